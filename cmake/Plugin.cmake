@@ -1,0 +1,36 @@
+# plexant_plugin(HOST): the plug-in for one host major version, built twice
+# from the same objects: a static library the unit tests link, and the shared
+# library OrventoPlexantAI<HOST> that exports PluginMain and nothing else.
+# Builds for hosts 16 and later carry the dialog-manager emulation.
+function(plexant_plugin HOST)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/source/shell/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/engine/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/setup/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/plotdialog/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/tools/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/ripexport/*.cpp
+    ${CMAKE_SOURCE_DIR}/source/os/*.cpp)
+  if(HOST GREATER_EQUAL 16)
+    file(GLOB_RECURSE dm_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/dialogmgr/*.cpp)
+    list(APPEND sources ${dm_sources})
+  endif()
+
+  set(objects plexant_objects_${HOST})
+  add_library(${objects} OBJECT ${sources})
+  target_include_directories(${objects} PUBLIC ${CMAKE_SOURCE_DIR}/source)
+  target_compile_definitions(${objects} PUBLIC PLEXANT_HOST_VERSION=${HOST})
+  target_link_libraries(${objects} PUBLIC hostsdk ${CMAKE_DL_LIBS})
+  set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+  add_library(plexant_core_${HOST} STATIC $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(plexant_core_${HOST} PUBLIC ${objects})
+
+  set(plugin OrventoPlexantAI${HOST})
+  add_library(${plugin} MODULE $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${plugin} PRIVATE ${objects})
+  set_target_properties(${plugin} PROPERTIES PREFIX "" SUFFIX ".so"
+    LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
+  target_link_options(${plugin} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.map -Wl,--no-undefined)
+  add_dependencies(${plugin} plexant_resources)
+endfunction()

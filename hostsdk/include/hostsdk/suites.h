@@ -1,0 +1,150 @@
+// The host's suites as this project declares them: one record of function
+// pointers per suite, with the name and version it is acquired by. Records
+// grow as the plug-in comes to call more of a suite; a suite the plug-in
+// acquires but does not call yet is an empty record.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "hostsdk/errors.h"
+#include "hostsdk/handles.h"
+
+namespace hostsdk {
+
+#define HOSTSDK_SUITE(NAME, VERSION)                  \
+    static constexpr const char* kName = NAME;        \
+    static constexpr int32_t kVersion = VERSION
+
+// Handed in every message; acquires and releases every other suite.
+struct BasicSuite {
+    HostError (*AcquireSuite)(const char* name, int32_t version, const void** suite);
+    HostError (*ReleaseSuite)(const char* name, int32_t version);
+    bool (*IsEqual)(const char* a, const char* b);  // exact byte equality of two NUL-terminated texts
+};
+
+// ---- Dialog manager -------------------------------------------------------
+
+using DialogInitProc = HostError (*)(DialogRef dialog);
+
+struct ADMBasicSuite {
+    HOSTSDK_SUITE("ADM Basic Suite", 5);
+    void (*ErrorAlert)(const char* text);
+    void (*MessageAlert)(const char* text);
+    bool (*QuestionAlert)(const char* text);  // OK/Cancel; true for OK
+};
+struct ADMDialogGroupSuite { HOSTSDK_SUITE("ADM Dialog Group Suite", 1); };
+struct ADMDialogSuite {
+    HOSTSDK_SUITE("ADM Dialog Suite", 3);
+    // Runs a modal dialog; returns the id of the item that ended it.
+    int32_t (*Modal)(PluginRef owner, const char* name, int32_t resourceId, int32_t style,
+                     DialogInitProc init, void* userData, int32_t options);
+    void* (*GetUserData)(DialogRef dialog);
+};
+struct ADMDrawerSuite { HOSTSDK_SUITE("ADM Drawer Suite", 7); };
+struct ADMEntrySuite { HOSTSDK_SUITE("ADM Entry Suite", 2); };
+struct ADMHostSuite { HOSTSDK_SUITE("ADM Host Suite", 6); };
+struct ADMIconSuite { HOSTSDK_SUITE("ADM Icon Suite", 1); };
+struct ADMImageSuite { HOSTSDK_SUITE("ADM Image Suite", 1); };
+struct ADMItemSuite { HOSTSDK_SUITE("ADM Item Suite", 4); };
+struct ADMListSuite { HOSTSDK_SUITE("ADM List Suite", 1); };
+struct ADMNotifierSuite { HOSTSDK_SUITE("ADM Notifier Suite", 1); };
+struct ADMTrackerSuite { HOSTSDK_SUITE("ADM Tracker Suite", 2); };
+
+// ---- Plug-in services -----------------------------------------------------
+
+struct SPAccessSuite {
+    HOSTSDK_SUITE("SP Access Suite", 3);
+    HostError (*GetPluginRef)(PluginRef* ref);  // the calling plug-in
+};
+struct SPBlocksSuite {
+    HOSTSDK_SUITE("SP Blocks Suite", 2);
+    HostError (*AllocateBlock)(size_t size, const char* debugName, void** block);
+    HostError (*FreeBlock)(void* block);
+};
+struct SPInterfaceSuite { HOSTSDK_SUITE("SP Interface Suite", 2); };
+
+// The host's description of a file: its full path, NUL-terminated.
+struct PlatformFileSpec {
+    char path[600];
+};
+struct SPPluginsSuite {
+    HOSTSDK_SUITE("SP Plug-ins Suite", 6);
+    HostError (*GetPluginFileSpecification)(PluginRef ref, PlatformFileSpec* spec);
+};
+
+// ---- Application ----------------------------------------------------------
+
+struct AIPluginSuite {
+    HOSTSDK_SUITE("AI Plugin Suite", 5);
+    HostError (*SetPluginOptions)(PluginRef ref, int32_t options);
+};
+struct AIRuntimeSuite {
+    HOSTSDK_SUITE("AI Runtime Suite", 12);
+    HostError (*GetAppMajorVersion)(int32_t* major);
+    HostError (*GetAppMinorVersion)(int32_t* minor);
+};
+struct AIUserSuite {
+    HOSTSDK_SUITE("AI User Suite", 12);
+    void (*ErrorAlert)(const char* text);
+    void (*MessageAlert)(const char* text);
+    bool (*YesNoAlert)(const char* text);  // true for yes
+};
+struct AIBlockSuite {
+    HOSTSDK_SUITE("AI Block Suite", 4);
+    HostError (*AllocateBlock)(size_t size, HostBlock* block);
+    HostError (*ResizeBlock)(HostBlock block, size_t newSize, HostBlock* resized);
+    HostError (*DisposeBlock)(HostBlock block);
+    HostError (*GetBlockSize)(HostBlock block, size_t* size);
+};
+struct AIMdMemorySuite {
+    HOSTSDK_SUITE("AI MdMemory Suite", 3);
+    HostError (*DisposeHandle)(void* handle);
+};
+
+struct AIArtStyleSuite { HOSTSDK_SUITE("AI Art Style Suite", 7); };
+struct AIBlendStyleSuite { HOSTSDK_SUITE("AI Blend Style Suite", 5); };
+struct AIExpandSuite { HOSTSDK_SUITE("AI Expand Suite", 4); };
+struct AIActionManagerSuite { HOSTSDK_SUITE("AI Action Manager Suite", 5); };
+struct AIContextSuite { HOSTSDK_SUITE("AI Context Suite", 7); };
+struct AIArtSetSuite { HOSTSDK_SUITE("AI Art Set Suite", 9); };
+struct AIArtSuite { HOSTSDK_SUITE("AI Art Suite", 17); };
+struct AIColorConversionSuite { HOSTSDK_SUITE("AI Color Conversion Suite", 10); };
+struct AICustomColorSuite { HOSTSDK_SUITE("AI Custom Color Suite", 8); };
+struct AIDocumentSuite { HOSTSDK_SUITE("AI Document Suite", 16); };
+struct AIDrawArtSuite { HOSTSDK_SUITE("AI Draw Art Suite", 11); };
+struct AILayerSuite { HOSTSDK_SUITE("AI Layer Suite", 13); };
+struct AIMenuSuite { HOSTSDK_SUITE("AI Menu Suite", 11); };
+struct AISwatchListSuite { HOSTSDK_SUITE("AI Swatch List Suite", 7); };
+struct AIDocumentViewSuite { HOSTSDK_SUITE("AI Document View Suite", 13); };
+struct AIFileFormatSuite { HOSTSDK_SUITE("AI File Format Suite", 13); };
+struct AIGroupSuite { HOSTSDK_SUITE("AI Group Suite", 5); };
+struct AIHitTestSuite { HOSTSDK_SUITE("AI Hit Test Suite", 6); };
+struct AIMatchingArtSuite { HOSTSDK_SUITE("AI Matching Art Suite", 7); };
+struct AINotifierSuite { HOSTSDK_SUITE("AI Notifier Suite", 4); };
+struct AIPathConstructionSuite { HOSTSDK_SUITE("AI PathConstruction Suite", 5); };
+struct AIPathfinderSuite { HOSTSDK_SUITE("AI Pathfinder Suite", 6); };
+struct AIPathStyleSuite { HOSTSDK_SUITE("AI Path Style Suite", 13); };
+struct AIPathSuite { HOSTSDK_SUITE("AI Path Suite", 11); };
+struct AIPluginGroupSuite { HOSTSDK_SUITE("AI Plugin Group Suite", 6); };
+struct AIPreferenceSuite { HOSTSDK_SUITE("AI Preference Suite", 6); };
+struct AIRealBezierSuite { HOSTSDK_SUITE("AI Real Bezier Suite", 4); };
+struct AIRealMathSuite { HOSTSDK_SUITE("AI Real Math Suite", 3); };
+struct AIShapeConstructionSuite { HOSTSDK_SUITE("AI Shape Construction Suite", 7); };
+struct AISymbolSuite { HOSTSDK_SUITE("AI Symbol Suite", 7); };
+struct AITagSuite { HOSTSDK_SUITE("AI Tag Suite", 4); };
+struct AILegacyTextConversionSuite { HOSTSDK_SUITE("AI Legacy Text Conversion Suite", 3); };
+struct AITextFrameSuite { HOSTSDK_SUITE("AI Text Frame Suite", 4); };
+struct AITransformArtSuite { HOSTSDK_SUITE("AI Transform Art Suite", 3); };
+struct AIUndoSuite { HOSTSDK_SUITE("AI Undo Suite", 7); };
+struct AIURLSuite { HOSTSDK_SUITE("AI URL Suite", 3); };
+struct AIToolSuite { HOSTSDK_SUITE("AI Tool Suite", 15); };
+struct AIAnnotatorSuite { HOSTSDK_SUITE("AI Annotator Suite", 6); };
+struct AIUnicodeStringSuite { HOSTSDK_SUITE("AI Unicode String Suite", 8); };
+struct AIFilePathSuite { HOSTSDK_SUITE("AI File Path Suite", 5); };
+struct AIPanelSuite { HOSTSDK_SUITE("AI Panel Suite", 2); };
+struct AIAnnotatorDrawerSuite { HOSTSDK_SUITE("AI Annotator Drawer Suite", 5); };
+struct AIFoldersSuite { HOSTSDK_SUITE("AI Folders Suite", 5); };
+
+#undef HOSTSDK_SUITE
+
+}  // namespace hostsdk

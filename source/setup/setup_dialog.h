@@ -1,0 +1,10 @@
+// The plotter and user settings dialog "Plexant Setting Dialog".
+#pragma once
+#include "hostsdk/hostsdk.h"
+
+namespace plexant {
+
+// Initialisation of the settings dialog; its user data says which tabs it shows.
+hostsdk::HostError InitSetupDialog(hostsdk::DialogRef dialog);
+
+}  // namespace plexant

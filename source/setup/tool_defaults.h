@@ -1,0 +1,38 @@
+// The default tool, speed, press and offset of each model family, used for
+// the tool and condition commands when no cut condition is named. The values
+// live in gSettings->familyToolDefaults; the setters take the family index,
+// the getters read the current family (gSettings->familyIndex).
+#pragma once
+#include <cstdint>
+
+namespace plexant {
+
+constexpr int kFamilyCount = 8;            // ConditionListIndex 0..7
+constexpr int kDefaultToolNameWidth = 32;  // bytes of a default tool name, terminator included
+
+// One family's defaults.
+struct FamilyToolDefault {
+    char tool[kDefaultToolNameWidth];  // default tool name ("CT1", "1", a flatbed tool key ...)
+    int32_t speed;                     // default speed, cm/s
+    int32_t press;                     // default press, g
+    float offset;                      // default blade offset, mm
+    float realSpeed;                   // default speed as a real, cm/s; used by the Tarnex-R family (7)
+};
+
+// Setters: an index outside 0..7 is ignored. Each returns 0.
+// The name is cut to 31 bytes and always terminated.
+int32_t SetDefaultToolName(int index, const char* name);
+int32_t SetDefaultSpeed(int index, int32_t speed);
+int32_t SetDefaultPress(int index, int32_t press);
+int32_t SetDefaultSpeedReal(int index, float speed);
+int32_t SetDefaultOffset(int index, float offset);
+
+// Getters of the current family. DefaultToolName returns the stored text
+// itself. With no valid current family they give an empty text or 0.
+const char* DefaultToolName();
+int32_t DefaultSpeed();
+int32_t DefaultPress();
+float DefaultSpeedReal();
+float DefaultOffset();
+
+}  // namespace plexant

@@ -1,0 +1,8 @@
+// The About dialog.
+#pragma once
+
+namespace plexant {
+
+void ShowAboutDialog();
+
+}  // namespace plexant

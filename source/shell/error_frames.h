@@ -1,0 +1,60 @@
+// The error convention: a function that can fail opens a catch point (an
+// ErrorFrame) with CatchErrors, passes every result to RaiseIfError, and gets
+// the code back when anything below it raised. A raise unwinds to the
+// innermost catch point, destroying the objects in between; with no catch
+// point open it is ignored.
+#pragma once
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "shell/errors.h"
+
+namespace plexant {
+
+struct ErrorFrame {
+    ErrorFrame* next;  // the next outer catch point
+};
+
+extern ErrorFrame* errorFrameTop;  // innermost catch point; null when none is open
+extern int32_t lastError;          // the code of the last raise that reached a catch point
+
+void PushErrorFrame(ErrorFrame* frame);
+ErrorFrame* PopErrorFrame();
+
+// Does nothing for 0 or when no frame is pushed; otherwise records the code,
+// unlinks the top frame and continues at its catch point.
+void RaiseIfError(int32_t code);
+
+// Carries a raise to its catch point. Only CatchErrors catches it.
+struct ErrorRaised {
+    int32_t code;
+};
+
+// Unlinks every frame from the top down to and including `frame`; used when
+// something other than a raise (an allocation failure) leaves a catch point.
+void UnwindErrorFramesTo(ErrorFrame* frame);
+
+// Runs body inside a catch point and returns 0, or the code raised in it.
+// Allocation failures become the host's out-of-memory code, any other C++
+// exception UnknownError, so that nothing escapes a boundary.
+template <class Body>
+int32_t CatchErrors(Body&& body) {
+    ErrorFrame frame;
+    PushErrorFrame(&frame);
+    try {
+        body();
+        PopErrorFrame();
+        return 0;
+    } catch (const ErrorRaised& raised) {
+        return raised.code;
+    } catch (const std::bad_alloc&) {
+        UnwindErrorFramesTo(&frame);
+        return lastError = hostsdk::kOutOfMemoryError;
+    } catch (const std::exception&) {
+        UnwindErrorFramesTo(&frame);
+        return lastError = UnknownError;
+    }
+}
+
+}  // namespace plexant

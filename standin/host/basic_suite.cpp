@@ -1,0 +1,208 @@
+// The basic suite and the suite registry: every suite record the host
+// serves, acquisition and release with their counts, refusals and request
+// log, and the host's string comparison.
+#include <cstring>
+#include <string_view>
+
+#include "host_state.h"
+
+namespace standin {
+namespace {
+
+using detail::HostState;
+using detail::State;
+using detail::SuiteKey;
+
+// The record of a suite the plug-in acquires but does not call yet.
+template <class Suite>
+inline constexpr Suite kEmptyRecord{};
+
+template <class Suite>
+void Serve(HostState& state, const Suite* record) {
+    state.suites[SuiteKey{Suite::kName, Suite::kVersion}] = record;
+    state.suites[SuiteKey{Suite::kName, Suite::kVersion - 1}] = record;
+}
+
+template <class Suite>
+void ServeEmpty(HostState& state) {
+    Serve(state, &kEmptyRecord<Suite>);
+}
+
+// The dialog-manager suites belong to hosts of major version 15 and lower.
+bool IsServedByThisHost(const std::string& name) {
+    return !std::string_view(name).starts_with("ADM ") || State().hostMajor <= 15;
+}
+
+void LogRequest(const std::string& name, int32_t version, bool acquire, bool granted) {
+    State().requests.push_back(SuiteRequest{name, version, acquire, granted});
+}
+
+hostsdk::HostError AcquireSuite(const char* name, int32_t version, const void** suite) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Basic Suite.AcquireSuite");
+    HostState& state = State();
+    const SuiteKey key{name ? name : "", version};
+    if (suite != nullptr) *suite = nullptr;
+
+    hostsdk::HostError result = injected;
+    const void* record = nullptr;
+    if (result == hostsdk::kNoError) {
+        auto it = state.suites.find(key);
+        if (name == nullptr || it == state.suites.end() || state.refused.contains(key) ||
+            !IsServedByThisHost(key.first)) {
+            result = hostsdk::kSuiteNotFoundError;
+        } else if (suite == nullptr) {
+            result = hostsdk::kBadParameterError;
+        } else {
+            record = it->second;
+        }
+    }
+    if (result == hostsdk::kNoError) {
+        *suite = record;
+        ++state.acquired[key];
+        ++state.outstanding[key];
+    }
+    LogRequest(key.first, version, true, result == hostsdk::kNoError);
+    return result;
+}
+
+hostsdk::HostError ReleaseSuite(const char* name, int32_t version) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Basic Suite.ReleaseSuite");
+    HostState& state = State();
+    const SuiteKey key{name ? name : "", version};
+
+    hostsdk::HostError result = injected;
+    if (result == hostsdk::kNoError) {
+        auto held = state.outstanding.find(key);
+        auto failing = state.failReleases.find(key.first);
+        if (name == nullptr || held == state.outstanding.end() || held->second == 0) {
+            result = hostsdk::kNotAcquiredError;
+        } else if (failing != state.failReleases.end()) {
+            result = failing->second;
+        } else {
+            --held->second;
+            ++state.released[key];
+        }
+    }
+    LogRequest(key.first, version, false, result == hostsdk::kNoError);
+    return result;
+}
+
+bool IsEqual(const char* a, const char* b) {
+    detail::EnterCall("SP Basic Suite.IsEqual");
+    if (a == nullptr || b == nullptr) return a == b;
+    return std::strcmp(a, b) == 0;
+}
+
+hostsdk::BasicSuite gBasicSuite{AcquireSuite, ReleaseSuite, IsEqual};
+
+int CountOf(const std::map<SuiteKey, int>& counts, const char* name, int32_t version) {
+    if (name == nullptr) return 0;
+    auto it = counts.find(SuiteKey{name, version});
+    return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+namespace detail {
+
+void RegisterSuites(HostState& state) {
+    using namespace hostsdk;
+    // Dialog manager (served only while the host's major version is 15 or lower).
+    Serve(state, ADMBasicSuiteRecord());
+    ServeEmpty<ADMDialogGroupSuite>(state);
+    Serve(state, ADMDialogSuiteRecord());
+    ServeEmpty<ADMDrawerSuite>(state);
+    ServeEmpty<ADMEntrySuite>(state);
+    ServeEmpty<ADMHostSuite>(state);
+    ServeEmpty<ADMIconSuite>(state);
+    ServeEmpty<ADMImageSuite>(state);
+    ServeEmpty<ADMItemSuite>(state);
+    ServeEmpty<ADMListSuite>(state);
+    ServeEmpty<ADMNotifierSuite>(state);
+    ServeEmpty<ADMTrackerSuite>(state);
+    // Plug-in services.
+    Serve(state, AccessSuiteRecord());
+    Serve(state, BlocksSuiteRecord());
+    ServeEmpty<SPInterfaceSuite>(state);
+    Serve(state, PluginsSuiteRecord());
+    // Application.
+    Serve(state, PluginSuiteRecord());
+    Serve(state, RuntimeSuiteRecord());
+    Serve(state, UserSuiteRecord());
+    Serve(state, HostBlockSuiteRecord());
+    Serve(state, MdMemorySuiteRecord());
+    ServeEmpty<AIArtStyleSuite>(state);
+    ServeEmpty<AIBlendStyleSuite>(state);
+    ServeEmpty<AIExpandSuite>(state);
+    ServeEmpty<AIActionManagerSuite>(state);
+    ServeEmpty<AIContextSuite>(state);
+    ServeEmpty<AIArtSetSuite>(state);
+    ServeEmpty<AIArtSuite>(state);
+    ServeEmpty<AIColorConversionSuite>(state);
+    ServeEmpty<AICustomColorSuite>(state);
+    ServeEmpty<AIDocumentSuite>(state);
+    ServeEmpty<AIDrawArtSuite>(state);
+    ServeEmpty<AILayerSuite>(state);
+    ServeEmpty<AIMenuSuite>(state);
+    ServeEmpty<AISwatchListSuite>(state);
+    ServeEmpty<AIDocumentViewSuite>(state);
+    ServeEmpty<AIFileFormatSuite>(state);
+    ServeEmpty<AIGroupSuite>(state);
+    ServeEmpty<AIHitTestSuite>(state);
+    ServeEmpty<AIMatchingArtSuite>(state);
+    ServeEmpty<AINotifierSuite>(state);
+    ServeEmpty<AIPathConstructionSuite>(state);
+    ServeEmpty<AIPathfinderSuite>(state);
+    ServeEmpty<AIPathStyleSuite>(state);
+    ServeEmpty<AIPathSuite>(state);
+    ServeEmpty<AIPluginGroupSuite>(state);
+    ServeEmpty<AIPreferenceSuite>(state);
+    ServeEmpty<AIRealBezierSuite>(state);
+    ServeEmpty<AIRealMathSuite>(state);
+    ServeEmpty<AIShapeConstructionSuite>(state);
+    ServeEmpty<AISymbolSuite>(state);
+    ServeEmpty<AITagSuite>(state);
+    ServeEmpty<AILegacyTextConversionSuite>(state);
+    ServeEmpty<AITextFrameSuite>(state);
+    ServeEmpty<AITransformArtSuite>(state);
+    ServeEmpty<AIUndoSuite>(state);
+    ServeEmpty<AIURLSuite>(state);
+    ServeEmpty<AIToolSuite>(state);
+    ServeEmpty<AIAnnotatorSuite>(state);
+    ServeEmpty<AIUnicodeStringSuite>(state);
+    ServeEmpty<AIFilePathSuite>(state);
+    ServeEmpty<AIPanelSuite>(state);
+    ServeEmpty<AIAnnotatorDrawerSuite>(state);
+    ServeEmpty<AIFoldersSuite>(state);
+}
+
+}  // namespace detail
+
+hostsdk::BasicSuite* GetBasicSuite() { return &gBasicSuite; }
+
+void RefuseSuiteVersion(const char* name, int32_t version) {
+    if (name != nullptr) State().refused.insert(SuiteKey{name, version});
+}
+
+void FailReleases(const char* name, hostsdk::HostError code) {
+    if (name == nullptr) return;
+    if (code == hostsdk::kNoError) {
+        State().failReleases.erase(name);
+    } else {
+        State().failReleases[name] = code;
+    }
+}
+
+const std::vector<SuiteRequest>& SuiteRequests() { return State().requests; }
+void ClearSuiteRequests() { State().requests.clear(); }
+
+int AcquireCount(const char* name, int32_t version) { return CountOf(State().acquired, name, version); }
+int ReleaseCount(const char* name, int32_t version) { return CountOf(State().released, name, version); }
+
+int OutstandingAcquisitions() {
+    int total = 0;
+    for (const auto& [key, count] : State().outstanding) total += count;
+    return total;
+}
+
+}  // namespace standin

@@ -1,0 +1,38 @@
+// Fault injection on suite calls: a call of a named suite function fails
+// with a chosen code on its nth call, once or from then on, and every call
+// is counted.
+#include <string>
+
+#include "host_state.h"
+
+namespace standin {
+namespace detail {
+
+hostsdk::HostError EnterCall(const char* function) {
+    HostState& state = State();
+    const std::string name(function);
+    const int count = ++state.callCounts[name];
+    auto it = state.faults.find(name);
+    if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
+    const hostsdk::HostError code = it->second.code;
+    if (!it->second.fromThenOn) state.faults.erase(it);
+    return code;
+}
+
+}  // namespace detail
+
+void FailCall(const char* function, hostsdk::HostError code, int nth, bool fromThenOn) {
+    if (function == nullptr) return;
+    detail::HostState& state = detail::State();
+    const int calls = state.callCounts[function];
+    state.faults[function] = detail::InjectedFault{code, calls + (nth < 1 ? 1 : nth), fromThenOn};
+}
+
+int CallCount(const char* function) {
+    if (function == nullptr) return 0;
+    const auto& counts = detail::State().callCounts;
+    auto it = counts.find(function);
+    return it == counts.end() ? 0 : it->second;
+}
+
+}  // namespace standin

@@ -1,0 +1,99 @@
+// The state of the stand-in host, shared by the files that implement its
+// suites: one record per process, replaced wholesale by ResetHost(). The
+// suites are called from one thread, as the host calls its plug-ins from its
+// main thread, so the record carries no lock.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hostsdk/hostsdk.h"
+#include "standin_host.h"
+
+namespace standin::detail {
+
+// Every byte of a fresh or grown block, so that a missing zero-fill shows.
+constexpr unsigned char kFillPattern = 0xA5;
+
+using SuiteKey = std::pair<std::string, int32_t>;  // (suite name, version)
+
+struct InjectedFault {
+    hostsdk::HostError code;  // what the call answers
+    int failAt;               // the call count at which it first fails
+    bool fromThenOn;          // keeps failing after failAt; else fails once
+};
+
+struct NamedBlock {
+    std::string name;  // the debug name the plug-in gave
+    size_t size;       // bytes requested
+    uint64_t serial;   // allocation order, for a stable listing
+};
+
+struct HostState {
+    // ---- Host version
+    int32_t hostMajor = 19;  // <= 15 also serves the "ADM ..." suites
+    int32_t hostMinor = 0;
+
+    // ---- Suite registry
+    std::map<SuiteKey, const void*> suites;          // every served record
+    std::set<SuiteKey> refused;                      // answer 'S!Fd' although registered
+    std::map<std::string, hostsdk::HostError> failReleases;  // by suite name
+    std::map<SuiteKey, int> acquired;                // granted acquisitions
+    std::map<SuiteKey, int> released;                // granted releases
+    std::map<SuiteKey, int> outstanding;             // acquired, not yet released
+    std::vector<SuiteRequest> requests;              // every acquire and release, in order
+
+    // ---- Fault injection, by qualified function name "<suite>.<function>"
+    std::map<std::string, InjectedFault> faults;
+    std::map<std::string, int> callCounts;  // calls since the reset
+
+    // ---- Memory
+    std::map<void*, NamedBlock> namedBlocks;  // live "SP Blocks Suite" blocks
+    std::map<void*, size_t> hostBlocks;       // live "AI Block Suite" blocks and their sizes
+    uint64_t nextBlockSerial = 0;
+
+    // ---- Plug-in
+    std::string pluginFilePath;     // what "SP Plug-ins Suite" answers
+    int32_t lastPluginOptions = 0;  // last "AI Plugin Suite".SetPluginOptions value
+
+    // ---- Alerts
+    std::vector<Alert> alerts;
+    bool questionAnswer = true;  // answer to question alerts: true for OK/yes
+    std::function<void(const Alert&)> alertObserver;
+
+    // ---- Dialog manager
+    std::vector<ModalCall> modalCalls;
+    std::function<int32_t(const ModalCall&)> modalHook;  // empty: item 1 ends every dialog
+    std::set<const void*> liveDialogs;                   // dialogs of running Modal calls
+};
+
+HostState& State();
+
+// Counts a call of a suite function and answers the fault injected for it
+// (0 when none is due). Every suite function calls it first.
+hostsdk::HostError EnterCall(const char* function);
+
+// Fills the registry with every suite record at its version and the one below.
+void RegisterSuites(HostState& state);
+// Frees every live block of both memory suites.
+void FreeAllBlocks(HostState& state);
+
+// The records with functions, one getter per suite; the files of their
+// concepts define them.
+const hostsdk::SPBlocksSuite* BlocksSuiteRecord();
+const hostsdk::AIBlockSuite* HostBlockSuiteRecord();
+const hostsdk::AIMdMemorySuite* MdMemorySuiteRecord();
+const hostsdk::SPAccessSuite* AccessSuiteRecord();
+const hostsdk::AIPluginSuite* PluginSuiteRecord();
+const hostsdk::SPPluginsSuite* PluginsSuiteRecord();
+const hostsdk::AIRuntimeSuite* RuntimeSuiteRecord();
+const hostsdk::AIUserSuite* UserSuiteRecord();
+const hostsdk::ADMBasicSuite* ADMBasicSuiteRecord();
+const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord();
+
+}  // namespace standin::detail

@@ -1,0 +1,152 @@
+// The host's memory suites: "SP Blocks Suite" (named blocks), "AI Block
+// Suite" (sized, resizable blocks) and "AI MdMemory Suite" (disposes blocks
+// of the AI Block suite). New memory is filled with a non-zero pattern so
+// that a plug-in that forgets to clear it is caught; frees of pointers that
+// are not live answer an error instead of touching the memory.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "host_state.h"
+
+namespace standin {
+namespace {
+
+using detail::HostState;
+using detail::State;
+
+void* AllocateFilled(size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) std::memset(block, detail::kFillPattern, size);
+    return block;
+}
+
+// ---- SP Blocks Suite --------------------------------------------------------
+
+hostsdk::HostError AllocateNamedBlock(size_t size, const char* debugName, void** block) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Blocks Suite.AllocateBlock");
+    if (block != nullptr) *block = nullptr;
+    if (injected != hostsdk::kNoError) return injected;
+    if (block == nullptr) return hostsdk::kBadParameterError;
+    void* memory = AllocateFilled(size);
+    if (memory == nullptr) return hostsdk::kOutOfMemoryError;
+    HostState& state = State();
+    state.namedBlocks[memory] = detail::NamedBlock{debugName ? debugName : "", size, state.nextBlockSerial++};
+    *block = memory;
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError FreeNamedBlock(void* block) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Blocks Suite.FreeBlock");
+    if (injected != hostsdk::kNoError) return injected;
+    auto& blocks = State().namedBlocks;
+    auto it = blocks.find(block);
+    if (it == blocks.end()) return hostsdk::kBadBlockError;
+    std::free(it->first);
+    blocks.erase(it);
+    return hostsdk::kNoError;
+}
+
+// ---- AI Block Suite -----------------------------------------------------------
+
+hostsdk::HostError DisposeHostBlock(void* block) {
+    auto& blocks = State().hostBlocks;
+    auto it = blocks.find(block);
+    if (it == blocks.end()) return hostsdk::kBadBlockError;
+    std::free(it->first);
+    blocks.erase(it);
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError AllocateBlock(size_t size, hostsdk::HostBlock* block) {
+    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.AllocateBlock");
+    if (block != nullptr) *block = nullptr;
+    if (injected != hostsdk::kNoError) return injected;
+    if (block == nullptr) return hostsdk::kBadParameterError;
+    void* memory = AllocateFilled(size);
+    if (memory == nullptr) return hostsdk::kOutOfMemoryError;
+    State().hostBlocks[memory] = size;
+    *block = memory;
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError ResizeBlock(hostsdk::HostBlock block, size_t newSize, hostsdk::HostBlock* resized) {
+    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.ResizeBlock");
+    if (resized != nullptr) *resized = nullptr;
+    if (injected != hostsdk::kNoError) return injected;
+    if (resized == nullptr) return hostsdk::kBadParameterError;
+    auto& blocks = State().hostBlocks;
+    auto it = blocks.find(block);
+    if (it == blocks.end()) return hostsdk::kBadBlockError;
+    const size_t oldSize = it->second;
+    // On failure the old block stays live and unchanged.
+    void* memory = std::realloc(block, newSize == 0 ? 1 : newSize);
+    if (memory == nullptr) return hostsdk::kOutOfMemoryError;
+    if (newSize > oldSize) std::memset(static_cast<unsigned char*>(memory) + oldSize, detail::kFillPattern, newSize - oldSize);
+    blocks.erase(it);
+    blocks[memory] = newSize;
+    *resized = memory;
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError DisposeBlock(hostsdk::HostBlock block) {
+    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.DisposeBlock");
+    if (injected != hostsdk::kNoError) return injected;
+    return DisposeHostBlock(block);
+}
+
+hostsdk::HostError GetBlockSize(hostsdk::HostBlock block, size_t* size) {
+    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.GetBlockSize");
+    if (size != nullptr) *size = 0;
+    if (injected != hostsdk::kNoError) return injected;
+    if (size == nullptr) return hostsdk::kBadParameterError;
+    const auto& blocks = State().hostBlocks;
+    auto it = blocks.find(block);
+    if (it == blocks.end()) return hostsdk::kBadBlockError;
+    *size = it->second;
+    return hostsdk::kNoError;
+}
+
+// ---- AI MdMemory Suite -----------------------------------------------------------
+
+hostsdk::HostError DisposeHandle(void* handle) {
+    const hostsdk::HostError injected = detail::EnterCall("AI MdMemory Suite.DisposeHandle");
+    if (injected != hostsdk::kNoError) return injected;
+    return DisposeHostBlock(handle);
+}
+
+const hostsdk::SPBlocksSuite kBlocksSuite{AllocateNamedBlock, FreeNamedBlock};
+const hostsdk::AIBlockSuite kHostBlockSuite{AllocateBlock, ResizeBlock, DisposeBlock, GetBlockSize};
+const hostsdk::AIMdMemorySuite kMdMemorySuite{DisposeHandle};
+
+}  // namespace
+
+namespace detail {
+
+const hostsdk::SPBlocksSuite* BlocksSuiteRecord() { return &kBlocksSuite; }
+const hostsdk::AIBlockSuite* HostBlockSuiteRecord() { return &kHostBlockSuite; }
+const hostsdk::AIMdMemorySuite* MdMemorySuiteRecord() { return &kMdMemorySuite; }
+
+void FreeAllBlocks(HostState& state) {
+    for (auto& [memory, block] : state.namedBlocks) std::free(memory);
+    for (auto& [memory, size] : state.hostBlocks) std::free(memory);
+    state.namedBlocks.clear();
+    state.hostBlocks.clear();
+}
+
+}  // namespace detail
+
+int LiveNamedBlockCount() { return static_cast<int>(State().namedBlocks.size()); }
+
+std::vector<std::string> LiveNamedBlocks() {
+    std::vector<const detail::NamedBlock*> live;
+    for (const auto& [memory, block] : State().namedBlocks) live.push_back(&block);
+    std::sort(live.begin(), live.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+    std::vector<std::string> names;
+    for (const auto* block : live) names.push_back(block->name);
+    return names;
+}
+
+int LiveHostBlockCount() { return static_cast<int>(State().hostBlocks.size()); }
+
+}  // namespace standin

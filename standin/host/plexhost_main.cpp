@@ -1,0 +1,271 @@
+// plexhost: the command-line host. Loads a plug-in, plays the host version
+// its file name names, sends it the messages of a session (start-up, a menu
+// command, unload and reload, shut-down), prints every result and alert,
+// and checks at the end that the plug-in released every suite and freed
+// every block.
+//
+//   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
+//
+// Exit status: 0 clean; 1 the plug-in reported an error or left suites or
+// blocks behind; 2 a bad command line or a plug-in that does not load.
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "standin_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kExitClean = 0;
+constexpr int kExitPluginError = 1;
+constexpr int kExitBadCommandLine = 2;
+
+constexpr const char* kDefaultPlugin = "OrventoPlexantAI15.so";
+constexpr int32_t kDefaultHostMajor = 19;
+
+struct CommandLine {
+    std::string plugin;  // empty: the default beside plexhost
+    std::string open;
+    std::string script;
+    std::string save;
+};
+
+void Usage() {
+    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]\n", stderr);
+}
+
+// False with a reason for an unknown option or a missing argument.
+bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* error) {
+    const std::map<std::string, std::string CommandLine::*> options{
+        {"--plugin", &CommandLine::plugin},
+        {"--open", &CommandLine::open},
+        {"--script", &CommandLine::script},
+        {"--save", &CommandLine::save},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto it = options.find(arg);
+        if (it == options.end()) {
+            *error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg;
+            return false;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            *error = arg + " needs an argument";
+            return false;
+        }
+        line->*(it->second) = argv[++i];
+    }
+    return true;
+}
+
+// The host major version a plug-in file is built for: the number that ends
+// its name without the extension (OrventoPlexantAI15.so -> 15).
+int32_t HostVersionOfPlugin(const fs::path& plugin) {
+    const std::string stem = plugin.stem().string();
+    size_t start = stem.size();
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(stem[start - 1]))) --start;
+    const std::string digits = stem.substr(start);
+    if (digits.empty() || digits.size() > 4) return kDefaultHostMajor;
+    return static_cast<int32_t>(std::stoi(digits));
+}
+
+// "0", or "1396855396 ('S!Fd')" for a code whose four bytes are printable.
+std::string DescribeResult(int32_t code) {
+    std::string text = std::to_string(code);
+    const auto bits = static_cast<uint32_t>(code);
+    std::string fourcc;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto c = static_cast<unsigned char>(bits >> shift);
+        if (c < 0x20 || c > 0x7e) return text;
+        fourcc += static_cast<char>(c);
+    }
+    return text + " ('" + fourcc + "')";
+}
+
+class Session {
+public:
+    explicit Session(hostsdk::PluginMainProc main) : main_(main) {}
+
+    // Sends one message, keeps the globals slot the plug-in leaves in it and
+    // prints the result. Returns the result.
+    template <class Message>
+    int32_t Send(const char* caller, const char* selector, Message* message, hostsdk::MessageData* header) {
+        header->globals = globals_;
+        int32_t result = 0;
+        try {
+            result = main_(caller, selector, message);
+        } catch (...) {
+            std::fprintf(stderr, "plexhost: %s / %s: an exception left PluginMain\n", caller, selector);
+            failed_ = true;
+            return -1;
+        }
+        globals_ = header->globals;
+        std::printf("%s / %s -> %s\n", caller, selector, DescribeResult(result).c_str());
+        std::fflush(stdout);
+        if (result != 0) failed_ = true;
+        return result;
+    }
+
+    int32_t SendBasic(const char* caller, const char* selector) {
+        hostsdk::MessageData message = standin::NewMessageData(globals_);
+        return Send(caller, selector, &message, &message);
+    }
+
+    int32_t SendMenu() {
+        // A routed command: no item of the plug-in's own is chosen.
+        hostsdk::MenuMessage message{standin::NewMessageData(globals_), nullptr};
+        return Send(hostsdk::kCallerMenu, hostsdk::kSelectorGo, &message, &message.d);
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    hostsdk::PluginMainProc main_;
+    void* globals_ = nullptr;  // the host's globals slot for this plug-in
+    bool failed_ = false;      // some message answered non-zero
+};
+
+// Suite acquisitions still held, by suite, from the request log.
+std::map<std::pair<std::string, int32_t>, int> HeldSuites() {
+    std::map<std::pair<std::string, int32_t>, int> held;
+    for (const auto& request : standin::SuiteRequests()) {
+        if (!request.granted) continue;
+        held[{request.name, request.version}] += request.acquire ? 1 : -1;
+    }
+    std::erase_if(held, [](const auto& entry) { return entry.second == 0; });
+    return held;
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+// Prints the balance of suites and blocks; false when something was left.
+bool Summarize() {
+    int acquired = 0;
+    int released = 0;
+    for (const auto& request : standin::SuiteRequests()) {
+        if (request.granted) ++(request.acquire ? acquired : released);
+    }
+    const int outstanding = standin::OutstandingAcquisitions();
+    const std::vector<std::string> named = standin::LiveNamedBlocks();
+    const int hostBlocks = standin::LiveHostBlockCount();
+
+    std::printf("suites acquired: %d, released: %d, outstanding: %d\n", acquired, released, outstanding);
+    std::printf("live named blocks: %zu%s\n", named.size(),
+                named.empty() ? "" : (" (" + Join(named) + ")").c_str());
+    std::printf("live host blocks: %d\n", hostBlocks);
+    std::fflush(stdout);
+
+    bool clean = true;
+    if (outstanding != 0) {
+        std::vector<std::string> held;
+        for (const auto& [key, count] : HeldSuites()) {
+            held.push_back("\"" + key.first + "\" version " + std::to_string(key.second) + " x" + std::to_string(count));
+        }
+        std::fprintf(stderr, "plexhost: suites not released: %s\n", Join(held).c_str());
+        clean = false;
+    }
+    if (!named.empty() || hostBlocks != 0) {
+        std::fprintf(stderr, "plexhost: blocks not freed: %zu named, %d host\n", named.size(), hostBlocks);
+        clean = false;
+    }
+    return clean;
+}
+
+int Run(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &line, &error)) {
+        std::fprintf(stderr, "plexhost: %s\n", error.c_str());
+        Usage();
+        return kExitBadCommandLine;
+    }
+    if (!line.open.empty() || !line.script.empty()) {
+        std::fprintf(stderr, "plexhost: %s: not supported yet\n", !line.open.empty() ? "--open" : "--script");
+        return kExitBadCommandLine;
+    }
+    if (!line.save.empty()) {
+        std::fprintf(stderr, "plexhost: --save: there is no document yet; %s is not written\n", line.save.c_str());
+    }
+
+    std::error_code ec;
+    fs::path plugin;
+    if (line.plugin.empty()) {
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            std::fprintf(stderr, "plexhost: cannot find the folder of plexhost: %s\n", ec.message().c_str());
+            return kExitBadCommandLine;
+        }
+        plugin = self.parent_path() / kDefaultPlugin;
+    } else {
+        // Absolute, so that dlopen does not search the library path for a bare name.
+        plugin = fs::absolute(line.plugin, ec);
+        if (ec) {
+            std::fprintf(stderr, "plexhost: %s: %s\n", line.plugin.c_str(), ec.message().c_str());
+            return kExitBadCommandLine;
+        }
+    }
+
+    standin::ResetHost();
+    standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    bool errorAlert = false;
+    standin::SetAlertObserver([&errorAlert](const standin::Alert& alert) {
+        if (alert.kind == "error") {
+            errorAlert = true;
+            std::fflush(stdout);
+            std::fprintf(stderr, "error: %s\n", alert.text.c_str());
+        } else {
+            std::printf("alert: %s\n", alert.text.c_str());
+            std::fflush(stdout);
+        }
+    });
+
+    standin::LoadedPlugin loaded;
+    if (!standin::LoadPlugin(plugin.string(), &loaded, &error)) {
+        std::fprintf(stderr, "plexhost: cannot load the plug-in: %s\n", error.c_str());
+        return kExitBadCommandLine;
+    }
+    standin::SetPluginFilePath(plugin.string());
+
+    Session session(loaded.main);
+    if (session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup) == 0) {
+        session.SendMenu();
+        session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorUnload);
+        session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload);
+        session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
+    } else {
+        // A plug-in that failed to start is sent nothing more.
+        std::fputs("plexhost: start-up failed; no further messages sent\n", stderr);
+    }
+    standin::UnloadPlugin(&loaded);
+
+    const bool balanced = Summarize();
+    if (session.failed() || errorAlert) {
+        std::fputs("plexhost: the plug-in reported an error\n", stderr);
+    }
+    standin::SetAlertObserver(nullptr);
+    return session.failed() || errorAlert || !balanced ? kExitPluginError : kExitClean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plexhost: %s\n", e.what());
+    } catch (...) {
+        std::fputs("plexhost: unexpected failure\n", stderr);
+    }
+    return kExitBadCommandLine;
+}

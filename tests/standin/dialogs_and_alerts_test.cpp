@@ -1,0 +1,67 @@
+// The host's dialog manager (modal dialogs with their user data) and the
+// alerts of both alert suites.
+#include "host_fixture.h"
+
+namespace {
+
+using DialogsAndAlertsTest = HostTest;
+
+// What the init proc saw; an init proc is a plain function.
+const hostsdk::ADMDialogSuite* gDialogs = nullptr;
+hostsdk::DialogRef gInitDialog = nullptr;
+void* gInitUserData = nullptr;
+
+hostsdk::HostError RememberUserData(hostsdk::DialogRef dialog) {
+    gInitDialog = dialog;
+    gInitUserData = gDialogs->GetUserData(dialog);
+    return hostsdk::kNoError;
+}
+
+TEST_F(DialogsAndAlertsTest, ModalRunsInitWithTheUserDataAndEndsAsTheHookSays) {
+    standin::SetHostVersion(15, 0);
+    gDialogs = Acquire<hostsdk::ADMDialogSuite>();
+    ASSERT_NE(gDialogs, nullptr);
+    int settings = 0;
+    gInitUserData = nullptr;
+    EXPECT_EQ(gDialogs->Modal(standin::GetPluginRef(), "Plexant Setup", 16000, 0, RememberUserData, &settings, 0), 1);
+    EXPECT_EQ(gInitUserData, &settings);
+    // The dialog is gone once Modal returns.
+    EXPECT_EQ(gDialogs->GetUserData(gInitDialog), nullptr);
+
+    standin::SetModalHook([](const standin::ModalCall& call) { return call.resourceId == 16001 ? 2 : 7; });
+    EXPECT_EQ(gDialogs->Modal(standin::GetPluginRef(), "Plexant Plot", 16001, 0, nullptr, nullptr, 0), 2);
+
+    const auto& calls = standin::ModalCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "Plexant Setup");
+    EXPECT_EQ(calls[0].resourceId, 16000);
+    EXPECT_EQ(calls[0].userData, &settings);
+    EXPECT_EQ(calls[1].name, "Plexant Plot");
+}
+
+TEST_F(DialogsAndAlertsTest, EveryAlertIsRecordedObservedAndQuestionsAnswered) {
+    standin::SetHostVersion(15, 0);
+    auto* user = Acquire<hostsdk::AIUserSuite>();
+    auto* adm = Acquire<hostsdk::ADMBasicSuite>();
+    ASSERT_TRUE(user && adm);
+    std::vector<std::string> observed;
+    standin::SetAlertObserver([&observed](const standin::Alert& alert) { observed.push_back(alert.kind + ":" + alert.text); });
+
+    user->ErrorAlert("e1");
+    user->MessageAlert("m1");
+    EXPECT_TRUE(user->YesNoAlert("q1"));
+    adm->ErrorAlert("e2");
+    adm->MessageAlert(nullptr);
+    standin::SetQuestionAnswer(false);
+    EXPECT_FALSE(adm->QuestionAlert("q2"));
+    EXPECT_FALSE(user->YesNoAlert("q3"));
+
+    const std::vector<std::string> expected{"error:e1", "message:m1", "question:q1", "error:e2",
+                                            "message:",  "question:q2", "question:q3"};
+    EXPECT_EQ(observed, expected);
+    ASSERT_EQ(standin::Alerts().size(), expected.size());
+    EXPECT_EQ(standin::Alerts()[3].kind, "error");
+    EXPECT_EQ(standin::Alerts()[3].text, "e2");
+}
+
+}  // namespace
