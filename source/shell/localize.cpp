@@ -1,18 +1,243 @@
-// Lookup of message keys in the language table.
+// The language file reader, the language table and its lookups, and the
+// choice of language from the host's locale.
 #include "shell/localize.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/host_memory.h"
 #include "shell/settings_block.h"
+#include "shell/suites.h"
 
 namespace plexant {
 
+namespace {
+
+constexpr const char* kLanguageFolder = "Language";
+constexpr const char* kEnglish = "ENGLISH";
+
+struct LanguageRow {
+    const char* name;
+    const char* file;
+};
+
+constexpr LanguageRow kLanguages[] = {
+    {"ENGLISH", "English.tfd"},
+    {"FRENCH", "French.tfd"},
+    {"GERMAN", "German.tfd"},
+    {"SPANISH", "Spanish.tfd"},
+    {"ITALIAN", "Italian.tfd"},
+    {"RUSSIAN", "Russian.tfd"},
+    {"PORTUGUESE", "Portuguese.tfd"},
+    {"KOREAN", "Korean.tfd"},
+    {"JAPANESE", "Japanese.tfd"},
+    {"SIMPLIFIEDCHINESE", "SimplifiedChinese.tfd"},
+    {"TRADITIONALCHINESE", "TraditionalChinese.tfd"},
+};
+
+struct LocaleRow {
+    const char* locale;
+    const char* language;
+};
+
+constexpr LocaleRow kLocales[] = {
+    {"en_US", "ENGLISH"},  {"fr_FR", "FRENCH"},   {"de_DE", "GERMAN"},
+    {"it_IT", "ITALIAN"},  {"es_ES", "SPANISH"},  {"ru_RU", "RUSSIAN"},
+    {"pt_PT", "PORTUGUESE"}, {"ja_JP", "JAPANESE"}, {"ko_KR", "KOREAN"},
+    {"zh_CN", "SIMPLIFIEDCHINESE"}, {"zh_TW", "TRADITIONALCHINESE"},
+};
+
+const LanguageEntry* Entries() { return static_cast<const LanguageEntry*>(gSettings->languageTable); }
+bool HasTable() { return gSettings != nullptr && gSettings->languageTable != nullptr; }
+
+// Copies at most length bytes of text, cut to the field, NUL-terminated.
+template <size_t N>
+void CopyField(char (&field)[N], const char* text, size_t length) {
+    if (length > N - 1) length = N - 1;
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+// "\n" becomes CR LF and "\t" a tab, in place; neither lengthens the text.
+void ExpandEscapes(char* text) {
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in) {
+        if (in[0] == '\\' && in[1] == 'n') {
+            *out++ = '\r';
+            *out++ = '\n';
+            ++in;
+        } else if (in[0] == '\\' && in[1] == 't') {
+            *out++ = '\t';
+            ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    *out = '\0';
+}
+
+// Reads the next line, or the next kLanguageLineMax characters of a longer
+// one, without its line end: LF or CR LF, as a text-mode read would see it.
+// False at the end of the file.
+bool ReadLine(std::FILE* file, char (&line)[kLanguageLineMax + 1]) {
+    size_t length = 0;
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    while (c != EOF) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n') break;
+            if (next != EOF) std::ungetc(next, file);
+        }
+        line[length++] = static_cast<char>(c);
+        if (length == kLanguageLineMax) break;
+        c = std::getc(file);
+    }
+    line[length] = '\0';
+    return true;
+}
+
+// Closes the file whatever way the reading ends.
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
+// Interprets one line; raises LanguageFileNotFound for an entry without "=".
+void ReadEntryLine(const char* line, char (&section)[64]) {
+    if (std::strncmp(line, "<!--", 4) == 0) return;
+    if (line[0] == '[') {
+        const char* close = std::strchr(line, ']');
+        CopyField(section, line, close == nullptr ? std::strlen(line) : static_cast<size_t>(close - line + 1));
+        return;
+    }
+    if (line[0] != '<') return;
+    const char* equals = std::strchr(line, '=');
+    if (equals == nullptr) RaiseIfError(LanguageFileNotFound);
+    const char* text = equals + 1;
+    if (*text == '\0') return;
+
+    LanguageEntry entry{};
+    std::memcpy(entry.section, section, sizeof entry.section);
+    CopyField(entry.key, line, static_cast<size_t>(equals - line));
+    CopyField(entry.text, text, std::strlen(text));
+    ExpandEscapes(entry.text);
+    AppendToBlockArray(&entry, &gSettings->languageTable, sizeof entry, gSettings->languageCount);
+    ++gSettings->languageCount;
+}
+
+}  // namespace
+
+// ---- Lookups --------------------------------------------------------------------
+
 const char* Localize(const char* key) {
-    if (gSettings == nullptr || gSettings->languageTable == nullptr) return key;
-    const auto* entries = static_cast<const LanguageEntry*>(gSettings->languageTable);
+    if (!HasTable()) return key;
+    const LanguageEntry* entries = Entries();
     for (int32_t i = 0; i < gSettings->languageCount; ++i)
         if (std::strcmp(entries[i].key, key) == 0) return entries[i].text;
     return key;
+}
+
+const char* KeyForText(const char* section, const char* text) {
+    if (!HasTable()) return text;
+    const LanguageEntry* entries = Entries();
+    for (int32_t i = 0; i < gSettings->languageCount; ++i)
+        if (std::strcmp(entries[i].section, section) == 0 && std::strcmp(entries[i].text, text) == 0)
+            return entries[i].key;
+    return text;
+}
+
+int CompareLocalized(const char* a, const char* b) {
+    const int order = std::strcmp(Localize(a), Localize(b));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+void CopyLocalized(char* buffer, size_t size, const char* key) {
+    if (buffer == nullptr || size == 0) return;
+    const char* text = Localize(key);
+    size_t length = std::strlen(text);
+    if (length > size - 1) length = size - 1;
+    std::memmove(buffer, text, length);
+    buffer[length] = '\0';
+}
+
+// ---- Choice of language ---------------------------------------------------------
+
+int32_t LanguageFromHostLocale(char* name, size_t nameSize) {
+    if (name == nullptr || nameSize == 0) return hostsdk::kBadParameterError;
+    std::snprintf(name, nameSize, "%s", kEnglish);
+    // A host without a locale query is taken as English.
+    if (sAIUser == nullptr || sAIUser->GetLocaleName == nullptr) return 0;
+    char locale[kLocaleNameSize] = "";
+    const int32_t code = sAIUser->GetLocaleName(locale, sizeof locale);
+    if (code != 0) return code;
+    locale[sizeof locale - 1] = '\0';
+    for (const LocaleRow& row : kLocales) {
+        if (std::strcmp(locale, row.locale) == 0) {
+            std::snprintf(name, nameSize, "%s", row.language);
+            break;
+        }
+    }
+    return 0;
+}
+
+const char* LanguageFileName(const char* name) {
+    if (name == nullptr) return nullptr;
+    for (const LanguageRow& row : kLanguages)
+        if (std::strcmp(name, row.name) == 0) return row.file;
+    return nullptr;
+}
+
+int32_t LanguageFilePath(const char* name, char* path, size_t pathSize) {
+    if (path != nullptr && pathSize > 0) path[0] = '\0';
+    const char* file = LanguageFileName(name);
+    if (file == nullptr) return LanguageFileNotFound;
+    char relative[64];
+    const int32_t code = JoinPath(kLanguageFolder, file, relative, sizeof relative);
+    if (code != 0) return code;
+    return FileBesidePlugin(relative, path, pathSize);
+}
+
+int LoadLanguageFile(const char* name) {
+    FileCloser closer{nullptr};
+    const int32_t code = CatchErrors([&] {
+        char path[1024];
+        RaiseIfError(LanguageFilePath(name, path, sizeof path));
+        // Binary: line ends are handled by ReadLine, the same on every platform.
+        closer.file = std::fopen(path, "rb");
+        if (closer.file == nullptr) RaiseIfError(LanguageFileNotFound);
+
+        gSettings->languageCount = 0;
+        char section[64] = "";
+        char line[kLanguageLineMax + 1];
+        while (ReadLine(closer.file, line)) {
+            // A CR that is not part of a line end still leads the line.
+            ReadEntryLine(line[0] == '\r' ? line + 1 : line, section);
+        }
+        if (std::ferror(closer.file)) RaiseIfError(LanguageFileNotFound);
+    });
+    if (code == 0) return 1;
+    FreeBlock(gSettings->languageTable);
+    gSettings->languageTable = nullptr;
+    gSettings->languageCount = 0;
+    return 0;
+}
+
+int32_t InitLanguage() {
+    return CatchErrors([] {
+        char name[sizeof gSettings->language];
+        RaiseIfError(LanguageFromHostLocale(name, sizeof name));
+        if (LoadLanguageFile(name) == 0) {
+            std::snprintf(name, sizeof name, "%s", kEnglish);
+            if (LoadLanguageFile(name) == 0) RaiseIfError(LanguageFileNotFound);
+        }
+        std::snprintf(gSettings->language, sizeof gSettings->language, "%s", name);
+    });
 }
 
 }  // namespace plexant

@@ -52,7 +52,16 @@ bool ADMQuestionAlert(const char* text) {
     return State().questionAnswer;
 }
 
-const hostsdk::AIUserSuite kUserSuite{UserErrorAlert, UserMessageAlert, UserYesNoAlert};
+const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
+                                      UserMessageAlert,
+                                      UserYesNoAlert,
+                                      detail::UserGetLocaleName,
+                                      detail::UserSetProgressText,
+                                      detail::UserUpdateProgress,
+                                      detail::UserIsProgressCancelled,
+                                      detail::UserCloseProgress,
+                                      nullptr,   // OpenFileDialog: not served yet
+                                      nullptr};  // SaveFileDialog: not served yet
 const hostsdk::ADMBasicSuite kADMBasicSuite{ADMErrorAlert, ADMMessageAlert, ADMQuestionAlert};
 
 }  // namespace

@@ -156,7 +156,7 @@ void RegisterSuites(HostState& state) {
     ServeEmpty<AIPathStyleSuite>(state);
     ServeEmpty<AIPathSuite>(state);
     ServeEmpty<AIPluginGroupSuite>(state);
-    ServeEmpty<AIPreferenceSuite>(state);
+    Serve(state, PreferenceSuiteRecord());
     ServeEmpty<AIRealBezierSuite>(state);
     ServeEmpty<AIRealMathSuite>(state);
     ServeEmpty<AIShapeConstructionSuite>(state);

@@ -66,6 +66,17 @@ struct HostState {
     bool questionAnswer = true;  // answer to question alerts: true for OK/yes
     std::function<void(const Alert&)> alertObserver;
 
+    // ---- Locale and progress
+    std::string hostLocale = "en_US";                      // what GetLocaleName answers
+    ProgressState progress;
+    int progressCancelAt = 0;                              // cancel query count from which "cancelled" is answered; 0 never
+    int progressCancelQueries = 0;                         // cancel queries since the reset
+    std::function<void(const ProgressState&)> progressObserver;
+
+    // ---- Preference store, by (prefix, key)
+    std::map<std::pair<std::string, std::string>, PreferenceValue> preferences;
+    std::string unmovedDamagedFile;  // a damaged store file that could not be moved aside: never overwritten
+
     // ---- Dialog manager
     std::vector<ModalCall> modalCalls;
     std::function<int32_t(const ModalCall&)> modalHook;  // empty: item 1 ends every dialog
@@ -95,5 +106,13 @@ const hostsdk::AIRuntimeSuite* RuntimeSuiteRecord();
 const hostsdk::AIUserSuite* UserSuiteRecord();
 const hostsdk::ADMBasicSuite* ADMBasicSuiteRecord();
 const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord();
+const hostsdk::AIPreferenceSuite* PreferenceSuiteRecord();
+
+// The locale and progress functions of "AI User Suite".
+hostsdk::HostError UserGetLocaleName(char* buffer, size_t size);
+void UserSetProgressText(const char* text);
+void UserUpdateProgress(int32_t done, int32_t total);
+bool UserIsProgressCancelled();
+void UserCloseProgress();
 
 }  // namespace standin::detail

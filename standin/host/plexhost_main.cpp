@@ -2,12 +2,19 @@
 // its file name names, sends it the messages of a session (start-up, a menu
 // command, unload and reload, shut-down), prints every result and alert,
 // and checks at the end that the plug-in released every suite and freed
-// every block.
+// every block. The preference store is read from the configuration folder
+// at the start and written back at the end; progress shows as one line.
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
+//            [--config DIR]
+//
+// --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
-// blocks behind; 2 a bad command line or a plug-in that does not load.
+// blocks behind, or the preference store could not be saved; 2 a bad command
+// line or a plug-in that does not load.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <exception>
@@ -15,6 +22,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "standin_host.h"
@@ -35,10 +43,12 @@ struct CommandLine {
     std::string open;
     std::string script;
     std::string save;
+    std::string config;  // empty: the default configuration folder
 };
 
 void Usage() {
-    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]\n", stderr);
+    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n",
+               stderr);
 }
 
 // False with a reason for an unknown option or a missing argument.
@@ -48,6 +58,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         {"--open", &CommandLine::open},
         {"--script", &CommandLine::script},
         {"--save", &CommandLine::save},
+        {"--config", &CommandLine::config},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -130,6 +141,38 @@ private:
     hostsdk::PluginMainProc main_;
     void* globals_ = nullptr;  // the host's globals slot for this plug-in
     bool failed_ = false;      // some message answered non-zero
+};
+
+// Prints the host's progress display: one line rewritten in place on a
+// terminal; elsewhere a line for every change of text or whole percent.
+class ProgressPrinter {
+public:
+    ProgressPrinter() : terminal_(::isatty(::fileno(stdout)) != 0) {}
+
+    void Show(const standin::ProgressState& progress) {
+        if (!progress.shown) {
+            if (terminal_ && open_) std::fputs("\n", stdout);
+            open_ = false;
+            lastText_.clear();
+            lastPercent_ = -1;
+            std::fflush(stdout);
+            return;
+        }
+        const int percent = progress.total > 0
+            ? static_cast<int>(100.0 * std::clamp(progress.done, 0, progress.total) / progress.total) : 0;
+        if (open_ && progress.text == lastText_ && percent == lastPercent_) return;
+        std::printf(terminal_ ? "\rprogress: %s %3d%%\x1b[K" : "progress: %s %d%%\n", progress.text.c_str(), percent);
+        std::fflush(stdout);
+        open_ = true;
+        lastText_ = progress.text;
+        lastPercent_ = percent;
+    }
+
+private:
+    bool terminal_;
+    bool open_ = false;
+    std::string lastText_;
+    int lastPercent_ = -1;
 };
 
 // Suite acquisitions still held, by suite, from the request log.
@@ -218,6 +261,15 @@ int Run(int argc, char** argv) {
 
     standin::ResetHost();
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    const std::string configFolder = line.config.empty() ? standin::DefaultConfigFolder() : line.config;
+    const standin::PreferenceLoadReport store = standin::LoadPreferenceStore(configFolder);
+    for (const std::string& problem : store.problems) std::fprintf(stderr, "plexhost: preference store: %s\n", problem.c_str());
+    if (store.damaged) {
+        std::fprintf(stderr, "plexhost: preference store: damaged; %s\n",
+                     store.keptAs.empty() ? "left where it is" : ("kept as " + store.keptAs).c_str());
+    }
+    ProgressPrinter progress;
+    standin::SetProgressObserver([&progress](const standin::ProgressState& state) { progress.Show(state); });
     bool errorAlert = false;
     standin::SetAlertObserver([&errorAlert](const standin::Alert& alert) {
         if (alert.kind == "error") {
@@ -248,13 +300,18 @@ int Run(int argc, char** argv) {
         std::fputs("plexhost: start-up failed; no further messages sent\n", stderr);
     }
     standin::UnloadPlugin(&loaded);
+    standin::SetProgressObserver(nullptr);
+
+    std::string saveError;
+    const bool saved = standin::SavePreferenceStore(configFolder, &saveError);
+    if (!saved) std::fprintf(stderr, "plexhost: cannot save the preference store: %s\n", saveError.c_str());
 
     const bool balanced = Summarize();
     if (session.failed() || errorAlert) {
         std::fputs("plexhost: the plug-in reported an error\n", stderr);
     }
     standin::SetAlertObserver(nullptr);
-    return session.failed() || errorAlert || !balanced ? kExitPluginError : kExitClean;
+    return session.failed() || errorAlert || !balanced || !saved ? kExitPluginError : kExitClean;
 }
 
 }  // namespace

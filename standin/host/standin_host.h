@@ -105,6 +105,81 @@ const std::vector<ModalCall>& ModalCalls();
 // ending item id. Without a hook a modal dialog ends with item 1.
 void SetModalHook(std::function<int32_t(const ModalCall&)> hook);
 
+// ---- Locale and progress ----------------------------------------------------
+
+// The locale name "AI User Suite".GetLocaleName answers (default "en_US").
+void SetHostLocale(const std::string& name);
+
+struct ProgressState {
+    bool shown = false;  // a text or an update came since the last close
+    std::string text;    // the last progress text
+    int32_t done = 0;    // the last update
+    int32_t total = 0;
+    int updates = 0;     // updates since the reset
+    int closes = 0;      // closes since the reset
+};
+const ProgressState& Progress();
+// The nth cancel query from now and every later one answer "cancelled"
+// (0: never, the default).
+void SetProgressCancelAfter(int queries);
+// Called at every change of the progress display (plexhost prints it).
+void SetProgressObserver(std::function<void(const ProgressState&)> observer);
+
+// ---- Preference store -------------------------------------------------------
+
+// What "AI Preference Suite" answers for an absent key and for a key of
+// another type (or a block shorter than asked for).
+inline constexpr hostsdk::HostError kPreferenceNotFoundError = hostsdk::FourCC("PRF?");
+inline constexpr hostsdk::HostError kPreferenceTypeError = hostsdk::FourCC("PRFt");
+
+enum class PreferenceType { Bool, Int, Real, String, Block, Point, Rect };
+
+struct PreferenceValue {
+    PreferenceType type = PreferenceType::Int;
+    bool boolValue = false;
+    int32_t intValue = 0;
+    double realValue = 0.0;
+    std::string bytes;  // the text of a String, the bytes of a Block
+    hostsdk::IntPoint point{};
+    hostsdk::IntRect rect{};
+
+    static PreferenceValue Bool(bool value);
+    static PreferenceValue Int(int32_t value);
+    static PreferenceValue Real(double value);
+    static PreferenceValue String(const std::string& text);
+    static PreferenceValue Block(const void* data, size_t length);
+    static PreferenceValue Point(hostsdk::IntPoint value);
+    static PreferenceValue Rect(hostsdk::IntRect value);
+    bool operator==(const PreferenceValue& other) const;
+};
+
+// Seeds or inspects the store directly, as another version of the program
+// (or the user) would have left it.
+void SetPreference(const std::string& prefix, const std::string& key, const PreferenceValue& value);
+// Null when absent; valid until the store changes.
+const PreferenceValue* FindPreference(const std::string& prefix, const std::string& key);
+std::vector<std::string> PreferenceKeys(const std::string& prefix);  // sorted
+void ClearPreferences();
+
+// The stand-in host's configuration folder: $PLEXHOST_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/plexhost, else $HOME/.config/plexhost.
+std::string DefaultConfigFolder();
+// The store's file in a configuration folder.
+std::string PreferenceFilePath(const std::string& folder);
+
+struct PreferenceLoadReport {
+    bool damaged = false;               // some part of the file could not be read
+    std::vector<std::string> problems;  // one line each, for people
+    std::string keptAs;                 // where the damaged file was moved; empty when it was not
+};
+// Replaces the store with the file's values. A missing file gives an empty
+// store. A damaged file keeps every entry that can be read, is moved aside
+// (never overwritten) and is reported.
+PreferenceLoadReport LoadPreferenceStore(const std::string& folder);
+// Writes the store to a temporary file in the folder (made when missing) and
+// renames it over the store's file; false with a reason on failure.
+bool SavePreferenceStore(const std::string& folder, std::string* error);
+
 // ---- Loading a plug-in -------------------------------------------------------
 
 struct LoadedPlugin {

@@ -143,6 +143,7 @@ TEST_F(ReportErrorTest, ErrorFormatFromTheLanguageFileIsCheckedAndBounded) {
 }
 
 TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
+    UseLanguage({});  // the keys themselves, whatever language file start-up found
     for (int32_t code : {int32_t{PortNotFound}, kWinFileNotFound, kWinPathNotFound, kWinBadPathName}) {
         gSettings->setupTab = 0;
         const size_t before = standin::ModalCalls().size();

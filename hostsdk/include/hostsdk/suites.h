@@ -8,6 +8,7 @@
 
 #include "hostsdk/errors.h"
 #include "hostsdk/handles.h"
+#include "hostsdk/types.h"
 
 namespace hostsdk {
 
@@ -88,6 +89,20 @@ struct AIUserSuite {
     void (*ErrorAlert)(const char* text);
     void (*MessageAlert)(const char* text);
     bool (*YesNoAlert)(const char* text);  // true for yes
+    // The host's locale name, e.g. "en_US"; cut to size-1 and NUL-terminated.
+    HostError (*GetLocaleName)(char* buffer, size_t size);
+    // The host's progress display: a line of text (UTF-8), done of total, the
+    // user's cancel request, and closing it.
+    void (*SetProgressText)(const char* text);
+    void (*UpdateProgress)(int32_t done, int32_t total);
+    bool (*IsProgressCancelled)();
+    void (*CloseProgress)();
+    // The host's file dialogs. The chosen path (UTF-8) goes into path, cut to
+    // size-1 and NUL-terminated; 0 when the user chose one, kCanceledError when
+    // the user cancelled. The open dialog shows every file; the save dialog
+    // starts with defaultName.
+    HostError (*OpenFileDialog)(const char* title, char* path, size_t size);
+    HostError (*SaveFileDialog)(const char* title, const char* defaultName, char* path, size_t size);
 };
 struct AIBlockSuite {
     HOSTSDK_SUITE("AI Block Suite", 4);
@@ -126,7 +141,28 @@ struct AIPathfinderSuite { HOSTSDK_SUITE("AI Pathfinder Suite", 6); };
 struct AIPathStyleSuite { HOSTSDK_SUITE("AI Path Style Suite", 13); };
 struct AIPathSuite { HOSTSDK_SUITE("AI Path Suite", 11); };
 struct AIPluginGroupSuite { HOSTSDK_SUITE("AI Plugin Group Suite", 6); };
-struct AIPreferenceSuite { HOSTSDK_SUITE("AI Preference Suite", 6); };
+// Typed values by (prefix, key). A getter leaves its destination unchanged
+// when the key is absent or holds another type, and answers an error.
+struct AIPreferenceSuite {
+    HOSTSDK_SUITE("AI Preference Suite", 6);
+    HostError (*GetBooleanPreference)(const char* prefix, const char* key, bool* value);
+    HostError (*PutBooleanPreference)(const char* prefix, const char* key, bool value);
+    HostError (*GetIntegerPreference)(const char* prefix, const char* key, int32_t* value);
+    HostError (*PutIntegerPreference)(const char* prefix, const char* key, int32_t value);
+    HostError (*GetRealPreference)(const char* prefix, const char* key, double* value);
+    HostError (*PutRealPreference)(const char* prefix, const char* key, double value);
+    // Copies at most size-1 bytes and a NUL.
+    HostError (*GetStringPreference)(const char* prefix, const char* key, char* buffer, size_t size);
+    HostError (*PutStringPreference)(const char* prefix, const char* key, const char* value);
+    // Copies the first `length` bytes; a stored block shorter than that is an error.
+    HostError (*GetBlockPreference)(const char* prefix, const char* key, void* buffer, size_t length);
+    HostError (*PutBlockPreference)(const char* prefix, const char* key, const void* buffer, size_t length);
+    HostError (*GetPointPreference)(const char* prefix, const char* key, IntPoint* value);
+    HostError (*PutPointPreference)(const char* prefix, const char* key, const IntPoint* value);
+    HostError (*GetRectPreference)(const char* prefix, const char* key, IntRect* value);
+    HostError (*PutRectPreference)(const char* prefix, const char* key, const IntRect* value);
+    HostError (*RemovePreference)(const char* prefix, const char* key);
+};
 struct AIRealBezierSuite { HOSTSDK_SUITE("AI Real Bezier Suite", 4); };
 struct AIRealMathSuite { HOSTSDK_SUITE("AI Real Math Suite", 3); };
 struct AIShapeConstructionSuite { HOSTSDK_SUITE("AI Shape Construction Suite", 7); };

@@ -1,0 +1,254 @@
+// Typed accessors of the host's preference store and the start-up load of
+// the SettingsBlock, driven by the descriptor table of the stored settings.
+#include "shell/preferences.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "setup/tool_defaults.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+
+namespace {
+
+// The suite function, or null when the host serves none.
+template <class Function>
+Function Served(Function hostsdk::AIPreferenceSuite::*function) {
+    return sAIPreference == nullptr ? nullptr : sAIPreference->*function;
+}
+
+int32_t GetBool(const char* prefix, const char* key, int32_t* value) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetBooleanPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    bool stored = false;
+    const int32_t code = get(prefix, key, &stored);
+    if (code == 0) *value = stored ? 1 : 0;
+    return code;
+}
+
+int32_t GetInt(const char* prefix, const char* key, int32_t* value) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetIntegerPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    int32_t stored = *value;
+    const int32_t code = get(prefix, key, &stored);
+    if (code == 0) *value = stored;
+    return code;
+}
+
+int32_t GetReal(const char* prefix, const char* key, float* value) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetRealPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    double stored = *value;
+    const int32_t code = get(prefix, key, &stored);
+    if (code == 0) *value = static_cast<float>(stored);
+    return code;
+}
+
+int32_t GetString(const char* prefix, const char* key, char* buffer, size_t size) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetStringPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    if (buffer == nullptr || size == 0) return hostsdk::kBadParameterError;
+    char stored[kPrefTextCapacity];
+    stored[0] = '\0';
+    const int32_t code = get(prefix, key, stored, sizeof stored);
+    if (code != 0) return code;
+    stored[sizeof stored - 1] = '\0';  // whatever the host left there
+    const size_t length = std::min(std::strlen(stored), size - 1);
+    std::memcpy(buffer, stored, length);
+    buffer[length] = '\0';
+    return 0;
+}
+
+int32_t GetBlock(const char* prefix, const char* key, void* buffer, size_t length) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetBlockPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    return get(prefix, key, buffer, length);
+}
+
+int32_t GetRect(const char* prefix, const char* key, hostsdk::IntRect* value) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetRectPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    hostsdk::IntRect stored = *value;
+    const int32_t code = get(prefix, key, &stored);
+    if (code == 0) *value = stored;
+    return code;
+}
+
+// ---- LoadPreferences --------------------------------------------------------
+
+void LoadRow(unsigned char* base, const SettingDescriptor& row) {
+    void* field = base + row.offset;
+    switch (row.type) {
+        case SettingType::Bool:
+            GetBoolPref(row.key, static_cast<int32_t*>(field));
+            break;
+        case SettingType::Int:
+            GetIntPref(row.key, static_cast<int32_t*>(field));
+            break;
+        case SettingType::Real:
+            GetRealPref(row.key, static_cast<float*>(field));
+            break;
+        case SettingType::Text:
+            GetStringPref(row.key, static_cast<char*>(field), row.size);
+            break;
+        case SettingType::Block:
+        case SettingType::Colour:
+            GetBlockPref(row.key, field, row.size);
+            break;
+        case SettingType::Point:
+            GetPointPref(row.key, static_cast<hostsdk::IntPoint*>(field));
+            break;
+        case SettingType::Rect:
+            GetRectPref(row.key, static_cast<hostsdk::IntRect*>(field));
+            break;
+    }
+}
+
+// Old stores keep the dialect as its bare name.
+void MigrateCommand() {
+    static constexpr const char* kBareToKey[][2] = {
+        {"Korvel-1", "<Korvel-1>"},
+        {"Korvel-2", "<Korvel-2>"},
+        {"HP-GL", "<HP-GL>"},
+    };
+    for (const auto& [bare, key] : kBareToKey) {
+        if (std::strcmp(gSettings->command, bare) == 0) {
+            std::strcpy(gSettings->command, key);  // every key fits the 64-byte field
+            return;
+        }
+    }
+}
+
+// Families 0 and 5 share the "Rova" keys, 1 and 7 the "Tarn" keys; 7 keeps its
+// speed as a real under its own key.
+bool IsRovaFamily(int index) { return index == 0 || index == 5; }
+constexpr int kFamilyLoadOrder[] = {0, 1, 7, 5};
+
+void LoadFamilyToolDefaults() {
+    for (int index : kFamilyLoadOrder) {
+        char tool[kDefaultToolNameWidth];
+        if (GetStringPref(IsRovaFamily(index) ? "RovaDefaultTool" : "TarnDefaultTool", tool, sizeof tool) == 0)
+            SetDefaultToolName(index, tool);
+    }
+    for (int index : kFamilyLoadOrder) {
+        FamilyToolDefault& family = gSettings->familyToolDefaults[index];
+        if (index == 7) {
+            float speed = family.realSpeed;
+            if (GetRealPref("TarnexDefaultSpeed", &speed) == 0) SetDefaultSpeedReal(index, speed);
+            continue;
+        }
+        int32_t speed = family.speed;
+        if (GetIntPref(IsRovaFamily(index) ? "RovaDefaultSpeed" : "TarnDefaultSpeed", &speed) == 0)
+            SetDefaultSpeed(index, speed);
+    }
+    for (int index : kFamilyLoadOrder) {
+        int32_t press = gSettings->familyToolDefaults[index].press;
+        if (GetIntPref(IsRovaFamily(index) ? "RovaDefaultPress" : "TarnDefaultPress", &press) == 0)
+            SetDefaultPress(index, press);
+    }
+    for (int index : kFamilyLoadOrder) {
+        float offset = gSettings->familyToolDefaults[index].offset;
+        if (GetRealPref(IsRovaFamily(index) ? "RovaDefaultOffset" : "TarnDefaultOffset", &offset) == 0)
+            SetDefaultOffset(index, offset);
+    }
+}
+
+}  // namespace
+
+// ---- Booleans, integers, reals ------------------------------------------------
+
+int32_t GetBoolPref(const char* key, int32_t* value) { return GetBool(kCurrentPrefix, key, value); }
+int32_t GetPreviousBoolPref(const char* key, int32_t* value) { return GetBool(kPreviousPrefix, key, value); }
+
+int32_t PutBoolPref(const char* key, int32_t value) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutBooleanPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, value != 0);
+}
+
+int32_t GetIntPref(const char* key, int32_t* value) { return GetInt(kCurrentPrefix, key, value); }
+int32_t GetPreviousIntPref(const char* key, int32_t* value) { return GetInt(kPreviousPrefix, key, value); }
+
+int32_t PutIntPref(const char* key, int32_t value) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutIntegerPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, value);
+}
+
+int32_t GetRealPref(const char* key, float* value) { return GetReal(kCurrentPrefix, key, value); }
+int32_t GetPreviousRealPref(const char* key, float* value) { return GetReal(kPreviousPrefix, key, value); }
+
+int32_t PutRealPref(const char* key, float value) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutRealPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, static_cast<double>(value));
+}
+
+// ---- Texts and blocks -------------------------------------------------------------
+
+int32_t GetStringPref(const char* key, char* buffer, size_t size) {
+    return GetString(kCurrentPrefix, key, buffer, size);
+}
+int32_t GetPreviousStringPref(const char* key, char* buffer, size_t size) {
+    return GetString(kPreviousPrefix, key, buffer, size);
+}
+
+int32_t PutStringPref(const char* key, const char* text) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutStringPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, text);
+}
+
+int32_t GetBlockPref(const char* key, void* buffer, size_t length) {
+    return GetBlock(kCurrentPrefix, key, buffer, length);
+}
+int32_t GetPreviousBlockPref(const char* key, void* buffer, size_t length) {
+    return GetBlock(kPreviousPrefix, key, buffer, length);
+}
+
+int32_t ReplaceBlockPref(const char* key, const void* buffer, size_t length) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutBlockPreference);
+    if (put == nullptr) return hostsdk::kSuiteNotFoundError;
+    RemovePref(key);  // absent is fine: the store below decides
+    return put(kCurrentPrefix, key, buffer, length);
+}
+
+// ---- Points and rectangles -----------------------------------------------------------
+
+int32_t GetPointPref(const char* key, hostsdk::IntPoint* value) {
+    auto get = Served(&hostsdk::AIPreferenceSuite::GetPointPreference);
+    if (get == nullptr) return hostsdk::kSuiteNotFoundError;
+    hostsdk::IntPoint stored = *value;
+    const int32_t code = get(kCurrentPrefix, key, &stored);
+    if (code == 0) *value = stored;
+    return code;
+}
+
+int32_t PutPointPref(const char* key, const hostsdk::IntPoint& value) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutPointPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, &value);
+}
+
+int32_t GetRectPref(const char* key, hostsdk::IntRect* value) { return GetRect(kCurrentPrefix, key, value); }
+int32_t GetPreviousRectPref(const char* key, hostsdk::IntRect* value) { return GetRect(kPreviousPrefix, key, value); }
+
+int32_t PutRectPref(const char* key, const hostsdk::IntRect& value) {
+    auto put = Served(&hostsdk::AIPreferenceSuite::PutRectPreference);
+    return put == nullptr ? hostsdk::kSuiteNotFoundError : put(kCurrentPrefix, key, &value);
+}
+
+int32_t RemovePref(const char* key) {
+    auto remove = Served(&hostsdk::AIPreferenceSuite::RemovePreference);
+    return remove == nullptr ? hostsdk::kSuiteNotFoundError : remove(kCurrentPrefix, key);
+}
+
+// ---- Start-up load -----------------------------------------------------------------------
+
+void LoadPreferences() {
+    auto* base = reinterpret_cast<unsigned char*>(gSettings);
+    for (const SettingDescriptor& row : SettingDescriptors()) {
+        LoadRow(base, row);
+        if (std::strcmp(row.key, "Command") == 0) MigrateCommand();
+    }
+    LoadFamilyToolDefaults();
+}
+
+}  // namespace plexant

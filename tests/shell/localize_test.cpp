@@ -1,0 +1,214 @@
+// The language file: its reading rules, the lookups, the choice of language
+// from the host's locale with its fall-backs, and hostile files.
+#include "shell/localize.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "plugin_folder_fixture.h"
+#include "shell/errors.h"
+#include "shell/text_format.h"
+
+namespace plexant::testing {
+namespace {
+
+class LocalizeTest : public PluginFolderTest {
+protected:
+    // Starts with `english` as the English file; the suites stay held.
+    void StartWith(const std::string& english) {
+        WriteLanguageFile("English.tfd", english);
+        ASSERT_EQ(Start(), 0);
+        held_.emplace(message_.basicSuite);
+    }
+    void TearDown() override {
+        held_.reset();
+        PluginFolderTest::TearDown();
+    }
+    std::optional<SuitesHeld> held_;
+};
+
+TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
+    const std::string longKey = "<k" + std::string(80, 'K') + ">";
+    StartWith(
+        "<!-- <kComment>=not an entry -->\n"
+        "<kBeforeSection>=no section yet\n"
+        "[SETUP_DIALOG] trailing words\n"
+        "<kRovaSeries>=Rova series\n"
+        "<kEmpty>=\n"
+        "<kEscapes>=Line1\\nLine2\\tEnd\n"
+        "plain text is ignored\n"
+        "\r[HEAD_MOVE_DIALOG]\r\n"
+        "<kWindows>=crlf text\r\n"
+        "<kRovaSeries>=second of the same key\n"
+        "[NO_CLOSE\n"
+        "<kInOpenSection>=open\n"
+        "[SHADOW_DIALOG]\n" +
+        longKey + "=long key\n" +
+        "<kLongText>=" + std::string(500, 'a') + "\n" +
+        "<kSplit>=" + std::string(575 - 9, 's') + "<kSecondPiece>=from the same line\n" +
+        "<kLast>=no line end");
+
+    const struct {
+        std::string key;
+        std::string text;
+    } lookups[] = {
+        {"<kRovaSeries>", "Rova series"},  // the first of two
+        {"<kBeforeSection>", "no section yet"},
+        {"<kEmpty>", "<kEmpty>"},  // an empty text is no entry
+        {"<kComment>", "<kComment>"},
+        {"<kEscapes>", "Line1\r\nLine2\tEnd"},
+        {"<kWindows>", "crlf text"},
+        {"<kInOpenSection>", "open"},
+        {"<kSecondPiece>", "from the same line"},
+        {"<kLast>", "no line end"},
+        {"<kMissing>", "<kMissing>"},
+    };
+    for (const auto& l : lookups) EXPECT_EQ(Localize(l.key.c_str()), l.text) << l.key;
+
+    EXPECT_STREQ(KeyForText("[SETUP_DIALOG]", "Rova series"), "<kRovaSeries>");
+    EXPECT_STREQ(KeyForText("[HEAD_MOVE_DIALOG]", "Rova series"), "Rova series");
+    EXPECT_STREQ(KeyForText("[HEAD_MOVE_DIALOG]", "crlf text"), "<kWindows>");
+    EXPECT_STREQ(KeyForText("[HEAD_MOVE_DIALOG]", "second of the same key"), "<kRovaSeries>");
+    EXPECT_STREQ(KeyForText("[NO_CLOSE", "open"), "<kInOpenSection>");
+    EXPECT_STREQ(KeyForText("", "no section yet"), "<kBeforeSection>");
+
+    // Over-long keys and texts are cut to their fields, and a line longer than
+    // a line is read in pieces.
+    const auto* entries = static_cast<const LanguageEntry*>(gSettings->languageTable);
+    bool sawLongKey = false;
+    for (int32_t i = 0; i < gSettings->languageCount; ++i) {
+        EXPECT_LT(std::strlen(entries[i].key), sizeof entries[i].key);
+        if (std::strcmp(entries[i].text, "long key") == 0) {
+            sawLongKey = true;
+            EXPECT_EQ(std::string(entries[i].key), longKey.substr(0, 63));
+            EXPECT_STREQ(entries[i].section, "[SHADOW_DIALOG]");
+        }
+    }
+    EXPECT_TRUE(sawLongKey);
+    EXPECT_EQ(std::string(Localize("<kLongText>")), std::string(500, 'a'));
+    EXPECT_EQ(std::strlen(Localize("<kSplit>")), 511u);
+    EXPECT_STREQ(gSettings->language, "ENGLISH");
+}
+
+TEST_F(LocalizeTest, CopyAndCompareAreBoundedByTheDestination) {
+    StartWith("<kA>=apple\n<kB>=banana\n<kSame>=apple\n");
+    char small[4];
+    CopyLocalized(small, sizeof small, "<kB>");
+    EXPECT_STREQ(small, "ban");
+    char enough[16];
+    CopyLocalized(enough, sizeof enough, "<kUnknown>");
+    EXPECT_STREQ(enough, "<kUnknown>");
+    EXPECT_EQ(CompareLocalized("<kA>", "<kB>"), -1);
+    EXPECT_EQ(CompareLocalized("<kB>", "<kA>"), 1);
+    EXPECT_EQ(CompareLocalized("<kA>", "<kSame>"), 0);
+}
+
+TEST_F(LocalizeTest, LanguageFollowsTheHostLocaleAndFallsBackToEnglish) {
+    WriteEnglish();
+    WriteLanguageFile("French.tfd", "<kRovaSeries>=Série Rova\n");
+    WriteLanguageFile("German.tfd", "<kRovaSeries>=Rova-Serie\n<kNoEquals\n");  // unusable
+    const struct {
+        const char* locale;
+        const char* language;
+        const char* rova;
+    } cases[] = {
+        {"fr_FR", "FRENCH", "Série Rova"},
+        {"de_DE", "ENGLISH", "Rova series"},   // its file is unusable
+        {"ja_JP", "ENGLISH", "Rova series"},   // it has no file
+        {"xx_YY", "ENGLISH", "Rova series"},   // no language of its own
+        {"fr_FR.UTF-8", "ENGLISH", "Rova series"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        standin::SetHostLocale(c.locale);
+        ASSERT_EQ(Start(), 0);
+        EXPECT_STREQ(gSettings->language, c.language);
+        EXPECT_STREQ(Localize("<kRovaSeries>"), c.rova);
+        Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
+    }
+    EXPECT_EQ(standin::LiveHostBlockCount(), 0);  // every refused table was freed
+}
+
+TEST_F(LocalizeTest, LocaleTableAndFileNames) {
+    StartWith(kSmallEnglish);
+    const char* locales[][2] = {
+        {"en_US", "ENGLISH"}, {"fr_FR", "FRENCH"}, {"de_DE", "GERMAN"}, {"it_IT", "ITALIAN"},
+        {"es_ES", "SPANISH"}, {"ru_RU", "RUSSIAN"}, {"pt_PT", "PORTUGUESE"}, {"ja_JP", "JAPANESE"},
+        {"ko_KR", "KOREAN"}, {"zh_CN", "SIMPLIFIEDCHINESE"}, {"zh_TW", "TRADITIONALCHINESE"},
+        {"pt_BR", "ENGLISH"}, {"", "ENGLISH"},
+    };
+    for (const auto& [locale, language] : locales) {
+        standin::SetHostLocale(locale);
+        char name[64];
+        ASSERT_EQ(LanguageFromHostLocale(name, sizeof name), 0);
+        EXPECT_STREQ(name, language) << locale;
+        EXPECT_NE(LanguageFileName(language), nullptr);
+    }
+    EXPECT_STREQ(LanguageFileName("SIMPLIFIEDCHINESE"), "SimplifiedChinese.tfd");
+    EXPECT_EQ(LanguageFileName("KLINGON"), nullptr);
+    char path[600];
+    ASSERT_EQ(LanguageFilePath("JAPANESE", path, sizeof path), 0);
+    EXPECT_EQ(std::string(path), (folder_ / "Language" / "Japanese.tfd").string());
+    EXPECT_EQ(LanguageFilePath("KLINGON", path, sizeof path), LanguageFileNotFound);
+
+    standin::FailCall("AI User Suite.GetLocaleName", hostsdk::kBadParameterError);
+    char name[64];
+    EXPECT_EQ(LanguageFromHostLocale(name, sizeof name), hostsdk::kBadParameterError);
+    EXPECT_STREQ(name, "ENGLISH");
+}
+
+// A piece of a long key line holds no "=", so the file is unusable.
+TEST_F(LocalizeTest, KeyLongerThanALineMakesTheFileUnusable) {
+    WriteEnglish();
+    WriteLanguageFile("French.tfd", "<k" + std::string(1000, 'k') + ">=text\n");
+    standin::SetHostLocale("fr_FR");
+    ASSERT_EQ(Start(), 0);
+    EXPECT_STREQ(gSettings->language, "ENGLISH");
+}
+
+TEST_F(LocalizeTest, WithoutAnyFileStartupFailsWithTheBuiltInText) {
+    WriteLanguageFile("English.tfd", "<kBroken\n");
+    EXPECT_EQ(Start(), LanguageFileNotFound);
+    ASSERT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
+    EXPECT_EQ(gSettings->languageTable, nullptr);
+    EXPECT_EQ(gSettings->languageCount, 0);
+
+    std::filesystem::remove(folder_ / "Language" / "English.tfd");
+    standin::ClearAlerts();
+    Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
+    EXPECT_EQ(Start(), LanguageFileNotFound);
+    ASSERT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
+}
+
+// A file written to break the program: enormous lines, conversions in a
+// format text, a text without a terminator at the end of the file.
+TEST_F(LocalizeTest, HostileFileCanNeitherOverflowNorInjectConversions) {
+    std::string hostile = "[" + std::string(100000, '[') + "\n";
+    hostile += "<kHuge>=" + std::string(200000, 'v') + "\n";
+    hostile += "<kErrorMsg>=%s%s%n%d" + std::string(600, '%') + "\n";
+    hostile += "<kPercentN>=Done %n of %d\n";
+    hostile += "<kTwoInts>=%d and %d\n";
+    hostile += "<kTail>=" + std::string(100000, 'z');
+    StartWith(hostile);
+
+    char text[64];
+    FormatErrorText(0x1234, text, sizeof text);  // no row: shown through "<kErrorMsg>"
+    EXPECT_EQ(std::string(text), std::string("%s%s%n%d") + std::string(63 - 8, '%'));
+    FormatWithInt(text, sizeof text, Localize("<kPercentN>"), 5);
+    EXPECT_STREQ(text, "Done %n of %d");
+    FormatWithInt(text, sizeof text, Localize("<kTwoInts>"), 5);
+    EXPECT_STREQ(text, "%d and %d");
+    EXPECT_EQ(std::strlen(Localize("<kTail>")), 511u);
+    const auto* entries = static_cast<const LanguageEntry*>(gSettings->languageTable);
+    for (int32_t i = 0; i < gSettings->languageCount; ++i) {
+        EXPECT_LT(std::strlen(entries[i].section), sizeof entries[i].section);
+        EXPECT_LT(std::strlen(entries[i].key), sizeof entries[i].key);
+        EXPECT_LT(std::strlen(entries[i].text), sizeof entries[i].text);
+    }
+}
+
+}  // namespace
+}  // namespace plexant::testing

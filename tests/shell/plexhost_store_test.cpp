@@ -1,0 +1,110 @@
+// plexhost keeps the preference store across its runs: what the plug-in
+// wrote in one run is what it reads in the next, and a damaged store file is
+// reported, kept aside and replaced by one holding every entry it could read.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/preferences.h"
+#include "shell/startup.h"
+#include "standin_host.h"
+
+namespace plexant {
+namespace {
+
+namespace fs = std::filesystem;
+using standin::PreferenceValue;
+
+class PlexhostStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/plexhost-config-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        config_ = pattern;
+        standin::ResetHost();
+    }
+    void TearDown() override {
+        fs::remove_all(config_);
+        standin::ResetHost();
+    }
+
+    // Runs plexhost on this build's plug-in; its exit status and both outputs.
+    int RunPlexhost(std::string* output) {
+        const std::string bin = PLEXANT_BIN_DIR;
+        const std::string command = "'" + bin + "/plexhost' --plugin '" + bin + "/OrventoPlexantAI" +
+                                    std::to_string(PLEXANT_HOST_VERSION) + ".so' --config '" + config_.string() +
+                                    "' 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, read);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The store as the file holds it now.
+    void LoadStore() { ASSERT_FALSE(standin::LoadPreferenceStore(config_.string()).damaged); }
+    static const PreferenceValue* Stored(const char* key) { return standin::FindPreference(kCurrentPrefix, key); }
+
+    fs::path config_;
+};
+
+TEST_F(PlexhostStoreTest, WhatThePluginWritesSurvivesARestart) {
+    std::string output;
+    ASSERT_EQ(RunPlexhost(&output), 0) << output;
+    LoadStore();
+    ASSERT_NE(Stored("VersionNumber"), nullptr) << output;
+    EXPECT_EQ(*Stored("VersionNumber"), PreferenceValue::String(kProgramVersion));
+    EXPECT_EQ(*Stored("Setup"), PreferenceValue::Bool(false));
+    EXPECT_EQ(*Stored("Language"), PreferenceValue::String("ENGLISH"));
+
+    // The user finishes the set-up (as the settings dialog would store it).
+    standin::SetPreference(kCurrentPrefix, "Setup", PreferenceValue::Bool(true));
+    standin::SetPreference(kCurrentPrefix, "PlotSpeed", PreferenceValue::Int(55));
+    std::string error;
+    ASSERT_TRUE(standin::SavePreferenceStore(config_.string(), &error)) << error;
+
+    // The second run finds the version it wrote, so the set-up stays done.
+    output.clear();
+    ASSERT_EQ(RunPlexhost(&output), 0) << output;
+    LoadStore();
+    EXPECT_EQ(*Stored("Setup"), PreferenceValue::Bool(true)) << output;
+    EXPECT_EQ(*Stored("PlotSpeed"), PreferenceValue::Int(55));
+}
+
+TEST_F(PlexhostStoreTest, DamagedStoreIsReportedKeptAsideAndItsReadableEntriesKept) {
+    const std::string damaged =
+        "plexhost preferences 1\n"
+        "Plexant51\tPlotSpeed\tint\t55\n"
+        "Plexant51\tPlotPress\tint\tlots\n";
+    std::ofstream(standin::PreferenceFilePath(config_.string()), std::ios::binary) << damaged;
+
+    std::string output;
+    EXPECT_EQ(RunPlexhost(&output), 0) << output;
+    EXPECT_NE(output.find("damaged"), std::string::npos) << output;
+    EXPECT_NE(output.find("kept as"), std::string::npos) << output;
+    std::ifstream kept(config_ / "preferences.txt.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+
+    LoadStore();
+    EXPECT_EQ(*Stored("PlotSpeed"), PreferenceValue::Int(55));
+    EXPECT_EQ(Stored("PlotPress"), nullptr);
+    EXPECT_EQ(*Stored("VersionNumber"), PreferenceValue::String(kProgramVersion));
+}
+
+TEST_F(PlexhostStoreTest, AStoreThatCannotBeSavedFailsTheRun) {
+    fs::remove_all(config_);
+    std::ofstream(config_.string()) << "a file where the folder should be";
+    std::string output;
+    EXPECT_EQ(RunPlexhost(&output), 1) << output;
+    EXPECT_NE(output.find("cannot save the preference store"), std::string::npos) << output;
+    fs::remove(config_);
+}
+
+}  // namespace
+}  // namespace plexant

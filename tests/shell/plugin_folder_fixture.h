@@ -1,0 +1,47 @@
+// A plug-in test whose plug-in file lies in a temporary folder of its own,
+// with the language files the test writes into its "Language" folder.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "plugin_fixture.h"
+
+namespace plexant::testing {
+
+// A small English file: what start-up needs, and a few keys to look up.
+inline constexpr const char* kSmallEnglish =
+    "<!-- test English -->\n"
+    "[DIALOG_COMMON]\n"
+    "<kErrorMsg>=Error %d.\n"
+    "[SETUP_DIALOG]\n"
+    "<kRovaSeries>=Rova series\n";
+
+class PluginFolderTest : public PluginTest {
+protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        char pattern[] = "/tmp/plexant-plugin-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        std::filesystem::create_directories(folder_ / "Language");
+        standin::SetPluginFilePath((folder_ / "OrventoPlexantAI.so").string());
+    }
+    void TearDown() override {
+        PluginTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Writes Language/<file> byte for byte.
+    void WriteLanguageFile(const std::string& file, const std::string& text) {
+        std::ofstream(folder_ / "Language" / file, std::ios::binary) << text;
+    }
+    void WriteEnglish() { WriteLanguageFile("English.tfd", kSmallEnglish); }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace plexant::testing
