@@ -1,0 +1,187 @@
+// Spool and plot files, the per-user folder they live in, and the file dialogs.
+#include "engine/plot_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/plot_job_state.h"
+#include "os/user_folders.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+
+namespace {
+
+constexpr const char* kTemporarySuffix = ".part";
+
+// Copies text into a fixed field; false (field emptied) when it does not fit.
+bool CopyPath(char* field, size_t fieldSize, const std::string& text) {
+    if (text.size() >= fieldSize) {
+        field[0] = '\0';
+        return false;
+    }
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// The save dialog as a code: 0 with a non-empty name, UserCanceled, or the
+// host's failure (kSuiteNotFoundError when the host offers no save dialog).
+int32_t AskSaveFileName(const char* title, const char* defaultName, char* path, size_t pathSize) {
+    if (pathSize > 0) path[0] = '\0';
+    if (sAIUser == nullptr || sAIUser->SaveFileDialog == nullptr) return hostsdk::kSuiteNotFoundError;
+    const hostsdk::HostError code = sAIUser->SaveFileDialog(title, defaultName, path, pathSize);
+    if (code == hostsdk::kCanceledError || (code == 0 && path[0] == '\0')) return UserCanceled;
+    if (code != 0 && pathSize > 0) path[0] = '\0';
+    return code;
+}
+
+}  // namespace
+
+int32_t SpoolFolderFile(const char* fileName, std::string* path) {
+    path->clear();
+    std::string folder;
+    if (const int32_t code = UserDataFolder(&folder); code != 0) return code;
+    char version[16];
+    std::snprintf(version, sizeof version, "AI%d", static_cast<int>(gSettings->hostMajorVersion));
+    folder = JoinPath(JoinPath(JoinPath(folder, "Orvento/Plexant"), version), gSettings->language);
+    if (const int32_t code = MakeFolders(folder); code != 0) return code;
+    *path = JoinPath(folder, fileName);
+    return 0;
+}
+
+// ---- Spool -----------------------------------------------------------------
+
+int32_t OpenSpool() {
+    PlotJobState& job = gPlotJob;
+    const int32_t code = CatchErrors([&] {
+        std::string path;
+        RaiseIfError(SpoolFolderFile(kSpoolFileName, &path));
+        if (!CopyPath(job.spoolPath, sizeof job.spoolPath, path)) RaiseIfError(UnknownError);
+        job.spoolFile = OpenFile(job.spoolPath, "w+b");
+        if (job.spoolFile == nullptr) RaiseIfError(UnknownError);
+    });
+    if (code != 0) CloseSpool();
+    return code;
+}
+
+int32_t CloseSpool() {
+    PlotJobState& job = gPlotJob;
+    if (job.spoolFile == nullptr) return 0;
+    std::fclose(job.spoolFile);
+    job.spoolFile = nullptr;
+    std::remove(job.spoolPath);
+    return 0;
+}
+
+int32_t WriteSpool(const void* bytes, int length) {
+    if (length <= 0) return 0;
+    if (gPlotJob.spoolFile == nullptr) return -1;
+    return std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) == static_cast<size_t>(length) ? 0 : -1;
+}
+
+int32_t ReadSpool(void* buffer, int n, int* count) {
+    *count = 0;
+    if (gPlotJob.spoolFile == nullptr || n <= 0) return -1;
+    *count = static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(n), gPlotJob.spoolFile));
+    return *count > 0 ? 0 : -1;
+}
+
+int32_t RewindSpool() {
+    if (gPlotJob.spoolFile != nullptr) std::fseek(gPlotJob.spoolFile, 0, SEEK_SET);
+    return 0;
+}
+
+int32_t SpoolSize(int* size) {
+    *size = 0;
+    if (gPlotJob.spoolFile == nullptr) return 0;
+    std::fseek(gPlotJob.spoolFile, 0, SEEK_END);
+    const long position = std::ftell(gPlotJob.spoolFile);
+    *size = position < 0 ? 0 : static_cast<int>(position);
+    return 0;
+}
+
+void ReplaceSpool(std::FILE* stream, const char* path) {
+    gPlotJob.spoolFile = stream;
+    std::snprintf(gPlotJob.spoolPath, sizeof gPlotJob.spoolPath, "%s", path);
+}
+
+// ---- Plot output file ------------------------------------------------------------
+
+int32_t OpenPlotFile() {
+    PlotJobState& job = gPlotJob;
+    const int32_t code = CatchErrors([&] {
+        std::string path;
+        if (gSettings->previewOutput != 0) {
+            RaiseIfError(SpoolFolderFile(kPreviewSpoolFileName, &path));
+            if (!CopyPath(gSettings->previewFilePath, sizeof gSettings->previewFilePath, path))
+                RaiseIfError(UnknownError);
+        } else {
+            char chosen[kJobPathSize];
+            RaiseIfError(AskSaveFileName(Localize("<kFileOutMsg>"), kDefaultPlotFileName, chosen, sizeof chosen));
+            path = chosen;
+        }
+        if (!CopyPath(job.plotFilePath, sizeof job.plotFilePath, path) ||
+            !CopyPath(job.plotFileTempPath, sizeof job.plotFileTempPath, path + kTemporarySuffix))
+            RaiseIfError(UnknownError);
+        job.plotFile = OpenFile(job.plotFileTempPath, "w+b");
+        if (job.plotFile == nullptr) RaiseIfError(UnknownError);
+    });
+    if (code != 0) DiscardPlotFile();
+    return code;
+}
+
+int32_t ClosePlotFile() {
+    PlotJobState& job = gPlotJob;
+    if (job.plotFile == nullptr) return 0;
+    const bool closed = std::fclose(job.plotFile) == 0;
+    job.plotFile = nullptr;
+    if (!closed || std::rename(job.plotFileTempPath, job.plotFilePath) != 0) {
+        std::remove(job.plotFileTempPath);
+        return UnknownError;
+    }
+    return 0;
+}
+
+void DiscardPlotFile() {
+    PlotJobState& job = gPlotJob;
+    if (job.plotFile == nullptr) return;
+    std::fclose(job.plotFile);
+    job.plotFile = nullptr;
+    std::remove(job.plotFileTempPath);
+}
+
+int32_t WritePlotFile(int length, const void* bytes) {
+    if (length <= 0) return 0;
+    if (gPlotJob.plotFile == nullptr) return UnknownError;
+    const size_t written = std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.plotFile);
+    return written == static_cast<size_t>(length) ? 0 : UnknownError;
+}
+
+// ---- Helpers and dialogs -------------------------------------------------------
+
+std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+int ChooseSaveFileNative(const char* title, const char* defaultName, char* path, size_t pathSize) {
+    // This platform's system dialog is the host's own.
+    return AskSaveFileName(title, defaultName, path, pathSize) == 0 ? 1 : 0;
+}
+
+int ChooseOpenFile(const char* title, char* path, size_t pathSize) {
+    if (pathSize > 0) path[0] = '\0';
+    if (sAIUser == nullptr || sAIUser->OpenFileDialog == nullptr) return 0;
+    if (sAIUser->OpenFileDialog(title, path, pathSize) != 0 || path[0] == '\0') {
+        if (pathSize > 0) path[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int ChooseSaveFile(const char* title, const char* defaultName, char* path, size_t pathSize) {
+    return AskSaveFileName(title, defaultName, path, pathSize) == 0 ? 1 : 0;
+}
+
+}  // namespace plexant

@@ -1,0 +1,39 @@
+// PlotJobState: the one static record of a running plot job, shared by the
+// output half of the plot engine. Fields are added by the parts that use them.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+namespace plexant {
+
+constexpr int kOutputBufferSize = 10240;  // bytes collected for one USB/LAN write
+constexpr int kJobPathSize = 1024;
+
+struct PlotJobState {
+    // Cutting area, points.
+    double plotOriginX;  // origin of the cutting area as the plotter reports it; (0, 0) at every job start
+    double plotOriginY;
+    double cutAreaMaxX;  // far corner of the cutting area
+    double cutAreaMaxY;
+
+    // Plot output file: written under plotFileTempPath, renamed to plotFilePath when complete.
+    std::FILE* plotFile;               // null when closed
+    char plotFilePath[kJobPathSize];   // the name the file gets when complete
+    char plotFileTempPath[kJobPathSize];  // the name it is written under
+
+    // Spool of the current pass.
+    std::FILE* spoolFile;            // null when closed
+    char spoolPath[kJobPathSize];    // deleted by CloseSpool
+
+    // Output buffer.
+    unsigned char outputBuffer[kOutputBufferSize];  // bytes collected and not yet written
+    int32_t pendingBytes;                           // 0..kOutputBufferSize
+};
+
+extern PlotJobState gPlotJob;
+
+void SetPlotOrigin(double x, double y);
+float PlotOriginX();  // rounded to single precision
+float PlotOriginY();
+
+}  // namespace plexant

@@ -1,0 +1,24 @@
+// Step size and step-to-point conversion.
+#include "engine/step_size.h"
+
+#include "shell/c_locale.h"
+#include "shell/settings_block.h"
+
+namespace plexant {
+
+namespace {
+
+constexpr float kDefaultStepMm = 0.025f;
+constexpr double kPointsPerMm = 2.834645669291339;  // 72 / 25.4
+
+}  // namespace
+
+float StepSizeMm() {
+    float step = 0.0f;
+    if (gSettings == nullptr || ScanC(gSettings->stepSize, "%f", &step) != 1) return kDefaultStepMm;
+    return step;
+}
+
+float StepsToPoints(double steps, float stepMm) { return static_cast<float>(steps * stepMm * kPointsPerMm); }
+
+}  // namespace plexant

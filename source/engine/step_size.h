@@ -1,0 +1,13 @@
+// The plotter step size and the conversion of plotter steps to points.
+#pragma once
+
+namespace plexant {
+
+// The `stepSize` setting (e.g. "0.025mm") in mm, read in the "C" locale;
+// 0.025 when it holds no number.
+float StepSizeMm();
+
+// Plotter steps to points: v x step x 72 / 25.4, rounded to single precision.
+float StepsToPoints(double steps, float stepMm);
+
+}  // namespace plexant

@@ -1,0 +1,21 @@
+// The per-user data folder and path building. Paths are UTF-8 and use '/'.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plexant {
+
+// folder + "/" + name; a folder that already ends in '/' gets no second one,
+// and a name with several parts ("a/b/c") is taken as it is.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The folder under which the plug-in keeps its per-user files: the variable
+// PLEXANT_USER_DATA_DIR when set (tests), else $XDG_DATA_HOME, else
+// $HOME/.local/share. 0, or UnknownError when none can be found.
+int32_t UserDataFolder(std::string* folder);
+
+// Creates the folder and every missing folder above it; 0, or UnknownError.
+int32_t MakeFolders(const std::string& folder);
+
+}  // namespace plexant

@@ -1,0 +1,63 @@
+// The semicolon dialect (Korvel-2, and HP-GL with the same texts): every
+// command runs up to ';'; the mnemonic is two capital letters or "!PG";
+// "ZCAA" opens the spool's internal arc record, which never belongs on the
+// wire. No whitespace or control byte belongs anywhere outside the job tokens.
+#include "wire_tokens.h"
+
+namespace plotsim {
+
+namespace {
+
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+void ParseSemicolonBody(const std::string& body, Token* token) {
+    if (body.compare(0, 4, "ZCAA") == 0) {
+        token->kind = TokenKind::InternalArc;
+        return;
+    }
+    size_t length = 0;
+    if (body.compare(0, 3, "!PG") == 0) {
+        length = 3;
+    } else if (body.size() >= 2 && IsCapital(body[0]) && IsCapital(body[1])) {
+        length = 2;
+    } else {
+        // Not a mnemonic: keep the leading non-numeric part to report it.
+        length = body.find_first_of("0123456789-.,");
+        if (length == std::string::npos) length = body.size();
+    }
+    token->mnemonic = body.substr(0, length);
+    token->paramsValid = ParseParameters(body.substr(length), &token->params);
+}
+
+}  // namespace
+
+void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out) {
+    state->partial.push_back(byte);
+    if (state->partial[0] == 'G' && ContinueJobToken(state, out)) return;
+    state->partial.pop_back();
+
+    unsigned char code = static_cast<unsigned char>(byte);
+    if (byte == ';') {
+        Token token;
+        token.offset = state->partialStart;
+        token.text = state->partial + ";";
+        if (state->partial.empty()) {
+            token.kind = TokenKind::Empty;
+        } else {
+            ParseSemicolonBody(state->partial, &token);
+        }
+        state->partial.clear();
+        out->push_back(std::move(token));
+    } else if (code < 0x20 || code >= 0x7f) {
+        Token token;
+        token.kind = TokenKind::StrayByte;
+        token.text.assign(1, byte);
+        token.offset = state->offset;
+        out->push_back(std::move(token));
+    } else {
+        state->partial.push_back(byte);
+        if (state->partial.size() >= kMaxCommandBytes) EmitPartial(state, TokenKind::Unterminated, out);
+    }
+}
+
+}  // namespace plotsim

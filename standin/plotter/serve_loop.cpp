@@ -1,0 +1,112 @@
+// The serve loop shared by the pty and TCP transports.
+#include "serve_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <utility>
+
+namespace plotsim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
+    auto delta = std::chrono::duration_cast<std::chrono::milliseconds>(then - now).count();
+    return delta < 0 ? 0 : static_cast<int>(delta);
+}
+
+void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
+    if (!options.jsonPath.empty()) WriteFileAtomically(options.jsonPath, RecordJson(state));
+    if (!options.svgPath.empty()) WriteFileAtomically(options.svgPath, RecordSvg(state));
+}
+
+}  // namespace
+
+void RequestStop() { gStopRequested = 1; }
+
+void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
+    const auto linger = std::chrono::milliseconds(options.lingerMs);
+    std::deque<std::pair<Clock::time_point, std::string>> pending;  // late replies by due time
+    bool connected = false;
+    bool gone = false;  // a connection has ended and none is open
+    Clock::time_point goneSince;
+    int closedCount = 0;
+    bool dropped = false;
+
+    auto endConnection = [&](Clock::time_point now) {
+        EndConnection(state);
+        connected = false;
+        gone = true;
+        goneSince = now;
+        ++closedCount;
+        if (!line->KeepsRepliesOverClose()) pending.clear();
+        WriteOutputs(*state, options);
+    };
+    auto sendReplies = [&](const std::vector<std::string>& replies, Clock::time_point now) {
+        for (const std::string& reply : replies) {
+            if (options.lateReplyMs > 0) {
+                pending.emplace_back(now + std::chrono::milliseconds(options.lateReplyMs), reply);
+            } else {
+                line->Send(reply);
+            }
+        }
+    };
+
+    while (!gStopRequested && !dropped) {
+        auto now = Clock::now();
+        if (now >= deadline) break;
+        if (options.connectionLimit > 0 && closedCount >= options.connectionLimit) break;
+        if (gone && !connected && now - goneSince >= linger) break;
+        while (!pending.empty() && pending.front().first <= now) {
+            line->Send(pending.front().second);
+            pending.pop_front();
+        }
+
+        int wait = MillisecondsUntil(now, deadline);
+        if (!pending.empty()) wait = std::min(wait, MillisecondsUntil(now, pending.front().first));
+        if (gone && !connected) wait = std::min(wait, MillisecondsUntil(now, goneSince + linger));
+        wait = std::min(wait, 200);  // look at the stop request now and then
+
+        bool readable = false;
+        int event = line->Wait(wait, &readable);
+        now = Clock::now();
+        if (event == kLineOpened) {
+            BeginConnection(state);
+            connected = true;
+            gone = false;
+        } else if (event == kLineClosed && connected) {
+            endConnection(now);
+        }
+        if (!readable) continue;
+
+        char buffer[4096];
+        long count = line->Read(buffer, sizeof buffer);
+        if (count < 0) {
+            if (connected && !line->IsOpen()) endConnection(now);
+            continue;
+        }
+        size_t usable = static_cast<size_t>(count);
+        if (options.disconnectAfter >= 0) {
+            size_t allowed = static_cast<size_t>(options.disconnectAfter) - std::min(state->bytesReceived, static_cast<size_t>(options.disconnectAfter));
+            if (usable >= allowed) {
+                usable = allowed;
+                dropped = true;
+            }
+        }
+        sendReplies(FeedPlotter(state, buffer, usable), now);
+        if (dropped) {
+            line->Drop();
+            if (connected) endConnection(now);
+        }
+    }
+    FinishPlotter(state);
+    WriteOutputs(*state, options);
+}
+
+}  // namespace plotsim

@@ -1,0 +1,104 @@
+// What the tokenizers of both dialects share: dispatch by dialect, the job
+// tokens of the printer/cutters, and parameter parsing.
+#include "wire_tokens.h"
+
+#include <cstdlib>
+
+namespace plotsim {
+
+namespace {
+
+constexpr char kJobPrefix[] = {'G', 'T', '\x01'};
+
+bool IsPlainNumber(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return false;
+    if (i < text.size() && text[i] == '.') {
+        size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == fraction) return false;
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
+void FeedTokenizer(TokenizerState* state, const char* data, size_t size, std::vector<Token>* out) {
+    for (size_t i = 0; i < size; ++i) {
+        if (state->partial.empty()) state->partialStart = state->offset;
+        if (state->dialect == Dialect::Korvel1) {
+            FeedEtxByte(state, data[i], out);
+        } else {
+            FeedSemicolonByte(state, data[i], out);
+        }
+        ++state->offset;
+    }
+}
+
+void EndTokenizerStream(TokenizerState* state, std::vector<Token>* out) {
+    if (!state->partial.empty()) EmitPartial(state, TokenKind::Unterminated, out);
+}
+
+bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out) {
+    const std::string& bytes = state->partial;
+    size_t common = bytes.size() < 3 ? bytes.size() : 3;
+    if (bytes.compare(0, common, kJobPrefix, common) != 0) return false;
+    if (bytes.size() < 4) return true;
+    TokenKind kind = TokenKind::BadCommand;
+    if (static_cast<unsigned char>(bytes[3]) == 0x80) kind = TokenKind::JobBegin;
+    if (bytes[3] == '\0') kind = TokenKind::JobEnd;
+    EmitPartial(state, kind, out);
+    return true;
+}
+
+bool ParseParameters(const std::string& text, std::vector<double>* params) {
+    params->clear();
+    if (text.empty()) return true;
+    bool valid = true;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (IsPlainNumber(field)) {
+            params->push_back(std::strtod(field.c_str(), nullptr));
+        } else {
+            valid = false;
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return valid;
+}
+
+void EmitPartial(TokenizerState* state, TokenKind kind, std::vector<Token>* out) {
+    Token token;
+    token.kind = kind;
+    token.text = state->partial;
+    token.offset = state->partialStart;
+    out->push_back(std::move(token));
+    state->partial.clear();
+}
+
+const char* DialectName(Dialect dialect) {
+    switch (dialect) {
+        case Dialect::Korvel2: return "korvel2";
+        case Dialect::Hpgl: return "hpgl";
+        case Dialect::Korvel1: return "korvel1";
+    }
+    return "?";
+}
+
+bool ParseDialect(const std::string& name, Dialect* dialect) {
+    for (Dialect each : {Dialect::Korvel2, Dialect::Hpgl, Dialect::Korvel1}) {
+        if (name == DialectName(each)) {
+            *dialect = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace plotsim

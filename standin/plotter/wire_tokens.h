@@ -1,0 +1,69 @@
+// Splitting the byte stream a plotter receives into commands. One tokenizer
+// per dialect (semicolon_tokenizer.cpp for Korvel-2 and HP-GL,
+// etx_tokenizer.cpp for Korvel-1); both recognise the 4-byte job tokens of
+// the printer/cutters at a command boundary. Tokenizers are fed any slicing
+// of the stream and split on terminators only.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace plotsim {
+
+enum class Dialect { Korvel2, Hpgl, Korvel1 };
+
+enum class TokenKind {
+    Command,       // mnemonic plus parameters, terminator seen
+    Empty,         // a lone terminator
+    JobBegin,      // "GT" SOH 0x80
+    JobEnd,        // "GT" SOH 0x00
+    AreaQueryEtx,  // Korvel-1 area query "=" CR CR "U"
+    InternalArc,   // the spool's arc record "ZCAA..." reached the wire
+    BadCommand,    // bytes that form no command (a broken job token or query)
+    Unterminated,  // a command without its terminator
+    StrayByte,     // a control or binary byte outside the job tokens
+};
+
+struct Token {
+    TokenKind kind = TokenKind::Command;
+    std::string mnemonic;        // "PU", "!PG", "M", "=", ... ; empty for non-commands
+    std::vector<double> params;  // comma-separated numbers after the mnemonic
+    bool paramsValid = true;     // false when a parameter is not a plain decimal number
+    bool semicolonForm = false;  // Korvel-1 only: the command ended with ';'
+    std::string text;            // the raw bytes, terminator included
+    size_t offset = 0;           // offset of the first byte in the stream
+};
+
+// Longest command a tokenizer waits for before it reports a missing terminator.
+constexpr size_t kMaxCommandBytes = 256;
+
+struct TokenizerState {
+    Dialect dialect = Dialect::Korvel2;
+    std::string partial;     // bytes since the last boundary
+    size_t partialStart = 0; // stream offset of partial's first byte
+    size_t offset = 0;       // stream offset of the next byte
+};
+
+// Feeds bytes and appends each completed token.
+void FeedTokenizer(TokenizerState* state, const char* data, size_t size, std::vector<Token>* out);
+
+// The stream ended (the connection closed): a pending partial command is reported unterminated.
+void EndTokenizerStream(TokenizerState* state, std::vector<Token>* out);
+
+// Dialect-specific steps, called by FeedTokenizer for one byte each.
+void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out);
+void FeedEtxByte(TokenizerState* state, char byte, std::vector<Token>* out);
+
+// Shared helpers of the tokenizers.
+// Whether partial (non-empty) is still a prefix of a job token, or completes
+// one; on completion the token is appended and partial cleared.
+bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out);
+// Splits "1.00,-2,3.5" into numbers; false when one is not -?digits[.digits].
+bool ParseParameters(const std::string& text, std::vector<double>* params);
+// Emits the partial bytes as a token of the kind, and clears them.
+void EmitPartial(TokenizerState* state, TokenKind kind, std::vector<Token>* out);
+
+const char* DialectName(Dialect dialect);
+bool ParseDialect(const std::string& name, Dialect* dialect);
+
+}  // namespace plotsim

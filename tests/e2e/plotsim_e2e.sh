@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# plotsim end to end: plotsim_e2e.sh SCENARIO BIN_DIR QUERY_CLIENT
+# Each scenario starts plotsim, talks to it over a pty or TCP loopback (a
+# raw client, or a port library through portline_query), checks the replies
+# and what plotsim recorded, and checks that plotsim ends by itself in time.
+set -euo pipefail
+scenario=$1
+bin=$2
+client=$3
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL [$scenario]: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
+
+# start_sim ARGS...: plotsim in the background; its address in $address.
+start_sim() {
+    "$bin/plotsim" "$@" --json "$work/out.json" --svg "$work/out.svg" >"$work/addr" 2>"$work/err" &
+    sim_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/addr" ] && break
+        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start"
+        sleep 0.05
+    done
+    address=$(head -n1 "$work/addr")
+    [ -n "$address" ] || fail "plotsim printed no address"
+}
+
+# sim_ends_within SECONDS: plotsim ends by itself in time, with status 0.
+sim_ends_within() {
+    local limit=$1 waited=0
+    while kill -0 "$sim_pid" 2>/dev/null; do
+        [ "$waited" -ge $((limit * 20)) ] && fail "plotsim still running after ${limit}s"
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    wait "$sim_pid" || fail "plotsim ended with status $?"
+    sim_pid=
+}
+
+expect_output() {  # expect_output EXPECTED ACTUAL
+    [ "$2" == "$1" ] || fail "expected '$1', got '$2'"
+}
+
+json_has() {  # json_has TEXT: a line of the recorded JSON holds TEXT
+    grep -qF -- "$1" "$work/out.json" || { cat "$work/out.json" >&2; fail "JSON lacks $1"; }
+}
+
+query() {  # query LIBRARY PORT QUERY...: the replies, one per line
+    timeout 10 "$client" "$bin/$1" "${@:2}" || true
+}
+
+elapsed_ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+
+case "$scenario" in
+pty_raw_client)
+    # A serial port as the plug-in sees it: COM3 in the port folder.
+    PLEXANT_COM_DIR=$work start_sim --pty COM3 --connections 1
+    [ -L "$work/COM3" ] || fail "no COM3 link"
+    exec 3<>"$work/COM3"
+    printf 'OI;' >&3
+    # head, not bash's read: read would change the terminal's modes.
+    timeout 3 head -c 6 <&3 >"$work/reply" || fail "no reply on the pty"
+    exec 3>&-
+    printf '7580B\r' | cmp -s - "$work/reply" || fail "reply $(od -c "$work/reply")"
+    sim_ends_within 5
+    [ ! -e "$work/COM3" ] || fail "COM3 link left behind"
+    json_has '"query": "OI", "reply": "7580B\u000d"'
+    json_has '"connections": 1,'
+    ;;
+pty_usb_library)
+    # A printer/cutter on the USB stand-in: the area query wrapped in job tokens.
+    start_sim --pty "$work/plotter" --model "<kPella-ASeries>" --connections 1
+    printf 'Rova-N-00 = %s\n' "$work/plotter" >"$work/usb.conf"
+    out=$(PLEXANT_USBLINE_CONFIG=$work/usb.conf query Usbline.so Rova-N-00 'GT\x01\x80OH;GT\x01\x00' 'GT\x01\x80JO;GT\x01\x00')
+    expect_output $'0\t0,0,40000,20000\\r\n0\t0,0\\r' "$out"
+    sim_ends_within 5
+    json_has '"job_begins": 2,'
+    json_has '"job_ends": 2,'
+    json_has '"flags": [
+  ]'
+    ;;
+tcp_lan_library)
+    # The LAN stand-in by address and by a configured name; a cut job recorded.
+    start_sim --tcp 0 --model "<kRovaNSeries>" --connections 2
+    out=$(query Lanline.so "$address" 'OI;' 'ZI;')
+    expect_output $'0\t7580B\\r\n0\tROVA-N V2.30\\r' "$out"
+    printf 'LAN1 = %s\n' "$address" >"$work/lan.conf"
+    out=$(PLEXANT_LANLINE_CONFIG=$work/lan.conf query Lanline.so LAN1 'IN;IP0,0,1,1;SP1;ZF80,1;PU0.00,0.00;PD400.00,0.00;PU;ZCAA1,0,0,0,0,0,0,0,0;OH;')
+    expect_output $'0\t0,0,40000,24000\\r' "$out"
+    sim_ends_within 5
+    json_has '"connections": 2,'
+    json_has '{"connection": 2, "tool": 1, "condition": {"ZF":[80,1]}, "points": [[0,0],[400,0]]}'
+    json_has '"kind": "internal-arc"'
+    if command -v xmllint >/dev/null; then xmllint --noout "$work/out.svg" || fail "SVG not well-formed"; fi
+    ;;
+no_reply)
+    start_sim --tcp 0 --no-reply --linger 200
+    start=$(date +%s%N)
+    out=$(query Lanline.so "$address" 'OI;')
+    expect_output $'0\t' "$out"
+    [ "$(elapsed_ms "$start")" -lt 3000 ] || fail "the silent read took too long"
+    sim_ends_within 5
+    json_has '"query": "OI", "reply": null'
+    ;;
+late_reply)
+    # The reply comes after the reader has given up; the next query's clear drops it.
+    start_sim --tcp 0 --late-reply 2000 --linger 200
+    out=$(query Lanline.so "$address" 'OI;')
+    expect_output $'0\t' "$out"
+    sim_ends_within 6
+    ;;
+garbage_reply)
+    start_sim --tcp 0 --garbage-reply --linger 200
+    out=$(query Lanline.so "$address" 'OI;' 'OH;')
+    expect_output $'0\t?E#!\\r\n0\t?E#!\\r' "$out"
+    sim_ends_within 5
+    ;;
+no_media)
+    start_sim --tcp 0 --model "<kVell>" --no-media --linger 200
+    out=$(query Lanline.so "$address" 'GT\x01\x80OH;GT\x01\x00')
+    expect_output $'0\t0,0,0,0\\r' "$out"
+    sim_ends_within 5
+    ;;
+disconnect)
+    start_sim --tcp 0 --disconnect-after 5
+    out=$(query Lanline.so "$address" 'IN;PU0,0;' 'OI;')
+    case "$out" in
+        *1117*|*write*) ;;
+        *) fail "no error after the disconnect: $out" ;;
+    esac
+    sim_ends_within 3
+    json_has '"bytes": 5,'
+    json_has '"kind": "missing-terminator"'
+    ;;
+time_limit)
+    # Nobody ever connects: the time limit ends the session.
+    start_sim --pty - --timeout 1
+    sim_ends_within 4
+    json_has '"connections": 0,'
+    ;;
+*)
+    fail "unknown scenario"
+    ;;
+esac
+echo "ok [$scenario]"

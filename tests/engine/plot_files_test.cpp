@@ -1,0 +1,212 @@
+// Spool and plot files in a per-user folder of the test's own: the folder
+// layout, deletion, appending, preview overwrite, the save dialog's answers,
+// and no half file or spool left by a failed plot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/plot_files.h"
+#include "engine_fixture.h"
+#include "os/user_folders.h"
+#include "os/wide_text.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EngineTest;
+
+std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// The host's save dialog answering from a script.
+struct DialogScript {
+    hostsdk::HostError code = 0;
+    std::string path;
+    int calls = 0;
+    std::string title;
+    std::string defaultName;
+};
+DialogScript& Script() {
+    static DialogScript script;
+    return script;
+}
+hostsdk::HostError ScriptedSave(const char* title, const char* defaultName, char* path, size_t size) {
+    ++Script().calls;
+    Script().title = title;
+    Script().defaultName = defaultName;
+    std::snprintf(path, size, "%s", Script().path.c_str());
+    return Script().code;
+}
+
+class PlotFilesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        gSettings->hostMajorVersion = 19;
+        std::snprintf(gSettings->language, sizeof gSettings->language, "ENGLISH");
+        savedUser_ = sAIUser;
+        user_ = *sAIUser;
+        user_.SaveFileDialog = ScriptedSave;
+        sAIUser = &user_;
+        Script() = DialogScript{};
+    }
+    void TearDown() override {
+        sAIUser = savedUser_;
+        EngineTest::TearDown();
+    }
+    std::string Folder() const { return userData_.path() + "/Orvento/Plexant/AI19/ENGLISH"; }
+
+    const hostsdk::AIUserSuite* savedUser_ = nullptr;
+    hostsdk::AIUserSuite user_{};
+};
+
+TEST_F(PlotFilesTest, SpoolLivesInTheVersionAndLanguageFolderAndIsDeletedOnce) {
+    ASSERT_EQ(OpenSpool(), 0);
+    EXPECT_EQ(std::string(gPlotJob.spoolPath), Folder() + "/PlexantSpool.tmp");
+    EXPECT_TRUE(fs::is_regular_file(gPlotJob.spoolPath));
+    ASSERT_EQ(WriteSpool("PU1,2;", 6), 0);
+    int size = 0;
+    ASSERT_EQ(SpoolSize(&size), 0);
+    EXPECT_EQ(size, 6);
+    ASSERT_EQ(WriteSpool("PD3,4;", 6), 0);  // appends at the end
+    ASSERT_EQ(RewindSpool(), 0);
+    char buffer[64];
+    int count = 0;
+    ASSERT_EQ(ReadSpool(buffer, sizeof buffer, &count), 0);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "PU1,2;PD3,4;");
+    EXPECT_EQ(ReadSpool(buffer, sizeof buffer, &count), -1);
+
+    // A file that appears under the name after the first close is not touched by the second.
+    const std::string path = gPlotJob.spoolPath;
+    EXPECT_EQ(CloseSpool(), 0);
+    EXPECT_FALSE(fs::exists(path));
+    std::ofstream(path) << "other";
+    EXPECT_EQ(CloseSpool(), 0);
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(PlotFilesTest, ReplacedSpoolIsTheOneDeleted) {
+    ASSERT_EQ(OpenSpool(), 0);
+    std::string second;
+    ASSERT_EQ(SpoolFolderFile(kRewrittenSpoolFileName, &second), 0);
+    std::FILE* stream = OpenFile(second.c_str(), "w+b");
+    ASSERT_NE(stream, nullptr);
+    CloseSpool();
+    ReplaceSpool(stream, second.c_str());
+    CloseSpool();
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantSpool.tmp"));
+}
+
+TEST_F(PlotFilesTest, SpoolThatCannotBeMadeLeavesNothingOpen) {
+    std::ofstream(userData_.path() + "/Orvento") << "a file where a folder must go";
+    EXPECT_EQ(OpenSpool(), UnknownError);
+    EXPECT_EQ(gPlotJob.spoolFile, nullptr);
+}
+
+TEST_F(PlotFilesTest, ShortWritesAreErrors) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    gPlotJob.spoolFile = full;
+    EXPECT_EQ(WriteSpool("PU;", 3), -1);
+    gPlotJob.spoolFile = nullptr;
+    gPlotJob.plotFile = full;
+    EXPECT_EQ(WritePlotFile(3, "PU;"), UnknownError);
+    gPlotJob.plotFile = nullptr;
+    std::fclose(full);
+}
+
+TEST_F(PlotFilesTest, PreviewOverwritesWithoutADialog) {
+    gSettings->previewOutput = 1;
+    fs::create_directories(Folder());
+    std::ofstream(Folder() + "/PlexantPreviewSpool.tmp") << "an older preview, longer than the new one";
+    ASSERT_EQ(OpenPlotFile(), 0);
+    ASSERT_EQ(WritePlotFile(3, "IN;"), 0);
+    ASSERT_EQ(ClosePlotFile(), 0);
+    EXPECT_EQ(std::string(gSettings->previewFilePath), Folder() + "/PlexantPreviewSpool.tmp");
+    EXPECT_EQ(Read(gSettings->previewFilePath), "IN;");
+    EXPECT_EQ(Script().calls, 0);
+}
+
+TEST_F(PlotFilesTest, ChosenPlotFileAppearsOnlyWhenComplete) {
+    const std::string target = userData_.path() + "/jobs é.dat";
+    Script().path = target;
+    ASSERT_EQ(OpenPlotFile(), 0);
+    EXPECT_EQ(Script().defaultName, "PXCommand.dat");
+    ASSERT_EQ(WritePlotFile(6, "IN;PU;"), 0);
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_EQ(ClosePlotFile(), 0);
+    EXPECT_EQ(Read(target), "IN;PU;");
+    EXPECT_EQ(fs::directory_iterator(userData_.path())->path(), fs::path(target));
+}
+
+TEST_F(PlotFilesTest, FailedPlotLeavesTheOldFileAndNoHalfFile) {
+    const std::string target = userData_.path() + "/PXCommand.dat";
+    std::ofstream(target) << "the previous plot";
+    Script().path = target;
+    ASSERT_EQ(OpenPlotFile(), 0);
+    ASSERT_EQ(WritePlotFile(3, "IN;"), 0);
+    DiscardPlotFile();
+    EXPECT_EQ(Read(target), "the previous plot");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(userData_.path())) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(PlotFilesTest, DialogAnswers) {
+    struct Case {
+        const char* name;
+        hostsdk::HostError code;
+        std::string path;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"cancelled", hostsdk::kCanceledError, "", UserCanceled},
+        {"empty name", 0, "", UserCanceled},
+        {"host failure", hostsdk::kBadParameterError, "", hostsdk::kBadParameterError},
+        {"folder that is not there", 0, "/nonexistent-folder/x.dat", UnknownError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script().code = c.code;
+        Script().path = c.path;
+        EXPECT_EQ(OpenPlotFile(), c.expected);
+        EXPECT_EQ(gPlotJob.plotFile, nullptr);
+    }
+    EXPECT_TRUE(fs::is_empty(userData_.path()));
+    char path[260];
+    Script().code = hostsdk::kCanceledError;
+    EXPECT_EQ(ChooseSaveFileNative("t", "d", path, sizeof path), 0);
+    user_.SaveFileDialog = nullptr;
+    EXPECT_EQ(OpenPlotFile(), hostsdk::kSuiteNotFoundError);
+    EXPECT_EQ(ChooseSaveFile("t", "d", path, sizeof path), 0);
+    EXPECT_EQ(ChooseOpenFile("t", path, sizeof path), 0);
+}
+
+TEST(WideText, ConvertsToUtf8WithoutATruncation) {
+    std::string out;
+    EXPECT_EQ(WideToMultiByte(L"/home/J\u00fcrgen/\u65e5\u672c/\U0001F600", &out), 0);
+    EXPECT_EQ(out, "/home/J\xc3\xbcrgen/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x98\x80");
+    const wchar_t bad[] = {L'a', static_cast<wchar_t>(0xD800), 0};
+    EXPECT_EQ(WideToMultiByte(bad, &out), hostsdk::kBadParameterError);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(UserFolders, JoinsWithOneSlash) {
+    EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
+    EXPECT_EQ(JoinPath("/a/", "b/c"), "/a/b/c");
+    EXPECT_EQ(JoinPath("", "b"), "b");
+}
+
+}  // namespace
+}  // namespace plexant
