@@ -97,7 +97,7 @@ int32_t FileBesidePlugin(const char* fileName, char* path, size_t pathSize) {
     if (pathSize > 0) path[0] = '\0';
     if (sSPPlugins == nullptr || gSettings == nullptr) return hostsdk::kSuiteNotFoundError;
     hostsdk::PlatformFileSpec spec{};
-    const int32_t code = sSPPlugins->GetPluginFileSpecification(gSettings->pluginRef, &spec);
+    const int32_t code = sSPPlugins->GetPluginFileSpec(gSettings->pluginRef, &spec);
     if (code != 0) return code;
     spec.path[sizeof spec.path - 1] = '\0';
     // The folder keeps its trailing separator; a bare file name has none.

@@ -2,7 +2,7 @@
 // Suite" blocks (grown five elements at a time), the release of blocks and
 // handles, the memory callbacks for the host's path operations, paths of
 // files that ship beside the plug-in (built with "/" by one helper), the
-// clearing of a host file specification and the local date and time.
+// clearing of a host file record and the local date and time.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,7 @@ int32_t JoinPath(const char* folder, const char* name, char* path, size_t pathSi
 // (kBadParameterError when it does not fit the buffer).
 int32_t FileBesidePlugin(const char* fileName, char* path, size_t pathSize);
 
-// Fills a host file specification with zero bytes.
+// Fills a host file record with zero bytes.
 void ClearFileSpec(hostsdk::PlatformFileSpec* spec);
 
 // The local date and time; month 1..12, day 1..31.

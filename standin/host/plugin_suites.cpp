@@ -29,8 +29,8 @@ hostsdk::HostError SetPluginOptions(hostsdk::PluginRef, int32_t options) {
     return hostsdk::kNoError;
 }
 
-hostsdk::HostError GetPluginFileSpecification(hostsdk::PluginRef, hostsdk::PlatformFileSpec* spec) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Plug-ins Suite.GetPluginFileSpecification");
+hostsdk::HostError GetPluginFileSpec(hostsdk::PluginRef, hostsdk::PlatformFileSpec* spec) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Plug-ins Suite.GetPluginFileSpec");
     if (spec != nullptr) spec->path[0] = '\0';
     if (injected != hostsdk::kNoError) return injected;
     if (spec == nullptr) return hostsdk::kBadParameterError;
@@ -60,7 +60,7 @@ hostsdk::HostError GetAppMinorVersion(int32_t* minor) {
 
 const hostsdk::SPAccessSuite kAccessSuite{GetAccessPluginRef};
 const hostsdk::AIPluginSuite kPluginSuite{SetPluginOptions};
-const hostsdk::SPPluginsSuite kPluginsSuite{GetPluginFileSpecification};
+const hostsdk::SPPluginsSuite kPluginsSuite{GetPluginFileSpec};
 const hostsdk::AIRuntimeSuite kRuntimeSuite{GetAppMajorVersion, GetAppMinorVersion};
 
 }  // namespace

@@ -7,17 +7,17 @@ namespace {
 
 using PluginSuitesTest = HostTest;
 
-TEST_F(PluginSuitesTest, PluginFileSpecificationMustFitTheRecord) {
+TEST_F(PluginSuitesTest, PluginFilePathMustFitTheRecord) {
     auto* plugins = Acquire<hostsdk::SPPluginsSuite>();
     ASSERT_NE(plugins, nullptr);
     hostsdk::PlatformFileSpec spec{};
     const std::string fits = "/" + std::string(sizeof spec.path - 2, 'p');  // 599 bytes and the NUL
     standin::SetPluginFilePath(fits);
-    ASSERT_EQ(plugins->GetPluginFileSpecification(standin::GetPluginRef(), &spec), hostsdk::kNoError);
+    ASSERT_EQ(plugins->GetPluginFileSpec(standin::GetPluginRef(), &spec), hostsdk::kNoError);
     EXPECT_EQ(std::string(spec.path), fits);
 
     standin::SetPluginFilePath(fits + "x");
-    EXPECT_EQ(plugins->GetPluginFileSpecification(standin::GetPluginRef(), &spec), hostsdk::kBadParameterError);
+    EXPECT_EQ(plugins->GetPluginFileSpec(standin::GetPluginRef(), &spec), hostsdk::kBadParameterError);
     EXPECT_EQ(spec.path[0], '\0');
 }
 

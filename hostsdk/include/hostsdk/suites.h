@@ -70,7 +70,7 @@ struct PlatformFileSpec {
 };
 struct SPPluginsSuite {
     HOSTSDK_SUITE("SP Plug-ins Suite", 6);
-    HostError (*GetPluginFileSpecification)(PluginRef ref, PlatformFileSpec* spec);
+    HostError (*GetPluginFileSpec)(PluginRef ref, PlatformFileSpec* spec);
 };
 
 // ---- Application ----------------------------------------------------------
