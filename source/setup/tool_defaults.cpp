@@ -2,8 +2,8 @@
 #include "setup/tool_defaults.h"
 
 #include <cassert>
-#include <cstring>
 
+#include "setup/dom_tree.h"
 #include "shell/settings_block.h"
 
 namespace plexant {
@@ -24,9 +24,7 @@ const FamilyToolDefault* CurrentEntry() { return Entry(gSettings->familyIndex); 
 int32_t SetDefaultToolName(int index, const char* name) {
     FamilyToolDefault* entry = Entry(index);
     if (entry == nullptr) return 0;
-    const size_t length = strnlen(name, sizeof entry->tool - 1);
-    std::memcpy(entry->tool, name, length);
-    entry->tool[length] = '\0';
+    CopyUtf8Cut(entry->tool, sizeof entry->tool, name);
     return 0;
 }
 

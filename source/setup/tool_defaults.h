@@ -20,7 +20,7 @@ struct FamilyToolDefault {
 };
 
 // Setters: an index outside 0..7 is ignored. Each returns 0.
-// The name is cut to 31 bytes and always terminated.
+// The name is cut to 31 bytes on a UTF-8 character boundary and always terminated.
 int32_t SetDefaultToolName(int index, const char* name);
 int32_t SetDefaultSpeed(int index, int32_t speed);
 int32_t SetDefaultPress(int index, int32_t press);

@@ -1,0 +1,70 @@
+// The XML document wrapper behind every cut-condition list and the favourites:
+// one pugixml document with the few operations the list layer needs. Every
+// operation returns an error code from its own catch point and never raises
+// into its caller's.
+//
+// Texts are UTF-8. Files are read in UTF-8, UTF-16 with a byte-order mark, or
+// any encoding their declaration names (converted with iconv); they are
+// written as UTF-8 under the declaration <?xml version="1.0"?>, to a temporary
+// file in the same folder that is then renamed over the target.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include <pugixml.hpp>
+
+#include "shell/errors.h"
+
+namespace plexant {
+
+constexpr int32_t XmlNoDocument = 0x7021;  // the wrapper holds no document
+constexpr int32_t XmlNullNode = 0x7022;    // a null node was passed
+
+// A non-owning node handle. It dangles after RemoveNode of the node or an
+// ancestor, after AppendChildNode moved it out of its document, and after
+// the DOMTree is gone: callers drop handles right after each operation.
+using XmlNodeRef = pugi::xml_node;
+
+// The number of bytes of text, at most maxBytes, that ends on a UTF-8
+// character boundary.
+size_t Utf8PrefixLength(const char* text, size_t maxBytes);
+
+// Copies text into buffer, cut at a UTF-8 character boundary to size-1 bytes
+// and terminated. Nothing is written when size is 0.
+void CopyUtf8Cut(char* buffer, size_t size, const char* text);
+
+class DOMTree {
+public:
+    DOMTree() = default;
+    virtual ~DOMTree();
+    DOMTree(const DOMTree&) = delete;
+    DOMTree& operator=(const DOMTree&) = delete;
+
+    int32_t Create();
+    int32_t Load(const char* path);
+    int32_t Save(const char* path);
+    int32_t AddXmlDeclaration();
+    int32_t NewDocument(const char* rootName, XmlNodeRef* root);
+    int32_t GetDocumentElement(XmlNodeRef* element);
+    int32_t GetElementByTagName(XmlNodeRef element, const char* name, int index, XmlNodeRef* found);
+    int32_t CountElementsByTagName(XmlNodeRef element, const char* name, int* count);
+    int32_t GetNodeText(XmlNodeRef node, char* buffer, size_t bufferSize);
+    int32_t GetNodeName(XmlNodeRef node, char* buffer, size_t bufferSize);
+    int32_t SetNodeText(XmlNodeRef node, const char* text);
+    int32_t AppendNewElement(XmlNodeRef parent, const char* name, const char* text, XmlNodeRef* added);
+    // text may be null: the element is then left empty.
+    int32_t InsertNewElementBefore(XmlNodeRef reference, const char* name, const char* text, XmlNodeRef* added);
+    int32_t InsertNodeBefore(XmlNodeRef reference, XmlNodeRef node, XmlNodeRef* moved);
+    int32_t DuplicateNodeBefore(XmlNodeRef node);
+    // node may belong to another DOMTree: it is then copied here and removed
+    // there, and *appended is the new node.
+    int32_t AppendChildNode(XmlNodeRef parent, XmlNodeRef node, XmlNodeRef* appended);
+    int32_t RemoveNode(XmlNodeRef node);
+    int32_t SetIntAttribute(XmlNodeRef element, const char* name, int value);
+    int32_t GetIntAttribute(XmlNodeRef element, const char* name, int* value);
+
+private:
+    pugi::xml_document* document = nullptr;  // owned; null until Create succeeds
+};
+
+}  // namespace plexant
