@@ -111,6 +111,12 @@ struct PortLibraryExport {
     const char* name;
     void** slot;
 };
+// The slot of one export in the library table, as LoadPortLibrary fills it.
+template <class Fn>
+void** ExportSlot(Fn* entry) {
+    return reinterpret_cast<void**>(entry);
+}
+
 // Loads the library file beside the plug-in into *module unless it is loaded
 // already, and resolves every export in order. FileNotFound when the file is
 // missing or an export is; a partly resolved library is freed again.

@@ -7,21 +7,12 @@
 
 namespace plexant {
 
-namespace {
-
-template <class Fn>
-void** Slot(Fn* entry) {
-    return reinterpret_cast<void**>(entry);
-}
-
-}  // namespace
-
 int32_t LoadLanLibrary() {
     PortLibraryTable& t = gPortLibraries;
     const PortLibraryExport exports[] = {
-        {"GetLANPortName", Slot(&t.GetLANPortName)},     {"LANPortOpen", Slot(&t.LANPortOpen)},
-        {"LANPortClose", Slot(&t.LANPortClose)},         {"LANReadBuff", Slot(&t.LANReadBuff)},
-        {"LANReadBuffClear", Slot(&t.LANReadBuffClear)}, {"LANPortWrite", Slot(&t.LANPortWrite)},
+        {"GetLANPortName", ExportSlot(&t.GetLANPortName)},     {"LANPortOpen", ExportSlot(&t.LANPortOpen)},
+        {"LANPortClose", ExportSlot(&t.LANPortClose)},         {"LANReadBuff", ExportSlot(&t.LANReadBuff)},
+        {"LANReadBuffClear", ExportSlot(&t.LANReadBuffClear)}, {"LANPortWrite", ExportSlot(&t.LANPortWrite)},
     };
     return LoadPortLibrary(PLEXANT_LAN_LIBRARY_FILE, &t.lanModule, exports, static_cast<int>(std::size(exports)));
 }

@@ -7,22 +7,13 @@
 
 namespace plexant {
 
-namespace {
-
-template <class Fn>
-void** Slot(Fn* entry) {
-    return reinterpret_cast<void**>(entry);
-}
-
-}  // namespace
-
 int32_t LoadUsbLibrary() {
     PortLibraryTable& t = gPortLibraries;
     const PortLibraryExport exports[] = {
-        {"GetUSBPortName", Slot(&t.GetUSBPortName)},     {"GetDeviceName", Slot(&t.GetDeviceName)},
-        {"USBPortCheck", Slot(&t.USBPortCheck)},         {"USBPortOpen", Slot(&t.USBPortOpen)},
-        {"USBPortClose", Slot(&t.USBPortClose)},         {"USBReadBuff", Slot(&t.USBReadBuff)},
-        {"USBReadBuffClear", Slot(&t.USBReadBuffClear)}, {"USBPortWrite", Slot(&t.USBPortWrite)},
+        {"GetUSBPortName", ExportSlot(&t.GetUSBPortName)},     {"GetDeviceName", ExportSlot(&t.GetDeviceName)},
+        {"USBPortCheck", ExportSlot(&t.USBPortCheck)},         {"USBPortOpen", ExportSlot(&t.USBPortOpen)},
+        {"USBPortClose", ExportSlot(&t.USBPortClose)},         {"USBReadBuff", ExportSlot(&t.USBReadBuff)},
+        {"USBReadBuffClear", ExportSlot(&t.USBReadBuffClear)}, {"USBPortWrite", ExportSlot(&t.USBPortWrite)},
     };
     return LoadPortLibrary(PLEXANT_USB_LIBRARY_FILE, &t.usbModule, exports, static_cast<int>(std::size(exports)));
 }
