@@ -1,0 +1,293 @@
+// Loading, upgrading and importing condition files, and converting the
+// legacy media records.
+//
+// Divisions: legacy records, loading, import and replacement, legacy conversion.
+#include "setup/condition_import.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "setup/condition_list.h"
+#include "setup/condition_store.h"
+#include "setup/dom_tree.h"
+#include "shell/c_locale.h"
+#include "shell/error_frames.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+
+namespace plexant {
+
+namespace {
+
+constexpr const char* kEntryName = "CutCondition";
+constexpr const char* kRowName = "Condition";
+constexpr const char* kRollCutterRoot = "RovaCutConditionList";
+
+const LegacyMediaKeys kRovaKeys = {"RovaMediaList", "RovaMediaCount", "RovaMediaData"};
+const LegacyMediaKeys kTarnKeys = {"TarnMediaList", "TarnMediaCount", "TarnMediaData"};
+
+// Old roll-cutter tool names and their names in list 5, matched in this order.
+struct ToolRename {
+    const char* oldName;
+    const char* newName;
+};
+const ToolRename kToolRenames[] = {{"CT4", "CT6"}, {"CT5", "CT7"}, {"PIN", "CT4"}, {"HLF", "CT5"}};
+
+DOMTree* List(int index) {
+    if (index < 0 || index >= kConditionListCount || gSettings->conditionLists[index] == nullptr)
+        RaiseIfError(UnknownError);
+    return gSettings->conditionLists[index];
+}
+
+XmlNodeRef Root(DOMTree* tree) {
+    XmlNodeRef root;
+    RaiseIfError(tree->GetDocumentElement(&root));
+    return root;
+}
+
+bool UsesVersionTwo(int index) { return index == 1 || index == 3; }
+
+// Appends the upgrade DivideCut set to every Condition under the element.
+void AppendUpgradeDivideCut(DOMTree* tree, XmlNodeRef entry) {
+    int rows = 0;
+    RaiseIfError(tree->CountElementsByTagName(entry, kRowName, &rows));
+    for (int r = 0; r < rows; ++r) {
+        XmlNodeRef row;
+        XmlNodeRef added;
+        RaiseIfError(tree->GetElementByTagName(entry, kRowName, r, &row));
+        RaiseIfError(tree->AppendNewElement(row, "DivideCut", kUpgradeDivideCutText, &added));
+    }
+}
+
+// Whether a file with this root may fill list i (replace also takes a
+// roll-cutter file into list 5).
+bool RootBelongsTo(int index, const char* root, bool replacing) {
+    const char* own = ConditionListRootName(index);
+    if (own != nullptr && std::strcmp(root, own) == 0) return true;
+    if (index == 3 && std::strcmp(root, ConditionListRootName(1)) == 0) return true;
+    return replacing && index == 5 && std::strcmp(root, kRollCutterRoot) == 0;
+}
+
+// Moves the entries of the file at path to the end of list i.
+void MoveEntriesFromFile(int index, const char* path, bool replacing) {
+    DOMTree* list = List(index);
+    auto file = std::make_unique<DOMTree>();
+    RaiseIfError(file->Create() != 0 ? UnknownError : 0);
+    RaiseIfError(file->Load(path));
+    XmlNodeRef fileRoot = Root(file.get());
+    char rootName[kConditionTextSize];
+    RaiseIfError(file->GetNodeName(fileRoot, rootName, sizeof rootName));
+    if (!RootBelongsTo(index, rootName, replacing)) RaiseIfError(CutConditionFileFormatErr);
+
+    int count = 0;
+    RaiseIfError(file->CountElementsByTagName(fileRoot, kEntryName, &count));
+    for (int k = 0; k < count; ++k) {
+        XmlNodeRef entry;
+        RaiseIfError(file->GetElementByTagName(fileRoot, kEntryName, 0, &entry));
+        XmlNodeRef nameNode;
+        RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
+        char name[kConditionTextSize];
+        RaiseIfError(file->GetNodeText(nameNode, name, sizeof name));
+        if (MakeUniqueConditionName(index, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
+        if (UsesVersionTwo(index)) {
+            int version = 0;
+            RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
+            if (version != 2) AppendUpgradeDivideCut(file.get(), entry);
+        }
+        XmlNodeRef moved;
+        RaiseIfError(list->AppendChildNode(Root(list), entry, &moved));
+    }
+}
+
+// Copies at most size-1 bytes of a stored field that may lack its terminator.
+void CopyBounded(char* out, size_t outSize, const unsigned char* field, size_t fieldSize) {
+    const size_t length = strnlen(reinterpret_cast<const char*>(field), fieldSize);
+    const size_t kept = length < outSize - 1 ? length : outSize - 1;
+    std::memcpy(out, field, kept);
+    out[kept] = '\0';
+}
+
+}  // namespace
+
+// ---- Legacy records -----------------------------------------------------------
+
+const LegacyMediaKeys& LegacyKeysOf(int index) { return index == 0 || index == 5 ? kRovaKeys : kTarnKeys; }
+
+LegacyMediaRecord DecodeLegacyMediaRecord(const unsigned char b[kLegacyRecordSize]) {
+    LegacyMediaRecord record{};
+    CopyBounded(record.name, sizeof record.name, b, 64);
+    CopyBounded(record.tool, sizeof record.tool, b + 64, 32);
+    record.speed = static_cast<int16_t>(b[96] | (b[97] << 8));
+    record.press = static_cast<int16_t>(b[98] | (b[99] << 8));
+    const uint32_t bits = static_cast<uint32_t>(b[100]) | static_cast<uint32_t>(b[101]) << 8 |
+                          static_cast<uint32_t>(b[102]) << 16 | static_cast<uint32_t>(b[103]) << 24;
+    std::memcpy(&record.offset, &bits, sizeof bits);
+    return record;
+}
+
+MediaConditionRecord WidenLegacyMediaRecord(const LegacyMediaRecord& legacy) {
+    MediaConditionRecord record{};
+    CopyUtf8Cut(record.name, sizeof record.name, legacy.name);
+    CopyUtf8Cut(record.tool, sizeof record.tool, legacy.tool);
+    record.speed = legacy.speed;
+    record.press = legacy.press;
+    record.offset = legacy.offset;
+    record.divideCut.available = 0;
+    std::strcpy(record.divideCut.direction, "1");
+    record.divideCut.limit = 30.0f;
+    record.divideCut.angle = 20.0f;
+    std::strcpy(record.divideCut.position, "1");
+    record.divideCut.length = 10.0f;
+    return record;
+}
+
+// ---- Loading ------------------------------------------------------------------
+
+int32_t LoadConditionList(int index, const char* path) {
+    bool rollCutterFile = false;
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(NewConditionList(index));
+        DOMTree* list = List(index);
+        RaiseIfError(list->Load(path));
+        XmlNodeRef root = Root(list);
+        if (UsesVersionTwo(index)) {
+            int version = 0;
+            RaiseIfError(list->GetIntAttribute(root, "version", &version));
+            if (version != 2) {
+                RaiseIfError(list->SetIntAttribute(root, "version", 2));
+                AppendUpgradeDivideCut(list, root);
+            }
+        }
+        if (index == 5) {
+            char rootName[128];
+            RaiseIfError(list->GetNodeName(root, rootName, sizeof rootName));
+            rollCutterFile = std::strcmp(rootName, kRollCutterRoot) == 0;
+        }
+    });
+    if (code != 0) {
+        FreeConditionList(index);
+        return code;
+    }
+    if (rollCutterFile) {
+        // The codes are not checked: the list holds what could be converted.
+        ReplaceConditionListFromFile(5, path);
+        RenameOldToolNames(5);
+        SaveCurrentConditions(5);
+    }
+    return 0;
+}
+
+// ---- Import and replacement ------------------------------------------------------
+
+int32_t ImportConditionFile(int index, const char* path) {
+    return CatchErrors([&] {
+        if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
+        MoveEntriesFromFile(index, path, false);
+    });
+}
+
+int32_t ReplaceConditionListFromFile(int index, const char* path) {
+    return CatchErrors([&] {
+        if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
+        List(index);
+        RaiseIfError(NewConditionList(index));
+        MoveEntriesFromFile(index, path, true);
+    });
+}
+
+int32_t RenameOldToolNames(int index) {
+    if (index != 5) return 0;
+    return CatchErrors([&] {
+        DOMTree* list = List(index);
+        XmlNodeRef root = Root(list);
+        int entries = 0;
+        RaiseIfError(list->CountElementsByTagName(root, kEntryName, &entries));
+        for (int n = 0; n < entries; ++n) {
+            XmlNodeRef entry;
+            RaiseIfError(list->GetElementByTagName(root, kEntryName, n, &entry));
+            int rows = 0;
+            RaiseIfError(list->CountElementsByTagName(entry, kRowName, &rows));
+            // Every row: an old name left in a later row would mean another tool in list 5.
+            for (int r = 0; r < rows; ++r) {
+                XmlNodeRef row;
+                XmlNodeRef tool;
+                RaiseIfError(list->GetElementByTagName(entry, kRowName, r, &row));
+                if (list->GetElementByTagName(row, "Tool", 0, &tool) != 0) continue;
+                char text[128];
+                RaiseIfError(list->GetNodeText(tool, text, sizeof text));
+                for (const ToolRename& rename : kToolRenames) {
+                    if (std::strcmp(text, rename.oldName) != 0) continue;
+                    RaiseIfError(list->SetNodeText(tool, rename.newName));
+                    break;  // a renamed text is not matched again
+                }
+            }
+        }
+    });
+}
+
+// ---- Legacy conversion -----------------------------------------------------------
+
+int32_t AppendLegacyMediaRecord(int index, int entryIndex, int rowIndex, const MediaConditionRecord& record) {
+    return CatchErrors([&] {
+        DOMTree* list = List(index);
+        XmlNodeRef root = Root(list);
+        XmlNodeRef entry;
+        const bool entryExists = list->GetElementByTagName(root, kEntryName, entryIndex, &entry) == 0;
+        XmlNodeRef added;
+        if (rowIndex == 0 || !entryExists) {
+            if (entryExists)
+                RaiseIfError(list->InsertNewElementBefore(entry, kEntryName, nullptr, &added));
+            else
+                RaiseIfError(list->AppendNewElement(root, kEntryName, "", &added));
+            entry = added;
+            RaiseIfError(list->AppendNewElement(entry, "Name", record.name, &added));
+        }
+        XmlNodeRef before;
+        XmlNodeRef row;
+        if (list->GetElementByTagName(entry, kRowName, rowIndex, &before) == 0)
+            RaiseIfError(list->InsertNewElementBefore(before, kRowName, nullptr, &row));
+        else
+            RaiseIfError(list->AppendNewElement(entry, kRowName, "", &row));
+
+        char text[kConditionTextSize];
+        RaiseIfError(list->AppendNewElement(row, "Tool", record.tool, &added));
+        FormatC(text, sizeof text, "%hd", record.speed);
+        RaiseIfError(list->AppendNewElement(row, "Speed", text, &added));
+        FormatC(text, sizeof text, "%hd", record.press);
+        RaiseIfError(list->AppendNewElement(row, "Press", text, &added));
+        FormatC(text, sizeof text, "%f", record.offset);
+        RaiseIfError(list->AppendNewElement(row, "Offset", text, &added));
+        FormatThetaSet(text, sizeof text, record.thetaAvailable, record.theta);
+        RaiseIfError(list->AppendNewElement(row, "Theta", text, &added));
+        if (index == 1 || index == 3 || index == 7) {
+            FormatDivideCutSet(text, sizeof text, record.divideCut);
+            RaiseIfError(list->AppendNewElement(row, "DivideCut", text, &added));
+        }
+    });
+}
+
+int32_t ConvertLegacyMediaList(int index) {
+    const int32_t code = CatchErrors([&] {
+        std::vector<unsigned char> data;
+        int32_t count = 0;
+        if (index == 0 || index == 5 || index == 1 || index == 3) {
+            const LegacyMediaKeys& keys = LegacyKeysOf(index);
+            RaiseIfError(GetIntPref(keys.count, &count));
+            if (count > kLegacyRecordsMax) RaiseIfError(UnknownError);
+            if (count < 0) count = 0;
+            data.resize(static_cast<size_t>(count) * kLegacyRecordSize);
+            // A block shorter than the count says fails the read.
+            if (count > 0 && GetBlockPref(keys.data, data.data(), data.size()) != 0) RaiseIfError(UnknownError);
+        }
+        RaiseIfError(NewConditionList(index));
+        for (int k = 0; k < count; ++k) {
+            const LegacyMediaRecord legacy = DecodeLegacyMediaRecord(&data[static_cast<size_t>(k) * kLegacyRecordSize]);
+            RaiseIfError(AppendLegacyMediaRecord(index, k, 0, WidenLegacyMediaRecord(legacy)));
+        }
+    });
+    if (code != 0) FreeConditionList(index);
+    return code;
+}
+
+}  // namespace plexant

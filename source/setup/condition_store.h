@@ -1,0 +1,38 @@
+// Where the cut-condition lists persist between runs and how each is loaded
+// at start-up: the user's current file in the per-user folder, else the
+// legacy media list of an earlier installation, else the default file beside
+// the plug-in. A list is written back by SaveCurrentConditions, which then
+// retires the legacy preference keys of its group.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plexant {
+
+// The per-user path of a file: the user data folder, then
+// Orvento/Plexant/AI<host major version>/<language>/<fileName>, with the
+// missing folders made. 0 or the folder lookup's code.
+int32_t PerUserConditionPath(const char* fileName, std::string* path);
+
+// The current file's name of list 0..7, or null.
+const char* CurrentConditionFileName(int index);
+
+// Fills list i (0..7); on failure list i is an empty list and the code is
+// returned. A current file that exists but cannot be loaded is renamed to
+// "<name>.damaged" (or "<name>.damaged-2", ...) so that the next save does not
+// overwrite what the user may still recover.
+int32_t LoadCurrentConditions(int index);
+
+// Writes list i to its current file, then removes the legacy keys of its
+// group once no other list of that group still holds only legacy records.
+int32_t SaveCurrentConditions(int index);
+
+// Start-up: lists 0, 5, 1, 7, 2, 3, 4, 6, then the favourites. The lists'
+// codes are not returned; the result is XMLFileReadingErr when a damaged
+// current file was set aside (so the caller may tell the user), else 0.
+int32_t LoadConditionStore();
+
+// Shut-down: frees lists 0..8.
+void FreeConditionStore();
+
+}  // namespace plexant

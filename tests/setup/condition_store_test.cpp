@@ -1,0 +1,365 @@
+// The condition store (start-up fall-backs, saving, legacy keys), file
+// import and upgrade, and the favourites file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "setup/condition_fixture.h"
+#include "setup/condition_import.h"
+#include "setup/condition_store.h"
+#include "setup/favorites.h"
+#include "shell/errors.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+
+namespace plexant::testing {
+namespace {
+
+const std::string kFixtures = PLEXANT_SOURCE_DIR "/tests/setup/fixtures/";
+
+// The 104 stored bytes of one legacy media record, little-endian.
+std::string LegacyBytes(const char* name, const char* tool, int16_t speed, int16_t press, float offset) {
+    std::string bytes(kLegacyRecordSize, '\0');
+    std::memcpy(&bytes[0], name, std::min<size_t>(std::strlen(name), 64));
+    std::memcpy(&bytes[64], tool, std::min<size_t>(std::strlen(tool), 32));
+    uint32_t bits;
+    std::memcpy(&bits, &offset, sizeof bits);
+    const uint32_t fields[] = {static_cast<uint16_t>(speed), static_cast<uint16_t>(press)};
+    for (int i = 0; i < 2; ++i) {
+        bytes[96 + 2 * i] = static_cast<char>(fields[i] & 0xFF);
+        bytes[97 + 2 * i] = static_cast<char>(fields[i] >> 8);
+    }
+    for (int i = 0; i < 4; ++i) bytes[100 + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+class StoreTest : public ConditionTest {
+protected:
+    void SetUp() override {
+        ConditionTest::SetUp();
+        ::setenv("PLEXANT_USER_DATA_DIR", scratch_.path().c_str(), 1);
+        std::strcpy(gSettings->language, "ENGLISH");
+        gSettings->hostMajorVersion = 19.0f;
+        folder_ = scratch_.File("Orvento/Plexant/AI19/ENGLISH");
+        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+    }
+    void TearDown() override {
+        FreeConditionStore();
+        held_.reset();
+        ::unsetenv("PLEXANT_USER_DATA_DIR");
+        ConditionTest::TearDown();
+    }
+
+    std::string Current(const char* name) const { return folder_ + "/" + name; }
+    void PutCurrent(const char* name, const std::string& bytes) {
+        std::filesystem::create_directories(folder_);
+        WriteBytes(Current(name), bytes);
+    }
+    void Restart() {
+        FreeConditionStore();
+        LoadConditionStore();
+    }
+
+    std::string RootName(int index) {
+        XmlNodeRef root;
+        char name[128] = "";
+        DOMTree* list = gSettings->conditionLists[index];
+        if (list == nullptr || list->GetDocumentElement(&root) != 0) return "(absent)";
+        list->GetNodeName(root, name, sizeof name);
+        return name;
+    }
+    // Every row's tool of every entry: "a b|c" for two entries.
+    std::string Tools(int index) {
+        std::string tools;
+        for (int n = 0; n < ConditionCount(index); ++n) {
+            if (n) tools += "|";
+            for (int r = 0; r < ConditionRowCount(index, n); ++r) {
+                char tool[kConditionTextSize];
+                tools += std::string(r ? " " : "") + ConditionRowTool(index, n, r, tool, sizeof tool);
+            }
+        }
+        return tools;
+    }
+    // The names of list i's default file, read through the spare slot 8.
+    std::string DefaultNames(int index) {
+        EXPECT_EQ(LoadList(kFavoriteListIndex, PLEXANT_BIN_DIR "/" + std::string(DefaultConditionFileName(index))), 0);
+        std::string names = Names(kFavoriteListIndex);
+        FreeConditionList(kFavoriteListIndex);
+        return names;
+    }
+
+    std::string folder_;
+    std::unique_ptr<SuitesHeld> held_;
+};
+
+// ---- Start-up fall-backs ------------------------------------------------------
+
+TEST_F(StoreTest, FirstStartLoadsEveryDefaultFile) {
+    std::string defaults[kFamilyCount];
+    for (int i = 0; i < kFamilyCount; ++i) defaults[i] = DefaultNames(i);
+    EXPECT_EQ(LoadConditionStore(), 0);
+    EXPECT_EQ(gSettings->rovaListFromDefault, 1);
+    for (int i = 0; i < kFamilyCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(RootName(i), ConditionListRootName(i));
+        EXPECT_FALSE(defaults[i].empty());
+        EXPECT_EQ(Names(i), defaults[i]);
+    }
+    // The defaults are only read: nothing is written to the per-user folder.
+    EXPECT_FALSE(std::filesystem::exists(Current("CurrentRova2Condition.xml")));
+}
+
+TEST_F(StoreTest, SavedChangeSurvivesRestart) {
+    LoadConditionStore();
+    ASSERT_EQ(AddConditionWithDefaults(1, ConditionCount(1), "Mine"), 0);
+    ASSERT_EQ(SaveCurrentConditions(1), 0);
+    EXPECT_EQ(XmlLint(Current("CurrentTarnCondition.xml"), true), 0);
+    const std::string saved = Names(1);
+    Restart();
+    EXPECT_EQ(Names(1), saved);
+    EXPECT_EQ(Names(3), DefaultNames(3));
+}
+
+TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
+    const std::string damaged = "<?xml version=\"1.0\"?><TarnCutConditionList version=\"2.00\"><CutCondition>";
+    PutCurrent("CurrentTarnCondition.xml", damaged);
+    PutCurrent("CurrentRovaCondition.xml", ReadBytes(kFixtures + "roll_cutter_tools.xml"));
+    const std::string rovaBytes = ReadBytes(Current("CurrentRovaCondition.xml"));
+
+    EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+    EXPECT_EQ(Names(1), DefaultNames(1));
+    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged")), damaged);
+    EXPECT_FALSE(std::filesystem::exists(Current("CurrentTarnCondition.xml")));
+    // The other lists are untouched: list 0 is the user's file.
+    EXPECT_EQ(gSettings->rovaListFromDefault, 0);
+    EXPECT_EQ(Names(0), "Pins,Half");
+    EXPECT_EQ(ReadBytes(Current("CurrentRovaCondition.xml")), rovaBytes);
+
+    // A second damaged copy does not overwrite the first one kept aside.
+    PutCurrent("CurrentTarnCondition.xml", "not xml");
+    Restart();
+    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged")), damaged);
+    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
+}
+
+TEST_F(StoreTest, ListFiveIsMadeFromTheUsersRollCutterList) {
+    PutCurrent("CurrentRovaCondition.xml", ReadBytes(kFixtures + "roll_cutter_tools.xml"));
+    LoadConditionStore();
+    EXPECT_EQ(RootName(5), "Rova2CutConditionList");
+    EXPECT_EQ(Names(5), "Pins,Half");
+    // Every row is renamed, and a renamed name is not renamed again.
+    EXPECT_EQ(Tools(5), "CT4 CT6|CT5 CT7 CT1");
+    EXPECT_EQ(Tools(0), "PIN CT4|HLF CT5 CT1");
+    EXPECT_EQ(XmlLint(Current("CurrentRova2Condition.xml"), true), 0);
+    Restart();
+    EXPECT_EQ(Tools(5), "CT4 CT6|CT5 CT7 CT1");
+}
+
+TEST_F(StoreTest, FailedLoadsLeaveAbsentOrEmptyLists) {
+    const std::string bad = scratch_.File("bad.xml");
+    WriteBytes(bad, "<RovaCutConditionList");
+    EXPECT_EQ(LoadConditionList(4, bad.c_str()), XMLFileReadingErr);
+    EXPECT_EQ(RootName(4), "(absent)");
+
+    // No per-user folder: the store still leaves an empty list of the right root.
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "";
+    const std::string savedXdg = xdg ? xdg : "";
+    ::unsetenv("PLEXANT_USER_DATA_DIR");
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(LoadCurrentConditions(4), UnknownError);
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(RootName(4), "PellaCutConditionList");
+    EXPECT_EQ(ConditionCount(4), 0);
+}
+
+// ---- Legacy media -----------------------------------------------------------
+
+TEST_F(StoreTest, LegacyRecordsBecomeEntriesWithExactTexts) {
+    const std::string block = LegacyBytes("Vinyl", "CT1", 30, 100, 0.3f) + LegacyBytes("Paper", "PIN", 20, 60, 0.25f) +
+                              LegacyBytes(std::string(64, 'N').c_str(), "HLF", -1, 5, 0.0f);
+    ASSERT_EQ(PutIntPref("TarnMediaCount", 3), 0);
+    ASSERT_EQ(ReplaceBlockPref("TarnMediaData", block.data(), block.size()), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(1), 0);
+    EXPECT_EQ(Names(1), "Vinyl,Paper," + std::string(64, 'N'));
+    const std::string saved = Saved(1);
+    EXPECT_NE(saved.find("<CutCondition><Name>Vinyl</Name><Condition><Tool>CT1</Tool><Speed>30</Speed>"
+                         "<Press>100</Press><Offset>0.300000</Offset>"
+                         "<Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta>"
+                         "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition></CutCondition>"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<Speed>-1</Speed>"), std::string::npos);
+
+    // Rova records carry no DivideCut; lists without legacy records come out empty.
+    const std::string rova = LegacyBytes("Vinyl", "CT1", 30, 100, 0.3f);
+    ASSERT_EQ(PutIntPref("RovaMediaCount", 1), 0);
+    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", rova.data(), rova.size()), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(0), 0);
+    EXPECT_EQ(Saved(0).find("DivideCut"), std::string::npos);
+    ASSERT_EQ(ConvertLegacyMediaList(2), 0);
+    EXPECT_EQ(ConditionCount(2), 0);
+}
+
+TEST_F(StoreTest, LegacyCountOrBlockOutOfBoundsFails) {
+    const std::string block = LegacyBytes("Vinyl", "CT1", 30, 100, 0.3f);
+    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
+    struct Case {
+        int32_t count;
+        int32_t code;
+        int entries;
+    };
+    const Case cases[] = {{51, UnknownError, -1}, {2, UnknownError, -1}, {-3, 0, 0}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        ASSERT_EQ(PutIntPref("RovaMediaCount", c.count), 0);
+        EXPECT_EQ(ConvertLegacyMediaList(0), c.code);
+        if (c.entries < 0)
+            EXPECT_EQ(RootName(0), "(absent)");
+        else
+            EXPECT_EQ(ConditionCount(0), c.entries);
+    }
+}
+
+TEST_F(StoreTest, SavingOneListKeepsTheLegacyMediaOfItsSiblings) {
+    const std::string block = LegacyBytes("Old felt", "1", 30, 100, 0.3f) + LegacyBytes("Old board", "2", 20, 60, 0.3f);
+    ASSERT_EQ(PutBoolPref("TarnMediaList", 1), 0);
+    ASSERT_EQ(PutIntPref("TarnMediaCount", 2), 0);
+    ASSERT_EQ(ReplaceBlockPref("TarnMediaData", block.data(), block.size()), 0);
+    LoadConditionStore();
+    EXPECT_EQ(Names(1), "Old felt,Old board");
+    EXPECT_EQ(Names(3), "Old felt,Old board");
+    EXPECT_EQ(Names(0), DefaultNames(0));
+
+    // Saving list 4 of the group first must not lose lists 1 and 3.
+    ASSERT_EQ(SaveCurrentConditions(4), 0);
+    int32_t value = 0;
+    EXPECT_NE(GetIntPref("TarnMediaCount", &value), 0);
+    EXPECT_NE(GetBoolPref("TarnMediaList", &value), 0);
+    Restart();
+    EXPECT_EQ(Names(1), "Old felt,Old board");
+    EXPECT_EQ(Names(3), "Old felt,Old board");
+    EXPECT_EQ(XmlLint(Current("CurrentTarn3Condition.xml"), true), 0);
+}
+
+// ---- Load upgrade, import and replacement -----------------------------------
+
+TEST_F(StoreTest, OldFlatbedListIsUpgradedOnLoad) {
+    ASSERT_EQ(LoadConditionList(3, (kFixtures + "old_tarn3_v1.xml").c_str()), 0);
+    const std::string saved = Saved(3);
+    EXPECT_NE(saved.find("<Tarn3CutConditionList version=\"2.00\">"), std::string::npos);
+    const std::string upgraded = "</Theta><DivideCut>Available=0,[0][30.0][30.0][0][10.0]</DivideCut></Condition>";
+    size_t rows = 0;
+    for (size_t at = saved.find(upgraded); at != std::string::npos; at = saved.find(upgraded, at + 1)) ++rows;
+    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(XmlLint(scratch_.File("list.xml"), true), 0);
+
+    // A version-2 file and the lists without versions of their own load unchanged.
+    for (int index : {3, 2, 7}) {
+        SCOPED_TRACE(index);
+        const std::string source = PLEXANT_BIN_DIR "/" + std::string(DefaultConditionFileName(index));
+        ASSERT_EQ(LoadList(index, source), 0);
+        const std::string plain = Saved(index, "plain.xml");
+        ASSERT_EQ(LoadConditionList(index, source.c_str()), 0);
+        EXPECT_EQ(Saved(index, "loaded.xml"), plain);
+    }
+}
+
+TEST_F(StoreTest, ImportChecksTheFamilyAndMakesNamesUnique) {
+    MakeList(3, {"A"});
+    ASSERT_EQ(ImportConditionFile(3, (kFixtures + "old_tarn_v1.xml").c_str()), 0);
+    EXPECT_EQ(Names(3), "A,A-1,A-1-2");
+    EXPECT_EQ(Tools(3), "1|1|2");
+    // The imported rows of the version-1 file gained the upgrade set; the list keeps its version.
+    const std::string saved = Saved(3);
+    EXPECT_EQ(XmlLint(scratch_.File("list.xml"), true), 0) << saved;
+
+    MakeList(5, {"Keep"});
+    const std::string roll = kFixtures + "roll_cutter_tools.xml";
+    EXPECT_EQ(ImportConditionFile(5, roll.c_str()), CutConditionFileFormatErr);
+    EXPECT_EQ(Names(5), "Keep");
+    EXPECT_EQ(ReplaceConditionListFromFile(5, roll.c_str()), 0);
+    EXPECT_EQ(Names(5), "Pins,Half");
+    EXPECT_EQ(RootName(5), "Rova2CutConditionList");
+
+    EXPECT_EQ(ReplaceConditionListFromFile(4, roll.c_str()), UnknownError);  // absent list
+    MakeList(4, {"Gone"});
+    EXPECT_EQ(ReplaceConditionListFromFile(4, roll.c_str()), CutConditionFileFormatErr);
+    EXPECT_EQ(ConditionCount(4), 0);
+}
+
+// ---- Favourites -------------------------------------------------------------
+
+FavoriteRecord Favorite(const char* title, const char* stroke, const char* name) {
+    FavoriteRecord record{};
+    std::strcpy(record.title, title);
+    std::strcpy(record.strokeTitle, stroke);
+    std::strcpy(record.name, name);
+    return record;
+}
+
+TEST_F(StoreTest, FavoritesRoundTrip) {
+    const std::string path = Current(kFavoriteFileName);
+    for (int32_t& count : gSettings->favoriteCounts) count = 0;
+    ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
+    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?><FavoriteCutConditionList version=\"1.00\"/>");
+    EXPECT_EQ(XmlLint(path, true), 0);
+
+    const FavoriteRecord layers[] = {Favorite("Cut", "ignored", "CT2"), Favorite("Crease", "", "HLF")};
+    const FavoriteRecord colors[] = {Favorite("Red", "Black", "Vinyl")};
+    ASSERT_EQ(SetFavorites(FavoriteKind::LayerTool, layers, 2), 0);
+    ASSERT_EQ(SetFavorites(FavoriteKind::ColorMedia, colors, 1), 0);
+    ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
+    const std::string saved = ReadBytes(path);
+    EXPECT_NE(saved.find("<ColorMediaList><ColorMedia><FillTitle>Red</FillTitle><StrokeTitle>Black</StrokeTitle>"
+                         "<Media>Vinyl</Media></ColorMedia></ColorMediaList><LayerToolList><LayerTool>"
+                         "<LayerTitle>Cut</LayerTitle><Tool>CT2</Tool></LayerTool>"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(XmlLint(path, true), 0);
+
+    std::memset(gSettings->favorites, 0, sizeof gSettings->favorites);
+    for (int32_t& count : gSettings->favoriteCounts) count = 7;
+    ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
+    EXPECT_EQ(gSettings->favoriteCounts[0], 0);
+    EXPECT_EQ(gSettings->favoriteCounts[1], 1);
+    EXPECT_EQ(gSettings->favoriteCounts[2], 2);
+    EXPECT_EQ(gSettings->favoriteCounts[3], 0);
+    EXPECT_STREQ(gSettings->favorites[1][0].strokeTitle, "Black");
+    EXPECT_STREQ(gSettings->favorites[2][1].title, "Crease");
+    EXPECT_STREQ(gSettings->favorites[2][1].name, "HLF");
+    EXPECT_STREQ(gSettings->favorites[2][0].strokeTitle, "");
+    EXPECT_EQ(gSettings->conditionLists[kFavoriteListIndex], nullptr);
+}
+
+TEST_F(StoreTest, FavoritesAreLimitedToTenOfAKind) {
+    std::vector<FavoriteRecord> many(11, Favorite("Red", "Blue", "CT1"));
+    gSettings->favoriteCounts[0] = 3;
+    EXPECT_EQ(SetFavorites(FavoriteKind::ColorTool, many.data(), 11), FavoriteSetSizeErr);
+    EXPECT_EQ(gSettings->favoriteCounts[0], 3);
+    EXPECT_EQ(SetFavorites(FavoriteKind::ColorTool, many.data(), 10), 0);
+
+    std::string file = "<?xml version=\"1.0\"?><FavoriteCutConditionList version=\"1.00\"><ColorToolList>";
+    for (int k = 0; k < 12; ++k)
+        file += "<ColorTool><FillTitle>F" + std::to_string(k) + "</FillTitle><StrokeTitle/><Tool>CT1</Tool></ColorTool>";
+    PutCurrent(kFavoriteFileName, file + "</ColorToolList></FavoriteCutConditionList>");
+    ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
+    EXPECT_EQ(gSettings->favoriteCounts[0], 10);
+    EXPECT_STREQ(gSettings->favorites[0][9].title, "F9");
+
+    // A missing file is no error.
+    std::filesystem::remove(Current(kFavoriteFileName));
+    ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
+    EXPECT_EQ(gSettings->favoriteCounts[0], 0);
+}
+
+}  // namespace
+}  // namespace plexant::testing
