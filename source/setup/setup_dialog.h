@@ -6,5 +6,7 @@ namespace plexant {
 
 // Initialisation of the settings dialog; its user data says which tabs it shows.
 hostsdk::HostError InitSetupDialog(hostsdk::DialogRef dialog);
+// Initialisation of the intro dialog "Plexant Intro Dialog" of the first run.
+hostsdk::HostError InitIntroDialog(hostsdk::DialogRef dialog);
 
 }  // namespace plexant

@@ -9,6 +9,7 @@ HostState& State() {
     static HostState* state = [] {
         auto* fresh = new HostState;  // never destroyed: suites may be called during exit
         RegisterSuites(*fresh);
+        ResetUiRegistries();
         return fresh;
     }();
     return *state;
@@ -26,6 +27,8 @@ void ResetHost() {
     detail::FreeAllBlocks(state);
     state = detail::HostState{};
     detail::RegisterSuites(state);
+    detail::ResetDocumentState();
+    detail::ResetUiRegistries();
 }
 
 void SetHostVersion(int32_t major, int32_t minor) {

@@ -107,6 +107,20 @@ const hostsdk::AIUserSuite* UserSuiteRecord();
 const hostsdk::ADMBasicSuite* ADMBasicSuiteRecord();
 const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord();
 const hostsdk::AIPreferenceSuite* PreferenceSuiteRecord();
+const hostsdk::AILayerSuite* LayerSuiteRecord();
+const hostsdk::AIArtSuite* ArtSuiteRecord();
+const hostsdk::AIPathSuite* PathSuiteRecord();
+const hostsdk::AITagSuite* TagSuiteRecord();
+const hostsdk::AIArtSetSuite* ArtSetSuiteRecord();
+// A fresh empty current document and no art sets.
+void ResetDocumentState();
+const hostsdk::AIMenuSuite* MenuSuiteRecord();
+const hostsdk::AINotifierSuite* NotifierSuiteRecord();
+const hostsdk::AIToolSuite* ToolSuiteRecord();
+const hostsdk::AIAnnotatorSuite* AnnotatorSuiteRecord();
+const hostsdk::AIPanelSuite* PanelSuiteRecord();
+// Empties the menu, notifier, tool, annotator and panel registries; the host's own groups stay.
+void ResetUiRegistries();
 
 // The locale and progress functions of "AI User Suite".
 hostsdk::HostError UserGetLocaleName(char* buffer, size_t size);

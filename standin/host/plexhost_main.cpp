@@ -12,8 +12,9 @@
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
-// blocks behind, or the preference store could not be saved; 2 a bad command
-// line or a plug-in that does not load.
+// blocks behind, or the preference store or the --save document could not
+// be saved; 2 a bad command line, an --open document that cannot be read, or
+// a plug-in that does not load.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -135,6 +136,37 @@ public:
         return Send(hostsdk::kCallerMenu, hostsdk::kSelectorGo, &message, &message.d);
     }
 
+    // Runs the script's actions in order; a menu item or notifier that is not
+    // there fails the run.
+    void Run(const std::vector<standin::ScriptLine>& script) {
+        for (const standin::ScriptLine& action : script) {
+            int32_t result = 0;
+            int delivered = 1;
+            if (action.verb == "menu") {
+                result = standin::DeliverMenuCommand(main_, action.argument);
+                delivered = result == standin::kMenuCommandNotFound || result == standin::kMenuCommandDisabled ? 0 : 1;
+            } else {
+                result = standin::FireNotifier(main_, action.argument, &delivered);
+            }
+            if (action.verb == "notify") {
+                // A broadcast nobody listens to is no failure.
+                std::printf("notify %s -> %d notifier(s), %s\n", action.argument.c_str(), delivered,
+                            DescribeResult(result).c_str());
+                std::fflush(stdout);
+                if (result != 0) failed_ = true;
+                continue;
+            }
+            std::printf("menu %s -> %s\n", action.argument.c_str(),
+                        delivered ? DescribeResult(result).c_str() : "not delivered");
+            std::fflush(stdout);
+            if (delivered == 0) {
+                std::fprintf(stderr, "plexhost: script line %d: nothing took %s %s\n", action.number,
+                             action.verb.c_str(), action.argument.c_str());
+            }
+            if (result != 0 || delivered == 0) failed_ = true;
+        }
+    }
+
     bool failed() const { return failed_; }
 
 private:
@@ -233,12 +265,10 @@ int Run(int argc, char** argv) {
         Usage();
         return kExitBadCommandLine;
     }
-    if (!line.open.empty() || !line.script.empty()) {
-        std::fprintf(stderr, "plexhost: %s: not supported yet\n", !line.open.empty() ? "--open" : "--script");
+    std::vector<standin::ScriptLine> script;
+    if (!line.script.empty() && !standin::ReadScript(line.script, &script, &error)) {
+        std::fprintf(stderr, "plexhost: --script: %s\n", error.c_str());
         return kExitBadCommandLine;
-    }
-    if (!line.save.empty()) {
-        std::fprintf(stderr, "plexhost: --save: there is no document yet; %s is not written\n", line.save.c_str());
     }
 
     std::error_code ec;
@@ -261,6 +291,11 @@ int Run(int argc, char** argv) {
 
     standin::ResetHost();
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    // After the reset, which leaves an empty document.
+    if (!line.open.empty() && !standin::OpenDocument(line.open, &error)) {
+        std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());
+        return kExitBadCommandLine;
+    }
     const std::string configFolder = line.config.empty() ? standin::DefaultConfigFolder() : line.config;
     const standin::PreferenceLoadReport store = standin::LoadPreferenceStore(configFolder);
     for (const std::string& problem : store.problems) std::fprintf(stderr, "plexhost: preference store: %s\n", problem.c_str());
@@ -291,7 +326,11 @@ int Run(int argc, char** argv) {
 
     Session session(loaded.main);
     if (session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup) == 0) {
-        session.SendMenu();
+        if (line.script.empty()) {
+            session.SendMenu();
+        } else {
+            session.Run(script);
+        }
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorUnload);
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload);
         session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
@@ -300,6 +339,11 @@ int Run(int argc, char** argv) {
         std::fputs("plexhost: start-up failed; no further messages sent\n", stderr);
     }
     standin::UnloadPlugin(&loaded);
+    bool documentSaved = true;
+    if (!line.save.empty()) {
+        documentSaved = standin::SaveDocument(line.save, &error);
+        if (!documentSaved) std::fprintf(stderr, "plexhost: --save: %s\n", error.c_str());
+    }
     standin::SetProgressObserver(nullptr);
 
     std::string saveError;
@@ -311,7 +355,7 @@ int Run(int argc, char** argv) {
         std::fputs("plexhost: the plug-in reported an error\n", stderr);
     }
     standin::SetAlertObserver(nullptr);
-    return session.failed() || errorAlert || !balanced || !saved ? kExitPluginError : kExitClean;
+    return session.failed() || errorAlert || !balanced || !saved || !documentSaved ? kExitPluginError : kExitClean;
 }
 
 }  // namespace

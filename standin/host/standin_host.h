@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document.h"
 #include "hostsdk/hostsdk.h"
 
 namespace standin {
@@ -179,6 +180,101 @@ PreferenceLoadReport LoadPreferenceStore(const std::string& folder);
 // Writes the store to a temporary file in the folder (made when missing) and
 // renames it over the store's file; false with a reason on failure.
 bool SavePreferenceStore(const std::string& folder, std::string* error);
+
+// ---- Menus, notifiers, tools, annotators, panels ---------------------------
+
+// A fresh host has the groups "Export Document", "Tool Palettes" and "Palettes".
+struct MenuGroupInfo {
+    std::string name;
+    int32_t options = 0;
+    std::string parentItem;  // the item it is the submenu of; empty for others
+    std::string nearGroup;   // the group it was placed near; empty for others
+    bool hostGroup = false;  // one of the host's own groups
+};
+struct MenuItemInfo {
+    std::string name;   // internal name
+    std::string group;
+    std::string text;   // visible text
+    int32_t options = 0;
+    bool enabled = true;
+    bool checked = false;
+    char commandKey = 0;  // 0: no shortcut
+    int16_t commandModifiers = 0;
+    hostsdk::PluginRef owner = nullptr;
+};
+struct NotifierInfo {
+    std::string name;
+    std::string type;
+    bool active = true;
+    hostsdk::PluginRef owner = nullptr;
+};
+struct ToolInfo {
+    std::string name, title, tip;
+    int32_t options = 0, iconId = 0, alternateIconId = 0, group = 0, toolset = 0;
+    int32_t number = 0;  // the host's tool number, in the order added
+    hostsdk::PluginRef owner = nullptr;
+};
+struct AnnotatorInfo {
+    std::string name;
+    bool active = true;
+    hostsdk::PluginRef owner = nullptr;
+};
+
+std::vector<MenuItemInfo> MenuItems();  // live items in the order added
+std::vector<MenuGroupInfo> MenuGroups();
+hostsdk::MenuItemHandle FindMenuItem(const std::string& name);  // null when no live item has it
+const MenuItemInfo* MenuItemState(hostsdk::MenuItemHandle item);  // null for a removed or unknown handle
+std::vector<NotifierInfo> Notifiers();
+std::vector<ToolInfo> Tools();
+std::vector<AnnotatorInfo> Annotators();
+// A panel as the host makes one for a plug-in, and the panels not destroyed.
+hostsdk::PanelHandle NewPanel(bool shown);
+int LivePanelCount();
+
+// What the delivery functions answer when no item or tool has the name, and
+// for a disabled item.
+inline constexpr int32_t kMenuCommandNotFound = hostsdk::FourCC("MNU?");
+inline constexpr int32_t kMenuCommandDisabled = hostsdk::FourCC("MNU-");
+// Sends ("AI Menu", selector) for the live item of that internal name; the
+// plug-in's answer.
+int32_t DeliverMenuCommand(hostsdk::PluginMainProc main, const std::string& name,
+                           const char* selector = hostsdk::kSelectorGo);
+// Sends ("AI Notifier", "AI Notify") to every active notifier of the type;
+// the last answer (0 when none), and how many were sent.
+int32_t FireNotifier(hostsdk::PluginMainProc main, const std::string& type, int* delivered = nullptr);
+// ("AI Tool", selector) for the tool of that name.
+int32_t SendToolEvent(hostsdk::PluginMainProc main, const std::string& toolName, const char* selector,
+                      double x = 0, double y = 0, int32_t modifiers = 0);
+// ("AI Annotation", selector) for the annotator of that name, only while it is
+// active; delivered says whether it was sent.
+int32_t SendAnnotation(hostsdk::PluginMainProc main, const std::string& annotatorName, const char* selector,
+                       int* delivered = nullptr);
+
+// ---- Document -----------------------------------------------------------------
+
+// The current document (see document.h: CurrentDocument()) replaced by an SVG
+// file's content; false with a reason, the current document unchanged, when
+// the file cannot be read.
+bool OpenDocument(const std::string& path, std::string* error);
+// Writes the current document as SVG (temporary file, then rename).
+bool SaveDocument(const std::string& path, std::string* error);
+// Selection as the user makes it: only art in visible, unlocked layers that
+// is neither locked nor hidden. SelectLayer is false when no layer has the title.
+void SelectAll();
+void SelectNone();
+bool SelectLayer(const std::string& title);
+
+// ---- plexhost scripts ----------------------------------------------------------
+
+// One action: `menu NAME` or `notify TYPE` (NAME and TYPE bare or in double quotes).
+struct ScriptLine {
+    int number;  // 1-based line in the file
+    std::string verb;
+    std::string argument;
+};
+// Reads every action; blank lines and `#` comments are skipped. False with
+// "FILE:LINE: ..." for the first line that is not an action.
+bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error);
 
 // ---- Loading a plug-in -------------------------------------------------------
 

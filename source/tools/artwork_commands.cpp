@@ -1,0 +1,18 @@
+// The artwork tools' menu commands. Not part of this build yet: each says so.
+#include "tools/artwork_commands.h"
+
+#include "shell/not_available.h"
+
+namespace plexant {
+
+int32_t OverlapCommand() { return ShowNotAvailable(); }
+int32_t TrappingCommand() { return ShowNotAvailable(); }
+int32_t ExtractFrameCommand() { return ShowNotAvailable(); }
+int32_t JoinPathsCommand() { return ShowNotAvailable(); }
+int32_t WeedToolCommand() { return ShowNotAvailable(); }
+int32_t WeedRemoveCommand() { return ShowNotAvailable(); }
+int32_t ShadowCommand() { return ShowNotAvailable(); }
+int32_t ShadowRemoveCommand() { return ShowNotAvailable(); }
+int32_t MakeTomboCommand(hostsdk::MenuMessage*) { return ShowNotAvailable(); }
+
+}  // namespace plexant

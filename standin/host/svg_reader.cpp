@@ -1,0 +1,777 @@
+// Reading SVG into the document: layers from top-level layer groups, paths
+// from every command of the path syntax (arcs and quadratics as cubics),
+// the basic shapes, nested groups with transforms, styles from attributes
+// and the style property, and the project's own attributes and tags.
+// Anything it cannot take ends in an error message, never a crash.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "document.h"
+#include "svg_names.h"
+
+namespace standin {
+namespace {
+
+// Deeper nesting than any drawing needs; it bounds the reader's recursion.
+constexpr int kMaxDepth = 200;
+// Coordinates beyond this (pt) are no drawing's and would overflow later work.
+constexpr double kMaxCoordinate = 1e9;
+
+struct SvgError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// x' = a*x + c*y + e, y' = b*x + d*y + f
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Point Apply(double x, double y) const { return Point{a * x + c * y + e, b * x + d * y + f}; }
+    Matrix Then(const Matrix& m) const {  // this, then m
+        return Matrix{m.a * a + m.c * b, m.b * a + m.d * b, m.a * c + m.c * d,
+                      m.b * c + m.d * d, m.a * e + m.c * f + m.e, m.b * e + m.d * f + m.f};
+    }
+};
+
+struct Inherited {
+    Matrix matrix;
+    PathStyle style;
+    bool hidden = false;
+};
+
+bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-9 && std::fabs(a.v - b.v) <= 1e-9; }
+
+// ---- Numbers ------------------------------------------------------------------
+
+const char* SkipSeparators(const char* s, const char* end) {
+    while (s < end && (*s == ' ' || *s == ',' || *s == '\t' || *s == '\n' || *s == '\r')) ++s;
+    return s;
+}
+
+double CheckedNumber(double v, const std::string& where) {
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
+        throw SvgError("number out of range in " + where);
+    }
+    return v;
+}
+
+// Reads one number at s (after separators); false when there is none.
+bool NextNumber(const char*& s, const char* end, double* value, const std::string& where) {
+    s = SkipSeparators(s, end);
+    if (s >= end) return false;
+    const char* start = *s == '+' ? s + 1 : s;
+    // from_chars takes "inf" and "nan": only digits, a sign or a point start a number here.
+    if (!(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' || *start == '.')) return false;
+    auto [next, ec] = std::from_chars(start, end, *value);
+    if (ec == std::errc::result_out_of_range) throw SvgError("number out of range in " + where);
+    if (ec != std::errc()) return false;
+    CheckedNumber(*value, where);
+    s = next;
+    return true;
+}
+
+double Number(const std::string& text, const std::string& where) {
+    const char* s = text.c_str();
+    const char* end = s + text.size();
+    double v = 0;
+    if (!NextNumber(s, end, &v, where)) throw SvgError("not a number in " + where + ": \"" + text + "\"");
+    s = SkipSeparators(s, end);
+    std::string unit(s, end);
+    if (unit.empty() || unit == "px" || unit == "pt") return v;
+    if (unit == "mm") return v * 72.0 / 25.4;
+    if (unit == "cm") return v * 72.0 / 2.54;
+    if (unit == "in") return v * 72.0;
+    throw SvgError("unsupported unit \"" + unit + "\" in " + where);
+}
+
+double AttrNumber(const pugi::xml_node& node, const char* name, double fallback) {
+    const pugi::xml_attribute a = node.attribute(name);
+    if (!a) return fallback;
+    return Number(a.value(), std::string("<") + node.name() + " " + name + ">");
+}
+
+std::vector<double> NumberList(const std::string& text, const std::string& where) {
+    std::vector<double> out;
+    const char* s = text.c_str();
+    const char* end = s + text.size();
+    double v = 0;
+    while (NextNumber(s, end, &v, where)) out.push_back(v);
+    if (SkipSeparators(s, end) != end) throw SvgError("bad number list in " + where);
+    return out;
+}
+
+// ---- Transforms -----------------------------------------------------------------
+
+Matrix ParseTransform(const std::string& text) {
+    Matrix result;
+    size_t pos = 0;
+    const std::string where = "transform \"" + text.substr(0, 60) + "\"";
+    while (true) {
+        while (pos < text.size() && (std::isspace(static_cast<unsigned char>(text[pos])) || text[pos] == ',')) ++pos;
+        if (pos >= text.size()) break;
+        const size_t open = text.find('(', pos);
+        const size_t close = text.find(')', pos);
+        if (open == std::string::npos || close == std::string::npos || close < open) throw SvgError("bad " + where);
+        std::string name = text.substr(pos, open - pos);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+        const std::vector<double> v = NumberList(text.substr(open + 1, close - open - 1), where);
+        Matrix m;
+        auto need = [&](size_t lo, size_t hi) {
+            if (v.size() < lo || v.size() > hi) throw SvgError("wrong argument count in " + where);
+        };
+        if (name == "matrix") {
+            need(6, 6);
+            m = Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+        } else if (name == "translate") {
+            need(1, 2);
+            m.e = v[0];
+            m.f = v.size() > 1 ? v[1] : 0;
+        } else if (name == "scale") {
+            need(1, 2);
+            m.a = v[0];
+            m.d = v.size() > 1 ? v[1] : v[0];
+        } else if (name == "rotate") {
+            if (v.size() != 1 && v.size() != 3) throw SvgError("wrong argument count in " + where);
+            const double r = v[0] * M_PI / 180;
+            Matrix rot{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+            if (v.size() == 3) {
+                m = Matrix{1, 0, 0, 1, -v[1], -v[2]}.Then(rot).Then(Matrix{1, 0, 0, 1, v[1], v[2]});
+            } else {
+                m = rot;
+            }
+        } else if (name == "skewX") {
+            need(1, 1);
+            m.c = std::tan(v[0] * M_PI / 180);
+        } else if (name == "skewY") {
+            need(1, 1);
+            m.b = std::tan(v[0] * M_PI / 180);
+        } else {
+            throw SvgError("unknown transform \"" + name + "\"");
+        }
+        // Written left to right, applied right to left.
+        result = m.Then(result);
+        pos = close + 1;
+    }
+    return result;
+}
+
+// ---- Styles ---------------------------------------------------------------------------
+
+struct NamedColor {
+    const char* name;
+    int r, g, b;
+};
+constexpr NamedColor kNamedColors[] = {
+    {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},     {"green", 0, 128, 0},
+    {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},  {"cyan", 0, 255, 255},  {"magenta", 255, 0, 255},
+    {"gray", 128, 128, 128},  {"grey", 128, 128, 128},  {"orange", 255, 165, 0}, {"purple", 128, 0, 128},
+    {"lime", 0, 255, 0},      {"navy", 0, 0, 128},      {"maroon", 128, 0, 0},  {"silver", 192, 192, 192},
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+Color Rgb(double r, double g, double b) {
+    Color c;
+    c.kind = Color::Kind::RGB;
+    c.values[0] = r;
+    c.values[1] = g;
+    c.values[2] = b;
+    c.values[3] = 0;
+    return c;
+}
+
+// A paint value: sets on/off and the colour; "currentColor" and gradients
+// (url) paint black, as the reader keeps no paint servers.
+void ParsePaint(std::string value, bool* on, Color* color) {
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.erase(0, 1);
+    if (value == "none") {
+        *on = false;
+        return;
+    }
+    *on = true;
+    if (value.rfind("url(", 0) == 0 || value == "currentColor") {
+        *color = Rgb(0, 0, 0);
+        return;
+    }
+    if (!value.empty() && value[0] == '#') {
+        const std::string hex = value.substr(1);
+        int d[6];
+        for (size_t i = 0; i < hex.size() && i < 6; ++i) d[i] = HexDigit(hex[i]);
+        if (hex.size() == 3 && d[0] >= 0 && d[1] >= 0 && d[2] >= 0) {
+            *color = Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
+            return;
+        }
+        if (hex.size() == 6 && std::all_of(d, d + 6, [](int x) { return x >= 0; })) {
+            *color = Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
+            return;
+        }
+        throw SvgError("bad colour \"" + value + "\"");
+    }
+    if (value.rfind("rgb(", 0) == 0 && value.back() == ')') {
+        const std::vector<double> v = NumberList(value.substr(4, value.size() - 5), "colour \"" + value + "\"");
+        if (v.size() != 3) throw SvgError("bad colour \"" + value + "\"");
+        *color = Rgb(std::clamp(v[0], 0.0, 255.0) / 255, std::clamp(v[1], 0.0, 255.0) / 255,
+                     std::clamp(v[2], 0.0, 255.0) / 255);
+        return;
+    }
+    for (const NamedColor& n : kNamedColors) {
+        if (value == n.name) {
+            *color = Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
+            return;
+        }
+    }
+    throw SvgError("unsupported colour \"" + value + "\"");
+}
+
+// The properties of an element: presentation attributes, then the style
+// property, which wins.
+std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
+    std::map<std::string, std::string> props;
+    for (const char* name : {"fill", "stroke", "stroke-width", "display", "visibility"}) {
+        if (pugi::xml_attribute a = node.attribute(name)) props[name] = a.value();
+    }
+    std::string style = node.attribute("style").value();
+    std::stringstream in(style);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        const size_t colon = item.find(':');
+        if (colon == std::string::npos) continue;
+        auto trim = [](std::string s) {
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
+            return s;
+        };
+        props[trim(item.substr(0, colon))] = trim(item.substr(colon + 1));
+    }
+    return props;
+}
+
+// Our own colour record, where the writer left one: kind and values beside
+// the RGB an SVG viewer shows.
+void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
+    const std::string prefix = std::string(kOwnPrefix) + ":" + which;
+    const pugi::xml_attribute kind = node.attribute((prefix + "-kind").c_str());
+    if (!kind) return;
+    const std::string k = kind.value();
+    Color c;
+    if (k == "grey") c.kind = Color::Kind::Grey;
+    else if (k == "rgb") c.kind = Color::Kind::RGB;
+    else if (k == "process") c.kind = Color::Kind::Process;
+    else if (k == "spot") c.kind = Color::Kind::Spot;
+    else throw SvgError("unknown colour kind \"" + k + "\"");
+    const std::vector<double> v = NumberList(node.attribute((prefix + "-values").c_str()).value(), prefix);
+    if (v.size() != 4) throw SvgError("bad " + prefix + "-values");
+    for (int i = 0; i < 4; ++i) c.values[i] = v[static_cast<size_t>(i)];
+    c.name = node.attribute((prefix + "-name").c_str()).value();
+    *color = c;
+}
+
+Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
+    Inherited in = outer;
+    if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
+    const auto props = Properties(node);
+    auto it = props.find("fill");
+    if (it != props.end()) ParsePaint(it->second, &in.style.fill, &in.style.fillColor);
+    it = props.find("stroke");
+    if (it != props.end()) ParsePaint(it->second, &in.style.stroke, &in.style.strokeColor);
+    it = props.find("stroke-width");
+    if (it != props.end()) in.style.strokeWidth = Number(it->second, "stroke-width");
+    ReadOwnColor(node, "fill", &in.style.fillColor);
+    ReadOwnColor(node, "stroke", &in.style.strokeColor);
+    it = props.find("display");
+    if (it != props.end() && it->second == "none") in.hidden = true;
+    return in;
+}
+
+// ---- Path data -----------------------------------------------------------------------------
+
+// Subpaths in user space as cubic pieces, before the matrix.
+struct Subpath {
+    std::vector<Point> points;  // p0, then (c1, c2, p) per curve
+    std::vector<bool> smooth;   // per anchor: the path runs smoothly through it
+    bool closed = false;
+};
+
+void ArcToCubics(Subpath* sp, Point p0, double rx, double ry, double angle, bool large, bool sweep, Point p1) {
+    if (Near(p0, p1)) return;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx < 1e-12 || ry < 1e-12) {
+        sp->points.insert(sp->points.end(), {p0, p1, p1});
+        sp->smooth.push_back(false);
+        return;
+    }
+    const double phi = angle * M_PI / 180;
+    const double cs = std::cos(phi), sn = std::sin(phi);
+    const double dx = (p0.h - p1.h) / 2, dy = (p0.v - p1.v) / 2;
+    const double x1 = cs * dx + sn * dy, y1 = -sn * dx + cs * dy;
+    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    double coef = std::sqrt(std::max(0.0, num / den));
+    if (large == sweep) coef = -coef;
+    const double cx1 = coef * rx * y1 / ry, cy1 = -coef * ry * x1 / rx;
+    const double cx = cs * cx1 - sn * cy1 + (p0.h + p1.h) / 2;
+    const double cy = sn * cx1 + cs * cy1 + (p0.v + p1.v) / 2;
+    auto angleOf = [](double ux, double uy, double vx, double vy) {
+        return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    };
+    const double t1 = angleOf(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
+    double dt = angleOf((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+    if (!sweep && dt > 0) dt -= 2 * M_PI;
+    if (sweep && dt < 0) dt += 2 * M_PI;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(dt) / (M_PI / 2) - 1e-9)));
+    const double step = dt / pieces;
+    const double k = 4.0 / 3.0 * std::tan(step / 4);
+    auto at = [&](double t) {
+        return Point{cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn, cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs};
+    };
+    auto deriv = [&](double t) {
+        return Point{-rx * std::sin(t) * cs - ry * std::cos(t) * sn, -rx * std::sin(t) * sn + ry * std::cos(t) * cs};
+    };
+    double t = t1;
+    Point from = p0;
+    for (int i = 0; i < pieces; ++i) {
+        const double t2 = t + step;
+        const Point d1 = deriv(t), d2 = deriv(t2);
+        const Point to = i == pieces - 1 ? p1 : at(t2);
+        sp->points.push_back(Point{from.h + k * d1.h, from.v + k * d1.v});
+        sp->points.push_back(Point{to.h - k * d2.h, to.v - k * d2.v});
+        sp->points.push_back(to);
+        sp->smooth.push_back(i + 1 < pieces);  // the joins inside one arc are smooth
+        from = to;
+        t = t2;
+    }
+}
+
+std::vector<Subpath> ParsePathData(const std::string& d) {
+    std::vector<Subpath> out;
+    const char* s = d.c_str();
+    const char* end = s + d.size();
+    const std::string where = "path data";
+    Point cur, start, lastCtrl;
+    char prev = 0;
+    char cmd = 0;
+    auto current = [&]() -> Subpath& {
+        if (out.empty() || out.back().closed) {
+            // Drawing on after a close starts a new subpath at the closing point.
+            out.push_back(Subpath{});
+            out.back().points.push_back(cur);
+            out.back().smooth.push_back(false);
+            start = cur;
+        }
+        return out.back();
+    };
+    auto num = [&]() {
+        double v = 0;
+        if (!NextNumber(s, end, &v, where)) throw SvgError("missing number in path data after '" + std::string(1, cmd) + "'");
+        return v;
+    };
+    auto flag = [&]() {
+        s = SkipSeparators(s, end);
+        if (s >= end || (*s != '0' && *s != '1')) throw SvgError("bad arc flag in path data");
+        return *s++ == '1';
+    };
+    // smoothStart: an S or T command, whose reflected control point makes the
+    // anchor it starts from smooth.
+    auto cubic = [&](Point c1, Point c2, Point p, bool smoothStart) {
+        Subpath& sp = current();
+        if (smoothStart) sp.smooth.back() = true;
+        sp.points.insert(sp.points.end(), {c1, c2, p});
+        sp.smooth.push_back(false);
+        lastCtrl = c2;
+        cur = p;
+    };
+    while (true) {
+        s = SkipSeparators(s, end);
+        if (s >= end) break;
+        if (std::isalpha(static_cast<unsigned char>(*s))) {
+            cmd = *s++;
+        } else if (cmd == 0) {
+            throw SvgError("path data does not start with a command");
+        } else if (cmd == 'M') {
+            cmd = 'L';  // numbers after a moveto are linetos
+        } else if (cmd == 'm') {
+            cmd = 'l';
+        } else if (cmd == 'Z' || cmd == 'z') {
+            throw SvgError("numbers after a closepath in path data");
+        }
+        const bool rel = std::islower(static_cast<unsigned char>(cmd));
+        const Point base = rel ? cur : Point{0, 0};
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+        if (prev == 0 && upper != 'M') throw SvgError("path data does not start with a moveto");
+        switch (upper) {
+            case 'M': {
+                const double x = num(), y = num();
+                cur = Point{base.h + x, base.v + y};
+                out.push_back(Subpath{});
+                out.back().points.push_back(cur);
+                out.back().smooth.push_back(false);
+                start = cur;
+                break;
+            }
+            case 'L': {
+                const double x = num(), y = num();
+                const Point p{base.h + x, base.v + y};
+                cubic(cur, p, p, false);
+                break;
+            }
+            case 'H': {
+                const Point p{base.h + num(), cur.v};
+                cubic(cur, p, p, false);
+                break;
+            }
+            case 'V': {
+                const Point p{cur.h, (rel ? cur.v : 0) + num()};
+                cubic(cur, p, p, false);
+                break;
+            }
+            case 'C': {
+                const double x1 = num(), y1 = num(), x2 = num(), y2 = num(), x = num(), y = num();
+                cubic({base.h + x1, base.v + y1}, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, false);
+                break;
+            }
+            case 'S': {
+                const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
+                const Point c1 = (p == 'C' || p == 'S') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
+                const double x2 = num(), y2 = num(), x = num(), y = num();
+                cubic(c1, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, true);
+                break;
+            }
+            case 'Q':
+            case 'T': {
+                Point q;
+                const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
+                if (upper == 'Q') {
+                    const double x1 = num(), y1 = num();
+                    q = Point{base.h + x1, base.v + y1};
+                } else {
+                    q = (p == 'Q' || p == 'T') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
+                }
+                const double x = num(), y = num();
+                const Point to{base.h + x, base.v + y};
+                const Point from = cur;
+                cubic({from.h + 2.0 / 3 * (q.h - from.h), from.v + 2.0 / 3 * (q.v - from.v)},
+                      {to.h + 2.0 / 3 * (q.h - to.h), to.v + 2.0 / 3 * (q.v - to.v)}, to, upper == 'T');
+                lastCtrl = q;  // reflection of T works on the quadratic control point
+                break;
+            }
+            case 'A': {
+                const double rx = num(), ry = num(), angle = num();
+                const bool large = flag(), sweep = flag();
+                const double x = num(), y = num();
+                const Point to{base.h + x, base.v + y};
+                ArcToCubics(&current(), cur, rx, ry, angle, large, sweep, to);
+                cur = to;
+                lastCtrl = cur;
+                break;
+            }
+            case 'Z': {
+                if (!out.empty() && !out.back().closed) {
+                    out.back().closed = true;
+                    cur = start;
+                }
+                break;
+            }
+            default:
+                throw SvgError("unknown path command '" + std::string(1, cmd) + "'");
+        }
+        prev = cmd;
+    }
+    return out;
+}
+
+// ---- Building art ------------------------------------------------------------------------
+
+class Reader {
+public:
+    Reader(Document* doc) : doc_(doc) {}
+
+    void Read(const pugi::xml_node& svg) {
+        if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
+        Inherited top;
+        const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
+        if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
+        // A size in percent is relative to a viewport the file does not have: take the viewBox.
+        auto size = [&](const char* name, double fallback) {
+            const std::string text = svg.attribute(name).value();
+            if (text.empty() || text.back() == '%') return fallback;
+            return Number(text, std::string("<svg ") + name + ">");
+        };
+        const double width = size("width", box.size() == 4 ? box[2] : 612);
+        const double height = size("height", box.size() == 4 ? box[3] : 792);
+        if (box.size() == 4) {
+            if (box[2] <= 0 || box[3] <= 0) throw SvgError("bad viewBox");
+            top.matrix = Matrix{width / box[2], 0, 0, height / box[3], -box[0] * width / box[2], -box[1] * height / box[3]};
+        }
+        if (width <= 0 || height <= 0) throw SvgError("bad document size");
+        doc_->width = width;
+        doc_->height = height;
+        // Document points: v upward from the bottom edge.
+        top.matrix = top.matrix.Then(Matrix{1, 0, 0, -1, 0, height});
+        top = Inherit(svg, top);
+
+        LayerId loose = 0;  // the layer for drawing outside any layer group
+        for (pugi::xml_node child : svg.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (IsLayer(child)) {
+                ReadLayer(child, top);
+            } else if (IsDrawing(child)) {
+                if (loose == 0) loose = doc_->InsertLayer(doc_->LayerCount(), "Layer " + std::to_string(doc_->LayerCount() + 1));
+                ReadElement(child, top, loose, 0, 1);
+            }
+        }
+        if (doc_->LayerCount() == 0) doc_->InsertLayer(0, "Layer 1");
+    }
+
+private:
+    static bool IsLayer(const pugi::xml_node& node) {
+        if (std::strcmp(node.name(), "g") != 0) return false;
+        if (std::strcmp(node.attribute(OwnName("layer").c_str()).value(), "1") == 0) return true;
+        return std::strcmp(node.attribute("inkscape:groupmode").value(), "layer") == 0;
+    }
+
+    static bool IsDrawing(const pugi::xml_node& node) {
+        static const char* const kSkipped[] = {"defs", "metadata", "title", "desc", "style", "script",
+                                               "sodipodi:namedview", "linearGradient", "radialGradient",
+                                               "clipPath", "mask", "pattern", "marker", "filter", "symbol"};
+        const char* name = node.name();
+        for (const char* skipped : kSkipped) {
+            if (std::strcmp(name, skipped) == 0) return false;
+        }
+        // Other programs' own elements (with a prefix) draw nothing.
+        return std::strchr(name, ':') == nullptr;
+    }
+
+    void ReadLayer(const pugi::xml_node& g, const Inherited& outer) {
+        std::string title = g.attribute(OwnName("title").c_str()).value();
+        if (title.empty()) title = g.attribute("inkscape:label").value();
+        if (title.empty()) title = g.attribute("id").value();
+        if (title.empty()) title = "Layer " + std::to_string(doc_->LayerCount() + 1);
+        // Layers are written top first; SVG paints bottom first.
+        const LayerId id = doc_->InsertLayer(0, title);
+        Layer* layer = doc_->GetLayer(id);
+        Inherited in = Inherit(g, outer);
+        layer->visible = !in.hidden;
+        in.hidden = false;
+        layer->locked = std::strcmp(g.attribute("sodipodi:insensitive").value(), "true") == 0 ||
+                        std::strcmp(g.attribute(OwnName("locked").c_str()).value(), "1") == 0;
+        layer->printable = std::strcmp(g.attribute(OwnName("printable").c_str()).value(), "0") != 0;
+        for (pugi::xml_node child : g.children()) {
+            if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, in, id, 0, 2);
+        }
+    }
+
+    void Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
+        Art* art = doc_->GetArt(id);
+        if (in.hidden) art->attributes |= kArtHidden;
+        if (std::strcmp(node.attribute(OwnName("selected").c_str()).value(), "1") == 0) art->attributes |= kArtSelected;
+        if (std::strcmp(node.attribute(OwnName("locked").c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
+        for (pugi::xml_node tag : node.children(OwnName("tag").c_str())) {
+            art->tags[tag.attribute("name").value()] = tag.attribute("value").value();
+        }
+    }
+
+    void AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, LayerId layer, ArtId parent,
+                 ArtId* made) {
+        const ArtId id = doc_->NewArt(ArtType::Path, layer, parent);
+        if (made) *made = id;
+        Art* art = doc_->GetArt(id);
+        art->style = in.style;
+        art->closed = sp.closed;
+        std::vector<Point> pts;
+        pts.reserve(sp.points.size());
+        for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
+        const size_t anchors = (pts.size() - 1) / 3 + 1;
+        std::vector<Segment>& segs = art->segments;
+        for (size_t i = 0; i < anchors; ++i) {
+            Segment s;
+            s.p = pts[3 * i];
+            s.in = i > 0 ? pts[3 * i - 1] : s.p;
+            s.out = i + 1 < anchors ? pts[3 * i + 1] : s.p;
+            s.corner = !sp.smooth[i];
+            segs.push_back(s);
+        }
+        // A closed path ending where it starts: the last anchor is the first.
+        if (sp.closed && segs.size() > 1 && Near(segs.back().p, segs.front().p)) {
+            segs.front().in = segs.back().in;
+            segs.pop_back();
+        }
+        // Corner flags the writer kept, one letter per anchor.
+        if (corners.size() == segs.size()) {
+            for (size_t i = 0; i < segs.size(); ++i) segs[i].corner = corners[i] == 'c';
+        }
+    }
+
+    void AddSubpaths(const std::vector<Subpath>& subs, const pugi::xml_node& node, const Inherited& in, LayerId layer,
+                     ArtId parent) {
+        if (subs.empty()) return;
+        std::vector<std::string> corners;
+        std::stringstream list(node.attribute(OwnName("corners").c_str()).value());
+        for (std::string word; list >> word;) corners.push_back(word);
+        corners.resize(subs.size());
+        if (subs.size() == 1) {
+            ArtId id = 0;
+            AddPath(subs[0], corners[0], in, layer, parent, &id);
+            Finish(id, node, in);
+            return;
+        }
+        const ArtId compound = doc_->NewArt(ArtType::CompoundPath, layer, parent);
+        doc_->GetArt(compound)->style = in.style;
+        Inherited inner = in;
+        inner.hidden = false;
+        for (size_t i = 0; i < subs.size(); ++i) AddPath(subs[i], corners[i], inner, layer, compound, nullptr);
+        Finish(compound, node, in);
+    }
+
+    void ReadElement(const pugi::xml_node& node, const Inherited& outer, LayerId layer, ArtId parent, int depth) {
+        if (depth > kMaxDepth) throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
+        const std::string name = node.name();
+        const std::string where = "<" + name + ">";
+        const Inherited in = Inherit(node, outer);
+        if (name == "g" || name == "a") {
+            const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
+            Finish(group, node, in);
+            Inherited inner = in;
+            inner.hidden = false;
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, inner, layer, group, depth + 1);
+            }
+            return;
+        }
+        if (name == "path") {
+            AddSubpaths(ParsePathData(node.attribute("d").value()), node, in, layer, parent);
+            return;
+        }
+        if (name == "rect") {
+            const double x = AttrNumber(node, "x", 0), y = AttrNumber(node, "y", 0);
+            const double w = AttrNumber(node, "width", 0), h = AttrNumber(node, "height", 0);
+            if (w < 0 || h < 0) throw SvgError("negative size in " + where);
+            if (w == 0 || h == 0) return;  // not rendered
+            double rx = AttrNumber(node, "rx", -1), ry = AttrNumber(node, "ry", -1);
+            if (rx < 0) rx = ry;
+            if (ry < 0) ry = rx;
+            rx = std::clamp(rx, 0.0, w / 2);
+            ry = std::clamp(ry, 0.0, h / 2);
+            std::ostringstream d;
+            d.precision(17);
+            if (rx > 0 && ry > 0) {
+                d << "M" << x + rx << "," << y << " H" << x + w - rx << " A" << rx << "," << ry << " 0 0 1 " << x + w << ","
+                  << y + ry << " V" << y + h - ry << " A" << rx << "," << ry << " 0 0 1 " << x + w - rx << "," << y + h
+                  << " H" << x + rx << " A" << rx << "," << ry << " 0 0 1 " << x << "," << y + h - ry << " V" << y + ry
+                  << " A" << rx << "," << ry << " 0 0 1 " << x + rx << "," << y << " Z";
+            } else {
+                d << "M" << x << "," << y << " H" << x + w << " V" << y + h << " H" << x << " Z";
+            }
+            AddSubpaths(ParsePathData(d.str()), node, in, layer, parent);
+            return;
+        }
+        if (name == "circle" || name == "ellipse") {
+            const double cx = AttrNumber(node, "cx", 0), cy = AttrNumber(node, "cy", 0);
+            const double rx = name == "circle" ? AttrNumber(node, "r", 0) : AttrNumber(node, "rx", 0);
+            const double ry = name == "circle" ? rx : AttrNumber(node, "ry", 0);
+            if (rx < 0 || ry < 0) throw SvgError("negative radius in " + where);
+            if (rx == 0 || ry == 0) return;
+            std::ostringstream d;
+            d.precision(17);
+            d << "M" << cx + rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << "," << cy + ry << " A" << rx
+              << "," << ry << " 0 0 1 " << cx - rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << ","
+              << cy - ry << " A" << rx << "," << ry << " 0 0 1 " << cx + rx << "," << cy << " Z";
+            std::vector<Subpath> subs = ParsePathData(d.str());
+            // Round all the way: every anchor is smooth.
+            for (Subpath& sp : subs) std::fill(sp.smooth.begin(), sp.smooth.end(), true);
+            AddSubpaths(subs, node, in, layer, parent);
+            return;
+        }
+        if (name == "line" || name == "polyline" || name == "polygon") {
+            std::vector<double> v;
+            if (name == "line") {
+                v = {AttrNumber(node, "x1", 0), AttrNumber(node, "y1", 0), AttrNumber(node, "x2", 0), AttrNumber(node, "y2", 0)};
+            } else {
+                v = NumberList(node.attribute("points").value(), where);
+                if (v.size() % 2 != 0) throw SvgError("odd number of coordinates in " + where);
+            }
+            if (v.size() < 4) return;
+            std::ostringstream d;
+            d.precision(17);
+            for (size_t i = 0; i < v.size(); i += 2) d << (i == 0 ? "M" : " L") << v[i] << "," << v[i + 1];
+            if (name == "polygon") d << " Z";
+            AddSubpaths(ParsePathData(d.str()), node, in, layer, parent);
+            return;
+        }
+        if (name == "text" || name == "image") {
+            const ArtId id = doc_->NewArt(name == "text" ? ArtType::Text : ArtType::Placed, layer, parent);
+            // Kept without our own attributes and tags, which the art holds.
+            pugi::xml_document copy;
+            pugi::xml_node element = copy.append_copy(node);
+            for (pugi::xml_attribute a = element.first_attribute(); a;) {
+                pugi::xml_attribute next = a.next_attribute();
+                if (std::strncmp(a.name(), "plexant:", 8) == 0) element.remove_attribute(a);
+                a = next;
+            }
+            while (element.remove_child(OwnName("tag").c_str())) {
+            }
+            std::ostringstream raw;
+            element.print(raw, "", pugi::format_raw);
+            doc_->GetArt(id)->opaque = raw.str();
+            Finish(id, node, in);
+            return;
+        }
+        throw SvgError("unsupported element " + where);
+    }
+
+    Document* doc_;
+};
+
+}  // namespace
+
+bool ReadSvg(const std::string& text, Document* doc, std::string* error) {
+    *doc = Document{};
+    pugi::xml_document xml;
+    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed) {
+        if (error) *error = std::string("not well-formed XML at byte ") + std::to_string(parsed.offset) + ": " + parsed.description();
+        return false;
+    }
+    try {
+        Reader(doc).Read(xml.document_element());
+        return true;
+    } catch (const SvgError& e) {
+        if (error) *error = e.what();
+    }
+    *doc = Document{};
+    return false;
+}
+
+bool ReadSvgFile(const std::string& path, Document* doc, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *doc = Document{};
+        if (error) *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!ReadSvg(text.str(), doc, error)) {
+        if (error) *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace standin

@@ -1,0 +1,194 @@
+// Writing the document as SVG: layers as layer groups (bottom layer first, as
+// SVG paints), paths in absolute cubic commands, styles as attributes, and
+// what plain SVG cannot hold (layer flags, user attributes, tags, colour
+// kinds, corner flags) in the project's own namespace.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document.h"
+#include "svg_names.h"
+
+namespace standin {
+namespace {
+
+// Shortest text that reads back to the same double, in any locale.
+std::string Num(double v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    (void)ec;
+    return std::string(buffer, end);
+}
+
+std::string Hex(const Color& c) {
+    double r = 0, g = 0, b = 0;
+    switch (c.kind) {
+        case Color::Kind::Grey: r = g = b = 1 - c.values[0]; break;
+        case Color::Kind::RGB: r = c.values[0]; g = c.values[1]; b = c.values[2]; break;
+        case Color::Kind::Process:
+        case Color::Kind::Spot:
+            r = (1 - c.values[0]) * (1 - c.values[3]);
+            g = (1 - c.values[1]) * (1 - c.values[3]);
+            b = (1 - c.values[2]) * (1 - c.values[3]);
+            break;
+    }
+    auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(r), byte(g), byte(b));
+    return text;
+}
+
+void WriteColor(pugi::xml_node node, const char* which, const Color& c) {
+    static const char* const kKinds[] = {"grey", "rgb", "process", "spot"};
+    const std::string prefix = OwnName(which);
+    node.append_attribute((prefix + "-kind").c_str()) = kKinds[static_cast<int>(c.kind)];
+    node.append_attribute((prefix + "-values").c_str()) =
+        (Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3])).c_str();
+    if (!c.name.empty()) node.append_attribute((prefix + "-name").c_str()) = c.name.c_str();
+}
+
+class Writer {
+public:
+    explicit Writer(const Document& doc) : doc_(doc) {}
+
+    std::string Write() {
+        pugi::xml_document xml;
+        pugi::xml_node decl = xml.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "UTF-8";
+        pugi::xml_node svg = xml.append_child("svg");
+        svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
+        svg.append_attribute("xmlns:inkscape") = "http://www.inkscape.org/namespaces/inkscape";
+        svg.append_attribute((std::string("xmlns:") + kOwnPrefix).c_str()) = kOwnNamespace;
+        svg.append_attribute("width") = Num(doc_.width).c_str();
+        svg.append_attribute("height") = Num(doc_.height).c_str();
+        svg.append_attribute("viewBox") = ("0 0 " + Num(doc_.width) + " " + Num(doc_.height)).c_str();
+        for (int i = doc_.LayerCount() - 1; i >= 0; --i) {
+            const Layer* layer = doc_.GetLayer(doc_.NthLayer(i));
+            pugi::xml_node g = svg.append_child("g");
+            g.append_attribute("inkscape:groupmode") = "layer";
+            g.append_attribute("inkscape:label") = layer->title.c_str();
+            g.append_attribute(OwnName("layer").c_str()) = "1";
+            g.append_attribute(OwnName("title").c_str()) = layer->title.c_str();
+            if (!layer->visible) g.append_attribute("style") = "display:none";
+            if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
+            if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
+            for (ArtId child : doc_.GetArt(layer->root)->children) WriteArt(g, child);
+        }
+        std::ostringstream out;
+        xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+        return out.str();
+    }
+
+private:
+    std::string Y(double v) const { return Num(doc_.height - v); }
+    std::string P(const Point& p) const { return Num(p.h) + "," + Y(p.v); }
+
+    void PathData(const Art& path, std::string* d, std::string* corners) const {
+        const auto& segs = path.segments;
+        if (segs.empty()) return;
+        if (!d->empty()) {
+            *d += " ";
+            *corners += " ";
+        }
+        *d += "M" + P(segs[0].p);
+        const size_t curves = path.closed ? segs.size() : segs.size() - 1;
+        for (size_t i = 0; i < curves; ++i) {
+            const Segment& a = segs[i];
+            const Segment& z = segs[(i + 1) % segs.size()];
+            *d += " C" + P(a.out) + " " + P(z.in) + " " + P(z.p);
+        }
+        if (path.closed) *d += " Z";
+        for (const Segment& s : segs) *corners += s.corner ? 'c' : 's';
+    }
+
+    void Common(pugi::xml_node node, const Art& art, bool hiddenAsStyle) const {
+        if (hiddenAsStyle && (art.attributes & kArtHidden)) node.append_attribute("style") = "display:none";
+        if (art.attributes & kArtSelected) node.append_attribute(OwnName("selected").c_str()) = "1";
+        if (art.attributes & kArtLocked) node.append_attribute(OwnName("locked").c_str()) = "1";
+        for (const auto& [name, value] : art.tags) {
+            pugi::xml_node tag = node.append_child(OwnName("tag").c_str());
+            tag.append_attribute("name") = name.c_str();
+            tag.append_attribute("value") = value.c_str();
+        }
+    }
+
+    void WriteArt(pugi::xml_node parent, ArtId id) const {
+        const Art& art = *doc_.GetArt(id);
+        switch (art.type) {
+            case ArtType::Group: {
+                pugi::xml_node g = parent.append_child("g");
+                Common(g, art, true);
+                for (ArtId child : art.children) WriteArt(g, child);
+                return;
+            }
+            case ArtType::Path:
+            case ArtType::CompoundPath: {
+                std::string d, corners;
+                if (art.type == ArtType::Path) {
+                    PathData(art, &d, &corners);
+                } else {
+                    for (ArtId child : art.children) PathData(*doc_.GetArt(child), &d, &corners);
+                }
+                pugi::xml_node path = parent.append_child("path");
+                path.append_attribute("d") = d.c_str();
+                const PathStyle& s = art.style;
+                path.append_attribute("fill") = s.fill ? Hex(s.fillColor).c_str() : "none";
+                path.append_attribute("stroke") = s.stroke ? Hex(s.strokeColor).c_str() : "none";
+                path.append_attribute("stroke-width") = Num(s.strokeWidth).c_str();
+                WriteColor(path, "fill", s.fillColor);
+                WriteColor(path, "stroke", s.strokeColor);
+                path.append_attribute(OwnName("corners").c_str()) = corners.c_str();
+                Common(path, art, true);
+                return;
+            }
+            case ArtType::Text:
+            case ArtType::Placed: {
+                pugi::xml_document fragment;
+                if (fragment.load_string(art.opaque.c_str()) && fragment.first_child()) {
+                    pugi::xml_node copy = parent.append_copy(fragment.first_child());
+                    Common(copy, art, false);
+                }
+                return;
+            }
+        }
+    }
+
+    const Document& doc_;
+};
+
+}  // namespace
+
+std::string WriteSvg(const Document& doc) { return Writer(doc).Write(); }
+
+bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << WriteSvg(doc);
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            if (error) *error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        if (error) *error = "cannot rename " + temporary + " to " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace standin

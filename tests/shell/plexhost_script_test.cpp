@@ -1,0 +1,88 @@
+// plexhost runs a script of host actions between start-up and shut-down and
+// refuses a bad script, naming its line, before the plug-in runs.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace plexant {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlexhostScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/plexhost-script-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int Run(const std::string& script, std::string* output) {
+        const fs::path file = folder_ / "actions.txt";
+        std::ofstream(file) << script;
+        const std::string bin = PLEXANT_BIN_DIR;
+        const std::string command = "'" + bin + "/plexhost' --plugin '" + bin + "/OrventoPlexantAI" +
+                                    std::to_string(PLEXANT_HOST_VERSION) + ".so' --config '" + folder_.string() +
+                                    "' --script '" + file.string() + "' 2>&1";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, read);
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PlexhostScriptTest, RunsMenuCommandsAndNotifiersInOrder) {
+    std::string output;
+    ASSERT_EQ(Run("# a first document\nnotify \"AI Document Opened Notifier\"\n\nmenu \"Plexant About\"\n"
+                  "menu Plexant Setup\n",
+                  &output),
+              0)
+        << output;
+    const size_t notify = output.find("notify AI Document Opened Notifier -> 1 notifier(s)");
+    const size_t about = output.find("menu Plexant About -> 0");
+    const size_t setup = output.find("menu Plexant Setup -> 0");
+    EXPECT_NE(notify, std::string::npos) << output;
+    EXPECT_LT(notify, about) << output;
+    EXPECT_LT(about, setup) << output;
+}
+
+TEST_F(PlexhostScriptTest, ACommandNotInThisBuildSaysSo) {
+    std::string output;
+    EXPECT_EQ(Run("menu \"Plexant Plot\"\n", &output), 0) << output;
+    EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
+}
+
+TEST_F(PlexhostScriptTest, BadScriptsAreRefusedWithTheirLine) {
+    struct Case {
+        const char* script;
+        int expectedStatus;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        {"# fine\nmenu \"Plexant About\"\njump\n", 2, "actions.txt:3: not a script line: jump"},
+        {"menu\n", 2, "actions.txt:1:"},
+        {"menu \"Plexant About\n", 2, "actions.txt:1:"},
+        {"menu \"No Such Item\"\n", 1, "script line 1: nothing took menu No Such Item"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(Run(c.script, &output), c.expectedStatus) << c.script << output;
+        EXPECT_NE(output.find(c.expectedText), std::string::npos) << c.script << output;
+        if (c.expectedStatus == 2) {
+            EXPECT_EQ(output.find("Startup"), std::string::npos) << output;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plexant

@@ -1,0 +1,321 @@
+// Reading and writing SVG: shapes and path commands checked by properties
+// (path count, closed flags, bounds within tolerance), transforms, layers,
+// hostile input ending in a clear error, and write -> read round trips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document.h"
+#include "host_fixture.h"
+
+namespace {
+
+using standin::ArtType;
+using standin::Document;
+
+std::string Svg(const std::string& body) {
+    return R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )~"
+           R"~(width="200" height="200">)~" + body + "</svg>";
+}
+
+struct Shape {
+    const char* name;
+    std::string body;
+    int paths;
+    bool closed;                                // of the first path
+    double left, top, right, bottom;            // SVG coordinates (y down) of the whole drawing
+};
+
+std::vector<standin::ArtId> Paths(const Document& doc) {
+    std::vector<standin::ArtId> out;
+    for (standin::ArtId id : doc.AllArt()) {
+        if (doc.GetArt(id)->type == ArtType::Path) out.push_back(id);
+    }
+    return out;
+}
+
+standin::Bounds AllBounds(const Document& doc) {
+    standin::Bounds all;
+    for (standin::ArtId id : Paths(doc)) {
+        const standin::Bounds b = doc.ArtBounds(id);
+        if (b.empty) continue;
+        if (all.empty) {
+            all = b;
+            continue;
+        }
+        all.left = std::min(all.left, b.left);
+        all.right = std::max(all.right, b.right);
+        all.top = std::max(all.top, b.top);
+        all.bottom = std::min(all.bottom, b.bottom);
+    }
+    return all;
+}
+
+TEST(SvgRead, ShapesAndEveryPathCommand) {
+    const Shape shapes[] = {
+        {"rect", R"~(<rect x="10" y="20" width="30" height="40"/>)~", 1, true, 10, 20, 40, 60},
+        {"rounded rect", R"~(<rect x="10" y="20" width="30" height="40" rx="5"/>)~", 1, true, 10, 20, 40, 60},
+        {"circle", R"~(<circle cx="100" cy="100" r="50"/>)~", 1, true, 50, 50, 150, 150},
+        {"ellipse", R"~(<ellipse cx="100" cy="100" rx="50" ry="20"/>)~", 1, true, 50, 80, 150, 120},
+        {"line", R"~(<line x1="1" y1="2" x2="30" y2="40"/>)~", 1, false, 1, 2, 30, 40},
+        {"polyline", R"~(<polyline points="0,0 10,5 20,0"/>)~", 1, false, 0, 0, 20, 5},
+        {"polygon", R"~(<polygon points="0 0, 10 0, 5 10"/>)~", 1, true, 0, 0, 10, 10},
+        {"M L H V Z", R"~(<path d="M10 10 L20 10 H30 V30 Z"/>)~", 1, true, 10, 10, 30, 30},
+        {"relative m l h v z", R"~(<path d="m10 10 l10 0 h10 v20 z"/>)~", 1, true, 10, 10, 30, 30},
+        {"implicit lineto after moveto", R"~(<path d="M0 0 10 0 10 10"/>)~", 1, false, 0, 0, 10, 10},
+        {"C", R"~(<path d="M0 0 C0 40 40 40 40 0"/>)~", 1, false, 0, 0, 40, 30},
+        {"c relative", R"~(<path d="m0 0 c0 40 40 40 40 0"/>)~", 1, false, 0, 0, 40, 30},
+        {"S reflects", R"~(<path d="M0 0 C0 40 40 40 40 0 S80 -40 80 0"/>)~", 1, false, 0, -30, 80, 30},
+        {"s relative", R"~(<path d="M0 0 c0 40 40 40 40 0 s40 -40 40 0"/>)~", 1, false, 0, -30, 80, 30},
+        {"Q", R"~(<path d="M0 0 Q20 40 40 0"/>)~", 1, false, 0, 0, 40, 20},
+        {"q T", R"~(<path d="M0 0 q20 40 40 0 T80 0"/>)~", 1, false, 0, -20, 80, 20},
+        {"t relative", R"~(<path d="M0 0 Q20 40 40 0 t40 0"/>)~", 1, false, 0, -20, 80, 20},
+        {"A half circle", R"~(<path d="M0 50 A50 50 0 0 1 100 50"/>)~", 1, false, 0, 0, 100, 50},
+        {"a sweep other way", R"~(<path d="M0 50 a50 50 0 0 0 100 0"/>)~", 1, false, 0, 50, 100, 100},
+        {"A large arc", R"~(<path d="M50 0 A50 50 0 1 1 0 50"/>)~", 1, false, 0, 0, 100, 100},
+        {"A radius too small is scaled", R"~(<path d="M0 0 A1 1 0 0 1 100 0"/>)~", 1, false, 0, -50, 100, 0},
+        {"A rotated ellipse", R"~(<path d="M0 0 A50 20 90 0 1 0 100"/>)~", 1, false, 0, 0, 20, 100},
+        {"A flags packed", R"~(<path d="M0 50a50 50 0 0150 50"/>)~", 1, false, 0, 50, 50, 100},
+        {"two subpaths: compound", R"~(<path d="M0 0 H10 V10 Z M20 20 H30 V30 Z"/>)~", 2, true, 0, 0, 30, 30},
+        {"drawing after Z", R"~(<path d="M0 0 H10 V10 Z L0 20"/>)~", 2, true, 0, 0, 10, 20},
+        {"exponents and signs", R"~(<path d="M1e1-1e1L+2E1,.5e1"/>)~", 1, false, 10, -10, 20, 5},
+    };
+    for (const Shape& s : shapes) {
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg(s.body), &doc, &error)) << s.name << ": " << error;
+        const auto paths = Paths(doc);
+        ASSERT_EQ(static_cast<int>(paths.size()), s.paths) << s.name;
+        EXPECT_EQ(doc.GetArt(paths[0])->closed, s.closed) << s.name;
+        const standin::Bounds b = AllBounds(doc);
+        EXPECT_NEAR(b.left, s.left, 1e-6) << s.name;
+        EXPECT_NEAR(b.right, s.right, 1e-6) << s.name;
+        EXPECT_NEAR(b.top, 200 - s.top, 1e-6) << s.name;
+        EXPECT_NEAR(b.bottom, 200 - s.bottom, 1e-6) << s.name;
+    }
+}
+
+TEST(SvgRead, CirclePointsLieOnTheCircleAndAreSmooth) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<circle cx="0" cy="0" r="10"/>)~"), &doc, &error)) << error;
+    const standin::Art* circle = doc.GetArt(Paths(doc)[0]);
+    ASSERT_EQ(circle->segments.size(), 4u);
+    for (const standin::Segment& s : circle->segments) {
+        EXPECT_NEAR(std::hypot(s.p.h, s.p.v - 200), 10, 1e-9);
+        EXPECT_FALSE(s.corner);
+    }
+    // Smooth where an S or T command or an arc of several pieces joins, corners elsewhere.
+    const std::pair<const char*, const char*> smoothness[] = {
+        {"M0 0 C0 10 10 10 10 0 S20 -10 20 0", "csc"},
+        {"M0 0 Q5 5 10 0 T20 0 L30 0", "cscc"},
+        {"M0 0 A10 10 0 0 1 20 0", "csc"},
+    };
+    for (const auto& [d, expected] : smoothness) {
+        ASSERT_TRUE(standin::ReadSvg(Svg("<path d='" + std::string(d) + "'/>"), &doc, &error)) << error;
+        std::string corners;
+        for (const standin::Segment& s : doc.GetArt(Paths(doc)[0])->segments) corners += s.corner ? 'c' : 's';
+        EXPECT_EQ(corners, expected) << d;
+    }
+    // A rectangle's anchors are corners.
+    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="5" height="5"/>)~"), &doc, &error)) << error;
+    for (const standin::Segment& s : doc.GetArt(Paths(doc)[0])->segments) EXPECT_TRUE(s.corner);
+}
+
+TEST(SvgRead, NestedTransformsApplyInnermostFirst) {
+    struct Case {
+        const char* transforms;
+        double left, top, right, bottom;  // y down, of a 10 x 10 square at the origin
+    };
+    const Case cases[] = {
+        {R"~(<g transform="translate(50,20)"><g transform="scale(2)">)~", 50, 20, 70, 40},
+        {R"~(<g transform="scale(2)"><g transform="translate(50,20)">)~", 100, 40, 120, 60},
+        {R"~(<g transform="rotate(90)"><g>)~", -10, 0, 0, 10},
+        {R"~(<g transform="rotate(90 5 5)"><g>)~", 0, 0, 10, 10},
+        {R"~(<g transform="matrix(1 0 0 1 3 4) translate(1)"><g transform="skewX(45)">)~", 4, 4, 24, 14},
+        {R"~(<g transform="skewY(45)"><g>)~", 0, 0, 10, 20},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        std::string error;
+        const std::string body = std::string(c.transforms) + R"~(<rect width="10" height="10"/></g></g>)~";
+        ASSERT_TRUE(standin::ReadSvg(Svg(body), &doc, &error)) << c.transforms << ": " << error;
+        const standin::Bounds b = AllBounds(doc);
+        EXPECT_NEAR(b.left, c.left, 1e-9) << c.transforms;
+        EXPECT_NEAR(b.right, c.right, 1e-9) << c.transforms;
+        EXPECT_NEAR(b.top, 200 - c.top, 1e-9) << c.transforms;
+        EXPECT_NEAR(b.bottom, 200 - c.bottom, 1e-9) << c.transforms;
+    }
+}
+
+TEST(SvgRead, LayersStylesAndViewBox) {
+    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+        xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+        width="210mm" height="297mm" viewBox="0 0 210 297">
+      <sodipodi:namedview/>
+      <defs><linearGradient id="g"/></defs>
+      <g inkscape:groupmode="layer" inkscape:label="Cut" style="display:none" sodipodi:insensitive="true">
+        <g style="fill:#ff0000;stroke:blue">
+          <rect width="10" height="10" style="stroke-width:2.5"/>
+          <rect width="10" height="10" fill="none" style="fill:#0f0"/>
+        </g>
+      </g>
+      <g inkscape:groupmode="layer" inkscape:label="Print">
+        <text x="5" y="5">Hello</text>
+        <circle r="1" fill="none" stroke="rgb(0, 0, 255)" display="none"/>
+      </g>
+    </svg>)~";
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(text, &doc, &error)) << error;
+    EXPECT_NEAR(doc.width, 210 * 72 / 25.4, 1e-9);
+    ASSERT_EQ(doc.LayerCount(), 2);
+    const standin::Layer* top = doc.GetLayer(doc.NthLayer(0));
+    const standin::Layer* bottom = doc.GetLayer(doc.NthLayer(1));
+    EXPECT_EQ(top->title, "Print");
+    EXPECT_EQ(bottom->title, "Cut");
+    EXPECT_FALSE(bottom->visible);
+    EXPECT_TRUE(bottom->locked);
+    EXPECT_TRUE(top->visible);
+
+    const auto cut = doc.LayerArt(doc.NthLayer(1));
+    ASSERT_EQ(cut.size(), 3u);
+    const standin::Art* red = doc.GetArt(cut[1]);
+    EXPECT_TRUE(red->style.fill);
+    EXPECT_EQ(red->style.fillColor.kind, standin::Color::Kind::RGB);
+    EXPECT_DOUBLE_EQ(red->style.fillColor.values[0], 1);
+    EXPECT_TRUE(red->style.stroke);
+    EXPECT_DOUBLE_EQ(red->style.strokeColor.values[2], 1);
+    EXPECT_DOUBLE_EQ(red->style.strokeWidth, 2.5);
+    EXPECT_NEAR(doc.ArtBounds(cut[1]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
+    const standin::Art* green = doc.GetArt(cut[2]);
+    EXPECT_DOUBLE_EQ(green->style.fillColor.values[1], 1);  // style wins over the attribute
+
+    const auto print = doc.LayerArt(doc.NthLayer(0));
+    ASSERT_EQ(print.size(), 2u);
+    EXPECT_EQ(doc.GetArt(print[0])->type, ArtType::Text);
+    EXPECT_TRUE(doc.GetArt(print[1])->attributes & standin::kArtHidden);
+    EXPECT_FALSE(doc.GetArt(print[1])->style.fill);
+}
+
+TEST(SvgRead, DrawingOutsideLayersGetsALayer) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="1" height="1"/><g><circle r="1"/></g>)~"), &doc, &error)) << error;
+    ASSERT_EQ(doc.LayerCount(), 1);
+    EXPECT_EQ(doc.GetLayer(doc.NthLayer(0))->title, "Layer 1");
+    EXPECT_EQ(Paths(doc).size(), 2u);
+    ASSERT_TRUE(standin::ReadSvg(Svg(""), &doc, &error)) << error;
+    EXPECT_EQ(doc.LayerCount(), 1);  // an empty drawing still has a layer to draw in
+}
+
+TEST(SvgRead, BadInputEndsInAClearError) {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<g>";
+    deep += "<rect width='1' height='1'/>";
+    for (int i = 0; i < 5000; ++i) deep += "</g>";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;  // a part of the error
+    };
+    const Case cases[] = {
+        {"empty", "", "not well-formed XML"},
+        {"unclosed tag", "<svg><g>", "not well-formed XML"},
+        {"not svg", "<html/>", "root element is not <svg>"},
+        {"huge number", Svg(R"~(<rect width="1e400" height="1"/>)~"), "out of range"},
+        {"big coordinate", Svg(R"~(<path d="M0 0 L1e300 0"/>)~"), "out of range"},
+        {"NaN", Svg(R"~(<circle r="NaN"/>)~"), "not a number"},
+        {"nan in path", Svg(R"~(<path d="M0 0 L nan 0"/>)~"), "missing number"},
+        {"inf transform", Svg(R"~(<g transform="scale(inf)"><rect width="1" height="1"/></g>)~"), "bad number list"},
+        {"deep nesting", Svg(deep), "nested deeper"},
+        {"path without moveto", Svg(R"~(<path d="L10 10"/>)~"), "moveto"},
+        {"path truncated", Svg(R"~(<path d="M0 0 C1 2 3"/>)~"), "missing number"},
+        {"bad arc flag", Svg(R"~(<path d="M0 0 A1 1 0 2 0 5 5"/>)~"), "arc flag"},
+        {"unknown command", Svg(R"~(<path d="M0 0 X5 5"/>)~"), "unknown path command"},
+        {"bad colour", Svg(R"~(<rect width="1" height="1" fill="#12"/>)~"), "bad colour"},
+        {"unknown colour", Svg(R"~(<rect width="1" height="1" fill="chartreuse"/>)~"), "unsupported colour"},
+        {"bad transform", Svg(R"~(<g transform="wobble(1)"/>)~"), "unknown transform"},
+        {"odd points", Svg(R"~(<polygon points="0 0 1"/>)~"), "odd number"},
+        {"negative size", Svg(R"~(<rect width="-1" height="1"/>)~"), "negative size"},
+        {"unsupported element", Svg(R"~(<use href="#a"/>)~"), "unsupported element <use>"},
+        {"bad unit", Svg(R"~(<rect width="1furlong" height="1"/>)~"), "unsupported unit"},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        std::string error;
+        EXPECT_FALSE(standin::ReadSvg(c.text, &doc, &error)) << c.name;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(doc.LayerCount(), 0) << c.name;  // nothing half-read is left
+    }
+}
+
+class SvgRoundTrip : public HostTest {};
+
+TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
+    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="300" height="200">
+      <g inkscape:groupmode="layer" inkscape:label="Art &amp; more">
+        <g transform="rotate(30)"><circle cx="50" cy="50" r="20" stroke="#123456" stroke-width="0.3"/>
+          <path d="M0 0 Q10 20 30 0 T60 0 A10 5 20 1 0 90 10"/></g>
+        <path d="M0 0 H10 V10 Z M2 2 H8 V8 Z" fill="none" stroke="black"/>
+        <text x="1" y="2" font-size="3">Caf&#233; <tspan>x</tspan></text>
+      </g>
+      <g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><line x2="5" y2="5"/></g>
+    </svg>)~";
+    Document& doc = standin::CurrentDocument();
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(text, &doc, &error)) << error;
+    // What plain SVG cannot hold: flags, attributes, tags and colour kinds.
+    doc.GetLayer(doc.NthLayer(0))->printable = false;
+    doc.GetLayer(doc.NthLayer(1))->locked = true;
+    const auto art = doc.LayerArt(doc.NthLayer(1));
+    standin::Art* circle = doc.GetArt(art[1]);
+    circle->attributes |= standin::kArtSelected | standin::kArtLocked;
+    circle->tags["OrventoPlexantCutTag"] = "a \"quoted\" <value> & more";
+    circle->style.fillColor = standin::Color{standin::Color::Kind::Spot, {0.1, 0.2, 0.3, 0.4}, "Cut Contour"};
+    circle->style.strokeColor = standin::Color{standin::Color::Kind::Grey, {0.25, 0, 0, 0}, ""};
+    doc.GetArt(art[0])->attributes |= standin::kArtHidden;
+    doc.GetArt(art.back())->tags["kind"] = "text";
+
+    const std::string file = testing::TempDir() + "/round_trip.svg";
+    ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    Document again;
+    ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, again, &difference)) << difference;
+
+    // And once more through the control API.
+    ASSERT_TRUE(standin::OpenDocument(file, &error)) << error;
+    EXPECT_TRUE(standin::SameDocument(standin::CurrentDocument(), again, &difference)) << difference;
+    // The written file is plain XML that xmllint takes.
+    const std::string command = "xmllint --noout '" + file + "' 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[256];
+        std::string output;
+        while (std::fgets(line, sizeof line, pipe)) output += line;
+        const int status = pclose(pipe);
+        if (WEXITSTATUS(status) != 127) {
+            EXPECT_EQ(status, 0) << output;
+        }
+    }
+    std::filesystem::remove(file);
+}
+
+TEST_F(SvgRoundTrip, OpenFailureKeepsTheCurrentDocument) {
+    std::string error;
+    const standin::LayerId before = standin::CurrentDocument().InsertLayer(0, "Kept");
+    EXPECT_FALSE(standin::OpenDocument(testing::TempDir() + "/no such file.svg", &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_NE(standin::CurrentDocument().GetLayer(before), nullptr);
+    EXPECT_FALSE(standin::SaveDocument(testing::TempDir() + "/no such folder/out.svg", &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace
