@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "setup/condition_store.h"
 #include "shell/about.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
@@ -57,6 +58,7 @@ int32_t HandleShutdown(hostsdk::MessageData* message) {
     if (gSettings != nullptr) {
         // The language table is an "AI Block Suite" block: free it whether or
         // not the blocks suite below can be had.
+        FreeConditionStore();
         FreeBlock(gSettings->languageTable);
         gSettings->languageTable = nullptr;
         gSettings->languageCount = 0;

@@ -9,6 +9,7 @@
 #include "os/os_version.h"
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_output.h"
+#include "setup/condition_store.h"
 #include "setup/plot_file_sending.h"
 #include "setup/setup_dialog.h"
 #include "shell/about.h"
@@ -307,9 +308,9 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
         LoadPreferences();
         CheckStoredVersion();
         RaiseIfError(PutStringPref("Language", gSettings->language));
-        // LoadConditionLists: the cut-condition lists (ConditionListIndex 0, 5,
-        // 1, 7, 2, 3, 4, 6, then the favourites) are loaded here once their
-        // store is built.
+        // A list that fails stays empty and start-up goes on; a damaged file
+        // that was set aside is worth telling the user about.
+        if (LoadConditionStore() == XMLFileReadingErr) ReportError(XMLFileReadingErr);
         RequireSuite(sAINotifier);
         RaiseIfError(sAINotifier->AddNotifier(gSettings->pluginRef, kDocumentOpenedNotifierName,
                                               kDocumentOpenedNotifierType, &gSettings->documentOpenedNotifier));

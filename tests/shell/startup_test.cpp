@@ -1,6 +1,8 @@
 // Start-up registrations, the routing of menu, notifier, tool and annotation
 // messages, the first-run sequence and the shut-down of the user interface.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -290,6 +292,21 @@ TEST(OsVersionCode, MapsTheSystemVersion) {
         EXPECT_EQ(GetOsVersionCode(), c.code) << c.major << "." << c.minor;
     }
     SetOsVersionForTesting(-1, 0);
+}
+
+TEST_F(PluginTest, StartupLoadsEveryConditionListFromTheDefaultFiles) {
+    char folder[] = "/tmp/plexant-user-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* previous = std::getenv("PLEXANT_USER_DATA_DIR");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("PLEXANT_USER_DATA_DIR", folder, 1);
+    ASSERT_EQ(Start(), 0);
+    for (int i = 0; i < 8; ++i) EXPECT_NE(gSettings->conditionLists[i], nullptr) << "list " << i;
+    EXPECT_EQ(gSettings->rovaListFromDefault, 1);
+    EXPECT_TRUE(standin::Alerts().empty());
+    EXPECT_EQ(Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown), 0);
+    if (previous != nullptr) setenv("PLEXANT_USER_DATA_DIR", saved.c_str(), 1); else unsetenv("PLEXANT_USER_DATA_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
