@@ -50,7 +50,6 @@ void FeedEtxByte(TokenizerState* state, char byte, std::vector<Token>* out) {
     if (state->partial[0] == '=' && ContinueEquals(state, out)) return;
     state->partial.pop_back();
 
-    unsigned char code = static_cast<unsigned char>(byte);
     const std::string& bytes = state->partial;
     if (byte == kEtx || (byte == ';' && bytes.size() == 2 && IsCapital(bytes[0]) && IsCapital(bytes[1]))) {
         Token token;
@@ -66,15 +65,8 @@ void FeedEtxByte(TokenizerState* state, char byte, std::vector<Token>* out) {
         }
         state->partial.clear();
         out->push_back(std::move(token));
-    } else if (code < 0x20 || code >= 0x7f) {
-        Token token;
-        token.kind = TokenKind::StrayByte;
-        token.text.assign(1, byte);
-        token.offset = state->offset;
-        out->push_back(std::move(token));
     } else {
-        state->partial.push_back(byte);
-        if (state->partial.size() >= kMaxCommandBytes) EmitPartial(state, TokenKind::Unterminated, out);
+        TakeCommandByte(state, byte, out);
     }
 }
 

@@ -36,7 +36,6 @@ void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out
     if (state->partial[0] == 'G' && ContinueJobToken(state, out)) return;
     state->partial.pop_back();
 
-    unsigned char code = static_cast<unsigned char>(byte);
     if (byte == ';') {
         Token token;
         token.offset = state->partialStart;
@@ -48,15 +47,8 @@ void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out
         }
         state->partial.clear();
         out->push_back(std::move(token));
-    } else if (code < 0x20 || code >= 0x7f) {
-        Token token;
-        token.kind = TokenKind::StrayByte;
-        token.text.assign(1, byte);
-        token.offset = state->offset;
-        out->push_back(std::move(token));
     } else {
-        state->partial.push_back(byte);
-        if (state->partial.size() >= kMaxCommandBytes) EmitPartial(state, TokenKind::Unterminated, out);
+        TakeCommandByte(state, byte, out);
     }
 }
 

@@ -82,6 +82,20 @@ void EmitPartial(TokenizerState* state, TokenKind kind, std::vector<Token>* out)
     state->partial.clear();
 }
 
+void TakeCommandByte(TokenizerState* state, char byte, std::vector<Token>* out) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code >= 0x7f) {
+        Token token;
+        token.kind = TokenKind::StrayByte;
+        token.text.assign(1, byte);
+        token.offset = state->offset;
+        out->push_back(std::move(token));
+        return;
+    }
+    state->partial.push_back(byte);
+    if (state->partial.size() >= kMaxCommandBytes) EmitPartial(state, TokenKind::Unterminated, out);
+}
+
 const char* DialectName(Dialect dialect) {
     switch (dialect) {
         case Dialect::Korvel2: return "korvel2";

@@ -62,6 +62,10 @@ bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out);
 bool ParseParameters(const std::string& text, std::vector<double>* params);
 // Emits the partial bytes as a token of the kind, and clears them.
 void EmitPartial(TokenizerState* state, TokenKind kind, std::vector<Token>* out);
+// A byte that is neither a terminator nor a job token: a control or non-ASCII
+// byte is a stray token of its own; any other joins the command, which is cut
+// off as unterminated once it reaches kMaxCommandBytes.
+void TakeCommandByte(TokenizerState* state, char byte, std::vector<Token>* out);
 
 const char* DialectName(Dialect dialect);
 bool ParseDialect(const std::string& name, Dialect* dialect);

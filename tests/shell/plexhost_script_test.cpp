@@ -8,9 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "plexhost_runner.h"
+
 namespace plexant {
 namespace {
 
+using testing::RunPlexhost;
 namespace fs = std::filesystem;
 
 class PlexhostScriptTest : public ::testing::Test {
@@ -25,17 +28,7 @@ protected:
     int Run(const std::string& script, std::string* output) {
         const fs::path file = folder_ / "actions.txt";
         std::ofstream(file) << script;
-        const std::string bin = PLEXANT_BIN_DIR;
-        const std::string command = "'" + bin + "/plexhost' --plugin '" + bin + "/OrventoPlexantAI" +
-                                    std::to_string(PLEXANT_HOST_VERSION) + ".so' --config '" + folder_.string() +
-                                    "' --script '" + file.string() + "' 2>&1";
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return -1;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, read);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunPlexhost("--config '" + folder_.string() + "' --script '" + file.string() + "'", output);
     }
 
     fs::path folder_;

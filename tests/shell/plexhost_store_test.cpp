@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "plexhost_runner.h"
 #include "shell/preferences.h"
 #include "shell/startup.h"
 #include "standin_host.h"
@@ -34,17 +35,7 @@ protected:
 
     // Runs plexhost on this build's plug-in; its exit status and both outputs.
     int RunPlexhost(std::string* output) {
-        const std::string bin = PLEXANT_BIN_DIR;
-        const std::string command = "'" + bin + "/plexhost' --plugin '" + bin + "/OrventoPlexantAI" +
-                                    std::to_string(PLEXANT_HOST_VERSION) + ".so' --config '" + config_.string() +
-                                    "' 2>&1";
-        std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return -1;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, read);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return plexant::testing::RunPlexhost("--config '" + config_.string() + "'", output);
     }
 
     // The store as the file holds it now.
