@@ -18,13 +18,15 @@ struct DeclaredSuite {
     int32_t version;
 };
 
-// Every suite that hostsdk/suites.h declares, read from the header itself so
-// that a suite added there and not served here is caught.
+// Every suite that the hostsdk headers declare, read from the headers
+// themselves so that a suite added there and not served here is caught.
 std::vector<DeclaredSuite> SuitesOfTheHeader() {
-    const auto header = std::filesystem::path(__FILE__).parent_path() / "../../hostsdk/include/hostsdk/suites.h";
-    std::ifstream in(header);
+    const auto folder = std::filesystem::path(__FILE__).parent_path() / "../../hostsdk/include/hostsdk";
     std::stringstream text;
-    text << in.rdbuf();
+    for (const char* header : {"suites.h", "adm_suites.h", "geometry_suites.h"}) {
+        std::ifstream in(folder / header);
+        text << in.rdbuf();
+    }
     const std::string source = text.str();
     const std::regex declaration(R"re(HOSTSDK_SUITE\("([^"]+)",\s*(\d+)\))re");
     std::vector<DeclaredSuite> suites;

@@ -9,12 +9,11 @@
 #include "hostsdk/errors.h"
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"
+#include "hostsdk/suite_record.h"
+#include "hostsdk/adm_suites.h"
+#include "hostsdk/geometry_suites.h"
 
 namespace hostsdk {
-
-#define HOSTSDK_SUITE(NAME, VERSION)                  \
-    static constexpr const char* kName = NAME;        \
-    static constexpr int32_t kVersion = VERSION
 
 // Handed in every message; acquires and releases every other suite.
 struct BasicSuite {
@@ -22,34 +21,6 @@ struct BasicSuite {
     HostError (*ReleaseSuite)(const char* name, int32_t version);
     bool (*IsEqual)(const char* a, const char* b);  // exact byte equality of two NUL-terminated texts
 };
-
-// ---- Dialog manager -------------------------------------------------------
-
-using DialogInitProc = HostError (*)(DialogRef dialog);
-
-struct ADMBasicSuite {
-    HOSTSDK_SUITE("ADM Basic Suite", 5);
-    void (*ErrorAlert)(const char* text);
-    void (*MessageAlert)(const char* text);
-    bool (*QuestionAlert)(const char* text);  // OK/Cancel; true for OK
-};
-struct ADMDialogGroupSuite { HOSTSDK_SUITE("ADM Dialog Group Suite", 1); };
-struct ADMDialogSuite {
-    HOSTSDK_SUITE("ADM Dialog Suite", 3);
-    // Runs a modal dialog; returns the id of the item that ended it.
-    int32_t (*Modal)(PluginRef owner, const char* name, int32_t resourceId, int32_t style,
-                     DialogInitProc init, void* userData, int32_t options);
-    void* (*GetUserData)(DialogRef dialog);
-};
-struct ADMDrawerSuite { HOSTSDK_SUITE("ADM Drawer Suite", 7); };
-struct ADMEntrySuite { HOSTSDK_SUITE("ADM Entry Suite", 2); };
-struct ADMHostSuite { HOSTSDK_SUITE("ADM Host Suite", 6); };
-struct ADMIconSuite { HOSTSDK_SUITE("ADM Icon Suite", 1); };
-struct ADMImageSuite { HOSTSDK_SUITE("ADM Image Suite", 1); };
-struct ADMItemSuite { HOSTSDK_SUITE("ADM Item Suite", 4); };
-struct ADMListSuite { HOSTSDK_SUITE("ADM List Suite", 1); };
-struct ADMNotifierSuite { HOSTSDK_SUITE("ADM Notifier Suite", 1); };
-struct ADMTrackerSuite { HOSTSDK_SUITE("ADM Tracker Suite", 2); };
 
 // ---- Plug-in services -----------------------------------------------------
 
@@ -216,7 +187,6 @@ struct AINotifierSuite {
     HostError (*SetNotifierActive)(NotifierHandle notifier, bool active);
     HostError (*IsNotifierActive)(NotifierHandle notifier, bool* active);
 };
-struct AIPathConstructionSuite { HOSTSDK_SUITE("AI PathConstruction Suite", 5); };
 struct AIPathfinderSuite { HOSTSDK_SUITE("AI Pathfinder Suite", 6); };
 struct AIPathStyleSuite { HOSTSDK_SUITE("AI Path Style Suite", 13); };
 // One anchor of a path and its control points; corner is false where the
@@ -261,8 +231,6 @@ struct AIPreferenceSuite {
     HostError (*PutRectPreference)(const char* prefix, const char* key, const IntRect* value);
     HostError (*RemovePreference)(const char* prefix, const char* key);
 };
-struct AIRealBezierSuite { HOSTSDK_SUITE("AI Real Bezier Suite", 4); };
-struct AIRealMathSuite { HOSTSDK_SUITE("AI Real Math Suite", 3); };
 struct AIShapeConstructionSuite { HOSTSDK_SUITE("AI Shape Construction Suite", 7); };
 struct AISymbolSuite { HOSTSDK_SUITE("AI Symbol Suite", 7); };
 // Named texts on art.
@@ -304,7 +272,5 @@ struct AIPanelSuite {
 };
 struct AIAnnotatorDrawerSuite { HOSTSDK_SUITE("AI Annotator Drawer Suite", 5); };
 struct AIFoldersSuite { HOSTSDK_SUITE("AI Folders Suite", 5); };
-
-#undef HOSTSDK_SUITE
 
 }  // namespace hostsdk
