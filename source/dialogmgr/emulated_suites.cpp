@@ -19,11 +19,14 @@ void BasicMessageAlert(const char* text) {
     if (sAIUser != nullptr && sAIUser->MessageAlert != nullptr) sAIUser->MessageAlert(text);
 }
 
-bool BasicQuestionAlert(const char* text) {
-    return sAIUser != nullptr && sAIUser->YesNoAlert != nullptr && sAIUser->YesNoAlert(text);
+hostsdk::ADMBasicSuite MakeBasic() {
+    hostsdk::ADMBasicSuite basic{};
+    basic.ShowErrorAlert = BasicErrorAlert;
+    basic.ShowMessageAlert = BasicMessageAlert;
+    return basic;
 }
 
-const hostsdk::ADMBasicSuite kEmulatedBasic = {BasicErrorAlert, BasicMessageAlert, BasicQuestionAlert};
+const hostsdk::ADMBasicSuite kEmulatedBasic = MakeBasic();
 
 struct EmulatedSuite {
     const char* name;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "hostsdk/handles.h"
+
 namespace plexant {
 
 constexpr int kOutputBufferSize = 10240;  // bytes collected for one USB/LAN write
@@ -15,6 +17,21 @@ struct PlotJobState {
     double plotOriginY;
     double cutAreaMaxX;  // far corner of the cutting area
     double cutAreaMaxY;
+
+    // Passes of the job.
+    int32_t firstPass;  // 1 while the pass being sent is the first tile (or the only pass)
+    int32_t lastPass;   // 1 while the pass being sent is the last tile (or the only pass)
+    int32_t pathCount;  // plot paths of the pass; 0 sends no spool
+    float tileFeedHeight;  // points: the layout's totalHeight at the start of a tiled job (media length)
+
+    // Paths of the pass (engine/plot_paths.h).
+    hostsdk::HostBlock pathRecords;  // PlotPathRecord array of pathCount records; null when freed
+    hostsdk::LayerHandle plotLayer;  // temporary layer holding the job's plot groups; null outside a job
+
+    // Layout values (points) kept for the duration of a tiled job, which moves the layout between tiles.
+    float savedTotalHeight;
+    float savedTotalWidth;
+    float savedOriginY;
 
     // Plot output file: written under plotFileTempPath, renamed to plotFilePath when complete.
     std::FILE* plotFile;               // null when closed
@@ -35,5 +52,10 @@ extern PlotJobState gPlotJob;
 void SetPlotOrigin(double x, double y);
 float PlotOriginX();  // rounded to single precision
 float PlotOriginY();
+
+void SetFirstPass(int first);
+void SetLastPass(int last);
+int IsFirstPass();
+int IsLastPass();
 
 }  // namespace plexant

@@ -1,6 +1,8 @@
 // Step size and step-to-point conversion.
 #include "engine/step_size.h"
 
+#include <cmath>
+
 #include "shell/c_locale.h"
 #include "shell/settings_block.h"
 
@@ -16,6 +18,8 @@ constexpr double kPointsPerMm = 2.834645669291339;  // 72 / 25.4
 float StepSizeMm() {
     float step = 0.0f;
     if (gSettings == nullptr || ScanC(gSettings->stepSize, "%f", &step) != 1) return kDefaultStepMm;
+    // A step of zero or less (or no finite number) would make every coordinate infinite.
+    if (!(step > 0.0f) || !std::isfinite(step)) return kDefaultStepMm;
     return step;
 }
 

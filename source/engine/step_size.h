@@ -4,7 +4,7 @@
 namespace plexant {
 
 // The `stepSize` setting (e.g. "0.025mm") in mm, read in the "C" locale;
-// 0.025 when it holds no number.
+// 0.025 when it holds no number or one not above zero.
 float StepSizeMm();
 
 // Plotter steps to points: v x step x 72 / 25.4, rounded to single precision.

@@ -1,12 +1,16 @@
 // Favourites: list 8 as a DOM of kind lists, and the SettingsBlock arrays.
 #include "setup/favorites.h"
 
+#include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "setup/condition_import.h"
 #include "setup/condition_list.h"
 #include "setup/condition_store.h"
 #include "setup/dom_tree.h"
+#include "setup/row_conditions.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 
@@ -56,6 +60,59 @@ void ReadField(DOMTree* list, XmlNodeRef record, const char* element, char* fiel
     RaiseIfError(list->GetNodeText(node, text, sizeof text));
     CopyUtf8Cut(field, size, text);
 }
+
+bool Matches(const ColorEntry& row, const FavoriteRecord& favorite) {
+    return std::strcmp(row.fillName, favorite.title) == 0 && std::strcmp(row.strokeName, favorite.strokeTitle) == 0;
+}
+
+bool Matches(const LayerEntry& row, const FavoriteRecord& favorite) {
+    return std::strcmp(row.title, favorite.title) == 0;
+}
+
+// Steps 3 and 4 of applying favourites to one kind of row: the favourites
+// are taken last to first, each names the first row it matches and moves it
+// to the back of the rows not yet placed.
+template <class Entry>
+void PlaceFavoriteRows(std::span<Entry> rows, std::span<const FavoriteRecord> favorites, bool exclusive) {
+    if (exclusive)
+        for (Entry& row : rows) row.included = 0;
+    int p = static_cast<int>(rows.size()) - 1;
+    for (auto favorite = favorites.rbegin(); favorite != favorites.rend(); ++favorite) {
+        auto match = std::find_if(rows.begin(), rows.end(), [&](const Entry& row) { return Matches(row, *favorite); });
+        if (match == rows.end()) continue;
+        const int i = static_cast<int>(match - rows.begin());
+        if (exclusive) match->included = 1;
+        CopyUtf8Cut(match->assignedName, sizeof match->assignedName, favorite->name);
+        // More matches than rows: the rest are named where they stand.
+        if (p < 0) continue;
+        if (i < p)
+            std::rotate(rows.begin() + i, rows.begin() + i + 1, rows.begin() + p + 1);
+        else if (i > p)
+            std::rotate(rows.begin() + p, rows.begin() + i, rows.begin() + i + 1);
+        --p;
+    }
+}
+
+// The favourites of the target's kind applied to its rows; mode is the
+// EntryAssignMode the target's separation gets. The rows first get their
+// default names from the current separation, which the caller has made
+// agree with the target.
+int32_t ApplyFavorites(int target, int exclusive, FavoriteKind colorKind, FavoriteKind layerKind, int16_t mode) {
+    if (target != 0 && target != 1) return 0;
+    return CatchErrors([&] {
+        if (target == 0) gSettings->colorAssignMode = mode;
+        else gSettings->layerAssignMode = mode;
+        ResetRowConditions();
+        const int slot = KindSlot(target == 0 ? colorKind : layerKind);
+        const int count = std::clamp(gSettings->favoriteCounts[slot], 0, kFavoritesPerKind);
+        const std::span<const FavoriteRecord> favorites(gSettings->favorites[slot], static_cast<size_t>(count));
+        if (target == 0) PlaceFavoriteRows(ColorRows(), favorites, exclusive != 0);
+        else PlaceFavoriteRows(LayerRows(), favorites, exclusive != 0);
+    });
+}
+
+constexpr int16_t kMediaPerEntry = 1;  // EntryAssignMode
+constexpr int16_t kToolPerEntry = 2;
 
 }  // namespace
 
@@ -155,6 +212,17 @@ int32_t SetFavorites(FavoriteKind kind, const FavoriteRecord* records, int count
     for (int k = 0; k < count; ++k) gSettings->favorites[slot][k] = records[k];
     gSettings->favoriteCounts[slot] = count;
     return 0;
+}
+
+int32_t ApplyToolFavorites(int target, int exclusive) {
+    return ApplyFavorites(target, exclusive, FavoriteKind::ColorTool, FavoriteKind::LayerTool, kToolPerEntry);
+}
+
+int32_t ApplyMediaFavorites(int target, int exclusive) {
+    const int32_t code =
+        ApplyFavorites(target, exclusive, FavoriteKind::ColorMedia, FavoriteKind::LayerMedia, kMediaPerEntry);
+    if (code == 0 && (target == 0 || target == 1)) ResetUnknownRowMedia();
+    return code;
 }
 
 }  // namespace plexant

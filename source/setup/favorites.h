@@ -30,4 +30,14 @@ int32_t SaveFavorites(int index);
 // changed, for more than ten.
 int32_t SetFavorites(FavoriteKind kind, const FavoriteRecord* records, int count);
 
+// Applies the tool (or media) favourites to the colour rows (target 0) or
+// the layer rows (target 1): the target's assignment mode becomes tool (or
+// media) per row, every row gets the default name, each row a favourite
+// matches gets the favourite's name and moves to the end of the rows, in the
+// order of the favourites. With exclusive set only the matched rows stay
+// included. The media form then gives a row whose media is no longer in the
+// current list the list's first media name. Another target does nothing.
+int32_t ApplyToolFavorites(int target, int exclusive);
+int32_t ApplyMediaFavorites(int target, int exclusive);
+
 }  // namespace plexant

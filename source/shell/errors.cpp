@@ -1,5 +1,6 @@
-// Error messages and cautions: the code-to-message table, ReportError, and
-// the numbered caution questions and notices.
+// Error messages and cautions: the code-to-message table, ReportError, the
+// numbered caution questions and notices as dialogs of their own, and the
+// pictorial help dialogs.
 #include "shell/errors.h"
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "hostsdk/fourcc.h"
 #include "setup/setup_dialog.h"
+#include "shell/dialog_builder.h"
+#include "shell/error_frames.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
@@ -128,15 +131,29 @@ constexpr int32_t kSettingDialogResource = 16003;
 constexpr intptr_t kSettingDialogCommunicationOnly = 2;  // user data: only the communication tab
 constexpr int16_t kCommunicationTab = 1;
 
+// The caution dialogs and their layouts.
+constexpr const char* kCautionDialogName = "Plexant Caution Dialog";
+constexpr int32_t kCautionResource = 16052;
+constexpr int32_t kCautionNoticeResource = 16079;
+constexpr const char* kCaution2DialogName = "Plexant Caution2 Dialog";
+constexpr int32_t kCaution2Resource = 16057;
+constexpr const char* kHelpDialogName = "Plexant Help Dialog";
+constexpr int32_t kHelpResource = 16078;
+constexpr int32_t kOkItem = 1;
+constexpr int32_t kCancelItem = 2;
+constexpr int32_t kCautionTextItem = 3;
+constexpr int32_t kNoticeTextItem = 2;
+constexpr int32_t kDontShowItem = 4;
+
 void ShowErrorAlert(const char* text) {
-    if (sADMBasic != nullptr && sADMBasic->ErrorAlert != nullptr) sADMBasic->ErrorAlert(text);
+    if (sADMBasic != nullptr && sADMBasic->ShowErrorAlert != nullptr) sADMBasic->ShowErrorAlert(text);
 }
 
 void OpenCommunicationSettings() {
-    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->Modal == nullptr) return;
+    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
     gSettings->setupTab = kCommunicationTab;
-    sADMDialog->Modal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
-                      reinterpret_cast<void*>(kSettingDialogCommunicationOnly), 0);
+    sADMDialog->DialogModal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
+                            reinterpret_cast<void*>(kSettingDialogCommunicationOnly));
 }
 
 // The localised caution text, cut to the dialogs' limit; false when the
@@ -148,15 +165,76 @@ bool CautionText(int32_t number, char* text) {
     return true;
 }
 
-// Until the caution dialogs are built from their layouts, cautions go
-// through the dialog manager's alerts.
-bool AskQuestion(const char* text) {
-    if (sADMBasic == nullptr || sADMBasic->QuestionAlert == nullptr) return false;
-    return sADMBasic->QuestionAlert(text);
+bool HaveDialogs() {
+    return gSettings != nullptr && sADMDialog != nullptr && sADMDialog->DialogModal != nullptr &&
+           sADMItem != nullptr && sADMBasic != nullptr;
 }
 
-void ShowNotice(const char* text) {
-    if (sADMBasic != nullptr && sADMBasic->MessageAlert != nullptr) sADMBasic->MessageAlert(text);
+// Without the host's dialog manager (the builds whose own dialogs are still
+// to come) the cautions fall back to the host's alerts.
+bool AskByAlert(const char* text) {
+    return sAIUser != nullptr && sAIUser->YesNoAlert != nullptr && sAIUser->YesNoAlert(text);
+}
+
+void ShowByAlert(const char* text) {
+    if (sADMBasic != nullptr && sADMBasic->ShowMessageAlert != nullptr) sADMBasic->ShowMessageAlert(text);
+    else if (sAIUser != nullptr && sAIUser->MessageAlert != nullptr) sAIUser->MessageAlert(text);
+}
+
+// What a caution dialog's init proc needs, passed as its user data.
+struct CautionRequest {
+    const char* text;
+    int32_t layout;
+    int32_t textItem;
+    bool cancelShown;
+};
+
+void SetCautionText(hostsdk::DialogRef dialog, int32_t itemId, const char* text) {
+    hostsdk::ItemRef item = sADMDialog->DialogGetItem(dialog, itemId);
+    if (item == nullptr) return;
+    sADMItem->ItemSetText(item, text);
+    FitItemToText(item, hostsdk::kTextStaticType, 0);
+}
+
+// Runs inside the dialog manager: nothing may escape it, a failure leaves
+// the dialog as far as it was built.
+hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) {
+    return CatchErrors([&] {
+        const auto* request = static_cast<const CautionRequest*>(sADMDialog->DialogGetUserData(dialog));
+        if (request == nullptr) return;
+        BuildDialog(dialog, request->layout);
+        SetCautionText(dialog, request->textItem, request->text);
+        if (!request->cancelShown) sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), 0);
+    });
+}
+
+void OnDontShowNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+    if (sADMNotifier != nullptr && !sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
+    cautionCheckState = sADMItem->ItemGetBooleanValue(item);
+}
+
+hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) {
+    return CatchErrors([&] {
+        const auto* request = static_cast<const CautionRequest*>(sADMDialog->DialogGetUserData(dialog));
+        if (request == nullptr) return;
+        BuildDialog(dialog, kCaution2Layout);
+        SetCautionText(dialog, kCautionTextItem, request->text);
+        sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), cautionCancelShown);
+        hostsdk::ItemRef box = sADMDialog->DialogGetItem(dialog, kDontShowItem);
+        sADMItem->ItemSetBooleanValue(box, 0);
+        sADMItem->ItemSetNotifyProc(box, OnDontShowNotify);
+    });
+}
+
+hostsdk::HostError InitHelpDialog(hostsdk::DialogRef dialog) {
+    return CatchErrors([&] {
+        BuildDialog(dialog, static_cast<int32_t>(reinterpret_cast<intptr_t>(sADMDialog->DialogGetUserData(dialog))));
+    });
+}
+
+// The ending item of a caution dialog.
+int32_t RunCaution(const char* name, int32_t resource, hostsdk::DialogInitProc init, CautionRequest* request) {
+    return sADMDialog->DialogModal(gSettings->pluginRef, name, resource, 0, init, request);
 }
 
 }  // namespace
@@ -196,31 +274,58 @@ const char* CautionKey(int32_t number) {
     return nullptr;
 }
 
+int32_t cautionCheckState;
+int32_t cautionCancelShown;
+
 bool AskCaution(int32_t number) {
     char text[kCautionTextSize];
-    return CautionText(number, text) && AskQuestion(text);
+    if (!CautionText(number, text)) return false;
+    if (!HaveDialogs()) return AskByAlert(text);
+    CautionRequest request{text, kCautionLayout, kCautionTextItem, true};
+    return RunCaution(kCautionDialogName, kCautionResource, InitCautionDialog, &request) == kOkItem;
 }
 
 bool AskCautionWithDontShow(int32_t number, bool* showAgain, bool showCancel) {
     char text[kCautionTextSize];
     if (!CautionText(number, text)) return false;
-    // The alert has no check box: the caution stays on.
-    *showAgain = true;
-    if (!showCancel) {
-        ShowNotice(text);
-        return true;
+    if (!HaveDialogs()) {
+        // The alert has no check box: the caution stays on.
+        *showAgain = true;
+        if (!showCancel) {
+            ShowByAlert(text);
+            return true;
+        }
+        return AskByAlert(text);
     }
-    return AskQuestion(text);
+    cautionCheckState = 0;
+    cautionCancelShown = showCancel ? 1 : 0;
+    CautionRequest request{text, kCaution2Layout, kCautionTextItem, showCancel};
+    const int32_t item = RunCaution(kCaution2DialogName, kCaution2Resource, InitCaution2Dialog, &request);
+    *showAgain = cautionCheckState == 0;
+    return item == kOkItem;
 }
 
 void ShowCautionInfo(int32_t number) {
     char text[kCautionTextSize];
-    if (CautionText(number, text)) ShowNotice(text);
+    if (!CautionText(number, text)) return;
+    if (!HaveDialogs()) return ShowByAlert(text);
+    CautionRequest request{text, kCautionLayout, kCautionTextItem, false};
+    RunCaution(kCautionDialogName, kCautionResource, InitCautionDialog, &request);
 }
 
 void ShowCaution(int32_t number) {
     char text[kCautionTextSize];
-    if (CautionText(number, text)) ShowNotice(text);
+    if (!CautionText(number, text)) return;
+    if (!HaveDialogs()) return ShowByAlert(text);
+    CautionRequest request{text, kCautionNoticeLayout, kNoticeTextItem, false};
+    RunCaution(kCautionDialogName, kCautionNoticeResource, InitCautionDialog, &request);
+}
+
+void ShowHelpDialog(int32_t layout) {
+    if (layout != kLimitHelpLayout && layout != kAngleHelpLayout) return;
+    if (!HaveDialogs()) return;
+    sADMDialog->DialogModal(gSettings->pluginRef, kHelpDialogName, kHelpResource, 0, InitHelpDialog,
+                            reinterpret_cast<void*>(static_cast<intptr_t>(layout)));
 }
 
 }  // namespace plexant

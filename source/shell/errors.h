@@ -78,11 +78,22 @@ void ReportError(int32_t code);
 // The same message without the settings dialog.
 void ShowErrorMessage(int32_t code);
 
-// The numbered cautions. A number without a row shows nothing.
+// The numbered cautions, each a modal dialog; a number without a row shows
+// nothing (and the questions answer false). A dialog closed any other way
+// than by OK answers as Cancel.
 const char* CautionKey(int32_t number);
-bool AskCaution(int32_t number);
+bool AskCaution(int32_t number);  // OK/Cancel: true for OK
+// With a "do not show again" box: *showAgain := the box was left unchecked.
 bool AskCautionWithDontShow(int32_t number, bool* showAgain, bool showCancel);
-void ShowCautionInfo(int32_t number);
-void ShowCaution(int32_t number);
+void ShowCautionInfo(int32_t number);  // as AskCaution without Cancel
+void ShowCaution(int32_t number);      // one-button notice
+
+// The help dialog of layout 34 or 35.
+void ShowHelpDialog(int32_t layout);
+
+// The caution with check box while it is open: the box's last reported
+// state, and whether its Cancel button is shown.
+extern int32_t cautionCheckState;
+extern int32_t cautionCancelShown;
 
 }  // namespace plexant

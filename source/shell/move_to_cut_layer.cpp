@@ -1,10 +1,79 @@
-// Moving art to the cut layer. Not part of this build yet: it says so.
+// Moving the selected art to a new numbered cut layer at the bottom of the
+// document, for print-and-cut work where the cut shapes need a layer of
+// their own.
 #include "shell/move_to_cut_layer.h"
 
-#include "shell/not_available.h"
+#include "hostsdk/hostsdk.h"
+#include "shell/art_sets.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/host_art_operations.h"
 
 namespace plexant {
+namespace {
 
-int32_t MoveToCutLayer() { return ShowNotAvailable(); }
+constexpr int32_t kNothingSelectedCaution = 21;
+constexpr int32_t kMoveToCutLayerCaution = 43;
+constexpr size_t kCutLayerBaseWidth = 256;
+
+}  // namespace
+
+int32_t MoveToCutLayer() {
+    hostsdk::ArtSetHandle set = nullptr;
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(sAIArtSet->NewArtSet(&set));
+        const hostsdk::MatchingArtSpec selected{hostsdk::kAnyArt, hostsdk::kArtSelected, hostsdk::kArtSelected};
+        RaiseIfError(sAIArtSet->MatchingArtSet(&selected, 1, set));
+        int32_t count = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+        if (count == 0) {
+            ShowCaution(kNothingSelectedCaution);
+            RaiseIfError(UserCanceled);
+        }
+        if (gSettings->moveToCutLayerCaution != 0) {
+            bool showAgain = true;
+            const bool ok = AskCautionWithDontShow(kMoveToCutLayerCaution, &showAgain, true);
+            gSettings->moveToCutLayerCaution = showAgain ? 1 : 0;
+            PutBoolPref("MoveToCutLayerCaution", gSettings->moveToCutLayerCaution);
+            if (!ok) RaiseIfError(UserCanceled);
+        }
+
+        char base[kCutLayerBaseWidth];
+        CopyLocalized(base, sizeof base, "<kCutLayerName>");
+        hostsdk::LayerHandle layer = nullptr;
+        RaiseIfError(NewNumberedLayer(base, 0, &layer));
+        hostsdk::ArtHandle top = nullptr;
+        RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &top));
+
+        // The set lists groups before their members: art inside a group that
+        // moved whole already lies on the new layer and is left there.
+        for (int32_t i = 0; i < count; ++i) {
+            hostsdk::ArtHandle art = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            if (!sAIArt->ValidArt(art)) continue;
+            hostsdk::ArtHandle parent = nullptr;
+            RaiseIfError(sAIArt->GetArtParent(art, &parent));
+            if (parent == nullptr) continue;
+            hostsdk::LayerHandle artLayer = nullptr;
+            RaiseIfError(sAIArt->GetArtLayer(art, &artLayer));
+            if (artLayer == layer) continue;
+            int16_t type = hostsdk::kUnknownArt;
+            RaiseIfError(sAIArt->GetArtType(art, &type));
+            if (type == hostsdk::kGroupArt || type == hostsdk::kCompoundPathArt) {
+                int32_t attr = 0;
+                RaiseIfError(sAIArt->GetArtUserAttr(art, hostsdk::kArtFullySelected, &attr));
+                if ((attr & hostsdk::kArtFullySelected) == 0) continue;  // its selected members move on their own
+            }
+            RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, top));
+        }
+    });
+    DisposeArtSet(&set);
+    if (code != 0 && code != UserCanceled) ReportError(code);
+    return code;
+}
 
 }  // namespace plexant

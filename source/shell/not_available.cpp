@@ -8,8 +8,8 @@ namespace plexant {
 
 int32_t ShowNotAvailable() {
     const char* text = Localize("<kNotAvailableMsg>");
-    if (sADMBasic != nullptr && sADMBasic->MessageAlert != nullptr) {
-        sADMBasic->MessageAlert(text);
+    if (sADMBasic != nullptr && sADMBasic->ShowMessageAlert != nullptr) {
+        sADMBasic->ShowMessageAlert(text);
     } else if (sAIUser != nullptr && sAIUser->MessageAlert != nullptr) {
         sAIUser->MessageAlert(text);
     }

@@ -25,6 +25,7 @@
 
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"
+#include "engine/plot_model.h"
 #include "setup/favorite_record.h"
 #include "setup/tool_defaults.h"
 
@@ -293,17 +294,8 @@ struct SettingsBlock {
     // ---- 10. Working state that is not stored -------------------------------
     int16_t familyIndex;  // ConditionListIndex (0..7) of the current model
 
-    // The collected artwork (entry arrays are host blocks grown five at a time).
-    int16_t layerCount;              // entries in layers
-    int16_t colorCount;              // entries in colors
-    int16_t tileCount;               // entries in tiles
-    hostsdk::HostBlock layers;       // LayerEntry array
-    hostsdk::HostBlock colors;       // ColorEntry array
-    hostsdk::HostBlock tiles;        // TileEntry array
-    hostsdk::HostBlock savedLayers;  // copy of layers kept for the plot dialog's reset
-    hostsdk::HostBlock savedColors;  // copy of colors kept for the plot dialog's reset
-    int32_t plotSelectionOnly;       // 1 when only the selection is plotted
-    int32_t currentTile;             // tile whose bounds are asked for; -1 all tiles
+    // The collected artwork: the plot model (engine/plot_model.h).
+    CollectedArtwork collected;
 
     // Plot modes.
     int16_t tomboState;         // LayoutMode: 0 normal, 1 register marks read, 2 tiling tab without tiles, 3 tiles made
@@ -346,11 +338,26 @@ struct SettingsBlock {
     int32_t previewPaneHeight;
     int16_t layoutTab;                                              // 0 Layout, 1 Tiling, 2 register marks
     int32_t previewTab;                                             // 0 Preview, 1 Cut line
+    int32_t previewTabEdges[3];     // x of each drawn tab of the preview strip, then the end of the last; item pixels
+    int32_t layoutTabEdges[4];      // the same for the layout strip
+    int32_t separationTabEdges[4];  // the same for the separation strip
     int16_t previewTool;                                            // preview mouse tool: 0 layout, 1 select, 2 hand, 3 zoom
     int32_t scaleUnlinked;                                          // 0 while the X and Y scales are linked
     hostsdk::RealRect markRect;                                     // register marks found
     hostsdk::RealRect markRowRects[kMarkRowCount];                  // separated register-mark rows
     int32_t markRowIndex;                                           // mark row being plotted, 1-based
+    int32_t foundMarkSize;                                          // size of the marks found, whole mm
+    int16_t midMarkDirection;                                       // from the marks' tag: 1 the width is divided
+    int16_t midMarkRowCount;                                        // from the marks' tag: intermediate mark rows
+    float scaleRatio;                                               // scale X / scale Y, kept while the scales are linked
+    int32_t nothingIncluded;                                        // 1: no entry of the current separation is included
+    double initialZoomFactor;                                       // previewZoom reached at the end of the plot dialog's init
+    int32_t colorNameSide;                                          // separation list: which colour name a row shows, 1 at open
+    int32_t marqueeShown;                                           // a rubber-band rectangle is drawn in the preview
+    int32_t draggedVerticalLine;                                    // tile division line the layout tool drags; -1 none
+    int32_t draggedHorizontalLine;
+    int32_t listDragState;                                          // separation-list drag state; 0 idle
+    int32_t tilingForcedExit;                                       // 1: the tiling ended the plot dialog (TillingForceExit)
 };
 
 static_assert(std::is_standard_layout_v<SettingsBlock>);

@@ -147,16 +147,16 @@ void AddMenuRow(const MenuItemRow& row) {
 
 int32_t RunSetupDialog() {
     gSettings->setupTab = 0;
-    if (sADMDialog == nullptr || sADMDialog->Modal == nullptr) return hostsdk::kSuiteNotFoundError;
-    return sADMDialog->Modal(gSettings->pluginRef, kSetupDialogName, kSetupDialogResource, 0, InitSetupDialog,
-                             reinterpret_cast<void*>(kSetupDialogAllTabs), 0);
+    if (sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return hostsdk::kSuiteNotFoundError;
+    return sADMDialog->DialogModal(gSettings->pluginRef, kSetupDialogName, kSetupDialogResource, 0, InitSetupDialog,
+                                   reinterpret_cast<void*>(kSetupDialogAllTabs));
 }
 
 // The intro dialog, and the settings dialog when the intro ends with item 1.
 void RunFirstRunSequence() {
-    if (sADMDialog == nullptr || sADMDialog->Modal == nullptr) return;
-    const int32_t item = sADMDialog->Modal(gSettings->pluginRef, kIntroDialogName, kIntroDialogResource, 0,
-                                           InitIntroDialog, nullptr, 0);
+    if (sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
+    const int32_t item = sADMDialog->DialogModal(gSettings->pluginRef, kIntroDialogName, kIntroDialogResource, 0,
+                                                 InitIntroDialog, nullptr);
     if (item == 1) RunSetupDialog();
 }
 

@@ -1,7 +1,8 @@
 // Alerts the plug-in raises through "AI User Suite" and the host's "ADM
 // Basic Suite": each is recorded, shown to the observer, and a question is
-// answered with the configured answer.
-#include "host_state.h"
+// answered with the configured answer. The rest of "ADM Basic Suite": the
+// display's work area, choosers (cancelled headless) and popup menus.
+#include "dialog_model.h"
 
 namespace standin {
 namespace {
@@ -37,19 +38,91 @@ bool UserYesNoAlert(const char* text) {
 // ---- ADM Basic Suite ----------------------------------------------------------
 
 void ADMErrorAlert(const char* text) {
-    detail::EnterCall("ADM Basic Suite.ErrorAlert");
+    detail::EnterCall("ADM Basic Suite.ShowErrorAlert");
     Raise("error", text);
 }
 
 void ADMMessageAlert(const char* text) {
-    detail::EnterCall("ADM Basic Suite.MessageAlert");
+    detail::EnterCall("ADM Basic Suite.ShowMessageAlert");
     Raise("message", text);
 }
 
-bool ADMQuestionAlert(const char* text) {
-    detail::EnterCall("ADM Basic Suite.QuestionAlert");
-    Raise("question", text);
-    return State().questionAnswer;
+// The host's display: 1920 x 1080, its work area inset as the host insets it.
+constexpr hostsdk::DialogRect kScreen{0, 0, 1920, 1080};
+constexpr hostsdk::DialogRect kWorkArea{4, 4, 1920 - 12, 1080 - 32};
+
+int32_t GetWorkArea(hostsdk::DialogRect* area) {
+    if (area != nullptr) *area = kWorkArea;
+    return 1;
+}
+
+int32_t GetScreenArea(hostsdk::DialogRect* area) {
+    if (area != nullptr) *area = kScreen;
+    return 1;
+}
+
+int32_t IsPointInWorkArea(const hostsdk::DialogPoint* point, hostsdk::DialogRect* area) {
+    GetWorkArea(area);
+    return point != nullptr && point->h >= kWorkArea.left && point->h <= kWorkArea.right &&
+           point->v >= kWorkArea.top && point->v <= kWorkArea.bottom;
+}
+
+// Nobody is there to choose a file, a folder or a colour: every chooser is cancelled.
+int32_t AskOpenFile(const char*, const char*, const char*, int32_t, char*, int32_t) { return 0; }
+int32_t AskFolder(const char*, const char*, char*, int32_t) { return 0; }
+int32_t AskSaveFile(const char*, const char*, const char*, const char*, char*, int32_t) { return 0; }
+int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB*) { return 0; }
+
+int32_t gAppUnits = 0;
+hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
+    gAppUnits = unitCode;
+    return hostsdk::kNoError;
+}
+int32_t GetAppUnits() { return gAppUnits; }
+int32_t SetPluginCursor(hostsdk::PluginRef, int32_t) { return 0; }
+
+int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
+    if (list == nullptr) return 0;
+    auto menu = std::make_unique<detail::DmList>();
+    *list = detail::Ref(menu.get());
+    detail::Dm().live.insert(menu.get());
+    detail::Dm().menus.push_back(std::move(menu));
+    return 0;
+}
+
+// A popup menu headless: the user dismisses it.
+int32_t ShowPopupMenuList(hostsdk::ListRef ref, void*, int32_t, int32_t) {
+    if (detail::DmList* list = detail::ToList(ref)) list->active = -1;
+    return 0;
+}
+
+int32_t DestroyPopupMenuList(hostsdk::ListRef ref) {
+    detail::DmList* list = detail::ToList(ref);
+    if (list == nullptr || list->item != nullptr) return 0;  // only menu lists
+    for (auto& entry : list->entries) detail::Dm().live.erase(entry.get());
+    detail::Dm().live.erase(list);
+    std::erase_if(detail::Dm().menus, [list](const auto& m) { return m.get() == list; });
+    return 0;
+}
+
+hostsdk::ADMBasicSuite MakeBasicSuite() {
+    hostsdk::ADMBasicSuite s{};
+    s.ShowErrorAlert = ADMErrorAlert;
+    s.ShowMessageAlert = ADMMessageAlert;
+    s.IsPointInWorkArea = IsPointInWorkArea;
+    s.AskOpenFile = AskOpenFile;
+    s.AskFolder = AskFolder;
+    s.AskSaveFile = AskSaveFile;
+    s.ChooseColour = ChooseColour;
+    s.SetAppUnits = SetAppUnits;
+    s.GetAppUnits = GetAppUnits;
+    s.GetWorkArea = GetWorkArea;
+    s.GetScreenArea = GetScreenArea;
+    s.SetPluginCursor = SetPluginCursor;
+    s.CreatePopupMenuList = CreatePopupMenuList;
+    s.ShowPopupMenuList = ShowPopupMenuList;
+    s.DestroyPopupMenuList = DestroyPopupMenuList;
+    return s;
 }
 
 const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
@@ -61,8 +134,9 @@ const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
                                       detail::UserIsProgressCancelled,
                                       detail::UserCloseProgress,
                                       nullptr,   // OpenFileDialog: not served yet
-                                      nullptr};  // SaveFileDialog: not served yet
-const hostsdk::ADMBasicSuite kADMBasicSuite{ADMErrorAlert, ADMMessageAlert, ADMQuestionAlert};
+                                      nullptr,   // SaveFileDialog: not served yet
+                                      detail::UserCancelRequested};
+const hostsdk::ADMBasicSuite kADMBasicSuite = MakeBasicSuite();
 
 }  // namespace
 

@@ -2,11 +2,13 @@
 // document, and the document's control functions: open, save, selection.
 // Handles carry the generation-checked ids of the document, so a handle of
 // disposed art or layers answers kBadParameterError, never touches freed data.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 
+#include "art_handles.h"
 #include "document.h"
 #include "host_state.h"
 
@@ -17,22 +19,14 @@ using hostsdk::HostError;
 using hostsdk::kBadParameterError;
 using hostsdk::kNoError;
 
-hostsdk::ArtHandle ToHandle(ArtId id) { return reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(id)); }
-ArtId ToId(hostsdk::ArtHandle art) { return static_cast<ArtId>(reinterpret_cast<uintptr_t>(art)); }
-hostsdk::LayerHandle ToHandleL(LayerId id) { return reinterpret_cast<hostsdk::LayerHandle>(static_cast<uintptr_t>(id)); }
-LayerId ToIdL(hostsdk::LayerHandle layer) { return static_cast<LayerId>(reinterpret_cast<uintptr_t>(layer)); }
+using detail::ToHandle;
+using detail::ToHandleL;
+using detail::ToId;
+using detail::ToIdL;
 
-Art* Find(hostsdk::ArtHandle art) { return CurrentDocument().GetArt(ToId(art)); }
-Layer* FindL(hostsdk::LayerHandle layer) { return CurrentDocument().GetLayer(ToIdL(layer)); }
-
-// Copies text with its NUL into a buffer of `size` bytes, cut to fit.
-HostError CopyOut(const std::string& text, char* buffer, size_t size) {
-    if (buffer == nullptr || size == 0) return kBadParameterError;
-    const size_t n = std::min(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return kNoError;
-}
+Art* Find(hostsdk::ArtHandle art) { return detail::FindArt(art); }
+Layer* FindL(hostsdk::LayerHandle layer) { return detail::FindLayerOf(layer); }
+HostError CopyOut(const std::string& text, char* buffer, size_t size) { return detail::CopyText(text, buffer, size); }
 
 // Art sets: ids from a counter, never reused, so a disposed set stays invalid.
 struct ArtSets {
@@ -110,20 +104,31 @@ HostError InsertLayer(hostsdk::LayerHandle reference, int16_t paintOrder, hostsd
     ENTER("AI Layer Suite.InsertLayer");
     if (layer == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
-    int index = 0;
+    LayerId made = 0;
     if (paintOrder == hostsdk::kPlaceAboveAll) {
-        index = 0;
+        made = doc.InsertLayer(0, "");
     } else if (paintOrder == hostsdk::kPlaceBelowAll) {
-        index = doc.LayerCount();
-    } else if (paintOrder == hostsdk::kPlaceAbove || paintOrder == hostsdk::kPlaceBelow) {
+        made = doc.InsertLayer(doc.LayerCount(), "");
+    } else if (paintOrder == hostsdk::kPlaceInsideOnTop || paintOrder == hostsdk::kPlaceInsideOnBottom) {
         if (FindL(reference) == nullptr) return kBadParameterError;
-        index = 0;
-        while (doc.NthLayer(index) != ToIdL(reference)) ++index;
-        if (paintOrder == hostsdk::kPlaceBelow) ++index;
+        made = doc.InsertSublayer(ToIdL(reference), paintOrder == hostsdk::kPlaceInsideOnTop, "");
+    } else if (paintOrder == hostsdk::kPlaceAbove || paintOrder == hostsdk::kPlaceBelow) {
+        const Layer* ref = FindL(reference);
+        if (ref == nullptr) return kBadParameterError;
+        const bool above = paintOrder == hostsdk::kPlaceAbove;
+        if (ref->parent == 0) {
+            int index = 0;
+            while (doc.NthLayer(index) != ToIdL(reference)) ++index;
+            made = doc.InsertLayer(above ? index : index + 1, "");
+        } else {
+            const ArtId refRoot = ref->root;
+            made = doc.InsertSublayer(ref->parent, true, "");
+            doc.MoveArt(doc.GetLayer(made)->root, above ? Document::Place::Above : Document::Place::Below, refRoot);
+        }
     } else {
         return kBadParameterError;
     }
-    *layer = ToHandleL(doc.InsertLayer(index, ""));
+    *layer = ToHandleL(made);
     return kNoError;
 }
 
@@ -133,6 +138,97 @@ HostError GetFirstArtOfLayer(hostsdk::LayerHandle layer, hostsdk::ArtHandle* gro
     const Layer* l = FindL(layer);
     if (l == nullptr || group == nullptr) return kBadParameterError;
     *group = ToHandle(l->root);
+    return kNoError;
+}
+
+HostError GetLayerColor(hostsdk::LayerHandle layer, hostsdk::LayerColor* color) {
+    if (color) *color = hostsdk::LayerColor{};
+    ENTER("AI Layer Suite.GetLayerColor");
+    const Layer* l = FindL(layer);
+    if (l == nullptr || color == nullptr) return kBadParameterError;
+    *color = hostsdk::LayerColor{l->color[0], l->color[1], l->color[2]};
+    return kNoError;
+}
+
+HostError SetLayerColor(hostsdk::LayerHandle layer, const hostsdk::LayerColor* color) {
+    ENTER("AI Layer Suite.SetLayerColor");
+    Layer* l = FindL(layer);
+    if (l == nullptr || color == nullptr) return kBadParameterError;
+    l->color[0] = color->red;
+    l->color[1] = color->green;
+    l->color[2] = color->blue;
+    return kNoError;
+}
+
+HostError LayerFlag(const char* name, hostsdk::LayerHandle layer, bool* out, bool Layer::*flag, bool inverted) {
+    if (out) *out = false;
+    ENTER(name);
+    const Layer* l = FindL(layer);
+    if (l == nullptr || out == nullptr) return kBadParameterError;
+    *out = (l->*flag) != inverted;
+    return kNoError;
+}
+
+HostError SetLayerFlag(const char* name, hostsdk::LayerHandle layer, bool value, bool Layer::*flag, bool inverted) {
+    ENTER(name);
+    Layer* l = FindL(layer);
+    if (l == nullptr) return kBadParameterError;
+    l->*flag = value != inverted;
+    return kNoError;
+}
+
+HostError GetLayerEditable(hostsdk::LayerHandle layer, bool* editable) {
+    return LayerFlag("AI Layer Suite.GetLayerEditable", layer, editable, &Layer::locked, true);
+}
+HostError SetLayerEditable(hostsdk::LayerHandle layer, bool editable) {
+    return SetLayerFlag("AI Layer Suite.SetLayerEditable", layer, editable, &Layer::locked, true);
+}
+HostError GetLayerPrintable(hostsdk::LayerHandle layer, bool* printable) {
+    return LayerFlag("AI Layer Suite.GetLayerPrintable", layer, printable, &Layer::printable, false);
+}
+HostError SetLayerPrintable(hostsdk::LayerHandle layer, bool printable) {
+    return SetLayerFlag("AI Layer Suite.SetLayerPrintable", layer, printable, &Layer::printable, false);
+}
+
+HostError DeleteLayer(hostsdk::LayerHandle layer) {
+    ENTER("AI Layer Suite.DeleteLayer");
+    if (FindL(layer) == nullptr) return kBadParameterError;
+    CurrentDocument().DisposeLayer(ToIdL(layer));
+    return kNoError;
+}
+
+HostError GetLayerParent(hostsdk::LayerHandle layer, hostsdk::LayerHandle* parent) {
+    if (parent) *parent = nullptr;
+    ENTER("AI Layer Suite.GetLayerParent");
+    const Layer* l = FindL(layer);
+    if (l == nullptr || parent == nullptr) return kBadParameterError;
+    *parent = l->parent == 0 ? nullptr : ToHandleL(l->parent);
+    return kNoError;
+}
+
+HostError GetLayerFirstChild(hostsdk::LayerHandle layer, hostsdk::LayerHandle* child) {
+    if (child) *child = nullptr;
+    ENTER("AI Layer Suite.GetLayerFirstChild");
+    if (FindL(layer) == nullptr || child == nullptr) return kBadParameterError;
+    const std::vector<LayerId> subs = CurrentDocument().Sublayers(ToIdL(layer));
+    *child = subs.empty() ? nullptr : ToHandleL(subs.front());
+    return kNoError;
+}
+
+HostError GetNextLayer(hostsdk::LayerHandle layer, hostsdk::LayerHandle* next) {
+    if (next) *next = nullptr;
+    ENTER("AI Layer Suite.GetNextLayer");
+    const Layer* l = FindL(layer);
+    if (l == nullptr || next == nullptr) return kBadParameterError;
+    const Document& doc = CurrentDocument();
+    std::vector<LayerId> level;
+    if (l->parent == 0) {
+        for (int i = 0; i < doc.LayerCount(); ++i) level.push_back(doc.NthLayer(i));
+    } else {
+        level = doc.Sublayers(l->parent);
+    }
+    auto it = std::find(level.begin(), level.end(), ToIdL(layer));
+    if (it != level.end() && ++it != level.end()) *next = ToHandleL(*it);
     return kNoError;
 }
 
@@ -174,7 +270,7 @@ HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* att
     ENTER("AI Art Suite.GetArtUserAttr");
     const Art* a = Find(art);
     if (a == nullptr || attr == nullptr) return kBadParameterError;
-    *attr = static_cast<int32_t>(a->attributes) & whichAttr;
+    *attr = static_cast<int32_t>(detail::UserAttributes(CurrentDocument(), ToId(art))) & whichAttr;
     return kNoError;
 }
 
@@ -182,7 +278,7 @@ HostError SetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t attr
     ENTER("AI Art Suite.SetArtUserAttr");
     Art* a = Find(art);
     if (a == nullptr) return kBadParameterError;
-    const auto which = static_cast<uint32_t>(whichAttr);
+    const auto which = static_cast<uint32_t>(whichAttr) & ~static_cast<uint32_t>(hostsdk::kArtFullySelected);
     a->attributes = (a->attributes & ~which) | (static_cast<uint32_t>(attr) & which);
     return kNoError;
 }
@@ -201,7 +297,7 @@ HostError DisposeArt(hostsdk::ArtHandle art) {
     ENTER("AI Art Suite.DisposeArt");
     const Art* a = Find(art);
     // A layer's group goes with its layer, not alone.
-    if (a == nullptr || a->parent == 0) return kBadParameterError;
+    if (a == nullptr || a->ownsLayer != 0) return kBadParameterError;
     CurrentDocument().DisposeArt(ToId(art));
     return kNoError;
 }
@@ -209,6 +305,63 @@ HostError DisposeArt(hostsdk::ArtHandle art) {
 bool ValidArt(hostsdk::ArtHandle art) {
     detail::EnterCall("AI Art Suite.ValidArt");
     return Find(art) != nullptr;
+}
+
+bool ToPlace(int16_t paintOrder, Document::Place* place) {
+    switch (paintOrder) {
+        case hostsdk::kPlaceAbove: *place = Document::Place::Above; return true;
+        case hostsdk::kPlaceBelow: *place = Document::Place::Below; return true;
+        case hostsdk::kPlaceInsideOnTop: *place = Document::Place::InsideOnTop; return true;
+        case hostsdk::kPlaceInsideOnBottom: *place = Document::Place::InsideOnBottom; return true;
+        default: return false;
+    }
+}
+
+HostError NewArt(int16_t type, int16_t paintOrder, hostsdk::ArtHandle reference, hostsdk::ArtHandle* art) {
+    if (art) *art = nullptr;
+    ENTER("AI Art Suite.NewArt");
+    Document::Place place{};
+    if (art == nullptr || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) return kBadParameterError;
+    if (type != hostsdk::kGroupArt && type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) {
+        return kBadParameterError;
+    }
+    const ArtId id = CurrentDocument().NewArtAt(static_cast<ArtType>(type), place, ToId(reference));
+    if (id == 0) return kBadParameterError;
+    *art = ToHandle(id);
+    return kNoError;
+}
+
+HostError DuplicateArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHandle reference,
+                       hostsdk::ArtHandle* copy) {
+    if (copy) *copy = nullptr;
+    ENTER("AI Art Suite.DuplicateArt");
+    Document::Place place{};
+    if (copy == nullptr || Find(art) == nullptr || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) {
+        return kBadParameterError;
+    }
+    const ArtId id = CurrentDocument().DuplicateArt(ToId(art), place, ToId(reference));
+    if (id == 0) return kBadParameterError;
+    *copy = ToHandle(id);
+    return kNoError;
+}
+
+HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHandle reference) {
+    ENTER("AI Art Suite.ReorderArt");
+    Document::Place place{};
+    const Art* a = Find(art);
+    if (a == nullptr || a->ownsLayer != 0 || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) {
+        return kBadParameterError;
+    }
+    return CurrentDocument().MoveArt(ToId(art), place, ToId(reference)) ? kNoError : kBadParameterError;
+}
+
+HostError GetArtLayer(hostsdk::ArtHandle art, hostsdk::LayerHandle* layer) {
+    if (layer) *layer = nullptr;
+    ENTER("AI Art Suite.GetArtLayer");
+    const Art* a = Find(art);
+    if (a == nullptr || layer == nullptr) return kBadParameterError;
+    *layer = ToHandleL(a->layer);
+    return kNoError;
 }
 
 // ---- Path suite ------------------------------------------------------------------------
@@ -248,7 +401,7 @@ HostError GetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
     auto real = [](const Point& p) { return hostsdk::RealPoint{static_cast<float>(p.h), static_cast<float>(p.v)}; };
     for (int16_t i = 0; i < count; ++i) {
         const Segment& s = a->segments[static_cast<size_t>(first + i)];
-        segments[i] = hostsdk::PathSegment{real(s.p), real(s.in), real(s.out), s.corner};
+        segments[i] = hostsdk::PathSegment{real(s.p), real(s.in), real(s.out), static_cast<int16_t>(s.corner)};
     }
     return kNoError;
 }
@@ -260,7 +413,7 @@ HostError SetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
     auto point = [](const hostsdk::RealPoint& p) { return Point{p.h, p.v}; };
     for (int16_t i = 0; i < count; ++i) {
         const hostsdk::PathSegment& s = segments[i];
-        a->segments[static_cast<size_t>(first + i)] = Segment{point(s.p), point(s.in), point(s.out), s.corner};
+        a->segments[static_cast<size_t>(first + i)] = Segment{point(s.p), point(s.in), point(s.out), static_cast<uint16_t>(s.corner)};
     }
     return kNoError;
 }
@@ -279,6 +432,102 @@ HostError SetPathClosed(hostsdk::ArtHandle path, bool closed) {
     Art* a = FindPath(path);
     if (a == nullptr) return kBadParameterError;
     a->closed = closed;
+    return kNoError;
+}
+
+Segment ToDocumentSegment(const hostsdk::PathSegment& s) {
+    return Segment{Point{s.p.h, s.p.v}, Point{s.in.h, s.in.v}, Point{s.out.h, s.out.v},
+                   static_cast<decltype(Segment::corner)>(s.corner)};
+}
+
+HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t count,
+                             const hostsdk::PathSegment* segments) {
+    ENTER("AI Path Suite.InsertPathSegments");
+    Art* a = FindPath(path);
+    if (a == nullptr || segments == nullptr || count < 0 || index < 0 ||
+        static_cast<size_t>(index) > a->segments.size()) {
+        return kBadParameterError;
+    }
+    if (a->segments.size() + static_cast<size_t>(count) > static_cast<size_t>(INT16_MAX)) {
+        return hostsdk::kTooManySegmentsError;
+    }
+    std::vector<Segment> added;
+    for (int16_t i = 0; i < count; ++i) added.push_back(ToDocumentSegment(segments[i]));
+    a->segments.insert(a->segments.begin() + index, added.begin(), added.end());
+    return kNoError;
+}
+
+HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count) {
+    ENTER("AI Path Suite.DeletePathSegments");
+    Art* a = FindPath(path);
+    if (a == nullptr || !InRange(*a, first, count)) return kBadParameterError;
+    a->segments.erase(a->segments.begin() + first, a->segments.begin() + first + count);
+    return kNoError;
+}
+
+HostError ReversePathSegments(hostsdk::ArtHandle path) {
+    ENTER("AI Path Suite.ReversePathSegments");
+    Art* a = FindPath(path);
+    if (a == nullptr) return kBadParameterError;
+    std::reverse(a->segments.begin(), a->segments.end());
+    for (Segment& s : a->segments) std::swap(s.in, s.out);
+    return kNoError;
+}
+
+// Twice the signed area under one cubic (Green's theorem, exact for cubics).
+double CubicCross(const Point& p0, const Point& p1, const Point& p2, const Point& p3) {
+    auto cross = [](const Point& u, const Point& v) { return u.h * v.v - u.v * v.h; };
+    return (6 * cross(p0, p1) + 3 * cross(p0, p2) + cross(p0, p3) + 3 * cross(p1, p2) + 3 * cross(p1, p3) +
+            6 * cross(p2, p3)) /
+           10.0;
+}
+
+HostError GetPathArea(hostsdk::ArtHandle path, float* area) {
+    if (area) *area = 0;
+    ENTER("AI Path Suite.GetPathArea");
+    const Art* a = FindPath(path);
+    if (a == nullptr || area == nullptr) return kBadParameterError;
+    const size_t n = a->segments.size();
+    double twice = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Segment& s = a->segments[i];
+        const Segment& e = a->segments[(i + 1) % n];
+        twice += CubicCross(s.p, s.out, e.in, e.p);
+    }
+    *area = static_cast<float>(twice / 2);
+    return kNoError;
+}
+
+HostError GetPathGuide(hostsdk::ArtHandle path, bool* isGuide) {
+    if (isGuide) *isGuide = false;
+    ENTER("AI Path Suite.GetPathGuide");
+    const Art* a = FindPath(path);
+    if (a == nullptr || isGuide == nullptr) return kBadParameterError;
+    *isGuide = a->guide;
+    return kNoError;
+}
+
+HostError SetPathGuide(hostsdk::ArtHandle path, bool isGuide) {
+    ENTER("AI Path Suite.SetPathGuide");
+    Art* a = FindPath(path);
+    if (a == nullptr) return kBadParameterError;
+    a->guide = isGuide;
+    return kNoError;
+}
+
+HostError PathsEqual(hostsdk::ArtHandle path1, hostsdk::ArtHandle path2, bool* equal) {
+    if (equal) *equal = false;
+    ENTER("AI Path Suite.PathsEqual");
+    const Art* a = FindPath(path1);
+    const Art* b = FindPath(path2);
+    if (a == nullptr || b == nullptr || equal == nullptr) return kBadParameterError;
+    if (a->closed != b->closed || a->segments.size() != b->segments.size()) return kNoError;
+    for (size_t i = 0; i < a->segments.size(); ++i) {
+        const Segment& s = a->segments[i];
+        const Segment& t = b->segments[i];
+        if (!(s.p == t.p) || !(s.in == t.in) || !(s.out == t.out)) return kNoError;
+    }
+    *equal = true;
     return kNoError;
 }
 
@@ -334,9 +583,15 @@ HostError SelectedArtSet(hostsdk::ArtSetHandle set) {
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr) return kBadParameterError;
     content->clear();
+    // In walk order; a layer's group counts when its own flag is set.
     const Document& doc = CurrentDocument();
-    for (ArtId id : doc.AllArt()) {
-        if (doc.GetArt(id)->attributes & kArtSelected) content->push_back(id);
+    for (int i = 0; i < doc.LayerCount(); ++i) {
+        const LayerId layer = doc.NthLayer(i);
+        const ArtId root = doc.GetLayer(layer)->root;
+        if (doc.GetArt(root)->attributes & kArtSelected) content->push_back(root);
+        for (ArtId id : doc.LayerArt(layer)) {
+            if (doc.GetArt(id)->attributes & kArtSelected) content->push_back(id);
+        }
     }
     return kNoError;
 }
@@ -361,23 +616,77 @@ HostError IndexArtSet(hostsdk::ArtSetHandle set, int32_t index, hostsdk::ArtHand
     return kNoError;
 }
 
+HostError MatchingArtSet(const hostsdk::MatchingArtSpec* specs, int16_t numSpecs, hostsdk::ArtSetHandle set) {
+    ENTER("AI Art Set Suite.MatchingArtSet");
+    std::vector<ArtId>* content = FindSet(set);
+    if (content == nullptr || specs == nullptr || numSpecs <= 0) return kBadParameterError;
+    *content = detail::MatchingArt(specs, numSpecs);
+    return kNoError;
+}
+
+HostError LayerArtSet(hostsdk::LayerHandle layer, hostsdk::ArtSetHandle set) {
+    ENTER("AI Art Set Suite.LayerArtSet");
+    std::vector<ArtId>* content = FindSet(set);
+    if (content == nullptr || FindL(layer) == nullptr) return kBadParameterError;
+    const Document& doc = CurrentDocument();
+    content->clear();
+    for (ArtId id : doc.LayerArt(ToIdL(layer))) {
+        if (doc.GetArt(id)->ownsLayer == 0) content->push_back(id);
+    }
+    return kNoError;
+}
+
+HostError AddArtToArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art) {
+    ENTER("AI Art Set Suite.AddArtToArtSet");
+    std::vector<ArtId>* content = FindSet(set);
+    if (content == nullptr || Find(art) == nullptr) return kBadParameterError;
+    if (std::find(content->begin(), content->end(), ToId(art)) == content->end()) content->push_back(ToId(art));
+    return kNoError;
+}
+
+HostError RemoveArtFromArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art) {
+    ENTER("AI Art Set Suite.RemoveArtFromArtSet");
+    std::vector<ArtId>* content = FindSet(set);
+    if (content == nullptr) return kBadParameterError;
+    content->erase(std::remove(content->begin(), content->end(), ToId(art)), content->end());
+    return kNoError;
+}
+
+HostError ReplaceArtInArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle oldArt, hostsdk::ArtHandle newArt) {
+    ENTER("AI Art Set Suite.ReplaceArtInArtSet");
+    std::vector<ArtId>* content = FindSet(set);
+    if (content == nullptr || Find(newArt) == nullptr) return kBadParameterError;
+    auto it = std::find(content->begin(), content->end(), ToId(oldArt));
+    if (it == content->end()) return kBadParameterError;
+    *it = ToId(newArt);
+    return kNoError;
+}
+
 #undef ENTER
 
 constexpr hostsdk::AILayerSuite kLayerSuite{CountLayers,     GetNthLayer,     GetLayerTitle, SetLayerTitle,
-                                            GetLayerVisible, SetLayerVisible, InsertLayer,   GetFirstArtOfLayer};
+                                            GetLayerVisible, SetLayerVisible, InsertLayer,   GetFirstArtOfLayer,
+                                            GetLayerColor,   SetLayerColor,   GetLayerEditable, SetLayerEditable,
+                                            GetLayerPrintable, SetLayerPrintable, DeleteLayer, GetLayerParent,
+                                            GetLayerFirstChild, GetNextLayer};
 constexpr hostsdk::AIArtSuite kArtSuite{GetArtType,     GetArtParent,   GetArtFirstChild, GetArtSibling, GetArtUserAttr,
-                                        SetArtUserAttr, GetArtBounds,   DisposeArt,       ValidArt};
+                                        SetArtUserAttr, GetArtBounds,   DisposeArt,       ValidArt,
+                                        NewArt,         DuplicateArt,   ReorderArt,       GetArtLayer};
 constexpr hostsdk::AIPathSuite kPathSuite{GetPathSegmentCount, SetPathSegmentCount, GetPathSegments,
-                                          SetPathSegments,     GetPathClosed,       SetPathClosed};
+                                          SetPathSegments,     GetPathClosed,       SetPathClosed,
+                                          GetPathGuide,        SetPathGuide,        PathsEqual,
+                                          InsertPathSegments, DeletePathSegments, ReversePathSegments, GetPathArea};
 constexpr hostsdk::AITagSuite kTagSuite{GetTag, SetTag, RemoveTag};
-constexpr hostsdk::AIArtSetSuite kArtSetSuite{NewArtSet, DisposeArtSet, SelectedArtSet, CountArtSet, IndexArtSet};
+constexpr hostsdk::AIArtSetSuite kArtSetSuite{NewArtSet, DisposeArtSet, SelectedArtSet, CountArtSet, IndexArtSet,
+                                              MatchingArtSet, LayerArtSet, AddArtToArtSet, RemoveArtFromArtSet,
+                                              ReplaceArtInArtSet};
 
 void SetSelection(const std::function<bool(const Document&, const Art&)>& wanted) {
     Document& doc = CurrentDocument();
     for (ArtId id : doc.AllArt()) {
         Art* art = doc.GetArt(id);
         art->attributes &= ~kArtSelected;
-        if (wanted(doc, *art)) art->attributes |= kArtSelected;
+        if (art->ownsLayer == 0 && wanted(doc, *art)) art->attributes |= kArtSelected;
     }
 }
 
@@ -396,11 +705,45 @@ const hostsdk::AIPathSuite* PathSuiteRecord() { return &kPathSuite; }
 const hostsdk::AITagSuite* TagSuiteRecord() { return &kTagSuite; }
 const hostsdk::AIArtSetSuite* ArtSetSuiteRecord() { return &kArtSetSuite; }
 
+uint32_t UserAttributes(const Document& doc, ArtId id) {
+    const Art* art = doc.GetArt(id);
+    if (art == nullptr) return 0;
+    uint32_t attributes = art->attributes & ~static_cast<uint32_t>(hostsdk::kArtFullySelected);
+    bool full = (attributes & kArtSelected) != 0;
+    for (size_t i = 0; full && i < art->children.size(); ++i) {
+        full = (UserAttributes(doc, art->children[i]) & hostsdk::kArtFullySelected) != 0;
+    }
+    if (full) attributes |= hostsdk::kArtFullySelected;
+    return attributes;
+}
+
+std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count) {
+    const Document& doc = CurrentDocument();
+    std::vector<ArtId> out;
+    for (ArtId id : doc.AllArt()) {
+        const Art* art = doc.GetArt(id);
+        if (art->ownsLayer != 0) continue;
+        const auto attributes = static_cast<int32_t>(UserAttributes(doc, id));
+        for (int16_t i = 0; i < count; ++i) {
+            const hostsdk::MatchingArtSpec& spec = specs[i];
+            const bool typeOk = spec.type == hostsdk::kAnyArt || spec.type == static_cast<int16_t>(art->type);
+            if (typeOk && (attributes & spec.whichAttr) == (spec.attr & spec.whichAttr)) {
+                out.push_back(id);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 void ResetDocumentState() {
     ResetCurrentDocument();
     Sets() = ArtSets{};
+    ResetArtSideState();
 }
 }  // namespace detail
+
+int LiveArtSetCount() { return static_cast<int>(Sets().live.size()); }
 
 bool OpenDocument(const std::string& path, std::string* error) {
     Document doc;
@@ -421,7 +764,14 @@ bool SelectLayer(const std::string& title) {
     Document& doc = CurrentDocument();
     const LayerId layer = doc.FindLayer(title);
     if (layer == 0) return false;
-    SetSelection([layer](const Document& d, const Art& art) { return art.layer == layer && Selectable(d, art); });
+    // The layer's own art and that of its sublayers.
+    auto within = [layer](const Document& d, LayerId id) {
+        for (; id != 0; id = d.GetLayer(id)->parent) {
+            if (id == layer) return true;
+        }
+        return false;
+    };
+    SetSelection([&](const Document& d, const Art& art) { return within(d, art.layer) && Selectable(d, art); });
     return true;
 }
 

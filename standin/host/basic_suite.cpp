@@ -105,25 +105,29 @@ int CountOf(const std::map<SuiteKey, int>& counts, const char* name, int32_t ver
 
 namespace detail {
 
+const hostsdk::AIRealMathSuite* RealMathSuiteRecord();        // geometry_suites.cpp
+const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
+const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
+
 void RegisterSuites(HostState& state) {
     using namespace hostsdk;
     // Dialog manager (served only while the host's major version is 15 or lower).
     Serve(state, ADMBasicSuiteRecord());
     ServeEmpty<ADMDialogGroupSuite>(state);
     Serve(state, ADMDialogSuiteRecord());
-    ServeEmpty<ADMDrawerSuite>(state);
-    ServeEmpty<ADMEntrySuite>(state);
-    ServeEmpty<ADMHostSuite>(state);
+    Serve(state, ADMDrawerSuiteRecord());
+    Serve(state, ADMEntrySuiteRecord());
+    Serve(state, ADMHostSuiteRecord());
     ServeEmpty<ADMIconSuite>(state);
-    ServeEmpty<ADMImageSuite>(state);
-    ServeEmpty<ADMItemSuite>(state);
-    ServeEmpty<ADMListSuite>(state);
-    ServeEmpty<ADMNotifierSuite>(state);
-    ServeEmpty<ADMTrackerSuite>(state);
+    Serve(state, ADMImageSuiteRecord());
+    Serve(state, ADMItemSuiteRecord());
+    Serve(state, ADMListSuiteRecord());
+    Serve(state, ADMNotifierSuiteRecord());
+    Serve(state, ADMTrackerSuiteRecord());
     // Plug-in services.
     Serve(state, AccessSuiteRecord());
     Serve(state, BlocksSuiteRecord());
-    ServeEmpty<SPInterfaceSuite>(state);
+    Serve(state, InterfaceSuiteRecord());
     Serve(state, PluginsSuiteRecord());
     // Application.
     Serve(state, PluginSuiteRecord());
@@ -131,41 +135,41 @@ void RegisterSuites(HostState& state) {
     Serve(state, UserSuiteRecord());
     Serve(state, HostBlockSuiteRecord());
     Serve(state, MdMemorySuiteRecord());
-    ServeEmpty<AIArtStyleSuite>(state);
-    ServeEmpty<AIBlendStyleSuite>(state);
-    ServeEmpty<AIExpandSuite>(state);
-    ServeEmpty<AIActionManagerSuite>(state);
+    Serve(state, ArtStyleSuiteRecord());
+    Serve(state, BlendStyleSuiteRecord());
+    Serve(state, ExpandSuiteRecord());
+    Serve(state, ActionManagerSuiteRecord());
     ServeEmpty<AIContextSuite>(state);
     Serve(state, ArtSetSuiteRecord());
     Serve(state, ArtSuiteRecord());
-    ServeEmpty<AIColorConversionSuite>(state);
-    ServeEmpty<AICustomColorSuite>(state);
-    ServeEmpty<AIDocumentSuite>(state);
+    Serve(state, ColorConversionSuiteRecord());
+    Serve(state, CustomColorSuiteRecord());
+    Serve(state, DocumentSuiteRecord());
     ServeEmpty<AIDrawArtSuite>(state);
     Serve(state, LayerSuiteRecord());
     Serve(state, MenuSuiteRecord());
     ServeEmpty<AISwatchListSuite>(state);
     ServeEmpty<AIDocumentViewSuite>(state);
     ServeEmpty<AIFileFormatSuite>(state);
-    ServeEmpty<AIGroupSuite>(state);
+    Serve(state, GroupSuiteRecord());
     ServeEmpty<AIHitTestSuite>(state);
-    ServeEmpty<AIMatchingArtSuite>(state);
+    Serve(state, MatchingArtSuiteRecord());
     Serve(state, NotifierSuiteRecord());
-    ServeEmpty<AIPathConstructionSuite>(state);
+    Serve(state, PathConstructionSuiteRecord());
     ServeEmpty<AIPathfinderSuite>(state);
-    ServeEmpty<AIPathStyleSuite>(state);
+    Serve(state, PathStyleSuiteRecord());
     Serve(state, PathSuiteRecord());
-    ServeEmpty<AIPluginGroupSuite>(state);
+    Serve(state, PluginGroupSuiteRecord());
     Serve(state, PreferenceSuiteRecord());
-    ServeEmpty<AIRealBezierSuite>(state);
-    ServeEmpty<AIRealMathSuite>(state);
+    Serve(state, RealBezierSuiteRecord());
+    Serve(state, RealMathSuiteRecord());
     ServeEmpty<AIShapeConstructionSuite>(state);
-    ServeEmpty<AISymbolSuite>(state);
+    Serve(state, SymbolSuiteRecord());
     Serve(state, TagSuiteRecord());
-    ServeEmpty<AILegacyTextConversionSuite>(state);
-    ServeEmpty<AITextFrameSuite>(state);
+    Serve(state, LegacyTextSuiteRecord());
+    Serve(state, TextFrameSuiteRecord());
     ServeEmpty<AITransformArtSuite>(state);
-    ServeEmpty<AIUndoSuite>(state);
+    Serve(state, UndoSuiteRecord());
     ServeEmpty<AIURLSuite>(state);
     Serve(state, ToolSuiteRecord());
     Serve(state, AnnotatorSuiteRecord());

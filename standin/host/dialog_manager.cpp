@@ -1,56 +1,300 @@
-// The host's dialog manager as far as the plug-in calls it: "ADM Dialog
-// Suite".Modal records the call, runs the dialog's init proc on a dialog of
-// its own and ends it with the item the modal hook chooses (1 without one).
-#include <memory>
+// The host's dialog manager, headless: "ADM Dialog Suite". A modal dialog
+// runs its init proc, then the script actions queued for its name, and ends
+// as the script says, else as the modal hook says, else as if its default
+// button were pressed. Every modal dialog is recorded as it ended.
+#include <algorithm>
+#include <cstdio>
 
-#include "host_state.h"
+#include "dialog_model.h"
 
 namespace standin {
+namespace detail {
+
+DialogManagerState& Dm() {
+    auto& shared = State().dialogManager;
+    if (!shared) shared = std::make_shared<DialogManagerState>();
+    return *shared;
+}
+
+bool IsLive(const void* object) { return object != nullptr && Dm().live.contains(object); }
+
+DmDialog* ToDialog(hostsdk::DialogRef dialog) {
+    return IsLive(dialog) ? reinterpret_cast<DmDialog*>(dialog) : nullptr;
+}
+DmItem* ToItem(hostsdk::ItemRef item) { return IsLive(item) ? reinterpret_cast<DmItem*>(item) : nullptr; }
+DmList* ToList(hostsdk::ListRef list) { return IsLive(list) ? reinterpret_cast<DmList*>(list) : nullptr; }
+DmEntry* ToEntry(hostsdk::EntryRef entry) { return IsLive(entry) ? reinterpret_cast<DmEntry*>(entry) : nullptr; }
+
+}  // namespace detail
+
 namespace {
 
-using detail::State;
+using namespace detail;
 
-// What a DialogRef points at while its Modal call runs.
-struct DialogObject {
-    void* userData;
-};
+DmItem* FindItem(DmDialog* dialog, int32_t id) {
+    if (dialog == nullptr) return nullptr;
+    for (auto& item : dialog->items)
+        if (item->id == id) return item.get();
+    return nullptr;
+}
 
-// Keeps a dialog known to GetUserData exactly while its Modal call runs.
-class LiveDialog {
-public:
-    explicit LiveDialog(void* userData) : dialog_(std::make_unique<DialogObject>(DialogObject{userData})) {
-        State().liveDialogs.insert(dialog_.get());
+DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
+                    void* userData) {
+    auto dialog = std::make_unique<DmDialog>();
+    dialog->plugin = plugin;
+    dialog->name = name ? name : "";
+    dialog->resourceId = resourceId;
+    dialog->style = style;
+    dialog->userData = userData;
+    DmDialog* raw = dialog.get();
+    Dm().live.insert(raw);
+    Dm().dialogs.push_back(std::move(dialog));
+    return raw;
+}
+
+void DestroyDialogObject(DmDialog* dialog) {
+    if (dialog->notifyProc != nullptr) dialog->notifyProc(Ref(dialog));
+    for (auto& item : dialog->items) DestroyItemObject(item.get());
+    dialog->items.clear();
+    Dm().live.erase(dialog);
+    auto& dialogs = Dm().dialogs;
+    std::erase_if(dialogs, [dialog](const auto& d) { return d.get() == dialog; });
+}
+
+// ---- Dialog suite -----------------------------------------------------------------
+
+hostsdk::DialogRef DialogCreate(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
+                                hostsdk::DialogInitProc init, void* userData) {
+    EnterCall("ADM Dialog Suite.DialogCreate");
+    DmDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
+    if (init != nullptr) init(Ref(dialog));
+    return Ref(dialog);
+}
+
+void PressDefaultButton(DmDialog* dialog) {
+    DmItem* button = FindItem(dialog, dialog->defaultId);
+    if (button != nullptr && button->visible && button->enabled) ClickItem(button);
+    if (!dialog->ended) {
+        dialog->ended = true;
+        dialog->endItem = dialog->defaultId;
     }
-    ~LiveDialog() { State().liveDialogs.erase(dialog_.get()); }
-    LiveDialog(const LiveDialog&) = delete;
-    LiveDialog& operator=(const LiveDialog&) = delete;
+}
 
-    hostsdk::DialogRef ref() const { return reinterpret_cast<hostsdk::DialogRef>(dialog_.get()); }
+DialogRun Snapshot(DmDialog* dialog) {
+    DialogRun run;
+    run.name = dialog->name;
+    run.resourceId = dialog->resourceId;
+    run.userData = dialog->userData;
+    run.caption = dialog->caption;
+    run.bounds = dialog->bounds;
+    for (auto& item : dialog->items) run.items.push_back(ItemState(Ref(item.get())));
+    return run;
+}
 
-private:
-    std::unique_ptr<DialogObject> dialog_;
-};
-
-int32_t Modal(hostsdk::PluginRef, const char* name, int32_t resourceId, int32_t, hostsdk::DialogInitProc init,
-              void* userData, int32_t) {
-    detail::EnterCall("ADM Dialog Suite.Modal");
+int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
+                    hostsdk::DialogInitProc init, void* userData) {
+    EnterCall("ADM Dialog Suite.DialogModal");
     const ModalCall call{name ? name : "", resourceId, userData};
     State().modalCalls.push_back(call);
 
-    LiveDialog dialog(userData);
-    if (init != nullptr) init(dialog.ref());
-    const auto hook = State().modalHook;
-    return hook ? hook(call) : 1;
+    DmDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
+    dialog->modal = true;
+    dialog->visible = true;
+    if (init != nullptr) init(Ref(dialog));
+    if (dialog->defaultId == -1) dialog->defaultId = 1;
+    if (dialog->cancelId == -1) dialog->cancelId = 2;
+
+    std::vector<std::string> problems;
+    auto& queue = Dm().scripts[call.name];
+    while (!dialog->ended && !queue.empty()) {
+        const DialogAction action = queue.front();
+        queue.pop_front();
+        std::string error;
+        if (!RunDialogAction(Ref(dialog), action, &error)) problems.push_back(error);
+        if (action.verb == "end") break;
+    }
+    if (!dialog->ended) {
+        const auto hook = State().modalHook;
+        if (hook) {
+            dialog->ended = true;
+            dialog->endItem = hook(call);
+        } else {
+            PressDefaultButton(dialog);
+        }
+    }
+    DialogRun run = Snapshot(dialog);
+    run.endItem = dialog->endItem;
+    run.problems = std::move(problems);
+    const int32_t result = dialog->endItem;
+    DestroyDialogObject(dialog);
+    Dm().runs.push_back(run);
+    const auto observer = Dm().observer;
+    if (observer) observer(run);
+    return result;
 }
 
-void* GetUserData(hostsdk::DialogRef dialog) {
-    detail::EnterCall("ADM Dialog Suite.GetUserData");
-    const void* object = reinterpret_cast<const void*>(dialog);
-    if (!State().liveDialogs.contains(object)) return nullptr;
-    return reinterpret_cast<const DialogObject*>(dialog)->userData;
+void DialogDestroy(hostsdk::DialogRef ref) {
+    EnterCall("ADM Dialog Suite.DialogDestroy");
+    if (DmDialog* dialog = ToDialog(ref)) DestroyDialogObject(dialog);
 }
 
-const hostsdk::ADMDialogSuite kADMDialogSuite{Modal, GetUserData};
+void DialogSetDrawProc(hostsdk::DialogRef ref, hostsdk::DialogDrawProc proc) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->drawProc = proc;
+}
+hostsdk::DialogDrawProc DialogGetDrawProc(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->drawProc : nullptr;
+}
+void DialogDefaultDraw(hostsdk::DialogRef, hostsdk::DrawerRef) {}
+void DialogSetNotifyProc(hostsdk::DialogRef ref, hostsdk::DialogNotifyProc proc) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->notifyProc = proc;
+}
+hostsdk::DialogNotifyProc DialogGetNotifyProc(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->notifyProc : nullptr;
+}
+void DialogSetUserData(hostsdk::DialogRef ref, void* userData) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->userData = userData;
+}
+void* DialogGetUserData(hostsdk::DialogRef ref) {
+    EnterCall("ADM Dialog Suite.DialogGetUserData");
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->userData : nullptr;
+}
+hostsdk::PluginRef DialogGetPluginRef(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->plugin : nullptr;
+}
+void* DialogGetWindowRef(hostsdk::DialogRef ref) { return ToDialog(ref); }
+void DialogShow(hostsdk::DialogRef ref, int32_t show) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->visible = show != 0;
+}
+int32_t DialogIsVisible(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog && dialog->visible ? 1 : 0;
+}
+void DialogSetLocalRect(hostsdk::DialogRef ref, const hostsdk::DialogRect* rect) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr || rect == nullptr) return;
+    dialog->bounds.right = dialog->bounds.left + (rect->right - rect->left);
+    dialog->bounds.bottom = dialog->bounds.top + (rect->bottom - rect->top);
+}
+void DialogGetLocalRect(hostsdk::DialogRef ref, hostsdk::DialogRect* rect) {
+    DmDialog* dialog = ToDialog(ref);
+    if (rect == nullptr) return;
+    *rect = {};
+    if (dialog == nullptr) return;
+    rect->right = dialog->bounds.right - dialog->bounds.left;
+    rect->bottom = dialog->bounds.bottom - dialog->bounds.top;
+}
+void DialogSetBoundsRect(hostsdk::DialogRef ref, const hostsdk::DialogRect* rect) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog != nullptr && rect != nullptr) dialog->bounds = *rect;
+}
+void DialogGetBoundsRect(hostsdk::DialogRef ref, hostsdk::DialogRect* rect) {
+    DmDialog* dialog = ToDialog(ref);
+    if (rect != nullptr) *rect = dialog ? dialog->bounds : hostsdk::DialogRect{};
+}
+void DialogMove(hostsdk::DialogRef ref, int32_t x, int32_t y) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    const int32_t w = dialog->bounds.right - dialog->bounds.left;
+    const int32_t h = dialog->bounds.bottom - dialog->bounds.top;
+    dialog->bounds = {x, y, x + w, y + h};
+}
+void DialogSize(hostsdk::DialogRef ref, int32_t width, int32_t height) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    dialog->bounds.right = dialog->bounds.left + width;
+    dialog->bounds.bottom = dialog->bounds.top + height;
+}
+void DialogInvalidate(hostsdk::DialogRef ref) {
+    if (DmDialog* dialog = ToDialog(ref)) ++dialog->invalidations;
+}
+void DialogUpdate(hostsdk::DialogRef) {}
+void DialogSetText(hostsdk::DialogRef ref, const char* text) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->caption = text ? text : "";
+}
+hostsdk::ItemRef DialogGetItem(hostsdk::DialogRef ref, int32_t id) {
+    DmItem* item = FindItem(ToDialog(ref), id);
+    return item ? Ref(item) : nullptr;
+}
+hostsdk::ItemRef DialogCreateItem(hostsdk::DialogRef ref, int32_t id, const char* type,
+                                  const hostsdk::DialogRect* rect, hostsdk::ItemInitProc init, void* userData) {
+    return ADMItemSuiteRecord()->ItemCreate(ref, id, type, rect, init, userData);
+}
+void DialogSetDefaultItemID(hostsdk::DialogRef ref, int32_t id) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->defaultId = id;
+}
+int32_t DialogGetDefaultItemID(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->defaultId : -1;
+}
+void DialogSetCancelItemID(hostsdk::DialogRef ref, int32_t id) {
+    if (DmDialog* dialog = ToDialog(ref)) dialog->cancelId = id;
+}
+int32_t DialogGetCancelItemID(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? dialog->cancelId : -1;
+}
+int32_t DialogEndModal(hostsdk::DialogRef ref, int32_t id) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr || !dialog->modal) return 0;
+    // The first end wins, as a modal loop stops at the first end request.
+    if (!dialog->ended) {
+        dialog->ended = true;
+        dialog->endItem = id;
+    }
+    return 1;
+}
+
+hostsdk::ADMDialogSuite MakeDialogSuite() {
+    hostsdk::ADMDialogSuite s{};
+    s.DialogCreate = DialogCreate;
+    s.DialogModal = DialogModal;
+    s.DialogDestroy = DialogDestroy;
+    s.DialogSetDrawProc = DialogSetDrawProc;
+    s.DialogGetDrawProc = DialogGetDrawProc;
+    s.DialogDefaultDraw = DialogDefaultDraw;
+    s.DialogSetNotifyProc = DialogSetNotifyProc;
+    s.DialogGetNotifyProc = DialogGetNotifyProc;
+    s.DialogSetUserData = DialogSetUserData;
+    s.DialogGetUserData = DialogGetUserData;
+    s.DialogGetPluginRef = DialogGetPluginRef;
+    s.DialogGetWindowRef = DialogGetWindowRef;
+    s.DialogShow = DialogShow;
+    s.DialogIsVisible = DialogIsVisible;
+    s.DialogSetLocalRect = DialogSetLocalRect;
+    s.DialogGetLocalRect = DialogGetLocalRect;
+    s.DialogSetBoundsRect = DialogSetBoundsRect;
+    s.DialogGetBoundsRect = DialogGetBoundsRect;
+    s.DialogMove = DialogMove;
+    s.DialogSize = DialogSize;
+    s.DialogInvalidate = DialogInvalidate;
+    s.DialogUpdate = DialogUpdate;
+    s.DialogSetText = DialogSetText;
+    s.DialogGetItem = DialogGetItem;
+    s.DialogCreateItem = DialogCreateItem;
+    s.DialogSetDefaultItemID = DialogSetDefaultItemID;
+    s.DialogGetDefaultItemID = DialogGetDefaultItemID;
+    s.DialogSetCancelItemID = DialogSetCancelItemID;
+    s.DialogGetCancelItemID = DialogGetCancelItemID;
+    s.DialogEndModal = DialogEndModal;
+    return s;
+}
+
+const hostsdk::ADMDialogSuite kADMDialogSuite = MakeDialogSuite();
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') continue;
+        else if (c == '"') out += "\\\"";
+        else out += c;
+    }
+    return out + "\"";
+}
 
 }  // namespace
 
@@ -63,5 +307,93 @@ const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord() { return &kADMDialogSuite;
 const std::vector<ModalCall>& ModalCalls() { return State().modalCalls; }
 
 void SetModalHook(std::function<int32_t(const ModalCall&)> hook) { State().modalHook = std::move(hook); }
+
+void QueueDialogAction(const std::string& dialogName, const DialogAction& action) {
+    Dm().scripts[dialogName].push_back(action);
+}
+
+bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::string* error) {
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) {
+        *error = "no such dialog";
+        return false;
+    }
+    if (action.verb == "end") {
+        dialog->ended = true;
+        dialog->endItem = action.item;
+        return true;
+    }
+    DmItem* item = FindItem(dialog, action.item);
+    const std::string where = "dialog \"" + dialog->name + "\" item " + std::to_string(action.item);
+    if (item == nullptr) {
+        *error = where + ": no such item";
+        return false;
+    }
+    if (!item->visible || !item->enabled) {
+        *error = where + (item->visible ? ": disabled" : ": hidden");
+        return false;
+    }
+    if (action.verb == "set") {
+        SetItemText(item, action.text);
+        NotifyItem(item);
+    } else if (action.verb == "click") {
+        ClickItem(item);
+    } else if (action.verb == "choose") {
+        if (!ChooseEntry(item, action.value)) {
+            *error = where + ": no entry " + std::to_string(action.value);
+            return false;
+        }
+    } else if (action.verb == "tick") {
+        if (!item->timerRunning || item->timerProc == nullptr) {
+            *error = where + ": no timer running";
+            return false;
+        }
+        item->timerProc(Ref(item), reinterpret_cast<hostsdk::TimerRef>(item));
+    } else if (action.verb == "drag") {
+        CallTrackProc(item, hostsdk::kTrackLeftDown, action.from, hostsdk::kModLeftButton);
+        CallTrackProc(item, hostsdk::kTrackMouseDrag, action.to, 0);
+        CallTrackProc(item, hostsdk::kTrackLeftUp, action.to, 0);
+    } else {
+        *error = "unknown dialog action " + action.verb;
+        return false;
+    }
+    return true;
+}
+
+const std::vector<DialogRun>& DialogRuns() { return Dm().runs; }
+
+void SetDialogObserver(std::function<void(const DialogRun&)> observer) { Dm().observer = std::move(observer); }
+
+std::string DescribeDialogRun(const DialogRun& run) {
+    char head[160];
+    std::snprintf(head, sizeof head, " (resource %d) ended with item %d\n", run.resourceId, run.endItem);
+    std::string text = "dialog " + Quoted(run.name) + head;
+    text += "  caption " + Quoted(run.caption) + "\n";
+    for (const DialogItemState& item : run.items) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  item %d %s (%d,%d)-(%d,%d)", item.id, item.type.c_str(), item.bounds.left,
+                      item.bounds.top, item.bounds.right, item.bounds.bottom);
+        text += line;
+        if (!item.text.empty()) text += " " + Quoted(item.text);
+        if (item.pictureId != 0) text += " picture " + std::to_string(item.pictureId);
+        if (item.type == hostsdk::kTextCheckBoxType || item.type == hostsdk::kTextRadioButtonType ||
+            item.type == hostsdk::kPictureRadioButtonType || item.type == hostsdk::kPictureCheckBoxButtonType)
+            text += item.boolValue ? " on" : " off";
+        if (!item.entries.empty()) {
+            text += " [";
+            for (size_t i = 0; i < item.entries.size(); ++i) {
+                if (i > 0) text += ", ";
+                text += Quoted(item.entries[i]);
+                if (static_cast<int32_t>(i) == item.activeEntry) text += "*";
+            }
+            text += "]";
+        }
+        if (!item.visible) text += " hidden";
+        if (!item.enabled) text += " disabled";
+        text += "\n";
+    }
+    for (const std::string& problem : run.problems) text += "  script: " + problem + "\n";
+    return text;
+}
 
 }  // namespace standin

@@ -62,11 +62,15 @@ void ExtendCurve(Bounds* b, const Point& p0, const Point& c1, const Point& c2, c
 
 bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-6 && std::fabs(a.v - b.v) <= 1e-6; }
 
+bool IsContainer(ArtType type) {
+    return type == ArtType::Group || type == ArtType::CompoundPath || type == ArtType::Plugin || type == ArtType::Symbol;
+}
+
 }  // namespace
 
 // ---- Layers -----------------------------------------------------------------
 
-LayerId Document::InsertLayer(int index, const std::string& title) {
+LayerId Document::NewLayerSlot(const std::string& title) {
     size_t slot = layers_.size();
     for (size_t i = 0; i < layers_.size(); ++i) {
         if (!layers_[i].live) {
@@ -84,15 +88,56 @@ LayerId Document::InsertLayer(int index, const std::string& title) {
     Art* group = GetArt(root);
     group->type = ArtType::Group;
     group->layer = id;
+    group->ownsLayer = id;
     layers_[slot].layer.root = root;
+    return id;
+}
+
+LayerId Document::InsertLayer(int index, const std::string& title) {
+    const LayerId id = NewLayerSlot(title);
     index = std::clamp(index, 0, LayerCount());
     order_.insert(order_.begin() + index, id);
+    return id;
+}
+
+LayerId Document::InsertSublayer(LayerId parent, bool onTop, const std::string& title) {
+    const Layer* p = GetLayer(parent);
+    if (p == nullptr) return 0;
+    const ArtId parentRoot = p->root;
+    const LayerId id = NewLayerSlot(title);
+    Layer* layer = GetLayer(id);
+    layer->parent = parent;
+    Attach(layer->root, onTop ? Place::InsideOnTop : Place::InsideOnBottom, parentRoot);
     return id;
 }
 
 LayerId Document::NthLayer(int index) const {
     if (index < 0 || index >= LayerCount()) return 0;
     return order_[static_cast<size_t>(index)];
+}
+
+std::vector<LayerId> Document::Sublayers(LayerId id) const {
+    std::vector<LayerId> out;
+    const Layer* layer = GetLayer(id);
+    if (layer == nullptr) return out;
+    for (ArtId child : GetArt(layer->root)->children) {
+        const Art* art = GetArt(child);
+        if (art->ownsLayer != 0) out.push_back(art->ownsLayer);
+    }
+    return out;
+}
+
+std::vector<LayerId> Document::AllLayers() const {
+    std::vector<LayerId> out;
+    std::vector<LayerId> pending(order_.rbegin(), order_.rend());
+    while (!pending.empty()) {
+        const LayerId id = pending.back();
+        pending.pop_back();
+        out.push_back(id);
+        const std::vector<LayerId> subs = Sublayers(id);
+        pending.insert(pending.end(), subs.rbegin(), subs.rend());
+    }
+    return out;
 }
 
 Layer* Document::GetLayer(LayerId id) {
@@ -108,7 +153,7 @@ const Layer* Document::GetLayer(LayerId id) const {
 }
 
 LayerId Document::FindLayer(const std::string& title) const {
-    for (LayerId id : order_) {
+    for (LayerId id : AllLayers()) {
         if (GetLayer(id)->title == title) return id;
     }
     return 0;
@@ -118,23 +163,18 @@ void Document::DisposeLayer(LayerId id) {
     const Layer* layer = GetLayer(id);
     if (layer == nullptr) return;
     DisposeArt(layer->root);
-    LayerSlot& s = layers_[IndexOf(id) - 1];
-    s.live = false;
-    ++s.generation;
-    order_.erase(std::find(order_.begin(), order_.end(), id));
 }
 
 // ---- Art ----------------------------------------------------------------------
 
 ArtId Document::AllocateArt() {
     size_t slot = art_.size();
-    for (size_t i = 0; i < art_.size(); ++i) {
-        if (!art_[i].live) {
-            slot = i;
-            break;
-        }
+    if (!freeArt_.empty()) {
+        slot = freeArt_.back();
+        freeArt_.pop_back();
+    } else {
+        art_.push_back(ArtSlot{});
     }
-    if (slot == art_.size()) art_.push_back(ArtSlot{});
     art_[slot].live = true;
     art_[slot].art = Art{};
     return MakeId(slot, art_[slot].generation);
@@ -145,9 +185,7 @@ ArtId Document::NewArt(ArtType type, LayerId layer, ArtId parent) {
     if (l == nullptr) return 0;
     if (parent == 0) parent = l->root;
     const Art* p = GetArt(parent);
-    if (p == nullptr || p->layer != layer || (p->type != ArtType::Group && p->type != ArtType::CompoundPath)) {
-        return 0;
-    }
+    if (p == nullptr || p->layer != layer || !IsContainer(p->type)) return 0;
     const ArtId id = AllocateArt();  // may move slots: look the parent up again
     Art* art = GetArt(id);
     art->type = type;
@@ -155,6 +193,102 @@ ArtId Document::NewArt(ArtType type, LayerId layer, ArtId parent) {
     art->parent = parent;
     GetArt(parent)->children.push_back(id);
     return id;
+}
+
+ArtId Document::NewArtAt(ArtType type, Place place, ArtId reference) {
+    if (GetArt(reference) == nullptr) return 0;
+    const ArtId id = AllocateArt();
+    GetArt(id)->type = type;
+    if (!Attach(id, place, reference)) {
+        FreeSlot(id);
+        return 0;
+    }
+    return id;
+}
+
+bool Document::Attach(ArtId id, Place place, ArtId reference) {
+    const Art* ref = GetArt(reference);
+    if (ref == nullptr || id == reference) return false;
+    ArtId parent = reference;
+    size_t position = 0;
+    if (place == Place::InsideOnTop || place == Place::InsideOnBottom) {
+        if (!IsContainer(ref->type)) return false;
+        position = place == Place::InsideOnTop ? 0 : ref->children.size();
+    } else {
+        parent = ref->parent;
+        const Art* p = GetArt(parent);
+        if (p == nullptr) return false;  // nothing lies beside a top-level layer's group
+        const auto it = std::find(p->children.begin(), p->children.end(), reference);
+        position = static_cast<size_t>(it - p->children.begin()) + (place == Place::Below ? 1 : 0);
+    }
+    Art* p = GetArt(parent);
+    p->children.insert(p->children.begin() + static_cast<std::ptrdiff_t>(position), id);
+    Art* art = GetArt(id);
+    art->parent = parent;
+    if (art->ownsLayer != 0) {
+        GetLayer(art->ownsLayer)->parent = p->layer;
+    } else {
+        SetLayerOf(id, p->layer);
+    }
+    return true;
+}
+
+void Document::Detach(ArtId id) {
+    Art* art = GetArt(id);
+    if (Art* parent = GetArt(art->parent)) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+    }
+    art->parent = 0;
+}
+
+void Document::SetLayerOf(ArtId id, LayerId layer) {
+    Art* art = GetArt(id);
+    art->layer = layer;
+    for (ArtId child : art->children) {
+        if (GetArt(child)->ownsLayer == 0) SetLayerOf(child, layer);
+    }
+}
+
+ArtId Document::CopyTree(ArtId id) {
+    const ArtId copy = AllocateArt();
+    Art made = *GetArt(id);
+    made.parent = 0;
+    made.children.clear();
+    const std::vector<ArtId> children = GetArt(id)->children;
+    for (ArtId child : children) {
+        if (GetArt(child)->ownsLayer != 0) continue;  // layers are not copied with art
+        const ArtId c = CopyTree(child);
+        GetArt(c)->parent = copy;
+        made.children.push_back(c);
+    }
+    *GetArt(copy) = std::move(made);
+    return copy;
+}
+
+ArtId Document::DuplicateArt(ArtId id, Place place, ArtId reference) {
+    const Art* art = GetArt(id);
+    if (art == nullptr || art->ownsLayer != 0 || GetArt(reference) == nullptr) return 0;
+    const ArtId copy = CopyTree(id);
+    if (!Attach(copy, place, reference)) {
+        DisposeArt(copy);
+        return 0;
+    }
+    return copy;
+}
+
+bool Document::MoveArt(ArtId id, Place place, ArtId reference) {
+    const Art* art = GetArt(id);
+    const Art* ref = GetArt(reference);
+    if (art == nullptr || ref == nullptr || art->parent == 0) return false;
+    // The new place may not lie inside the art itself.
+    for (ArtId up = reference; up != 0; up = GetArt(up)->parent) {
+        if (up == id) return false;
+    }
+    if ((place == Place::Above || place == Place::Below) && ref->parent == 0) return false;
+    if ((place == Place::InsideOnTop || place == Place::InsideOnBottom) && !IsContainer(ref->type)) return false;
+    Detach(id);
+    return Attach(id, place, reference);
 }
 
 Art* Document::GetArt(ArtId id) { return const_cast<Art*>(static_cast<const Document*>(this)->GetArt(id)); }
@@ -167,20 +301,28 @@ const Art* Document::GetArt(ArtId id) const {
     return &s.art;
 }
 
+void Document::FreeSlot(ArtId id) {
+    ArtSlot& s = art_[IndexOf(id) - 1];
+    s.live = false;
+    s.art = Art{};
+    s.generation = ++s.highest;
+    freeArt_.push_back(IndexOf(id) - 1);
+}
+
 void Document::DisposeArt(ArtId id) {
     Art* art = GetArt(id);
     if (art == nullptr) return;
     const std::vector<ArtId> children = art->children;
     for (ArtId child : children) DisposeArt(child);
     art = GetArt(id);
-    if (Art* parent = GetArt(art->parent)) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+    if (const LayerId owned = art->ownsLayer; owned != 0) {
+        LayerSlot& ls = layers_[IndexOf(owned) - 1];
+        ls.live = false;
+        ls.generation = ++ls.highest;
+        order_.erase(std::remove(order_.begin(), order_.end(), owned), order_.end());
     }
-    ArtSlot& s = art_[IndexOf(id) - 1];
-    s.live = false;
-    s.art = Art{};
-    ++s.generation;
+    Detach(id);
+    FreeSlot(id);
 }
 
 ArtId Document::FirstChild(ArtId id) const {
@@ -193,9 +335,79 @@ ArtId Document::NextSibling(ArtId id) const {
     if (art == nullptr) return 0;
     const Art* parent = GetArt(art->parent);
     if (parent == nullptr) return 0;
-    auto it = std::find(parent->children.begin(), parent->children.end(), id);
-    if (it == parent->children.end() || ++it == parent->children.end()) return 0;
-    return *it;
+    const auto& siblings = parent->children;
+    // Walks ask for siblings in order: try just past the last answer first.
+    size_t at = art->siblingHint;
+    if (at >= siblings.size() || siblings[at] != id) {
+        at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+        if (at == siblings.size()) return 0;
+    }
+    art->siblingHint = at;
+    if (at + 1 >= siblings.size()) return 0;
+    const ArtId next = siblings[at + 1];
+    GetArt(next)->siblingHint = at + 1;
+    return next;
+}
+
+size_t Document::FindSpot(const std::string& name) const {
+    for (size_t i = 0; i < spots.size(); ++i) {
+        if (spots[i].name == name) return i + 1;
+    }
+    return 0;
+}
+
+void Document::ReverseChildren() {
+    for (ArtSlot& s : art_) {
+        if (s.live) std::reverse(s.art.children.begin(), s.art.children.end());
+    }
+}
+
+// ---- Undo -------------------------------------------------------------------------
+
+Document Document::Snapshot() const {
+    Document copy;
+    copy.width = width;
+    copy.height = height;
+    copy.spots = spots;
+    copy.art_ = art_;
+    copy.layers_ = layers_;
+    copy.order_ = order_;
+    copy.freeArt_ = freeArt_;
+    return copy;
+}
+
+namespace {
+// Slots of the snapshot come back as they were; a slot that is free in it
+// gets a generation no id was ever made with.
+template <class Slot>
+void RestoreSlots(std::vector<Slot>* current, const std::vector<Slot>& snapshot) {
+    std::vector<Slot> result = snapshot;
+    if (current->size() > result.size()) result.resize(current->size());
+    for (size_t i = 0; i < result.size(); ++i) {
+        const uint32_t highest = std::max(i < current->size() ? (*current)[i].highest : 1u, result[i].highest);
+        result[i].highest = highest;
+        if (!result[i].live) {
+            Slot fresh;
+            fresh.highest = highest + 1;
+            fresh.generation = fresh.highest;
+            result[i] = std::move(fresh);
+        }
+    }
+    *current = std::move(result);
+}
+}  // namespace
+
+void Document::Restore(const Document& snapshot) {
+    width = snapshot.width;
+    height = snapshot.height;
+    spots = snapshot.spots;
+    RestoreSlots(&art_, snapshot.art_);
+    RestoreSlots(&layers_, snapshot.layers_);
+    order_ = snapshot.order_;
+    freeArt_.clear();
+    for (size_t i = art_.size(); i-- > 0;) {
+        if (!art_[i].live) freeArt_.push_back(static_cast<uint32_t>(i));
+    }
 }
 
 Bounds Document::ArtBounds(ArtId id) const {
@@ -249,6 +461,11 @@ std::vector<ArtId> Document::AllArt() const {
 
 namespace {
 
+bool SameLayer(const Layer& x, const Layer& y) {
+    return x.title == y.title && x.visible == y.visible && x.locked == y.locked && x.printable == y.printable &&
+           std::equal(std::begin(x.color), std::end(x.color), std::begin(y.color));
+}
+
 bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::string* why) {
     const Art* x = da.GetArt(a);
     const Art* y = db.GetArt(b);
@@ -260,6 +477,14 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
     if (x->opaque != y->opaque) return fail("opaque art differs");
+    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode ||
+        std::fabs(x->opacity - y->opacity) > 1e-9) {
+        return fail("art flags differ");
+    }
+    if ((x->ownsLayer == 0) != (y->ownsLayer == 0)) return fail("a sublayer differs");
+    if (x->ownsLayer != 0 && !SameLayer(*da.GetLayer(x->ownsLayer), *db.GetLayer(y->ownsLayer))) {
+        return fail("sublayers differ");
+    }
     if (x->type == ArtType::Path || x->type == ArtType::CompoundPath) {
         if (!(x->style == y->style)) {
             if (std::fabs(x->style.strokeWidth - y->style.strokeWidth) > 1e-6) return fail("stroke widths differ");
@@ -296,8 +521,7 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
     for (int i = 0; i < a.LayerCount(); ++i) {
         const Layer* x = a.GetLayer(a.NthLayer(i));
         const Layer* y = b.GetLayer(b.NthLayer(i));
-        if (x->title != y->title || x->visible != y->visible || x->locked != y->locked ||
-            x->printable != y->printable) {
+        if (!SameLayer(*x, *y)) {
             return fail("layer " + std::to_string(i) + " differs");
         }
         if (!SameArt(a, x->root, b, y->root, difference)) return false;

@@ -1,8 +1,10 @@
-// The stand-in host's document: ordered layers, each holding an art tree of
-// groups, paths (Bezier segments with corner flags), compound paths and
-// opaque text and placed art; path styles, user attributes, art tags and
-// bounds. Art and layers are reached through generation-checked ids, so a
-// handle of disposed art is detectably invalid, never dangling.
+// The stand-in host's document: ordered, nestable layers, each holding an art
+// tree of groups, paths (Bezier segments with a corner flag word), compound
+// paths and opaque leaf kinds (text, placed, raster, plug-in, mesh, symbol);
+// path styles with spot colours, opacity and blending, user attributes, art
+// tags and bounds. Art and layers are reached through generation-checked ids,
+// so a handle of disposed art is detectably invalid, never dangling. Children
+// are kept top first, as the host walks them: first child, then the next below.
 // Coordinates are document points with v growing upward; the SVG reader and
 // writer flip against the document's height.
 #pragma once
@@ -13,7 +15,18 @@
 
 namespace standin {
 
-enum class ArtType : int32_t { Group = 1, Path = 2, CompoundPath = 3, Text = 4, Placed = 5 };
+enum class ArtType : int32_t {
+    Group = 1,
+    Path = 2,
+    CompoundPath = 3,
+    Text = 4,
+    Placed = 5,
+    Raster = 6,
+    Plugin = 7,
+    Mesh = 8,
+    Symbol = 9,
+    LegacyText = 10,
+};
 
 // User attributes of art (bit flags).
 inline constexpr uint32_t kArtSelected = 1u << 0;
@@ -26,23 +39,27 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-// One anchor of a path with its two control points; `corner` is false where
-// the path runs smoothly through the anchor.
+// One anchor of a path with its two control points. `corner` is 0 where the
+// path runs smoothly through the anchor, 1 at a corner; a plug-in may keep
+// flag bits of its own in it, which are kept as they are.
 struct Segment {
     Point p;
     Point in;
     Point out;
-    bool corner = true;
+    uint16_t corner = 1;
     bool operator==(const Segment&) const = default;
 };
 
 struct Color {
-    enum class Kind : int32_t { Grey, RGB, Process, Spot };
+    enum class Kind : int32_t { Grey, RGB, Process, Spot, Pattern, Gradient, None };
     Kind kind = Kind::Grey;
     // Grey: values[0] is the black amount 0..1 (0 white). RGB: red, green,
-    // blue 0..1. Process and spot: cyan, magenta, yellow, black 0..1.
+    // blue 0..1. Process: cyan, magenta, yellow, black 0..1. Spot: the spot
+    // colour's definition (process, or RGB when spotRgb is set).
     double values[4] = {1, 0, 0, 0};
-    std::string name;  // spot colours only
+    std::string name;   // spot colours: the spot colour; pattern and gradient: their name
+    double tint = 0;    // spot colours: 0 full colour .. 1 white
+    bool spotRgb = false;
     bool operator==(const Color&) const = default;
 };
 
@@ -52,7 +69,15 @@ struct PathStyle {
     bool stroke = false;
     Color strokeColor;
     double strokeWidth = 1;  // pt
+    bool clip = false;       // a clipping path
     bool operator==(const PathStyle&) const = default;
+};
+
+// A spot colour of the document, found by its name.
+struct SpotColor {
+    std::string name;
+    bool rgb = false;  // defined by red, green, blue; else by cyan, magenta, yellow, black
+    double values[4] = {0, 0, 0, 0};
 };
 
 struct Bounds {
@@ -66,15 +91,21 @@ using LayerId = uint64_t;
 
 struct Art {
     ArtType type = ArtType::Group;
-    ArtId parent = 0;                 // 0: the root group of its layer
+    ArtId parent = 0;                 // 0: the root group of a top-level layer
     LayerId layer = 0;
-    std::vector<ArtId> children;      // groups and compound paths, in paint order
+    LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
+    std::vector<ArtId> children;      // groups, compound paths, plug-in and symbol art; top first
     std::vector<Segment> segments;    // paths
     bool closed = false;              // paths
     PathStyle style;                  // paths and compound paths
     uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
     std::map<std::string, std::string> tags;
     std::string opaque;               // text and placed art: their SVG element as written
+    mutable size_t siblingHint = 0;   // where the art last was among its siblings
+    bool guide = false;               // paths
+    bool clipGroup = false;           // groups
+    double opacity = 1;
+    int16_t blendMode = 0;            // 0 normal
 };
 
 struct Layer {
@@ -82,7 +113,9 @@ struct Layer {
     bool visible = true;
     bool locked = false;
     bool printable = true;
-    ArtId root = 0;  // the layer's group
+    uint16_t color[3] = {0x4F00, 0x8000, 0xFF00};  // red, green, blue as the layers panel shows it
+    LayerId parent = 0;  // 0 for a top-level layer
+    ArtId root = 0;      // the layer's group; a sublayer's group lies among its parent's art
 };
 
 class Document {
@@ -98,22 +131,38 @@ public:
 
     // ---- Layers, top first
     LayerId InsertLayer(int index, const std::string& title);  // index clamped to 0..count
-    int LayerCount() const { return static_cast<int>(order_.size()); }
+    // A sublayer inside `parent`, on top of its art or at the bottom.
+    LayerId InsertSublayer(LayerId parent, bool onTop, const std::string& title);
+    int LayerCount() const { return static_cast<int>(order_.size()); }  // top-level layers
     LayerId NthLayer(int index) const;  // 0 when out of range
+    std::vector<LayerId> Sublayers(LayerId id) const;  // top first
+    // Every layer, top first, each followed by its sublayers.
+    std::vector<LayerId> AllLayers() const;
     Layer* GetLayer(LayerId id);        // nullptr when invalid
     const Layer* GetLayer(LayerId id) const;
     LayerId FindLayer(const std::string& title) const;
     void DisposeLayer(LayerId id);
 
     // ---- Art
-    // Appends new art as the last child of `parent` (a group or compound path),
-    // or of the layer's group when parent is 0. 0 when the place is invalid.
+    // Appends new art as the last (lowest) child of `parent` (a group or
+    // compound path), or of the layer's group when parent is 0. 0 when the
+    // place is invalid. A reader that appends in paint order (lowest first)
+    // calls ReverseChildren once at the end.
     ArtId NewArt(ArtType type, LayerId layer, ArtId parent);
+    void ReverseChildren();
     Art* GetArt(ArtId id);  // nullptr when invalid or disposed
     const Art* GetArt(ArtId id) const;
     bool IsValid(ArtId id) const { return GetArt(id) != nullptr; }
-    // Disposes the art and everything inside it.
+    // Disposes the art and everything inside it (sublayers too).
     void DisposeArt(ArtId id);
+    // Where new or moved art goes: on top of or at the bottom inside a group
+    // or compound path, or just above or below an art.
+    enum class Place { InsideOnTop, InsideOnBottom, Above, Below };
+    ArtId NewArtAt(ArtType type, Place place, ArtId reference);
+    // A deep copy (tags, styles, attributes) placed as NewArtAt places.
+    ArtId DuplicateArt(ArtId id, Place place, ArtId reference);
+    // Moves the art with its content; false when the place lies inside the art itself.
+    bool MoveArt(ArtId id, Place place, ArtId reference);
     ArtId FirstChild(ArtId id) const;
     ArtId NextSibling(ArtId id) const;
     Bounds ArtBounds(ArtId id) const;  // exact extent of the curves
@@ -123,23 +172,44 @@ public:
     std::vector<ArtId> AllArt() const;
     std::vector<ArtId> LayerArt(LayerId layer) const;
 
+    // ---- Spot colours: ids are index + 1 and stay valid for the document's life
+    std::vector<SpotColor> spots;
+    size_t FindSpot(const std::string& name) const;  // 0 when none has the name
+
+    // ---- Undo: a deep copy, and restoring one. After Restore, art and layers
+    // that lived in the snapshot are valid under their old ids; every id made
+    // since is invalid and will never be handed out again.
+    Document Snapshot() const;
+    void Restore(const Document& snapshot);
+
 private:
+    // `highest` is the largest generation the slot ever had, kept across
+    // Restore so that no id is handed out twice.
     struct ArtSlot {
         uint32_t generation = 1;
+        uint32_t highest = 1;
         bool live = false;
         Art art;
     };
     struct LayerSlot {
         uint32_t generation = 1;
+        uint32_t highest = 1;
         bool live = false;
         Layer layer;
     };
+    LayerId NewLayerSlot(const std::string& title);
+    void FreeSlot(ArtId id);
     ArtId AllocateArt();
     void Collect(ArtId id, std::vector<ArtId>* out) const;
+    bool Attach(ArtId id, Place place, ArtId reference);  // links detached art in
+    void Detach(ArtId id);
+    void SetLayerOf(ArtId id, LayerId layer);  // the art and everything inside it, down to sublayers
+    ArtId CopyTree(ArtId id);  // detached copy
 
     std::vector<ArtSlot> art_;
     std::vector<LayerSlot> layers_;
-    std::vector<LayerId> order_;  // live layers, top first
+    std::vector<LayerId> order_;  // live top-level layers, top first
+    std::vector<uint32_t> freeArt_;  // free art slots
 };
 
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.

@@ -44,11 +44,53 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
         const size_t space = text.find_first_of(" \t");
         ScriptLine line{number, text.substr(0, space), ""};
         const std::string rest = space == std::string::npos ? "" : Trim(text.substr(space));
+        if (line.verb == "dialog") {
+            std::string name, reason;
+            DialogAction action;
+            if (!ParseDialogAction(rest, &name, &action, &reason)) {
+                *error = path + ":" + std::to_string(number) + ": " + reason + ": " + text;
+                return false;
+            }
+            line.argument = rest;
+            lines->push_back(line);
+            continue;
+        }
+        if (line.verb == "select") {
+            std::string what;
+            const bool layer = rest.rfind("layer", 0) == 0 && rest.size() > 5 &&
+                               std::isspace(static_cast<unsigned char>(rest[5])) &&
+                               Unquote(Trim(rest.substr(5)), &what);
+            if (rest != "all" && rest != "none" && !layer) {
+                *error = path + ":" + std::to_string(number) + ": select takes all, none or layer TITLE: " + text;
+                return false;
+            }
+            line.argument = layer ? "layer " + what : rest;
+            lines->push_back(line);
+            continue;
+        }
         if ((line.verb != "menu" && line.verb != "notify") || !Unquote(rest, &line.argument)) {
             *error = path + ":" + std::to_string(number) + ": not a script line: " + text;
             return false;
         }
         lines->push_back(line);
+    }
+    return true;
+}
+
+bool RunSelectLine(const ScriptLine& line, std::string* error) {
+    if (line.argument == "all") {
+        SelectAll();
+    } else if (line.argument == "none") {
+        SelectNone();
+    } else if (line.argument.rfind("layer ", 0) == 0) {
+        const std::string title = line.argument.substr(6);
+        if (!SelectLayer(title)) {
+            *error = "script line " + std::to_string(line.number) + ": no layer is titled \"" + title + "\"";
+            return false;
+        }
+    } else {
+        *error = "script line " + std::to_string(line.number) + ": select " + line.argument + "?";
+        return false;
     }
     return true;
 }

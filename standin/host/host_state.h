@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -60,6 +61,7 @@ struct HostState {
     // ---- Plug-in
     std::string pluginFilePath;     // what "SP Plug-ins Suite" answers
     int32_t lastPluginOptions = 0;  // last "AI Plugin Suite".SetPluginOptions value
+    std::map<hostsdk::PluginRef, hostsdk::PluginMainProc> pluginMains;  // what "SP Interface Suite" sends to
 
     // ---- Alerts
     std::vector<Alert> alerts;
@@ -80,7 +82,7 @@ struct HostState {
     // ---- Dialog manager
     std::vector<ModalCall> modalCalls;
     std::function<int32_t(const ModalCall&)> modalHook;  // empty: item 1 ends every dialog
-    std::set<const void*> liveDialogs;                   // dialogs of running Modal calls
+    std::shared_ptr<struct DialogManagerState> dialogManager;  // made on first use
 };
 
 HostState& State();
@@ -103,15 +105,44 @@ const hostsdk::SPAccessSuite* AccessSuiteRecord();
 const hostsdk::AIPluginSuite* PluginSuiteRecord();
 const hostsdk::SPPluginsSuite* PluginsSuiteRecord();
 const hostsdk::AIRuntimeSuite* RuntimeSuiteRecord();
+const hostsdk::SPInterfaceSuite* InterfaceSuiteRecord();
 const hostsdk::AIUserSuite* UserSuiteRecord();
 const hostsdk::ADMBasicSuite* ADMBasicSuiteRecord();
 const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord();
+const hostsdk::ADMItemSuite* ADMItemSuiteRecord();
+const hostsdk::ADMListSuite* ADMListSuiteRecord();
+const hostsdk::ADMEntrySuite* ADMEntrySuiteRecord();
+const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord();
+const hostsdk::ADMImageSuite* ADMImageSuiteRecord();
+const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord();
+const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord();
+const hostsdk::ADMHostSuite* ADMHostSuiteRecord();
 const hostsdk::AIPreferenceSuite* PreferenceSuiteRecord();
 const hostsdk::AILayerSuite* LayerSuiteRecord();
 const hostsdk::AIArtSuite* ArtSuiteRecord();
 const hostsdk::AIPathSuite* PathSuiteRecord();
 const hostsdk::AITagSuite* TagSuiteRecord();
 const hostsdk::AIArtSetSuite* ArtSetSuiteRecord();
+const hostsdk::AIPathStyleSuite* PathStyleSuiteRecord();
+const hostsdk::AICustomColorSuite* CustomColorSuiteRecord();
+const hostsdk::AIColorConversionSuite* ColorConversionSuiteRecord();
+const hostsdk::AIBlendStyleSuite* BlendStyleSuiteRecord();
+const hostsdk::AIMatchingArtSuite* MatchingArtSuiteRecord();
+const hostsdk::AIUndoSuite* UndoSuiteRecord();
+const hostsdk::AIDocumentSuite* DocumentSuiteRecord();
+const hostsdk::AIGroupSuite* GroupSuiteRecord();
+const hostsdk::AIExpandSuite* ExpandSuiteRecord();
+const hostsdk::AIArtStyleSuite* ArtStyleSuiteRecord();
+const hostsdk::AIPluginGroupSuite* PluginGroupSuiteRecord();
+const hostsdk::AISymbolSuite* SymbolSuiteRecord();
+const hostsdk::AITextFrameSuite* TextFrameSuiteRecord();
+const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
+const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
+// The host's offset-path action (offset_action.cpp) on the current selection.
+inline constexpr const char* kOffsetActionName = "ai_plugin_offset";
+hostsdk::HostError PlayOffsetAction(const hostsdk::ActionParameters* parameters);
+// The host's cancel test of "AI User Suite" (see SetUserCancelAfter).
+bool UserCancelRequested();
 // A fresh empty current document and no art sets.
 void ResetDocumentState();
 const hostsdk::AIMenuSuite* MenuSuiteRecord();

@@ -6,14 +6,14 @@
 // at the start and written back at the end; progress shows as one line.
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
-//            [--config DIR]
+//            [--config DIR] [--print-dialogs]
 //
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
-// blocks behind, or the preference store or the --save document could not
-// be saved; 2 a bad command line, an --open document that cannot be read, or
+// blocks behind, a scripted dialog action could not run, or the preference
+// store or the --save document could not be saved; 2 a bad command line, an --open document that cannot be read, or
 // a plug-in that does not load.
 #include <algorithm>
 #include <cctype>
@@ -45,10 +45,12 @@ struct CommandLine {
     std::string script;
     std::string save;
     std::string config;  // empty: the default configuration folder
+    bool printDialogs = false;  // --print-dialogs: every dialog with its items as it ends
 };
 
 void Usage() {
-    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n",
+    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
+               "                [--print-dialogs]\n",
                stderr);
 }
 
@@ -63,6 +65,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--print-dialogs") {
+            line->printDialogs = true;
+            continue;
+        }
         auto it = options.find(arg);
         if (it == options.end()) {
             *error = (arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg;
@@ -142,6 +148,22 @@ public:
         for (const standin::ScriptLine& action : script) {
             int32_t result = 0;
             int delivered = 1;
+            if (action.verb == "dialog") {
+                // For the dialogs the following commands open.
+                std::string name, error;
+                standin::DialogAction dialogAction;
+                standin::ParseDialogAction(action.argument, &name, &dialogAction, &error);
+                standin::QueueDialogAction(name, dialogAction);
+                continue;
+            }
+            if (action.verb == "select") {
+                std::string error;
+                const bool done = standin::RunSelectLine(action, &error);
+                std::printf("select %s -> %s\n", action.argument.c_str(), done ? "done" : error.c_str());
+                std::fflush(stdout);
+                if (!done) failed_ = true;
+                continue;
+            }
             if (action.verb == "menu") {
                 result = standin::DeliverMenuCommand(main_, action.argument);
                 delivered = result == standin::kMenuCommandNotFound || result == standin::kMenuCommandDisabled ? 0 : 1;
@@ -306,6 +328,13 @@ int Run(int argc, char** argv) {
     ProgressPrinter progress;
     standin::SetProgressObserver([&progress](const standin::ProgressState& state) { progress.Show(state); });
     bool errorAlert = false;
+    bool dialogProblems = false;  // a scripted dialog action that could not run
+    standin::SetDialogObserver([&line, &dialogProblems](const standin::DialogRun& run) {
+        if (line.printDialogs) std::fputs(standin::DescribeDialogRun(run).c_str(), stdout);
+        for (const std::string& problem : run.problems) std::fprintf(stderr, "plexhost: %s\n", problem.c_str());
+        if (!run.problems.empty()) dialogProblems = true;
+        std::fflush(stdout);
+    });
     standin::SetAlertObserver([&errorAlert](const standin::Alert& alert) {
         if (alert.kind == "error") {
             errorAlert = true;
@@ -355,7 +384,8 @@ int Run(int argc, char** argv) {
         std::fputs("plexhost: the plug-in reported an error\n", stderr);
     }
     standin::SetAlertObserver(nullptr);
-    return session.failed() || errorAlert || !balanced || !saved || !documentSaved ? kExitPluginError : kExitClean;
+    standin::SetDialogObserver(nullptr);
+    return session.failed() || errorAlert || dialogProblems || !balanced || !saved || !documentSaved ? kExitPluginError : kExitClean;
 }
 
 }  // namespace

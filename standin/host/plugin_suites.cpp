@@ -1,6 +1,7 @@
 // The suites that describe the plug-in and the host to the plug-in:
 // "SP Access Suite" (its reference), "AI Plugin Suite" (its options),
-// "SP Plug-ins Suite" (its file) and "AI Runtime Suite" (the host version).
+// "SP Plug-ins Suite" (its file), "AI Runtime Suite" (the host version) and
+// "SP Interface Suite" (messages to a plug-in, the plug-in itself or a sibling).
 #include <cstring>
 
 #include "host_state.h"
@@ -58,6 +59,36 @@ hostsdk::HostError GetAppMinorVersion(int32_t* minor) {
     return hostsdk::kNoError;
 }
 
+hostsdk::HostError SetupMessageData(hostsdk::PluginRef plugin, hostsdk::MessageData* data) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.SetupMessageData");
+    if (injected != hostsdk::kNoError) return injected;
+    if (data == nullptr || State().pluginMains.count(plugin) == 0) return hostsdk::kBadParameterError;
+    *data = NewMessageData();
+    data->pluginRef = plugin;
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError SendMessage(hostsdk::PluginRef plugin, const char* caller, const char* selector, void* message,
+                               int32_t* result) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.SendMessage");
+    if (result != nullptr) *result = 0;
+    if (injected != hostsdk::kNoError) return injected;
+    auto found = State().pluginMains.find(plugin);
+    if (found == State().pluginMains.end() || caller == nullptr || selector == nullptr || result == nullptr)
+        return hostsdk::kBadParameterError;
+    *result = found->second(caller, selector, message);
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError EmptyMessageData(hostsdk::PluginRef, hostsdk::MessageData* data) {
+    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.EmptyMessageData");
+    if (injected != hostsdk::kNoError) return injected;
+    if (data == nullptr) return hostsdk::kBadParameterError;
+    *data = hostsdk::MessageData{};
+    return hostsdk::kNoError;
+}
+
+const hostsdk::SPInterfaceSuite kInterfaceSuite{SetupMessageData, SendMessage, EmptyMessageData};
 const hostsdk::SPAccessSuite kAccessSuite{GetAccessPluginRef};
 const hostsdk::AIPluginSuite kPluginSuite{SetPluginOptions};
 const hostsdk::SPPluginsSuite kPluginsSuite{GetPluginFileSpec};
@@ -71,6 +102,7 @@ const hostsdk::SPAccessSuite* AccessSuiteRecord() { return &kAccessSuite; }
 const hostsdk::AIPluginSuite* PluginSuiteRecord() { return &kPluginSuite; }
 const hostsdk::SPPluginsSuite* PluginsSuiteRecord() { return &kPluginsSuite; }
 const hostsdk::AIRuntimeSuite* RuntimeSuiteRecord() { return &kRuntimeSuite; }
+const hostsdk::SPInterfaceSuite* InterfaceSuiteRecord() { return &kInterfaceSuite; }
 
 }  // namespace detail
 
@@ -79,5 +111,13 @@ hostsdk::PluginRef GetPluginRef() { return reinterpret_cast<hostsdk::PluginRef>(
 void SetPluginFilePath(const std::string& path) { State().pluginFilePath = path; }
 
 int32_t LastPluginOptions() { return State().lastPluginOptions; }
+
+void SetPluginMain(hostsdk::PluginRef ref, hostsdk::PluginMainProc main) {
+    if (main == nullptr) {
+        State().pluginMains.erase(ref);
+    } else {
+        State().pluginMains[ref] = main;
+    }
+}
 
 }  // namespace standin

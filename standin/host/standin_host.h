@@ -80,6 +80,10 @@ int LiveHostBlockCount();                   // "AI Block Suite" blocks not dispo
 void SetPluginFilePath(const std::string& path);
 // The options of the last "AI Plugin Suite".SetPluginOptions call (0 before any).
 int32_t LastPluginOptions();
+// The entry "SP Interface Suite" sends a plug-in's messages to (null forgets
+// it); a reference without one answers kBadParameterError. A sibling plug-in
+// is any reference a test makes up, e.g. as the owner of a menu item.
+void SetPluginMain(hostsdk::PluginRef ref, hostsdk::PluginMainProc main);
 
 // ---- Alerts -------------------------------------------------------------------------
 
@@ -102,9 +106,82 @@ struct ModalCall {
     void* userData;
 };
 const std::vector<ModalCall>& ModalCalls();
-// Decides how a modal dialog ends: the hook gets the call and returns the
-// ending item id. Without a hook a modal dialog ends with item 1.
+// Decides how a modal dialog ends when its script does not: the hook gets the
+// call and returns the ending item id. Without a hook (and without a script
+// that ends it) a modal dialog ends as if its default button were pressed.
 void SetModalHook(std::function<int32_t(const ModalCall&)> hook);
+
+// One action of a dialog script: `set ITEM TEXT`, `click ITEM`, `choose ITEM N`
+// (the entry at position N, from 1), `tick ITEM` (one timer tick), `drag ITEM
+// X1 Y1 X2 Y2` (press, drag, release in item pixels), `end ITEM`.
+struct DialogAction {
+    std::string verb;
+    int32_t item = 0;
+    std::string text;   // set
+    int32_t value = 0;  // choose
+    hostsdk::IntPoint from{}, to{};  // drag
+};
+// Parses `NAME VERB ARGS...` (NAME bare or in double quotes); false with a reason.
+bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogAction* action, std::string* error);
+// The next modal dialog of that name runs the queued actions, up to and
+// including the first `end`, after its init proc.
+void QueueDialogAction(const std::string& dialogName, const DialogAction& action);
+// Runs one action on a live dialog as the user would; false with a reason
+// when the item does not exist or cannot take the action.
+bool RunDialogAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+
+// What a modal dialog showed when it ended.
+struct DialogItemState {
+    int32_t id = 0;
+    std::string type;
+    std::string text;                  // the text, or the number text of a value
+    int32_t boolValue = 0;
+    bool visible = true;
+    bool enabled = true;
+    hostsdk::IntRect bounds{};
+    int32_t font = 0;
+    int32_t pictureId = 0;             // the normal picture
+    std::vector<std::string> entries;  // lists: the entry texts
+    int32_t activeEntry = -1;          // lists: the active index, -1 none
+};
+struct DialogRun {
+    std::string name;
+    int32_t resourceId = 0;
+    void* userData = nullptr;
+    std::string caption;
+    hostsdk::IntRect bounds{};
+    std::vector<DialogItemState> items;  // creation order
+    int32_t endItem = 0;
+    std::vector<std::string> problems;   // script actions that could not run
+};
+const std::vector<DialogRun>& DialogRuns();
+// Called for every modal dialog as it ends (plexhost prints them).
+void SetDialogObserver(std::function<void(const DialogRun&)> observer);
+// The run as lines for people: the dialog, then one line per item.
+std::string DescribeDialogRun(const DialogRun& run);
+// The state of one item of a live dialog.
+DialogItemState ItemState(hostsdk::ItemRef item);
+
+// ---- Dialog drawing -------------------------------------------------------------
+
+// Pixels as cairo keeps them: 0xAARRGGBB, rows from the top.
+struct Picture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> argb;
+    uint32_t At(int32_t x, int32_t y) const;  // 0 outside
+    bool SavePng(const std::string& path) const;
+};
+// Runs the item's draw proc on a fresh white image of the item's size.
+Picture RenderItem(hostsdk::ItemRef item);
+// The image's pixels as they are now.
+Picture ImagePicture(hostsdk::ImageRef image);
+// Every drawer call since the reset, one line each ("text 5,13 Layout").
+const std::vector<std::string>& DrawLog();
+void ClearDrawLog();
+// Where the plug-in's pictures are found, as ID.png (default: the folder
+// "Pictures" beside the plug-in file).
+void SetPictureFolder(const std::string& folder);
 
 // ---- Locale and progress ----------------------------------------------------
 
@@ -264,9 +341,29 @@ void SelectAll();
 void SelectNone();
 bool SelectLayer(const std::string& title);
 
+// The host's cancel test ("AI User Suite".CancelRequested): the nth query from
+// now and every later one answer "cancel" (0: never, the default).
+void SetUserCancelAfter(int queries);
+
+// Undo. Every message the host sends begins a transaction: the document as it
+// was then is kept. UndoLastMessage restores it (as the host's Undo command
+// would); false when no message was sent since the reset or the last undo.
+void BeginTransaction();
+bool UndoLastMessage();
+
+// Spot colours of the current document (see "AI Custom Color Suite").
+hostsdk::CustomColorHandle AddSpotColor(const std::string& name, const hostsdk::CustomColor& definition);
+// Art sets made and not yet disposed.
+int LiveArtSetCount();
+// The action names the Action Manager was asked to play, in order.
+const std::vector<std::string>& PlayedActions();
+
 // ---- plexhost scripts ----------------------------------------------------------
 
-// One action: `menu NAME` or `notify TYPE` (NAME and TYPE bare or in double quotes).
+// One action: `menu NAME` or `notify TYPE` (NAME and TYPE bare or in double
+// quotes), or `dialog NAME VERB ...` (argument: everything after `dialog`),
+// or `select all`, `select none`, `select layer TITLE` (argument "all",
+// "none" or "layer TITLE", the title bare or in double quotes).
 struct ScriptLine {
     int number;  // 1-based line in the file
     std::string verb;
@@ -275,6 +372,10 @@ struct ScriptLine {
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.
 bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error);
+// Runs a `select all`, `select none` or `select layer TITLE` line on the
+// current document (as the user selects: see SelectAll); false with a reason
+// when no layer has the title.
+bool RunSelectLine(const ScriptLine& line, std::string* error);
 
 // ---- Loading a plug-in -------------------------------------------------------
 

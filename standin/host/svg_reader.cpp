@@ -5,6 +5,8 @@
 // Anything it cannot take ends in an error message, never a crash.
 #include <pugixml.hpp>
 
+#include <map>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -269,11 +271,19 @@ void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
     else if (k == "rgb") c.kind = Color::Kind::RGB;
     else if (k == "process") c.kind = Color::Kind::Process;
     else if (k == "spot") c.kind = Color::Kind::Spot;
+    else if (k == "pattern") c.kind = Color::Kind::Pattern;
+    else if (k == "gradient") c.kind = Color::Kind::Gradient;
+    else if (k == "none") c.kind = Color::Kind::None;
     else throw SvgError("unknown colour kind \"" + k + "\"");
     const std::vector<double> v = NumberList(node.attribute((prefix + "-values").c_str()).value(), prefix);
     if (v.size() != 4) throw SvgError("bad " + prefix + "-values");
     for (int i = 0; i < 4; ++i) c.values[i] = v[static_cast<size_t>(i)];
     c.name = node.attribute((prefix + "-name").c_str()).value();
+    if (c.kind == Color::Kind::Spot) {
+        if (c.name.empty()) throw SvgError("spot colour without a name in " + prefix);
+        c.tint = std::clamp(node.attribute((prefix + "-tint").c_str()).as_double(0), 0.0, 1.0);
+        c.spotRgb = std::strcmp(node.attribute((prefix + "-definition").c_str()).value(), "rgb") == 0;
+    }
     *color = c;
 }
 
@@ -504,6 +514,9 @@ public:
 
     void Read(const pugi::xml_node& svg) {
         if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
+        // Elements by id, for <use>.
+        const pugi::xpath_node_set named = svg.select_nodes("//*[@id]");
+        for (const pugi::xpath_node& x : named) ids_.emplace(x.node().attribute("id").value(), x.node());
         Inherited top;
         const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
         if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
@@ -517,7 +530,23 @@ public:
         const double height = size("height", box.size() == 4 ? box[3] : 792);
         if (box.size() == 4) {
             if (box[2] <= 0 || box[3] <= 0) throw SvgError("bad viewBox");
-            top.matrix = Matrix{width / box[2], 0, 0, height / box[3], -box[0] * width / box[2], -box[1] * height / box[3]};
+            // preserveAspectRatio: one scale for both axes and the box aligned
+            // in the page (middle by default), unless it is "none".
+            double sx = width / box[2], sy = height / box[3];
+            double ax = 0.5, ay = 0.5;
+            std::istringstream aspect(svg.attribute("preserveAspectRatio").value());
+            std::string align, meetOrSlice;
+            aspect >> align >> meetOrSlice;
+            if (align != "none") {
+                const double scale = meetOrSlice == "slice" ? std::max(sx, sy) : std::min(sx, sy);
+                sx = sy = scale;
+                if (align.size() == 8) {
+                    ax = align.compare(0, 4, "xMin") == 0 ? 0 : align.compare(0, 4, "xMax") == 0 ? 1 : 0.5;
+                    ay = align.compare(4, 4, "YMin") == 0 ? 0 : align.compare(4, 4, "YMax") == 0 ? 1 : 0.5;
+                }
+            }
+            const double ox = (width - box[2] * sx) * ax, oy = (height - box[3] * sy) * ay;
+            top.matrix = Matrix{sx, 0, 0, sy, ox - box[0] * sx, oy - box[1] * sy};
         }
         if (width <= 0 || height <= 0) throw SvgError("bad document size");
         doc_->width = width;
@@ -537,6 +566,8 @@ public:
             }
         }
         if (doc_->LayerCount() == 0) doc_->InsertLayer(0, "Layer 1");
+        // Read lowest first, as SVG paints; the document keeps children top first.
+        doc_->ReverseChildren();
     }
 
 private:
@@ -558,14 +589,21 @@ private:
         return std::strchr(name, ':') == nullptr;
     }
 
-    void ReadLayer(const pugi::xml_node& g, const Inherited& outer) {
+    void ReadLayer(const pugi::xml_node& g, const Inherited& outer, LayerId parent = 0, int depth = 1) {
+        if (depth > kMaxDepth) throw SvgError("layers nested deeper than " + std::to_string(kMaxDepth));
         std::string title = g.attribute(OwnName("title").c_str()).value();
         if (title.empty()) title = g.attribute("inkscape:label").value();
         if (title.empty()) title = g.attribute("id").value();
         if (title.empty()) title = "Layer " + std::to_string(doc_->LayerCount() + 1);
-        // Layers are written top first; SVG paints bottom first.
-        const LayerId id = doc_->InsertLayer(0, title);
+        // Layers are written top first; SVG paints bottom first. A sublayer
+        // goes in lowest first like the art around it.
+        const LayerId id = parent == 0 ? doc_->InsertLayer(0, title) : doc_->InsertSublayer(parent, false, title);
         Layer* layer = doc_->GetLayer(id);
+        if (const pugi::xml_attribute c = g.attribute(OwnName("color").c_str())) {
+            const std::vector<double> rgb = NumberList(c.value(), "layer colour");
+            if (rgb.size() != 3) throw SvgError("bad layer colour \"" + std::string(c.value()) + "\"");
+            for (int i = 0; i < 3; ++i) layer->color[i] = static_cast<uint16_t>(std::clamp(rgb[static_cast<size_t>(i)], 0.0, 65535.0));
+        }
         Inherited in = Inherit(g, outer);
         layer->visible = !in.hidden;
         in.hidden = false;
@@ -573,7 +611,12 @@ private:
                         std::strcmp(g.attribute(OwnName("locked").c_str()).value(), "1") == 0;
         layer->printable = std::strcmp(g.attribute(OwnName("printable").c_str()).value(), "0") != 0;
         for (pugi::xml_node child : g.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, in, id, 0, 2);
+            if (child.type() != pugi::node_element) continue;
+            if (IsLayer(child)) {
+                ReadLayer(child, in, id, depth + 1);
+            } else if (IsDrawing(child)) {
+                ReadElement(child, in, id, 0, depth + 1);
+            }
         }
     }
 
@@ -584,6 +627,31 @@ private:
         if (std::strcmp(node.attribute(OwnName("locked").c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
         for (pugi::xml_node tag : node.children(OwnName("tag").c_str())) {
             art->tags[tag.attribute("name").value()] = tag.attribute("value").value();
+        }
+        if (std::strcmp(node.attribute(OwnName("guide").c_str()).value(), "1") == 0) art->guide = true;
+        if (std::strcmp(node.attribute(OwnName("clip").c_str()).value(), "1") == 0) {
+            if (art->type == ArtType::Group) art->clipGroup = true;
+            else art->style.clip = true;
+        }
+        if (const pugi::xml_attribute o = node.attribute("opacity")) {
+            art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
+        }
+        art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(OwnName("blend").c_str()).as_int(0), 0, 15));
+        if (const pugi::xml_attribute k = node.attribute(OwnName("kind").c_str())) {
+            const std::string kind = k.value();
+            if (art->type == ArtType::Group && kind == "plugin") art->type = ArtType::Plugin;
+            else if (art->type == ArtType::Group && kind == "symbol") art->type = ArtType::Symbol;
+            else if (art->type == ArtType::Placed && kind == "raster") art->type = ArtType::Raster;
+            else if (art->type == ArtType::Placed && kind == "mesh") art->type = ArtType::Mesh;
+            else if (art->type == ArtType::Text && kind == "legacy-text") art->type = ArtType::LegacyText;
+        }
+        for (const Color* c : {&art->style.fillColor, &art->style.strokeColor}) {
+            if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
+            SpotColor spot;
+            spot.name = c->name;
+            spot.rgb = c->spotRgb;
+            std::copy(std::begin(c->values), std::end(c->values), spot.values);
+            doc_->spots.push_back(spot);
         }
     }
 
@@ -644,6 +712,33 @@ private:
         const std::string name = node.name();
         const std::string where = "<" + name + ">";
         const Inherited in = Inherit(node, outer);
+        if (name == "use") {
+            ReadUse(node, in, layer, parent, depth);
+            return;
+        }
+        if (name == "switch") {
+            // The first child that can be drawn; conditions are taken as met.
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() == pugi::node_element && IsDrawing(child)) {
+                    ReadElement(child, in, layer, parent, depth + 1);
+                    break;
+                }
+            }
+            return;
+        }
+        if (name == "svg") {
+            // A nested viewport: its content moved to x, y (the viewport's own clipping and scale left out).
+            Inherited inner = in;
+            inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0), AttrNumber(node, "y", 0)}.Then(in.matrix);
+            const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
+            Finish(group, node, in);
+            inner.hidden = false;
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, inner, layer, group, depth + 1);
+            }
+            return;
+        }
+        if (name == "foreignObject") return;  // nothing of it can be cut
         if (name == "g" || name == "a") {
             const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
             Finish(group, node, in);
@@ -714,8 +809,8 @@ private:
             AddSubpaths(ParsePathData(d.str()), node, in, layer, parent);
             return;
         }
-        if (name == "text" || name == "image") {
-            const ArtId id = doc_->NewArt(name == "text" ? ArtType::Text : ArtType::Placed, layer, parent);
+        if (name == "text" || name == "image" || name == "flowRoot") {
+            const ArtId id = doc_->NewArt(name == "image" ? ArtType::Placed : ArtType::Text, layer, parent);
             // Kept without our own attributes and tags, which the art holds.
             pugi::xml_document copy;
             pugi::xml_node element = copy.append_copy(node);
@@ -735,7 +830,42 @@ private:
         throw SvgError("unsupported element " + where);
     }
 
+    // A <use>: the element it names, drawn as a group moved by x, y; a
+    // symbol's content is drawn without its viewBox. A name that is not in
+    // the file draws nothing, as in SVG; a reference back into itself is refused.
+    void ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
+        std::string href = node.attribute("xlink:href").value();
+        if (href.empty()) href = node.attribute("href").value();
+        if (href.size() < 2 || href[0] != '#') return;
+        const auto it = ids_.find(href.substr(1));
+        if (it == ids_.end()) return;
+        const pugi::xml_node target = it->second;
+        for (pugi::xml_node up = node; up; up = up.parent()) {
+            if (up == target) throw SvgError("<use> refers to an element around itself: " + href);
+        }
+        if (std::find(using_.begin(), using_.end(), target) != using_.end()) {
+            throw SvgError("<use> references loop through " + href);
+        }
+        Inherited inner = in;
+        inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0), AttrNumber(node, "y", 0)}.Then(in.matrix);
+        const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
+        Finish(group, node, in);
+        inner.hidden = false;
+        using_.push_back(target);
+        if (std::strcmp(target.name(), "symbol") == 0) {
+            const Inherited symbol = Inherit(target, inner);
+            for (pugi::xml_node child : target.children()) {
+                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, symbol, layer, group, depth + 1);
+            }
+        } else if (IsDrawing(target)) {
+            ReadElement(target, inner, layer, group, depth + 1);
+        }
+        using_.pop_back();
+    }
+
     Document* doc_;
+    std::map<std::string, pugi::xml_node> ids_;
+    std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
 };
 
 }  // namespace

@@ -30,12 +30,26 @@ std::string Hex(const Color& c) {
     switch (c.kind) {
         case Color::Kind::Grey: r = g = b = 1 - c.values[0]; break;
         case Color::Kind::RGB: r = c.values[0]; g = c.values[1]; b = c.values[2]; break;
-        case Color::Kind::Process:
         case Color::Kind::Spot:
+            if (c.spotRgb) {
+                r = c.values[0]; g = c.values[1]; b = c.values[2];
+            } else {
+                r = (1 - c.values[0]) * (1 - c.values[3]);
+                g = (1 - c.values[1]) * (1 - c.values[3]);
+                b = (1 - c.values[2]) * (1 - c.values[3]);
+            }
+            r = 1 - (1 - r) * (1 - c.tint);
+            g = 1 - (1 - g) * (1 - c.tint);
+            b = 1 - (1 - b) * (1 - c.tint);
+            break;
+        case Color::Kind::Process:
             r = (1 - c.values[0]) * (1 - c.values[3]);
             g = (1 - c.values[1]) * (1 - c.values[3]);
             b = (1 - c.values[2]) * (1 - c.values[3]);
             break;
+        case Color::Kind::Pattern:
+        case Color::Kind::Gradient:
+        case Color::Kind::None: r = g = b = 0; break;
     }
     auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
     char text[8];
@@ -44,12 +58,16 @@ std::string Hex(const Color& c) {
 }
 
 void WriteColor(pugi::xml_node node, const char* which, const Color& c) {
-    static const char* const kKinds[] = {"grey", "rgb", "process", "spot"};
+    static const char* const kKinds[] = {"grey", "rgb", "process", "spot", "pattern", "gradient", "none"};
     const std::string prefix = OwnName(which);
     node.append_attribute((prefix + "-kind").c_str()) = kKinds[static_cast<int>(c.kind)];
     node.append_attribute((prefix + "-values").c_str()) =
         (Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3])).c_str();
     if (!c.name.empty()) node.append_attribute((prefix + "-name").c_str()) = c.name.c_str();
+    if (c.kind == Color::Kind::Spot) {
+        node.append_attribute((prefix + "-tint").c_str()) = Num(c.tint).c_str();
+        node.append_attribute((prefix + "-definition").c_str()) = c.spotRgb ? "rgb" : "process";
+    }
 }
 
 class Writer {
@@ -68,24 +86,30 @@ public:
         svg.append_attribute("width") = Num(doc_.width).c_str();
         svg.append_attribute("height") = Num(doc_.height).c_str();
         svg.append_attribute("viewBox") = ("0 0 " + Num(doc_.width) + " " + Num(doc_.height)).c_str();
-        for (int i = doc_.LayerCount() - 1; i >= 0; --i) {
-            const Layer* layer = doc_.GetLayer(doc_.NthLayer(i));
-            pugi::xml_node g = svg.append_child("g");
-            g.append_attribute("inkscape:groupmode") = "layer";
-            g.append_attribute("inkscape:label") = layer->title.c_str();
-            g.append_attribute(OwnName("layer").c_str()) = "1";
-            g.append_attribute(OwnName("title").c_str()) = layer->title.c_str();
-            if (!layer->visible) g.append_attribute("style") = "display:none";
-            if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
-            if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
-            for (ArtId child : doc_.GetArt(layer->root)->children) WriteArt(g, child);
-        }
+        for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(svg, doc_.NthLayer(i));
         std::ostringstream out;
         xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
         return out.str();
     }
 
 private:
+    void WriteLayer(pugi::xml_node parent, LayerId id) const {
+        const Layer* layer = doc_.GetLayer(id);
+        pugi::xml_node g = parent.append_child("g");
+        g.append_attribute("inkscape:groupmode") = "layer";
+        g.append_attribute("inkscape:label") = layer->title.c_str();
+        g.append_attribute(OwnName("layer").c_str()) = "1";
+        g.append_attribute(OwnName("title").c_str()) = layer->title.c_str();
+        if (!layer->visible) g.append_attribute("style") = "display:none";
+        if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
+        if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
+        g.append_attribute(OwnName("color").c_str()) =
+            (std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " + std::to_string(layer->color[2]))
+                .c_str();
+        const auto& children = doc_.GetArt(layer->root)->children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) WriteArt(g, *it);
+    }
+
     std::string Y(double v) const { return Num(doc_.height - v); }
     std::string P(const Point& p) const { return Num(p.h) + "," + Y(p.v); }
 
@@ -116,15 +140,35 @@ private:
             tag.append_attribute("name") = name.c_str();
             tag.append_attribute("value") = value.c_str();
         }
+        if (art.guide) node.append_attribute(OwnName("guide").c_str()) = "1";
+        if (art.clipGroup || art.style.clip) node.append_attribute(OwnName("clip").c_str()) = "1";
+        if (art.opacity != 1) node.append_attribute("opacity") = Num(art.opacity).c_str();
+        if (art.blendMode != 0) node.append_attribute(OwnName("blend").c_str()) = art.blendMode;
+        const char* kind = nullptr;
+        switch (art.type) {
+            case ArtType::Plugin: kind = "plugin"; break;
+            case ArtType::Symbol: kind = "symbol"; break;
+            case ArtType::Raster: kind = "raster"; break;
+            case ArtType::Mesh: kind = "mesh"; break;
+            case ArtType::LegacyText: kind = "legacy-text"; break;
+            default: break;
+        }
+        if (kind) node.append_attribute(OwnName("kind").c_str()) = kind;
     }
 
     void WriteArt(pugi::xml_node parent, ArtId id) const {
         const Art& art = *doc_.GetArt(id);
+        if (art.ownsLayer != 0) {
+            WriteLayer(parent, art.ownsLayer);
+            return;
+        }
         switch (art.type) {
-            case ArtType::Group: {
+            case ArtType::Group:
+            case ArtType::Plugin:
+            case ArtType::Symbol: {
                 pugi::xml_node g = parent.append_child("g");
                 Common(g, art, true);
-                for (ArtId child : art.children) WriteArt(g, child);
+                for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) WriteArt(g, *it);
                 return;
             }
             case ArtType::Path:
@@ -133,7 +177,9 @@ private:
                 if (art.type == ArtType::Path) {
                     PathData(art, &d, &corners);
                 } else {
-                    for (ArtId child : art.children) PathData(*doc_.GetArt(child), &d, &corners);
+                    for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) {
+                        PathData(*doc_.GetArt(*it), &d, &corners);
+                    }
                 }
                 pugi::xml_node path = parent.append_child("path");
                 path.append_attribute("d") = d.c_str();
@@ -148,7 +194,10 @@ private:
                 return;
             }
             case ArtType::Text:
-            case ArtType::Placed: {
+            case ArtType::LegacyText:
+            case ArtType::Placed:
+            case ArtType::Raster:
+            case ArtType::Mesh: {
                 pugi::xml_document fragment;
                 if (fragment.load_string(art.opaque.c_str()) && fragment.first_child()) {
                     pugi::xml_node copy = parent.append_copy(fragment.first_child());

@@ -419,6 +419,7 @@ int32_t DeliverMenuCommand(hostsdk::PluginMainProc main, const std::string& name
     if (item == nullptr || main == nullptr) return kMenuCommandNotFound;
     if (!LiveItem(item)->info.enabled) return kMenuCommandDisabled;
     hostsdk::MenuMessage message{NewMessageData(), item};
+    BeginTransaction();  // each message is one undoable change
     return main(hostsdk::kCallerMenu, selector, &message);
 }
 
@@ -432,6 +433,7 @@ int32_t FireNotifier(hostsdk::PluginMainProc main, const std::string& type, int*
     for (Notifier* notifier : targets) {
         hostsdk::NotifierMessage message{NewMessageData(), reinterpret_cast<hostsdk::NotifierHandle>(notifier),
                                          notifier->info.type.c_str(), nullptr};
+        BeginTransaction();  // each message is one undoable change
         result = main(hostsdk::kCallerNotifier, hostsdk::kSelectorNotify, &message);
         if (delivered != nullptr) ++*delivered;
     }
@@ -444,6 +446,7 @@ int32_t SendToolEvent(hostsdk::PluginMainProc main, const std::string& toolName,
         if (tool->info.name != toolName) continue;
         hostsdk::ToolMessage message{NewMessageData(), reinterpret_cast<hostsdk::ToolHandle>(tool.get()), x, y,
                                      modifiers};
+        BeginTransaction();  // each message is one undoable change
         return main(hostsdk::kCallerTool, selector, &message);
     }
     return kMenuCommandNotFound;

@@ -250,6 +250,44 @@ TEST_F(StoreTest, SavingOneListKeepsTheLegacyMediaOfItsSiblings) {
     EXPECT_EQ(XmlLint(Current("CurrentTarn3Condition.xml"), true), 0);
 }
 
+TEST_F(StoreTest, LegacyKeysStayUntilEveryListFilledFromThemIsWritten) {
+    const std::string block = LegacyBytes("Old felt", "1", 30, 100, 0.3f);
+    ASSERT_EQ(PutBoolPref("TarnMediaList", 1), 0);
+    ASSERT_EQ(PutIntPref("TarnMediaCount", 1), 0);
+    ASSERT_EQ(ReplaceBlockPref("TarnMediaData", block.data(), block.size()), 0);
+    LoadConditionStore();
+    int32_t value = 0;
+    auto tarnKeysKept = [&] { return GetIntPref("TarnMediaCount", &value) == 0 && GetBoolPref("TarnMediaList", &value) == 0; };
+
+    // List 3's file cannot be written: saving a sibling or list 3 itself keeps the keys.
+    std::filesystem::create_directories(Current("CurrentTarn3Condition.xml"));
+    EXPECT_EQ(SaveCurrentConditions(4), 0);
+    EXPECT_TRUE(tarnKeysKept());
+    EXPECT_EQ(SaveCurrentConditions(3), XMLFileWritingErr);
+    EXPECT_TRUE(tarnKeysKept());
+
+    std::filesystem::remove(Current("CurrentTarn3Condition.xml"));
+    EXPECT_EQ(SaveCurrentConditions(1), 0);
+    EXPECT_FALSE(tarnKeysKept());
+    Restart();
+    EXPECT_EQ(Names(3), "Old felt");
+
+    // Saving list 5 first writes list 0 too before the Rova keys go.
+    ASSERT_EQ(PutBoolPref("RovaMediaList", 1), 0);
+    ASSERT_EQ(PutIntPref("RovaMediaCount", 1), 0);
+    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
+    Restart();
+    EXPECT_EQ(Names(0), "Old felt");
+    EXPECT_EQ(SaveCurrentConditions(5), 0);
+    EXPECT_NE(GetBoolPref("RovaMediaList", &value), 0);
+    Restart();
+    EXPECT_EQ(Names(0), "Old felt");
+    EXPECT_EQ(Names(5), "Old felt");
+
+    FreeConditionList(6);
+    EXPECT_EQ(SaveCurrentConditions(6), UnknownError);
+}
+
 // ---- Load upgrade, import and replacement -----------------------------------
 
 TEST_F(StoreTest, OldFlatbedListIsUpgradedOnLoad) {

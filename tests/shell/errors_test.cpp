@@ -163,7 +163,10 @@ TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
     }
 }
 
+// Without the host's dialog manager the cautions fall back to its alerts (the
+// dialogs themselves: dialog_cautions_test).
 TEST_F(ReportErrorTest, CautionsAskAndShowByNumber) {
+    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "cautions are dialogs in this build";
     UseLanguage({Entry("<kOffscaleMsg2>", "Beyond the sheet.")});
     standin::SetQuestionAnswer(false);
     EXPECT_FALSE(AskCaution(2));

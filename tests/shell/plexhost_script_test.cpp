@@ -51,7 +51,7 @@ TEST_F(PlexhostScriptTest, RunsMenuCommandsAndNotifiersInOrder) {
 
 TEST_F(PlexhostScriptTest, ACommandNotInThisBuildSaysSo) {
     std::string output;
-    EXPECT_EQ(Run("menu \"Plexant Plot\"\n", &output), 0) << output;
+    EXPECT_EQ(Run("menu \"Plexant Shadow\"\n", &output), 0) << output;
     EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
 }
 

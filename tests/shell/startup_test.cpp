@@ -174,14 +174,15 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         const char* dialog;  // the modal dialog it opens; null: the not-available notice
     };
     const Case cases[] = {
-        {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Plot", nullptr},
-        {"Plexant Select Plot", nullptr},            {"Plexant Filter Overlap", nullptr},
+        {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr},
         {"Plexant Filter Trapping", nullptr},        {"Plexant Make Tombo", nullptr},
         {"Plexant Outline", nullptr},                {"Plexant Join Path", nullptr},
         {"Plexant Launcher", nullptr},               {"Plexant Weed Tool", nullptr},
         {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},
         {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr},
-        {"Plexant Dyelane Output", nullptr},         {"Plexant Move to Cut Layer", nullptr},
+        {"Plexant Dyelane Output", nullptr},
+        // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
+        // run them through the menu.
     };
     for (const Case& c : cases) {
         standin::ClearAlerts();

@@ -13,7 +13,7 @@ void* gInitUserData = nullptr;
 
 hostsdk::HostError RememberUserData(hostsdk::DialogRef dialog) {
     gInitDialog = dialog;
-    gInitUserData = gDialogs->GetUserData(dialog);
+    gInitUserData = gDialogs->DialogGetUserData(dialog);
     return hostsdk::kNoError;
 }
 
@@ -23,13 +23,13 @@ TEST_F(DialogsAndAlertsTest, ModalRunsInitWithTheUserDataAndEndsAsTheHookSays) {
     ASSERT_NE(gDialogs, nullptr);
     int settings = 0;
     gInitUserData = nullptr;
-    EXPECT_EQ(gDialogs->Modal(standin::GetPluginRef(), "Plexant Setup", 16000, 0, RememberUserData, &settings, 0), 1);
+    EXPECT_EQ(gDialogs->DialogModal(standin::GetPluginRef(), "Plexant Setup", 16000, 0, RememberUserData, &settings), 1);
     EXPECT_EQ(gInitUserData, &settings);
     // The dialog is gone once Modal returns.
-    EXPECT_EQ(gDialogs->GetUserData(gInitDialog), nullptr);
+    EXPECT_EQ(gDialogs->DialogGetUserData(gInitDialog), nullptr);
 
     standin::SetModalHook([](const standin::ModalCall& call) { return call.resourceId == 16001 ? 2 : 7; });
-    EXPECT_EQ(gDialogs->Modal(standin::GetPluginRef(), "Plexant Plot", 16001, 0, nullptr, nullptr, 0), 2);
+    EXPECT_EQ(gDialogs->DialogModal(standin::GetPluginRef(), "Plexant Plot", 16001, 0, nullptr, nullptr), 2);
 
     const auto& calls = standin::ModalCalls();
     ASSERT_EQ(calls.size(), 2u);
@@ -50,14 +50,13 @@ TEST_F(DialogsAndAlertsTest, EveryAlertIsRecordedObservedAndQuestionsAnswered) {
     user->ErrorAlert("e1");
     user->MessageAlert("m1");
     EXPECT_TRUE(user->YesNoAlert("q1"));
-    adm->ErrorAlert("e2");
-    adm->MessageAlert(nullptr);
+    adm->ShowErrorAlert("e2");
+    adm->ShowMessageAlert(nullptr);
     standin::SetQuestionAnswer(false);
-    EXPECT_FALSE(adm->QuestionAlert("q2"));
     EXPECT_FALSE(user->YesNoAlert("q3"));
 
     const std::vector<std::string> expected{"error:e1", "message:m1", "question:q1", "error:e2",
-                                            "message:",  "question:q2", "question:q3"};
+                                            "message:",  "question:q3"};
     EXPECT_EQ(observed, expected);
     ASSERT_EQ(standin::Alerts().size(), expected.size());
     EXPECT_EQ(standin::Alerts()[3].kind, "error");

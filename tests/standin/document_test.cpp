@@ -87,16 +87,17 @@ TEST_F(DocumentTest, LayersAreCountedFromTheTopAndInsertedWherePlaced) {
     EXPECT_EQ(layers->GetNthLayer(3, &none), kBadParameterError);
 }
 
-TEST_F(DocumentTest, TreeWalksInPaintOrderWithParents) {
+TEST_F(DocumentTest, TreeWalksTopFirstWithParents) {
     const ArtHandle root = LayerGroup(0);
     const ArtHandle group = Child(root);
     ASSERT_EQ(Type(group), kGroupArt);
-    const ArtHandle line = Child(group);
-    EXPECT_EQ(Type(line), kPathArt);
-    ArtHandle circle = nullptr, after = nullptr, parent = nullptr;
-    ASSERT_EQ(art->GetArtSibling(line, &circle), kNoError);
+    // The circle, painted last, is the top child; the line lies below it.
+    const ArtHandle circle = Child(group);
     EXPECT_EQ(Type(circle), kPathArt);
-    ASSERT_EQ(art->GetArtSibling(circle, &after), kNoError);
+    ArtHandle line = nullptr, after = nullptr, parent = nullptr;
+    ASSERT_EQ(art->GetArtSibling(circle, &line), kNoError);
+    EXPECT_EQ(Type(line), kPathArt);
+    ASSERT_EQ(art->GetArtSibling(line, &after), kNoError);
     EXPECT_EQ(after, nullptr);
     ASSERT_EQ(art->GetArtParent(circle, &parent), kNoError);
     EXPECT_EQ(parent, group);

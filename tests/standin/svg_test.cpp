@@ -3,6 +3,8 @@
 // hostile input ending in a clear error, and write -> read round trips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,12 +32,19 @@ struct Shape {
     double left, top, right, bottom;            // SVG coordinates (y down) of the whole drawing
 };
 
+// The document keeps children top first; SVG lists them bottom first. For
+// art of one level, or paths alone, the reversed walk is the file's order.
+std::vector<standin::ArtId> InFileOrder(std::vector<standin::ArtId> art) {
+    std::reverse(art.begin(), art.end());
+    return art;
+}
+
 std::vector<standin::ArtId> Paths(const Document& doc) {
     std::vector<standin::ArtId> out;
     for (standin::ArtId id : doc.AllArt()) {
         if (doc.GetArt(id)->type == ArtType::Path) out.push_back(id);
     }
-    return out;
+    return InFileOrder(out);
 }
 
 standin::Bounds AllBounds(const Document& doc) {
@@ -183,20 +192,20 @@ TEST(SvgRead, LayersStylesAndViewBox) {
     EXPECT_TRUE(bottom->locked);
     EXPECT_TRUE(top->visible);
 
-    const auto cut = doc.LayerArt(doc.NthLayer(1));
+    const auto cut = doc.LayerArt(doc.NthLayer(1));  // the group, then its rects top first
     ASSERT_EQ(cut.size(), 3u);
-    const standin::Art* red = doc.GetArt(cut[1]);
+    const standin::Art* red = doc.GetArt(cut[2]);
     EXPECT_TRUE(red->style.fill);
     EXPECT_EQ(red->style.fillColor.kind, standin::Color::Kind::RGB);
     EXPECT_DOUBLE_EQ(red->style.fillColor.values[0], 1);
     EXPECT_TRUE(red->style.stroke);
     EXPECT_DOUBLE_EQ(red->style.strokeColor.values[2], 1);
     EXPECT_DOUBLE_EQ(red->style.strokeWidth, 2.5);
-    EXPECT_NEAR(doc.ArtBounds(cut[1]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
-    const standin::Art* green = doc.GetArt(cut[2]);
+    EXPECT_NEAR(doc.ArtBounds(cut[2]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
+    const standin::Art* green = doc.GetArt(cut[1]);
     EXPECT_DOUBLE_EQ(green->style.fillColor.values[1], 1);  // style wins over the attribute
 
-    const auto print = doc.LayerArt(doc.NthLayer(0));
+    const auto print = InFileOrder(doc.LayerArt(doc.NthLayer(0)));
     ASSERT_EQ(print.size(), 2u);
     EXPECT_EQ(doc.GetArt(print[0])->type, ArtType::Text);
     EXPECT_TRUE(doc.GetArt(print[1])->attributes & standin::kArtHidden);
@@ -243,7 +252,9 @@ TEST(SvgRead, BadInputEndsInAClearError) {
         {"bad transform", Svg(R"~(<g transform="wobble(1)"/>)~"), "unknown transform"},
         {"odd points", Svg(R"~(<polygon points="0 0 1"/>)~"), "odd number"},
         {"negative size", Svg(R"~(<rect width="-1" height="1"/>)~"), "negative size"},
-        {"unsupported element", Svg(R"~(<use href="#a"/>)~"), "unsupported element <use>"},
+        {"unsupported element", Svg(R"~(<video width="1" height="1"/>)~"), "unsupported element <video>"},
+        {"use of its own group", Svg(R"~(<g id="a"><use href="#a"/></g>)~"), "around itself"},
+        {"uses in a loop", Svg(R"~(<use id="u1" href="#u2"/><use id="u2" href="#u1"/>)~"), "loop"},
         {"bad unit", Svg(R"~(<rect width="1furlong" height="1"/>)~"), "unsupported unit"},
     };
     for (const Case& c : cases) {
@@ -274,7 +285,7 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     // What plain SVG cannot hold: flags, attributes, tags and colour kinds.
     doc.GetLayer(doc.NthLayer(0))->printable = false;
     doc.GetLayer(doc.NthLayer(1))->locked = true;
-    const auto art = doc.LayerArt(doc.NthLayer(1));
+    const auto art = InFileOrder(doc.LayerArt(doc.NthLayer(1)));
     standin::Art* circle = doc.GetArt(art[1]);
     circle->attributes |= standin::kArtSelected | standin::kArtLocked;
     circle->tags["OrventoPlexantCutTag"] = "a \"quoted\" <value> & more";

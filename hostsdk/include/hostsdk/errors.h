@@ -21,5 +21,7 @@ constexpr HostError kOutOfMemoryError = FourCC("!MEM");
 constexpr HostError kMemoryHuhError = FourCC("DHUH");      // the host's other out-of-memory code
 constexpr HostError kMenuGroupMissingError = FourCC(">MIT");
 constexpr HostError kBadBlockError = FourCC("!Blk");       // free or resize of a block that is not live
+constexpr HostError kActionNotFoundError = FourCC("ACT?");  // no plug-in serves the action
+constexpr HostError kNothingToUndoError = FourCC("UND0");
 
 }  // namespace hostsdk

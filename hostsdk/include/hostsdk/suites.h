@@ -33,7 +33,18 @@ struct SPBlocksSuite {
     HostError (*AllocateBlock)(size_t size, const char* debugName, void** block);
     HostError (*FreeBlock)(void* block);
 };
-struct SPInterfaceSuite { HOSTSDK_SUITE("SP Interface Suite", 2); };
+struct MessageData;
+struct SPInterfaceSuite {
+    HOSTSDK_SUITE("SP Interface Suite", 2);
+    // Fills a message header for a message to the plug-in (its reference, its
+    // globals, the basic suite).
+    HostError (*SetupMessageData)(PluginRef plugin, MessageData* data);
+    // Sends (caller, selector, message) to the plug-in; *result is its answer.
+    HostError (*SendMessage)(PluginRef plugin, const char* caller, const char* selector, void* message,
+                             int32_t* result);
+    // Releases what SetupMessageData put in the header and zeroes it.
+    HostError (*EmptyMessageData)(PluginRef plugin, MessageData* data);
+};
 
 // The host's description of a file: its full path, NUL-terminated.
 struct PlatformFileSpec {
@@ -74,6 +85,8 @@ struct AIUserSuite {
     // starts with defaultName.
     HostError (*OpenFileDialog)(const char* title, char* path, size_t size);
     HostError (*SaveFileDialog)(const char* title, const char* defaultName, char* path, size_t size);
+    // The host's cancel test: true when the user has asked to stop (Escape).
+    bool (*CancelRequested)();
 };
 struct AIBlockSuite {
     HOSTSDK_SUITE("AI Block Suite", 4);
@@ -87,10 +100,57 @@ struct AIMdMemorySuite {
     HostError (*DisposeHandle)(void* handle);
 };
 
-struct AIArtStyleSuite { HOSTSDK_SUITE("AI Art Style Suite", 7); };
-struct AIBlendStyleSuite { HOSTSDK_SUITE("AI Blend Style Suite", 5); };
-struct AIExpandSuite { HOSTSDK_SUITE("AI Expand Suite", 4); };
-struct AIActionManagerSuite { HOSTSDK_SUITE("AI Action Manager Suite", 5); };
+// ---- Art appearance, expansion and actions -----------------------------------
+
+using ArtStyleHandle = struct ArtStyleOpaque*;
+struct AIArtStyleSuite {
+    HOSTSDK_SUITE("AI Art Style Suite", 7);
+    // The art's appearance beyond its plain path style; null when it has none.
+    HostError (*GetArtStyle)(ArtHandle art, ArtStyleHandle* style);
+    // Replaces the art's appearance by the plain art it draws; the art keeps its place.
+    HostError (*ExpandArtStyle)(ArtHandle art);
+};
+// Blending modes; the host knows more than normal, each a small positive number.
+constexpr int16_t kNormalBlendMode = 0;
+constexpr int16_t kMultiplyBlendMode = 1;
+struct AIBlendStyleSuite {
+    HOSTSDK_SUITE("AI Blend Style Suite", 5);
+    HostError (*GetOpacity)(ArtHandle art, float* opacity);  // 0..1
+    HostError (*SetOpacity)(ArtHandle art, float opacity);
+    HostError (*GetBlendingMode)(ArtHandle art, int16_t* mode);
+    HostError (*SetBlendingMode)(ArtHandle art, int16_t mode);
+};
+// Flags of Expand: what to expand.
+constexpr int32_t kExpandPluginArt = 0x0001;
+constexpr int32_t kExpandSymbolInstances = 0x0040;
+constexpr int32_t kExpandTextFrames = 0x8000;
+struct AIExpandSuite {
+    HOSTSDK_SUITE("AI Expand Suite", 4);
+    // Replaces plug-in and symbol art by a group of the art it draws, in its
+    // place; the art's handle is invalid afterwards. steps: curve steps of blends.
+    HostError (*Expand)(ArtHandle art, int32_t flags, int32_t steps);
+};
+// Parameters of an action: up to eight values by four-character key.
+constexpr int16_t kActionRealValue = 1;
+constexpr int16_t kActionIntegerValue = 2;
+struct ActionValue {
+    uint32_t key;  // FourCC, e.g. 'ofst'
+    int16_t type;  // kActionRealValue or kActionIntegerValue
+    double real;
+    int32_t integer;
+};
+struct ActionParameters {
+    int32_t count;
+    ActionValue values[8];
+};
+// How an action shows its dialog.
+constexpr int32_t kActionDialogOff = 0;
+constexpr int32_t kActionDialogOn = 1;
+struct AIActionManagerSuite {
+    HOSTSDK_SUITE("AI Action Manager Suite", 5);
+    // Plays the action served under eventName; kActionNotFoundError when none serves it.
+    HostError (*PlayActionEvent)(const char* eventName, int32_t dialogMode, const ActionParameters* parameters);
+};
 struct AIContextSuite { HOSTSDK_SUITE("AI Context Suite", 7); };
 // ---- Document ---------------------------------------------------------------
 
@@ -100,10 +160,27 @@ constexpr int16_t kPathArt = 2;
 constexpr int16_t kCompoundPathArt = 3;
 constexpr int16_t kTextArt = 4;
 constexpr int16_t kPlacedArt = 5;
+constexpr int16_t kRasterArt = 6;
+constexpr int16_t kPluginArt = 7;
+constexpr int16_t kMeshArt = 8;
+constexpr int16_t kSymbolArt = 9;
+constexpr int16_t kLegacyTextArt = 10;
+constexpr int16_t kUnknownArt = 0;
+constexpr int16_t kAnyArt = -1;  // matching-art specs only
 // User attributes of art (bit flags).
 constexpr int32_t kArtSelected = 1 << 0;
 constexpr int32_t kArtLocked = 1 << 1;
 constexpr int32_t kArtHidden = 1 << 2;
+// Read only: selected, and for a group or compound path every art inside it too.
+constexpr int32_t kArtFullySelected = 1 << 3;
+
+// Which art a matching-art query takes: art of the type (kAnyArt: any)
+// whose attributes under whichAttr equal attr.
+struct MatchingArtSpec {
+    int16_t type;
+    int32_t whichAttr;
+    int32_t attr;
+};
 
 // A list of art the host keeps for the plug-in until it is disposed.
 using ArtSetHandle = struct ArtSetOpaque*;
@@ -114,6 +191,14 @@ struct AIArtSetSuite {
     HostError (*SelectedArtSet)(ArtSetHandle artSet);  // replaces the content with the selected art
     HostError (*CountArtSet)(ArtSetHandle artSet, int32_t* count);
     HostError (*IndexArtSet)(ArtSetHandle artSet, int32_t index, ArtHandle* art);
+    // Replaces the content with every art matching any spec, in walk order (layer groups left out).
+    HostError (*MatchingArtSet)(const MatchingArtSpec* specs, int16_t numSpecs, ArtSetHandle artSet);
+    // Replaces the content with all art of the layer in walk order, its group left out.
+    HostError (*LayerArtSet)(LayerHandle layer, ArtSetHandle artSet);
+    HostError (*AddArtToArtSet)(ArtSetHandle artSet, ArtHandle art);  // appended; no effect when already in
+    HostError (*RemoveArtFromArtSet)(ArtSetHandle artSet, ArtHandle art);  // no effect when not in
+    // Puts newArt where oldArt stands; kBadParameterError when oldArt is not in.
+    HostError (*ReplaceArtInArtSet)(ArtSetHandle artSet, ArtHandle oldArt, ArtHandle newArt);
 };
 // Art handles stay comparable after disposal: ValidArt tells whether one
 // still names live art; every other call answers kBadParameterError for it.
@@ -128,10 +213,120 @@ struct AIArtSuite {
     HostError (*GetArtBounds)(ArtHandle art, RealRect* bounds);
     HostError (*DisposeArt)(ArtHandle art);  // with everything inside it
     bool (*ValidArt)(ArtHandle art);
+    // New art of type kGroupArt, kPathArt or kCompoundPathArt, placed by
+    // paintOrder (kPlace...) relative to reference: above or below it, or
+    // inside it (a group or compound path) on top or at the bottom.
+    HostError (*NewArt)(int16_t type, int16_t paintOrder, ArtHandle reference, ArtHandle* art);
+    // A copy of the art and everything inside it, placed as NewArt places.
+    HostError (*DuplicateArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference, ArtHandle* copy);
+    // Moves the art (with its content) to the place paintOrder names.
+    HostError (*ReorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
+    HostError (*GetArtLayer)(ArtHandle art, LayerHandle* layer);
 };
-struct AIColorConversionSuite { HOSTSDK_SUITE("AI Color Conversion Suite", 10); };
-struct AICustomColorSuite { HOSTSDK_SUITE("AI Custom Color Suite", 8); };
-struct AIDocumentSuite { HOSTSDK_SUITE("AI Document Suite", 16); };
+// ---- Colours and path styles -------------------------------------------------------
+
+using CustomColorHandle = struct CustomColorOpaque*;
+using PatternHandle = struct PatternOpaque*;
+using GradientHandle = struct GradientOpaque*;
+
+// Kinds of colour a path style holds.
+constexpr int16_t kGrayColor = 0;
+constexpr int16_t kProcessColor = 1;  // CMYK
+constexpr int16_t kPatternColor = 2;
+constexpr int16_t kCustomColor = 3;   // spot colour with a tint
+constexpr int16_t kGradientColor = 4;
+constexpr int16_t kRGBColor = 5;
+constexpr int16_t kNoneColor = 6;
+
+struct GrayColorValue {
+    float gray;  // 0 white .. 1 black
+};
+struct ProcessColorValue {
+    float cyan, magenta, yellow, black;  // 0..1 each
+};
+struct RGBColorValue {
+    float red, green, blue;  // 0..1 each
+};
+struct CustomColorValue {
+    CustomColorHandle color;
+    float tint;  // 0 full colour .. 1 white
+};
+// A colour: kind says which of the members holds it; the others are zero.
+struct Color {
+    int16_t kind;
+    GrayColorValue gray;
+    ProcessColorValue process;
+    RGBColorValue rgb;
+    CustomColorValue custom;
+    PatternHandle pattern;
+    GradientHandle gradient;
+};
+struct FillStyle {
+    Color color;
+};
+struct StrokeStyle {
+    Color color;
+    float width;  // pt
+};
+struct PathStyle {
+    bool fillPaint;    // the fill is painted
+    FillStyle fill;
+    bool strokePaint;  // the stroke is painted
+    StrokeStyle stroke;
+    bool clip;         // the path is a clipping path
+};
+struct AIPathStyleSuite {
+    HOSTSDK_SUITE("AI Path Style Suite", 13);
+    // Paths and compound paths; setting a compound path's style sets its members' too.
+    HostError (*GetPathStyle)(ArtHandle art, PathStyle* style);
+    HostError (*SetPathStyle)(ArtHandle art, const PathStyle* style);
+};
+
+// How a spot colour is defined.
+constexpr int16_t kCustomProcessDefinition = 0;
+constexpr int16_t kCustomRGBDefinition = 1;
+struct CustomColor {
+    int16_t kind;  // kCustomProcessDefinition or kCustomRGBDefinition
+    ProcessColorValue process;
+    RGBColorValue rgb;
+};
+struct AICustomColorSuite {
+    HOSTSDK_SUITE("AI Custom Color Suite", 8);
+    // A new spot colour of the document; a name already in use is kBadParameterError.
+    HostError (*NewCustomColor)(const CustomColor* definition, const char* name, CustomColorHandle* color);
+    HostError (*GetCustomColor)(CustomColorHandle color, CustomColor* definition);
+    // UTF-8, cut to size-1 and NUL-terminated.
+    HostError (*GetCustomColorName)(CustomColorHandle color, char* name, size_t size);
+    HostError (*CountCustomColors)(int32_t* count);
+    HostError (*GetNthCustomColor)(int32_t index, CustomColorHandle* color);
+    // The document's registration colour (printed on every separation); null
+    // when the document has none.
+    HostError (*GetRegistrationColor)(CustomColorHandle* color);
+};
+// The host's conversions, a simple complement model without colour
+// management: gray g gives red = green = blue = g (the level copied, so
+// 0 -> 0); cyan c, magenta m, yellow y, black k give red = (1-c)(1-k),
+// green = (1-m)(1-k), blue = (1-y)(1-k). Inputs are clamped to 0..1.
+struct AIColorConversionSuite {
+    HOSTSDK_SUITE("AI Color Conversion Suite", 10);
+    HostError (*GrayToRGB)(float gray, RGBColorValue* rgb);
+    HostError (*CMYKToRGB)(const ProcessColorValue* cmyk, RGBColorValue* rgb);
+};
+
+// Ruler units of a document.
+constexpr int16_t kPointsUnits = 0;
+constexpr int16_t kInchesUnits = 1;
+constexpr int16_t kCentimetersUnits = 2;
+constexpr int16_t kMillimetersUnits = 3;
+struct AIDocumentSuite {
+    HOSTSDK_SUITE("AI Document Suite", 16);
+    // Width and height of the page in points.
+    HostError (*GetDocumentPageSize)(RealPoint* size);
+    // Redraws the document's views (after selection changes).
+    HostError (*RedrawDocument)();
+    HostError (*GetDocumentRulerUnits)(int16_t* units);
+    HostError (*SetDocumentRulerUnits)(int16_t units);
+};
 struct AIDrawArtSuite { HOSTSDK_SUITE("AI Draw Art Suite", 11); };
 // Where InsertLayer puts a layer: relative to the reference, or at an end
 // (the reference is then ignored).
@@ -139,7 +334,15 @@ constexpr int16_t kPlaceAbove = 1;
 constexpr int16_t kPlaceBelow = 2;
 constexpr int16_t kPlaceAboveAll = 3;
 constexpr int16_t kPlaceBelowAll = 4;
-// Layers, counted from the top.
+// Art placement (and, for InsertLayer, a sublayer) inside the reference.
+constexpr int16_t kPlaceInsideOnTop = 5;
+constexpr int16_t kPlaceInsideOnBottom = 6;
+// A layer's colour as the layers panel shows it.
+struct LayerColor {
+    uint16_t red, green, blue;  // 0..65535
+};
+// Layers, counted from the top; CountLayers and GetNthLayer see the top-level
+// layers only, sublayers are reached through GetLayerFirstChild.
 struct AILayerSuite {
     HOSTSDK_SUITE("AI Layer Suite", 13);
     HostError (*CountLayers)(int32_t* count);
@@ -152,6 +355,17 @@ struct AILayerSuite {
     // A new visible, unlocked, printable layer with an empty title.
     HostError (*InsertLayer)(LayerHandle reference, int16_t paintOrder, LayerHandle* layer);
     HostError (*GetFirstArtOfLayer)(LayerHandle layer, ArtHandle* group);  // the layer's group
+    HostError (*GetLayerColor)(LayerHandle layer, LayerColor* color);
+    HostError (*SetLayerColor)(LayerHandle layer, const LayerColor* color);
+    HostError (*GetLayerEditable)(LayerHandle layer, bool* editable);  // false while the layer is locked
+    HostError (*SetLayerEditable)(LayerHandle layer, bool editable);
+    HostError (*GetLayerPrintable)(LayerHandle layer, bool* printable);
+    HostError (*SetLayerPrintable)(LayerHandle layer, bool printable);
+    // Deletes the layer with its art and sublayers; their handles become invalid.
+    HostError (*DeleteLayer)(LayerHandle layer);
+    HostError (*GetLayerParent)(LayerHandle layer, LayerHandle* parent);  // null for a top-level layer
+    HostError (*GetLayerFirstChild)(LayerHandle layer, LayerHandle* child);  // the top sublayer; null when none
+    HostError (*GetNextLayer)(LayerHandle layer, LayerHandle* next);  // the next below at its level; null when none
 };
 // Menu items and groups. Texts are UTF-8. A group is found by name; an item
 // added to a missing group fails with kBadParameterError.
@@ -177,9 +391,21 @@ struct AIMenuSuite {
 struct AISwatchListSuite { HOSTSDK_SUITE("AI Swatch List Suite", 7); };
 struct AIDocumentViewSuite { HOSTSDK_SUITE("AI Document View Suite", 13); };
 struct AIFileFormatSuite { HOSTSDK_SUITE("AI File Format Suite", 13); };
-struct AIGroupSuite { HOSTSDK_SUITE("AI Group Suite", 5); };
+struct AIGroupSuite {
+    HOSTSDK_SUITE("AI Group Suite", 5);
+    // A clip group: its first path clips the rest.
+    HostError (*GetGroupClipped)(ArtHandle group, bool* clipped);
+    HostError (*SetGroupClipped)(ArtHandle group, bool clipped);
+};
 struct AIHitTestSuite { HOSTSDK_SUITE("AI Hit Test Suite", 6); };
-struct AIMatchingArtSuite { HOSTSDK_SUITE("AI Matching Art Suite", 7); };
+// Art lists in a block of the AI Block Suite, which the caller disposes
+// through the AI MdMemory Suite; none found gives count 0 and a null block.
+struct AIMatchingArtSuite {
+    HOSTSDK_SUITE("AI Matching Art Suite", 7);
+    // Every art matching any spec, in walk order (layer groups left out).
+    HostError (*GetMatchingArt)(const MatchingArtSpec* specs, int16_t numSpecs, ArtHandle** matches, int32_t* count);
+    HostError (*GetSelectedArt)(ArtHandle** matches, int32_t* count);
+};
 struct AINotifierSuite {
     HOSTSDK_SUITE("AI Notifier Suite", 4);
     // A new notifier is active.
@@ -188,14 +414,14 @@ struct AINotifierSuite {
     HostError (*IsNotifierActive)(NotifierHandle notifier, bool* active);
 };
 struct AIPathfinderSuite { HOSTSDK_SUITE("AI Pathfinder Suite", 6); };
-struct AIPathStyleSuite { HOSTSDK_SUITE("AI Path Style Suite", 13); };
-// One anchor of a path and its control points; corner is false where the
-// path runs smoothly through the anchor.
+// One anchor of a path and its control points. corner is 0 where the path
+// runs smoothly through the anchor; the host keeps it as a flag word and
+// leaves any bits a plug-in sets in it as they are.
 struct PathSegment {
     RealPoint p;
     RealPoint in;
     RealPoint out;
-    bool corner;
+    int16_t corner;
 };
 struct AIPathSuite {
     HOSTSDK_SUITE("AI Path Suite", 11);
@@ -207,8 +433,28 @@ struct AIPathSuite {
     HostError (*SetPathSegments)(ArtHandle path, int16_t first, int16_t count, const PathSegment* segments);
     HostError (*GetPathClosed)(ArtHandle path, bool* closed);
     HostError (*SetPathClosed)(ArtHandle path, bool closed);
+    // A guide is shown but never printed or cut.
+    HostError (*GetPathGuide)(ArtHandle path, bool* isGuide);
+    HostError (*SetPathGuide)(ArtHandle path, bool isGuide);
+    // The host's equal-paths test: same closed flag and exactly the same segments.
+    HostError (*PathsEqual)(ArtHandle path1, ArtHandle path2, bool* equal);
+    // Inserts count segments before segment `index` (the count itself appends).
+    HostError (*InsertPathSegments)(ArtHandle path, int16_t index, int16_t count, const PathSegment* segments);
+    // Removes segments first .. first+count-1.
+    HostError (*DeletePathSegments)(ArtHandle path, int16_t first, int16_t count);
+    // Reverses the order of the segments and swaps the handles of each, so the
+    // geometry stays the same; a corner stays with its anchor.
+    HostError (*ReversePathSegments)(ArtHandle path);
+    // The area enclosed by the curves, closed from the last anchor to the
+    // first; positive when they run counter-clockwise (y up).
+    HostError (*GetPathArea)(ArtHandle path, float* area);
 };
-struct AIPluginGroupSuite { HOSTSDK_SUITE("AI Plugin Group Suite", 6); };
+struct AIPluginGroupSuite {
+    HOSTSDK_SUITE("AI Plugin Group Suite", 6);
+    // The group the plug-in art is edited through, and the group of what it draws.
+    HostError (*GetPluginArtEditArt)(ArtHandle art, ArtHandle* editArt);
+    HostError (*GetPluginArtResultArt)(ArtHandle art, ArtHandle* resultArt);
+};
 // Typed values by (prefix, key). A getter leaves its destination unchanged
 // when the key is absent or holds another type, and answers an error.
 struct AIPreferenceSuite {
@@ -232,7 +478,11 @@ struct AIPreferenceSuite {
     HostError (*RemovePreference)(const char* prefix, const char* key);
 };
 struct AIShapeConstructionSuite { HOSTSDK_SUITE("AI Shape Construction Suite", 7); };
-struct AISymbolSuite { HOSTSDK_SUITE("AI Symbol Suite", 7); };
+struct AISymbolSuite {
+    HOSTSDK_SUITE("AI Symbol Suite", 7);
+    // A group of what the symbol instance draws, placed above the instance; the instance stays.
+    HostError (*BreakLinkToSymbol)(ArtHandle instance, ArtHandle* result);
+};
 // Named texts on art.
 struct AITagSuite {
     HOSTSDK_SUITE("AI Tag Suite", 4);
@@ -241,10 +491,27 @@ struct AITagSuite {
     HostError (*SetTag)(ArtHandle art, const char* name, const char* value);
     HostError (*RemoveTag)(ArtHandle art, const char* name);  // kTagNotFoundError when absent
 };
-struct AILegacyTextConversionSuite { HOSTSDK_SUITE("AI Legacy Text Conversion Suite", 3); };
-struct AITextFrameSuite { HOSTSDK_SUITE("AI Text Frame Suite", 4); };
+struct AILegacyTextConversionSuite {
+    HOSTSDK_SUITE("AI Legacy Text Conversion Suite", 3);
+    // A text frame with the legacy text's content in its place; the legacy art's handle is invalid afterwards.
+    HostError (*ConvertToNative)(ArtHandle legacyText, ArtHandle* textFrame);
+};
+struct AITextFrameSuite {
+    HOSTSDK_SUITE("AI Text Frame Suite", 4);
+    // A group of paths drawing the text's glyphs, placed above the text; the text stays.
+    HostError (*CreateOutline)(ArtHandle textFrame, ArtHandle* outline);
+};
 struct AITransformArtSuite { HOSTSDK_SUITE("AI Transform Art Suite", 3); };
-struct AIUndoSuite { HOSTSDK_SUITE("AI Undo Suite", 7); };
+// Every message the host sends that changes the document is one undoable
+// transaction.
+struct AIUndoSuite {
+    HOSTSDK_SUITE("AI Undo Suite", 7);
+    // Restores the document as it was when the current message began; art that
+    // existed then is valid again under its old handle, art made since is invalid.
+    HostError (*UndoChanges)();
+    // The menu texts of the current transaction's undo and redo items.
+    HostError (*SetUndoText)(const char* undoText, const char* redoText);
+};
 struct AIURLSuite { HOSTSDK_SUITE("AI URL Suite", 3); };
 // What GetToolNumberFromName answers for a name no tool has.
 inline constexpr int32_t kNoToolNumber = -1;

@@ -1,0 +1,730 @@
+// The artwork analysis. The document's own art is never plotted: every
+// accepted path is duplicated into two working layers below all document
+// layers, once grouped by its document layer and once by its fill and stroke
+// colours, and each copy is listed as a PlotArtItem of its entry.
+#include "engine/artwork_analysis.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "plotdialog/plot_services.h"
+#include "shell/art_sets.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/host_memory.h"
+#include "shell/localize.h"
+#include "shell/preferences.h"
+#include "shell/progress.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/host_art_operations.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::LayerHandle;
+
+constexpr const char* kWeedTag = "OrventoPlexantWeedTag";
+constexpr const char* kExtractFrameTag = "OrventoPlexantExtractFrameTag";
+
+constexpr int32_t kOpenPathCaution = 6;
+constexpr int32_t kLineWidthCaution = 7;
+constexpr int32_t kOtherObjectCaution = 8;
+
+constexpr int32_t kProgressSteps = 5;
+constexpr float kWorkingStrokeWidth = 0.001f;
+
+// Bytes a layer title or spot name is read into before it is cut to its field.
+constexpr size_t kHostTextSize = 1024;
+
+// The cautions still to be shown in this analysis.
+struct RunFlags {
+    bool openPath;
+    bool lineWidth;
+    bool otherCheck;
+};
+RunFlags gRun{};
+
+CollectedArtwork& Model() { return gSettings->collected; }
+
+// Copies text into a field of `size` bytes, cut so that no UTF-8 character is
+// split and a terminator always fits.
+void CopyCut(char* field, size_t size, const char* text) {
+    size_t length = std::strlen(text);
+    if (length > size - 1) {
+        length = size - 1;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    }
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+void TestCancel() {
+    if (IsProgressCancelled()) RaiseIfError(UserCanceled);
+}
+
+int16_t ArtType(ArtHandle art) {
+    int16_t type = hostsdk::kUnknownArt;
+    RaiseIfError(sAIArt->GetArtType(art, &type));
+    return type;
+}
+
+ArtHandle Parent(ArtHandle art) {
+    ArtHandle parent = nullptr;
+    RaiseIfError(sAIArt->GetArtParent(art, &parent));
+    return parent;
+}
+
+ArtHandle FirstChild(ArtHandle art) {
+    ArtHandle child = nullptr;
+    RaiseIfError(sAIArt->GetArtFirstChild(art, &child));
+    return child;
+}
+
+ArtHandle Sibling(ArtHandle art) {
+    ArtHandle sibling = nullptr;
+    RaiseIfError(sAIArt->GetArtSibling(art, &sibling));
+    return sibling;
+}
+
+ArtHandle LayerRoot(LayerHandle layer) {
+    ArtHandle root = nullptr;
+    RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &root));
+    return root;
+}
+
+bool HasTag(ArtHandle art, const char* name) {
+    char value[1];
+    return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
+}
+
+bool Attribute(ArtHandle art, int32_t which) {
+    int32_t attr = 0;
+    RaiseIfError(sAIArt->GetArtUserAttr(art, which, &attr));
+    return (attr & which) != 0;
+}
+
+// The art of an art set filled by `fill`, the set disposed before any raise.
+template <class Fill>
+std::vector<ArtHandle> ArtOfSet(Fill&& fill) {
+    hostsdk::ArtSetHandle set = nullptr;
+    std::vector<ArtHandle> art;
+    RaiseIfError(sAIArtSet->NewArtSet(&set));
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(fill(set));
+        int32_t count = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle one = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &one));
+            art.push_back(one);
+        }
+    });
+    sAIArtSet->DisposeArtSet(&set);
+    RaiseIfError(code);
+    return art;
+}
+
+std::vector<ArtHandle> MatchingArt(int32_t whichAttr, int32_t attr) {
+    const hostsdk::MatchingArtSpec spec{hostsdk::kAnyArt, whichAttr, attr};
+    return ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->MatchingArtSet(&spec, 1, set); });
+}
+
+// Every layer, sublayers included, top first.
+std::vector<LayerHandle> AllLayers() {
+    std::vector<LayerHandle> layers;
+    int32_t count = 0;
+    RaiseIfError(sAILayer->CountLayers(&count));
+    std::vector<LayerHandle> pending;
+    for (int32_t i = count - 1; i >= 0; --i) {
+        LayerHandle layer = nullptr;
+        RaiseIfError(sAILayer->GetNthLayer(i, &layer));
+        pending.push_back(layer);
+    }
+    while (!pending.empty()) {
+        LayerHandle layer = pending.back();
+        pending.pop_back();
+        layers.push_back(layer);
+        std::vector<LayerHandle> children;
+        LayerHandle child = nullptr;
+        RaiseIfError(sAILayer->GetLayerFirstChild(layer, &child));
+        while (child != nullptr) {
+            children.push_back(child);
+            RaiseIfError(sAILayer->GetNextLayer(child, &child));
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return layers;
+}
+
+// Asks a caution with its show-again box bound to a setting; the answer to
+// the box is stored even on Cancel, which ends the analysis.
+void AskBoundCaution(int32_t number, int32_t* setting, const char* key) {
+    bool showAgain = *setting != 0;
+    const bool ok = AskCautionWithDontShow(number, &showAgain, true);
+    *setting = showAgain ? 1 : 0;
+    PutBoolPref(key, *setting);
+    if (!ok) RaiseIfError(UserCanceled);
+}
+
+// ---- Judging art -------------------------------------------------------------
+
+bool AcceptOpenPath(ArtHandle path) {
+    bool closed = false;
+    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
+    if (closed || !gRun.openPath) return true;
+    int16_t count = 0;
+    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
+    if (count >= 2) {
+        hostsdk::PathSegment first{}, last{};
+        RaiseIfError(sAIPath->GetPathSegments(path, 0, 1, &first));
+        RaiseIfError(sAIPath->GetPathSegments(path, static_cast<int16_t>(count - 1), 1, &last));
+        if (first.p.h == last.p.h && first.p.v == last.p.v) {
+            first.in = first.p;
+            RaiseIfError(sAIPath->SetPathSegments(path, 0, 1, &first));
+            RaiseIfError(sAIPath->SetPathClosed(path, true));
+            return true;
+        }
+    }
+    gRun.openPath = false;
+    AskBoundCaution(kOpenPathCaution, &gSettings->openPath, "OpenPath");
+    return true;
+}
+
+bool AcceptArtForPlot(ArtHandle art) {
+    if (gSettings->dispLayerOnly != 0 && !IsArtVisible(art)) return false;
+    if (Model().plotSelectionOnly != 0 && !Attribute(art, hostsdk::kArtSelected)) return false;
+    const int16_t type = ArtType(art);
+    if (type == hostsdk::kPlacedArt || type == hostsdk::kRasterArt || type == hostsdk::kPluginArt ||
+        type == hostsdk::kMeshArt) {
+        if (gRun.otherCheck) {
+            gRun.otherCheck = false;
+            AskBoundCaution(kOtherObjectCaution, &gSettings->otherCheck, "OtherCheck");
+        }
+        return false;
+    }
+    if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) return true;
+
+    hostsdk::PathStyle style{};
+    RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
+    if (!style.fillPaint && !style.strokePaint) return false;
+    if (IsRegisterMarkArt(art, 0)) return true;
+    if (HasTag(art, kWeedTag)) return true;
+    if (gRun.lineWidth) {
+        if (HasTag(art, kExtractFrameTag)) return true;
+        if (style.strokePaint) {
+            gRun.lineWidth = false;
+            AskBoundCaution(kLineWidthCaution, &gSettings->lineWidth, "LineWidth");
+        }
+    }
+    if (type == hostsdk::kCompoundPathArt) return true;
+    bool guide = false;
+    RaiseIfError(sAIPath->GetPathGuide(art, &guide));
+    if (guide) return false;
+    return AcceptOpenPath(art);
+}
+
+// Depth first through groups (and art of unknown type with children);
+// compound paths are not entered. Null at the end of the layer's tree.
+ArtHandle NextAnalyzedArt(ArtHandle art) {
+    const int16_t type = ArtType(art);
+    if (type == hostsdk::kGroupArt || type == hostsdk::kUnknownArt) {
+        ArtHandle child = FirstChild(art);
+        if (child != nullptr) return child;
+    }
+    for (ArtHandle current = art; current != nullptr; current = Parent(current)) {
+        ArtHandle sibling = Sibling(current);
+        if (sibling != nullptr) return sibling;
+    }
+    return nullptr;
+}
+
+// ---- Entries -------------------------------------------------------------------
+
+ArtHandle NewEntryGroup(LayerHandle workingLayer) {
+    ArtHandle group = nullptr;
+    RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnBottom, LayerRoot(workingLayer), &group));
+    return group;
+}
+
+ArtHandle AddLayerEntry(LayerHandle layer) {
+    LayerEntry entry{};
+    char title[kHostTextSize];
+    RaiseIfError(sAILayer->GetLayerTitle(layer, title, sizeof title));
+    CopyCut(entry.title, sizeof entry.title, title);
+    hostsdk::LayerColor colour{};
+    RaiseIfError(sAILayer->GetLayerColor(layer, &colour));
+    entry.colour[0] = colour.red;
+    entry.colour[1] = colour.green;
+    entry.colour[2] = colour.blue;
+    entry.included = 1;
+    entry.group = NewEntryGroup(Model().layerCopyLayer);
+    RaiseIfError(AppendToBlockArray(&entry, &Model().layers, sizeof entry, Model().layerCount));
+    ++Model().layerCount;
+    return entry.group;
+}
+
+ArtHandle FindOrAddColorEntry(ArtHandle path) {
+    hostsdk::PathStyle style{};
+    RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
+    auto* colors = static_cast<ColorEntry*>(Model().colors);
+    for (int16_t i = 0; i < Model().colorCount; ++i) {
+        const ColorEntry& entry = colors[i];
+        if (entry.fillOn == (style.fillPaint ? 1 : 0) && entry.strokeOn == (style.strokePaint ? 1 : 0) &&
+            ColorsEqual(entry.fillColor, style.fill.color) && ColorsEqual(entry.strokeColor, style.stroke.color))
+            return entry.group;
+    }
+    ColorEntry entry{};
+    entry.fillOn = style.fillPaint ? 1 : 0;
+    entry.strokeOn = style.strokePaint ? 1 : 0;
+    entry.fillColor = style.fill.color;
+    entry.strokeColor = style.stroke.color;
+    entry.included = 1;
+    MakeColorEntryNames(&entry);
+    entry.group = NewEntryGroup(Model().colorCopyLayer);
+    RaiseIfError(AppendToBlockArray(&entry, &Model().colors, sizeof entry, Model().colorCount));
+    ++Model().colorCount;
+    return entry.group;
+}
+
+void CopyIntoGroup(ArtHandle art, ArtHandle group) {
+    ArtHandle copy = nullptr;
+    RaiseIfError(sAIArt->DuplicateArt(art, hostsdk::kPlaceInsideOnBottom, group, &copy));
+    RaiseIfError(sAIArt->SetArtUserAttr(copy, hostsdk::kArtHidden, 0));
+    if (ArtType(copy) == hostsdk::kPathArt) {
+        hostsdk::PathStyle style{};
+        RaiseIfError(sAIPathStyle->GetPathStyle(copy, &style));
+        if (style.clip) {
+            style.clip = false;
+            RaiseIfError(sAIPathStyle->SetPathStyle(copy, &style));
+        }
+    }
+}
+
+void LayerPass() {
+    int32_t n = 0;
+    RaiseIfError(sAILayer->CountLayers(&n));
+    for (int32_t i = 0; i < n - 2; ++i) {
+        LayerHandle layer = nullptr;
+        RaiseIfError(sAILayer->GetNthLayer(i, &layer));
+        ArtHandle group = nullptr;  // made on the layer's first copied path
+        if (gSettings->dispLayerOnly != 0) {
+            bool visible = true;
+            RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+            if (!visible) continue;
+        }
+        for (ArtHandle art = LayerRoot(layer); art != nullptr; art = NextAnalyzedArt(art)) {
+            TestCancel();
+            if (!AcceptArtForPlot(art)) continue;
+            const int16_t type = ArtType(art);
+            if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) continue;
+            if (group == nullptr) group = AddLayerEntry(layer);
+            CopyIntoGroup(art, group);
+        }
+    }
+}
+
+// The path whose colour classes a compound path: its first leaf, first
+// children followed down through groups; null when that leaf is no path.
+ArtHandle FirstMemberPath(ArtHandle compound) {
+    ArtHandle art = FirstChild(compound);
+    while (art != nullptr && ArtType(art) == hostsdk::kGroupArt) art = FirstChild(art);
+    if (art != nullptr && ArtType(art) == hostsdk::kPathArt) return art;
+    return nullptr;
+}
+
+void ColorPass() {
+    for (ArtHandle art = LayerRoot(Model().layerCopyLayer); art != nullptr; art = NextAnalyzedArt(art)) {
+        TestCancel();
+        const int16_t type = ArtType(art);
+        if (type == hostsdk::kPathArt) {
+            CopyIntoGroup(art, FindOrAddColorEntry(art));
+        } else if (type == hostsdk::kCompoundPathArt) {
+            ArtHandle member = FirstMemberPath(art);
+            if (member != nullptr) CopyIntoGroup(art, FindOrAddColorEntry(member));
+        }
+    }
+}
+
+// Each layer item is linked with the first colour item of the same geometry
+// that is not linked yet, so that identical paths (a double cut) pair up one
+// to one.
+void CrossLinkItems() {
+    auto* layers = static_cast<LayerEntry*>(Model().layers);
+    auto* colors = static_cast<ColorEntry*>(Model().colors);
+    for (int16_t le = 0; le < Model().layerCount; ++le) {
+        auto* layerItems = static_cast<PlotArtItem*>(layers[le].items);
+        for (int32_t li = 0; li < layers[le].itemCount; ++li) {
+            TestCancel();
+            PlotArtItem& layerItem = layerItems[li];
+            bool linked = false;
+            for (int16_t ce = 0; ce < Model().colorCount && !linked; ++ce) {
+                auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
+                for (int32_t ci = 0; ci < colors[ce].itemCount && !linked; ++ci) {
+                    PlotArtItem& colorItem = colorItems[ci];
+                    if (colorItem.crossArt != nullptr) continue;
+                    bool equal = false;
+                    RaiseIfError(sAIPath->PathsEqual(layerItem.art, colorItem.art, &equal));
+                    if (!equal) continue;
+                    layerItem.crossArt = colorItem.art;
+                    colorItem.crossArt = layerItem.art;
+                    linked = true;
+                }
+            }
+        }
+    }
+}
+
+void Progress(int32_t step) { UpdateProgress(step, kProgressSteps); }
+
+// Frees one entry array with its items and its saved copy, and deletes its
+// working layer.
+template <class Entry>
+int32_t FreeEntries(hostsdk::HostBlock* entries, int16_t* count, hostsdk::HostBlock* saved,
+                    hostsdk::LayerHandle* workingLayer) {
+    int32_t first = 0;
+    auto keep = [&first](int32_t code) {
+        if (first == 0) first = code;
+    };
+    auto* records = static_cast<Entry*>(*entries);
+    for (int16_t i = 0; i < *count && records != nullptr; ++i) {
+        keep(FreeBlock(records[i].items));
+        records[i].items = nullptr;
+        records[i].itemCount = 0;
+    }
+    keep(FreeBlock(*entries));
+    *entries = nullptr;
+    *count = 0;
+    keep(FreeBlock(*saved));
+    *saved = nullptr;
+    if (*workingLayer != nullptr) {
+        const int32_t code = sAILayer->DeleteLayer(*workingLayer);
+        keep(code);
+        if (code == 0) *workingLayer = nullptr;
+    }
+    return first;
+}
+
+void UniteRect(hostsdk::RealRect* into, const hostsdk::RealRect& r, bool* any) {
+    if (!*any) {
+        *into = r;
+        *any = true;
+        return;
+    }
+    into->left = std::min(into->left, r.left);
+    into->right = std::max(into->right, r.right);
+    into->top = std::max(into->top, r.top);
+    into->bottom = std::min(into->bottom, r.bottom);
+}
+
+template <class Entry>
+void UniteEntryGroups(const hostsdk::HostBlock block, int16_t count, hostsdk::RealRect* bounds, bool* any) {
+    const auto* entries = static_cast<const Entry*>(block);
+    for (int16_t i = 0; i < count && entries != nullptr; ++i) {
+        if (entries[i].included == 0 && gSettings->originLock == 0) continue;
+        hostsdk::RealRect r{};
+        RaiseIfError(sAIArt->GetArtBounds(entries[i].group, &r));
+        UniteRect(bounds, r, any);
+    }
+}
+
+int32_t ToUnit(float value) {
+    if (value <= 0) return 0;
+    if (value >= 1) return 65535;
+    return static_cast<int32_t>(value * 65535.0f);
+}
+
+bool SpotName(const hostsdk::Color& colour, char* name, size_t size) {
+    return sAICustomColor->GetCustomColorName(colour.custom.color, name, size) == hostsdk::kNoError;
+}
+
+void SideName(int32_t on, const hostsdk::Color& colour, char* field, size_t size) {
+    if (on == 0) {
+        CopyCut(field, size, Localize("<kNoneMsg>"));
+        return;
+    }
+    char text[kHostTextSize] = "";
+    switch (colour.kind) {
+        case hostsdk::kGrayColor:
+            std::snprintf(text, sizeof text, "Gray=%.0f", colour.gray.gray * 100.0);
+            break;
+        case hostsdk::kProcessColor:
+            std::snprintf(text, sizeof text, "C=%.0f M=%.0f Y=%.0f K=%.0f", colour.process.cyan * 100.0,
+                          colour.process.magenta * 100.0, colour.process.yellow * 100.0,
+                          colour.process.black * 100.0);
+            break;
+        case hostsdk::kPatternColor: std::snprintf(text, sizeof text, "Pattern"); break;
+        case hostsdk::kCustomColor:
+            if (!SpotName(colour, text, sizeof text)) text[0] = '\0';
+            break;
+        case hostsdk::kGradientColor: std::snprintf(text, sizeof text, "Gradient"); break;
+        case hostsdk::kRGBColor:
+            std::snprintf(text, sizeof text, "R=%.0f G=%.0f B=%.0f", colour.rgb.red * 255.0,
+                          colour.rgb.green * 255.0, colour.rgb.blue * 255.0);
+            break;
+        default: break;  // a painted colour of the none kind has no name
+    }
+    CopyCut(field, size, text);
+}
+
+}  // namespace
+
+// ---- Colours --------------------------------------------------------------------
+
+bool ColorsEqual(const hostsdk::Color& a, const hostsdk::Color& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case hostsdk::kGrayColor: return a.gray.gray == b.gray.gray;
+        case hostsdk::kProcessColor:
+            return a.process.cyan == b.process.cyan && a.process.magenta == b.process.magenta &&
+                   a.process.yellow == b.process.yellow && a.process.black == b.process.black;
+        case hostsdk::kRGBColor:
+            return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
+        case hostsdk::kCustomColor: {
+            if (a.custom.tint != b.custom.tint) return false;
+            if (a.custom.color == b.custom.color) return true;
+            char nameA[kHostTextSize], nameB[kHostTextSize];
+            RaiseIfError(sAICustomColor->GetCustomColorName(a.custom.color, nameA, sizeof nameA));
+            RaiseIfError(sAICustomColor->GetCustomColorName(b.custom.color, nameB, sizeof nameB));
+            if (std::strcmp(nameA, nameB) != 0) return false;
+            hostsdk::CustomColor defA{}, defB{};
+            RaiseIfError(sAICustomColor->GetCustomColor(a.custom.color, &defA));
+            RaiseIfError(sAICustomColor->GetCustomColor(b.custom.color, &defB));
+            if (defA.kind != defB.kind) return false;
+            if (defA.kind == hostsdk::kCustomRGBDefinition)
+                return defA.rgb.red == defB.rgb.red && defA.rgb.green == defB.rgb.green &&
+                       defA.rgb.blue == defB.rgb.blue;
+            return defA.process.cyan == defB.process.cyan && defA.process.magenta == defB.process.magenta &&
+                   defA.process.yellow == defB.process.yellow && defA.process.black == defB.process.black;
+        }
+        default: return true;  // pattern, gradient, none: the kind decides
+    }
+}
+
+bool ColorToRgb16(const hostsdk::Color& colour, uint16_t rgb[3]) {
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    hostsdk::RGBColorValue value{};
+    switch (colour.kind) {
+        case hostsdk::kGrayColor:
+            RaiseIfError(sAIColorConversion->GrayToRGB(colour.gray.gray, &value));
+            value = {1 - value.red, 1 - value.green, 1 - value.blue};
+            break;
+        case hostsdk::kProcessColor: RaiseIfError(sAIColorConversion->CMYKToRGB(&colour.process, &value)); break;
+        case hostsdk::kCustomColor: {
+            hostsdk::CustomColor definition{};
+            RaiseIfError(sAICustomColor->GetCustomColor(colour.custom.color, &definition));
+            if (definition.kind == hostsdk::kCustomRGBDefinition) {
+                value = definition.rgb;
+            } else {
+                RaiseIfError(sAIColorConversion->CMYKToRGB(&definition.process, &value));
+            }
+            const float tint = colour.custom.tint;
+            value = {1 - (1 - value.red) * (1 - tint), 1 - (1 - value.green) * (1 - tint),
+                     1 - (1 - value.blue) * (1 - tint)};
+            break;
+        }
+        case hostsdk::kRGBColor: value = colour.rgb; break;
+        default: return false;
+    }
+    rgb[0] = static_cast<uint16_t>(ToUnit(value.red));
+    rgb[1] = static_cast<uint16_t>(ToUnit(value.green));
+    rgb[2] = static_cast<uint16_t>(ToUnit(value.blue));
+    return true;
+}
+
+void MakeColorEntryNames(ColorEntry* entry) {
+    SideName(entry->fillOn, entry->fillColor, entry->fillName, sizeof entry->fillName);
+    SideName(entry->strokeOn, entry->strokeColor, entry->strokeName, sizeof entry->strokeName);
+}
+
+// ---- Preparation -------------------------------------------------------------------
+
+int32_t UnlockAllArt() {
+    return CatchErrors([] {
+        for (LayerHandle layer : AllLayers()) {
+            bool editable = true;
+            RaiseIfError(sAILayer->GetLayerEditable(layer, &editable));
+            if (!editable) RaiseIfError(sAILayer->SetLayerEditable(layer, true));
+        }
+        for (ArtHandle art : MatchingArt(hostsdk::kArtLocked, hostsdk::kArtLocked)) {
+            if (!sAIArt->ValidArt(art)) continue;
+            LayerHandle layer = nullptr;
+            RaiseIfError(sAIArt->GetArtLayer(art, &layer));
+            bool visible = true;
+            RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+            if (!visible) RaiseIfError(sAILayer->SetLayerVisible(layer, true));
+            RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtLocked, 0));
+            if (!visible) RaiseIfError(sAILayer->SetLayerVisible(layer, false));
+        }
+    });
+}
+
+int32_t ShowAllLayers() {
+    return CatchErrors([] {
+        for (LayerHandle layer : AllLayers()) {
+            bool visible = true;
+            RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+            if (!visible) RaiseIfError(sAILayer->SetLayerVisible(layer, true));
+        }
+        for (ArtHandle art : MatchingArt(hostsdk::kArtHidden, hostsdk::kArtHidden))
+            if (sAIArt->ValidArt(art)) RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtHidden, 0));
+    });
+}
+
+int32_t SelectArtOfLayer(LayerHandle layer) {
+    return CatchErrors([&] {
+        for (ArtHandle art :
+             ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); }))
+            if (sAIArt->ValidArt(art)) RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    });
+}
+
+// ---- The analysis ----------------------------------------------------------------
+
+int32_t AnalyzeArtwork() {
+    const int32_t code = CatchErrors([] {
+        CollectedArtwork& model = Model();
+        const int32_t selectedOnly = model.plotSelectionOnly != 0 ? 1 : 0;
+        RaiseIfError(UnlockAllArt());
+        if (gSettings->dispLayerOnly == 0) RaiseIfError(ShowAllLayers());
+
+        RaiseIfError(ExpandArtStyles(selectedOnly));
+        for (int32_t expanded = 1; expanded != 0;) RaiseIfError(ExpandPluginAndSymbolArt(selectedOnly, &expanded));
+        RaiseIfError(ExpandArtStyles(selectedOnly));
+        RaiseIfError(ConvertTextToOutlines(selectedOnly));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(selectedOnly));
+
+        gRun = RunFlags{gSettings->openPath != 0, gSettings->lineWidth != 0, gSettings->otherCheck != 0};
+
+        model.layerCount = 0;
+        model.colorCount = 0;
+        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceBelowAll, &model.layerCopyLayer));
+        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceBelowAll, &model.colorCopyLayer));
+
+        BeginProgress();
+        SetProgressText(Localize("<kDataAnalyzeProgressMsg>"));
+        Progress(0);
+        LayerPass();
+        Progress(1);
+        ColorPass();
+        Progress(2);
+        RaiseIfError(CollectEntryItems(kLayerEntries));
+        Progress(3);
+        RaiseIfError(CollectEntryItems(kColorEntries));
+        Progress(4);
+        CrossLinkItems();
+        Progress(5);
+        RaiseIfError(DeselectAll());
+    });
+    EndProgress();
+    return code;
+}
+
+int32_t CollectEntryItems(int32_t kind) {
+    return CatchErrors([&] {
+        CollectedArtwork& model = Model();
+        LayerHandle layer = kind == kLayerEntries   ? model.layerCopyLayer
+                            : kind == kColorEntries ? model.colorCopyLayer
+                                                    : model.tileCopyLayer;
+        if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
+            RaiseIfError(hostsdk::kBadParameterError);
+        if (layer == nullptr) return;
+        ArtHandle root = LayerRoot(layer);
+        for (ArtHandle art :
+             ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
+            TestCancel();
+            if (ArtType(art) != hostsdk::kPathArt) continue;
+            ArtHandle group = art;
+            for (ArtHandle parent = Parent(group); parent != nullptr && parent != root; parent = Parent(group))
+                group = parent;
+            hostsdk::HostBlock* items = nullptr;
+            int32_t* itemCount = nullptr;
+            if (kind == kLayerEntries) {
+                auto* entries = static_cast<LayerEntry*>(model.layers);
+                for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
+                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+            } else if (kind == kColorEntries) {
+                auto* entries = static_cast<ColorEntry*>(model.colors);
+                for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
+                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+            } else {
+                auto* entries = static_cast<TileEntry*>(model.tiles);
+                for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
+                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+            }
+            if (items == nullptr) continue;
+
+            PlotArtItem item{};
+            item.art = art;
+            RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
+            item.style.stroke.width = kWorkingStrokeWidth;
+            RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
+            hostsdk::RealRect bounds{};
+            RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
+            item.origLeft = bounds.left;
+            item.origTop = bounds.top;
+            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
+            RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
+            RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
+            ++*itemCount;
+        }
+    });
+}
+
+int32_t FreeLayerEntries() {
+    CollectedArtwork& model = Model();
+    return FreeEntries<LayerEntry>(&model.layers, &model.layerCount, &model.savedLayers, &model.layerCopyLayer);
+}
+
+int32_t FreeColorEntries() {
+    CollectedArtwork& model = Model();
+    return FreeEntries<ColorEntry>(&model.colors, &model.colorCount, &model.savedColors, &model.colorCopyLayer);
+}
+
+int32_t FreeCollectedArtwork() {
+    const int32_t layers = FreeLayerEntries();
+    const int32_t colors = FreeColorEntries();
+    const int32_t tiles = FreeTileEntries();
+    return layers != 0 ? layers : colors != 0 ? colors : tiles;
+}
+
+void PlotBounds(hostsdk::RealRect* bounds) {
+    *bounds = hostsdk::RealRect{0, 0, 0, 0};
+    const CollectedArtwork& model = Model();
+    bool any = false;
+    switch (gSettings->separation) {
+        case 1: UniteEntryGroups<LayerEntry>(model.layers, model.layerCount, bounds, &any); break;
+        case 0: UniteEntryGroups<ColorEntry>(model.colors, model.colorCount, bounds, &any); break;
+        case 2: {
+            if (model.currentTile != -1) {
+                TileBoundsWithMarks(model.currentTile, bounds);
+                break;
+            }
+            const auto* tiles = static_cast<const TileEntry*>(model.tiles);
+            const bool sideways = gSettings->rotation == 90 || gSettings->rotation == 270;
+            float width = 0, height = 0;
+            for (int16_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
+                if (tiles[i].included == 0) continue;
+                hostsdk::RealRect r{};
+                TileBoundsWithMarks(i, &r);
+                const float w = r.right - r.left, h = r.top - r.bottom;
+                if (sideways) {
+                    width += w;
+                    height = std::max(height, h);
+                } else {
+                    height += h;
+                    width = std::max(width, w);
+                }
+                any = true;
+            }
+            if (any) *bounds = hostsdk::RealRect{0, height, width, 0};
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace plexant

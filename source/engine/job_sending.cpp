@@ -1,0 +1,344 @@
+// The plot job of one pass, the feed job after tiles, raw file sending, and
+// the register-mark ID tags the job header reads.
+//
+// Divisions: helpers; the job header's register-mark set-up; SendPlotJob;
+// FeedAfterPlot; SendFileToPlotter; mark ID tags.
+#include "engine/job_sending.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <utility>
+
+#include "engine/model_capabilities.h"
+#include "engine/output_buffer.h"
+#include "engine/plot_job_state.h"
+#include "engine/plot_units.h"
+#include "engine/plotter_commands.h"
+#include "engine/plotter_ports.h"
+#include "engine/plotter_queries.h"
+#include "engine/spool_replay.h"
+#include "engine/step_size.h"
+#include "engine/tool_commands.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/progress.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "shell/text_format.h"
+
+namespace plexant {
+
+namespace {
+
+constexpr int kTagValueSize = 256;
+
+// Sends a row of a column formatted with the values, unbuffered.
+template <class... Args>
+void SendRowIn(CommandColumn column, int row, Args... values) {
+    const std::string text = FormatCommand(CommandFormatIn(column, row), values...);
+    RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), 0));
+}
+
+template <class... Args>
+void SendRow(int row, Args... values) {
+    SendRowIn(CurrentCommandColumn(), row, values...);
+}
+
+// A job token of the printer/cutters: always 4 bytes, the end token's last one its NUL.
+void SendJobToken(int row) {
+    const char* token = CommandFormat(row);
+    if (token[0] != '\0') RaiseIfError(SendBytes(kJobTokenLength, token, 0));
+}
+
+// A whole decimal integer, nothing before or after it.
+bool ParseDecimal(const std::string& text, int* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+// The mark distances across and along, in steps in the plotter's axes.
+void MarkDistances(float* w, float* h) {
+    const SettingsBlock& s = *gSettings;
+    hostsdk::RealRect rect = s.markRect;
+    if (FlatbedMarksWithMidMarks() || TarnexMarksWithMidMarks()) {
+        if (s.markRowIndex < 1 || s.markRowIndex > kMarkRowCount) RaiseIfError(UnknownError);
+        rect = s.markRowRects[s.markRowIndex - 1];
+    }
+    float across = rect.right - rect.left;
+    float along = rect.top - rect.bottom;
+    if (RotationIs90() || RotationIs270()) std::swap(across, along);
+    const float step = StepSizeMm();
+    across = static_cast<float>(across * kMmPerPoint / step);
+    along = static_cast<float>(along * kMmPerPoint / step);
+    if (OriginIsRight()) std::swap(across, along);
+    *w = across;
+    *h = along;
+}
+
+// The register-mark set-up of the job header.
+void SendMarkSetup() {
+    const SettingsBlock& s = *gSettings;
+    if (RovaWMarksWithIdCheck()) {
+        std::string idText;
+        int id = 0;
+        if (ReadMarkPatternId(&idText) == 0 || !ParseDecimal(idText, &id)) RaiseIfError(UnknownError);
+        SendRow(CmdMarkId, id, ReadMarkIdNumber() / 90);
+    }
+    float w = 0.0f;
+    float h = 0.0f;
+    MarkDistances(&w, &h);
+    // The reverse cut of the Tarnex without repeat reuses the marks the frame cut read.
+    const bool reverseWithoutRepeat = IsTarnexReverseCutPass() && s.tomboReverseCutRepeatMode == 0;
+    const bool flatbedSearch = RegisterMarksOnMarkSearchFlatbed() || RegisterMarksOnTarnex();
+    if (!reverseWithoutRepeat) {
+        if (flatbedSearch)
+            SendRow(CmdMarkDistanceAdjust, w, h, s.tomboSizeAdjust);
+        else
+            SendRow(CmdMarkDistance, w, h);
+    }
+    if (PlotterReadsRegisterMarks() && !reverseWithoutRepeat) {
+        if (RegisterMarksReadByRollModel()) {
+            if (SupportsMidRegisterMarks() && s.midMarkRowCount >= 2) {
+                int direction = s.midMarkDirection;
+                if (RotationIs90() || RotationIs270()) direction = direction != 1 ? 1 : 0;
+                SendRow(CmdMarkSearchExtended, 5, 5, s.foundMarkSize, 0, 0, static_cast<int>(s.midMarkRowCount),
+                        direction);
+            } else {
+                SendRow(CmdMarkSearch, s.tomboFirstSearchType, s.tomboSecondSearchType);
+            }
+        } else if (flatbedSearch) {
+            SendRow(CmdMarkSearch, s.tomboTarnSearchType, s.tomboTarnSearchType);
+        } else {
+            SendRow(CmdMarkSearch, 5, 5);
+        }
+    }
+    if ((FlatbedMarksWithMidMarks() && !IsFlatbedFrameCutPass()) || TarnexMarksWithMidMarks()) {
+        const float step = StepSizeMm();
+        const float x0 = static_cast<float>(gPlotJob.plotOriginX * kMmPerPoint / step);
+        const float y0 = static_cast<float>(gPlotJob.plotOriginY * kMmPerPoint / step);
+        SendRow(CmdInputWindow, x0, y0, x0 + w, y0 + h);
+    }
+}
+
+// The register-mark repeat of the trailer: (c, a, b) of "JR".
+void SendMarkRepeat() {
+    const SettingsBlock& s = *gSettings;
+    int c = 0;
+    int a = 0;
+    int b = 0;
+    if (RovaWMarksWithIdCheck()) {
+        a = -1;
+        b = -1;
+    } else if (FlatbedMarksWithMidMarks() || TarnexMarksWithMidMarks()) {
+        a = 1;
+        c = 1;
+    } else if (s.tomboRepeatType == 0) {
+        a = OriginIsLeft() ? s.tomboWidthRepeat : s.tomboHeightRepeat;
+        b = OriginIsLeft() ? s.tomboHeightRepeat : s.tomboWidthRepeat;
+    } else {
+        a = s.tomboHazaiRepeat;
+        c = 1;
+    }
+    SendRow(CmdMarkRepeat, c, a, b);
+}
+
+}  // namespace
+
+// ---- SendPlotJob -------------------------------------------------------------
+
+int32_t SendPlotJob() {
+    const SettingsBlock& s = *gSettings;
+    const bool tiles = SeparationIsTiles() != 0;
+    const bool sendsSpool = gPlotJob.pathCount > 0 && !IsTarnexFrameCutPass();
+    const bool repeatMode = s.tomboReverseCutRepeatMode != 0;
+    const int32_t code = CatchErrors([&] {
+        if (ApproximationIsArc() && sendsSpool) RaiseIfError(RewriteSpoolArcs());
+        RaiseIfError(OpenPort());
+        ResetOutputBuffer();
+        // The job tokens wrap the whole tiled job: begin with the first tile, end with the last.
+        if (IsPrintAndCutModel() && (!tiles || IsFirstPass())) SendJobToken(CmdJobBegin);
+        SendRow(CmdInitialize);
+        if (IsRollFedModel() && IsKorvel2Language() && !IsRegisterMarkMode() && s.sheetFeed != 0 &&
+            (!tiles || IsFirstPass())) {
+            const float height = tiles ? gPlotJob.tileFeedHeight : s.totalHeight;
+            SendRow(CmdFeedLength, PointsToMm(height + s.originY));
+        }
+        if (!IsFlatbedModel() && PlotterReadsRegisterMarks() && IsRegisterMarkMode()) SendRow(CmdZB);
+        if (RegisterMarksOnRovaN()) {
+            std::string condition;
+            RaiseIfError(MakeToolConditionCommand(nullptr, 0, &condition));
+            RaiseIfError(SendBytes(static_cast<int>(condition.size()), condition.data(), 0));
+        }
+        if (IsRegisterMarkMode()) SendMarkSetup();
+        if (SupportsAutoCut() && !tiles) SendRow(CmdAutoCut, s.autoCut, s.autoCutLineCut);
+        if (IsTarnexReverseCutPass() && repeatMode) SendRow(CmdJEModeRepeat, 1, 1);
+        if (sendsSpool) SendSpoolWithCopies();
+        if (IsTarnexFrameCutPass()) {
+            if (repeatMode)
+                SendRow(CmdJEModeRepeat, 1, 0);
+            else
+                SendRow(CmdJEMode, 1);
+        } else if (IsTarnexReverseCutPass()) {
+            SendRow(CmdJEMode, 2);
+        }
+        if (IsRegisterMarkMode() && PlotterReadsRegisterMarks() && !(IsTarnexFrameCutPass() && !repeatMode))
+            SendMarkRepeat();
+        if (SupportsAutoCut() && !tiles) SendRow(CmdJE);
+        if (IsPrintAndCutModel() && (!tiles || IsLastPass())) SendJobToken(CmdJobEnd);
+    });
+    ClosePort();
+    return code;
+}
+
+// ---- FeedAfterPlot -------------------------------------------------------------
+
+int32_t FeedAfterPlot(float distance) {
+    if (!SupportsAutoCut() || !IsKorvel2Language()) return 0;
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(OpenPort());
+        ResetOutputBuffer();
+        SendRowIn(SemicolonColumn, CmdInitialize);
+        SendRowIn(SemicolonColumn, CmdFeed, PointsToSteps(gSettings->autoCutPosition + distance));
+        SendRowIn(SemicolonColumn, CmdJE);
+    });
+    ClosePort();
+    return code;
+}
+
+// ---- SendFileToPlotter -----------------------------------------------------------
+
+int32_t SendFileToPlotter(const char* path, int isPlotFile) {
+    std::FILE* file = nullptr;
+    bool portOpen = false;
+    bool progress = false;
+    const int32_t code = CatchErrors([&] {
+        if (!IsJapaneseUi()) RaiseIfError(CheckPlotterIdentity());
+        // Only read: a file on read-only media or without write permission is sent as well.
+        file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+        if (file == nullptr) RaiseIfError(UnknownError);
+        if (std::fseek(file, 0, SEEK_END) != 0) RaiseIfError(UnknownError);
+        const long length = std::ftell(file);
+        if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) RaiseIfError(UnknownError);
+        const int64_t size = length;
+        RaiseIfError(OpenPort());
+        portOpen = true;
+        ResetOutputBuffer();
+        BeginProgress();
+        progress = true;
+        const char* format = Localize(isPlotFile != 0 ? "<kFilePlotProgressMsg>" : "<kFWUDProgressMsg>");
+        const bool formatFits = FormatHasConversions(format, "d");
+        char block[kFileBlockSize];
+        int64_t remaining = size;
+        int blockSize = kFileFirstBlockSize;
+        while (remaining > 0) {
+            const int64_t sent = size - remaining;
+            const int percent = static_cast<int16_t>(100 * sent / size);
+            const std::string text = formatFits ? FormatCommand(format, percent) : std::string(format);
+            SetProgressText(text.c_str());
+            // The bar counts in kilobytes when the file is too large for its range.
+            const int64_t scale = size > std::numeric_limits<int32_t>::max() ? 1024 : 1;
+            UpdateProgress(static_cast<int32_t>(sent / scale), static_cast<int32_t>(size / scale));
+            if (IsProgressCancelled()) RaiseIfError(UserCanceled);
+            const size_t want = static_cast<size_t>(std::min<int64_t>(blockSize, remaining));
+            const size_t got = std::fread(block, 1, want, file);
+            if (got == 0) RaiseIfError(UnknownError);
+            RaiseIfError(SendBytes(static_cast<int>(got), block, 1));
+            if (IsProgressCancelled()) RaiseIfError(UserCanceled);
+            remaining -= static_cast<int64_t>(got);
+            blockSize = kFileBlockSize;
+        }
+        RaiseIfError(SendBytes(0, nullptr, 0));
+    });
+    if (progress) EndProgress();
+    if (portOpen) ClosePort();
+    if (file != nullptr) std::fclose(file);
+    return code;
+}
+
+// ---- Mark ID tags --------------------------------------------------------------
+
+namespace {
+
+// Calls visit for every art of the document that carries the mark ID tag.
+void ForEachMarkIdArt(const std::function<void(hostsdk::ArtHandle, const std::string&)>& visit) {
+    if (sAILayer == nullptr || sAIArt == nullptr || sAITag == nullptr) return;
+    std::function<void(hostsdk::ArtHandle)> walk = [&](hostsdk::ArtHandle art) {
+        for (; art != nullptr;) {
+            char value[kTagValueSize] = {};
+            if (sAITag->GetTag(art, kTomboIdTag, value, sizeof value) == hostsdk::kNoError) visit(art, value);
+            hostsdk::ArtHandle child = nullptr;
+            if (sAIArt->GetArtFirstChild(art, &child) == hostsdk::kNoError && child != nullptr) walk(child);
+            hostsdk::ArtHandle next = nullptr;
+            if (sAIArt->GetArtSibling(art, &next) != hostsdk::kNoError) break;
+            art = next;
+        }
+    };
+    int32_t count = 0;
+    if (sAILayer->CountLayers(&count) != hostsdk::kNoError) return;
+    for (int32_t i = 0; i < count; ++i) {
+        hostsdk::LayerHandle layer = nullptr;
+        hostsdk::ArtHandle group = nullptr;
+        if (sAILayer->GetNthLayer(i, &layer) != hostsdk::kNoError) continue;
+        if (sAILayer->GetFirstArtOfLayer(layer, &group) != hostsdk::kNoError || group == nullptr) continue;
+        walk(group);
+    }
+}
+
+// The y of the art's first anchor, or of its lowest edge when it is not a path.
+float ArtLowY(hostsdk::ArtHandle art) {
+    int16_t type = 0;
+    hostsdk::PathSegment segment{};
+    if (sAIArt->GetArtType(art, &type) == hostsdk::kNoError && type == hostsdk::kPathArt && sAIPath != nullptr &&
+        sAIPath->GetPathSegments(art, 0, 1, &segment) == hostsdk::kNoError)
+        return segment.p.v;
+    hostsdk::RealRect bounds{};
+    sAIArt->GetArtBounds(art, &bounds);
+    return std::min(bounds.top, bounds.bottom);
+}
+
+}  // namespace
+
+int ReadMarkPatternId(std::string* text) {
+    text->clear();
+    bool found = false;
+    ForEachMarkIdArt([&](hostsdk::ArtHandle, const std::string& value) {
+        const size_t cut = value.find('_');
+        if (found || cut == std::string::npos || cut == 0) return;
+        *text = value.substr(0, cut);
+        found = true;
+    });
+    return found ? 1 : 0;
+}
+
+int ReadMarkIdNumber() {
+    bool found = false;
+    float lowest = 0.0f;
+    int number = 0;
+    ForEachMarkIdArt([&](hostsdk::ArtHandle art, const std::string& value) {
+        const size_t cut = value.find('_');
+        int parsed = 0;
+        if (cut == std::string::npos || !ParseDecimal(value.substr(cut + 1), &parsed)) return;
+        const float y = ArtLowY(art);
+        if (!found || y < lowest) {
+            lowest = y;
+            number = parsed;
+            found = true;
+        }
+    });
+    const long angle = (static_cast<long>(found ? number : 0) + gSettings->rotation) % 360;
+    return static_cast<int>(angle < 0 ? angle + 360 : angle);
+}
+
+}  // namespace plexant

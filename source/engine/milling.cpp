@@ -1,0 +1,416 @@
+// Milling passes and micro-joints.
+//
+// Divisions: helpers (segments, flags, condition values, spool); the depth
+// command and the cut direction; the lead-in; the micro-joint split; the
+// collection and the deferred writing of the joint pieces.
+#include "engine/milling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/model_capabilities.h"
+#include "engine/path_geometry.h"
+#include "engine/plot_data.h"
+#include "engine/plot_files.h"
+#include "engine/plot_paths.h"
+#include "engine/plot_units.h"
+#include "engine/plotter_commands.h"
+#include "engine/spool_replay.h"
+#include "engine/tool_commands.h"
+#include "setup/condition_list.h"
+#include "shell/error_frames.h"
+#include "shell/host_memory.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::PathSegment;
+using hostsdk::RealBezier;
+using hostsdk::RealMatrix;
+using hostsdk::RealPoint;
+
+constexpr float kPi = 3.1415927410125732f;
+constexpr float kStartSideT = 0.10000000149011612f;
+constexpr float kEndSideT = 0.8999999761581421f;
+constexpr float kCuttingDepthUnset = -1.0f;
+
+MicroJointGapList gapList;
+
+// ---- Segments and flags ---------------------------------------------------------------
+
+int16_t SegmentCount(ArtHandle path) {
+    int16_t count = 0;
+    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
+    return count;
+}
+
+std::vector<PathSegment> ReadSegments(ArtHandle path) {
+    const int16_t count = SegmentCount(path);
+    std::vector<PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
+    if (count > 0) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
+    return segments;
+}
+
+PathSegment ReadSegment(ArtHandle path, int16_t index) {
+    PathSegment segment{};
+    RaiseIfError(sAIPath->GetPathSegments(path, index, 1, &segment));
+    return segment;
+}
+
+int32_t Corner(ArtHandle path, int16_t index) { return ReadSegment(path, index).corner; }
+
+// The corner field with `clear` taken out and `set` put in.
+void ChangeCorner(ArtHandle path, int16_t index, int32_t clear, int32_t set) {
+    PathSegment segment = ReadSegment(path, index);
+    segment.corner = static_cast<int16_t>((segment.corner & ~clear) | set);
+    RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
+}
+
+// The curve of segment i (from anchor i to the next, the last closing to anchor 0).
+RealBezier SegmentCurve(const std::vector<PathSegment>& s, size_t i) {
+    const PathSegment& a = s[i];
+    const PathSegment& b = s[(i + 1) % s.size()];
+    return RealBezier{a.p, a.out, b.in, b.p};
+}
+
+RealBezier CurveThrough(ArtHandle path, int16_t i, const RealMatrix& m) {
+    const int16_t count = SegmentCount(path);
+    const PathSegment a = ReadSegment(path, i);
+    const PathSegment b = ReadSegment(path, NextIndex(i, count));
+    RealBezier curve{a.p, a.out, b.in, b.p};
+    sAIRealBezier->TransformBezier(&curve, &m);
+    return curve;
+}
+
+float CurveLength(const RealBezier& curve) {
+    float length = 0;
+    RaiseIfError(sAIRealBezier->BezierLength(&curve, kJointLengthFlatness, &length));
+    return length;
+}
+
+RealPoint Evaluate(const RealBezier& curve, float t) {
+    RealPoint p{};
+    sAIRealBezier->EvaluateBezier(&curve, t, &p);
+    return p;
+}
+
+bool Equal(const RealPoint& a, const RealPoint& b) { return sAIRealMath->EqualPoints(&a, &b); }
+
+// ---- Condition values -----------------------------------------------------------------
+
+// Thickness - CuttingDepth of the named condition's row, mm; 0 without a name
+// or with the cutting depth not set. Read failures are raised.
+float CutDepth(const char* name, int32_t row) {
+    if (name == nullptr) return 0.0f;
+    const int list = CurrentConditionListIndex();
+    const int entry = FindCondition(list, name);
+    float thickness = 0.0f;
+    float depth = kCuttingDepthUnset;
+    RaiseIfError(ReadConditionParamFloat(list, entry, row, CondThickness, &thickness));
+    RaiseIfError(ReadConditionParamFloat(list, entry, row, CondCuttingDepth, &depth));
+    if (depth == kCuttingDepthUnset) return 0.0f;
+    return thickness - depth;
+}
+
+// Millimetres in tenths, truncated toward zero into 16 bits. Values read
+// from text are seldom exact tenths (3 - 1.7 is 1.2999999 in single
+// precision), so a thousandth of a tenth is allowed before truncating.
+int Tenths(float millimetres) {
+    double tenths = static_cast<double>(millimetres) * 10.0;
+    tenths += tenths < 0 ? -1e-3 : 1e-3;
+    tenths = std::trunc(tenths);
+    if (!(tenths > -32768.0)) return std::isnan(tenths) ? 0 : -32768;
+    if (tenths > 32767.0) return 32767;
+    return static_cast<int>(tenths);
+}
+
+// ---- Spool ----------------------------------------------------------------------------
+
+void Spool(const std::string& text) {
+    if (text.empty()) return;
+    RaiseIfError(WriteSpool(text.data(), static_cast<int>(text.size())));
+}
+
+// ---- The list -------------------------------------------------------------------------
+
+MicroJointGap* Gaps() { return static_cast<MicroJointGap*>(gapList.block); }
+
+void AppendGap(const MicroJointGap& gap) {
+    RaiseIfError(AppendToBlockArray(&gap, &gapList.block, sizeof gap, gapList.count));
+    ++gapList.count;
+}
+
+}  // namespace
+
+MicroJointGapList& MicroJointGaps() { return gapList; }
+
+// ---- Depth command and cut direction ----------------------------------------------------
+
+bool IsForwardCutDirection(const char* conditionName, int32_t conditionRow) {
+    if (!IsMillingModel() || conditionName == nullptr) return true;
+    const int list = CurrentConditionListIndex();
+    int16_t direction = 0;
+    RaiseIfError(ReadConditionParamShort(list, FindCondition(list, conditionName), conditionRow, CondCutDirection,
+                                         &direction));
+    return direction == 0;
+}
+
+int32_t WriteMillingDepthCommand(const char* conditionName, int32_t conditionRow, int32_t overJoint) {
+    return CatchErrors([&] {
+        const float depth = CutDepth(conditionName, conditionRow);
+        const char* format = CommandFormat(CmdMillingDepth);
+        if (format[0] == '\0') return;
+        if (overJoint == 0) {
+            Spool(FormatCommand(format, Tenths(depth)));
+            return;
+        }
+        if (!(gSettings->microJointHeight > depth)) return;
+        Spool(FormatCommand(format, Tenths(gSettings->microJointHeight)));
+        ResetLastToolCommand();
+    });
+}
+
+// ---- Lead-in ------------------------------------------------------------------------------
+
+int32_t ComputeLeadInPoint(ArtHandle path, const RealMatrix& m, PathSegment* out) {
+    return CatchErrors([&] {
+        const std::vector<PathSegment> s = ReadSegments(path);
+        if (s.empty()) RaiseIfError(hostsdk::kBadParameterError);
+        const size_t n = s.size();
+        // The construction below always puts the point inside a path that runs
+        // clockwise in the document, whatever the plot matrix does to it; the
+        // side test is therefore made in the document's own orientation.
+        float area = 0;
+        RaiseIfError(PathSignedArea(path, &area));
+        const bool clockwise = area >= 0;
+
+        // 2 mm on the sheet in document units: the length of the sheet's unit
+        // x vector carried back through the inverse.
+        RealMatrix inverse = m;
+        RaiseIfError(sAIRealMath->InvertMatrix(&inverse));
+        const float d = static_cast<float>(kLeadInLength * std::hypot(inverse.a, inverse.b));
+
+        const RealPoint p0 = s[0].p;
+        RealPoint a = Evaluate(SegmentCurve(s, 0), kStartSideT);
+        for (size_t step = 1, i = 0; Equal(a, p0) && step < n; ++step) {
+            i = (i + 1) % n;
+            a = Evaluate(SegmentCurve(s, i), kStartSideT);
+        }
+        RealPoint b = Evaluate(SegmentCurve(s, n - 1), kEndSideT);
+        for (size_t step = 1, i = n - 1; Equal(b, p0) && step < n; ++step) {
+            i = (i + n - 1) % n;
+            b = Evaluate(SegmentCurve(s, i), kEndSideT);
+        }
+
+        float h = static_cast<float>(AngleAtVertex(b, p0, a) * 0.5);
+        if (h < 0) h += kPi;
+        const double bx = b.h - p0.h, by = b.v - p0.v;
+        const double length = std::hypot(bx, by);
+        RealPoint lead = p0;
+        if (length > 0) {
+            const double rx = bx * std::cos(h) - by * std::sin(h);
+            const double ry = bx * std::sin(h) + by * std::cos(h);
+            lead = RealPoint{static_cast<float>(p0.h + rx / length * d), static_cast<float>(p0.v + ry / length * d)};
+        }
+        *out = PathSegment{lead, lead, lead, 1};
+
+        int32_t inside = 0;
+        RaiseIfError(IsPointInsideOutline(path, lead, &inside));
+        if ((clockwise && inside != 0) || (!clockwise && inside == 0)) return;
+        // On the wrong side (a shape thinner than the lead-in): no offset.
+        out->p = out->in = out->out = p0;
+    });
+}
+
+int32_t InsertLeadInPoint(ArtHandle path, const RealMatrix& m) {
+    return CatchErrors([&] {
+        if (SegmentCount(path) < 2) return;
+        // The lead-in is computed on the path as drawn, before the first
+        // anchor loses its in-handle: the corner's bisector follows the
+        // original closing curve.
+        PathSegment lead{};
+        RaiseIfError(ComputeLeadInPoint(path, m, &lead));
+        PathSegment start = ReadSegment(path, 0);
+        const PathSegment closing{start.p, start.in, start.p, start.corner};
+        start.in = start.p;
+        RaiseIfError(sAIPath->SetPathSegments(path, 0, 1, &start));
+        const PathSegment inserted[2] = {closing, lead};
+        RaiseIfError(sAIPath->InsertPathSegments(path, 0, 2, inserted));
+        RaiseIfError(RotatePathStart(path, 1));
+    });
+}
+
+// ---- Micro-joint split ------------------------------------------------------------------------
+
+int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
+    return CatchErrors([&] {
+        const int32_t joints = gSettings->microJointNumber;
+        if (joints <= 0 || SegmentCount(path) < 2) return;
+        const bool leadIn = MillingLeadInOn() != 0;
+        const float jointLength = static_cast<float>(gSettings->microJointLength * kJointPointsPerMm);
+
+        float total = 0;
+        for (int16_t i = 0; i < SegmentCount(path); ++i) total += CurveLength(CurveThrough(path, i, m));
+
+        // The joints in arc length. Joints longer than their stretch overlap;
+        // overlapping ones are cut as their union, so that no stretch inside
+        // the union is cut through.
+        struct Span {
+            float start;
+            float length;
+        };
+        std::vector<Span> spans;
+        for (int32_t j = 0; j < joints; ++j) {
+            const bool last = j == joints - 1;
+            float start = total / static_cast<float>(joints) * static_cast<float>(j + 1) - jointLength;
+            float length = jointLength;
+            if (last && leadIn) {
+                start -= kLeadInLength;
+                length += kLeadInLength;
+            }
+            spans.push_back(Span{start, length});
+        }
+        std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        std::vector<Span> merged;
+        for (const Span& span : spans) {
+            if (!merged.empty() && span.start <= merged.back().start + merged.back().length) {
+                Span& back = merged.back();
+                back.length = std::max(back.length, span.start + span.length - back.start);
+            } else {
+                merged.push_back(span);
+            }
+        }
+
+        for (const Span& span : merged) {
+            float remain = span.start;
+            float rest = 0;
+            bool inJoint = false;
+            bool ended = false;
+            for (int16_t i = 0; i < SegmentCount(path); ++i) {
+                const RealBezier curve = CurveThrough(path, i, m);
+                const float length = CurveLength(curve);
+                remain -= length;
+                rest -= length;
+                if (!inJoint && remain < 0) {
+                    RaiseIfError(SplitSegmentAtLength(path, m, i, curve, length + remain));
+                    ChangeCorner(path, static_cast<int16_t>(i + 1), ~0, kJointStartFlag | kJointInsideFlag);
+                    rest = span.length;
+                    inJoint = true;
+                } else if (inJoint && rest >= 0) {
+                    ChangeCorner(path, i, 0, kJointInsideFlag);
+                } else if (inJoint) {
+                    RaiseIfError(SplitSegmentAtLength(path, m, i, curve, length + rest));
+                    ChangeCorner(path, static_cast<int16_t>(i + 1), 0, kJointEndFlag | kJointInsideFlag);
+                    ChangeCorner(path, i, 0, kJointInsideFlag);
+                    ended = true;
+                    break;
+                }
+            }
+            // The segments ran out inside the joint: it ends at the start.
+            if (inJoint && !ended) ChangeCorner(path, 0, 0, kJointEndFlag | kJointInsideFlag);
+        }
+
+        // Overlapping joints become one.
+        bool inJoint = false;
+        const int16_t count = SegmentCount(path);
+        for (int16_t i = 0; i < count; ++i) {
+            const int32_t corner = Corner(path, i);
+            if (!inJoint) {
+                if ((corner & kJointStartFlag) != 0) inJoint = true;
+                continue;
+            }
+            if ((corner & kJointStartFlag) != 0) ChangeCorner(path, i, kJointStartFlag, 0);
+            if ((corner & kJointEndFlag) == 0) continue;
+            const int32_t next = Corner(path, NextIndex(i, count));
+            if ((next & kJointInsideFlag) != 0 && (next & kJointStartFlag) == 0) {
+                ChangeCorner(path, i, kJointEndFlag, 0);
+            } else {
+                inJoint = false;
+            }
+        }
+    });
+}
+
+// ---- Joint pieces -------------------------------------------------------------------------------
+
+int32_t CollectMicroJointGaps(const char* conditionName, int32_t conditionRow, ArtHandle path,
+                              const RealMatrix& /*m*/, int32_t reverse, int16_t pathOrder) {
+    return CatchErrors([&] {
+        if (!(gSettings->microJointHeight > CutDepth(conditionName, conditionRow))) return;
+        const std::vector<PathSegment> s = ReadSegments(path);
+        const size_t n = s.size();
+        if (n == 0) return;
+        uint32_t piece = 0;
+        ArtHandle art = nullptr;
+        std::vector<PathSegment> held;
+        // count + 1 steps: anchor 0 is visited again, so a joint that wraps
+        // past the start is completed.
+        for (size_t k = 0; k <= n; ++k) {
+            const PathSegment& segment = s[k % n];
+            if (art == nullptr) {
+                // A joint starting at anchor 0 was collected at the first visit.
+                if ((segment.corner & kJointStartFlag) == 0 || k == n) continue;
+                RaiseIfError(NewPlotPath(&art));
+                held.assign(1, segment);
+                continue;
+            }
+            if ((segment.corner & kJointInsideFlag) != 0) held.push_back(segment);
+            if ((segment.corner & kJointEndFlag) == 0) continue;
+            const auto count = static_cast<int16_t>(held.size());
+            RaiseIfError(sAIPath->SetPathSegmentCount(art, count));
+            RaiseIfError(sAIPath->SetPathSegments(art, 0, count, held.data()));
+            RaiseIfError(sAIPath->SetPathClosed(art, false));
+            if (reverse != 0) RaiseIfError(sAIPath->ReversePathSegments(art));
+            const uint32_t key = static_cast<uint32_t>(static_cast<uint16_t>(pathOrder)) << 16 | (piece & 0xFFFFu);
+            AppendGap(MicroJointGap{art, key, conditionRow, conditionName});
+            ++piece;
+            art = nullptr;
+        }
+        // A piece whose end was never found is no piece.
+        if (art != nullptr) sAIArt->DisposeArt(art);
+    });
+}
+
+int32_t WriteDeferredMicroJoints(const RealMatrix& m, const RealPoint& origin) {
+    return CatchErrors([&] {
+        if (gapList.count <= 0) return;
+        if (gSettings->microJointSuspend != 0) {
+            const float y = gSettings->originY + origin.v + gSettings->selectionHeight * gSettings->scaleY / 100.0f +
+                            kSuspendParkBeyond;
+            Spool(FormatCommand(CommandFormat(CmdMoveTo), static_cast<double>(PointsToSteps(y)), 0.0));
+            Spool(CommandFormat(CmdNotReady));
+        }
+        MicroJointGap* gaps = Gaps();
+        std::stable_sort(gaps, gaps + gapList.count, [](const MicroJointGap& a, const MicroJointGap& b) {
+            if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
+            return static_cast<uint32_t>(a.conditionRow) < static_cast<uint32_t>(b.conditionRow);
+        });
+        for (int32_t g = 0; g < gapList.count; ++g) {
+            const MicroJointGap gap = Gaps()[g];
+            Spool(CommandFormat(CmdPenUp));
+            std::string tool;
+            RaiseIfError(MakeToolConditionCommand(gap.conditionName, gap.conditionRow, &tool));
+            Spool(tool);
+            const std::vector<PathSegment> s = ReadSegments(gap.art);
+            int32_t first = 1;
+            for (size_t i = 0; i + 1 < s.size(); ++i) {
+                PathSegment start = s[i];
+                PathSegment end = s[i + 1];
+                RaiseIfError(WriteSegmentCommands(&start, &end, m, &first, CmdMoveTo));
+            }
+        }
+    });
+}
+
+void ClearMicroJointGaps() {
+    FreeBlock(gapList.block);
+    gapList.block = nullptr;
+    gapList.count = 0;
+}
+
+}  // namespace plexant

@@ -1,0 +1,103 @@
+// The plot model: the document's plottable paths, copied into hidden working
+// layers and listed per document layer, per fill/stroke colour combination
+// and per tile. The artwork analysis fills it, the plot dialog shows and
+// edits its entries, the plot job and the print-and-cut export read it.
+//
+// Every array is an "AI Block Suite" block grown five elements at a time
+// (AppendToBlockArray); records are plain data and are moved whole.
+#pragma once
+#include <cstdint>
+
+#include "hostsdk/handles.h"
+#include "hostsdk/suites.h"
+#include "hostsdk/types.h"
+
+namespace plexant {
+
+// Text widths, terminator included.
+constexpr int kLayerEntryTitleWidth = 102;
+constexpr int kColorEntryNameWidth = 101;
+constexpr int kAssignedNameWidth = 65;
+constexpr int kTileEntryTitleWidth = 104;
+
+// One copied path.
+struct PlotArtItem {
+    hostsdk::ArtHandle art;       // the copy in the working layer; this is what is plotted
+    hostsdk::ArtHandle crossArt;  // the same path's copy in the other separation; null until linked (tiles: always)
+    hostsdk::PathStyle style;     // the copy's style as stored back on it (stroke width 0.001 pt)
+    int32_t moved;                // set when the plot dialog's select tool moved the art
+    float origLeft;               // left and top of the copy's bounds at collection
+    float origTop;
+    float opacity;                // the copy's opacity, read before its blending mode was reset to normal
+};
+
+// One document layer that holds at least one accepted path.
+struct LayerEntry {
+    char title[kLayerEntryTitleWidth];  // the layer's title, at most 101 bytes
+    uint16_t colour[3];                 // the layer's colour: red, green, blue
+    int32_t included;                   // 1 at creation; the plot dialog's list toggles it
+    hostsdk::ArtHandle group;           // this entry's group in the layer-copy working layer
+    hostsdk::HostBlock items;           // PlotArtItem array
+    int32_t itemCount;
+    char assignedName[kAssignedNameWidth];  // cut condition or tool assigned to the entry; empty at creation
+};
+
+// One combination of fill and stroke.
+struct ColorEntry {
+    char fillName[kColorEntryNameWidth];    // display names, see MakeColorEntryNames
+    char strokeName[kColorEntryNameWidth];
+    int32_t fillOn;                         // the style's paint flags
+    int32_t strokeOn;
+    hostsdk::Color fillColor;
+    hostsdk::Color strokeColor;
+    int32_t included;                       // 1 at creation
+    hostsdk::ArtHandle group;               // this entry's group in the colour-copy working layer
+    hostsdk::HostBlock items;               // PlotArtItem array
+    int32_t itemCount;
+    char assignedName[kAssignedNameWidth];
+};
+
+// A tile mark at one corner of a tile, as two points in document coordinates:
+// (left, top) is the mark's corner, (right, bottom) a point away from it in
+// each axis; only the signs of right - left and bottom - top matter. All four
+// values 0: the corner has no mark.
+using TileMarkCorner = hostsdk::RealRect;
+
+// One tile of the tiling.
+struct TileEntry {
+    char title[kTileEntryTitleWidth];  // the tile's name
+    int32_t included;                  // 1 when the tile is plotted
+    int32_t number;                    // the tile's number, 1-based
+    hostsdk::ArtHandle group;          // the tile's group in the tile-copy working layer
+    hostsdk::HostBlock items;          // PlotArtItem array; null at creation
+    int32_t itemCount;
+    hostsdk::RealRect bounds;          // the tile outline's bounds, document coordinates
+    TileMarkCorner markCorners[4];     // top-left, top-right, bottom-right, bottom-left
+};
+
+// The model itself; the one instance lives in the SettingsBlock
+// (gSettings->collected).
+struct CollectedArtwork {
+    int16_t layerCount;
+    int16_t colorCount;
+    int16_t tileCount;
+    hostsdk::HostBlock layers;           // LayerEntry array, document layer order (top first)
+    hostsdk::HostBlock colors;           // ColorEntry array, order of first appearance
+    hostsdk::HostBlock tiles;            // TileEntry array, made by the tiling
+    hostsdk::LayerHandle layerCopyLayer;  // working layers holding the copies; null when absent
+    hostsdk::LayerHandle colorCopyLayer;
+    hostsdk::LayerHandle tileCopyLayer;
+    hostsdk::HostBlock savedLayers;      // copies of the entry arrays the plot dialog keeps for its reset
+    hostsdk::HostBlock savedColors;
+    int32_t plotSelectionOnly;           // 1 when only the selection is plotted
+    int32_t currentTile;                 // tile whose bounds are asked for; -1 all tiles
+};
+
+// Kinds of CollectEntryItems.
+enum EntryKind : int32_t {
+    kColorEntries = 0,
+    kLayerEntries = 1,
+    kTileEntries = 2,
+};
+
+}  // namespace plexant

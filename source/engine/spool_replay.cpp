@@ -1,0 +1,334 @@
+// Spool replay with copies, and the arc rewrite.
+//
+// Divisions: the read window; the scan table of the replay; the replay with
+// its feeds and head move; the arc rewrite.
+#include "engine/spool_replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/model_capabilities.h"
+#include "engine/output_buffer.h"
+#include "engine/plot_files.h"
+#include "engine/plot_job_state.h"
+#include "engine/plot_units.h"
+#include "engine/step_size.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/progress.h"
+#include "shell/settings_block.h"
+#include "shell/text_format.h"
+
+namespace plexant {
+
+namespace {
+
+constexpr const char* kHeadMoveWidthMaxType = "<kHeadMoveWidthMaxType>";
+constexpr const char* kHeadMoveHeightMaxType = "<kHeadMoveHeightMaxType>";
+constexpr int kLargeFlatbedFamily = 7;  // its speeds go out through their own row
+
+// Moves the unread bytes to the front and reads behind them, growing the
+// window when it is full. Raises -1 when nothing can be read.
+void ReadIntoWindow(SpoolWindow* window) {
+    std::vector<char>& bytes = window->bytes;
+    if (window->position > 0 && window->unread > 0)
+        std::memmove(bytes.data(), bytes.data() + window->position, static_cast<size_t>(window->unread));
+    window->position = 0;
+    if (window->unread >= static_cast<int>(bytes.size())) bytes.resize(bytes.size() + kSpoolWindowSize);
+    const int room = static_cast<int>(bytes.size()) - window->unread;
+    int count = 0;
+    if (ReadSpool(bytes.data() + window->unread, std::min(room, window->spoolLeft), &count) != 0 || count <= 0) {
+        window->spoolLeft = 0;
+        RaiseIfError(-1);
+        return;
+    }
+    window->unread += count;
+    window->spoolLeft -= count;
+}
+
+bool HasPrefix(const std::string& text, const char* prefix) {
+    return std::strncmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+// The localised copy progress: copy number, copy count and percentage.
+void ShowCopyProgress(int copy, int copies, float done, float total) {
+    const char* format = Localize("<kPlottingMsg>");
+    const int percent = static_cast<int16_t>(done / total * 100.0f);
+    std::string text = FormatHasConversions(format, "ddd") ? FormatCommand(format, copy, copies, percent) : format;
+    SetProgressText(text.c_str());
+    UpdateProgress(static_cast<int32_t>(done), static_cast<int32_t>(total));
+}
+
+// Sends one command of the current column formatted with the values.
+template <class... Args>
+void SendCommand(int row, int buffered, Args... values) {
+    const std::string text = FormatCommand(CommandFormat(row), values...);
+    RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), buffered));
+}
+
+// The head move after the last copy, and the origin renewal that may follow it.
+void SendHeadMove(const CopyPitch& pitch) {
+    const SettingsBlock& s = *gSettings;
+    const bool renewal = IsRollFedModel() && s.headMoveOriginRenewal != 0 && IsKorvel2Language();
+    float x = PlotOriginX() + s.headMoveWidthAdder;
+    if (std::strcmp(s.headMoveWidthType, kHeadMoveWidthMaxType) == 0) {
+        x += static_cast<float>(s.copiesX) * pitch.x - s.horizontalSpace + s.originX;
+        x = std::min(x, static_cast<float>(gPlotJob.cutAreaMaxX));
+    }
+    if (renewal) x = PlotOriginX();
+    float y = PlotOriginY() + s.headMoveHeightAdder;
+    if (std::strcmp(s.headMoveHeightType, kHeadMoveHeightMaxType) == 0) {
+        y += static_cast<float>(s.copiesY) * pitch.y - s.verticalSpace + s.originY;
+        y = std::min(y, static_cast<float>(gPlotJob.cutAreaMaxY));
+    }
+    if (OriginIsRight()) std::swap(x, y);
+    const float stepsX = PointsToSteps(x);
+    SendCommand(CmdMoveTo, 0, stepsX, PointsToSteps(y));
+    if (renewal && !(IsPrintAndCutModel() && UsesToolSetCt1ToCt7())) {
+        // The media moves by what the head went beyond the origin along the feed, so the head becomes the origin.
+        const double distanceMm = StepSizeMm() * stepsX - PlotOriginY() * kMmPerPoint;
+        if (std::fabs(distanceMm) > 1.0) SendCommand(CmdPageFeed, 0, distanceMm);
+    }
+}
+
+}  // namespace
+
+// ---- Window ------------------------------------------------------------------
+
+void StartSpoolWindow(SpoolWindow* window, int size) {
+    RewindSpool();
+    window->bytes.assign(kSpoolWindowSize, '\0');
+    window->position = 0;
+    window->unread = 0;
+    window->spoolLeft = std::max(size, 0);
+    window->consumed = 0;
+}
+
+bool RefillSpoolWindow(SpoolWindow* window) {
+    if (window->unread >= kSpoolRefillMargin || window->spoolLeft <= 0) return false;
+    ReadIntoWindow(window);
+    return true;
+}
+
+std::string NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled) {
+    for (;;) {
+        const char* begin = window->bytes.data() + window->position;
+        const void* end = std::memchr(begin, terminator, static_cast<size_t>(window->unread));
+        if (end != nullptr) return std::string(begin, static_cast<const char*>(end) + 1);
+        if (window->spoolLeft <= 0) {
+            RaiseIfError(UnknownError);  // the spool ends inside a command
+            return std::string(begin, static_cast<size_t>(window->unread));
+        }
+        ReadIntoWindow(window);
+        *refilled = true;
+    }
+}
+
+void AdvanceSpoolWindow(SpoolWindow* window, int length) {
+    length = std::min(length, window->unread);
+    window->position += length;
+    window->unread -= length;
+    window->consumed += length;
+}
+
+bool SpoolWindowAtEnd(const SpoolWindow& window) { return window.unread <= 0 && window.spoolLeft <= 0; }
+
+// ---- Scan table --------------------------------------------------------------
+
+int32_t ReplaySpoolCommand(CommandColumn column, const std::string& command, float offX, float offY,
+                           std::string* out) {
+    out->clear();
+    const char* text = command.c_str();
+    auto row = [column](int r) { return CommandFormatIn(column, r); };
+    // An empty scan row reads nothing.
+    auto scan = [&](int r, auto*... targets) {
+        const char* format = row(r);
+        return format[0] != '\0' ? ScanC(text, format, targets...) : 0;
+    };
+    auto print = [&](int r, auto... values) {
+        *out = FormatCommand(row(r), values...);
+        return 0;
+    };
+    float a[6] = {};
+    int16_t h[2] = {};
+    int n = 0;
+
+    if (scan(CmdMoveToScan, &a[0], &a[1]) == 2) return print(CmdMoveTo, a[0] + offX, a[1] + offY);
+    if (scan(CmdDrawToScan, &a[0], &a[1]) == 2) return print(CmdDrawTo, a[0] + offX, a[1] + offY);
+    // The arc scan row has a direction and three points only in the ETX column.
+    if (column == EtxColumn) {
+        if (scan(CmdArcThroughScan, &n, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) == 7)
+            return print(CmdArcThrough, n, a[0] + offX, a[1] + offY, a[2] + offX, a[3] + offY, a[4] + offX,
+                         a[5] + offY);
+    } else if (scan(CmdArcThroughScan, &a[0], &a[1], &a[2], &a[3]) == 4) {
+        return print(CmdArcThrough, a[0] + offX, a[1] + offY, a[2] + offX, a[3] + offY);
+    }
+    if (scan(CmdArcCentreScan, &a[0], &a[1], &a[2]) == 3) return print(CmdArcCentre, a[0] + offX, a[1] + offY, a[2]);
+    if (HasPrefix(command, row(CmdPenUp))) return print(CmdPenUp);
+    if (HasPrefix(command, row(CmdPenDown))) return print(CmdPenDown);
+    if (scan(CmdSelectToolScan, &h[0]) == 1) return print(CmdSelectTool, h[0]);
+    if (scan(CmdSpeedScan, &h[0], &h[1]) == 2) return print(CmdSpeed, h[0], h[1]);
+    if (scan(CmdSpeedDecimalAltScan, &a[0], &h[0]) == 2 && CurrentConditionListIndex() == kLargeFlatbedFamily)
+        return print(CmdSpeedDecimalAlt, a[0], h[0]);
+    if (scan(CmdForceScan, &h[0], &h[1]) == 2) return print(CmdForce, h[0], h[1]);
+    if (scan(CmdZGScan, &a[0], &h[0]) == 2) return print(CmdZG, a[0], h[0]);
+    if (scan(CmdToolOffsetScan, &a[0]) == 1) return print(CmdToolOffset, a[0]);
+    if (scan(CmdSplineScan, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) == 6)
+        return print(CmdSpline, a[0] + offX, a[1] + offY, a[2] + offX, a[3] + offY, a[4] + offX, a[5] + offY);
+    if (scan(CmdSplineSettingScan, &a[0]) == 1) return print(CmdSplineSetting, a[0]);
+    // In the ETX column this row is empty and so takes every command left: it is dropped.
+    if (HasPrefix(command, row(CmdDefaults))) return print(CmdDefaults);
+    if (scan(CmdMillingDepthScan, &h[0]) == 1) return print(CmdMillingDepth, h[0]);
+    if (scan(CmdJMScan, &h[0]) == 1) return print(CmdJM, h[0]);
+    if (scan(CmdJWScan, &h[0]) == 1) return print(CmdJW, h[0]);
+    if (scan(CmdSpeedDecimalScan, &a[0], &h[0]) == 2) return print(CmdSpeedDecimal, a[0], h[0]);
+    if (HasPrefix(command, row(CmdNotReady))) return print(CmdNotReady);
+    if (scan(CmdJVScan, &h[0]) == 1) return print(CmdJV, h[0]);
+    return UnknownError;
+}
+
+// ---- Replay ------------------------------------------------------------------
+
+CopyPitch ComputeCopyPitch() {
+    const SettingsBlock& s = *gSettings;
+    CopyPitch pitch{s.selectionWidth * s.scaleX / 100.0f + s.horizontalSpace,
+                    s.selectionHeight * s.scaleY / 100.0f + s.verticalSpace};
+    if (s.frame != 0) {
+        pitch.x += 2.0f * s.frameMarginWidth;
+        pitch.y += 2.0f * s.frameMarginHeight;
+    }
+    return pitch;
+}
+
+void CopyOffset(int row, int column, float* offX, float* offY) {
+    const CopyPitch pitch = ComputeCopyPitch();
+    *offY = PointsToSteps(static_cast<float>(row) * pitch.y);
+    *offX = PointsToSteps(static_cast<float>(column) * pitch.x);
+    if (!IsRegisterMarkMode()) {
+        const float shift = PointsToSteps(kCopyShiftPoints);
+        *offX += shift;
+        *offY += shift;
+    }
+    if (OriginIsRight()) std::swap(*offX, *offY);
+}
+
+void SendSpoolWithCopies() {
+    const SettingsBlock& s = *gSettings;
+    const CommandColumn column = CurrentCommandColumn();
+    const char* terminator = CommandFormatIn(column, CmdTerminator);
+    const CopyPitch pitch = ComputeCopyPitch();
+    int size = 0;
+    SpoolSize(&size);
+    const float total = static_cast<float>(s.copiesY) * static_cast<float>(size) * static_cast<float>(s.copiesX);
+    const bool autoCut = AutoCutActive() && !SeparationIsTiles();
+    BeginProgress();
+    const int32_t code = CatchErrors([&] {
+        SpoolWindow window;
+        std::string text;
+        for (int i = 0; i < s.copiesY; ++i) {
+            // The auto cutter cuts between the rows, in the middle of the space between them.
+            if (autoCut && s.autoCutLineCut != 0 && i > 0)
+                SendCommand(CmdFeed, 1, PointsToSteps(static_cast<float>(i) * pitch.y + s.originY - s.verticalSpace * 0.5f));
+            for (int j = 0; j < s.copiesX; ++j) {
+                float offX = 0.0f;
+                float offY = 0.0f;
+                CopyOffset(i, j, &offX, &offY);
+                StartSpoolWindow(&window, size);
+                while (!SpoolWindowAtEnd(window)) {
+                    if (IsProgressCancelled()) return;  // the job sender still sends its trailer
+                    bool refilled = RefillSpoolWindow(&window);
+                    const std::string command = NextSpoolCommand(&window, terminator[0], &refilled);
+                    if (refilled) {
+                        const float done = static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
+                                           static_cast<float>(size) * static_cast<float>(j) +
+                                           static_cast<float>(window.consumed);
+                        ShowCopyProgress(s.copiesX * i + j + 1, s.copiesX * s.copiesY, done, total);
+                    }
+                    RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
+                    AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
+                    RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), 1));
+                }
+            }
+            // Unbuffered: it also sends what the row collected.
+            RaiseIfError(SendBytes(static_cast<int>(std::strlen(terminator)), terminator, 0));
+        }
+        if (autoCut) {
+            const float position = IsRegisterMarkMode()
+                                       ? s.autoCutPosition + s.sheetHeight
+                                       : static_cast<float>(s.copiesY) * pitch.y + s.originY - s.verticalSpace +
+                                             s.autoCutPosition + kCopyShiftPoints;
+            SendCommand(CmdFeed, 0, PointsToSteps(position));
+        }
+        if (s.headMove != 0 && !AutoCutActive() && !IsRegisterMarkMode() && IsLastPass()) SendHeadMove(pitch);
+    });
+    EndProgress();
+    RaiseIfError(code);
+}
+
+// ---- Arc rewrite -------------------------------------------------------------
+
+void FormatArcCommand(const double start[2], const double end[2], const double centre[2], CommandColumn column,
+                      std::string* text, int direction, const double middle[2]) {
+    const char* format = CommandFormatIn(column, CmdArcThrough);
+    if (column == EtxColumn) {
+        *text = FormatCommand(format, direction, start[0], start[1], end[0], end[1], centre[0], centre[1]);
+    } else if (start[0] == end[0] && start[1] == end[1]) {
+        *text = FormatCommand(CommandFormatIn(column, CmdArcCentre), centre[0], centre[1], 360.0);
+    } else {
+        *text = FormatCommand(format, middle[0], middle[1], end[0], end[1]);
+    }
+}
+
+int32_t RewriteSpoolArcs() {
+    std::string path;
+    std::FILE* rewritten = nullptr;
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(SpoolFolderFile(kRewrittenSpoolFileName, &path));
+        rewritten = OpenFile(path.c_str(), "w+b");
+        if (rewritten == nullptr) RaiseIfError(UnknownError);
+        auto write = [&](const std::string& bytes) {
+            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), rewritten) != bytes.size())
+                RaiseIfError(-1);
+        };
+        const CommandColumn column = CurrentCommandColumn();
+        const char terminator = CommandFormatIn(column, CmdTerminator)[0];
+        const char* record = CommandFormatIn(column, CmdArcInternal);
+        int size = 0;
+        SpoolSize(&size);
+        SpoolWindow window;
+        StartSpoolWindow(&window, size);
+        std::string arc;
+        while (!SpoolWindowAtEnd(window)) {
+            bool refilled = RefillSpoolWindow(&window);
+            const std::string command = NextSpoolCommand(&window, terminator, &refilled);
+            int direction = 0;
+            double v[8] = {};
+            if (ScanC(command.c_str(), record, &direction, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) ==
+                9) {
+#if PLEXANT_HOST_VERSION <= 16
+                for (double& value : v) value = static_cast<float>(value);  // these builds read the record in single precision
+#endif
+                FormatArcCommand(&v[0], &v[4], &v[6], column, &arc, direction, &v[2]);
+                write(arc);
+            } else {
+                write(command);
+            }
+            AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
+        }
+        if (std::fflush(rewritten) != 0) RaiseIfError(-1);
+    });
+    if (code != 0) {
+        if (rewritten != nullptr) std::fclose(rewritten);
+        if (!path.empty()) std::remove(path.c_str());
+        return code;
+    }
+    CloseSpool();
+    ReplaceSpool(rewritten, path.c_str());
+    return 0;
+}
+
+}  // namespace plexant

@@ -1,0 +1,92 @@
+// The spool of a pass sent once per copy: every spooled command is read back
+// with its scan row, shifted by the copy's offset in steps and printed again
+// with its send row; feeds for the auto cutter and a final head move follow.
+// Before the job, in arc approximation, the internal arc records of the spool
+// are rewritten into the dialect's own arc commands.
+//
+// Commands may be of any length: the read window grows until the command at
+// the read position is whole, and every text is formatted into a growable
+// string.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/plotter_commands.h"
+#include "shell/c_locale.h"
+
+namespace plexant {
+
+constexpr int kSpoolWindowSize = 2048;   // bytes read at a time
+constexpr int kSpoolRefillMargin = 128;  // the window is refilled below this many unread bytes
+constexpr float kCopyShiftPoints = 0.28346458f;  // 0.1 mm added to every copy outside register-mark mode
+
+// The spool in memory, a window at a time.
+struct SpoolWindow {
+    std::vector<char> bytes;  // kSpoolWindowSize, more only while a longer command is read
+    int position = 0;         // read position in bytes
+    int unread = 0;           // bytes from position on that are not yet read
+    int spoolLeft = 0;        // spool bytes not yet in the window
+    int consumed = 0;         // spool bytes read past so far
+};
+
+// Distance between neighbouring copies, points.
+struct CopyPitch {
+    float x;
+    float y;
+};
+
+// A command text formatted under the "C" numeric locale, of any length.
+template <class... Args>
+std::string FormatCommand(const char* format, Args... args) {
+    const int length = FormatC(nullptr, 0, format, args...);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    FormatC(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+// ---- Window --------------------------------------------------------------
+
+// Rewinds the open spool of `size` bytes and empties the window.
+void StartSpoolWindow(SpoolWindow* window, int size);
+// Refills the window when fewer than kSpoolRefillMargin bytes are unread and
+// the spool has more; true when it read. A failed read raises -1.
+bool RefillSpoolWindow(SpoolWindow* window);
+// The command at the read position up to and including the first terminator
+// byte, reading (and growing the window) until it is whole. UnknownError is
+// raised for a command that the spool ends inside. *refilled is set when any
+// read happened.
+std::string NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled);
+// Moves the read position past `length` bytes.
+void AdvanceSpoolWindow(SpoolWindow* window, int length);
+// Whether the window and the spool hold no more bytes.
+bool SpoolWindowAtEnd(const SpoolWindow& window);
+
+// ---- Replay ----------------------------------------------------------------
+
+CopyPitch ComputeCopyPitch();
+// The offset of copy (row, column) in steps, in the plotter's axes.
+void CopyOffset(int row, int column, float* offX, float* offY);
+
+// One spooled command (terminator included) read back through the scan table
+// of the column and printed again with (offX, offY) added to its coordinates.
+// 0, or UnknownError when no row reads it.
+int32_t ReplaySpoolCommand(CommandColumn column, const std::string& command, float offX, float offY,
+                           std::string* out);
+
+// Sends the open, complete spool once per copy. Errors are raised into the
+// caller's catch point; a cancel ends the replay quietly.
+void SendSpoolWithCopies();
+
+// ---- Arc rewrite ---------------------------------------------------------
+
+// The real arc command of one internal arc record (points in steps).
+void FormatArcCommand(const double start[2], const double end[2], const double centre[2], CommandColumn column,
+                      std::string* text, int direction, const double middle[2]);
+
+// Replaces the spool by a copy with every internal arc record rewritten. 0 or
+// a code; on failure the spool is as it was and no second file is left.
+int32_t RewriteSpoolArcs();
+
+}  // namespace plexant

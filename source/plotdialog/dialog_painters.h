@@ -1,0 +1,74 @@
+// Painters and small procedures shared by the dialogs: the tab strip and the
+// plot dialog's three strips with their hit tests, the picture button, the
+// plot dialog's banner, the two rulers, and the empty procedures.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "hostsdk/hostsdk.h"
+
+namespace plexant {
+
+constexpr int32_t kTabRowHeight = 15;   // pixels
+constexpr int32_t kFirstTabX = 5;
+constexpr int32_t kPreviewItem = 180;
+constexpr int32_t kPreviewTabStripItem = 187;
+constexpr int32_t kLayoutTabStripItem = 160;
+constexpr int32_t kSeparationTabStripItem = 164;
+constexpr int32_t kBannerPicture = 451;
+
+// Paints `count` tabs along the top of the drawer's area and the panel below
+// them; edges receives count + 1 x positions (each tab's start, then the end
+// of the last).
+void DrawTabStrip(hostsdk::DrawerRef drawer, const char* const* labels, int32_t count, int32_t selected,
+                  int32_t* edges, bool enabled, int32_t rightInset);
+
+// The tab whose edges enclose x (left inclusive, right exclusive) for a
+// point in the tab row; -1 for none.
+int32_t HitTab(const int32_t* edges, int32_t count, hostsdk::DialogPoint point);
+
+// Draw procedures of the plot dialog's strips.
+void DrawPreviewTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawLayoutTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawSeparationTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+
+// Track procedures: a press in a tab selects it (true); then default tracking.
+int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
+int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
+int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
+
+// The preview strip's notification: repaint it and the preview.
+void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+// Only the item's default notification.
+void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+
+// A picture button: its fill (the RGB colour its user data points to, else
+// the window background) and the picture of its state.
+void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+// The picture DrawIconButton draws for the item's state; 0 when hidden.
+int32_t IconButtonPicture(hostsdk::ItemRef item);
+void DrawNothing(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef drawer);
+
+// The floating remainder of a / b, rounded to float.
+float FloatFmod(float a, float b);
+
+// Where a ruler's ticks and labels fall: positions in pixels from the
+// ruler's origin edge.
+struct RulerTicks {
+    int32_t labelStep = 1;        // n: units between labels
+    double majorSpacing = 0;      // v, points
+    std::vector<int32_t> minor;   // every v / 10
+    std::vector<int32_t> half;    // halfway between major ticks
+    std::vector<int32_t> major;
+    std::vector<long> labels;     // one per major tick
+};
+// lengthPixels: the ruler's length; scale: pixels per point (> 0); scroll:
+// the start offset in points; unitStep: points per unit.
+RulerTicks ComputeRulerTicks(int32_t lengthPixels, double scale, double scroll, double unitStep);
+// Points per unit of a unit key ("<kUnitCm>", ...); 1 for points and others.
+double RulerUnitStep(const char* unitKey);
+// The ruler items 178 and 179: the wider one is the horizontal ruler.
+void DrawRuler(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+
+}  // namespace plexant

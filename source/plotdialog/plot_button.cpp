@@ -1,0 +1,650 @@
+// The Plot button and the plot parameter dialog.
+//
+// Divisions: item rows of layout 12; helpers; predicates and ranges; the
+// Plot button; the dialog's init; the cut-condition group; options and
+// ending; the preference keys.
+#include "plotdialog/plot_button.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/model_capabilities.h"
+#include "engine/plot_job.h"
+#include "setup/condition_list.h"
+#include "setup/condition_params.h"
+#include "setup/row_conditions.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/not_available.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
+constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
+constexpr const char* kPopup = hostsdk::kPopupListType;
+constexpr const char* kSpin = hostsdk::kSpinEditType;
+constexpr const char* kFrame = hostsdk::kFrameType;
+constexpr const char* kPicture = hostsdk::kPictureStaticType;
+
+// In the order the dialog creates them (34 before 46, 47, 35).
+const DialogItemRow kRows[] = {
+    {1, 495, 26, 140, 20, kButton, 0, "<kPPPlotButton>", 0, kFitNoShrink},
+    {2, 495, 66, 140, 20, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 495, 106, 140, 20, kButton, 0, "<kPPPreviewButton>", 0, kFitNoShrink},
+    {4, 495, 146, 140, 20, kButton, 0, "<kPPFileButton>", 0, kFitNoShrink},
+    {5, 40, 40, 200, 16, kRadio, 0, "<kPPPlotterCutConditionRadio>", 0, 0},
+    {6, 40, 65, 150, 16, kRadio, 0, "<kPPNameSelectRadio>", 0, 0},
+    {7, 40, 90, 150, 16, kRadio, 0, "<kPPCustomRadio>", 0, 0},
+    {8, 190, 65, 150, 20, kPopup, 0, "", 0, 0},
+    {9, 350, 65, 80, 20, kButton, 0, "<kEditButton>", 0, kFitNoShrink},
+    {10, 190, 95, 105, 16, kStatic, 0, "<kToolText>", 0, 0},
+    {11, 310, 93, 90, 20, kPopup, 0, "", 0, 0},
+    {12, 190, 118, 120, 16, kCheck, 0, "<kSpeedText>", 0, 0},
+    {13, 310, 117, 70, 20, kSpin, 0, "", 0, 0},
+    {14, 385, 119, 45, 16, kStatic, 0, "cm/s", 0, 0},
+    {15, 190, 138, 120, 16, kCheck, 0, "<kPressText>", 0, 0},
+    {16, 310, 137, 70, 20, kSpin, 0, "", 0, 0},
+    {17, 385, 139, 45, 16, kStatic, 0, "g", 0, 0},
+    {18, 190, 158, 120, 16, kCheck, 0, "<kOffsetText>", 0, 0},
+    {19, 310, 157, 70, 20, kSpin, 0, "", 0, 0},
+    {20, 385, 159, 45, 16, kStatic, 0, "mm", 0, 0},
+    {21, 20, 18, 465, 172, kFrame, 0, "<kPPCutConditionText>", 0, 0},
+    {22, 40, 225, 210, 16, kCheck, 0, "<kPPSortCheckBox>", 0, 0},
+    {23, 60, 250, 190, 16, kRadio, 0, "<kPPAllSortRadio>", 0, 0},
+    {24, 60, 275, 190, 16, kRadio, 0, "<kPPEachTileSortRadio>", 0, kFitNoShrink},
+    {25, 40, 300, 210, 16, kCheck, 0, "<kPPHeadMoveCheckBox>", 0, 0},
+    {26, 60, 325, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
+    {27, 253, 225, 210, 16, kCheck, 0, "<kPPSheetFeedCheckBox>", 0, 0},
+    {28, 253, 250, 210, 16, kCheck, 0, "<kPPAutoCutCheckBox>", 0, 0},
+    {29, 273, 275, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
+    {30, 40, 350, 210, 22, kCheck, 0, "<kPPOptimizeStartCheckBox>", 0, 0},
+    {31, 20, 350, 16, 16, kPicture, 0, "", 129, 0},
+    {32, 40, 375, 210, 22, kCheck, 0, "<kPPOptimizeCutDirectCheckBox>", 0, 0},
+    {33, 20, 375, 16, 16, kPicture, 0, "", 129, 0},
+    {34, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
+    {46, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
+    {47, 253, 250, 210, 22, kCheck, 0, "<kPPStartEndRevisionCheckBox>", 0, 0},
+    {35, 253, 275, 210, 22, kCheck, 0, "<kPPMicroJointCheckBox>", 0, 0},
+    {36, 273, 300, 90, 16, kStatic, 0, "<kPPMicroJointNumberText>", 0, 0},
+    {37, 363, 298, 55, 20, kSpin, 0, "", 0, 0},
+    {38, 423, 300, 55, 16, kStatic, 0, "<kPPMicroJointNumberUnitText>", 0, 0},
+    {39, 273, 323, 90, 16, kStatic, 0, "<kPPMicroJointLengthText>", 0, 0},
+    {40, 363, 321, 55, 20, kSpin, 0, "", 0, 0},
+    {41, 423, 323, 30, 16, kStatic, 0, "mm", 0, 0},
+    {42, 273, 346, 90, 16, kStatic, 0, "<kPPMicroJointHeightText>", 0, 0},
+    {43, 363, 344, 55, 20, kSpin, 0, "", 0, 0},
+    {44, 423, 346, 30, 16, kStatic, 0, "mm", 0, 0},
+    {45, 273, 369, 190, 16, kCheck, 0, "<kPPMicroJointSuspendCheckBox>", 0, 0},
+    {48, 20, 203, 465, 200, kFrame, 0, "<kPPOptionText>", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+// The flatbed tool kinds, by number text and the key of their name.
+struct FlatbedTool {
+    const char* number;
+    const char* key;
+};
+constexpr FlatbedTool kFlatbedTools[] = {
+    {"10", "<kMediaTarnToolPenText>"},         {"11", "<kMediaTarnToolSwivelText>"},
+    {"12", "<kMediaTarnToolThetaCutterText>"}, {"13", "<kMediaTarnToolRCutterText>"},
+    {"14", "<kMediaTarnToolRecCutterText>"},   {"15", "<kMediaTarnToolRollerText>"},
+    {"16", "<kMediaTarnToolMillngText>"},
+};
+
+constexpr int32_t kTarnexList = 7;
+constexpr size_t kPlotToolSize = 32;  // plotTool holds at most 31 bytes
+constexpr size_t kConditionNameSize = sizeof(SettingsBlock::cutConditionName);
+
+DialogRef paramDialog = nullptr;
+PlotJobProc plotJob = nullptr;
+
+SettingsBlock& S() { return *gSettings; }
+
+ItemRef Item(int32_t id) {
+    return paramDialog != nullptr ? sADMDialog->DialogGetItem(paramDialog, id) : nullptr;
+}
+void Show(int32_t id, bool show) {
+    if (ItemRef item = Item(id)) sADMItem->ItemShow(item, show ? 1 : 0);
+}
+void Enable(int32_t id, bool enable) {
+    if (ItemRef item = Item(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
+}
+void SetBool(int32_t id, int32_t value) {
+    if (ItemRef item = Item(id)) sADMItem->ItemSetBooleanValue(item, value != 0 ? 1 : 0);
+}
+void SetNotify(int32_t id, hostsdk::ItemNotifyProc proc) {
+    if (ItemRef item = Item(id)) sADMItem->ItemSetNotifyProc(item, proc);
+}
+int32_t BoolOf(ItemRef item) { return sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0; }
+
+bool IsUserChange(NotifierRef notifier) {
+    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
+}
+void ReportUnlessCanceled(int32_t code) {
+    if (code != 0 && code != UserCanceled) ReportError(code);
+}
+template <class Body>
+void Handle(ItemRef item, NotifierRef notifier, Body&& body) {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    if (!IsUserChange(notifier)) return;
+    ReportUnlessCanceled(CatchErrors(body));
+}
+
+void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
+
+bool TarnexList() { return CurrentConditionListIndex() == kTarnexList; }
+
+void ShowParamValues() {
+    SettingsBlock& s = S();
+    if (ItemRef speed = Item(13)) {
+        if (TarnexList()) sADMItem->ItemSetFloatValue(speed, s.plotTarnexSpeed);
+        else sADMItem->ItemSetIntValue(speed, s.plotSpeed);
+    }
+    if (ItemRef press = Item(16)) sADMItem->ItemSetIntValue(press, s.plotPress);
+    if (ItemRef offset = Item(19)) sADMItem->ItemSetFloatValue(offset, s.plotOffset);
+    SetBool(12, s.plotSpeedEnable);
+    SetBool(15, s.plotPressEnable);
+    SetBool(18, s.plotOffsetEnable);
+}
+
+// The radios and enables of the cut-condition group for the current source.
+void ShowConditionSource() {
+    SettingsBlock& s = S();
+    const int32_t type = s.cutConditionType;
+    SetBool(5, type == 0);
+    SetBool(6, type == 1);
+    SetBool(7, type == 2);
+    Enable(8, type == 1);
+    Enable(9, type == 1);
+    const bool values = type == 1 || type == 2;
+    for (int32_t id : {10, 11, 12, 14, 15, 17, 18, 20}) Enable(id, values);
+    Enable(13, values && s.plotSpeedEnable != 0);
+    Enable(16, values && s.plotPressEnable != 0);
+    Enable(19, values && s.plotOffsetEnable != 0);
+}
+
+void ShowSortRadios() {
+    SettingsBlock& s = S();
+    const bool frameCut = IsTarnexFrameCutPass() != 0;
+    const bool perEntryOnly = IsMillingModel() != 0 && AssignsMediaPerEntry() == 0;
+    Enable(23, s.sortFlg != 0 && !frameCut);
+    Enable(24, s.sortFlg != 0 && !frameCut && !perEntryOnly);
+}
+
+// Any change of a custom value makes the custom values the source.
+void SwitchToCustomValues() {
+    SetBool(5, 0);
+    SetBool(6, 0);
+    SetBool(7, 1);
+    if (ItemRef custom = Item(7)) sADMItem->ItemNotify(custom, nullptr);
+}
+
+int32_t RunJob() { return plotJob != nullptr ? plotJob() : RunPlot(); }
+
+}  // namespace
+
+// ---- Exported: predicates and ranges ----------------------------------------------------
+
+bool CanSheetFeed() { return IsRollFedModel() != 0 && IsKorvel2Language() != 0; }
+bool CanAutoCut() { return SupportsAutoCut() != 0 && (IsRegisterMarkMode() == 0 || S().tomboRepeatType == 0); }
+bool CanSetAutoCut() { return CanAutoCut() && S().autoCut != 0; }
+bool CanHeadMove() { return IsRegisterMarkMode() == 0 && !(CanAutoCut() && S().autoCut != 0); }
+bool CanSetHeadMove() { return CanHeadMove() && S().headMove != 0; }
+
+bool ConditionGroupUsable() {
+    if (IsTarnexFrameCutPass() != 0) return false;
+    return !((HasEntryAssignment() != 0 || IsKorvel2Language() == 0) && IsFlatbedFrameCutPass() == 0);
+}
+
+int32_t ToolPopupList() {
+    if (UsesToolSetCt1ToCt7() != 0) return 178;
+    switch (CurrentConditionListIndex()) {
+        case 0: return 164;
+        case 3: return 173;
+        case 4: return 175;
+        default: return 165;
+    }
+}
+
+ParamRanges ParamRangesForModel() {
+    if (CurrentConditionListIndex() == 0) return {false, 1, 120, 1, 500, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {false, 1, 30, 10, 450, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0) return {false, 1, 30, 10, 350, 0, 2.5f};
+    if (IsTarnexModel() != 0) return {true, 0.2f, 30, 1, 1500, 0, 2.5f};
+    return {false, 1, 50, 1, 5000, 0, 2.5f};
+}
+
+const DialogItemRow* PlotParamRows() { return kRows; }
+
+void SetPlotJobProc(PlotJobProc proc) { plotJob = proc; }
+
+void ToolKindName(char* tool, size_t size) {
+    for (const FlatbedTool& row : kFlatbedTools)
+        if (std::strcmp(tool, row.number) == 0) {
+            CopyText(tool, size, Localize(row.key));
+            return;
+        }
+}
+
+// ---- Exported: the Plot button ------------------------------------------------------------
+
+void OnPlotNotify(ItemRef item, NotifierRef notifier) {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    if (!IsUserChange(notifier)) return;
+    SettingsBlock& s = S();
+    const int32_t code = CatchErrors([&s] {
+        if (AllIncludedRowsHaveCondition() == 0) RaiseIfError(CutConditionSelectErr);
+        s.outputToFile = 0;
+        s.previewOutput = 0;
+        const int32_t result = sADMDialog->DialogModal(s.pluginRef, kPlotParamDialogName, kPlotParamDialogResource,
+                                                       0, InitPlotParamDialog, nullptr);
+        paramDialog = nullptr;
+        if (result != 2) RaiseIfError(RunJob());
+        s.outputToFile = 0;
+    });
+    paramDialog = nullptr;
+    if (code != 0) s.outputToFile = 0;
+    ReportUnlessCanceled(code);
+}
+
+// ---- Exported: the dialog's init --------------------------------------------------------------
+
+hostsdk::HostError InitPlotParamDialog(DialogRef dialog) {
+    paramDialog = dialog;
+    ReportUnlessCanceled(CatchErrors([dialog] {
+        SettingsBlock& s = S();
+        const bool frameCut = IsTarnexFrameCutPass() != 0;
+        const bool milling = IsMillingModel() != 0;
+        BuildDialog(dialog, kPlotParamLayout);
+        for (const DialogItemRow* row = kRows; row->id != -1; ++row) {
+            const hostsdk::DialogRect rect{row->left, row->top, row->left + row->width, row->top + row->height};
+            ItemRef item = sADMDialog->DialogCreateItem(dialog, row->id, row->type, &rect, nullptr, nullptr);
+            if (item == nullptr) RaiseIfError(UnknownError);
+            sADMItem->ItemSetBoundsRect(item, &rect);
+            if (std::strcmp(row->type, kPicture) == 0) {
+                sADMItem->ItemSetPictureID(item, row->option);
+            } else if (std::strcmp(row->type, kPopup) != 0 && std::strcmp(row->type, kSpin) != 0) {
+                sADMItem->ItemSetText(item, Localize(row->textKey));
+            }
+            FitItemToText(item, row->type, row->fitFlags);
+        }
+        if (ItemRef plot = Item(1)) sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
+        if (IsKorvel2Language() == 0) s.cutConditionType = 0;
+        if (frameCut) Enable(3, false);
+        if (milling)
+            for (int32_t id : {5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) Show(id, false);
+        // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
+        if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
+
+        if (!ConditionGroupUsable()) {
+            for (int32_t id = 5; id <= 21; ++id) Enable(id, false);
+        } else {
+            if (milling) s.cutConditionType = 1;
+            SetBool(5, s.cutConditionType == 0);
+            SetBool(6, s.cutConditionType == 1);
+            SetBool(7, s.cutConditionType == 2);
+            RaiseIfError(FillPopup(dialog, 11, s.plotTool, ToolPopupList(), true));
+            char tool[kPlotToolSize] = {};
+            if (ItemRef popup = Item(11)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+            if (tool[0] == '\0') {
+                hostsdk::ListRef list = Item(11) != nullptr ? sADMItem->ItemGetList(Item(11)) : nullptr;
+                hostsdk::EntryRef first = list != nullptr ? sADMList->ListIndexEntry(list, 0) : nullptr;
+                if (first != nullptr) {
+                    sADMEntry->EntryGetText(first, tool, sizeof tool);
+                    sADMEntry->EntryActivate(first, 1);
+                }
+            }
+            CopyText(s.plotTool, kPlotToolSize, tool);
+            const ParamRanges r = ParamRangesForModel();
+            for (int32_t id : {13, 16, 19})
+                if (ItemRef item = Item(id)) sADMItem->ItemSetUnits(item, 0);
+            if (ItemRef offset = Item(19)) {
+                sADMItem->ItemSetSmallIncrement(offset, 0.05f);
+                sADMItem->ItemSetLargeIncrement(offset, 0.1f);
+                sADMItem->ItemSetPrecision(offset, 2);
+                sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
+                sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
+            }
+            if (ItemRef speed = Item(13)) {
+                if (r.realSpeed) {
+                    sADMItem->ItemSetSmallIncrement(speed, 0.1f);
+                    sADMItem->ItemSetLargeIncrement(speed, 1.0f);
+                    sADMItem->ItemSetPrecision(speed, 1);
+                    sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
+                    sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
+                } else {
+                    sADMItem->ItemSetPrecision(speed, 0);
+                    sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
+                    sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
+                }
+            }
+            if (ItemRef press = Item(16)) {
+                sADMItem->ItemSetPrecision(press, 0);
+                sADMItem->ItemSetMinIntValue(press, r.pressMin);
+                sADMItem->ItemSetMaxIntValue(press, r.pressMax);
+            }
+            ShowParamValues();
+            if (ItemRef names = Item(8)) FillConditionPopup(names, s.cutConditionName);
+            SetNotify(11, OnPlotToolNotify);
+            for (int32_t id : {12, 15, 18}) SetNotify(id, OnParamEnableNotify);
+            for (int32_t id : {13, 16, 19}) SetNotify(id, OnParamValueNotify);
+            SetNotify(8, OnConditionNameNotify);
+            SetNotify(9, OnToolSetupNotify);
+            for (int32_t id : {5, 6, 7}) SetNotify(id, OnConditionSourceNotify);
+            if (ItemRef radio = Item(5 + s.cutConditionType)) sADMItem->ItemNotify(radio, nullptr);
+        }
+
+        if (IsRollFedModel() == 0)
+            for (int32_t id : {27, 28, 29}) Show(id, false);
+        if (!milling)
+            for (int32_t id : {46, 47, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45}) Show(id, false);
+        if (IsFlatbedModel() == 0) {
+            for (int32_t id : {30, 31, 32, 33}) Show(id, false);
+        } else {
+            Show(31, s.optimizeStart != 0);
+            Show(33, s.optimizeCutDirect != 0);
+        }
+        if (IsFlatbedCutterModel() == 0) Show(34, false);
+
+        SetBool(22, s.sortFlg);
+        SetBool(27, s.sheetFeed);
+        SetBool(28, s.autoCut);
+        SetBool(25, s.headMove);
+        SetBool(30, s.optimizeStart);
+        SetBool(32, s.optimizeCutDirect);
+        SetBool(34, s.reverseInOutSide);
+        SetBool(46, s.reverseOffset);
+        SetBool(47, s.offsetJointLength);
+        SetBool(35, s.microJoint);
+        SetBool(45, s.microJointSuspend);
+        if (ItemRef number = Item(37)) {
+            sADMItem->ItemSetUnits(number, 0);
+            sADMItem->ItemSetPrecision(number, 1);
+            sADMItem->ItemSetMinFloatValue(number, 1);
+            sADMItem->ItemSetMaxFloatValue(number, 10);
+            sADMItem->ItemSetIntValue(number, s.microJointNumber);
+        }
+        auto real = [](int32_t id, float min, float max, float value, bool steps) {
+            if (ItemRef item = Item(id)) {
+                sADMItem->ItemSetUnits(item, 0);
+                sADMItem->ItemSetPrecision(item, 1);
+                sADMItem->ItemSetMinFloatValue(item, min);
+                sADMItem->ItemSetMaxFloatValue(item, max);
+                if (steps) {
+                    sADMItem->ItemSetSmallIncrement(item, 0.1f);
+                    sADMItem->ItemSetLargeIncrement(item, 1.0f);
+                }
+                sADMItem->ItemSetFloatValue(item, value);
+            }
+        };
+        real(40, 0.5f, 500, s.microJointLength, false);
+        real(43, 0.1f, 10, s.microJointHeight, true);
+
+        if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
+        SetBool(23, s.sortType == 0);
+        SetBool(24, s.sortType == 1);
+        if (ItemRef each = Item(24))
+            sADMItem->ItemSetText(each, Localize(SeparationIsColor() != 0   ? "<kPPEachColorSortRadio>"
+                                                 : SeparationIsLayer() != 0 ? "<kPPEachLayerSortRadio>"
+                                                                            : "<kPPEachTileSortRadio>"));
+
+        Enable(27, CanSheetFeed());
+        Enable(28, CanAutoCut());
+        Enable(29, CanSetAutoCut());
+        Enable(25, CanHeadMove());
+        Enable(26, CanSetHeadMove());
+        for (int32_t id : {22, 30, 32, 34}) Enable(id, !frameCut);
+        ShowSortRadios();
+        for (int32_t id = 36; id <= 45; ++id) Enable(id, s.microJoint != 0);
+
+        for (int32_t id : {22, 23, 24, 27, 28, 29, 25, 26, 30, 32, 34, 46, 47, 35, 37, 40, 43, 45})
+            SetNotify(id, OnPlotOptionNotify);
+        SetNotify(31, OnOptimizeStartInfo);
+        SetNotify(33, OnOptimizeDirectInfo);
+        for (int32_t id : {31, 33})
+            if (ItemRef item = Item(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
+        for (int32_t id : {1, 2, 4}) SetNotify(id, OnPlotParamClose);
+        SetNotify(3, OnCutPreviewButtonNotify);
+    }));
+    return 0;
+}
+
+// ---- Exported: the cut-condition group ----------------------------------------------------------
+
+void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        SettingsBlock& s = S();
+        s.cutConditionType = sADMItem->ItemGetID(item) - 5;
+        if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(paramDialog));
+        ShowConditionSource();
+    });
+}
+
+int32_t ShowConditionValues(DialogRef) {
+    return CatchErrors([] {
+        if (IsMillingModel() != 0) return;
+        SettingsBlock& s = S();
+        const int index = CurrentConditionListIndex();
+        const int count = ConditionCount(index);
+        for (int entry = 0; entry < count; ++entry) {
+            char name[kConditionNameSize] = {};
+            ConditionName(index, entry, name, sizeof name);
+            if (std::strcmp(name, s.cutConditionName) != 0) continue;
+            char tool[kPlotToolSize] = {};
+            ConditionRowTool(index, entry, 0, tool, sizeof tool);
+            ToolKindName(tool, sizeof tool);
+            CopyText(s.plotTool, kPlotToolSize, tool);
+            if (index == kTarnexList) {
+                float speed = -1;
+                RaiseIfError(ReadConditionParamFloat(index, entry, 0, CondSpeed, &speed));
+                s.plotSpeedEnable = speed != -1 ? 1 : 0;
+                if (speed != -1) s.plotTarnexSpeed = speed;
+            } else {
+                int16_t speed = -1;
+                RaiseIfError(ReadConditionParamShort(index, entry, 0, CondSpeed, &speed));
+                s.plotSpeedEnable = speed != -1 ? 1 : 0;
+                if (speed != -1) s.plotSpeed = speed;
+            }
+            int16_t press = -1;
+            RaiseIfError(ReadConditionParamShort(index, entry, 0, CondPress, &press));
+            s.plotPressEnable = press != -1 ? 1 : 0;
+            if (press != -1) s.plotPress = press;
+            float offset = -1;
+            RaiseIfError(ReadConditionParamFloat(index, entry, 0, CondOffset, &offset));
+            s.plotOffsetEnable = offset != -1 ? 1 : 0;
+            if (offset != -1) s.plotOffset = offset;
+        }
+        if (ItemRef popup = Item(11)) sADMItem->ItemSetText(popup, s.plotTool);
+        ShowParamValues();
+        Enable(13, s.plotSpeedEnable != 0);
+        Enable(16, s.plotPressEnable != 0);
+        Enable(19, s.plotOffsetEnable != 0);
+    });
+}
+
+void FillConditionPopup(ItemRef popup, const char* name) {
+    hostsdk::ListRef list = sADMItem->ItemGetList(popup);
+    if (list == nullptr) return;
+    while (sADMList->ListNumberOfEntries(list) > 0) sADMList->ListRemoveEntry(list, 0);
+    const int index = CurrentConditionListIndex();
+    const int count = ConditionCount(index);
+    hostsdk::EntryRef chosen = nullptr, first = nullptr;
+    char wanted[kConditionNameSize];
+    CopyText(wanted, sizeof wanted, name);
+    for (int entry = 0; entry < count; ++entry) {
+        char text[kConditionNameSize] = {};
+        ConditionName(index, entry, text, sizeof text);
+        hostsdk::EntryRef e = sADMList->ListInsertEntry(list, entry);
+        if (e == nullptr) continue;
+        sADMEntry->EntrySetID(e, entry + 2);
+        sADMEntry->EntrySetText(e, text);
+        if (first == nullptr) first = e;
+        if (chosen == nullptr && std::strcmp(text, wanted) == 0) chosen = e;
+    }
+    if (chosen == nullptr) chosen = first;
+    if (chosen == nullptr) return;
+    sADMEntry->EntryActivate(chosen, 1);
+    char text[kConditionNameSize] = {};
+    sADMEntry->EntryGetText(chosen, text, sizeof text);
+    CopyText(S().cutConditionName, kConditionNameSize, text);
+}
+
+void OnConditionNameNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        hostsdk::ListRef list = sADMItem->ItemGetList(item);
+        hostsdk::EntryRef active = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
+        if (active == nullptr) return;
+        const int index = CurrentConditionListIndex();
+        ConditionName(index, sADMEntry->EntryGetIndex(active), S().cutConditionName, kConditionNameSize);
+        RaiseIfError(ShowConditionValues(paramDialog));
+    });
+}
+
+void OnToolSetupNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [] { ShowNotAvailable(); });
+}
+
+void OnPlotToolNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        char tool[kPlotToolSize] = {};
+        sADMItem->ItemGetText(item, tool, sizeof tool);
+        CopyText(S().plotTool, kPlotToolSize, tool);
+        SwitchToCustomValues();
+    });
+}
+
+void OnParamEnableNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        SettingsBlock& s = S();
+        const int32_t on = BoolOf(item);
+        switch (sADMItem->ItemGetID(item)) {
+            case 12: s.plotSpeedEnable = on, Enable(13, on != 0); break;
+            case 15: s.plotPressEnable = on, Enable(16, on != 0); break;
+            case 18: s.plotOffsetEnable = on, Enable(19, on != 0); break;
+            default: RaiseIfError(UnknownError);
+        }
+        SwitchToCustomValues();
+    });
+}
+
+void OnParamValueNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        SettingsBlock& s = S();
+        switch (sADMItem->ItemGetID(item)) {
+            case 13:
+                if (TarnexList()) s.plotTarnexSpeed = sADMItem->ItemGetFloatValue(item);
+                else s.plotSpeed = sADMItem->ItemGetIntValue(item);
+                break;
+            case 16: s.plotPress = sADMItem->ItemGetIntValue(item); break;
+            case 19: s.plotOffset = sADMItem->ItemGetFloatValue(item); break;
+            default: RaiseIfError(UnknownError);
+        }
+        SwitchToCustomValues();
+    });
+}
+
+// ---- Exported: options and ending ----------------------------------------------------------------
+
+void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        SettingsBlock& s = S();
+        const int32_t on = BoolOf(item);
+        switch (sADMItem->ItemGetID(item)) {
+            case 22: s.sortFlg = on, ShowSortRadios(); break;
+            case 23: s.sortType = 0, SetBool(24, 0); break;
+            case 24: s.sortType = 1, SetBool(23, 0); break;
+            case 25: s.headMove = on, Enable(26, CanSetHeadMove()); break;
+            case 26: ShowNotAvailable(); break;
+            case 27: s.sheetFeed = on; break;
+            case 28:
+                s.autoCut = on;
+                Enable(29, CanSetAutoCut());
+                Enable(25, CanHeadMove());
+                Enable(26, CanSetHeadMove());
+                break;
+            case 29: ShowNotAvailable(); break;
+            case 30: s.optimizeStart = on, Show(31, on != 0); break;
+            case 32: s.optimizeCutDirect = on, Show(33, on != 0); break;
+            case 34: s.reverseInOutSide = on; break;
+            case 35:
+                s.microJoint = on;
+                for (int32_t id = 36; id <= 45; ++id) Enable(id, on != 0);
+                break;
+            case 37: s.microJointNumber = sADMItem->ItemGetIntValue(item); break;
+            case 40: s.microJointLength = sADMItem->ItemGetFloatValue(item); break;
+            case 43: s.microJointHeight = sADMItem->ItemGetFloatValue(item); break;
+            case 45: s.microJointSuspend = on; break;
+            case 46: s.reverseOffset = on; break;
+            case 47: s.offsetJointLength = on; break;
+            default: RaiseIfError(UnknownError);
+        }
+    });
+}
+
+void OnOptimizeStartInfo(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [] { ShowCautionInfo(44); });
+}
+
+void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [] { ShowCautionInfo(46); });
+}
+
+void OnPlotParamClose(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [item] {
+        const int32_t id = sADMItem->ItemGetID(item);
+        if (id == 4) S().outputToFile = 1;
+        const int32_t saved = SavePlotParams();
+        if (paramDialog != nullptr) sADMDialog->DialogEndModal(paramDialog, id);
+        RaiseIfError(saved);
+    });
+}
+
+void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) {
+    Handle(item, notifier, [] { ShowNotAvailable(); });
+}
+
+// ---- Exported: the preference keys ----------------------------------------------------------------
+
+int32_t SavePlotParams() {
+    return CatchErrors([] {
+        const SettingsBlock& s = S();
+        RaiseIfError(PutIntPref("CutConditionType", s.cutConditionType));
+        RaiseIfError(PutStringPref("CutConditionName", s.cutConditionName));
+        RaiseIfError(PutStringPref("PlotTool", s.plotTool));
+        RaiseIfError(PutIntPref("PlotSpeed", s.plotSpeed));
+        RaiseIfError(PutRealPref("PlotTarnexSpeed", s.plotTarnexSpeed));
+        RaiseIfError(PutIntPref("PlotPress", s.plotPress));
+        RaiseIfError(PutRealPref("PlotOffset", s.plotOffset));
+        RaiseIfError(PutBoolPref("PlotSpeedEnable", s.plotSpeedEnable));
+        RaiseIfError(PutBoolPref("PlotPressEnable", s.plotPressEnable));
+        RaiseIfError(PutBoolPref("PlotOffsetEnable", s.plotOffsetEnable));
+        RaiseIfError(PutBoolPref("SortFlg", s.sortFlg));
+        RaiseIfError(PutIntPref("SortType", s.sortType));
+        RaiseIfError(PutBoolPref("SheetFeed", s.sheetFeed));
+        RaiseIfError(PutBoolPref("AutoCut", s.autoCut));
+        RaiseIfError(PutBoolPref("HeadMove", s.headMove));
+        RaiseIfError(PutBoolPref("OptimizeStart", s.optimizeStart));
+        RaiseIfError(PutBoolPref("OptimizeCutDirect", s.optimizeCutDirect));
+        RaiseIfError(PutBoolPref("ReverseInOutSide", s.reverseInOutSide));
+        RaiseIfError(PutBoolPref("ReverseOffset", s.reverseOffset));
+        RaiseIfError(PutBoolPref("MicroJoint", s.microJoint));
+        RaiseIfError(PutIntPref("MicroJointNumber", s.microJointNumber));
+        RaiseIfError(PutRealPref("MicroJointLength", s.microJointLength));
+        RaiseIfError(PutRealPref("MicroJointHeight", s.microJointHeight));
+        RaiseIfError(PutBoolPref("MicroJointSuspend", s.microJointSuspend));
+        RaiseIfError(PutBoolPref("OffsetJointLength", s.offsetJointLength));
+    });
+}
+
+}  // namespace plexant

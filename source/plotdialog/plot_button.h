@@ -1,0 +1,67 @@
+// The plot dialog's Plot button and the plot parameter dialog "Plexant Plot
+// Param Dialog": the check that every plotted entry has its cut condition,
+// where the condition comes from, sorting, sheet feed, auto cut, head move,
+// the flatbed and milling options, and the plot itself.
+#pragma once
+#include <cstdint>
+
+#include "hostsdk/hostsdk.h"
+#include "shell/dialog_builder.h"
+
+namespace plexant {
+
+constexpr const char* kPlotParamDialogName = "Plexant Plot Param Dialog";
+constexpr int32_t kPlotParamDialogResource = 16063;
+constexpr int32_t kPlotParamLayout = 12;
+constexpr float kTarnexSpeedDefault = 10.0f;  // cm/s, while no stored speed is in the Tarnex range
+
+void OnPlotNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+hostsdk::HostError InitPlotParamDialog(hostsdk::DialogRef dialog);
+
+void OnConditionSourceNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnConditionNameNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnToolSetupNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnPlotToolNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnParamEnableNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnParamValueNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnPlotOptionNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnOptimizeStartInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnOptimizeDirectInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnPlotParamClose(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnCutPreviewButtonNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+
+int32_t ShowConditionValues(hostsdk::DialogRef dialog);
+void FillConditionPopup(hostsdk::ItemRef popup, const char* name);
+// A flatbed tool number "10".."16" becomes its localised kind, within size bytes.
+void ToolKindName(char* tool, size_t size);
+// Writes the dialog's 25 preference keys; the first failing write's code.
+int32_t SavePlotParams();
+
+bool CanSheetFeed();
+bool CanAutoCut();
+bool CanSetAutoCut();
+bool CanHeadMove();
+bool CanSetHeadMove();
+// Whether the cut-condition group of the dialog can be used.
+bool ConditionGroupUsable();
+// The tool popup list of the model family.
+int32_t ToolPopupList();
+
+// The value ranges of the speed, pressure and offset items.
+struct ParamRanges {
+    bool realSpeed;  // the Tarnex speed is a real in cm/s
+    float speedMin, speedMax;
+    int32_t pressMin, pressMax;
+    float offsetMin, offsetMax;
+};
+ParamRanges ParamRangesForModel();
+
+// The rows of layout 12.
+const DialogItemRow* PlotParamRows();
+
+// The plot job run by the dialog's Plot and File buttons; replaceable for
+// tests. Null puts RunPlot back.
+using PlotJobProc = int32_t (*)();
+void SetPlotJobProc(PlotJobProc proc);
+
+}  // namespace plexant

@@ -1,0 +1,264 @@
+// Selection and art-tree helpers over the host's art-set and art suites.
+#include "shell/art_sets.h"
+
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/host_memory.h"
+#include "shell/suites.h"
+#include "tools/host_art_operations.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::ArtSetHandle;
+
+// Runs body in a catch point and raises what it caught into the caller's
+// frame, so that a routine both returns and raises its failure.
+template <class Body>
+int32_t Checked(Body&& body) {
+    const int32_t code = CatchErrors(body);
+    RaiseIfError(code);
+    return code;
+}
+
+// A new set filled by `fill`; on failure the set is disposed and *set cleared.
+template <class Fill>
+int32_t NewFilledSet(ArtSetHandle* set, int32_t* count, Fill&& fill) {
+    if (set) *set = nullptr;
+    if (count) *count = 0;
+    ArtSetHandle made = nullptr;
+    const int32_t code = CatchErrors([&] {
+        if (set == nullptr || count == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        RaiseIfError(sAIArtSet->NewArtSet(&made));
+        fill(made);
+        RaiseIfError(sAIArtSet->CountArtSet(made, count));
+    });
+    if (code != 0) {
+        if (made != nullptr) sAIArtSet->DisposeArtSet(&made);
+        if (count) *count = 0;
+        RaiseIfError(code);
+        return code;
+    }
+    *set = made;
+    return 0;
+}
+
+void QueryOne(ArtSetHandle set, int16_t type, int32_t whichAttr, int32_t attr) {
+    const hostsdk::MatchingArtSpec spec{type, whichAttr, attr};
+    RaiseIfError(sAIArtSet->MatchingArtSet(&spec, 1, set));
+}
+
+// Appends every art of the set that passes `keep` to the list, after clearing it.
+template <class Keep>
+int32_t ListFromSet(ArtList* list, ArtSetHandle set, int32_t count, Keep&& keep) {
+    list->count = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ArtHandle art = nullptr;
+        RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+        if (keep(art)) RaiseIfError(AppendToArtList(list, art));
+    }
+    return 0;
+}
+
+bool HasParent(ArtHandle art) {
+    ArtHandle parent = nullptr;
+    RaiseIfError(sAIArt->GetArtParent(art, &parent));
+    return parent != nullptr;
+}
+
+template <class Fill>
+int32_t ListFilled(ArtList* list, Fill&& fill) {
+    ArtSetHandle set = nullptr;
+    const int32_t code = CatchErrors([&] {
+        if (list == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        list->count = 0;
+        int32_t count = 0;
+        RaiseIfError(NewFilledSet(&set, &count, fill));
+        ListFromSet(list, set, count, HasParent);
+    });
+    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
+    RaiseIfError(code);
+    return code;
+}
+
+}  // namespace
+
+// ---- Art lists ---------------------------------------------------------------------
+
+ArtHandle ArtListAt(const ArtList& list, int32_t index) {
+    if (list.items == nullptr || index < 0 || index >= list.count) return nullptr;
+    return static_cast<const ArtHandle*>(list.items)[index];
+}
+
+int32_t AppendToArtList(ArtList* list, ArtHandle art) {
+    if (list == nullptr) return hostsdk::kBadParameterError;
+    const int32_t code = AppendToBlockArray(&art, &list->items, sizeof art, list->count);
+    if (code == 0) ++list->count;
+    return code;
+}
+
+void FreeArtList(ArtList* list) {
+    if (list == nullptr) return;
+    FreeBlock(list->items);
+    list->items = nullptr;
+    list->count = 0;
+}
+
+// ---- Sets of the selection ---------------------------------------------------------------
+
+int32_t GetSelectedArtSet(ArtSetHandle* set, int32_t* count) {
+    return NewFilledSet(set, count, [](ArtSetHandle s) { RaiseIfError(sAIArtSet->SelectedArtSet(s)); });
+}
+
+int32_t GetSelectedPathSet(ArtSetHandle* set, int32_t* count) {
+    return NewFilledSet(set, count,
+                        [](ArtSetHandle s) { QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected); });
+}
+
+int32_t GetSelectedCompoundPathSet(ArtSetHandle* set, int32_t* count) {
+    return NewFilledSet(set, count, [](ArtSetHandle s) {
+        QueryOne(s, hostsdk::kCompoundPathArt, 0, 0);
+        int32_t n = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(s, &n));
+        // From the end, so that a removal leaves the indices still to come alone.
+        for (int32_t i = n - 1; i >= 0; --i) {
+            ArtHandle compound = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(s, i, &compound));
+            ArtHandle first = nullptr;
+            RaiseIfError(sAIArt->GetArtFirstChild(compound, &first));
+            bool keep = first != nullptr && sAIArt->ValidArt(first);
+            if (keep) {
+                int32_t attr = 0;
+                RaiseIfError(sAIArt->GetArtUserAttr(first, hostsdk::kArtSelected, &attr));
+                keep = (attr & hostsdk::kArtSelected) != 0;
+            }
+            if (!keep) RaiseIfError(sAIArtSet->RemoveArtFromArtSet(s, compound));
+        }
+    });
+}
+
+int32_t CountSelectedPaths() {
+    ArtSetHandle set = nullptr;
+    int32_t count = 0;
+    const int32_t code = CatchErrors([&] { RaiseIfError(GetSelectedPathSet(&set, &count)); });
+    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
+    RaiseIfError(code);
+    return code == 0 ? count : 0;
+}
+
+int32_t SelectArtInSet(ArtSetHandle set) {
+    return Checked([&] {
+        int32_t count = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle art = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
+            RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, hostsdk::kArtSelected));
+        }
+    });
+}
+
+int32_t DisposeArtSet(ArtSetHandle* set) {
+    if (set == nullptr || *set == nullptr) return 0;
+    return Checked([&] {
+        const int32_t code = sAIArtSet->DisposeArtSet(set);
+        *set = nullptr;
+        RaiseIfError(code);
+    });
+}
+
+int32_t DeselectAll() {
+    ArtSetHandle set = nullptr;
+    const int32_t code = CatchErrors([&] {
+        int32_t count = 0;
+        RaiseIfError(GetSelectedArtSet(&set, &count));
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle art = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, 0);  // each change's result is not looked at
+        }
+    });
+    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
+    RaiseIfError(code);
+    return code;
+}
+
+int32_t NotifySelectionChanged() {
+    // Start-up refuses hosts older than those that update the view themselves
+    // on request, so the document view update is all that is needed.
+    return Checked([] { RaiseIfError(sAIDocument->RedrawDocument()); });
+}
+
+// ---- Trees and lists ---------------------------------------------------------------------
+
+int32_t NextArtInTree(ArtHandle root, ArtHandle art, ArtHandle* next) {
+    if (next) *next = nullptr;
+    return Checked([&] {
+        if (next == nullptr || root == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        ArtHandle found = nullptr;
+        if (art == nullptr || art == root) {
+            RaiseIfError(sAIArt->GetArtFirstChild(root, &found));
+            *next = found;
+            return;
+        }
+        RaiseIfError(sAIArt->GetArtFirstChild(art, &found));
+        for (ArtHandle at = art; found == nullptr;) {
+            RaiseIfError(sAIArt->GetArtSibling(at, &found));
+            if (found != nullptr) break;
+            ArtHandle parent = nullptr;
+            RaiseIfError(sAIArt->GetArtParent(at, &parent));
+            if (parent == nullptr || parent == root) break;  // the walk ends
+            at = parent;
+        }
+        *next = found;
+    });
+}
+
+int32_t SetAttrOverTree(ArtHandle root, int32_t mask, int32_t value) {
+    return Checked([&] {
+        RaiseIfError(sAIArt->SetArtUserAttr(root, mask, value));
+        ArtHandle art = nullptr;
+        RaiseIfError(NextArtInTree(root, nullptr, &art));
+        while (art != nullptr) {
+            RaiseIfError(sAIArt->SetArtUserAttr(art, mask, value));
+            RaiseIfError(NextArtInTree(root, art, &art));
+        }
+    });
+}
+
+int32_t SetAttrOverArtList(const ArtList& list, int32_t mask, int32_t value) {
+    return Checked([&] {
+        for (int32_t i = 0; i < list.count; ++i) RaiseIfError(SetAttrOverTree(ArtListAt(list, i), mask, value));
+    });
+}
+
+int32_t ListSelectedObjects(ArtList* list) {
+    return ListFilled(list, [](ArtSetHandle s) { RaiseIfError(sAIArtSet->SelectedArtSet(s)); });
+}
+
+int32_t ListSelectedPaths(ArtList* list) {
+    return ListFilled(list,
+                      [](ArtSetHandle s) { QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected); });
+}
+
+// ---- The selection bracket -----------------------------------------------------------------
+
+int32_t KeepSelectionAround(void (*operation)(void* context), void* context) {
+    ArtSetHandle kept = nullptr;
+    const int32_t code = CatchErrors([&] {
+        int32_t count = 0;
+        RaiseIfError(GetSelectedArtSet(&kept, &count));
+        operation(context);
+        if (sAIUser->CancelRequested()) RaiseIfError(UserCanceled);
+        RaiseIfError(NotifySelectionChanged());
+        RaiseIfError(SelectArtInSet(kept));
+        RaiseIfError(DisposeArtSet(&kept));
+    });
+    if (kept != nullptr) sAIArtSet->DisposeArtSet(&kept);
+    RaiseIfError(code);
+    return code;
+}
+
+}  // namespace plexant

@@ -1,0 +1,78 @@
+// The dialog builder: every dialog is an empty host dialog whose items come
+// from a static layout table (`DialogItemRow`s), with localised texts,
+// pictures and tips, fitted to their texts; and the popup lists, filled from
+// static key lists by `FillPopup`. All item work goes through the
+// dialog-manager suites.
+#pragma once
+#include <cstdint>
+
+#include "hostsdk/hostsdk.h"
+
+namespace plexant {
+
+struct DialogItemRow {
+    int16_t id;           // -1 ends the table
+    int32_t left;         // dialog units
+    int32_t top;
+    int32_t width;
+    int32_t height;
+    const char* type;     // the dialog manager's item type name
+    int32_t anchor;       // how the item follows a size change (RelayoutDialogItems); 0 stays
+    const char* textKey;  // localised; "" for none
+    int32_t option;       // picture id, frame style, or justification 0 left, 1 centre, 2 right
+    int32_t fitFlags;     // bit 0: never shrink the item to its text
+};
+
+constexpr int32_t kFitNoShrink = 1;
+constexpr int32_t kSmallFont = 2;            // the dialog manager's small font code
+constexpr int32_t kMeasureItemId = 2147483647;  // the temporary item that measures a text
+constexpr int32_t kListEntryHeight = 19;
+
+// Dialog layouts built here; the others belong to the dialogs that own them.
+constexpr int32_t kLauncherLayout = 10;
+constexpr int32_t kCaution2Layout = 22;
+constexpr int32_t kCautionLayout = 23;
+constexpr int32_t kCautionNoticeLayout = 24;
+constexpr int32_t kLimitHelpLayout = 34;
+constexpr int32_t kAngleHelpLayout = 35;
+constexpr int32_t kDialogLayoutCount = 36;
+
+struct DialogLayout {
+    int32_t width;
+    int32_t height;
+    const char* captionKey;     // localised, except the one fixed caption of layout 28
+    const DialogItemRow* rows;  // null while the owning dialog has none
+};
+
+// The layout's record; null for a number that is no layout (25 to 27, outside 0..35).
+const DialogLayout* FindDialogLayout(int32_t layout);
+
+// Caption, size and centring on the work area (not for the launcher, layout
+// 10), then every row's item. Raises UnknownError for an unknown layout.
+void BuildDialog(hostsdk::DialogRef dialog, int32_t layout);
+
+// Shrinks a text item to its text, or switches it to the small font when the
+// text does not fit even on several lines.
+void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags);
+
+// The row's rectangle after a size change of (dx, dy), by its anchor 0..9.
+hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy);
+
+// Layouts 0, 1, 2 and 29 only: every item's rectangle recomputed from its row
+// and moved or stretched by its anchor. Raises UnknownError for others.
+void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta);
+
+// Moves an item's bounds by (dx, dy).
+void OffsetDialogItem(hostsdk::ItemRef item, int32_t dx, int32_t dy);
+
+// The rows of popup list `listId` (the Japanese variant under a Japanese UI),
+// ended by ""; null for an unknown list.
+const char* const* PopupListRows(int32_t listId);
+
+// Fills (with rebuild) the popup of item `itemId` from list `listId`, entry
+// ids counting rows from 1 across "-" separators, and activates the entry
+// whose text matches `currentKey`. Always 0; raises UnknownError for an
+// unknown list or an item without a list.
+int32_t FillPopup(hostsdk::DialogRef dialog, int32_t itemId, const char* currentKey, int32_t listId, bool rebuild);
+
+}  // namespace plexant

@@ -1,0 +1,51 @@
+// Internal to the document's suites: handles as the document's ids, the
+// suites' call prologue, and helpers the art-side files share.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "document.h"
+#include "host_state.h"
+
+namespace standin::detail {
+
+inline hostsdk::ArtHandle ToHandle(ArtId id) {
+    return reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(id));
+}
+inline ArtId ToId(hostsdk::ArtHandle art) { return static_cast<ArtId>(reinterpret_cast<uintptr_t>(art)); }
+inline hostsdk::LayerHandle ToHandleL(LayerId id) {
+    return reinterpret_cast<hostsdk::LayerHandle>(static_cast<uintptr_t>(id));
+}
+inline LayerId ToIdL(hostsdk::LayerHandle layer) { return static_cast<LayerId>(reinterpret_cast<uintptr_t>(layer)); }
+
+inline Art* FindArt(hostsdk::ArtHandle art) { return CurrentDocument().GetArt(ToId(art)); }
+inline Layer* FindLayerOf(hostsdk::LayerHandle layer) { return CurrentDocument().GetLayer(ToIdL(layer)); }
+
+// Copies text with its NUL into a buffer of `size` bytes, cut to fit.
+inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return hostsdk::kBadParameterError;
+    const size_t n = std::min(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return hostsdk::kNoError;
+}
+
+// The user attributes as the host answers them, with the fully-selected state
+// worked out: selected, and for a container every art inside it too.
+uint32_t UserAttributes(const Document& doc, ArtId id);
+
+// Every art of the document that matches one of the specs, in walk order,
+// layer groups left out.
+std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);
+
+// Forgets the undo snapshot, the cancel script, the played actions and
+// the interned paint names (part of ResetDocumentState).
+void ResetArtSideState();
+
+}  // namespace standin::detail
+
+#define STANDIN_ENTER(NAME)                                               \
+    const hostsdk::HostError injected = ::standin::detail::EnterCall(NAME); \
+    if (injected != hostsdk::kNoError) return injected

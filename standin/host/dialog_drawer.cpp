@@ -1,0 +1,548 @@
+// Drawing in the headless dialog manager: "ADM Drawer Suite" on cairo image
+// surfaces, "ADM Image Suite" (off-screen images with pixel access), and the
+// small "ADM Notifier Suite", "ADM Tracker Suite" and "ADM Host Suite". Text
+// is measured by a fixed metric (6 pixels a character, 12 a line; 5 and 10
+// in the small font), so layouts come out the same on every machine; it is
+// drawn with a real font for people to look at.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "dialog_model.h"
+
+namespace standin {
+namespace detail {
+
+int32_t TextLineCount(const std::string& text) {
+    if (text.empty()) return 0;
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+int32_t FontHeight(int32_t font) { return font == 2 ? 10 : 12; }
+
+int32_t TextWidth(const std::string& text, int32_t font) {
+    const int32_t perChar = font == 2 ? 5 : 6;
+    int32_t widest = 0, current = 0;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            widest = std::max(widest, current);
+            current = 0;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {  // one per UTF-8 character
+            current += perChar;
+        }
+    }
+    return std::max(widest, current);
+}
+
+std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height) {
+    auto drawer = std::make_unique<DmDrawer>();
+    drawer->surface = surface;
+    drawer->cr = cairo_create(surface);
+    cairo_set_antialias(drawer->cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(drawer->cr, 1.0);
+    drawer->width = width;
+    drawer->height = height;
+    drawer->log = &Dm().drawLog;
+    Dm().live.insert(drawer.get());
+    return drawer;
+}
+
+void FreeDrawer(DmDrawer* drawer) {
+    if (drawer == nullptr) return;
+    Dm().live.erase(drawer);
+    cairo_destroy(drawer->cr);
+    drawer->cr = nullptr;
+}
+
+DmDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_cast<DmDrawer*>(ref) : nullptr; }
+
+namespace {
+
+constexpr double kBackground = 240.0 / 255.0;  // the window background of colour codes 5 and 10
+
+void Log(DmDrawer* d, const std::string& line) {
+    if (d->log) d->log->push_back(line);
+}
+
+std::string Pt(const hostsdk::DialogPoint& p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
+std::string Rc(const hostsdk::DialogRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+void UseColour(DmDrawer* d) {
+    cairo_set_source_rgb(d->cr, d->red, d->green, d->blue);
+    if (d->mode == 1) cairo_set_operator(d->cr, CAIRO_OPERATOR_DIFFERENCE);
+    else cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
+}
+
+void UseFont(DmDrawer* d) {
+    cairo_select_font_face(d->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(d->cr, d->font == 2 ? 8.0 : 10.0);
+}
+
+void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
+    UseColour(d);
+    UseFont(d);
+    cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_move_to(d->cr, x, baseline);
+    cairo_show_text(d->cr, text.c_str());
+    cairo_new_path(d->cr);
+    cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_NONE);
+}
+
+void DrawerClear(hostsdk::DrawerRef ref) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return;
+    Log(d, "clear");
+    cairo_set_operator(d->cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(d->cr, kBackground, kBackground, kBackground);
+    cairo_paint(d->cr);
+}
+void DrawerGetBoundsRect(hostsdk::DrawerRef ref, hostsdk::DialogRect* rect) {
+    DmDrawer* d = ToDrawer(ref);
+    if (rect != nullptr) *rect = d ? hostsdk::DialogRect{0, 0, d->width, d->height} : hostsdk::DialogRect{};
+}
+void DrawerSetRGBColour(hostsdk::DrawerRef ref, const hostsdk::DialogRGB* c) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || c == nullptr) return;
+    d->red = (c->red >> 8) / 255.0;
+    d->green = (c->green >> 8) / 255.0;
+    d->blue = (c->blue >> 8) / 255.0;
+    Log(d, "rgb " + std::to_string(c->red >> 8) + "," + std::to_string(c->green >> 8) + "," +
+               std::to_string(c->blue >> 8));
+}
+void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return;
+    double r = 0, g = 0, b = 0;
+    switch (code) {
+        case 1: case -1: r = g = b = 1.0; break;
+        case 2: g = 192 / 255.0; b = 1.0; break;
+        case 5: case 10: r = g = b = kBackground; break;
+        case 6: r = g = b = 128 / 255.0; break;
+        case 7: r = g = b = 160 / 255.0; break;
+        case 16: r = 1.0; break;
+        case 254: b = 254 / 255.0; break;
+        default: break;  // 0 and unknown codes: black
+    }
+    d->red = r;
+    d->green = g;
+    d->blue = b;
+    Log(d, "colour " + std::to_string(code));
+}
+int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d != nullptr) d->mode = mode;
+    return 0;
+}
+int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return 0;
+    d->font = font == 2 ? 2 : 0;
+    Log(d, "font " + std::to_string(d->font));
+    return 0;
+}
+void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const hostsdk::DialogPoint* b) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || a == nullptr || b == nullptr) return;
+    Log(d, "line " + Pt(*a) + " " + Pt(*b));
+    UseColour(d);
+    cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
+    cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
+    cairo_stroke(d->cr);
+    // Both end points belong to the line, so that a one-pixel line shows.
+    cairo_rectangle(d->cr, a->h, a->v, 1, 1);
+    cairo_rectangle(d->cr, b->h, b->v, 1, 1);
+    cairo_fill(d->cr);
+}
+void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || points == nullptr || count < 1) return;
+    std::string line = "polyline";
+    for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
+    Log(d, line);
+    UseColour(d);
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        cairo_move_to(d->cr, points[i].h + 0.5, points[i].v + 0.5);
+        cairo_line_to(d->cr, points[i + 1].h + 0.5, points[i + 1].v + 0.5);
+        cairo_stroke(d->cr);
+    }
+    for (int32_t i = 0; i < count; ++i) cairo_rectangle(d->cr, points[i].h, points[i].v, 1, 1);
+    cairo_fill(d->cr);
+}
+void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || points == nullptr || count < 3) return;
+    Log(d, "fillpolygon " + std::to_string(count));
+    UseColour(d);
+    cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_move_to(d->cr, points[0].h, points[0].v);
+    for (int32_t i = 1; i < count; ++i) cairo_line_to(d->cr, points[i].h, points[i].v);
+    cairo_close_path(d->cr);
+    cairo_fill(d->cr);
+}
+void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log(d, "framerect " + Rc(*r));
+    UseColour(d);
+    cairo_rectangle(d->cr, r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
+    cairo_stroke(d->cr);
+}
+void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log(d, "fillrect " + Rc(*r));
+    UseColour(d);
+    cairo_rectangle(d->cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
+    cairo_fill(d->cr);
+}
+void Edges(DmDrawer* d, const hostsdk::DialogRect* r, double topLeft, double bottomRight) {
+    cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_rgb(d->cr, topLeft, topLeft, topLeft);
+    cairo_move_to(d->cr, r->left + 0.5, r->bottom + 0.5);
+    cairo_line_to(d->cr, r->left + 0.5, r->top + 0.5);
+    cairo_line_to(d->cr, r->right + 0.5, r->top + 0.5);
+    cairo_stroke(d->cr);
+    cairo_set_source_rgb(d->cr, bottomRight, bottomRight, bottomRight);
+    cairo_move_to(d->cr, r->right + 0.5, r->top + 0.5);
+    cairo_line_to(d->cr, r->right + 0.5, r->bottom + 0.5);
+    cairo_line_to(d->cr, r->left + 0.5, r->bottom + 0.5);
+    cairo_stroke(d->cr);
+}
+void DrawerDrawSunkenRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log(d, "sunken " + Rc(*r));
+    Edges(d, r, 128 / 255.0, 1.0);
+}
+void DrawerDrawRaisedRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log(d, "raised " + Rc(*r));
+    Edges(d, r, 1.0, 128 / 255.0);
+}
+void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
+    Log(d, "filloval " + Rc(*r));
+    UseColour(d);
+    cairo_save(d->cr);
+    cairo_translate(d->cr, (r->left + r->right) / 2.0, (r->top + r->bottom) / 2.0);
+    cairo_scale(d->cr, (r->right - r->left) / 2.0, (r->bottom - r->top) / 2.0);
+    cairo_arc(d->cr, 0, 0, 1, 0, 6.283185307179586);
+    cairo_restore(d->cr);
+    cairo_fill(d->cr);
+}
+
+std::string PictureFolder() {
+    if (!Dm().pictureFolder.empty()) return Dm().pictureFolder;
+    const std::string& plugin = State().pluginFilePath;
+    if (plugin.empty()) return "";
+    return (std::filesystem::path(plugin).parent_path() / "Pictures").string();
+}
+
+// The picture's surface, or null when the plug-in has no such picture.
+cairo_surface_t* LoadPicture(int32_t id) {
+    if (id == 0) return nullptr;
+    const std::string folder = PictureFolder();
+    if (folder.empty()) return nullptr;
+    const std::string path = folder + "/" + std::to_string(id) + ".png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+void PaintPicture(DmDrawer* d, cairo_surface_t* picture, int32_t x, int32_t y) {
+    cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(d->cr, picture, x, y);
+    cairo_paint(d->cr);
+}
+
+void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogPoint* at) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || at == nullptr || id == 0) return;
+    Log(d, "picture " + std::to_string(id) + " " + Pt(*at));
+    if (cairo_surface_t* picture = LoadPicture(id)) {
+        PaintPicture(d, picture, at->h, at->v);
+        cairo_surface_destroy(picture);
+    }
+}
+void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr || id == 0) return;
+    Log(d, "picture " + std::to_string(id) + " centred " + Rc(*r));
+    if (cairo_surface_t* picture = LoadPicture(id)) {
+        const int32_t w = cairo_image_surface_get_width(picture);
+        const int32_t h = cairo_image_surface_get_height(picture);
+        PaintPicture(d, picture, r->left + (r->right - r->left - w) / 2, r->top + (r->bottom - r->top - h) / 2);
+        cairo_surface_destroy(picture);
+    }
+}
+int32_t DrawerGetTextWidth(hostsdk::DrawerRef ref, const char* text) {
+    DmDrawer* d = ToDrawer(ref);
+    return d && text ? TextWidth(text, d->font) : 0;
+}
+void DrawerDrawText(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log(d, "text " + Pt(*at) + " " + text);
+    ShowText(d, text, at->h, at->v - 2);
+}
+void DrawerDrawTextAt(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log(d, "textat " + Pt(*at) + " " + text);
+    ShowText(d, text, at->h, at->v + FontHeight(d->font) - 2);
+}
+void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogRect* r) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || r == nullptr) return;
+    Log(d, "textcentred " + Rc(*r) + " " + text);
+    const int32_t x = r->left + (r->right - r->left + 1 - TextWidth(text, d->font)) / 2;
+    ShowText(d, text, x, r->top + FontHeight(d->font) - 2);
+}
+void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const hostsdk::DialogPoint* at) {
+    DmDrawer* d = ToDrawer(ref);
+    if (d == nullptr || at == nullptr || !IsLive(imageRef)) return;
+    auto* image = reinterpret_cast<DmImage*>(imageRef);
+    Log(d, "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
+    cairo_surface_flush(image->surface);
+    PaintPicture(d, image->surface, at->h, at->v);
+}
+
+hostsdk::ADMDrawerSuite MakeDrawerSuite() {
+    hostsdk::ADMDrawerSuite s{};
+    s.DrawerClear = DrawerClear;
+    s.DrawerGetBoundsRect = DrawerGetBoundsRect;
+    s.DrawerSetRGBColour = DrawerSetRGBColour;
+    s.DrawerSetColour = DrawerSetColour;
+    s.DrawerSetDrawMode = DrawerSetDrawMode;
+    s.DrawerSetFont = DrawerSetFont;
+    s.DrawerDrawLine = DrawerDrawLine;
+    s.DrawerFramePolygon = DrawerFramePolygon;
+    s.DrawerFillPolygon = DrawerFillPolygon;
+    s.DrawerFrameRect = DrawerFrameRect;
+    s.DrawerFillRect = DrawerFillRect;
+    s.DrawerDrawSunkenRect = DrawerDrawSunkenRect;
+    s.DrawerDrawRaisedRect = DrawerDrawRaisedRect;
+    s.DrawerFillOval = DrawerFillOval;
+    s.DrawerDrawPictureAt = DrawerDrawPictureAt;
+    s.DrawerDrawPictureCentred = DrawerDrawPictureCentred;
+    s.DrawerGetTextWidth = DrawerGetTextWidth;
+    s.DrawerDrawText = DrawerDrawText;
+    s.DrawerDrawTextAt = DrawerDrawTextAt;
+    s.DrawerDrawTextCentered = DrawerDrawTextCentered;
+    s.DrawerDrawImage = DrawerDrawImage;
+    return s;
+}
+
+// ---- Image suite ----------------------------------------------------------------------
+
+DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
+
+hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    auto image = std::make_unique<DmImage>();
+    image->width = width;
+    image->height = height;
+    image->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(image->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    DmImage* raw = image.get();
+    Dm().live.insert(raw);
+    Dm().images.push_back(std::move(image));
+    return reinterpret_cast<hostsdk::ImageRef>(raw);
+}
+void ImageEndDrawer(hostsdk::ImageRef ref);
+void ImageDestroy(hostsdk::ImageRef ref) {
+    DmImage* image = ToImage(ref);
+    if (image == nullptr) return;
+    ImageEndDrawer(ref);
+    cairo_surface_destroy(image->surface);
+    Dm().live.erase(image);
+    std::erase_if(Dm().images, [image](const auto& i) { return i.get() == image; });
+}
+uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
+    DmImage* image = ToImage(ref);
+    if (image == nullptr) return nullptr;
+    cairo_surface_flush(image->surface);
+    const unsigned char* data = cairo_image_surface_get_data(image->surface);
+    const int stride = cairo_image_surface_get_stride(image->surface);
+    image->pixels.assign(static_cast<size_t>(image->width) * image->height * 3, 0);
+    for (int32_t y = 0; y < image->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int32_t x = 0; x < image->width; ++x) {
+            uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 3];
+            p[0] = static_cast<uint8_t>(row[x] >> 16);
+            p[1] = static_cast<uint8_t>(row[x] >> 8);
+            p[2] = static_cast<uint8_t>(row[x]);
+        }
+    }
+    return image->pixels.data();
+}
+void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
+    DmImage* image = ToImage(ref);
+    if (image == nullptr || image->pixels.empty()) return;
+    cairo_surface_flush(image->surface);
+    unsigned char* data = cairo_image_surface_get_data(image->surface);
+    const int stride = cairo_image_surface_get_stride(image->surface);
+    for (int32_t y = 0; y < image->height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int32_t x = 0; x < image->width; ++x) {
+            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 3];
+            row[x] = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+    }
+    cairo_surface_mark_dirty(image->surface);
+    image->pixels.clear();
+}
+hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
+    DmImage* image = ToImage(ref);
+    if (image == nullptr) return nullptr;
+    if (!image->drawer) image->drawer = NewDrawer(image->surface, image->width, image->height);
+    return Ref(image->drawer.get());
+}
+void ImageEndDrawer(hostsdk::ImageRef ref) {
+    DmImage* image = ToImage(ref);
+    if (image == nullptr || !image->drawer) return;
+    FreeDrawer(image->drawer.get());
+    image->drawer.reset();
+    cairo_surface_flush(image->surface);
+}
+
+hostsdk::ADMImageSuite MakeImageSuite() {
+    hostsdk::ADMImageSuite s{};
+    s.ImageCreate = ImageCreate;
+    s.ImageDestroy = ImageDestroy;
+    s.ImageBeginBaseAddressAccess = ImageBeginBaseAddressAccess;
+    s.ImageEndBaseAddressAccess = ImageEndBaseAddressAccess;
+    s.ImageBeginDrawer = ImageBeginDrawer;
+    s.ImageEndDrawer = ImageEndDrawer;
+    return s;
+}
+
+// ---- Notifier, Tracker and Host suites ----------------------------------------------------
+
+hostsdk::ItemRef NotifierGetItem(hostsdk::NotifierRef ref) {
+    return ref ? static_cast<hostsdk::ItemRef>(reinterpret_cast<DmNotifier*>(ref)->object) : nullptr;
+}
+int32_t NotifierIsType(hostsdk::NotifierRef ref, const char* type) {
+    return ref && type && reinterpret_cast<DmNotifier*>(ref)->type == type ? 1 : 0;
+}
+int32_t NotifierGetType(hostsdk::NotifierRef ref, char* buffer, int32_t length) {
+    if (buffer == nullptr || length <= 0) return 0;
+    const std::string type = ref ? reinterpret_cast<DmNotifier*>(ref)->type : "";
+    std::snprintf(buffer, static_cast<size_t>(length), "%s", type.c_str());
+    return 1;
+}
+
+const DmTracker* T(hostsdk::TrackerRef ref) { return reinterpret_cast<const DmTracker*>(ref); }
+void TrackerGetPoint(hostsdk::TrackerRef ref, hostsdk::DialogPoint* point) {
+    if (point != nullptr) *point = ref ? T(ref)->point : hostsdk::DialogPoint{};
+}
+int32_t TrackerGetAction(hostsdk::TrackerRef ref) { return ref ? T(ref)->action : hostsdk::kTrackOther; }
+int32_t TrackerGetModifiers(hostsdk::TrackerRef ref) { return ref ? T(ref)->modifiers : 0; }
+int32_t TrackerTestModifier(hostsdk::TrackerRef ref, int32_t mask) { return TrackerGetModifiers(ref) & mask; }
+int32_t TrackerIsDragging(hostsdk::TrackerRef ref) { return ref && T(ref)->action == hostsdk::kTrackMouseDrag; }
+
+void GetAppName(char* buffer, int32_t size) {
+    if (buffer != nullptr && size > 0) std::snprintf(buffer, static_cast<size_t>(size), "%s", "plexhost");
+}
+
+const hostsdk::ADMDrawerSuite kDrawerSuite = MakeDrawerSuite();
+const hostsdk::ADMImageSuite kImageSuite = MakeImageSuite();
+const hostsdk::ADMNotifierSuite kNotifierSuite{NotifierGetItem, NotifierGetItem, NotifierIsType, NotifierGetType};
+const hostsdk::ADMTrackerSuite kTrackerSuite{TrackerGetPoint,     TrackerGetAction, TrackerGetModifiers, {nullptr},
+                                             TrackerTestModifier, {nullptr, nullptr}, TrackerIsDragging};
+hostsdk::ADMHostSuite MakeHostSuite() {
+    hostsdk::ADMHostSuite s{};
+    s.GetAppName = GetAppName;
+    return s;
+}
+const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
+
+Picture FromSurface(cairo_surface_t* surface) {
+    Picture picture;
+    cairo_surface_flush(surface);
+    picture.width = cairo_image_surface_get_width(surface);
+    picture.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    picture.argb.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int32_t x = 0; x < picture.width; ++x)
+            picture.argb[static_cast<size_t>(y) * picture.width + x] = row[x] | 0xFF000000u;
+    }
+    return picture;
+}
+
+}  // namespace
+
+const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord() { return &kDrawerSuite; }
+const hostsdk::ADMImageSuite* ADMImageSuiteRecord() { return &kImageSuite; }
+const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord() { return &kNotifierSuite; }
+const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord() { return &kTrackerSuite; }
+const hostsdk::ADMHostSuite* ADMHostSuiteRecord() { return &kHostSuite; }
+
+}  // namespace detail
+
+uint32_t Picture::At(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return argb[static_cast<size_t>(y) * width + x];
+}
+
+bool Picture::SavePng(const std::string& path) const {
+    if (width <= 0 || height <= 0) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(data + static_cast<size_t>(y) * stride, &argb[static_cast<size_t>(y) * width],
+                    static_cast<size_t>(width) * 4);
+    cairo_surface_mark_dirty(surface);
+    const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+Picture RenderItem(hostsdk::ItemRef ref) {
+    detail::DmItem* item = detail::ToItem(ref);
+    if (item == nullptr) return {};
+    const int32_t w = std::max(1, item->bounds.right - item->bounds.left);
+    const int32_t h = std::max(1, item->bounds.bottom - item->bounds.top);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (item->drawProc != nullptr) {
+        auto drawer = detail::NewDrawer(surface, w, h);
+        item->drawProc(ref, detail::Ref(drawer.get()));
+        detail::FreeDrawer(drawer.get());
+    }
+    Picture picture = detail::FromSurface(surface);
+    cairo_surface_destroy(surface);
+    return picture;
+}
+
+Picture ImagePicture(hostsdk::ImageRef ref) {
+    if (!detail::IsLive(ref)) return {};
+    return detail::FromSurface(reinterpret_cast<detail::DmImage*>(ref)->surface);
+}
+
+const std::vector<std::string>& DrawLog() { return detail::Dm().drawLog; }
+void ClearDrawLog() { detail::Dm().drawLog.clear(); }
+void SetPictureFolder(const std::string& folder) { detail::Dm().pictureFolder = folder; }
+
+}  // namespace standin

@@ -1,0 +1,722 @@
+// "ADM Item Suite" of the headless dialog manager: items of every type hold
+// their text, values, units, limits, pictures, bounds and procs; a user's
+// change calls the notify proc with a "ADM User Changed Notifier".
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dialog_model.h"
+
+namespace standin {
+namespace detail {
+namespace {
+
+const char* const kItemTypes[] = {
+    hostsdk::kTextStaticType,       hostsdk::kTextEditType,          hostsdk::kTextPushButtonType,
+    hostsdk::kPicturePushButtonType, hostsdk::kSpinEditType,         hostsdk::kPopupListType,
+    hostsdk::kTextEditPopupType,    hostsdk::kListBoxType,           hostsdk::kTextCheckBoxType,
+    hostsdk::kTextRadioButtonType,  hostsdk::kPictureRadioButtonType, hostsdk::kPictureStaticType,
+    hostsdk::kFrameType,            hostsdk::kUserType,              hostsdk::kScrollbarType,
+    hostsdk::kSliderType,           hostsdk::kPictureCheckBoxButtonType,
+};
+
+bool Is(const DmItem* item, const char* type) { return item->type == type; }
+
+bool HasNoText(const DmItem* item) {
+    return Is(item, hostsdk::kPicturePushButtonType) || Is(item, hostsdk::kListBoxType) ||
+           Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureStaticType) ||
+           Is(item, hostsdk::kUserType) || Is(item, hostsdk::kScrollbarType) ||
+           Is(item, hostsdk::kPictureCheckBoxButtonType);
+}
+
+bool HasBoolean(const DmItem* item) {
+    return Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kTextRadioButtonType) ||
+           Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureCheckBoxButtonType);
+}
+
+bool HasPosition(const DmItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
+
+bool IsPushButton(const DmItem* item) {
+    return Is(item, hostsdk::kTextPushButtonType) || Is(item, hostsdk::kPicturePushButtonType);
+}
+
+const char* UnitSuffix(int32_t unit) {
+    switch (unit) {
+        case hostsdk::kUnitPoints: return "pt";
+        case hostsdk::kUnitInches: return "in";
+        case hostsdk::kUnitMillimetres: return "mm";
+        case hostsdk::kUnitCentimetres: return "cm";
+        default: return "";
+    }
+}
+
+float ToUnit(float points, int32_t unit) {
+    switch (unit) {
+        case hostsdk::kUnitInches: return static_cast<float>(points * 0.013888888888888888);
+        case hostsdk::kUnitMillimetres: return static_cast<float>(points * 0.35277777777777775);
+        case hostsdk::kUnitCentimetres: return static_cast<float>(points * 0.035277777777777776);
+        default: return points;
+    }
+}
+
+float ToPoints(float value, int32_t unit) {
+    switch (unit) {
+        case hostsdk::kUnitInches: return static_cast<float>(value * 72.0);
+        case hostsdk::kUnitMillimetres: return static_cast<float>(value * 2.834645669291339);
+        case hostsdk::kUnitCentimetres: return static_cast<float>(value * 28.346456692913385);
+        default: return value;
+    }
+}
+
+std::string FormatItemNumber(const DmItem* item, float points) {
+    const float value = ToUnit(points, item->units);
+    char text[128];
+    if (value == std::trunc(value)) {
+        std::snprintf(text, sizeof text, "%.f", static_cast<double>(value));
+    } else {
+        std::snprintf(text, sizeof text, "%.*f", std::clamp(item->precision, 0, 20), static_cast<double>(value));
+        std::string s = text;
+        if (s.find_first_of(".,") != std::string::npos) {
+            while (!s.empty() && s.back() == '0') s.pop_back();
+            if (!s.empty() && (s.back() == '.' || s.back() == ',')) s.pop_back();
+        }
+        std::snprintf(text, sizeof text, "%s", s.c_str());
+    }
+    return std::string(text) + " " + UnitSuffix(item->units);
+}
+
+float ParseItemNumber(const DmItem* item, const std::string& text) {
+    const float value = static_cast<float>(std::atof(text.c_str()));
+    int32_t unit = item->units;
+    if (text.size() > 2) {
+        const std::string tail = text.substr(text.size() - 2);
+        for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
+            if (tail == UnitSuffix(u)) unit = u;
+    }
+    return ToPoints(value, unit);
+}
+
+std::string GetText(const DmItem* item) {
+    if (HasNoText(item)) return "";
+    if (Is(item, hostsdk::kPopupListType)) {
+        const DmList* list = item->list.get();
+        if (list == nullptr || list->active < 0 || list->active >= static_cast<int32_t>(list->entries.size()))
+            return "";
+        return list->entries[list->active]->text;
+    }
+    return item->text;
+}
+
+void CopyOut(const std::string& text, char* buffer, int32_t length) {
+    if (buffer == nullptr || length <= 0) return;
+    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+float GetFloat(const DmItem* item) {
+    if (HasPosition(item)) return static_cast<float>(item->intValue);
+    return ParseItemNumber(item, GetText(item));
+}
+
+void SetFloat(DmItem* item, float points) {
+    float value = std::clamp(points, item->minimum, std::max(item->minimum, item->maximum));
+    if (HasPosition(item)) {
+        if (value == item->minimum) value = std::trunc(value);
+        else if (value == item->maximum) value = std::trunc(value + 0.9999f);
+        item->intValue = static_cast<int32_t>(value);
+    }
+    SetItemText(item, FormatItemNumber(item, value));
+}
+
+// ---- Item suite -------------------------------------------------------------------
+
+hostsdk::ItemRef ItemCreate(hostsdk::DialogRef dialogRef, int32_t id, const char* type, const hostsdk::DialogRect* rect,
+                            hostsdk::ItemInitProc init, void* userData) {
+    EnterCall("ADM Item Suite.ItemCreate");
+    DmDialog* dialog = ToDialog(dialogRef);
+    if (dialog == nullptr || type == nullptr) return nullptr;
+    const bool known = std::any_of(std::begin(kItemTypes), std::end(kItemTypes),
+                                   [type](const char* t) { return std::strcmp(t, type) == 0; });
+    if (!known) return nullptr;
+    auto item = std::make_unique<DmItem>();
+    item->dialog = dialog;
+    item->id = id;
+    item->type = type;
+    item->userData = userData;
+    if (rect != nullptr) item->bounds = *rect;
+    if (Is(item.get(), hostsdk::kSliderType)) item->intValue = 254;
+    if (Is(item.get(), hostsdk::kPopupListType) || Is(item.get(), hostsdk::kTextEditPopupType) ||
+        Is(item.get(), hostsdk::kListBoxType)) {
+        item->list = std::make_unique<DmList>();
+        item->list->item = Ref(item.get());
+        item->list->listBox = Is(item.get(), hostsdk::kListBoxType);
+        item->list->entryRect = {0, 0, item->bounds.right - item->bounds.left, 19};
+        Dm().live.insert(item->list.get());
+    }
+    DmItem* raw = item.get();
+    Dm().live.insert(raw);
+    dialog->items.push_back(std::move(item));
+    if (init != nullptr) init(Ref(raw));
+    return Ref(raw);
+}
+
+void ItemDestroy(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    DmDialog* dialog = item->dialog;
+    DestroyItemObject(item);
+    std::erase_if(dialog->items, [item](const auto& i) { return i.get() == item; });
+}
+
+void ItemSetDrawProc(hostsdk::ItemRef ref, hostsdk::ItemDrawProc proc) {
+    if (DmItem* item = ToItem(ref)) item->drawProc = proc;
+}
+hostsdk::ItemDrawProc ItemGetDrawProc(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->drawProc : nullptr;
+}
+void ItemDefaultDraw(hostsdk::ItemRef, hostsdk::DrawerRef) {}
+void ItemSetTrackProc(hostsdk::ItemRef ref, hostsdk::ItemTrackProc proc) {
+    if (DmItem* item = ToItem(ref)) item->trackProc = proc;
+}
+hostsdk::ItemTrackProc ItemGetTrackProc(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->trackProc : nullptr;
+}
+int32_t ItemDefaultTrack(hostsdk::ItemRef, hostsdk::TrackerRef) { return 1; }
+void ItemSetMask(hostsdk::ItemRef ref, int32_t mask) {
+    if (DmItem* item = ToItem(ref)) item->mask = mask;
+}
+int32_t ItemGetMask(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->mask : 0;
+}
+void ItemSetNotifyProc(hostsdk::ItemRef ref, hostsdk::ItemNotifyProc proc) {
+    if (DmItem* item = ToItem(ref)) item->notifyProc = proc;
+}
+hostsdk::ItemNotifyProc ItemGetNotifyProc(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->notifyProc : nullptr;
+}
+void ItemDefaultNotify(hostsdk::ItemRef, hostsdk::NotifierRef) {}
+// As the user's change would, but never ending the dialog.
+void ItemNotify(hostsdk::ItemRef ref, hostsdk::NotifierRef) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    if (Is(item, hostsdk::kTextRadioButtonType) || Is(item, hostsdk::kPictureRadioButtonType)) item->boolValue = 1;
+    if (Is(item, hostsdk::kListBoxType) && item->list) {
+        for (auto& entry : item->list->entries)
+            if (entry->selected) {
+                NotifyEntry(item->list.get(), entry.get());
+                break;
+            }
+        return;
+    }
+    NotifyItem(item);
+}
+hostsdk::TimerRef ItemCreateTimer(hostsdk::ItemRef ref, int32_t milliseconds, int32_t, hostsdk::ItemTimerProc proc,
+                                  hostsdk::ItemTimerAbortProc abortProc) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return nullptr;
+    item->timerProc = proc;
+    item->timerAbortProc = abortProc;
+    item->timerMilliseconds = milliseconds;
+    item->timerRunning = true;
+    return reinterpret_cast<hostsdk::TimerRef>(item);
+}
+void ItemAbortTimer(hostsdk::ItemRef ref, hostsdk::TimerRef timer) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || timer == nullptr || !item->timerRunning) return;
+    item->timerRunning = false;
+    if (item->timerAbortProc != nullptr) item->timerAbortProc(ref, timer, 2147483647);
+}
+void ItemSetUserData(hostsdk::ItemRef ref, void* userData) {
+    if (DmItem* item = ToItem(ref)) item->userData = userData;
+}
+void* ItemGetUserData(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->userData : nullptr;
+}
+int32_t ItemGetID(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->id : -1;
+}
+hostsdk::DialogRef ItemGetDialog(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? Ref(item->dialog) : nullptr;
+}
+hostsdk::ListRef ItemGetList(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item && item->list ? Ref(item->list.get()) : nullptr;
+}
+hostsdk::ItemRef ItemGetChildItem(hostsdk::ItemRef ref, int32_t) { return ToItem(ref) ? ref : nullptr; }
+hostsdk::PluginRef ItemGetPluginRef(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->dialog->plugin : nullptr;
+}
+const char* ItemGetType(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->type.c_str() : "";
+}
+void ItemSetStyle(hostsdk::ItemRef ref, int32_t style) {
+    if (DmItem* item = ToItem(ref)) item->style = style;
+}
+int32_t ItemGetStyle(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->style : 0;
+}
+void ItemShow(hostsdk::ItemRef ref, int32_t show) {
+    if (DmItem* item = ToItem(ref)) item->visible = show != 0;
+}
+int32_t ItemIsVisible(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item && item->visible ? 1 : 0;
+}
+void ItemEnable(hostsdk::ItemRef ref, int32_t enable) {
+    if (DmItem* item = ToItem(ref)) item->enabled = enable != 0;
+}
+int32_t ItemIsEnabled(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item && item->enabled ? 1 : 0;
+}
+void ItemActivate(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    for (auto& other : item->dialog->items) other->active = false;
+    item->active = true;
+}
+void ItemSetLocalRect(hostsdk::ItemRef ref, const hostsdk::DialogRect* rect) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || rect == nullptr) return;
+    item->bounds.right = item->bounds.left + (rect->right - rect->left);
+    item->bounds.bottom = item->bounds.top + (rect->bottom - rect->top);
+}
+void ItemGetLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* rect) {
+    DmItem* item = ToItem(ref);
+    if (rect == nullptr) return;
+    *rect = {};
+    if (item == nullptr) return;
+    rect->right = item->bounds.right - item->bounds.left;
+    rect->bottom = item->bounds.bottom - item->bounds.top;
+}
+void ItemSetBoundsRect(hostsdk::ItemRef ref, const hostsdk::DialogRect* rect) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || rect == nullptr) return;
+    item->bounds = *rect;
+    ++item->invalidations;
+}
+void ItemGetBoundsRect(hostsdk::ItemRef ref, hostsdk::DialogRect* rect) {
+    DmItem* item = ToItem(ref);
+    if (rect != nullptr) *rect = item ? item->bounds : hostsdk::DialogRect{};
+}
+void ItemGetBestSize(hostsdk::ItemRef ref, hostsdk::DialogPoint* size) {
+    DmItem* item = ToItem(ref);
+    if (size == nullptr) return;
+    *size = {};
+    if (item == nullptr) return;
+    const std::string text = GetText(item);
+    if (text.empty()) return;
+    size->h = TextWidth(text, item->font);
+    size->v = FontHeight(item->font) * TextLineCount(text);
+}
+void ItemSize(hostsdk::ItemRef ref, int32_t width, int32_t height) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->bounds.right = item->bounds.left + width;
+    item->bounds.bottom = item->bounds.top + height;
+}
+hostsdk::DialogPoint Origin(const DmItem* item) {
+    return {item->dialog->bounds.left + item->bounds.left, item->dialog->bounds.top + item->bounds.top};
+}
+void ItemLocalToScreenPoint(hostsdk::ItemRef ref, hostsdk::DialogPoint* p) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || p == nullptr) return;
+    const auto o = Origin(item);
+    p->h += o.h;
+    p->v += o.v;
+}
+void ItemScreenToLocalPoint(hostsdk::ItemRef ref, hostsdk::DialogPoint* p) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || p == nullptr) return;
+    const auto o = Origin(item);
+    p->h -= o.h;
+    p->v -= o.v;
+}
+void ItemLocalToScreenRect(hostsdk::ItemRef ref, hostsdk::DialogRect* r) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || r == nullptr) return;
+    const auto o = Origin(item);
+    *r = {r->left + o.h, r->top + o.v, r->right + o.h, r->bottom + o.v};
+}
+void ItemScreenToLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* r) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr || r == nullptr) return;
+    const auto o = Origin(item);
+    *r = {r->left - o.h, r->top - o.v, r->right - o.h, r->bottom - o.v};
+}
+void ItemInvalidate(hostsdk::ItemRef ref) {
+    if (DmItem* item = ToItem(ref)) ++item->invalidations;
+}
+void ItemUpdate(hostsdk::ItemRef) {}
+int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return 0;
+    item->cursorId = id;
+    return 1;
+}
+void ItemGetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t* id) {
+    DmItem* item = ToItem(ref);
+    if (id != nullptr) *id = item ? item->cursorId : 0;
+}
+#define PICTURE_SLOTS(SET, GET, FIELD)                       \
+    void SET(hostsdk::ItemRef ref, int32_t id) {             \
+        if (DmItem* item = ToItem(ref)) item->FIELD = id;    \
+    }                                                        \
+    int32_t GET(hostsdk::ItemRef ref) {                      \
+        DmItem* item = ToItem(ref);                          \
+        return item ? item->FIELD : 0;                       \
+    }
+PICTURE_SLOTS(ItemSetPictureID, ItemGetPictureID, pictureId)
+PICTURE_SLOTS(ItemSetSelectedPictureID, ItemGetSelectedPictureID, selectedPictureId)
+PICTURE_SLOTS(ItemSetDisabledPictureID, ItemGetDisabledPictureID, disabledPictureId)
+#undef PICTURE_SLOTS
+void ItemSetTipString(hostsdk::ItemRef ref, const char* tip) {
+    if (DmItem* item = ToItem(ref)) item->tip = tip ? tip : "";
+}
+void ItemGetTipString(hostsdk::ItemRef ref, char* buffer, int32_t length) {
+    DmItem* item = ToItem(ref);
+    CopyOut(item ? item->tip : "", buffer, length);
+}
+void ItemSetFont(hostsdk::ItemRef ref, int32_t font) {
+    if (DmItem* item = ToItem(ref)) item->font = font == 2 ? 2 : 0;
+}
+int32_t ItemGetFont(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->font : 0;
+}
+void ItemSetText(hostsdk::ItemRef ref, const char* text) {
+    if (DmItem* item = ToItem(ref)) SetItemText(item, text ? text : "");
+}
+void ItemGetText(hostsdk::ItemRef ref, char* buffer, int32_t length) {
+    DmItem* item = ToItem(ref);
+    CopyOut(item ? GetText(item) : "", buffer, length);
+}
+int32_t ItemGetTextLength(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? static_cast<int32_t>(std::min<size_t>(GetText(item).size(), 255)) : 0;
+}
+void ItemSetMaxTextLength(hostsdk::ItemRef ref, int32_t length) {
+    if (DmItem* item = ToItem(ref)) item->maxTextLength = length;
+}
+void ItemSetJustify(hostsdk::ItemRef ref, int32_t justify) {
+    if (DmItem* item = ToItem(ref)) item->justify = justify;
+}
+int32_t ItemGetJustify(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->justify : 0;
+}
+void ItemSetUnits(hostsdk::ItemRef ref, int32_t unit) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->units = unit;
+    if (unit != 0) SetFloat(item, GetFloat(item));
+}
+int32_t ItemGetUnits(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->units : 0;
+}
+void ItemSetPrecision(hostsdk::ItemRef ref, int32_t decimals) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->precision = decimals;
+    SetFloat(item, GetFloat(item));
+}
+int32_t ItemGetPrecision(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->precision : 0;
+}
+void ItemSetBooleanValue(hostsdk::ItemRef ref, int32_t value) {
+    DmItem* item = ToItem(ref);
+    if (item != nullptr && HasBoolean(item)) item->boolValue = value != 0;
+}
+int32_t ItemGetBooleanValue(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item && HasBoolean(item) ? item->boolValue : 0;
+}
+void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    if (HasPosition(item)) {
+        item->intValue = value;
+        return;
+    }
+    SetItemText(item, std::to_string(value));
+}
+int32_t ItemGetIntValue(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return 0;
+    if (HasPosition(item)) return item->intValue;
+    return std::atoi(GetText(item).c_str());
+}
+void ItemSetFloatValue(hostsdk::ItemRef ref, float points) {
+    if (DmItem* item = ToItem(ref)) SetFloat(item, points);
+}
+float ItemGetFloatValue(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? GetFloat(item) : 0.0f;
+}
+#define LIMIT_SLOTS(SETF, GETF, SETI, GETI, FIELD)                           \
+    void SETF(hostsdk::ItemRef ref, float v) {                               \
+        if (DmItem* item = ToItem(ref)) item->FIELD = v;                     \
+    }                                                                        \
+    float GETF(hostsdk::ItemRef ref) {                                       \
+        DmItem* item = ToItem(ref);                                          \
+        return item ? item->FIELD : 0.0f;                                    \
+    }                                                                        \
+    void SETI(hostsdk::ItemRef ref, int32_t v) { SETF(ref, static_cast<float>(v)); } \
+    int32_t GETI(hostsdk::ItemRef ref) { return static_cast<int32_t>(GETF(ref)); }
+LIMIT_SLOTS(ItemSetMinFloatValue, ItemGetMinFloatValue, ItemSetMinIntValue, ItemGetMinIntValue, minimum)
+LIMIT_SLOTS(ItemSetMaxFloatValue, ItemGetMaxFloatValue, ItemSetMaxIntValue, ItemGetMaxIntValue, maximum)
+#undef LIMIT_SLOTS
+void ItemSetSmallIncrement(hostsdk::ItemRef ref, float step) {
+    if (DmItem* item = ToItem(ref)) item->smallIncrement = step;
+}
+float ItemGetSmallIncrement(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->smallIncrement : 0.0f;
+}
+void ItemSetLargeIncrement(hostsdk::ItemRef ref, float step) {
+    if (DmItem* item = ToItem(ref)) item->largeIncrement = step;
+}
+float ItemGetLargeIncrement(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item ? item->largeIncrement : 0.0f;
+}
+
+hostsdk::ADMItemSuite MakeItemSuite() {
+    hostsdk::ADMItemSuite s{};
+    s.ItemCreate = ItemCreate;
+    s.ItemDestroy = ItemDestroy;
+    s.ItemSetDrawProc = ItemSetDrawProc;
+    s.ItemGetDrawProc = ItemGetDrawProc;
+    s.ItemDefaultDraw = ItemDefaultDraw;
+    s.ItemSetTrackProc = ItemSetTrackProc;
+    s.ItemGetTrackProc = ItemGetTrackProc;
+    s.ItemDefaultTrack = ItemDefaultTrack;
+    s.ItemSetMask = ItemSetMask;
+    s.ItemGetMask = ItemGetMask;
+    s.ItemSetNotifyProc = ItemSetNotifyProc;
+    s.ItemGetNotifyProc = ItemGetNotifyProc;
+    s.ItemDefaultNotify = ItemDefaultNotify;
+    s.ItemNotify = ItemNotify;
+    s.ItemCreateTimer = ItemCreateTimer;
+    s.ItemAbortTimer = ItemAbortTimer;
+    s.ItemSetUserData = ItemSetUserData;
+    s.ItemGetUserData = ItemGetUserData;
+    s.ItemGetID = ItemGetID;
+    s.ItemGetDialog = ItemGetDialog;
+    s.ItemGetList = ItemGetList;
+    s.ItemGetChildItem = ItemGetChildItem;
+    s.ItemGetPluginRef = ItemGetPluginRef;
+    s.ItemGetType = ItemGetType;
+    s.ItemSetStyle = ItemSetStyle;
+    s.ItemGetStyle = ItemGetStyle;
+    s.ItemShow = ItemShow;
+    s.ItemIsVisible = ItemIsVisible;
+    s.ItemEnable = ItemEnable;
+    s.ItemIsEnabled = ItemIsEnabled;
+    s.ItemActivate = ItemActivate;
+    s.ItemSetLocalRect = ItemSetLocalRect;
+    s.ItemGetLocalRect = ItemGetLocalRect;
+    s.ItemSetBoundsRect = ItemSetBoundsRect;
+    s.ItemGetBoundsRect = ItemGetBoundsRect;
+    s.ItemGetBestSize = ItemGetBestSize;
+    s.ItemSize = ItemSize;
+    s.ItemLocalToScreenPoint = ItemLocalToScreenPoint;
+    s.ItemScreenToLocalPoint = ItemScreenToLocalPoint;
+    s.ItemLocalToScreenRect = ItemLocalToScreenRect;
+    s.ItemScreenToLocalRect = ItemScreenToLocalRect;
+    s.ItemInvalidate = ItemInvalidate;
+    s.ItemUpdate = ItemUpdate;
+    s.ItemSetCursorID = ItemSetCursorID;
+    s.ItemGetCursorID = ItemGetCursorID;
+    s.ItemSetPictureID = ItemSetPictureID;
+    s.ItemGetPictureID = ItemGetPictureID;
+    s.ItemSetSelectedPictureID = ItemSetSelectedPictureID;
+    s.ItemGetSelectedPictureID = ItemGetSelectedPictureID;
+    s.ItemSetDisabledPictureID = ItemSetDisabledPictureID;
+    s.ItemGetDisabledPictureID = ItemGetDisabledPictureID;
+    s.ItemSetTipString = ItemSetTipString;
+    s.ItemGetTipString = ItemGetTipString;
+    s.ItemSetFont = ItemSetFont;
+    s.ItemGetFont = ItemGetFont;
+    s.ItemSetText = ItemSetText;
+    s.ItemGetText = ItemGetText;
+    s.ItemGetTextLength = ItemGetTextLength;
+    s.ItemSetMaxTextLength = ItemSetMaxTextLength;
+    s.ItemSetJustify = ItemSetJustify;
+    s.ItemGetJustify = ItemGetJustify;
+    s.ItemSetUnits = ItemSetUnits;
+    s.ItemGetUnits = ItemGetUnits;
+    s.ItemSetPrecision = ItemSetPrecision;
+    s.ItemGetPrecision = ItemGetPrecision;
+    s.ItemSetBooleanValue = ItemSetBooleanValue;
+    s.ItemGetBooleanValue = ItemGetBooleanValue;
+    s.ItemSetIntValue = ItemSetIntValue;
+    s.ItemGetIntValue = ItemGetIntValue;
+    s.ItemSetFloatValue = ItemSetFloatValue;
+    s.ItemGetFloatValue = ItemGetFloatValue;
+    s.ItemSetMinIntValue = ItemSetMinIntValue;
+    s.ItemGetMinIntValue = ItemGetMinIntValue;
+    s.ItemSetMaxIntValue = ItemSetMaxIntValue;
+    s.ItemGetMaxIntValue = ItemGetMaxIntValue;
+    s.ItemSetMinFloatValue = ItemSetMinFloatValue;
+    s.ItemGetMinFloatValue = ItemGetMinFloatValue;
+    s.ItemSetMaxFloatValue = ItemSetMaxFloatValue;
+    s.ItemGetMaxFloatValue = ItemGetMaxFloatValue;
+    s.ItemSetSmallIncrement = ItemSetSmallIncrement;
+    s.ItemGetSmallIncrement = ItemGetSmallIncrement;
+    s.ItemSetLargeIncrement = ItemSetLargeIncrement;
+    s.ItemGetLargeIncrement = ItemGetLargeIncrement;
+    return s;
+}
+
+const hostsdk::ADMItemSuite kADMItemSuite = MakeItemSuite();
+
+int32_t MaskBit(int32_t action) {
+    switch (action) {
+        case hostsdk::kTrackLeftDown: return 0x4;
+        case hostsdk::kTrackLeftUp: return 0x40000;
+        case hostsdk::kTrackRightDown: return 0x10;
+        case hostsdk::kTrackRightUp: return 0x100000;
+        case hostsdk::kTrackMouseDrag: return 0x2;
+        case hostsdk::kTrackMouseMove: return 0x20000;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+const hostsdk::ADMItemSuite* ADMItemSuiteRecord() { return &kADMItemSuite; }
+
+void SetItemText(DmItem* item, const std::string& text) {
+    if (HasNoText(item)) return;
+    if (Is(item, hostsdk::kPopupListType)) {
+        DmList* list = item->list.get();
+        for (size_t i = 0; list && i < list->entries.size(); ++i) {
+            if (list->entries[i]->text == text) {
+                list->active = static_cast<int32_t>(i);
+                break;
+            }
+        }
+        return;
+    }
+    item->text = text;
+}
+
+void NotifyItem(DmItem* item) {
+    if (item->notifyProc == nullptr) return;
+    DmNotifier notifier{item, hostsdk::kUserChangedNotifier};
+    item->notifyProc(Ref(item), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
+}
+
+void NotifyEntry(DmList* list, DmEntry* entry) {
+    if (list->notifyProc == nullptr) return;
+    DmNotifier notifier{list, hostsdk::kUserChangedNotifier};
+    list->notifyProc(Ref(entry), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
+}
+
+void ClickItem(DmItem* item) {
+    if (Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) {
+        item->boolValue = !item->boolValue;
+    } else if (Is(item, hostsdk::kTextRadioButtonType) || Is(item, hostsdk::kPictureRadioButtonType)) {
+        item->boolValue = 1;
+    }
+    DmDialog* dialog = item->dialog;
+    const int32_t id = item->id;
+    const bool button = IsPushButton(item);
+    NotifyItem(item);  // may destroy the item
+    if (button && IsLive(dialog) && dialog->modal && !dialog->ended &&
+        (id == dialog->defaultId || id == dialog->cancelId)) {
+        dialog->ended = true;
+        dialog->endItem = id;
+    }
+}
+
+bool ChooseEntry(DmItem* item, int32_t position) {
+    DmList* list = item->list.get();
+    if (list == nullptr || position < 1 || position > static_cast<int32_t>(list->entries.size())) return false;
+    DmEntry* entry = list->entries[position - 1].get();
+    if (entry->separator) return false;
+    if (list->listBox) {
+        for (auto& e : list->entries) e->selected = false;
+        entry->selected = true;
+    } else {
+        list->active = position - 1;
+        if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
+    }
+    NotifyEntry(list, entry);
+    if (IsLive(item) && !list->listBox) NotifyItem(item);
+    return true;
+}
+
+void DestroyItemObject(DmItem* item) {
+    if (item->list) {
+        for (auto& entry : item->list->entries) Dm().live.erase(entry.get());
+        Dm().live.erase(item->list.get());
+    }
+    Dm().live.erase(item);
+}
+
+std::string ItemValueText(const DmItem* item) { return GetText(item); }
+
+int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers) {
+    if ((item->mask & MaskBit(action)) == 0) return 1;
+    DmTracker tracker{item, point, action, modifiers};
+    if (item->list && item->list->listBox) {
+        DmList* list = item->list.get();
+        if (list->trackProc == nullptr) return 1;
+        const int32_t h = std::max(1, list->entryHeight);
+        const int32_t row = point.v / h;
+        if (point.v < 0 || row >= static_cast<int32_t>(list->entries.size())) return 0;
+        tracker.object = list;
+        return list->trackProc(Ref(list->entries[row].get()), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+    }
+    if (item->trackProc == nullptr) return 1;
+    return item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+}
+
+}  // namespace detail
+
+DialogItemState ItemState(hostsdk::ItemRef ref) {
+    DialogItemState state;
+    detail::DmItem* item = detail::ToItem(ref);
+    if (item == nullptr) return state;
+    state.id = item->id;
+    state.type = item->type;
+    state.text = detail::ItemValueText(item);
+    state.boolValue = item->boolValue;
+    state.visible = item->visible;
+    state.enabled = item->enabled;
+    state.bounds = item->bounds;
+    state.font = item->font;
+    state.pictureId = item->pictureId;
+    if (item->list) {
+        for (auto& entry : item->list->entries) state.entries.push_back(entry->separator ? "-" : entry->text);
+        state.activeEntry = item->list->active;
+        if (item->list->listBox) {
+            state.activeEntry = -1;
+            for (size_t i = 0; i < item->list->entries.size(); ++i)
+                if (item->list->entries[i]->selected) {
+                    state.activeEntry = static_cast<int32_t>(i);
+                    break;
+                }
+        }
+    }
+    return state;
+}
+
+}  // namespace standin

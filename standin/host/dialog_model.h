@@ -1,0 +1,191 @@
+// The headless dialog manager's objects: dialogs, items, lists, entries,
+// drawers, images, notifiers and trackers, shared by the files that serve
+// the dialog-manager suites. Handles are pointers to these records; every
+// suite function checks a handle against the live set first, so a handle of
+// a destroyed object is answered with a neutral value instead of a crash.
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host_state.h"
+
+namespace standin::detail {
+
+struct DmDialog;
+struct DmList;
+
+struct DmEntry {
+    DmList* list = nullptr;
+    int32_t id = 0;
+    void* userData = nullptr;
+    int32_t value = 0;
+    std::string text;
+    bool selected = false;   // list boxes: the row's selected state
+    bool separator = false;  // menu lists
+    bool checked = false;    // menu lists
+};
+
+struct DmList {
+    hostsdk::ItemRef item = nullptr;  // null for a popup-menu list
+    std::vector<std::unique_ptr<DmEntry>> entries;
+    int32_t active = -1;              // popup lists and menus: the active index; -1 none
+    int32_t mask = ~0x20000;
+    hostsdk::DialogRect entryRect{};
+    int32_t entryHeight = 19;
+    hostsdk::EntryDrawProc drawProc = nullptr;
+    hostsdk::EntryTrackProc trackProc = nullptr;
+    hostsdk::EntryNotifyProc notifyProc = nullptr;
+    bool listBox = false;             // active = first selected row
+};
+
+struct DmItem {
+    DmDialog* dialog = nullptr;
+    int32_t id = 0;
+    std::string type;
+    hostsdk::DialogRect bounds{};  // dialog coordinates
+    void* userData = nullptr;
+    std::string text;
+    std::string tip;
+    int32_t boolValue = 0;
+    int32_t intValue = 0;          // sliders and scrollbars: the position
+    int32_t units = hostsdk::kUnitPoints;
+    int32_t precision = 2;
+    float minimum = -10000.0f;
+    float maximum = 10000.0f;
+    float smallIncrement = 1.0f;
+    float largeIncrement = 1.0f;
+    int32_t justify = 0;
+    int32_t font = 0;
+    int32_t style = 0;
+    int32_t mask = -1;
+    int32_t maxTextLength = 0;     // 0: no limit
+    int32_t cursorId = 0;
+    int32_t pictureId = 0, selectedPictureId = 0, disabledPictureId = 0;
+    bool visible = true;
+    bool enabled = true;
+    bool active = false;           // has the keyboard focus
+    int invalidations = 0;
+    hostsdk::ItemDrawProc drawProc = nullptr;
+    hostsdk::ItemTrackProc trackProc = nullptr;
+    hostsdk::ItemNotifyProc notifyProc = nullptr;
+    hostsdk::ItemTimerProc timerProc = nullptr;
+    hostsdk::ItemTimerAbortProc timerAbortProc = nullptr;
+    int32_t timerMilliseconds = 0;
+    bool timerRunning = false;
+    std::unique_ptr<DmList> list;  // the three list types
+};
+
+struct DmDialog {
+    hostsdk::PluginRef plugin = nullptr;
+    std::string name;
+    int32_t resourceId = 0;
+    int32_t style = 0;
+    void* userData = nullptr;
+    std::string caption;
+    hostsdk::DialogRect bounds{};  // screen position and client size
+    bool visible = false;
+    bool modal = false;
+    int32_t defaultId = -1;        // -1: not set
+    int32_t cancelId = -1;
+    bool ended = false;
+    int32_t endItem = 0;
+    int invalidations = 0;
+    hostsdk::DialogDrawProc drawProc = nullptr;
+    hostsdk::DialogNotifyProc notifyProc = nullptr;
+    std::vector<std::unique_ptr<DmItem>> items;  // creation order
+};
+
+// One pass of a draw proc into pixels.
+struct DmDrawer {
+    cairo_surface_t* surface = nullptr;  // not owned
+    cairo_t* cr = nullptr;               // owned
+    int32_t width = 0, height = 0;
+    double red = 0, green = 0, blue = 0;
+    int32_t font = 0;
+    int32_t mode = 0;
+    std::vector<std::string>* log = nullptr;
+};
+
+struct DmImage {
+    int32_t width = 0, height = 0;
+    cairo_surface_t* surface = nullptr;  // owned
+    std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
+    std::vector<uint8_t> pixels;         // RGB copy during base-address access
+};
+
+struct DmNotifier {
+    void* object = nullptr;  // the item, or the list for entry notifications
+    std::string type;
+};
+
+struct DmTracker {
+    void* object = nullptr;
+    hostsdk::DialogPoint point{};
+    int32_t action = hostsdk::kTrackOther;
+    int32_t modifiers = 0;
+};
+
+struct DialogManagerState {
+    std::set<const void*> live;  // every dialog, item, list, entry and image not destroyed
+    std::vector<std::unique_ptr<DmDialog>> dialogs;  // modeless and modal, until destroyed
+    std::vector<std::unique_ptr<DmImage>> images;
+    std::vector<std::unique_ptr<DmList>> menus;  // popup-menu lists of the Basic suite
+    std::map<std::string, std::deque<DialogAction>> scripts;  // by dialog name
+    std::vector<DialogRun> runs;
+    std::function<void(const DialogRun&)> observer;
+    std::vector<std::string> drawLog;
+    std::string pictureFolder;
+};
+
+DialogManagerState& Dm();
+bool IsLive(const void* object);
+
+DmDialog* ToDialog(hostsdk::DialogRef dialog);
+DmItem* ToItem(hostsdk::ItemRef item);
+DmList* ToList(hostsdk::ListRef list);
+DmEntry* ToEntry(hostsdk::EntryRef entry);
+DmDrawer* ToDrawer(hostsdk::DrawerRef drawer);
+
+inline hostsdk::DialogRef Ref(DmDialog* d) { return reinterpret_cast<hostsdk::DialogRef>(d); }
+inline hostsdk::ItemRef Ref(DmItem* i) { return reinterpret_cast<hostsdk::ItemRef>(i); }
+inline hostsdk::ListRef Ref(DmList* l) { return reinterpret_cast<hostsdk::ListRef>(l); }
+inline hostsdk::EntryRef Ref(DmEntry* e) { return reinterpret_cast<hostsdk::EntryRef>(e); }
+inline hostsdk::DrawerRef Ref(DmDrawer* d) { return reinterpret_cast<hostsdk::DrawerRef>(d); }
+
+// Deterministic text metrics: per character and per line, by font code.
+int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
+int32_t TextLineCount(const std::string& text);
+int32_t FontHeight(int32_t font);
+
+// Item behaviour shared with the script runner.
+void NotifyItem(DmItem* item);                     // the user changed it: its notify proc
+void NotifyEntry(DmList* list, DmEntry* entry);    // the entry notify proc
+void SetItemText(DmItem* item, const std::string& text);
+void ClickItem(DmItem* item);                      // a click as the user makes it
+bool ChooseEntry(DmItem* item, int32_t position);  // false: no such entry
+void DestroyItemObject(DmItem* item);              // forgets it and its list
+std::string ItemValueText(const DmItem* item);
+int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers);
+
+// Drawers over a cairo surface.
+std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
+void FreeDrawer(DmDrawer* drawer);
+
+const hostsdk::ADMItemSuite* ADMItemSuiteRecord();
+const hostsdk::ADMListSuite* ADMListSuiteRecord();
+const hostsdk::ADMEntrySuite* ADMEntrySuiteRecord();
+const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord();
+const hostsdk::ADMImageSuite* ADMImageSuiteRecord();
+const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord();
+const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord();
+const hostsdk::ADMHostSuite* ADMHostSuiteRecord();
+
+}  // namespace standin::detail

@@ -1,0 +1,290 @@
+// The host's geometry suites, computed for real: affine matrices and points
+// ("AI Real Math Suite"), cubic Bezier evaluation, division and arc length
+// ("AI Real Bezier Suite") and the flattening of path curves into points
+// ("AI PathConstruction Suite"). The arithmetic is done in doubles and
+// rounded to the host's single-precision values only at the end of a call.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host_state.h"
+
+namespace standin {
+namespace {
+
+using hostsdk::HostError;
+using hostsdk::kBadParameterError;
+using hostsdk::kNoError;
+using hostsdk::RealBezier;
+using hostsdk::RealMatrix;
+using hostsdk::RealPoint;
+
+// Deepest subdivision of one curve; far below it for any finite flatness
+// that is not absurdly small against the curve's size.
+constexpr int kMaxFlattenDepth = 20;
+constexpr int kMaxLengthDepth = 40;
+
+#define ENTER(NAME)                                     \
+    const HostError injected = detail::EnterCall(NAME); \
+    if (injected != kNoError) return injected
+
+struct P {
+    double x = 0;
+    double y = 0;
+};
+P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+P operator*(P a, double k) { return {a.x * k, a.y * k}; }
+double Length(P a) { return std::hypot(a.x, a.y); }
+bool Finite(P a) { return std::isfinite(a.x) && std::isfinite(a.y); }
+
+P ToP(const RealPoint& p) { return {p.h, p.v}; }
+RealPoint ToReal(P p) { return RealPoint{static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+struct Cubic {
+    P p[4];
+};
+
+Cubic ToCubic(const RealBezier& b) { return Cubic{{ToP(b.p0), ToP(b.p1), ToP(b.p2), ToP(b.p3)}}; }
+RealBezier ToBezier(const Cubic& c) { return RealBezier{ToReal(c.p[0]), ToReal(c.p[1]), ToReal(c.p[2]), ToReal(c.p[3])}; }
+
+P Lerp(P a, P b, double t) { return a + (b - a) * t; }
+
+// de Casteljau: the point at t and the two halves.
+void Split(const Cubic& c, double t, Cubic* first, Cubic* rest) {
+    const P ab = Lerp(c.p[0], c.p[1], t), bc = Lerp(c.p[1], c.p[2], t), cd = Lerp(c.p[2], c.p[3], t);
+    const P abc = Lerp(ab, bc, t), bcd = Lerp(bc, cd, t);
+    const P m = Lerp(abc, bcd, t);
+    if (first) *first = Cubic{{c.p[0], ab, abc, m}};
+    if (rest) *rest = Cubic{{m, bcd, cd, c.p[3]}};
+}
+
+P Evaluate(const Cubic& c, double t) {
+    const double u = 1 - t;
+    return c.p[0] * (u * u * u) + c.p[1] * (3 * u * u * t) + c.p[2] * (3 * u * t * t) + c.p[3] * (t * t * t);
+}
+
+// Distance from q to the segment a..b.
+double DistanceToSegment(P q, P a, P b) {
+    const P ab = b - a;
+    const double len2 = ab.x * ab.x + ab.y * ab.y;
+    if (len2 == 0) return Length(q - a);
+    const double t = std::clamp(((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / len2, 0.0, 1.0);
+    return Length(q - (a + ab * t));
+}
+
+// The curve lies in the hull of its control points, so when both handles
+// are within `flatness` of the chord, the whole curve is.
+bool FlatEnough(const Cubic& c, double flatness, double maxPiece) {
+    return DistanceToSegment(c.p[1], c.p[0], c.p[3]) <= flatness &&
+           DistanceToSegment(c.p[2], c.p[0], c.p[3]) <= flatness && Length(c.p[3] - c.p[0]) <= maxPiece;
+}
+
+// Appends the points after c.p[0] up to and including c.p[3].
+void Flatten(const Cubic& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
+    if (depth >= kMaxFlattenDepth || FlatEnough(c, flatness, maxPiece)) {
+        out->push_back(c.p[3]);
+        return;
+    }
+    Cubic a, b;
+    Split(c, 0.5, &a, &b);
+    Flatten(a, flatness, maxPiece, depth + 1, out);
+    Flatten(b, flatness, maxPiece, depth + 1, out);
+}
+
+// The true length lies between the chord and the control polygon; their mean
+// is within half their difference of it. Each half gets half the tolerance.
+double ArcLength(const Cubic& c, double tolerance, int depth) {
+    const double chord = Length(c.p[3] - c.p[0]);
+    const double polygon = Length(c.p[1] - c.p[0]) + Length(c.p[2] - c.p[1]) + Length(c.p[3] - c.p[2]);
+    if (depth >= kMaxLengthDepth || polygon - chord <= tolerance) return (chord + polygon) * 0.5;
+    Cubic a, b;
+    Split(c, 0.5, &a, &b);
+    return ArcLength(a, tolerance * 0.5, depth + 1) + ArcLength(b, tolerance * 0.5, depth + 1);
+}
+
+// ---- Real Math suite ----------------------------------------------------------------
+
+struct M {
+    double a, b, c, d, tx, ty;
+};
+M ToM(const RealMatrix& m) { return M{m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+RealMatrix ToMatrix(const M& m) {
+    auto f = [](double v) { return static_cast<float>(v); };
+    return RealMatrix{f(m.a), f(m.b), f(m.c), f(m.d), f(m.tx), f(m.ty)};
+}
+
+// op after m: (op ∘ m)(p) = op(m(p)).
+M Then(const M& m, const M& op) {
+    return M{op.a * m.a + op.c * m.b,           op.b * m.a + op.d * m.b,
+             op.a * m.c + op.c * m.d,           op.b * m.c + op.d * m.d,
+             op.a * m.tx + op.c * m.ty + op.tx, op.b * m.tx + op.d * m.ty + op.ty};
+}
+
+bool EqualPoints(const RealPoint* a, const RealPoint* b) {
+    detail::EnterCall("AI Real Math Suite.EqualPoints");
+    if (a == nullptr || b == nullptr) return a == b;
+    return a->h == b->h && a->v == b->v;
+}
+
+float PointDistance(const RealPoint* a, const RealPoint* b) {
+    detail::EnterCall("AI Real Math Suite.PointDistance");
+    if (a == nullptr || b == nullptr) return 0;
+    return static_cast<float>(Length(ToP(*b) - ToP(*a)));
+}
+
+void SetMatrixIdentity(RealMatrix* m) {
+    detail::EnterCall("AI Real Math Suite.SetMatrixIdentity");
+    if (m) *m = RealMatrix{1, 0, 0, 1, 0, 0};
+}
+
+void SetMatrixTranslate(RealMatrix* m, float tx, float ty) {
+    detail::EnterCall("AI Real Math Suite.SetMatrixTranslate");
+    if (m) *m = RealMatrix{1, 0, 0, 1, tx, ty};
+}
+
+void ConcatTranslate(RealMatrix* m, float tx, float ty) {
+    detail::EnterCall("AI Real Math Suite.ConcatTranslate");
+    if (m) *m = ToMatrix(Then(ToM(*m), M{1, 0, 0, 1, tx, ty}));
+}
+
+void ConcatScale(RealMatrix* m, float sx, float sy) {
+    detail::EnterCall("AI Real Math Suite.ConcatScale");
+    if (m) *m = ToMatrix(Then(ToM(*m), M{sx, 0, 0, sy, 0, 0}));
+}
+
+void ConcatRotate(RealMatrix* m, float angle) {
+    detail::EnterCall("AI Real Math Suite.ConcatRotate");
+    const double cs = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
+    if (m) *m = ToMatrix(Then(ToM(*m), M{cs, sn, -sn, cs, 0, 0}));
+}
+
+HostError InvertMatrix(RealMatrix* m) {
+    ENTER("AI Real Math Suite.InvertMatrix");
+    if (m == nullptr) return kBadParameterError;
+    const M s = ToM(*m);
+    const double det = s.a * s.d - s.b * s.c;
+    if (det == 0 || !std::isfinite(det)) return hostsdk::kSingularMatrixError;
+    const M inv{s.d / det, -s.b / det, -s.c / det, s.a / det, (s.c * s.ty - s.d * s.tx) / det,
+                (s.b * s.tx - s.a * s.ty) / det};
+    if (!std::isfinite(inv.a) || !std::isfinite(inv.d) || !std::isfinite(inv.b) || !std::isfinite(inv.c) ||
+        !std::isfinite(inv.tx) || !std::isfinite(inv.ty)) {
+        return hostsdk::kSingularMatrixError;
+    }
+    *m = ToMatrix(inv);
+    return kNoError;
+}
+
+void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
+    detail::EnterCall("AI Real Math Suite.TransformPoint");
+    if (m == nullptr || in == nullptr || out == nullptr) return;
+    const M s = ToM(*m);
+    const P p = ToP(*in);
+    *out = ToReal(P{s.a * p.x + s.c * p.y + s.tx, s.b * p.x + s.d * p.y + s.ty});
+}
+
+// ---- Real Bezier suite -----------------------------------------------------------------
+
+void SetBezier(RealBezier* b, const RealPoint* p0, const RealPoint* p1, const RealPoint* p2, const RealPoint* p3) {
+    detail::EnterCall("AI Real Bezier Suite.SetBezier");
+    if (b == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return;
+    *b = RealBezier{*p0, *p1, *p2, *p3};
+}
+
+void TransformBezier(RealBezier* b, const RealMatrix* m) {
+    detail::EnterCall("AI Real Bezier Suite.TransformBezier");
+    if (b == nullptr || m == nullptr) return;
+    const M s = ToM(*m);
+    for (RealPoint* p : {&b->p0, &b->p1, &b->p2, &b->p3}) {
+        const P q = ToP(*p);
+        *p = ToReal(P{s.a * q.x + s.c * q.y + s.tx, s.b * q.x + s.d * q.y + s.ty});
+    }
+}
+
+void EvaluateBezier(const RealBezier* b, float t, RealPoint* p) {
+    detail::EnterCall("AI Real Bezier Suite.EvaluateBezier");
+    if (b == nullptr || p == nullptr) return;
+    const double u = std::isnan(t) ? 0.0 : std::clamp(static_cast<double>(t), 0.0, 1.0);
+    *p = ToReal(Evaluate(ToCubic(*b), u));
+}
+
+HostError DivideBezier(const RealBezier* b, float t, RealBezier* first, RealBezier* rest) {
+    ENTER("AI Real Bezier Suite.DivideBezier");
+    if (b == nullptr) return kBadParameterError;
+    const Cubic c = ToCubic(*b);
+    if (!(t >= 0.0f && t <= 1.0f)) {
+        const P end = t > 1.0f ? c.p[3] : c.p[0];
+        const RealBezier point = ToBezier(Cubic{{end, end, end, end}});
+        if (first) *first = t > 1.0f ? *b : point;
+        if (rest) *rest = t > 1.0f ? point : *b;
+        return kBadParameterError;
+    }
+    Cubic a, r;
+    Split(c, t, &a, &r);
+    if (first) *first = ToBezier(a);
+    if (rest) *rest = ToBezier(r);
+    return kNoError;
+}
+
+HostError BezierLength(const RealBezier* b, float flatness, float* length) {
+    if (length) *length = 0;
+    ENTER("AI Real Bezier Suite.BezierLength");
+    if (b == nullptr || length == nullptr || !(flatness > 0)) return kBadParameterError;
+    const Cubic c = ToCubic(*b);
+    for (const P& p : c.p) {
+        if (!Finite(p)) return kBadParameterError;
+    }
+    *length = static_cast<float>(ArcLength(c, flatness, 0));
+    return kNoError;
+}
+
+// ---- PathConstruction suite -------------------------------------------------------------
+
+HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, float maxPieceLength, float flatness,
+                         int32_t* pointCount, RealPoint** points, hostsdk::GeometryAllocProc alloc,
+                         hostsdk::GeometryFreeProc release) {
+    if (pointCount) *pointCount = 0;
+    if (points) *points = nullptr;
+    ENTER("AI PathConstruction Suite.CurvesToPoints");
+    if (count < 1 || segments == nullptr || pointCount == nullptr || points == nullptr || alloc == nullptr ||
+        release == nullptr || !(flatness > 0) || !(maxPieceLength > 0)) {
+        return kBadParameterError;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const hostsdk::PathSegment& s = segments[i];
+        if (!Finite(ToP(s.p)) || !Finite(ToP(s.in)) || !Finite(ToP(s.out))) return kBadParameterError;
+    }
+    std::vector<P> out{ToP(segments[0].p)};
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const Cubic c{{ToP(segments[i].p), ToP(segments[i].out), ToP(segments[i + 1].in), ToP(segments[i + 1].p)}};
+        Flatten(c, flatness, maxPieceLength, 0, &out);
+    }
+    auto* block = static_cast<RealPoint*>(alloc(out.size() * sizeof(RealPoint)));
+    if (block == nullptr) return hostsdk::kOutOfMemoryError;
+    for (size_t k = 0; k < out.size(); ++k) block[k] = ToReal(out[k]);
+    // The ends are the anchors exactly, not a rounding of them.
+    block[0] = segments[0].p;
+    block[out.size() - 1] = segments[count - 1].p;
+    *points = block;
+    *pointCount = static_cast<int32_t>(out.size());
+    return kNoError;
+}
+
+#undef ENTER
+
+constexpr hostsdk::AIRealMathSuite kRealMathSuite{EqualPoints,     PointDistance,   SetMatrixIdentity,
+                                                  SetMatrixTranslate, ConcatTranslate, ConcatScale,
+                                                  ConcatRotate,    InvertMatrix,    TransformPoint};
+constexpr hostsdk::AIRealBezierSuite kRealBezierSuite{SetBezier, TransformBezier, EvaluateBezier, DivideBezier,
+                                                      BezierLength};
+constexpr hostsdk::AIPathConstructionSuite kPathConstructionSuite{CurvesToPoints};
+
+}  // namespace
+
+namespace detail {
+const hostsdk::AIRealMathSuite* RealMathSuiteRecord() { return &kRealMathSuite; }
+const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord() { return &kRealBezierSuite; }
+const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord() { return &kPathConstructionSuite; }
+}  // namespace detail
+
+}  // namespace standin

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# plexhost opens a drawing with two of its three shapes selected, runs "Plexant
+# Move to Cut Layer" and saves. The saved file has the new layer "CutLayer1"
+# holding the two moved shapes, the print layer keeps the third, the file is
+# well-formed SVG, and opening and saving it again gives the same file.
+set -euo pipefail
+plexhost=$1
+plugin=$2
+drawing=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work"
+export PLEXHOST_CONFIG_DIR="$work/config"
+
+printf '# move the selection to a new cut layer\nmenu "Plexant Move to Cut Layer"\n' > "$work/script"
+"$plexhost" --plugin "$plugin" --open "$drawing" --script "$work/script" --save "$work/moved.svg"
+
+xmllint --noout "$work/moved.svg"
+shapes_in() {
+    xmllint --xpath "count(//*[local-name()='g'][@*[local-name()='label']='$1']//*[local-name()='path' or local-name()='rect' or local-name()='circle'])" "$work/moved.svg"
+}
+layers=$(xmllint --xpath "count(//*[local-name()='g'][@*[local-name()='groupmode']='layer'])" "$work/moved.svg")
+cut=$(shapes_in CutLayer1)
+print=$(shapes_in Print)
+if [ "$layers" != 2 ] || [ "$cut" != 2 ] || [ "$print" != 1 ]; then
+    echo "expected 2 layers, 2 shapes on CutLayer1 and 1 on Print; got $layers layers, $cut and $print shapes"
+    cat "$work/moved.svg"
+    exit 1
+fi
+# The cut layer lies below the print layer: SVG paints the bottom layer first.
+first=$(xmllint --xpath "string((//*[local-name()='g'][@*[local-name()='groupmode']='layer'])[1]/@*[local-name()='label'])" "$work/moved.svg")
+if [ "$first" != CutLayer1 ]; then
+    echo "the cut layer is not the bottom layer (first layer in the file: $first)"
+    exit 1
+fi
+
+"$plexhost" --plugin "$plugin" --open "$work/moved.svg" --save "$work/again.svg"
+if ! cmp -s "$work/moved.svg" "$work/again.svg"; then
+    echo "the saved document does not open unchanged:"
+    diff "$work/moved.svg" "$work/again.svg" || true
+    exit 1
+fi

@@ -1,0 +1,472 @@
+// The plot job on an analysed document and a recording fake port: one job
+// for the layout, the tiles from the last to the first with the feed job
+// after them, cancel and failure in a tile, a plotter that is silent or
+// foreign, the cut preview, the over-sheet question, and what every way out
+// leaves: no plot layer, no spool, the layout as it was, no error shown.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/job_sending.h"
+#include "engine/model_capabilities.h"
+#include "engine/output_buffer.h"
+#include "engine/plot_files.h"
+#include "engine/plot_job.h"
+#include "engine/plot_job_state.h"
+#include "engine/plotter_ports.h"
+#include "engine/tool_commands.h"
+#include "fake_port_library.h"
+#include "hostsdk/adm_suites.h"
+#include "os/library_loader.h"
+#include "os/os_version.h"
+#include "os/serial_port.h"
+#include "shell/errors.h"
+#include "shell/host_memory.h"
+#include "tools/document_fixture.h"
+
+namespace plexant::testing {
+namespace {
+
+const char* const kIdentity = "7580B\r";
+const char* const kModelName = "ROVA-N V2.30\r";
+const char* const kArea = "0,0,40000,20000\r";
+
+// Two squares and a triangle on one layer.
+const char* const kArt = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+      <rect x="20" y="20" width="60" height="40" fill="none" stroke="#000000"/>
+      <rect x="120" y="40" width="30" height="30" fill="none" stroke="#000000"/>
+      <path d="M 200 100 L 260 100 L 230 50 Z" fill="none" stroke="#000000"/>
+    </g>)";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// What the layout proc saw, call by call.
+struct LayoutCall {
+    int32_t tile;
+    int first;
+    int last;
+};
+std::vector<LayoutCall>& LayoutCalls() {
+    static std::vector<LayoutCall> calls;
+    return calls;
+}
+int failWritesFromCall = 0;  // 0: never; n: the port's writes fail from the nth layout call on
+
+// The plot dialog's tile layout as the tests see it: each tile 100 points
+// wide and 50 + 10 * tile high, one copy.
+void RecordingLayout(int32_t code) {
+    EXPECT_EQ(code, kTileLayoutCode);
+    SettingsBlock& s = *gSettings;
+    LayoutCalls().push_back({s.collected.currentTile, IsFirstPass(), IsLastPass()});
+    s.selectionWidth = 100;
+    s.selectionHeight = 50.0f + 10.0f * static_cast<float>(s.collected.currentTile);
+    s.totalWidth = s.selectionWidth;
+    s.totalHeight = s.selectionHeight;
+    if (failWritesFromCall != 0 && static_cast<int>(LayoutCalls().size()) >= failWritesFromCall) Fake().writeCode = 5;
+}
+
+class PlotJobTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (HasFatalFailure()) return;
+        port_ = &InstallFakePortLibrary();
+        LayoutCalls().clear();
+        failWritesFromCall = 0;
+        SetPlotLayoutProc(&RecordingLayout);
+        SettingsBlock& s = *gSettings;
+        gSettings->openPath = gSettings->lineWidth = gSettings->otherCheck = gSettings->dispLayerOnly = 0;
+        Model().plotSelectionOnly = 0;
+        std::snprintf(s.plotter, sizeof s.plotter, "<kRovaNSeries>");
+        std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
+        std::snprintf(s.stepSize, sizeof s.stepSize, "0.025mm");
+        std::snprintf(s.approximation, sizeof s.approximation, "<kLineApproximation>");
+        s.portType = UsbPortType;
+        s.originOnLeft = 1;
+        s.outputToFile = s.previewOutput = 0;
+        s.separation = 1;
+        s.sortFlg = 0;
+        s.cutConditionType = 0;
+        s.layerAssignMode = s.colorAssignMode = 0;
+        s.tomboState = s.tomboReverseMode = s.tomboIDAuthenticateMode = s.midMarkPairCount = 0;
+        s.sheetFeed = s.autoCut = s.autoCutLineCut = s.headMove = 0;
+        s.autoCutPosition = 20;
+        s.rotation = s.mirror = s.frame = 0;
+        s.scaleX = s.scaleY = 100;
+        s.copiesX = s.copiesY = 1;
+        s.horizontalSpace = s.verticalSpace = 10;
+        s.originX = 0;
+        s.originY = 15;
+        s.sheetWidth = 2000;
+        s.sheetHeight = 1000;
+        s.tilCutMargin = 20;
+        s.tilMark = 1;
+        Load(kArt);
+        ASSERT_EQ(AnalyzeArtwork(), 0);
+        ASSERT_EQ(Model().layerCount, 1);
+        hostsdk::RealRect bounds{};
+        PlotBounds(&bounds);
+        s.selectionWidth = s.totalWidth = bounds.right - bounds.left;
+        s.selectionHeight = s.totalHeight = bounds.top - bounds.bottom;
+        layersBefore_ = LayerCount();
+        ClearCautions();
+    }
+
+    void TearDown() override {
+        SetPlotLayoutProc(nullptr);
+        standin::SetProgressCancelAfter(0);
+        standin::SetQuestionAnswer(true);
+        DiscardPlotFile();
+        CloseSpool();
+        ResetOutputBuffer();
+        CloseSerialPort();
+        const LibraryLoader& loader = CurrentLibraryLoader();
+        if (gPortLibraries.usbModule != nullptr) loader.Free(gPortLibraries.usbModule);
+        if (gPortLibraries.lanModule != nullptr) loader.Free(gPortLibraries.lanModule);
+        gPortLibraries = PortLibraryTable{};
+        SetLibraryLoader(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    void AnswerQueries(std::initializer_list<const char*> replies) {
+        for (const char* reply : replies) port_->replies.push_back(reply);
+    }
+    void AnswerAsAPlotter() { AnswerQueries({kIdentity, kModelName, kArea}); }
+
+    // The bytes written over each connection, in order.
+    std::vector<std::string> Connections() const {
+        std::vector<std::string> connections;
+        size_t write = 0;
+        for (const std::string& call : port_->calls) {
+            if (call.rfind("open:", 0) == 0) connections.emplace_back();
+            if (call == "write" && !connections.empty()) connections.back() += port_->writes[write++];
+        }
+        return connections;
+    }
+    int Opens() const {
+        int opens = 0;
+        for (const std::string& call : port_->calls) opens += call.rfind("open:", 0) == 0 ? 1 : 0;
+        return opens;
+    }
+    int Closes() const {
+        int closes = 0;
+        for (const std::string& call : port_->calls) closes += call == "close" ? 1 : 0;
+        return closes;
+    }
+
+    // Four tiles over the analysed art, plotted as the flags say.
+    void MakeTiles(std::initializer_list<int32_t> included) {
+        CollectedArtwork& c = Model();
+        const LayerEntry& layer = LayerAt(0);
+        int32_t index = 0;
+        for (int32_t flag : included) {
+            TileEntry tile{};
+            std::snprintf(tile.title, sizeof tile.title, "Tile %d", index + 1);
+            tile.included = flag;
+            tile.number = index + 1;
+            tile.bounds = {0, 400, 400, 0};
+            for (int32_t k = 0; k < layer.itemCount; ++k) {
+                PlotArtItem item = Item(layer, k);
+                item.crossArt = nullptr;
+                ASSERT_EQ(AppendToBlockArray(&item, &tile.items, sizeof item, k), 0);
+            }
+            tile.itemCount = layer.itemCount;
+            ASSERT_EQ(AppendToBlockArray(&tile, &c.tiles, sizeof tile, index), 0);
+            c.tileCount = static_cast<int16_t>(++index);
+        }
+        gSettings->separation = 2;
+        gSettings->tomboState = 3;
+    }
+
+    // What the caller of the job does with its code: a cancel is silent.
+    static void Report(int32_t code) {
+        if (code != 0 && code != UserCanceled) ReportError(code);
+    }
+    static std::vector<std::string> ErrorsShown() {
+        std::vector<std::string> errors;
+        for (const standin::Alert& alert : standin::Alerts())
+            if (alert.kind == "error") errors.push_back(alert.text);
+        return errors;
+    }
+    static std::string ErrorText(int32_t code) {
+        char text[1024];
+        FormatErrorText(code, text, sizeof text);
+        return text;
+    }
+
+    // Nothing of the job is left: its layer, its paths, its spool, its files.
+    void ExpectNothingLeft() const {
+        EXPECT_EQ(LayerCount(), layersBefore_);
+        EXPECT_EQ(gPlotJob.plotLayer, nullptr);
+        EXPECT_EQ(gPlotJob.pathRecords, nullptr);
+        EXPECT_EQ(gPlotJob.pathCount, 0);
+        EXPECT_EQ(gPlotJob.spoolFile, nullptr);
+        EXPECT_EQ(gPlotJob.plotFile, nullptr);
+        std::string spool;
+        ASSERT_EQ(SpoolFolderFile(kSpoolFileName, &spool), 0);
+        EXPECT_FALSE(std::filesystem::exists(spool)) << spool;
+        EXPECT_EQ(gPortLibraries.usbModule == nullptr ? 0 : Opens() - Closes(), 0) << "a connection left open";
+    }
+
+    // The over-sheet warning of a plot dialog, shown or hidden.
+    void ShowOverSheetWarning(bool shown) {
+        if (dialog_ == nullptr) {
+            dialog_ = sADMDialog->DialogCreate(nullptr, "Plexant Plot Dialog", 0, 0, nullptr, nullptr);
+            const hostsdk::DialogRect rect{0, 0, 100, 20};
+            gSettings->plotDialogItems[kOverSheetWarningItem] =
+                sADMItem->ItemCreate(dialog_, kOverSheetWarningItem, hostsdk::kTextStaticType, &rect, nullptr, nullptr);
+        }
+        sADMItem->ItemShow(gSettings->plotDialogItems[kOverSheetWarningItem], shown ? 1 : 0);
+    }
+    void AnswerCaution(bool ok) {
+        standin::SetQuestionAnswer(ok);
+        standin::DialogAction click;
+        click.verb = "click";
+        click.item = ok ? 1 : 2;
+        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution Dialog", click);
+    }
+
+    FakePortLibrary* port_ = nullptr;
+    int layersBefore_ = 0;
+    hostsdk::DialogRef dialog_ = nullptr;
+};
+
+TEST_F(PlotJobTest, TheLayoutGoesOutAsOneJobAfterTheQueriesAndLeavesNothingBehind) {
+    AnswerAsAPlotter();
+    const locale_t localeBefore = uselocale(static_cast<locale_t>(nullptr));
+    ASSERT_EQ(RunPlot(), 0);
+    EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), localeBefore);
+    const std::vector<std::string> connections = Connections();
+    ASSERT_EQ(connections.size(), 3u);
+    EXPECT_EQ(connections[0], "OI;ZI;");
+    EXPECT_EQ(connections[1], "OH;");
+    const std::string& job = connections[2];
+    EXPECT_EQ(job.rfind("IN;", 0), 0u) << job;
+    // Three closed paths of 4, 4 and 3 sides: one move and its draws each.
+    size_t draws = 0;
+    for (size_t at = job.find("PD"); at != std::string::npos; at = job.find("PD", at + 1)) ++draws;
+    EXPECT_GE(draws, 3u) << job;
+    EXPECT_EQ(ErrorsShown().size(), 0u);
+    EXPECT_EQ(Questions(), 0);
+    ExpectNothingLeft();
+    EXPECT_EQ(Opens(), 3);
+    EXPECT_EQ(Closes(), 3);
+}
+
+TEST_F(PlotJobTest, TilesRunFromTheLastToTheFirstThenTheFeedAndTheLayoutIsPutBack) {
+    MakeTiles({0, 1, 0, 1});
+    AnswerAsAPlotter();
+    const float originY = gSettings->originY, width = gSettings->totalWidth, height = gSettings->totalHeight;
+    ASSERT_EQ(RunPlot(), 0);
+    ASSERT_EQ(LayoutCalls().size(), 2u);
+    EXPECT_EQ(LayoutCalls()[0].tile, 3);
+    EXPECT_EQ(LayoutCalls()[0].first, 1);
+    EXPECT_EQ(LayoutCalls()[0].last, 0);
+    EXPECT_EQ(LayoutCalls()[1].tile, 1);
+    EXPECT_EQ(LayoutCalls()[1].first, 0);
+    EXPECT_EQ(LayoutCalls()[1].last, 1);
+    EXPECT_EQ(gPlotJob.tileFeedHeight, height);
+    EXPECT_EQ(gSettings->originY, originY);
+    EXPECT_EQ(gSettings->totalWidth, width);
+    EXPECT_EQ(gSettings->totalHeight, height);
+
+    // Identity, area, tile 3, tile 1, then the feed beyond both tiles and
+    // their margins: tile 3 is 80 high, tile 1 60, the margin 20.
+    const std::vector<std::string> connections = Connections();
+    ASSERT_EQ(connections.size(), 5u);
+    EXPECT_NE(connections[2].find("PD"), std::string::npos);
+    EXPECT_NE(connections[3].find("PD"), std::string::npos);
+    const std::string feed = connections[4];
+    port_ = &InstallFakePortLibrary();
+    gSettings->originY = originY;
+    ASSERT_EQ(FeedAfterPlot(originY + 80 + 20 + 60 + 20 - 20), 0);
+    EXPECT_EQ(feed, Connections().at(0));
+    ExpectNothingLeft();
+}
+
+TEST_F(PlotJobTest, ACancelInTheFirstTilesPlotDataSendsNothingButTheFeed) {
+    MakeTiles({1, 1, 1, 0});
+    AnswerAsAPlotter();
+    const float originY = gSettings->originY, height = gSettings->totalHeight;
+    standin::SetProgressCancelAfter(1);
+    const int32_t code = RunPlot();
+    EXPECT_EQ(code, UserCanceled);
+    ASSERT_EQ(LayoutCalls().size(), 1u);
+    EXPECT_EQ(LayoutCalls()[0].tile, 2);
+    const std::vector<std::string> connections = Connections();
+    ASSERT_EQ(connections.size(), 3u) << "identity, area and the feed only";
+    EXPECT_EQ(connections[2].find("PD"), std::string::npos);
+    EXPECT_NE(connections[2].find("JE;"), std::string::npos);
+    EXPECT_EQ(gSettings->originY, originY);
+    EXPECT_EQ(gSettings->totalHeight, height);
+    Report(code);
+    EXPECT_EQ(ErrorsShown().size(), 0u);
+    ExpectNothingLeft();
+}
+
+TEST_F(PlotJobTest, AFailureInTheSecondTileEndsTheJobWithTheLayoutAsBefore) {
+    MakeTiles({1, 1, 1, 1});
+    AnswerAsAPlotter();
+    failWritesFromCall = 2;
+    const float originY = gSettings->originY, width = gSettings->totalWidth, height = gSettings->totalHeight;
+    const int32_t code = RunPlot();
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, UserCanceled);
+    EXPECT_EQ(ErrorsShown().size(), 0u) << "the job shows no error itself";
+    ASSERT_EQ(LayoutCalls().size(), 2u);
+    EXPECT_EQ(LayoutCalls()[1].tile, 2);
+    EXPECT_EQ(Connections().size(), 4u) << "no feed after the failure";
+    EXPECT_NE(Connections()[2].find("PD"), std::string::npos) << "the first tile stays sent";
+    EXPECT_EQ(gSettings->originY, originY);
+    EXPECT_EQ(gSettings->totalWidth, width);
+    EXPECT_EQ(gSettings->totalHeight, height);
+    Report(code);
+    EXPECT_EQ(ErrorsShown(), std::vector<std::string>{ErrorText(code)});
+    ExpectNothingLeft();
+}
+
+TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade) {
+    const struct {
+        const char* name;
+        std::vector<const char*> replies;
+        int32_t code;
+    } cases[] = {
+        {"silent", {}, ReadTimeOver},
+        {"foreign", {"HELLO\r"}, ForeignPlotter},
+        {"no model answer", {kIdentity}, ForeignPlotter},
+        {"no area", {kIdentity, kModelName, "?\r"}, ReadTimeOver},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port_ = &InstallFakePortLibrary();
+        for (const char* reply : c.replies) port_->replies.push_back(reply);
+        ClearCautions();
+        const int32_t code = RunPlot();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(ErrorsShown().size(), 0u);
+        for (const std::string& bytes : Connections()) EXPECT_EQ(bytes.find("IN;"), std::string::npos) << bytes;
+        Report(code);
+        EXPECT_EQ(ErrorsShown(), std::vector<std::string>{ErrorText(c.code)});
+        ExpectNothingLeft();
+    }
+}
+
+TEST_F(PlotJobTest, ThePlotFileGetsTheBytesOfThePortAndThePreviewAsksNothing) {
+    AnswerAsAPlotter();
+    ASSERT_EQ(RunPlot(), 0);
+    const std::string sent = Connections().at(2);
+
+    // The cut preview: no question over the warning, no plotter asked.
+    ShowOverSheetWarning(true);
+    port_ = &InstallFakePortLibrary();
+    gSettings->outputToFile = 1;
+    gSettings->previewOutput = 1;
+    ClearCautions();
+    ASSERT_EQ(RunPlot(), 0);
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_TRUE(port_->calls.empty());
+    EXPECT_EQ(ReadFile(gSettings->previewFilePath), sent);
+    EXPECT_FALSE(std::filesystem::exists(std::string(gSettings->previewFilePath) + ".part"));
+    ExpectNothingLeft();
+
+    // A cancelled plot keeps no file of its own; the one from before stays.
+    standin::SetProgressCancelAfter(1);
+    EXPECT_EQ(RunPlot(), UserCanceled);
+    EXPECT_EQ(ReadFile(gSettings->previewFilePath), sent);
+    EXPECT_FALSE(std::filesystem::exists(std::string(gSettings->previewFilePath) + ".part"));
+    ExpectNothingLeft();
+}
+
+TEST_F(PlotJobTest, TheOverSheetQuestionDeclinedDoesNothingAndAcceptedPlots) {
+    ShowOverSheetWarning(true);
+    AnswerCaution(false);
+    EXPECT_EQ(RunPlot(), 0);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_TRUE(port_->calls.empty());
+    ExpectNothingLeft();
+
+    ClearCautions();
+    AnswerCaution(true);
+    AnswerAsAPlotter();
+    EXPECT_EQ(RunPlot(), 0);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(Connections().size(), 3u);
+
+    // A hidden warning asks nothing.
+    ShowOverSheetWarning(false);
+    ClearCautions();
+    port_ = &InstallFakePortLibrary();
+    AnswerAsAPlotter();
+    EXPECT_EQ(RunPlot(), 0);
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(Connections().size(), 3u);
+    ExpectNothingLeft();
+}
+
+TEST_F(PlotJobTest, ThePlotDialogsLayoutSizesEachTileAndIsPutBackAfterwards) {
+    SetPlotLayoutProc(nullptr);
+    MakeTiles({0, 1});
+    static_cast<TileEntry*>(Model().tiles)[1].bounds = {10, 300, 110, 250};
+    AnswerAsAPlotter();
+    gSettings->copiesX = 2;
+    gSettings->copiesY = 3;
+    gSettings->scaleX = 200;
+    const float height = gSettings->totalHeight;
+    ASSERT_EQ(RunPlot(), 0);
+    EXPECT_EQ(gSettings->selectionWidth, 100);
+    EXPECT_EQ(gSettings->selectionHeight, 50);
+    EXPECT_EQ(gSettings->totalHeight, height) << "the layout is put back";
+    EXPECT_EQ(Connections().size(), 4u);
+}
+
+// A host call of the job fails on its nth call, for n = 1, 2, ... until the
+// job makes fewer calls than n: every run ends in a named error, or in
+// success with exactly the bytes of a job without the fault, and leaves
+// nothing behind.
+class PlotJobHostFault : public PlotJobTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlotJobHostFault, EveryFailureIsNamedAndLeavesNothingBehind) {
+    const char* call = GetParam();
+    AnswerAsAPlotter();
+    ASSERT_EQ(RunPlot(), 0);
+    const std::vector<std::string> clean = Connections();
+    int failed = 0;
+    for (int nth = 1; nth <= 400; ++nth) {
+        SCOPED_TRACE(::testing::Message() << call << " fails on call " << nth);
+        port_ = &InstallFakePortLibrary();
+        AnswerAsAPlotter();
+        const int before = standin::CallCount(call);
+        standin::FailCall(call, hostsdk::kOutOfMemoryError, nth);
+        const int32_t code = RunPlot();
+        const bool hit = standin::CallCount(call) - before >= nth;
+        if (code == 0) EXPECT_EQ(Connections(), clean) << "a failure reported as success";
+        failed += code != 0 ? 1 : 0;
+        ExpectNothingLeft();
+        if (!hit) {
+            EXPECT_EQ(code, 0);
+            break;
+        }
+    }
+    EXPECT_GT(failed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, PlotJobHostFault,
+                         ::testing::Values("AI Layer Suite.InsertLayer", "AI Layer Suite.DeleteLayer",
+                                           "AI Art Suite.NewArt", "AI Art Suite.DuplicateArt",
+                                           "AI Art Suite.DisposeArt", "AI Path Suite.GetPathSegments",
+                                           "AI Block Suite.AllocateBlock", "AI Block Suite.ResizeBlock"));
+
+}  // namespace
+}  // namespace plexant::testing

@@ -1,0 +1,302 @@
+// The dialog builder on the stand-in host's dialog manager: centring, text
+// fitting, every built layout in a short and a long language, re-layout
+// anchors and the popup lists.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "shell/dialog_builder.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant::testing {
+namespace {
+
+constexpr hostsdk::DialogRect kWorkArea{4, 4, 1908, 1048};  // the stand-in host's
+
+int32_t gLayout = 0;
+int32_t gBuildResult = 0;
+
+hostsdk::HostError BuildLayout(hostsdk::DialogRef dialog) {
+    gBuildResult = CatchErrors([&] { BuildDialog(dialog, gLayout); });
+    return 0;
+}
+
+class DialogBuilderTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    }
+    void TearDown() override {
+        if (dialog_ != nullptr) sADMDialog->DialogDestroy(dialog_);
+        DialogTest::TearDown();
+    }
+
+    // A modeless dialog built from the layout; the build's error code in gBuildResult.
+    hostsdk::DialogRef Build(int32_t layout) {
+        if (dialog_ != nullptr) sADMDialog->DialogDestroy(dialog_);
+        gLayout = layout;
+        dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Test Dialog", 1, 0, BuildLayout, nullptr);
+        return dialog_;
+    }
+
+    hostsdk::DialogRef Empty() {
+        if (dialog_ == nullptr) dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Test Dialog", 1, 0, nullptr, nullptr);
+        return dialog_;
+    }
+
+    hostsdk::ItemRef Item(int32_t id, const char* type, hostsdk::DialogRect rect, const char* text, int32_t justify = 0) {
+        hostsdk::ItemRef item = sADMDialog->DialogCreateItem(Empty(), id, type, &rect, nullptr, nullptr);
+        sADMItem->ItemSetText(item, text);
+        sADMItem->ItemSetJustify(item, justify);
+        return item;
+    }
+
+    hostsdk::DialogRef dialog_ = nullptr;
+};
+
+hostsdk::DialogRect Bounds(hostsdk::ItemRef item) {
+    hostsdk::DialogRect r{};
+    sADMItem->ItemGetBoundsRect(item, &r);
+    return r;
+}
+
+std::string Show(const hostsdk::DialogRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+TEST_F(DialogBuilderTest, CaptionSizeAndCentringOnTheWorkArea) {
+    const struct {
+        int32_t layout;
+        const char* caption;
+        hostsdk::DialogRect bounds;
+    } cases[] = {
+        // Centre of the work area: (956, 526); odd sizes lose the half on the far side.
+        {23, "Caution", {956 - 174, 526 - 82, 956 + 174, 526 + 82}},
+        {31, "<kJoinPathDlgCaption>", {816, 468, 1096, 585}},
+        {22, "Please Confirm", {766, 432, 1146, 620}},
+    };
+    for (const auto& c : cases) {
+        hostsdk::DialogRef dialog = Build(c.layout);
+        ASSERT_EQ(gBuildResult, 0) << c.layout;
+        hostsdk::DialogRect bounds{};
+        sADMDialog->DialogGetBoundsRect(dialog, &bounds);
+        EXPECT_EQ(Show(bounds), Show(c.bounds)) << c.layout;
+        EXPECT_EQ(standin::DialogRuns().size(), 0u);
+    }
+    hostsdk::DialogRect local{};
+    sADMDialog->DialogGetLocalRect(Build(34), &local);
+    EXPECT_EQ(Show(local), "0,0,470,267");
+    EXPECT_NE(sADMDialog->DialogGetItem(dialog_, 7), nullptr);
+    EXPECT_EQ(sADMItem->ItemGetJustify(sADMDialog->DialogGetItem(dialog_, 7)), 2);
+    EXPECT_EQ(sADMItem->ItemGetPictureID(sADMDialog->DialogGetItem(dialog_, 3)), 475);
+    EXPECT_EQ(sADMItem->ItemGetDisabledPictureID(sADMDialog->DialogGetItem(dialog_, 3)), 475);
+}
+
+TEST_F(DialogBuilderTest, TheLauncherKeepsItsPlaceAndUnknownLayoutsRaise) {
+    hostsdk::DialogRef dialog = Empty();
+    const hostsdk::DialogRect placed{10, 20, 215, 98};
+    sADMDialog->DialogSetBoundsRect(dialog, &placed);
+    gBuildResult = CatchErrors([&] { BuildDialog(dialog, kLauncherLayout); });
+    EXPECT_EQ(gBuildResult, 0);
+    hostsdk::DialogRect bounds{};
+    sADMDialog->DialogGetBoundsRect(dialog, &bounds);
+    EXPECT_EQ(Show(bounds), Show(placed));
+    for (int32_t layout : {-1, 25, 26, 27, 36, 1000}) {
+        Build(layout);
+        EXPECT_EQ(gBuildResult, UnknownError) << layout;
+    }
+}
+
+TEST_F(DialogBuilderTest, FitItemToTextShrinksOrSwitchesToTheSmallFont) {
+    using namespace hostsdk;
+    const struct {
+        const char* type;
+        const char* text;
+        int32_t justify;
+        int32_t flags;
+        DialogRect rect;
+        DialogRect fitted;
+        int32_t font;
+    } cases[] = {
+        {kTextStaticType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 34, 26}, 0},
+        {kTextStaticType, "abcd", 2, 0, {10, 10, 110, 26}, {86, 10, 110, 26}, 0},
+        {kTextStaticType, "abcd", 1, 0, {10, 10, 110, 26}, {48, 10, 72, 26}, 0},
+        {kTextStaticType, "abcd", 0, kFitNoShrink, {10, 10, 110, 26}, {10, 10, 110, 26}, 0},
+        // 180 units of text: not on one line of 100, but on three.
+        {kTextStaticType, "abcdefghijklmnopqrstuvwxyz1234", 0, 0, {10, 10, 110, 26}, {10, 12, 110, 26}, 2},
+        {kTextStaticType, "abcdefghijklmnopqrstuvwxyz1234", 0, 0, {10, 10, 110, 50}, {10, 10, 110, 50}, 0},
+        {kTextCheckBoxType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 54, 26}, 0},
+        {kTextRadioButtonType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 54, 26}, 0},
+        {kTextCheckBoxType, "abcd", 0, kFitNoShrink, {10, 10, 110, 26}, {10, 10, 110, 26}, 0},
+        {kTextPushButtonType, "abcd", 0, 0, {10, 10, 110, 30}, {10, 10, 110, 30}, 0},
+        {kTextPushButtonType, "abcdefghijklmnopqrst", 0, 0, {10, 10, 110, 30}, {10, 10, 110, 30}, 2},
+        // A push button needs its text height + 4.
+        {kTextPushButtonType, "abcd", 0, 0, {10, 10, 110, 25}, {10, 10, 110, 25}, 2},
+        // A frame counts only its 16-unit top band.
+        {kFrameType, "abcd", 0, 0, {10, 10, 110, 90}, {10, 10, 110, 90}, 0},
+        {kFrameType, "abcdefghijklmnopqrst", 0, 0, {10, 10, 110, 90}, {10, 10, 110, 90}, 2},
+        {kListBoxType, "", 0, 0, {10, 10, 110, 110}, {10, 10, 110, 92}, 0},
+        {kListBoxType, "", 0, 0, {10, 10, 110, 14}, {10, 10, 110, 16}, 0},
+        {kTextEditType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 110, 26}, 0},
+    };
+    int32_t id = 1;
+    for (const auto& c : cases) {
+        hostsdk::ItemRef item = Item(id++, c.type, c.rect, c.text, c.justify);
+        FitItemToText(item, c.type, c.flags);
+        EXPECT_EQ(Show(Bounds(item)), Show(c.fitted)) << c.type << " " << c.text;
+        EXPECT_EQ(sADMItem->ItemGetFont(item), c.font) << c.type << " " << c.text;
+    }
+    EXPECT_EQ(sADMDialog->DialogGetItem(dialog_, kMeasureItemId), nullptr) << "the measuring item is destroyed";
+}
+
+// No two visible items overlap (a label on a picture excepted), every item
+// lies inside the dialog, and every text fits its item at its font.
+void ExpectLaidOut(hostsdk::DialogRef dialog, const DialogLayout& layout, const std::string& what) {
+    std::vector<hostsdk::ItemRef> items;
+    for (const DialogItemRow* row = layout.rows; row->id != -1; ++row)
+        items.push_back(sADMDialog->DialogGetItem(dialog, row->id));
+    for (size_t i = 0; i < items.size(); ++i) {
+        ASSERT_NE(items[i], nullptr) << what << " row " << i;
+        const hostsdk::DialogRect a = Bounds(items[i]);
+        const std::string type = sADMItem->ItemGetType(items[i]);
+        const std::string where = what + " item " + std::to_string(sADMItem->ItemGetID(items[i]));
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= layout.width && a.bottom <= layout.height) << where;
+        char text[512];
+        sADMItem->ItemGetText(items[i], text, sizeof text);
+        if (text[0] != '\0') {
+            hostsdk::DialogPoint best{};
+            sADMItem->ItemGetBestSize(items[i], &best);
+            const int32_t width = a.right - a.left, height = a.bottom - a.top;
+            if (type == hostsdk::kTextStaticType) {
+                EXPECT_GE(width * (height / best.v), best.h) << where << " clips \"" << text << "\"";
+            } else {
+                EXPECT_GE(width, best.h + 20) << where << " clips \"" << text << "\"";
+                EXPECT_GE(height, best.v) << where;
+            }
+        }
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const hostsdk::DialogRect b = Bounds(items[j]);
+            const std::string other = sADMItem->ItemGetType(items[j]);
+            const bool label = (type == hostsdk::kTextStaticType && other == hostsdk::kPictureStaticType) ||
+                               (other == hostsdk::kTextStaticType && type == hostsdk::kPictureStaticType);
+            const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap && !label) << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
+        }
+    }
+}
+
+TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
+    const std::vector<LanguageEntry> english = LoadedLanguage();
+    ASSERT_GT(english.size(), 100u) << "the build's English language file";
+    std::vector<LanguageEntry> longer = english;
+    for (LanguageEntry& e : longer) {
+        const std::string text = e.text;
+        std::snprintf(e.text, sizeof e.text, "%s %s", text.c_str(), text.substr(0, text.size() / 2).c_str());
+    }
+    int built = 0;
+    for (const auto& [name, language] : {std::pair{"short", english}, std::pair{"long", longer}}) {
+        UseLanguage(language);
+        for (int32_t layout = 0; layout < kDialogLayoutCount; ++layout) {
+            const DialogLayout* spec = FindDialogLayout(layout);
+            if (spec == nullptr || spec->rows == nullptr) continue;
+            hostsdk::DialogRef dialog = Build(layout);
+            ASSERT_EQ(gBuildResult, 0) << layout;
+            ExpectLaidOut(dialog, *spec, std::string(name) + " layout " + std::to_string(layout));
+            ++built;
+        }
+    }
+    EXPECT_EQ(built, 10) << "layouts 22, 23, 24, 34 and 35 in two languages";
+}
+
+TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
+    const DialogItemRow base{1, 100, 50, 40, 20, hostsdk::kTextStaticType, 0, "", 0, 0};
+    const struct {
+        int32_t anchor;
+        hostsdk::IntRect expected;
+    } cases[] = {
+        {0, {100, 50, 140, 70}}, {1, {110, 56, 150, 76}}, {2, {110, 50, 150, 70}}, {3, {100, 56, 140, 76}},
+        {4, {100, 50, 150, 76}}, {5, {100, 50, 150, 70}}, {6, {100, 56, 150, 76}}, {7, {100, 50, 140, 76}},
+        {8, {110, 50, 150, 76}}, {9, {105, 50, 145, 70}},
+    };
+    for (const auto& c : cases) {
+        DialogItemRow row = base;
+        row.anchor = c.anchor;
+        EXPECT_EQ(Show(AnchoredRect(row, 10, 6)), Show(c.expected)) << c.anchor;
+        EXPECT_EQ(Show(AnchoredRect(row, 10, 6)), Show(AnchoredRect(row, 10, 6))) << "from the table, not the bounds";
+    }
+    EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 23, {10, 10}); }), UnknownError);
+    EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 2, {10, 10}); }), 0);
+}
+
+class FillPopupTest : public DialogBuilderTest {
+protected:
+    hostsdk::ItemRef Popup(int32_t id = 14) {
+        const hostsdk::DialogRect rect{10, 10, 200, 30};
+        return sADMDialog->DialogCreateItem(Empty(), id, hostsdk::kPopupListType, &rect, nullptr, nullptr);
+    }
+    static hostsdk::ListRef List(hostsdk::ItemRef item) { return sADMItem->ItemGetList(item); }
+    static int32_t ActiveId(hostsdk::ItemRef item) {
+        hostsdk::EntryRef active = sADMList->ListGetActiveEntry(List(item));
+        return active ? sADMEntry->EntryGetID(active) : -1;
+    }
+};
+
+TEST_F(FillPopupTest, EntriesCountAcrossSeparatorsAndTheStoredKeyIsSelected) {
+    hostsdk::ItemRef popup = Popup();
+    EXPECT_EQ(FillPopup(dialog_, 14, "<k7bitsData>", 133, true), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 2);
+    EXPECT_EQ(ActiveId(popup), 2);
+    char text[65];
+    sADMEntry->EntryGetText(sADMList->ListIndexEntry(List(popup), 1), text, sizeof text);
+    EXPECT_STREQ(text, "7bits");
+
+    // Rebuilding replaces the entries; separators keep their ids.
+    EXPECT_EQ(FillPopup(dialog_, 14, "<kPella-CSeries>", 128, true), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 19);
+    EXPECT_EQ(sADMEntry->EntryGetID(sADMList->ListIndexEntry(List(popup), 9)), 11);
+    EXPECT_EQ(ActiveId(popup), 11);
+    EXPECT_EQ(FillPopup(dialog_, 14, "<kRovaQ2>", 128, true), 0);
+    EXPECT_EQ(ActiveId(popup), 5);
+
+    // Without rebuild only the selection follows the key.
+    EXPECT_EQ(FillPopup(dialog_, 14, "<kVell>", 128, false), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 19);
+    EXPECT_EQ(ActiveId(popup), 14);
+}
+
+TEST_F(FillPopupTest, JapaneseVariantsPortFallbackAndUnknownLists) {
+    hostsdk::ItemRef popup = Popup();
+    std::snprintf(gSettings->language, sizeof gSettings->language, "%s", "JAPANESE");
+    EXPECT_EQ(FillPopup(dialog_, 14, "<kRovaQ2>", 128, true), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 20);
+    EXPECT_EQ(ActiveId(popup), -1) << "the Japanese list has no Rova-Q2";
+    EXPECT_EQ(FillPopup(dialog_, 14, "<HP-GL>", 129, true), 0);
+    EXPECT_EQ(ActiveId(popup), 3);
+    std::snprintf(gSettings->language, sizeof gSettings->language, "%s", "ENGLISH");
+    EXPECT_EQ(FillPopup(dialog_, 14, "<HP-GL>", 129, true), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 1);
+    EXPECT_EQ(ActiveId(popup), -1);
+
+    // The port list: its caller's entries, the first when nothing matches.
+    EXPECT_EQ(FillPopup(dialog_, 14, "", 131, true), 0);
+    EXPECT_EQ(sADMList->ListNumberOfEntries(List(popup)), 0);
+    for (const char* port : {"COM1", "COM2"}) sADMEntry->EntrySetText(sADMEntry->EntryCreate(List(popup)), port);
+    EXPECT_EQ(FillPopup(dialog_, 14, "COM9", 131, false), 0);
+    EXPECT_EQ(sADMEntry->EntryGetIndex(sADMList->ListGetActiveEntry(List(popup))), 0);
+    EXPECT_EQ(FillPopup(dialog_, 14, "COM2", 131, false), 0);
+    EXPECT_EQ(sADMEntry->EntryGetIndex(sADMList->ListGetActiveEntry(List(popup))), 1);
+
+    for (int32_t list : {127, 137, 174, 180}) {
+        EXPECT_EQ(CatchErrors([&] { FillPopup(dialog_, 14, "", list, true); }), UnknownError) << list;
+    }
+    EXPECT_EQ(CatchErrors([&] { FillPopup(dialog_, 99, "", 133, true); }), UnknownError) << "no such item";
+}
+
+}  // namespace
+}  // namespace plexant::testing

@@ -1,0 +1,71 @@
+// A started plug-in whose suites are held, for tests of the dialog code: the
+// language file of the build, a language table of the test's own on demand,
+// and modeless dialogs built straight from an init proc.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/localize.h"
+#include "shell/plugin_fixture.h"
+
+namespace plexant::testing {
+
+// The host-15 build runs on the stand-in host's dialog manager; the
+// host-19 build's own dialog manager is not there yet.
+constexpr bool kHostDialogs = PLEXANT_HOST_VERSION <= 15;
+
+inline LanguageEntry MakeEntry(const char* section, const char* key, const std::string& text) {
+    LanguageEntry e{};
+    std::snprintf(e.section, sizeof e.section, "%s", section);
+    std::snprintf(e.key, sizeof e.key, "%s", key);
+    std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
+    return e;
+}
+
+class DialogTest : public PluginTest {
+protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
+                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
+        ASSERT_EQ(Start(), 0);
+        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        standin::ClearAlerts();
+    }
+    void TearDown() override {
+        if (gSettings != nullptr && usingOwnLanguage_) gSettings->languageTable = savedTable_;
+        if (gSettings != nullptr && usingOwnLanguage_) gSettings->languageCount = savedCount_;
+        held_.reset();
+        PluginTest::TearDown();
+    }
+
+    // The language table as start-up loaded it.
+    std::vector<LanguageEntry> LoadedLanguage() const {
+        const auto* entries = static_cast<const LanguageEntry*>(usingOwnLanguage_ ? savedTable_ : gSettings->languageTable);
+        const int32_t count = usingOwnLanguage_ ? savedCount_ : gSettings->languageCount;
+        return std::vector<LanguageEntry>(entries, entries + count);
+    }
+
+    void UseLanguage(std::vector<LanguageEntry> entries) {
+        if (!usingOwnLanguage_) {
+            savedTable_ = gSettings->languageTable;
+            savedCount_ = gSettings->languageCount;
+            usingOwnLanguage_ = true;
+        }
+        language_ = std::move(entries);
+        gSettings->languageTable = language_.data();
+        gSettings->languageCount = static_cast<int32_t>(language_.size());
+    }
+
+    std::unique_ptr<SuitesHeld> held_;
+    std::vector<LanguageEntry> language_;
+    hostsdk::HostBlock savedTable_ = nullptr;
+    int32_t savedCount_ = 0;
+    bool usingOwnLanguage_ = false;
+};
+
+}  // namespace plexant::testing

@@ -1,0 +1,306 @@
+// The stand-in host's headless dialog manager: scripted and unscripted modal
+// dialogs, item values with units, lists, timers, tracking, and the drawer's
+// pixels.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace {
+
+struct Suites {
+    const hostsdk::ADMDialogSuite* dialog;
+    const hostsdk::ADMItemSuite* item;
+    const hostsdk::ADMListSuite* list;
+    const hostsdk::ADMEntrySuite* entry;
+    const hostsdk::ADMDrawerSuite* drawer;
+    const hostsdk::ADMImageSuite* image;
+    const hostsdk::ADMNotifierSuite* notifier;
+    const hostsdk::ADMTrackerSuite* tracker;
+};
+Suites s{};
+
+// What the procs of the test dialog saw; procs are plain functions.
+std::vector<std::string> gLog;
+
+void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+    char text[64];
+    s.item->ItemGetText(item, text, sizeof text);
+    gLog.push_back("notify " + std::to_string(s.item->ItemGetID(item)) + " " + text +
+                   (s.notifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) ? "" : " (other type)"));
+    // Button 5 ends the dialog with item 7 from its notify proc.
+    if (s.item->ItemGetID(item) == 5) s.dialog->DialogEndModal(s.item->ItemGetDialog(item), 7);
+}
+
+void OnEntryNotify(hostsdk::EntryRef entry, hostsdk::NotifierRef) {
+    gLog.push_back("entry " + std::to_string(s.entry->EntryGetID(entry)));
+}
+
+int32_t OnTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) {
+    hostsdk::DialogPoint p{};
+    s.tracker->TrackerGetPoint(tracker, &p);
+    gLog.push_back("track " + std::to_string(s.tracker->TrackerGetAction(tracker)) + " " + std::to_string(p.h) + "," +
+                   std::to_string(p.v) + (s.tracker->TrackerIsDragging(tracker) ? " dragging" : ""));
+    return 1;
+}
+
+int32_t OnTimer(hostsdk::ItemRef, hostsdk::TimerRef) {
+    gLog.push_back("tick");
+    return 1;
+}
+
+void OnAbort(hostsdk::ItemRef, hostsdk::TimerRef, int32_t action) { gLog.push_back("abort " + std::to_string(action)); }
+
+hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, hostsdk::DialogRect rect = {0, 0, 80, 20}) {
+    return s.dialog->DialogCreateItem(dialog, id, type, &rect, nullptr, nullptr);
+}
+
+// Buttons 1, 2 and 5, an edit field 3, a check box 4, a popup 6 of three
+// entries, a user item 8 with a track proc and a timer.
+hostsdk::HostError InitTestDialog(hostsdk::DialogRef dialog) {
+    for (int32_t id : {1, 2, 5}) s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType), OnNotify);
+    s.item->ItemSetNotifyProc(Make(dialog, 3, hostsdk::kTextEditType), OnNotify);
+    s.item->ItemSetNotifyProc(Make(dialog, 4, hostsdk::kTextCheckBoxType), OnNotify);
+    hostsdk::ItemRef popup = Make(dialog, 6, hostsdk::kPopupListType);
+    s.item->ItemSetNotifyProc(popup, OnNotify);
+    hostsdk::ListRef list = s.item->ItemGetList(popup);
+    for (int32_t i = 1; i <= 3; ++i) {
+        hostsdk::EntryRef entry = s.entry->EntryCreate(list);
+        s.entry->EntrySetID(entry, i * 10);
+        s.entry->EntrySetText(entry, ("choice " + std::to_string(i)).c_str());
+    }
+    s.list->ListSetEntryNotifyProc(list, OnEntryNotify);
+    hostsdk::ItemRef user = Make(dialog, 8, hostsdk::kUserType, {0, 0, 100, 100});
+    s.item->ItemSetTrackProc(user, OnTrack);
+    s.item->ItemSetMask(user, 0x4 | 0x40000);
+    s.item->ItemCreateTimer(user, 100, 0, OnTimer, OnAbort);
+    return 0;
+}
+
+class DialogManagerTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        standin::SetHostVersion(15, 0);
+        s = {Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),   Acquire<hostsdk::ADMListSuite>(),
+             Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(), Acquire<hostsdk::ADMImageSuite>(),
+             Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
+        ASSERT_TRUE(s.dialog && s.item && s.list && s.entry && s.drawer && s.image && s.notifier && s.tracker);
+        gLog.clear();
+    }
+
+    static void Script(const std::string& line) {
+        std::string name, error;
+        standin::DialogAction action;
+        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << line << ": " << error;
+        standin::QueueDialogAction(name, action);
+    }
+    static int32_t RunTestDialog() {
+        return s.dialog->DialogModal(standin::GetPluginRef(), "Test Dialog", 500, 0, InitTestDialog, nullptr);
+    }
+};
+
+TEST_F(DialogManagerTest, AModalDialogRunsItsScriptAndEndsAsTheScriptSays) {
+    for (const char* line : {"\"Test Dialog\" set 3 \"12.5 mm\"", "\"Test Dialog\" click 4", "\"Test Dialog\" choose 6 2",
+                             "\"Test Dialog\" drag 8 5 6 50 60", "\"Test Dialog\" tick 8", "\"Test Dialog\" end 2",
+                             "\"Test Dialog\" click 1"}) {
+        Script(line);
+    }
+    EXPECT_EQ(RunTestDialog(), 2);
+    const std::vector<std::string> expected{"notify 3 12.5 mm", "notify 4 ", "entry 20", "notify 6 choice 2",
+                                            "track 2 5,6", "track -2 50,60", "tick"};
+    EXPECT_EQ(gLog, expected) << "a drag with the mask of down and up reports no moves";
+    ASSERT_EQ(standin::DialogRuns().size(), 1u);
+    const standin::DialogRun& run = standin::DialogRuns()[0];
+    EXPECT_EQ(run.endItem, 2);
+    ASSERT_EQ(run.items.size(), 7u);
+    EXPECT_EQ(run.items[3].text, "12.5 mm");
+    EXPECT_EQ(run.items[4].boolValue, 1);
+    EXPECT_EQ(run.items[5].activeEntry, 1);
+    EXPECT_EQ(run.items[5].text, "choice 2");
+    const std::string described = standin::DescribeDialogRun(run);
+    EXPECT_NE(described.find("dialog \"Test Dialog\" (resource 500) ended with item 2"), std::string::npos) << described;
+    EXPECT_NE(described.find("[\"choice 1\", \"choice 2\"*, \"choice 3\"]"), std::string::npos) << described;
+
+    // The action after `end` waits for the next dialog of that name.
+    gLog.clear();
+    EXPECT_EQ(RunTestDialog(), 1);
+    EXPECT_EQ(gLog, std::vector<std::string>{"notify 1 "});
+}
+
+TEST_F(DialogManagerTest, UnscriptedDialogsPressTheirDefaultButton) {
+    EXPECT_EQ(RunTestDialog(), 1);
+    EXPECT_EQ(gLog, std::vector<std::string>{"notify 1 "}) << "the default button's notify proc runs";
+
+    // A notify proc that ends the dialog wins over the button's own id.
+    Script("\"Test Dialog\" click 5");
+    gLog.clear();
+    EXPECT_EQ(RunTestDialog(), 7);
+
+    // The modal hook decides when the script does not.
+    standin::SetModalHook([](const standin::ModalCall& call) { return call.resourceId == 500 ? 9 : 1; });
+    gLog.clear();
+    EXPECT_EQ(RunTestDialog(), 9);
+    EXPECT_TRUE(gLog.empty());
+    standin::SetModalHook(nullptr);
+
+    // Problems of a script are recorded with the run, and the dialog still ends.
+    Script("\"Test Dialog\" choose 6 4");
+    Script("\"Test Dialog\" click 42");
+    Script("\"Test Dialog\" tick 3");
+    EXPECT_EQ(RunTestDialog(), 1);
+    const auto& problems = standin::DialogRuns().back().problems;
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("no entry 4"), std::string::npos);
+    EXPECT_NE(problems[1].find("no such item"), std::string::npos);
+    EXPECT_NE(problems[2].find("no timer"), std::string::npos);
+}
+
+TEST_F(DialogManagerTest, DialogScriptLinesAreCheckedWhenRead) {
+    const struct {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"\"Plexant Plot Dialog\" set 12 \"3.5\"", true}, {"X click 1", true}, {"X choose 14 2", true},
+        {"X tick 20", true}, {"X end 1", true}, {"X drag 1 0 0 10 -5", true},
+        {"", false}, {"X", false}, {"X press 1", false}, {"X click", false}, {"X click one", false},
+        {"X set 1", false}, {"X choose 1 two", false}, {"X end 1 2", false}, {"\"X click 1", false},
+        {"X drag 1 2 3", false}, {"X click 99999999999", false},
+    };
+    for (const auto& c : cases) {
+        std::string name, error;
+        standin::DialogAction action;
+        EXPECT_EQ(standin::ParseDialogAction(c.line, &name, &action, &error), c.ok) << c.line << ": " << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.line;
+        }
+    }
+}
+
+TEST_F(DialogManagerTest, NumbersShowInTheItemsUnitAndReadBack) {
+    hostsdk::DialogRef dialog = s.dialog->DialogCreate(standin::GetPluginRef(), "Numbers", 1, 0, nullptr, nullptr);
+    hostsdk::ItemRef edit = Make(dialog, 1, hostsdk::kTextEditType);
+    const struct {
+        int32_t unit;
+        int32_t precision;
+        float points;
+        const char* shown;
+    } cases[] = {
+        {hostsdk::kUnitMillimetres, 2, 28.346457f, "10 mm"}, {hostsdk::kUnitMillimetres, 2, 28.5f, "10.05 mm"},
+        {hostsdk::kUnitPoints, 2, 12.5f, "12.5 pt"},         {hostsdk::kUnitPoints, 2, 12.0f, "12 pt"},
+        {hostsdk::kUnitPoints, 0, 10.4f, "10 pt"},           {hostsdk::kUnitPoints, 3, 2.5f, "2.5 pt"},
+        {hostsdk::kUnitPoints, 2, 0.999f, "1 pt"},           {hostsdk::kUnitPoints, 2, 20000.0f, "10000 pt"},
+        {hostsdk::kUnitInches, 2, 36.0f, "0.5 in"},          {hostsdk::kUnitCentimetres, 1, 28.346457f, "1 cm"},
+    };
+    char text[64];
+    for (const auto& c : cases) {
+        s.item->ItemSetUnits(edit, c.unit);
+        s.item->ItemSetPrecision(edit, c.precision);
+        s.item->ItemSetFloatValue(edit, c.points);
+        s.item->ItemGetText(edit, text, sizeof text);
+        EXPECT_STREQ(text, c.shown) << c.points;
+    }
+    s.item->ItemSetUnits(edit, hostsdk::kUnitMillimetres);
+    const struct {
+        const char* typed;
+        float points;
+    } reads[] = {{"3.5 cm", 99.2126f}, {"3.5", 9.9213f}, {"5 MM", 14.1732f}, {"junk", 0.0f}, {"12.7 mm", 36.0f}};
+    for (const auto& r : reads) {
+        s.item->ItemSetText(edit, r.typed);
+        EXPECT_NEAR(s.item->ItemGetFloatValue(edit), r.points, 0.001) << r.typed;
+    }
+    s.item->ItemSetText(edit, "12.7 mm");
+    EXPECT_EQ(s.item->ItemGetIntValue(edit), 12);
+
+    // Texts are cut to the caller's buffer.
+    s.item->ItemSetText(edit, "abcdefgh");
+    char small[4] = {'x', 'x', 'x', 'x'};
+    s.item->ItemGetText(edit, small, sizeof small);
+    EXPECT_STREQ(small, "abc");
+    s.dialog->DialogDestroy(dialog);
+    EXPECT_EQ(s.item->ItemGetID(edit), -1) << "a destroyed item's handle is answered, not followed";
+}
+
+TEST_F(DialogManagerTest, ListsFindActivateAndRemoveEntries) {
+    hostsdk::DialogRef dialog = s.dialog->DialogCreate(standin::GetPluginRef(), "Lists", 1, 0, nullptr, nullptr);
+    for (const char* type : {hostsdk::kListBoxType, hostsdk::kPopupListType}) {
+        hostsdk::ListRef list = s.item->ItemGetList(Make(dialog, 1, type, {0, 0, 100, 82}));
+        ASSERT_NE(list, nullptr) << type;
+        hostsdk::EntryRef first = s.list->ListInsertEntry(list, 0);
+        hostsdk::EntryRef second = s.entry->EntryCreate(list);
+        s.entry->EntrySetID(first, 5);
+        s.entry->EntrySetID(second, 5);
+        EXPECT_EQ(s.list->ListFindEntry(list, 5), second) << "the last of equal ids";
+        EXPECT_EQ(s.list->ListIndexEntry(list, 2), nullptr);
+        s.entry->EntryActivate(second, 1);
+        EXPECT_EQ(s.list->ListGetActiveEntry(list), second);
+        EXPECT_TRUE(s.entry->EntryIsActive(second));
+        s.entry->EntryActivate(second, 0);
+        EXPECT_EQ(s.list->ListGetActiveEntry(list), nullptr) << type;
+        s.list->ListRemoveEntry(list, 0);
+        EXPECT_EQ(s.list->ListNumberOfEntries(list), 1);
+        EXPECT_EQ(s.entry->EntryGetIndex(second), 0);
+        EXPECT_EQ(s.entry->EntryGetIndex(first), -1) << "a removed entry";
+    }
+    s.dialog->DialogDestroy(dialog);
+}
+
+TEST_F(DialogManagerTest, TimersTickUntilAbortedAndTheAbortProcRunsOnce) {
+    hostsdk::DialogRef dialog = s.dialog->DialogCreate(standin::GetPluginRef(), "Test Dialog", 1, 0, InitTestDialog, nullptr);
+    hostsdk::ItemRef user = s.dialog->DialogGetItem(dialog, 8);
+    std::string error;
+    standin::DialogAction tick;
+    tick.verb = "tick";
+    tick.item = 8;
+    EXPECT_TRUE(standin::RunDialogAction(dialog, tick, &error)) << error;
+    s.item->ItemAbortTimer(user, nullptr);
+    s.item->ItemAbortTimer(user, reinterpret_cast<hostsdk::TimerRef>(user));
+    s.item->ItemAbortTimer(user, reinterpret_cast<hostsdk::TimerRef>(user));
+    EXPECT_FALSE(standin::RunDialogAction(dialog, tick, &error));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"tick", "abort 2147483647"}));
+    s.dialog->DialogDestroy(dialog);
+}
+
+TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
+    hostsdk::ImageRef image = s.image->ImageCreate(20, 10);
+    ASSERT_NE(image, nullptr);
+    hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+    const hostsdk::DialogRGB red{0xFF00, 0x1234, 0x0000};
+    s.drawer->DrawerSetRGBColour(d, &red);
+    const hostsdk::DialogRect box{2, 2, 6, 5};
+    s.drawer->DrawerFillRect(d, &box);
+    s.drawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const hostsdk::DialogPoint a{10, 0}, b{10, 9};
+    s.drawer->DrawerDrawLine(d, &a, &b);
+    EXPECT_EQ(s.drawer->DrawerGetTextWidth(d, "abc"), 18);
+    s.drawer->DrawerSetFont(d, 2);
+    EXPECT_EQ(s.drawer->DrawerGetTextWidth(d, "abc"), 15);
+    hostsdk::DialogRect bounds{};
+    s.drawer->DrawerGetBoundsRect(d, &bounds);
+    EXPECT_EQ(bounds.right, 20);
+    s.image->ImageEndDrawer(image);
+
+    const standin::Picture picture = standin::ImagePicture(image);
+    EXPECT_EQ(picture.At(2, 2), 0xFFFF1200u);
+    EXPECT_EQ(picture.At(5, 4), 0xFFFF1200u);
+    EXPECT_EQ(picture.At(6, 4), 0xFFFFFFFFu) << "right and bottom are outside";
+    EXPECT_EQ(picture.At(2, 5), 0xFFFFFFFFu);
+    for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(picture.At(10, y), 0xFF000000u) << y;
+
+    // Pixel access reads and writes the image.
+    uint8_t* pixels = s.image->ImageBeginBaseAddressAccess(image);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[(2 * 20 + 2) * 3], 0xFF);
+    EXPECT_EQ(pixels[(2 * 20 + 2) * 3 + 1], 0x12);
+    pixels[0] = 0x00;
+    pixels[1] = 0x80;
+    pixels[2] = 0x00;
+    s.image->ImageEndBaseAddressAccess(image);
+    EXPECT_EQ(standin::ImagePicture(image).At(0, 0), 0xFF008000u);
+    s.image->ImageDestroy(image);
+    EXPECT_EQ(s.image->ImageBeginDrawer(image), nullptr);
+    EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
+}
+
+}  // namespace

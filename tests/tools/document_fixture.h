@@ -1,0 +1,157 @@
+// A started plug-in on a fresh stand-in host with its suites held, and a
+// current document read from SVG text, for the tests that work on art.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/artwork_analysis.h"
+#include "shell/plugin_fixture.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "standin_host.h"
+
+namespace plexant::testing {
+
+// The namespaces the fixtures' SVG uses, around the given content.
+inline std::string SvgDocument(const std::string& content) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape")"
+           R"( xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd" xmlns:plexant="urn:plexant:document")"
+           R"( width="400" height="400" viewBox="0 0 400 400">)" +
+           content + "</svg>";
+}
+
+class DocumentTest : public PluginTest {
+protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        char pattern[] = "/tmp/plexant-doc-test-XXXXXX";
+        userData_ = ::mkdtemp(pattern);
+        ::setenv("PLEXANT_USER_DATA_DIR", userData_.c_str(), 1);
+        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
+                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
+        ASSERT_EQ(Start(), 0);
+        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        ClearCautions();
+    }
+
+    void TearDown() override {
+        if (gSettings != nullptr && held_ != nullptr) FreeCollectedArtwork();
+        held_.reset();
+        PluginTest::TearDown();
+        ::unsetenv("PLEXANT_USER_DATA_DIR");
+        std::error_code ignored;
+        std::filesystem::remove_all(userData_, ignored);
+    }
+
+    // Replaces the current document by the SVG content.
+    void Load(const std::string& content) {
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(SvgDocument(content), &standin::CurrentDocument(), &error)) << error;
+    }
+
+    static int LayerCount() {
+        int32_t count = 0;
+        EXPECT_EQ(sAILayer->CountLayers(&count), 0);
+        return count;
+    }
+    static hostsdk::LayerHandle Layer(int index) {
+        hostsdk::LayerHandle layer = nullptr;
+        EXPECT_EQ(sAILayer->GetNthLayer(index, &layer), 0);
+        return layer;
+    }
+    static std::string Title(hostsdk::LayerHandle layer) {
+        char title[256] = "";
+        EXPECT_EQ(sAILayer->GetLayerTitle(layer, title, sizeof title), 0);
+        return title;
+    }
+    static hostsdk::ArtHandle Root(hostsdk::LayerHandle layer) {
+        hostsdk::ArtHandle root = nullptr;
+        EXPECT_EQ(sAILayer->GetFirstArtOfLayer(layer, &root), 0);
+        return root;
+    }
+    static std::vector<hostsdk::ArtHandle> Children(hostsdk::ArtHandle art) {
+        std::vector<hostsdk::ArtHandle> children;
+        hostsdk::ArtHandle child = nullptr;
+        EXPECT_EQ(sAIArt->GetArtFirstChild(art, &child), 0);
+        while (child != nullptr) {
+            children.push_back(child);
+            EXPECT_EQ(sAIArt->GetArtSibling(child, &child), 0);
+        }
+        return children;
+    }
+    static int16_t Type(hostsdk::ArtHandle art) {
+        int16_t type = 0;
+        EXPECT_EQ(sAIArt->GetArtType(art, &type), 0);
+        return type;
+    }
+    static bool Attr(hostsdk::ArtHandle art, int32_t which) {
+        int32_t attr = 0;
+        EXPECT_EQ(sAIArt->GetArtUserAttr(art, which, &attr), 0);
+        return (attr & which) != 0;
+    }
+    static hostsdk::PathStyle Style(hostsdk::ArtHandle art) {
+        hostsdk::PathStyle style{};
+        EXPECT_EQ(sAIPathStyle->GetPathStyle(art, &style), 0);
+        return style;
+    }
+    static float Left(hostsdk::ArtHandle art) {
+        hostsdk::RealRect bounds{};
+        EXPECT_EQ(sAIArt->GetArtBounds(art, &bounds), 0);
+        return bounds.left;
+    }
+    // Art ordered by the left edge of its bounds, whatever its paint order.
+    static std::vector<hostsdk::ArtHandle> ByLeft(std::vector<hostsdk::ArtHandle> art) {
+        std::sort(art.begin(), art.end(), [](hostsdk::ArtHandle a, hostsdk::ArtHandle b) { return Left(a) < Left(b); });
+        return art;
+    }
+    // Cautions asked, whether the build shows them as alerts or as caution
+    // dialogs of the host's dialog manager.
+    static int CautionDialogs() {
+        int count = 0;
+        for (const standin::DialogRun& run : standin::DialogRuns())
+            count += run.name.rfind("Plexant Caution", 0) == 0 ? 1 : 0;
+        return count;
+    }
+    int Questions() const {
+        int count = CautionDialogs() - cautionDialogsBefore_;
+        for (const standin::Alert& alert : standin::Alerts()) count += alert.kind == "question" ? 1 : 0;
+        return count;
+    }
+    // Forgets the alerts and cautions so far.
+    void ClearCautions() {
+        standin::ClearAlerts();
+        cautionDialogsBefore_ = CautionDialogs();
+    }
+    // The next caution (with a show-again box) is answered OK or Cancel.
+    static void AnswerNextCaution(bool ok) {
+        standin::SetQuestionAnswer(ok);
+        standin::DialogAction click;
+        click.verb = "click";
+        click.item = ok ? 1 : 2;
+        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution2 Dialog", click);
+    }
+    static bool StoredBool(const char* key, bool* value) {
+        const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", key);
+        if (stored == nullptr || stored->type != standin::PreferenceType::Bool) return false;
+        *value = stored->boolValue;
+        return true;
+    }
+
+    static CollectedArtwork& Model() { return gSettings->collected; }
+    static LayerEntry& LayerAt(int i) { return static_cast<LayerEntry*>(Model().layers)[i]; }
+    static ColorEntry& ColorAt(int i) { return static_cast<ColorEntry*>(Model().colors)[i]; }
+    static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
+    static PlotArtItem& Item(const ColorEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
+
+    std::unique_ptr<SuitesHeld> held_;
+    std::string userData_;
+    int cautionDialogsBefore_ = 0;
+};
+
+}  // namespace plexant::testing
