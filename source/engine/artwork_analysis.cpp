@@ -5,8 +5,10 @@
 #include "engine/artwork_analysis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "plotdialog/plot_services.h"
@@ -349,30 +351,89 @@ void ColorPass() {
     }
 }
 
+// A path's geometry as the host's equal-paths test compares it: the closed
+// flag, then the anchor and both control points of every segment.
+using Geometry = std::vector<float>;
+
+struct GeometryHash {
+    size_t operator()(const Geometry& g) const {
+        uint64_t h = 1469598103934665603ull;  // FNV-1a over the values' bits
+        for (float value : g) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+};
+
+struct GeometryEqual {
+    bool operator()(const Geometry& a, const Geometry& b) const {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+};
+
+// The geometry of a path; false when a value is not a number, which equals
+// nothing. -0 is stored as 0, so equal values always hash alike.
+bool ReadGeometry(ArtHandle path, Geometry* geometry) {
+    bool closed = false;
+    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
+    int16_t count = 0;
+    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
+    std::vector<hostsdk::PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
+    if (!segments.empty()) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
+    geometry->clear();
+    geometry->reserve(1 + 6 * segments.size());
+    geometry->push_back(closed ? 1.0f : 0.0f);
+    for (const hostsdk::PathSegment& s : segments)
+        for (float value : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
+            if (std::isnan(value)) return false;
+            geometry->push_back(value + 0.0f);
+        }
+    return true;
+}
+
+// Colour items of one geometry in entry and item order; the ones before
+// `front` are all linked.
+struct ColourQueue {
+    std::vector<PlotArtItem*> items;
+    size_t front = 0;
+};
+
 // Each layer item is linked with the first colour item of the same geometry
 // that is not linked yet, so that identical paths (a double cut) pair up one
-// to one.
+// to one. The colour items are queued by their geometry first, so a layer
+// item meets only candidates of its own geometry; the host's equal-paths test
+// still decides.
 void CrossLinkItems() {
     auto* layers = static_cast<LayerEntry*>(Model().layers);
     auto* colors = static_cast<ColorEntry*>(Model().colors);
+    std::unordered_map<Geometry, ColourQueue, GeometryHash, GeometryEqual> queues;
+    Geometry geometry;
+    for (int16_t ce = 0; ce < Model().colorCount; ++ce) {
+        auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
+        for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci)
+            if (ReadGeometry(colorItems[ci].art, &geometry)) queues[geometry].items.push_back(&colorItems[ci]);
+    }
     for (int16_t le = 0; le < Model().layerCount; ++le) {
         auto* layerItems = static_cast<PlotArtItem*>(layers[le].items);
         for (int32_t li = 0; li < layers[le].itemCount; ++li) {
             TestCancel();
             PlotArtItem& layerItem = layerItems[li];
-            bool linked = false;
-            for (int16_t ce = 0; ce < Model().colorCount && !linked; ++ce) {
-                auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
-                for (int32_t ci = 0; ci < colors[ce].itemCount && !linked; ++ci) {
-                    PlotArtItem& colorItem = colorItems[ci];
-                    if (colorItem.crossArt != nullptr) continue;
-                    bool equal = false;
-                    RaiseIfError(sAIPath->PathsEqual(layerItem.art, colorItem.art, &equal));
-                    if (!equal) continue;
-                    layerItem.crossArt = colorItem.art;
-                    colorItem.crossArt = layerItem.art;
-                    linked = true;
-                }
+            if (!ReadGeometry(layerItem.art, &geometry)) continue;
+            auto found = queues.find(geometry);
+            if (found == queues.end()) continue;
+            ColourQueue& queue = found->second;
+            while (queue.front < queue.items.size() && queue.items[queue.front]->crossArt != nullptr) ++queue.front;
+            for (size_t i = queue.front; i < queue.items.size(); ++i) {
+                PlotArtItem& colorItem = *queue.items[i];
+                if (colorItem.crossArt != nullptr) continue;
+                bool equal = false;
+                RaiseIfError(sAIPath->PathsEqual(layerItem.art, colorItem.art, &equal));
+                if (!equal) continue;
+                layerItem.crossArt = colorItem.art;
+                colorItem.crossArt = layerItem.art;
+                break;
             }
         }
     }

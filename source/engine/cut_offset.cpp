@@ -16,6 +16,7 @@
 #include "engine/plot_paths.h"
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
+#include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
@@ -44,31 +45,12 @@ struct StartRecord {
 
 // ---- Art walking ----------------------------------------------------------------
 
-int16_t TypeOf(ArtHandle art) {
-    int16_t type = hostsdk::kUnknownArt;
-    RaiseIfError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-ArtHandle FirstChild(ArtHandle art) {
-    ArtHandle child = nullptr;
-    RaiseIfError(sAIArt->GetArtFirstChild(art, &child));
-    return child;
-}
-
-ArtHandle Sibling(ArtHandle art) {
-    ArtHandle next = nullptr;
-    RaiseIfError(sAIArt->GetArtSibling(art, &next));
-    return next;
-}
-
 // The art directly above `art` among its siblings; null when it is the first.
 ArtHandle PreviousSibling(ArtHandle art) {
-    ArtHandle parent = nullptr;
-    RaiseIfError(sAIArt->GetArtParent(art, &parent));
+    const ArtHandle parent = ParentOf(art);
     if (parent == nullptr) return nullptr;
     ArtHandle previous = nullptr;
-    for (ArtHandle child = FirstChild(parent); child != nullptr && child != art; child = Sibling(child)) {
+    for (ArtHandle child = FirstChildOf(parent); child != nullptr && child != art; child = NextSiblingOf(child)) {
         previous = child;
     }
     return previous;
@@ -76,10 +58,10 @@ ArtHandle PreviousSibling(ArtHandle art) {
 
 // The member paths of a compound path, top first; a path is its own member.
 std::vector<ArtHandle> MembersOf(ArtHandle art) {
-    if (TypeOf(art) == hostsdk::kPathArt) return {art};
+    if (ArtTypeOf(art) == hostsdk::kPathArt) return {art};
     std::vector<ArtHandle> members;
-    for (ArtHandle child = FirstChild(art); child != nullptr; child = Sibling(child)) {
-        if (TypeOf(child) == hostsdk::kPathArt) members.push_back(child);
+    for (ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child)) {
+        if (ArtTypeOf(child) == hostsdk::kPathArt) members.push_back(child);
     }
     return members;
 }
@@ -90,7 +72,7 @@ std::vector<ArtHandle> PathsBelow(ArtHandle root) {
     ArtHandle art = nullptr;
     RaiseIfError(NextArtInTree(root, root, &art));
     while (art != nullptr) {
-        if (TypeOf(art) == hostsdk::kPathArt) paths.push_back(art);
+        if (ArtTypeOf(art) == hostsdk::kPathArt) paths.push_back(art);
         RaiseIfError(NextArtInTree(root, art, &art));
     }
     return paths;
@@ -98,7 +80,7 @@ std::vector<ArtHandle> PathsBelow(ArtHandle root) {
 
 // The host's equal-paths test over the members of both (paths or compound paths).
 bool SameGeometry(ArtHandle a, ArtHandle b) {
-    const int16_t typeA = TypeOf(a), typeB = TypeOf(b);
+    const int16_t typeA = ArtTypeOf(a), typeB = ArtTypeOf(b);
     if (typeA != typeB || (typeA != hostsdk::kPathArt && typeA != hostsdk::kCompoundPathArt)) return false;
     const std::vector<ArtHandle> membersA = MembersOf(a), membersB = MembersOf(b);
     if (membersA.size() != membersB.size()) return false;
@@ -113,16 +95,6 @@ bool SameGeometry(ArtHandle a, ArtHandle b) {
 void SelectOnlyTree(ArtHandle root) {
     RaiseIfError(DeselectAll());
     RaiseIfError(SetAttrOverTree(root, hostsdk::kArtSelected, hostsdk::kArtSelected));
-}
-
-// ---- Tags ------------------------------------------------------------------------
-
-bool HasCutOffsetTag(ArtHandle art) {
-    char value[8];
-    const int32_t error = sAITag->GetTag(art, kCutOffsetTag, value, sizeof value);
-    if (error == hostsdk::kTagNotFoundError) return false;
-    RaiseIfError(error);
-    return true;
 }
 
 // ---- Matrices and paths ------------------------------------------------------------
@@ -141,23 +113,15 @@ RealPoint Transform(const RealMatrix& m, const RealPoint& p) {
 
 // Every anchor and handle of the path through m.
 void TransformPath(ArtHandle path, const RealMatrix& m) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    if (count <= 0) return;
-    std::vector<PathSegment> segments(static_cast<size_t>(count));
-    RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
+    std::vector<PathSegment> segments = SegmentsOf(path);
+    if (segments.empty()) return;
+    const auto count = static_cast<int16_t>(segments.size());
     for (PathSegment& s : segments) {
         s.p = Transform(m, s.p);
         s.in = Transform(m, s.in);
         s.out = Transform(m, s.out);
     }
     RaiseIfError(sAIPath->SetPathSegments(path, 0, count, segments.data()));
-}
-
-RealPoint FirstAnchor(ArtHandle path) {
-    PathSegment first{};
-    RaiseIfError(sAIPath->GetPathSegments(path, 0, 1, &first));
-    return first.p;
 }
 
 float MillingValue(int list, int entry, int row) {
@@ -171,8 +135,8 @@ float MillingValue(int list, int entry, int row) {
 int32_t OffsetCutPaths(ArtHandle group, const RealMatrix& m, float distanceMm, int32_t reverse,
                        int32_t directionsOnly) {
     return CatchErrors([&] {
-        const ArtHandle compound = FirstChild(group);
-        if (compound == nullptr || TypeOf(compound) != hostsdk::kCompoundPathArt) return;
+        const ArtHandle compound = FirstChildOf(group);
+        if (compound == nullptr || ArtTypeOf(compound) != hostsdk::kCompoundPathArt) return;
         const double sign = reverse ? -1.0 : 1.0;
 
         if (directionsOnly) {
@@ -210,7 +174,7 @@ int32_t OffsetCutPaths(ArtHandle group, const RealMatrix& m, float distanceMm, i
         std::vector<StartRecord> starts;
         for (ArtHandle path : MembersOf(compound)) {
             const bool clockwise = IsClockwise(path);
-            starts.push_back(StartRecord{path, FirstAnchor(path), inward ? clockwise : !clockwise});
+            starts.push_back(StartRecord{path, SegmentOf(path, 0).p, inward ? clockwise : !clockwise});
         }
         RaiseIfError(sAIArt->DisposeArt(compound));
 
@@ -238,7 +202,7 @@ int32_t OffsetCutPaths(ArtHandle group, const RealMatrix& m, float distanceMm, i
         RealMatrix back = unit;
         RaiseIfError(sAIRealMath->InvertMatrix(&back));
         for (ArtHandle path : paths) {
-            if (HasCutOffsetTag(path)) {
+            if (ArtHasTag(path, kCutOffsetTag)) {
                 RaiseIfError(sAITag->RemoveTag(path, kCutOffsetTag));
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "engine/model_capabilities.h"
 #include "engine/path_geometry.h"
 #include "setup/condition_list.h"
+#include "shell/art_access.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
@@ -30,25 +31,6 @@ constexpr double kDividePointsPerMm = 2.834645669291339;
 
 // ---- Segments and tags --------------------------------------------------------------------
 
-int16_t SegmentCount(ArtHandle path) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    return count;
-}
-
-std::vector<PathSegment> ReadSegments(ArtHandle path) {
-    const int16_t count = SegmentCount(path);
-    std::vector<PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
-    if (count > 0) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
-    return segments;
-}
-
-bool IsClosed(ArtHandle path) {
-    bool closed = false;
-    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
-    return closed;
-}
-
 int32_t Corner(ArtHandle path, int16_t index) {
     int32_t corner = 0;
     RaiseIfError(GetSegmentCorner(path, index, &corner));
@@ -57,26 +39,7 @@ int32_t Corner(ArtHandle path, int16_t index) {
 
 void AddCorner(ArtHandle path, int16_t index, int32_t bits) { RaiseIfError(SetSegmentCorner(path, index, bits)); }
 
-bool HasTag(ArtHandle art, const char* name) {
-    char value[8];
-    const int32_t code = sAITag->GetTag(art, name, value, sizeof value);
-    if (code == hostsdk::kTagNotFoundError) return false;
-    RaiseIfError(code);
-    return true;
-}
-
 void Tag(ArtHandle art, const char* name) { RaiseIfError(sAITag->SetTag(art, name, "")); }
-
-// Segment i carried through m (from anchor i to the next, the last closing to anchor 0).
-RealBezier CurveThrough(ArtHandle path, int16_t i, const RealMatrix& m) {
-    const int16_t count = SegmentCount(path);
-    PathSegment a{}, b{};
-    RaiseIfError(sAIPath->GetPathSegments(path, i, 1, &a));
-    RaiseIfError(sAIPath->GetPathSegments(path, NextIndex(i, count), 1, &b));
-    RealBezier curve{a.p, a.out, b.in, b.p};
-    sAIRealBezier->TransformBezier(&curve, &m);
-    return curve;
-}
 
 float CurveLength(const RealBezier& curve) {
     float length = 0;
@@ -127,7 +90,7 @@ InsideEntry ReadInsideEntry(ArtHandle path) {
     float area = 0;
     RaiseIfError(sAIPath->GetPathArea(path, &area));
     entry.area = std::fabs(area);
-    for (const PathSegment& s : ReadSegments(path)) {
+    for (const PathSegment& s : SegmentsOf(path)) {
         entry.anchors.Add(s.p);
         entry.controls.Add(s.p);
         entry.controls.Add(s.in);
@@ -149,13 +112,13 @@ InsideEntry ReadInsideEntry(ArtHandle path) {
 
 // Flags the corners of the closed path, and the sharp corners a divide point is wanted at.
 void MarkCorners(ArtHandle path, const RealMatrix& m, const DivideCutValues& v, bool inside, bool clockwise) {
-    const int16_t n = SegmentCount(path);
+    const int16_t n = SegmentCountOf(path);
     AddCorner(path, 0, kDivideCornerFlag);
     float run = 0;
     for (int16_t i = 0; i < n; ++i) {
-        const RealBezier curve = CurveThrough(path, i, m);
+        const RealBezier curve = SegmentCurveThrough(path, i, m);
         const int16_t next = NextIndex(i, n);
-        const RealBezier following = CurveThrough(path, next, m);
+        const RealBezier following = SegmentCurveThrough(path, next, m);
         run += CurveLength(curve);
         const double turn = (TurnAngleAtAnchor(curve, following) - kPi) * 180.0 / kPi;
         if (v.limit <= run && v.length < run) {
@@ -171,7 +134,7 @@ void MarkCorners(ArtHandle path, const RealMatrix& m, const DivideCutValues& v, 
 
 // The next anchor after j that is a corner, wrapping (j itself when it is the only one).
 int16_t NextCornerAfter(ArtHandle path, int16_t j) {
-    const int16_t n = SegmentCount(path);
+    const int16_t n = SegmentCountOf(path);
     for (int16_t step = 1; step <= n; ++step) {
         const int16_t k = static_cast<int16_t>((j + step) % n);
         if ((Corner(path, k) & kDivideCornerFlag) != 0) return k;
@@ -183,11 +146,11 @@ int16_t NextCornerAfter(ArtHandle path, int16_t j) {
 // when there was at least one.
 bool InsertDividePoints(ArtHandle path, const RealMatrix& m, const DivideCutValues& v) {
     bool inserted = false;
-    for (int16_t j = 0; j < SegmentCount(path); ++j) {
+    for (int16_t j = 0; j < SegmentCountOf(path); ++j) {
         if ((Corner(path, j) & kDivideCornerFlag) == 0) continue;
         const int16_t k = NextCornerAfter(path, j);
         if ((Corner(path, k) & kDivideSharpCornerFlag) == 0) continue;
-        const int16_t n = SegmentCount(path);
+        const int16_t n = SegmentCountOf(path);
         const bool forward = v.position == 1;
         int16_t s = forward ? j : PrevIndex(k, n);
         float acc = 0;
@@ -196,7 +159,7 @@ bool InsertDividePoints(ArtHandle path, const RealMatrix& m, const DivideCutValu
         // A sharp corner needs a run longer than Length, so the walk ends
         // inside the run; the step bound keeps a degenerate run from looping.
         for (int16_t step = 0; step < n; ++step) {
-            curve = CurveThrough(path, s, m);
+            curve = SegmentCurveThrough(path, s, m);
             length = CurveLength(curve);
             acc += length;
             if (v.length <= acc) break;
@@ -276,7 +239,7 @@ int32_t PrepareDivideCutPaths(const RealMatrix& m, PlotPathRecord* records, int3
         RaiseIfError(MarkInsidePaths(records, count));
         for (int32_t i = 0; i < count; ++i) {
             PlotPathRecord& record = records[i];
-            if (record.conditionName == nullptr || !IsClosed(record.art)) continue;
+            if (record.conditionName == nullptr || !IsPathClosed(record.art)) continue;
             if (!DivideCutEnabled(record.conditionName)) continue;
             RaiseIfError(SplitCornersForDivideCut(record.conditionName, m, &record));
         }
@@ -314,7 +277,7 @@ int32_t SplitCornersForDivideCut(const char* name, const RealMatrix& m, PlotPath
         DivideCutValues v{};
         RaiseIfError(ReadDivideCutValues(name, &v));
         const ArtHandle path = record->art;
-        if (!IsClosed(path) || SegmentCount(path) < 2) return;
+        if (!IsPathClosed(path) || SegmentCountOf(path) < 2) return;
         RaiseIfError(RotatePathStart(path, record->startSegment));
         record->startSegment = 0;
         const bool inToOut = v.direction == 1;
@@ -323,7 +286,7 @@ int32_t SplitCornersForDivideCut(const char* name, const RealMatrix& m, PlotPath
             v.position = v.position == 1 ? 0 : 1;
             Tag(path, kInToOutTag);
         }
-        const bool inside = HasTag(path, kInsidePathTag);
+        const bool inside = ArtHasTag(path, kInsidePathTag);
         // IsClockwiseOnPlotter, with a failed read returned rather than taken as clockwise.
         float area = 0;
         RaiseIfError(PathSignedArea(path, &area));
@@ -339,12 +302,12 @@ int32_t SplitCornersForDivideCut(const char* name, const RealMatrix& m, PlotPath
 int32_t SplitInToOutPath(ArtHandle path, std::vector<ArtHandle>* pieces) {
     bool reversed = false;
     const int32_t code = CatchErrors([&] {
-        const bool inToOut = HasTag(path, kInToOutTag);
+        const bool inToOut = ArtHasTag(path, kInToOutTag);
         if (inToOut) {
             RaiseIfError(ReversePath(path));
             reversed = true;
         }
-        const std::vector<PathSegment> s = ReadSegments(path);
+        const std::vector<PathSegment> s = SegmentsOf(path);
         const int n = static_cast<int>(s.size());
         if (n == 0) return;
         ArtHandle current = NewPieceAbove(path);

@@ -20,6 +20,7 @@
 #include "engine/spool_replay.h"
 #include "engine/tool_commands.h"
 #include "setup/condition_list.h"
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
@@ -43,30 +44,11 @@ MicroJointGapList gapList;
 
 // ---- Segments and flags ---------------------------------------------------------------
 
-int16_t SegmentCount(ArtHandle path) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    return count;
-}
-
-std::vector<PathSegment> ReadSegments(ArtHandle path) {
-    const int16_t count = SegmentCount(path);
-    std::vector<PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
-    if (count > 0) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
-    return segments;
-}
-
-PathSegment ReadSegment(ArtHandle path, int16_t index) {
-    PathSegment segment{};
-    RaiseIfError(sAIPath->GetPathSegments(path, index, 1, &segment));
-    return segment;
-}
-
-int32_t Corner(ArtHandle path, int16_t index) { return ReadSegment(path, index).corner; }
+int32_t Corner(ArtHandle path, int16_t index) { return SegmentOf(path, index).corner; }
 
 // The corner field with `clear` taken out and `set` put in.
 void ChangeCorner(ArtHandle path, int16_t index, int32_t clear, int32_t set) {
-    PathSegment segment = ReadSegment(path, index);
+    PathSegment segment = SegmentOf(path, index);
     segment.corner = static_cast<int16_t>((segment.corner & ~clear) | set);
     RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
 }
@@ -76,15 +58,6 @@ RealBezier SegmentCurve(const std::vector<PathSegment>& s, size_t i) {
     const PathSegment& a = s[i];
     const PathSegment& b = s[(i + 1) % s.size()];
     return RealBezier{a.p, a.out, b.in, b.p};
-}
-
-RealBezier CurveThrough(ArtHandle path, int16_t i, const RealMatrix& m) {
-    const int16_t count = SegmentCount(path);
-    const PathSegment a = ReadSegment(path, i);
-    const PathSegment b = ReadSegment(path, NextIndex(i, count));
-    RealBezier curve{a.p, a.out, b.in, b.p};
-    sAIRealBezier->TransformBezier(&curve, &m);
-    return curve;
 }
 
 float CurveLength(const RealBezier& curve) {
@@ -179,7 +152,7 @@ int32_t WriteMillingDepthCommand(const char* conditionName, int32_t conditionRow
 
 int32_t ComputeLeadInPoint(ArtHandle path, const RealMatrix& m, PathSegment* out) {
     return CatchErrors([&] {
-        const std::vector<PathSegment> s = ReadSegments(path);
+        const std::vector<PathSegment> s = SegmentsOf(path);
         if (s.empty()) RaiseIfError(hostsdk::kBadParameterError);
         const size_t n = s.size();
         // The construction below always puts the point inside a path that runs
@@ -229,13 +202,13 @@ int32_t ComputeLeadInPoint(ArtHandle path, const RealMatrix& m, PathSegment* out
 
 int32_t InsertLeadInPoint(ArtHandle path, const RealMatrix& m) {
     return CatchErrors([&] {
-        if (SegmentCount(path) < 2) return;
+        if (SegmentCountOf(path) < 2) return;
         // The lead-in is computed on the path as drawn, before the first
         // anchor loses its in-handle: the corner's bisector follows the
         // original closing curve.
         PathSegment lead{};
         RaiseIfError(ComputeLeadInPoint(path, m, &lead));
-        PathSegment start = ReadSegment(path, 0);
+        PathSegment start = SegmentOf(path, 0);
         const PathSegment closing{start.p, start.in, start.p, start.corner};
         start.in = start.p;
         RaiseIfError(sAIPath->SetPathSegments(path, 0, 1, &start));
@@ -250,12 +223,12 @@ int32_t InsertLeadInPoint(ArtHandle path, const RealMatrix& m) {
 int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
     return CatchErrors([&] {
         const int32_t joints = gSettings->microJointNumber;
-        if (joints <= 0 || SegmentCount(path) < 2) return;
+        if (joints <= 0 || SegmentCountOf(path) < 2) return;
         const bool leadIn = MillingLeadInOn() != 0;
         const float jointLength = static_cast<float>(gSettings->microJointLength * kJointPointsPerMm);
 
         float total = 0;
-        for (int16_t i = 0; i < SegmentCount(path); ++i) total += CurveLength(CurveThrough(path, i, m));
+        for (int16_t i = 0; i < SegmentCountOf(path); ++i) total += CurveLength(SegmentCurveThrough(path, i, m));
 
         // The joints in arc length. Joints longer than their stretch overlap;
         // overlapping ones are cut as their union, so that no stretch inside
@@ -291,8 +264,8 @@ int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
             float rest = 0;
             bool inJoint = false;
             bool ended = false;
-            for (int16_t i = 0; i < SegmentCount(path); ++i) {
-                const RealBezier curve = CurveThrough(path, i, m);
+            for (int16_t i = 0; i < SegmentCountOf(path); ++i) {
+                const RealBezier curve = SegmentCurveThrough(path, i, m);
                 const float length = CurveLength(curve);
                 remain -= length;
                 rest -= length;
@@ -317,7 +290,7 @@ int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
 
         // Overlapping joints become one.
         bool inJoint = false;
-        const int16_t count = SegmentCount(path);
+        const int16_t count = SegmentCountOf(path);
         for (int16_t i = 0; i < count; ++i) {
             const int32_t corner = Corner(path, i);
             if (!inJoint) {
@@ -342,7 +315,7 @@ int32_t CollectMicroJointGaps(const char* conditionName, int32_t conditionRow, A
                               const RealMatrix& /*m*/, int32_t reverse, int16_t pathOrder) {
     return CatchErrors([&] {
         if (!(gSettings->microJointHeight > CutDepth(conditionName, conditionRow))) return;
-        const std::vector<PathSegment> s = ReadSegments(path);
+        const std::vector<PathSegment> s = SegmentsOf(path);
         const size_t n = s.size();
         if (n == 0) return;
         uint32_t piece = 0;
@@ -396,7 +369,7 @@ int32_t WriteDeferredMicroJoints(const RealMatrix& m, const RealPoint& origin) {
             std::string tool;
             RaiseIfError(MakeToolConditionCommand(gap.conditionName, gap.conditionRow, &tool));
             Spool(tool);
-            const std::vector<PathSegment> s = ReadSegments(gap.art);
+            const std::vector<PathSegment> s = SegmentsOf(gap.art);
             int32_t first = 1;
             for (size_t i = 0; i + 1 < s.size(); ++i) {
                 PathSegment start = s[i];

@@ -1,6 +1,6 @@
 // Path geometry and segment records.
 //
-// Divisions: static helpers (flattening, reading segments, conversion to
+// Divisions: static helpers (flattening, writing a segment, conversion to
 // steps); records and indices; orientation and angles; changing paths;
 // inside tests and directions; the three approximations.
 #include "engine/path_geometry.h"
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/plot_units.h"
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
@@ -65,38 +66,13 @@ std::vector<RealPoint> FlattenSegments(const std::vector<PathSegment>& segments,
     return out;
 }
 
-int16_t SegmentCount(ArtHandle path) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    return count;
-}
-
-std::vector<PathSegment> ReadSegments(ArtHandle path) {
-    const int16_t count = SegmentCount(path);
-    std::vector<PathSegment> segments(static_cast<size_t>(count));
-    if (count > 0) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
-    return segments;
-}
-
-PathSegment ReadSegment(ArtHandle path, int16_t index) {
-    PathSegment segment{};
-    RaiseIfError(sAIPath->GetPathSegments(path, index, 1, &segment));
-    return segment;
-}
-
 void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
     RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
 }
 
-bool IsClosed(ArtHandle path) {
-    bool closed = false;
-    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
-    return closed;
-}
-
 // The path's segments and a copy of the first, so the outline is closed.
 std::vector<PathSegment> ClosedOutline(ArtHandle path) {
-    std::vector<PathSegment> segments = ReadSegments(path);
+    std::vector<PathSegment> segments = SegmentsOf(path);
     if (!segments.empty()) segments.push_back(segments.front());
     return segments;
 }
@@ -269,10 +245,8 @@ std::vector<ArtHandle> SelectedPaths() {
         for (int32_t i = 0; i < count; ++i) {
             ArtHandle art = nullptr;
             RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
-            int16_t type = 0;
-            RaiseIfError(sAIArt->GetArtType(art, &type));
-            ArtHandle parent = nullptr;
-            RaiseIfError(sAIArt->GetArtParent(art, &parent));
+            const int16_t type = ArtTypeOf(art);
+            const ArtHandle parent = ParentOf(art);
             if (type == hostsdk::kPathArt && parent != nullptr) paths.push_back(art);
         }
     });
@@ -324,12 +298,12 @@ int16_t PrevIndex(int16_t index, int16_t count) {
 
 int32_t GetSegmentCorner(ArtHandle path, int16_t index, int32_t* corner) {
     *corner = 0;
-    return CatchErrors([&] { *corner = ReadSegment(path, index).corner; });
+    return CatchErrors([&] { *corner = SegmentOf(path, index).corner; });
 }
 
 int32_t SetSegmentCorner(ArtHandle path, int16_t index, int32_t bits) {
     return CatchErrors([&] {
-        PathSegment segment = ReadSegment(path, index);
+        PathSegment segment = SegmentOf(path, index);
         segment.corner = static_cast<decltype(segment.corner)>(segment.corner | bits);
         WriteSegment(path, index, segment);
     });
@@ -340,7 +314,7 @@ int32_t SetSegmentCorner(ArtHandle path, int16_t index, int32_t bits) {
 int32_t PathSignedArea(ArtHandle path, float* area) {
     *area = 0;
     return CatchErrors([&] {
-        const std::vector<PathSegment> segments = ReadSegments(path);
+        const std::vector<PathSegment> segments = SegmentsOf(path);
         const int16_t count = static_cast<int16_t>(segments.size());
         for (int16_t i = 0; i < count; ++i) {
             const std::vector<PathSegment> pair{segments[static_cast<size_t>(i)],
@@ -395,17 +369,26 @@ bool IsBezierStraight(const RealBezier& b) {
            std::fabs(a2) <= kHandleAlongChord;
 }
 
+RealBezier SegmentCurveThrough(ArtHandle path, int16_t index, const RealMatrix& m) {
+    const int16_t count = SegmentCountOf(path);
+    const PathSegment a = SegmentOf(path, index);
+    const PathSegment b = SegmentOf(path, NextIndex(index, count));
+    RealBezier curve{a.p, a.out, b.in, b.p};
+    sAIRealBezier->TransformBezier(&curve, &m);
+    return curve;
+}
+
 // ---- Changing paths --------------------------------------------------------------
 
 int32_t RotatePathStart(ArtHandle path, int16_t n) {
     if (n == 0) return 0;
     return CatchErrors([&] {
-        if (!IsClosed(path)) return;
-        const int16_t count = SegmentCount(path);
+        if (!IsPathClosed(path)) return;
+        const int16_t count = SegmentCountOf(path);
         if (n < 0 || n >= count) RaiseIfError(hostsdk::kBadParameterError);
         // One write of the rotated segments: a failure leaves the path as it was,
         // where a delete followed by a failed insert would lose segments.
-        std::vector<PathSegment> segments = ReadSegments(path);
+        std::vector<PathSegment> segments = SegmentsOf(path);
         std::rotate(segments.begin(), segments.begin() + n, segments.end());
         RaiseIfError(sAIPath->SetPathSegments(path, 0, count, segments.data()));
     });
@@ -413,9 +396,9 @@ int32_t RotatePathStart(ArtHandle path, int16_t n) {
 
 int32_t ReversePath(ArtHandle path) {
     return CatchErrors([&] {
-        if (!IsClosed(path)) return;
+        if (!IsPathClosed(path)) return;
         RaiseIfError(sAIPath->ReversePathSegments(path));
-        const int16_t count = SegmentCount(path);
+        const int16_t count = SegmentCountOf(path);
         if (count > 1) RaiseIfError(RotatePathStart(path, static_cast<int16_t>(count - 1)));
     });
 }
@@ -461,7 +444,7 @@ int32_t SplitSegmentAtLength(ArtHandle path, const RealMatrix& m, int16_t n, con
         // A singular matrix would write meaningless handles into the path.
         RealMatrix inverse = m;
         RaiseIfError(sAIRealMath->InvertMatrix(&inverse));
-        const int16_t count = SegmentCount(path);
+        const int16_t count = SegmentCountOf(path);
         if (n < 0 || n >= count) RaiseIfError(hostsdk::kBadParameterError);
         const int16_t k = NextIndex(n, count);
         RealBezier b1{}, b2{};
@@ -469,8 +452,8 @@ int32_t SplitSegmentAtLength(ArtHandle path, const RealMatrix& m, int16_t n, con
         sAIRealBezier->TransformBezier(&b1, &inverse);
         sAIRealBezier->TransformBezier(&b2, &inverse);
 
-        const PathSegment oldStart = ReadSegment(path, n);
-        const PathSegment oldEnd = ReadSegment(path, k);
+        const PathSegment oldStart = SegmentOf(path, n);
+        const PathSegment oldEnd = SegmentOf(path, k);
         PathSegment start = oldStart, end = oldEnd;
         start.out = b1.p1;
         end.in = b2.p2;
@@ -496,7 +479,7 @@ int32_t NearestAnchor(ArtHandle path, const RealPoint& point, int16_t* index, fl
     *index = 0;
     *distance = kNoAnchorDistance;
     return CatchErrors([&] {
-        const std::vector<PathSegment> segments = ReadSegments(path);
+        const std::vector<PathSegment> segments = SegmentsOf(path);
         for (size_t i = 0; i < segments.size(); ++i) {
             const float d = sAIRealMath->PointDistance(&segments[i].p, &point);
             if (d < *distance) {

@@ -67,6 +67,9 @@ double TurnAngleAtAnchor(const hostsdk::RealBezier& b1, const hostsdk::RealBezie
 // True when the curve's midpoint lies on its chord and both handles along
 // it, each within 0.1 degree.
 bool IsBezierStraight(const hostsdk::RealBezier& b);
+// Segment `index` (from anchor index to the next, the last closing to anchor
+// 0) carried through m. Raises a host failure of reading the path.
+hostsdk::RealBezier SegmentCurveThrough(hostsdk::ArtHandle path, int16_t index, const hostsdk::RealMatrix& m);
 
 // ---- Changing paths ---------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "engine/step_size.h"
 #include "engine/tool_commands.h"
 #include "setup/condition_list.h"
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
@@ -48,35 +49,12 @@ void Spool(const std::string& text) {
     if (!text.empty()) RaiseIfError(WriteSpool(text.data(), static_cast<int>(text.size())));
 }
 
-int16_t SegmentCount(ArtHandle path) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    return count;
-}
-
-PathSegment Segment(ArtHandle path, int16_t index) {
-    PathSegment segment{};
-    RaiseIfError(sAIPath->GetPathSegments(path, index, 1, &segment));
-    return segment;
-}
-
-bool IsClosed(ArtHandle path) {
-    bool closed = false;
-    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
-    return closed;
-}
-
-bool HasTag(ArtHandle art, const char* name) {
-    char value[8];
-    return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
-}
-
 // Where the pen is after a piece: a closed piece ends at its first anchor,
 // an open one at its last.
 RealPoint PieceEndPoint(ArtHandle piece) {
-    const int16_t count = SegmentCount(piece);
+    const int16_t count = SegmentCountOf(piece);
     if (count <= 0) return RealPoint{0, 0};
-    return Segment(piece, IsClosed(piece) ? 0 : static_cast<int16_t>(count - 1)).p;
+    return SegmentOf(piece, IsPathClosed(piece) ? 0 : static_cast<int16_t>(count - 1)).p;
 }
 
 bool ExactlyEqual(const RealPoint& a, const RealPoint& b) { return a.h == b.h && a.v == b.v; }
@@ -146,13 +124,13 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
     ArtHandle copy = nullptr;
     const int32_t code = CatchErrors([&] {
         RaiseIfError(sAIArt->DuplicateArt(piece, hostsdk::kPlaceBelow, piece, &copy));
-        const bool closed = IsClosed(copy);
+        const bool closed = IsPathClosed(copy);
 
         // The tool stays down between passes that start where the previous
         // one ended and run in the same direction.
         int16_t row = CmdMoveTo;
-        if (pass > 0 && continueFlag != 0 && SegmentCount(copy) > 0 &&
-            ExactlyEqual(Segment(copy, 0).p, *lastPoint) &&
+        if (pass > 0 && continueFlag != 0 && SegmentCountOf(copy) > 0 &&
+            ExactlyEqual(SegmentOf(copy, 0).p, *lastPoint) &&
             IsForwardCutDirection(conditionName, pass) == IsForwardCutDirection(conditionName, pass - 1))
             row = CmdDrawTo;
 
@@ -161,15 +139,15 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
             if (MillingMicroJointOn()) RaiseIfError(SplitPathForMicroJoints(copy, m));
         }
 
-        const int16_t n = SegmentCount(copy);
+        const int16_t n = SegmentCountOf(copy);
         const bool forward = IsForwardCutDirection(conditionName, pass);
         int32_t first = 1;
         int16_t cur = 0;
         for (int16_t k = 0; k < n; ++k) {
             if (!closed && n > 1 && k == n - 1) break;
             const int16_t next = (!closed || forward) ? NextIndex(cur, n) : PrevIndex(cur, n);
-            PathSegment a = Segment(copy, cur);
-            PathSegment b = Segment(copy, next);
+            PathSegment a = SegmentOf(copy, cur);
+            PathSegment b = SegmentOf(copy, next);
             if (closed && !forward) {
                 // Traversed backwards: each anchor's handles change roles.
                 std::swap(a.in, a.out);
@@ -205,9 +183,9 @@ int32_t WritePathCommands(const RealMatrix& m, ArtHandle path, int16_t startSegm
         int32_t continueFlag = 1;
         RealPoint lastPoint{0, 0};
 
-        const bool closed = IsClosed(path);
+        const bool closed = IsPathClosed(path);
         if (closed) RaiseIfError(RotatePathStart(path, startSegment));
-        const RealPoint firstAnchor = SegmentCount(path) > 0 ? Segment(path, 0).p : RealPoint{0, 0};
+        const RealPoint firstAnchor = SegmentCountOf(path) > 0 ? SegmentOf(path, 0).p : RealPoint{0, 0};
 
         int entry = -1;
         if (!AssignsToolPerEntry() && conditionName != nullptr) {
@@ -226,7 +204,7 @@ int32_t WritePathCommands(const RealMatrix& m, ArtHandle path, int16_t startSegm
                 int32_t applied = 0;
                 RaiseIfError(OffsetForToolDifference(path, m, entry, p, firstAnchor, &pieces, &applied));
                 if (applied != 0) continueFlag = 0;
-            } else if (HasTag(path, kBothSidesCutTag)) {
+            } else if (ArtHasTagQuietly(path, kBothSidesCutTag)) {
                 if (!bothSidesMade) {
                     RaiseIfError(SplitInToOutPath(path, &bothSides));
                     bothSidesMade = true;

@@ -1,6 +1,7 @@
 // The plot job driver.
 //
-// Divisions: the numeric locale of the job; the job's parts (output target, one pass, tiled passes, clean-up); RunPlot.
+// Divisions: the numeric locale of the job; the job's parts (output target,
+// one pass, tiled passes, clean-up); RunPlot.
 #include "engine/plot_job.h"
 
 #include <clocale>

@@ -336,7 +336,7 @@ void OnLayoutTabNotify(ItemRef item, NotifierRef notifier) {
     ReportUnlessCanceled(CatchErrors([item] { ShowItemsForLayoutTab(item); }));
 }
 
-// The model models whose pictures are named, by key text.
+// The models whose pictures are named.
 struct ModelPicture {
     ModelKey model;
     int32_t picture;
@@ -497,8 +497,7 @@ void LayoutPlotDialogItems() {
 }
 
 void SetPlotDialogCaption(DialogRef dialog) {
-    // The host's document suite does not name the file here; the caption keeps
-    // the bracket form with the name it has.
+    // The host's document suite offers no file name yet: the brackets stay empty.
     char caption[512];
     std::snprintf(caption, sizeof caption, "%s[%s]", Localize("<kPlotDlgCaption>"), "");
     sADMDialog->DialogSetText(dialog, caption);
@@ -657,11 +656,13 @@ void ShowItemsForLayoutTab(ItemRef tabStrip) {
     if (tabStrip != nullptr) sADMItem->ItemInvalidate(tabStrip);
 }
 
-void ClosePlotDialog(ItemRef item, NotifierRef notifier) {
-    sADMItem->ItemDefaultNotify(item, notifier);
+namespace {
+
+// The keys the plot dialog stores when it ends, in their order; the bounds
+// are first taken from the dialog while it is still there.
+int32_t StorePlotDialogKeys() {
     SettingsBlock& s = S();
-    if (s.plotDialog != nullptr) sADMDialog->DialogEndModal(s.plotDialog, kCloseItem);
-    ReportUnlessCanceled(CatchErrors([&s] {
+    return CatchErrors([&s] {
         RaiseIfError(PutStringPref("Unit", s.unit));
         RaiseIfError(PutBoolPref("Frame", s.frame));
         RaiseIfError(PutBoolPref("CenterMark", s.centerMark));
@@ -696,7 +697,16 @@ void ClosePlotDialog(ItemRef item, NotifierRef notifier) {
         RaiseIfError(PutBoolPref("TomboReverseCutRepeatMode", s.tomboReverseCutRepeatMode));
         if (s.plotDialog != nullptr) sADMDialog->DialogGetBoundsRect(s.plotDialog, &s.dialogBounds);
         RaiseIfError(PutRectPref("DialogBounds", s.dialogBounds));
-    }));
+    });
+}
+
+}  // namespace
+
+void ClosePlotDialog(ItemRef item, NotifierRef notifier) {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    SettingsBlock& s = S();
+    if (s.plotDialog != nullptr) sADMDialog->DialogEndModal(s.plotDialog, kCloseItem);
+    ReportUnlessCanceled(StorePlotDialogKeys());
 }
 
 void OnSettingNotify(ItemRef item, NotifierRef notifier) {
@@ -714,6 +724,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) {
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) {
     static IntPoint pressAt{};
     static IntPoint startSize{};
+    static bool pressed = false;  // a drag counts only from a press on the grip
     SettingsBlock& s = S();
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
@@ -725,10 +736,12 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) {
         hostsdk::DialogRect local{};
         sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
         startSize = {local.right - local.left, local.bottom - local.top};
+        pressed = true;
         return 1;
     }
     const bool dragging = sADMTracker->TrackerIsDragging != nullptr && sADMTracker->TrackerIsDragging(tracker) != 0;
-    if (action != hostsdk::kTrackLeftUp && !dragging) return 1;
+    if (!pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
+    if (action == hostsdk::kTrackLeftUp) pressed = false;
     const IntPoint size = GripClientSize(startSize, p.h - pressAt.h, p.v - pressAt.v);
     const int32_t paneW = size.h - kPlotDialogWidth + kPreviewPaneWidth;
     const int32_t paneH = size.v - kPlotDialogHeight + kPreviewPaneHeight;
@@ -768,8 +781,12 @@ int32_t OpenPlotDialog(int32_t mode) {
         haveSet = true;
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
-        sADMDialog->DialogModal(s.pluginRef, kPlotDialogName, kPlotDialogResource, 0, InitPlotDialog, nullptr);
+        const int32_t ended =
+            sADMDialog->DialogModal(s.pluginRef, kPlotDialogName, kPlotDialogResource, 0, InitPlotDialog, nullptr);
         s.plotDialog = nullptr;
+        // Ended another way than by Close (the close box, Escape): the
+        // settings of the session are kept all the same.
+        if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());
         if (s.tilingForcedExit != 0) {
             ReleasePlotModelBlocks();
             return;

@@ -1,6 +1,7 @@
 // Selection and art-tree helpers over the host's art-set and art suites.
 #include "shell/art_sets.h"
 
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
@@ -61,11 +62,7 @@ int32_t ListFromSet(ArtList* list, ArtSetHandle set, int32_t count, Keep&& keep)
     return 0;
 }
 
-bool HasParent(ArtHandle art) {
-    ArtHandle parent = nullptr;
-    RaiseIfError(sAIArt->GetArtParent(art, &parent));
-    return parent != nullptr;
-}
+bool HasParent(ArtHandle art) { return ParentOf(art) != nullptr; }
 
 template <class Fill>
 int32_t ListFilled(ArtList* list, Fill&& fill) {
@@ -125,14 +122,9 @@ int32_t GetSelectedCompoundPathSet(ArtSetHandle* set, int32_t* count) {
         for (int32_t i = n - 1; i >= 0; --i) {
             ArtHandle compound = nullptr;
             RaiseIfError(sAIArtSet->IndexArtSet(s, i, &compound));
-            ArtHandle first = nullptr;
-            RaiseIfError(sAIArt->GetArtFirstChild(compound, &first));
+            const ArtHandle first = FirstChildOf(compound);
             bool keep = first != nullptr && sAIArt->ValidArt(first);
-            if (keep) {
-                int32_t attr = 0;
-                RaiseIfError(sAIArt->GetArtUserAttr(first, hostsdk::kArtSelected, &attr));
-                keep = (attr & hostsdk::kArtSelected) != 0;
-            }
+            if (keep) keep = UserAttrOf(first, hostsdk::kArtSelected) != 0;
             if (!keep) RaiseIfError(sAIArtSet->RemoveArtFromArtSet(s, compound));
         }
     });
@@ -197,18 +189,15 @@ int32_t NextArtInTree(ArtHandle root, ArtHandle art, ArtHandle* next) {
     if (next) *next = nullptr;
     return Checked([&] {
         if (next == nullptr || root == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-        ArtHandle found = nullptr;
         if (art == nullptr || art == root) {
-            RaiseIfError(sAIArt->GetArtFirstChild(root, &found));
-            *next = found;
+            *next = FirstChildOf(root);
             return;
         }
-        RaiseIfError(sAIArt->GetArtFirstChild(art, &found));
+        ArtHandle found = FirstChildOf(art);
         for (ArtHandle at = art; found == nullptr;) {
-            RaiseIfError(sAIArt->GetArtSibling(at, &found));
+            found = NextSiblingOf(at);
             if (found != nullptr) break;
-            ArtHandle parent = nullptr;
-            RaiseIfError(sAIArt->GetArtParent(at, &parent));
+            const ArtHandle parent = ParentOf(at);
             if (parent == nullptr || parent == root) break;  // the walk ends
             at = parent;
         }

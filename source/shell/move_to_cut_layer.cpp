@@ -4,6 +4,7 @@
 #include "shell/move_to_cut_layer.h"
 
 #include "hostsdk/hostsdk.h"
+#include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -46,8 +47,7 @@ int32_t MoveToCutLayer() {
         CopyLocalized(base, sizeof base, "<kCutLayerName>");
         hostsdk::LayerHandle layer = nullptr;
         RaiseIfError(NewNumberedLayer(base, 0, &layer));
-        hostsdk::ArtHandle top = nullptr;
-        RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &top));
+        const hostsdk::ArtHandle top = LayerGroupOf(layer);
 
         // The set lists groups before their members: art inside a group that
         // moved whole already lies on the new layer and is left there.
@@ -55,18 +55,12 @@ int32_t MoveToCutLayer() {
             hostsdk::ArtHandle art = nullptr;
             RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
             if (!sAIArt->ValidArt(art)) continue;
-            hostsdk::ArtHandle parent = nullptr;
-            RaiseIfError(sAIArt->GetArtParent(art, &parent));
-            if (parent == nullptr) continue;
-            hostsdk::LayerHandle artLayer = nullptr;
-            RaiseIfError(sAIArt->GetArtLayer(art, &artLayer));
-            if (artLayer == layer) continue;
-            int16_t type = hostsdk::kUnknownArt;
-            RaiseIfError(sAIArt->GetArtType(art, &type));
+            if (ParentOf(art) == nullptr) continue;
+            if (LayerOf(art) == layer) continue;
+            const int16_t type = ArtTypeOf(art);
             if (type == hostsdk::kGroupArt || type == hostsdk::kCompoundPathArt) {
-                int32_t attr = 0;
-                RaiseIfError(sAIArt->GetArtUserAttr(art, hostsdk::kArtFullySelected, &attr));
-                if ((attr & hostsdk::kArtFullySelected) == 0) continue;  // its selected members move on their own
+                // Its selected members move on their own.
+                if (UserAttrOf(art, hostsdk::kArtFullySelected) == 0) continue;
             }
             RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, top));
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/path_geometry.h"
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/suites.h"
@@ -81,30 +82,6 @@ private:
     std::vector<ArtHandle> art_;
 };
 
-int16_t ArtType(ArtHandle art) {
-    int16_t type = hostsdk::kUnknownArt;
-    RaiseIfError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-ArtHandle Parent(ArtHandle art) {
-    ArtHandle parent = nullptr;
-    RaiseIfError(sAIArt->GetArtParent(art, &parent));
-    return parent;
-}
-
-ArtHandle FirstChild(ArtHandle art) {
-    ArtHandle child = nullptr;
-    RaiseIfError(sAIArt->GetArtFirstChild(art, &child));
-    return child;
-}
-
-ArtHandle Sibling(ArtHandle art) {
-    ArtHandle sibling = nullptr;
-    RaiseIfError(sAIArt->GetArtSibling(art, &sibling));
-    return sibling;
-}
-
 // The art below root in depth-first paint order, root excluded.
 std::vector<ArtHandle> ArtBelow(ArtHandle root) {
     // Depth first: each art followed by what lies inside it.
@@ -115,7 +92,9 @@ std::vector<ArtHandle> ArtBelow(ArtHandle root) {
         stack.pop_back();
         if (art != root) below.push_back(art);
         std::vector<ArtHandle> children;
-        for (ArtHandle child = FirstChild(art); child != nullptr; child = Sibling(child)) children.push_back(child);
+        for (ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child)) {
+            children.push_back(child);
+        }
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
     return below;
@@ -146,7 +125,7 @@ void ReleaseNestedClipping(int32_t selectedOnly) {
         if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
         bool releasing = false;
         for (ArtHandle art : ArtBelow(group)) {
-            const int16_t type = ArtType(art);
+            const int16_t type = ArtTypeOf(art);
             if (type == hostsdk::kGroupArt && GroupClipped(art)) {
                 RaiseIfError(sAIGroup->SetGroupClipped(art, false));
                 releasing = true;
@@ -171,7 +150,7 @@ void SplitPaintedClippingPaths(int32_t selectedOnly) {
         hostsdk::PathStyle style{};
         RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
         if (!style.clip || (!style.fillPaint && !style.strokePaint)) continue;
-        ArtHandle parent = Parent(path);
+        ArtHandle parent = ParentOf(path);
         if (parent == nullptr) continue;
         if (style.fillPaint) {
             ArtHandle copy = nullptr;
@@ -201,10 +180,10 @@ void FlattenGroups(int32_t selectedOnly) {
     groups.Match({hostsdk::kGroupArt}, selectedOnly);
     for (ArtHandle group : groups.art()) {
         if (!sAIArt->ValidArt(group) || !IsArtVisible(group)) continue;
-        ArtHandle parent = Parent(group);
-        ArtHandle first = FirstChild(group);
+        ArtHandle parent = ParentOf(group);
+        ArtHandle first = FirstChildOf(group);
         if (parent != nullptr && first == nullptr) continue;
-        if (parent != nullptr && Sibling(first) == nullptr && ArtType(first) == hostsdk::kGroupArt &&
+        if (parent != nullptr && NextSiblingOf(first) == nullptr && ArtTypeOf(first) == hostsdk::kGroupArt &&
             !GroupClipped(first)) {
             RaiseIfError(sAIArt->ReorderArt(first, hostsdk::kPlaceAbove, group));
             RaiseIfError(sAIArt->DisposeArt(group));
@@ -314,7 +293,7 @@ int32_t ExpandPluginAndSymbolArt(int32_t selectedOnly, int32_t* count) {
         for (ArtHandle art : found.art()) {
             if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
             ArtHandle target = art;
-            if (ArtType(art) == hostsdk::kPluginArt) {
+            if (ArtTypeOf(art) == hostsdk::kPluginArt) {
                 ArtHandle edit = nullptr;
                 ArtHandle result = nullptr;
                 RaiseIfError(sAIPluginGroup->GetPluginArtEditArt(art, &edit));
@@ -341,7 +320,7 @@ int32_t ConvertTextToOutlines(int32_t selectedOnly) {
         for (ArtHandle art : texts.art()) {
             if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
             ArtHandle frame = art;
-            if (ArtType(art) == hostsdk::kLegacyTextArt)
+            if (ArtTypeOf(art) == hostsdk::kLegacyTextArt)
                 RaiseIfError(sAILegacyTextConversion->ConvertToNative(art, &frame));
             ArtHandle outline = nullptr;
             RaiseIfError(sAITextFrame->CreateOutline(frame, &outline));
@@ -360,15 +339,12 @@ int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly) {
 }
 
 bool IsArtVisible(ArtHandle art) {
-    LayerHandle layer = nullptr;
-    RaiseIfError(sAIArt->GetArtLayer(art, &layer));
+    const LayerHandle layer = LayerOf(art);
     bool visible = false;
     RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
     if (!visible) return false;
-    for (ArtHandle current = art; current != nullptr; current = Parent(current)) {
-        int32_t attr = 0;
-        RaiseIfError(sAIArt->GetArtUserAttr(current, hostsdk::kArtHidden, &attr));
-        if ((attr & hostsdk::kArtHidden) != 0) return false;
+    for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
+        if (UserAttrOf(current, hostsdk::kArtHidden) != 0) return false;
     }
     return true;
 }

@@ -1,7 +1,11 @@
 // Alerts the plug-in raises through "AI User Suite" and the host's "ADM
 // Basic Suite": each is recorded, shown to the observer, and a question is
-// answered with the configured answer. The rest of "ADM Basic Suite": the
-// display's work area, choosers (cancelled headless) and popup menus.
+// answered with the configured answer. The host's file dialogs, answered from
+// a queue. The rest of "ADM Basic Suite": the display's work area, choosers
+// (cancelled headless) and popup menus.
+#include <cstring>
+#include <filesystem>
+
 #include "dialog_model.h"
 
 namespace standin {
@@ -33,6 +37,43 @@ bool UserYesNoAlert(const char* text) {
     detail::EnterCall("AI User Suite.YesNoAlert");
     Raise("question", text);
     return State().questionAnswer;
+}
+
+// The file dialogs: answered from the queue, or by their default button.
+hostsdk::HostError CopyChosenPath(const std::string& chosen, char* path, size_t size) {
+    if (path == nullptr || size == 0) return hostsdk::kBadParameterError;
+    path[0] = '\0';
+    if (chosen.empty()) return hostsdk::kCanceledError;
+    if (chosen.size() >= size) return hostsdk::kBadParameterError;  // never a cut path
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return hostsdk::kNoError;
+}
+
+bool NextFileAnswer(std::string* answer) {
+    auto& answers = State().fileDialogAnswers;
+    if (answers.empty()) return false;
+    *answer = answers.front();
+    answers.pop_front();
+    return true;
+}
+
+hostsdk::HostError UserOpenFileDialog(const char* title, char* path, size_t size) {
+    if (const hostsdk::HostError injected = detail::EnterCall("AI User Suite.OpenFileDialog")) return injected;
+    (void)title;
+    std::string chosen;
+    NextFileAnswer(&chosen);
+    return CopyChosenPath(chosen, path, size);
+}
+
+hostsdk::HostError UserSaveFileDialog(const char* title, const char* defaultName, char* path, size_t size) {
+    if (const hostsdk::HostError injected = detail::EnterCall("AI User Suite.SaveFileDialog")) return injected;
+    (void)title;
+    std::string chosen;
+    if (!NextFileAnswer(&chosen) && defaultName != nullptr && defaultName[0] != '\0') {
+        std::error_code error;
+        chosen = (std::filesystem::current_path(error) / defaultName).string();
+    }
+    return CopyChosenPath(chosen, path, size);
 }
 
 // ---- ADM Basic Suite ----------------------------------------------------------
@@ -133,8 +174,8 @@ const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
                                       detail::UserUpdateProgress,
                                       detail::UserIsProgressCancelled,
                                       detail::UserCloseProgress,
-                                      nullptr,   // OpenFileDialog: not served yet
-                                      nullptr,   // SaveFileDialog: not served yet
+                                      UserOpenFileDialog,
+                                      UserSaveFileDialog,
                                       detail::UserCancelRequested};
 const hostsdk::ADMBasicSuite kADMBasicSuite = MakeBasicSuite();
 
@@ -150,6 +191,7 @@ const hostsdk::ADMBasicSuite* ADMBasicSuiteRecord() { return &kADMBasicSuite; }
 const std::vector<Alert>& Alerts() { return State().alerts; }
 void ClearAlerts() { State().alerts.clear(); }
 void SetQuestionAnswer(bool answer) { State().questionAnswer = answer; }
+void AnswerFileDialog(const std::string& path) { State().fileDialogAnswers.push_back(path); }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

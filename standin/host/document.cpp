@@ -175,8 +175,8 @@ ArtId Document::AllocateArt() {
     } else {
         art_.push_back(ArtSlot{});
     }
+    // A free slot already holds fresh art: FreeSlot and Restore leave it so.
     art_[slot].live = true;
-    art_[slot].art = Art{};
     return MakeId(slot, art_[slot].generation);
 }
 
@@ -310,19 +310,22 @@ void Document::FreeSlot(ArtId id) {
 }
 
 void Document::DisposeArt(ArtId id) {
-    Art* art = GetArt(id);
-    if (art == nullptr) return;
-    const std::vector<ArtId> children = art->children;
-    for (ArtId child : children) DisposeArt(child);
-    art = GetArt(id);
-    if (const LayerId owned = art->ownsLayer; owned != 0) {
-        LayerSlot& ls = layers_[IndexOf(owned) - 1];
-        ls.live = false;
-        ls.generation = ++ls.highest;
-        order_.erase(std::remove(order_.begin(), order_.end(), owned), order_.end());
-    }
+    if (GetArt(id) == nullptr) return;
+    // Only the top art leaves its parent's list; the art inside goes with its
+    // parent, so no child is searched for and erased one by one.
     Detach(id);
-    FreeSlot(id);
+    const auto dispose = [this](const auto& self, ArtId one) -> void {
+        const std::vector<ArtId> children = std::move(GetArt(one)->children);
+        for (ArtId child : children) self(self, child);
+        if (const LayerId owned = GetArt(one)->ownsLayer; owned != 0) {
+            LayerSlot& ls = layers_[IndexOf(owned) - 1];
+            ls.live = false;
+            ls.generation = ++ls.highest;
+            order_.erase(std::remove(order_.begin(), order_.end(), owned), order_.end());
+        }
+        FreeSlot(one);
+    };
+    dispose(dispose, id);
 }
 
 ArtId Document::FirstChild(ArtId id) const {

@@ -2,6 +2,7 @@
 // with a chosen code on its nth call, once or from then on, and every call
 // is counted.
 #include <string>
+#include <string_view>
 
 #include "host_state.h"
 
@@ -10,8 +11,10 @@ namespace detail {
 
 hostsdk::HostError EnterCall(const char* function) {
     HostState& state = State();
-    const std::string name(function);
-    const int count = ++state.callCounts[name];
+    const std::string_view name(function);
+    auto counted = state.callCounts.find(name);
+    if (counted == state.callCounts.end()) counted = state.callCounts.emplace(std::string(name), 0).first;
+    const int count = ++counted->second;
     auto it = state.faults.find(name);
     if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
     const hostsdk::HostError code = it->second.code;

@@ -68,6 +68,17 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
             lines->push_back(line);
             continue;
         }
+        if (line.verb == "file") {
+            // The answer of the next file dialog: a path, or cancel.
+            if (rest == "cancel") {
+                line.argument.clear();
+            } else if (!Unquote(rest, &line.argument)) {
+                *error = path + ":" + std::to_string(number) + ": file takes a path or cancel: " + text;
+                return false;
+            }
+            lines->push_back(line);
+            continue;
+        }
         if ((line.verb != "menu" && line.verb != "notify") || !Unquote(rest, &line.argument)) {
             *error = path + ":" + std::to_string(number) + ": not a script line: " + text;
             return false;

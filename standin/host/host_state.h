@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,8 +51,9 @@ struct HostState {
     std::vector<SuiteRequest> requests;              // every acquire and release, in order
 
     // ---- Fault injection, by qualified function name "<suite>.<function>"
-    std::map<std::string, InjectedFault> faults;
-    std::map<std::string, int> callCounts;  // calls since the reset
+    // Looked up by the caller's text without making a string of it.
+    std::map<std::string, InjectedFault, std::less<>> faults;
+    std::map<std::string, int, std::less<>> callCounts;  // calls since the reset
 
     // ---- Memory
     std::map<void*, NamedBlock> namedBlocks;  // live "SP Blocks Suite" blocks
@@ -67,6 +69,8 @@ struct HostState {
     std::vector<Alert> alerts;
     bool questionAnswer = true;  // answer to question alerts: true for OK/yes
     std::function<void(const Alert&)> alertObserver;
+    // Answers for the next file dialogs, oldest first: a path, or empty for Cancel.
+    std::deque<std::string> fileDialogAnswers;
 
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers

@@ -4,10 +4,21 @@
 // that a plug-in that forgets to clear it is caught; frees of pointers that
 // are not live answer an error instead of touching the memory.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "host_state.h"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 namespace standin {
 namespace {
@@ -49,10 +60,27 @@ hostsdk::HostError FreeNamedBlock(void* block) {
 
 // ---- AI Block Suite -----------------------------------------------------------
 
+// Room a host block of `size` bytes is given underneath: whole powers of
+// two, so that a block grown a few elements at a time is moved only
+// log(n) times. The room past the size stays poisoned for the address
+// sanitizer, so a read past the block's end is still caught.
+size_t Room(size_t size) {
+    size_t room = 64;
+    while (room < size && room <= SIZE_MAX / 2) room *= 2;
+    return room < size ? size : room;
+}
+
+void PoisonTail(void* memory, size_t size) {
+    ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(memory) + size, Room(size) - size);
+}
+
+void Unpoison(void* memory, size_t size) { ASAN_UNPOISON_MEMORY_REGION(memory, Room(size)); }
+
 hostsdk::HostError DisposeHostBlock(void* block) {
     auto& blocks = State().hostBlocks;
     auto it = blocks.find(block);
     if (it == blocks.end()) return hostsdk::kBadBlockError;
+    Unpoison(it->first, it->second);
     std::free(it->first);
     blocks.erase(it);
     return hostsdk::kNoError;
@@ -63,8 +91,10 @@ hostsdk::HostError AllocateBlock(size_t size, hostsdk::HostBlock* block) {
     if (block != nullptr) *block = nullptr;
     if (injected != hostsdk::kNoError) return injected;
     if (block == nullptr) return hostsdk::kBadParameterError;
-    void* memory = AllocateFilled(size);
+    void* memory = std::malloc(Room(size));
     if (memory == nullptr) return hostsdk::kOutOfMemoryError;
+    std::memset(memory, detail::kFillPattern, size);
+    PoisonTail(memory, size);
     State().hostBlocks[memory] = size;
     *block = memory;
     return hostsdk::kNoError;
@@ -79,12 +109,26 @@ hostsdk::HostError ResizeBlock(hostsdk::HostBlock block, size_t newSize, hostsdk
     auto it = blocks.find(block);
     if (it == blocks.end()) return hostsdk::kBadBlockError;
     const size_t oldSize = it->second;
-    // On failure the old block stays live and unchanged.
-    void* memory = std::realloc(block, newSize == 0 ? 1 : newSize);
-    if (memory == nullptr) return hostsdk::kOutOfMemoryError;
+    void* memory = block;
+    if (Room(newSize) != Room(oldSize)) {
+        // On failure the old block stays live and unchanged.
+        Unpoison(block, oldSize);
+        memory = std::realloc(block, Room(newSize));
+        if (memory == nullptr) {
+            PoisonTail(block, oldSize);
+            return hostsdk::kOutOfMemoryError;
+        }
+    } else {
+        Unpoison(block, oldSize);
+    }
     if (newSize > oldSize) std::memset(static_cast<unsigned char*>(memory) + oldSize, detail::kFillPattern, newSize - oldSize);
-    blocks.erase(it);
-    blocks[memory] = newSize;
+    PoisonTail(memory, newSize);
+    if (memory != block) {
+        blocks.erase(it);
+        blocks[memory] = newSize;
+    } else {
+        it->second = newSize;
+    }
     *resized = memory;
     return hostsdk::kNoError;
 }
@@ -129,7 +173,10 @@ const hostsdk::AIMdMemorySuite* MdMemorySuiteRecord() { return &kMdMemorySuite; 
 
 void FreeAllBlocks(HostState& state) {
     for (auto& [memory, block] : state.namedBlocks) std::free(memory);
-    for (auto& [memory, size] : state.hostBlocks) std::free(memory);
+    for (auto& [memory, size] : state.hostBlocks) {
+        Unpoison(memory, size);
+        std::free(memory);
+    }
     state.namedBlocks.clear();
     state.hostBlocks.clear();
 }

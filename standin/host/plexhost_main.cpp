@@ -156,6 +156,10 @@ public:
                 standin::QueueDialogAction(name, dialogAction);
                 continue;
             }
+            if (action.verb == "file") {
+                standin::AnswerFileDialog(action.argument);
+                continue;
+            }
             if (action.verb == "select") {
                 std::string error;
                 const bool done = standin::RunSelectLine(action, &error);

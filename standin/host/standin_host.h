@@ -95,6 +95,11 @@ const std::vector<Alert>& Alerts();
 void ClearAlerts();
 // The answer to every later question alert (default true: OK/yes).
 void SetQuestionAnswer(bool answer);
+// The answer of the next open or save file dialog: a path, or empty for
+// Cancel. Unanswered, a save dialog takes its default name in the current
+// folder (its default button) and an open dialog is cancelled (nothing is
+// chosen by default).
+void AnswerFileDialog(const std::string& path);
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 

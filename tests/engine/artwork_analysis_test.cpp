@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/artwork_analysis.h"
 #include "shell/errors.h"
@@ -127,6 +129,54 @@ TEST_F(AnalysisTest, IdenticalPathsAreLinkedEachToItsOwnCopy) {
     EXPECT_NE(Item(LayerAt(0), 0).crossArt, Item(LayerAt(0), 1).crossArt);
     EXPECT_NE(Item(ColorAt(0), 0).crossArt, nullptr);
     EXPECT_NE(Item(ColorAt(0), 1).crossArt, nullptr);
+}
+
+TEST_F(AnalysisTest, ManyDuplicatesLinkAsAFirstUnlinkedScanLinksThem) {
+    // Four shapes (one of them also drawn open) over three layers and three
+    // colours, dealt so that layer and colour order differ: most geometries
+    // are met many times in each separation.
+    const char* shapes[] = {R"(<rect x="0" y="0" width="10" height="10" )",
+                            R"(<rect x="20" y="0" width="10" height="10" )",
+                            R"(<path d="M0 40 L10 40 L10 50 Z" )",
+                            R"(<path d="M0 40 L10 40 L10 50" stroke="#000" )"};
+    const char* fills[] = {"#ff0000", "#00ff00", "#0000ff"};
+    std::string layers[3];
+    for (int k = 0; k < 90; ++k)
+        layers[(k / 2) % 3] += std::string(shapes[(k * 7 / 3) % 4]) + "fill=\"" + fills[k % 3] + "\"/>\n";
+    std::string document;
+    for (int l = 0; l < 3; ++l)
+        document += "<g inkscape:groupmode=\"layer\" inkscape:label=\"L" + std::to_string(l) + "\">" + layers[l] +
+                    "</g>";
+    Load(document);
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+
+    std::vector<PlotArtItem*> layerItems, colorItems;
+    for (int e = 0; e < Model().layerCount; ++e)
+        for (int i = 0; i < LayerAt(e).itemCount; ++i) layerItems.push_back(&Item(LayerAt(e), i));
+    for (int e = 0; e < Model().colorCount; ++e)
+        for (int i = 0; i < ColorAt(e).itemCount; ++i) colorItems.push_back(&Item(ColorAt(e), i));
+    ASSERT_EQ(layerItems.size(), 90u);
+    ASSERT_EQ(colorItems.size(), 90u);
+
+    std::map<hostsdk::ArtHandle, hostsdk::ArtHandle> expected;  // both directions
+    std::set<hostsdk::ArtHandle> taken;
+    for (PlotArtItem* layerItem : layerItems)
+        for (PlotArtItem* colorItem : colorItems) {
+            if (taken.count(colorItem->art) != 0) continue;
+            bool equal = false;
+            ASSERT_EQ(sAIPath->PathsEqual(layerItem->art, colorItem->art, &equal), 0);
+            if (!equal) continue;
+            taken.insert(colorItem->art);
+            expected[layerItem->art] = colorItem->art;
+            expected[colorItem->art] = layerItem->art;
+            break;
+        }
+    EXPECT_EQ(expected.size(), 180u);  // every copy has its partner
+    for (const auto* items : {&layerItems, &colorItems})
+        for (const PlotArtItem* item : *items) {
+            const auto found = expected.find(item->art);
+            EXPECT_EQ(item->crossArt, found == expected.end() ? nullptr : found->second);
+        }
 }
 
 TEST_F(AnalysisTest, OpenPathsWithMeetingEndsAreClosedUntilTheCautionWasShown) {

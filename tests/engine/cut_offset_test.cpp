@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
+#include "engine/path_art.h"
 #include "engine/plot_job_state.h"
 #include "setup/condition_fixture.h"
 #include "shell/art_sets.h"
@@ -61,31 +62,14 @@ protected:
         EXPECT_EQ(sAIArt->NewArt(type, hostsdk::kPlaceInsideOnBottom, parent, &art), 0);
         return art;
     }
-    ArtHandle NewPath(ArtHandle parent, const std::vector<PathSegment>& segments, bool closed = true) {
-        ArtHandle path = NewArt(hostsdk::kPathArt, parent);
-        const auto count = static_cast<int16_t>(segments.size());
-        EXPECT_EQ(sAIPath->SetPathSegmentCount(path, count), 0);
-        EXPECT_EQ(sAIPath->SetPathSegments(path, 0, count, segments.data()), 0);
-        EXPECT_EQ(sAIPath->SetPathClosed(path, closed), 0);
-        return path;
-    }
     // A group whose first child is a compound path of the given members.
     ArtHandle CompoundGroup(const std::vector<std::vector<PathSegment>>& members) {
         ArtHandle group = NewArt(hostsdk::kGroupArt, layerGroup);
         ArtHandle compound = NewArt(hostsdk::kCompoundPathArt, group);
-        for (const auto& m : members) NewPath(compound, m);
+        for (const auto& m : members) NewPathIn(compound, m);
         return group;
     }
 
-    static std::vector<PathSegment> Segments(ArtHandle path) {
-        int16_t count = 0;
-        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
-        std::vector<PathSegment> segments(static_cast<size_t>(count));
-        if (count > 0) {
-            EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0);
-        }
-        return segments;
-    }
     static std::vector<ArtHandle> PathsBelow(ArtHandle root) {
         std::vector<ArtHandle> paths;
         ArtHandle art = nullptr;
@@ -103,7 +87,7 @@ protected:
     }
     // Shoelace area of the anchors carried through m: positive counter-clockwise.
     static double AreaThrough(ArtHandle path, const RealMatrix& m) {
-        const std::vector<PathSegment> s = Segments(path);
+        const std::vector<PathSegment> s = ReadPathSegments(path);
         double twice = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             const RealPoint a = Through(m, s[i].p), b = Through(m, s[(i + 1) % s.size()].p);
@@ -113,7 +97,7 @@ protected:
     }
     static Box BoxOf(ArtHandle path) {
         Box b{1e30, 1e30, -1e30, -1e30};
-        for (const PathSegment& s : Segments(path)) {
+        for (const PathSegment& s : ReadPathSegments(path)) {
             b.left = std::min<double>(b.left, s.p.h);
             b.right = std::max<double>(b.right, s.p.h);
             b.bottom = std::min<double>(b.bottom, s.p.v);
@@ -208,7 +192,7 @@ TEST_F(CutOffsetTest, ResultsStartAtTheAnchorNearestToTheirInputsStart) {
         ASSERT_EQ(OffsetCutPaths(group, kIdentity, distance, 0, 0), 0);
         const auto [o, h] = OuterAndHole(group);
         ASSERT_NE(o, nullptr);
-        const RealPoint oStart = Segments(o)[0].p, hStart = Segments(h)[0].p;
+        const RealPoint oStart = ReadPathSegments(o)[0].p, hStart = ReadPathSegments(h)[0].p;
         if (distance > 0) {
             // Round corner outside, sharp corner inside the hole.
             EXPECT_NEAR(std::hypot(oStart.h - 100, oStart.v - 0), d, 0.01);
@@ -246,19 +230,19 @@ TEST_F(CutOffsetTest, DirectionsOnlySetsDirectionsAndOffsetsNothing) {
 TEST_F(CutOffsetTest, OnlyTheFirstChildCompoundIsOffsetAndTagsAreGone) {
     // A group whose first child is a plain path: nothing happens.
     ArtHandle plain = NewArt(hostsdk::kGroupArt, layerGroup);
-    ArtHandle lone = NewPath(plain, Square(0, 0, 50));
+    ArtHandle lone = NewPathIn(plain, Square(0, 0, 50));
     ASSERT_EQ(OffsetCutPaths(plain, kIdentity, 1.0f, 0, 0), 0);
     EXPECT_EQ(PathsBelow(plain).size(), 1u);
     EXPECT_NEAR(BoxOf(lone).left, 0, 1e-6);
 
     // An open path below the compound path stays as it was, without the tag.
     ArtHandle group = CompoundGroup({Square(0, 0, 100)});
-    ArtHandle open = NewPath(group, {Corner(0, 200), Corner(100, 200), Corner(100, 300)}, false);
-    const std::vector<PathSegment> before = Segments(open);
+    ArtHandle open = NewPathIn(group, {Corner(0, 200), Corner(100, 200), Corner(100, 300)}, false);
+    const std::vector<PathSegment> before = ReadPathSegments(open);
     ASSERT_EQ(OffsetCutPaths(group, kIdentity, 1.0f, 0, 0), 0);
     const std::vector<ArtHandle> paths = PathsBelow(group);
     ASSERT_EQ(paths.size(), 2u);
-    const std::vector<PathSegment> after = Segments(open);
+    const std::vector<PathSegment> after = ReadPathSegments(open);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].p.h, before[i].p.h);
@@ -316,7 +300,7 @@ TEST_F(ToolDifferenceTest, HalfTheMillingDifferenceIsApplied) {
     for (const MillingCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetMilling(c.row0, c.row1);
-        ArtHandle path = NewPath(layerGroup, Square(0, 0, 100, c.clockwise));
+        ArtHandle path = NewPathIn(layerGroup, Square(0, 0, 100, c.clockwise));
         std::vector<ArtHandle> pieces{nullptr};  // pieces are appended
         int32_t applied = -1;
         ASSERT_EQ(OffsetForToolDifference(path, kIdentity, 0, 1, RealPoint{0, 0}, &pieces, &applied), 0);
@@ -334,7 +318,7 @@ TEST_F(ToolDifferenceTest, HalfTheMillingDifferenceIsApplied) {
 
 TEST_F(ToolDifferenceTest, AFailedConditionReadIsReturnedWithNoPieces) {
     SetMilling("2", "4");
-    ArtHandle path = NewPath(layerGroup, Square(0, 0, 100));
+    ArtHandle path = NewPathIn(layerGroup, Square(0, 0, 100));
     std::vector<ArtHandle> pieces;
     int32_t applied = -1;
     EXPECT_NE(OffsetForToolDifference(path, kIdentity, 0, 5, RealPoint{0, 0}, &pieces, &applied), 0);

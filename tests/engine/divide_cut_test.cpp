@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
+#include "engine/path_art.h"
 #include "engine/path_geometry.h"
 #include "setup/condition_fixture.h"
 
@@ -78,22 +79,7 @@ protected:
     }
 
     ArtHandle NewPath(const std::vector<PathSegment>& segments, bool closed = true) {
-        ArtHandle path = nullptr;
-        EXPECT_EQ(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceInsideOnBottom, layerGroup, &path), 0);
-        const auto count = static_cast<int16_t>(segments.size());
-        EXPECT_EQ(sAIPath->SetPathSegmentCount(path, count), 0);
-        EXPECT_EQ(sAIPath->SetPathSegments(path, 0, count, segments.data()), 0);
-        EXPECT_EQ(sAIPath->SetPathClosed(path, closed), 0);
-        return path;
-    }
-    static std::vector<PathSegment> Segments(ArtHandle path) {
-        int16_t count = 0;
-        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
-        std::vector<PathSegment> segments(static_cast<size_t>(count));
-        if (count > 0) {
-            EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0);
-        }
-        return segments;
+        return NewPathIn(layerGroup, segments, closed);
     }
     static bool Tagged(ArtHandle art, const char* tag) {
         char value[8];
@@ -158,7 +144,7 @@ TEST_F(DivideCutTest, PiecesTable) {
             bool closed = true;
             ASSERT_EQ(sAIPath->GetPathClosed(pieces[k], &closed), 0);
             EXPECT_FALSE(closed);
-            const std::vector<PathSegment> got = Segments(pieces[k]);
+            const std::vector<PathSegment> got = ReadPathSegments(pieces[k]);
             ASSERT_EQ(got.size(), c.pieces[k].size());
             for (size_t a = 0; a < got.size(); ++a) {
                 EXPECT_EQ(got[a].p.h, c.pieces[k][a].p.h) << "anchor " << a;
@@ -166,7 +152,7 @@ TEST_F(DivideCutTest, PiecesTable) {
             }
         }
         // The path itself is as it was.
-        const std::vector<PathSegment> after = Segments(path);
+        const std::vector<PathSegment> after = ReadPathSegments(path);
         ASSERT_EQ(after.size(), c.path.size());
         for (size_t a = 0; a < after.size(); ++a) {
             EXPECT_EQ(after[a].p.h, c.path[a].p.h);
@@ -185,7 +171,7 @@ TEST_F(DivideCutTest, BackwardPieceRunsTheCurveBackwards) {
     std::vector<ArtHandle> pieces;
     ASSERT_EQ(SplitInToOutPath(path, &pieces), 0);
     ASSERT_EQ(pieces.size(), 3u);
-    const std::vector<PathSegment> back = Segments(pieces[1]);
+    const std::vector<PathSegment> back = ReadPathSegments(pieces[1]);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].p.v, 50.0f);
     EXPECT_EQ(back[0].out.h, -5.0f);  // B's in-handle leads out of B
@@ -233,7 +219,7 @@ TEST_F(DivideCutTest, DividePointsTable) {
         }
         PlotPathRecord record = Record(path, "D");
         ASSERT_EQ(SplitCornersForDivideCut("D", kIdentity, &record), 0);
-        const std::vector<PathSegment> s = Segments(path);
+        const std::vector<PathSegment> s = ReadPathSegments(path);
         EXPECT_EQ(s.size(), 4 + c.points.size());
         const std::vector<double> at = DividePointPositions(s);
         ASSERT_EQ(at.size(), c.points.size());
@@ -272,7 +258,7 @@ TEST_F(DivideCutTest, StartSegmentBecomesAnchorZero) {
     PlotPathRecord record = Record(path, "D", 2);
     ASSERT_EQ(SplitCornersForDivideCut("D", kIdentity, &record), 0);
     EXPECT_EQ(record.startSegment, 0);
-    const std::vector<PathSegment> s = Segments(path);
+    const std::vector<PathSegment> s = ReadPathSegments(path);
     EXPECT_EQ(s[0].p.h, 100.0f);  // C
     EXPECT_EQ(s[0].p.v, 50.0f);
     // Measured from C the divide points still sit Length before each corner.
@@ -294,7 +280,7 @@ TEST_F(DivideCutTest, PreparedRectangleIsCutInEightPieces) {
     // Every divide point is reached once from each side: pieces pair up at
     // their last anchors.
     for (size_t k = 0; k < pieces.size(); k += 2) {
-        const std::vector<PathSegment> a = Segments(pieces[k]), b = Segments(pieces[k + 1]);
+        const std::vector<PathSegment> a = ReadPathSegments(pieces[k]), b = ReadPathSegments(pieces[k + 1]);
         EXPECT_EQ(a.back().p.h, b.back().p.h);
         EXPECT_EQ(a.back().p.v, b.back().p.v);
         EXPECT_FALSE(a.front().p.h == b.front().p.h && a.front().p.v == b.front().p.v);
@@ -397,9 +383,9 @@ TEST_F(DivideCutTest, EveryHostFailureIsReturned) {
         if (code == 0) code = SplitInToOutPath(hole, &pieces);
         standin::FailCall(call, hostsdk::kNoError);
         *reached = standin::CallCount(call) - before;
-        result->hole = Segments(hole);
+        result->hole = ReadPathSegments(hole);
         result->pieces.clear();
-        for (ArtHandle p : pieces) result->pieces.push_back(Segments(p));
+        for (ArtHandle p : pieces) result->pieces.push_back(ReadPathSegments(p));
         return code;
     };
     const char* calls[] = {"AI Path Suite.GetPathSegmentCount", "AI Path Suite.GetPathSegments",
@@ -455,12 +441,12 @@ TEST_F(DivideCutTest, PreparationTouchesOnlyNamedClosedPathsWithDivideCut) {
     ASSERT_EQ(PrepareDivideCutPaths(kIdentity, records.data(), static_cast<int32_t>(records.size())), 0);
     EXPECT_TRUE(Tagged(hole, kInsidePathTag));
     EXPECT_TRUE(Tagged(hole, kBothSidesCutTag));
-    EXPECT_EQ(Segments(hole).size(), 8u);
+    EXPECT_EQ(ReadPathSegments(hole).size(), 8u);
     EXPECT_EQ(records[1].startSegment, 0);
     EXPECT_FALSE(Tagged(outer, kBothSidesCutTag));  // its convex corners need no divide
     for (ArtHandle p : {open, unnamed, off}) {
         EXPECT_FALSE(Tagged(p, kBothSidesCutTag));
-        EXPECT_EQ(Segments(p).size(), 4u);
+        EXPECT_EQ(ReadPathSegments(p).size(), 4u);
     }
     EXPECT_EQ(records[3].startSegment, 1);
     EXPECT_EQ(records[4].startSegment, 1);
@@ -475,7 +461,7 @@ TEST_F(DivideCutTest, NothingIsPreparedWhereDivideCutIsNotUsed) {
         std::vector<PlotPathRecord> records{Record(outer, "D"), Record(hole, "D", 1)};
         ASSERT_EQ(PrepareDivideCutPaths(kIdentity, records.data(), 2), 0);
         EXPECT_FALSE(Tagged(hole, kInsidePathTag));
-        EXPECT_EQ(Segments(hole).size(), 4u);
+        EXPECT_EQ(ReadPathSegments(hole).size(), 4u);
         EXPECT_EQ(records[1].startSegment, 1);
     }
 }

@@ -17,6 +17,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/model_capabilities.h"
+#include "engine/path_art.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
@@ -96,22 +97,7 @@ protected:
     }
 
     ArtHandle NewPath(const std::vector<PathSegment>& segments, bool closed = true) {
-        ArtHandle path = nullptr;
-        EXPECT_EQ(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceInsideOnBottom, layerGroup, &path), 0);
-        const auto count = static_cast<int16_t>(segments.size());
-        EXPECT_EQ(sAIPath->SetPathSegmentCount(path, count), 0);
-        EXPECT_EQ(sAIPath->SetPathSegments(path, 0, count, segments.data()), 0);
-        EXPECT_EQ(sAIPath->SetPathClosed(path, closed), 0);
-        return path;
-    }
-    static std::vector<PathSegment> Segments(ArtHandle path) {
-        int16_t count = 0;
-        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
-        std::vector<PathSegment> segments(static_cast<size_t>(count));
-        if (count > 0) {
-            EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0);
-        }
-        return segments;
+        return NewPathIn(layerGroup, segments, closed);
     }
     static std::string SpoolText() {
         std::fflush(gPlotJob.spoolFile);
@@ -268,7 +254,7 @@ TEST_F(MillingTest, LeadInFollowsTheCurvedClosingSegment) {
     };
     ArtHandle path = NewPath(shape);
     ASSERT_EQ(InsertLeadInPoint(path, kIdentity), 0);
-    const std::vector<PathSegment> s = Segments(path);
+    const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 6u);
     // B: the closing curve (100,0) (100,0) (30,30) (0,0) at t 0.9.
     const double t = 0.9, u = 1 - t;
@@ -304,7 +290,7 @@ TEST_F(MillingTest, LeadInOfAMirroredPlotIsInserted) {
     gSettings->mirror = 1;
     ArtHandle path = NewPath(Rectangle(100, 50));
     ASSERT_EQ(InsertLeadInPoint(path, RealMatrix{-1, 0, 0, 1, 0, 0}), 0);
-    const std::vector<PathSegment> s = Segments(path);
+    const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 6u);
     EXPECT_GT(std::hypot(s[0].p.h, s[0].p.v), 5.0);
 }
@@ -314,7 +300,7 @@ TEST_F(MillingTest, LeadInOfASingularMatrixFails) {
     PathSegment lead{};
     EXPECT_EQ(ComputeLeadInPoint(path, RealMatrix{0, 0, 0, 0, 0, 0}, &lead), hostsdk::kSingularMatrixError);
     EXPECT_EQ(InsertLeadInPoint(path, RealMatrix{0, 0, 0, 0, 0, 0}), hostsdk::kSingularMatrixError);
-    EXPECT_EQ(Segments(path).size(), 4u);
+    EXPECT_EQ(ReadPathSegments(path).size(), 4u);
 }
 
 // ---- Micro-joint split -------------------------------------------------------------------------
@@ -412,7 +398,7 @@ TEST_F(MillingTest, MicroJointSplitTable) {
         gSettings->offsetJointLength = c.leadIn;
         ArtHandle path = NewPath(c.shape);
         ASSERT_EQ(SplitPathForMicroJoints(path, c.m), 0);
-        ExpectJoints(Segments(path), c.m, c.joints);
+        ExpectJoints(ReadPathSegments(path), c.m, c.joints);
     }
 }
 
@@ -420,7 +406,7 @@ TEST_F(MillingTest, MicroJointSplitOfNoJointsChangesNothing) {
     gSettings->microJointNumber = 0;
     ArtHandle path = NewPath(Rectangle(100, 100));
     ASSERT_EQ(SplitPathForMicroJoints(path, kIdentity), 0);
-    const std::vector<PathSegment> s = Segments(path);
+    const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 4u);
     for (const PathSegment& segment : s) EXPECT_EQ(segment.corner, 1);
 }
@@ -430,7 +416,7 @@ TEST_F(MillingTest, LeadInThenJointsEndAtTheLeadInPoint) {
     ArtHandle path = NewPath(Rectangle(100, 100));
     ASSERT_EQ(InsertLeadInPoint(path, kIdentity), 0);
     ASSERT_EQ(SplitPathForMicroJoints(path, kIdentity), 0);
-    const std::vector<PathSegment> s = Segments(path);
+    const std::vector<PathSegment> s = ReadPathSegments(path);
     // The last joint runs over the start corner and the lead-out: it ends
     // at the lead-in point (anchor 0), 10 pt + 2 mm long.
     double total = 0;
@@ -483,7 +469,7 @@ TEST_F(MillingTest, CollectedPiecesTable) {
             bool closed = true;
             ASSERT_EQ(sAIPath->GetPathClosed(gap.art, &closed), 0);
             EXPECT_FALSE(closed);
-            const std::vector<PathSegment> piece = Segments(gap.art);
+            const std::vector<PathSegment> piece = ReadPathSegments(gap.art);
             const std::vector<int>& want = c.pieces[static_cast<size_t>(g)];
             ASSERT_EQ(piece.size(), want.size());
             for (size_t k = 0; k < want.size(); ++k) {
@@ -612,7 +598,7 @@ TEST_F(MillingTest, EveryHostFailureIsReturned) {
         if (code == 0) code = CollectMicroJointGaps("M", 0, path, m, 1, 2);
         standin::FailCall(call, hostsdk::kNoError);
         *reached = standin::CallCount(call) - before;
-        *segments = Segments(path);
+        *segments = ReadPathSegments(path);
         *gaps = MicroJointGaps().count;
         return code;
     };

@@ -122,6 +122,7 @@ TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
     gSettings->frameMarginWidth = 7 * kMm;
     gSettings->tilBuildOrder = 3;
     gSettings->dialogBounds = {0, 0, 0, 0};
+    std::snprintf(gSettings->unit, sizeof gSettings->unit, "<kUnitInch>");
     Script(kPlotDialogName, {"click 11"});
     EXPECT_EQ(Plot(), 0);
     const standin::DialogRun* run = LastRun(kPlotDialogName);
@@ -138,6 +139,10 @@ TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
     EXPECT_FALSE(HasErrorAlert());
 
     const char* prefix = "Plexant51";
+    // The unit popup gives back the key it was filled with.
+    EXPECT_STREQ(gSettings->unit, "<kUnitInch>");
+    ASSERT_NE(standin::FindPreference(prefix, "Unit"), nullptr);
+    EXPECT_EQ(standin::FindPreference(prefix, "Unit")->bytes, "<kUnitInch>");
     ASSERT_NE(standin::FindPreference(prefix, "FrameMarginWidth"), nullptr);
     EXPECT_NEAR(standin::FindPreference(prefix, "FrameMarginWidth")->realValue, 7 * kMm, 1e-3);
     ASSERT_NE(standin::FindPreference(prefix, "TilBuildOrder"), nullptr);
@@ -155,6 +160,21 @@ TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
     EXPECT_EQ(standin::LiveArtSetCount(), sets);
     EXPECT_EQ(gSettings->collected.layerCount, 0);
     EXPECT_EQ(gSettings->plotDialog, nullptr);
+}
+
+TEST_F(PlotDialogTest, TheCloseBoxKeepsTheSettingsAsCloseDoes) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Load(kStickers);
+    for (const char* ending : {"end 2", "end 0"}) {
+        standin::ClearPreferences();
+        gSettings->markSize = 6 * kMm;
+        Script(kPlotDialogName, {ending});
+        EXPECT_EQ(Plot(), 0);
+        const standin::PreferenceValue* mark = standin::FindPreference("Plexant51", "MarkSize");
+        ASSERT_NE(mark, nullptr) << ending;
+        EXPECT_NEAR(mark->realValue, 6 * kMm, 1e-3) << ending;
+        EXPECT_NE(standin::FindPreference("Plexant51", "DialogBounds"), nullptr) << ending;
+    }
 }
 
 TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) {

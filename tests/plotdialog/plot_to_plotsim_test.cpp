@@ -102,7 +102,9 @@ private:
 
 // Runs one plot with the given plot-dialog actions; the cut plotsim recorded.
 Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
-    const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plot_to_plotsim" / name;
+    // A folder (and a port link) of this process's own: test processes run side by side.
+    const fs::path work =
+        fs::path(PLEXANT_BIN_DIR) / "plot_to_plotsim" / (std::to_string(::getpid()) + "-ai" + std::to_string(PLEXANT_HOST_VERSION)) / name;
     fs::remove_all(work);
     fs::create_directories(work / "com");
     fs::create_directories(work / "config");
@@ -150,7 +152,11 @@ Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
     int simStatus = 0;
     waitpid(sim, &simStatus, 0);
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
-    return ReadCut(json);
+    Cut cut = ReadCut(json);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    fs::remove(work.parent_path(), ignored);  // once empty
+    return cut;
 }
 
 constexpr double kTolerance = 0.05;  // mm: a step or two

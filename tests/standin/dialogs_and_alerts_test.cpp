@@ -1,5 +1,8 @@
 // The host's dialog manager (modal dialogs with their user data) and the
 // alerts of both alert suites.
+#include <filesystem>
+#include <string>
+
 #include "host_fixture.h"
 
 namespace {
@@ -64,3 +67,25 @@ TEST_F(DialogsAndAlertsTest, EveryAlertIsRecordedObservedAndQuestionsAnswered) {
 }
 
 }  // namespace
+
+TEST_F(DialogsAndAlertsTest, FileDialogsTakeTheirAnswersInOrderOrTheirDefaultButton) {
+    auto* user = Acquire<hostsdk::AIUserSuite>();
+    ASSERT_NE(user, nullptr);
+    char path[64];
+    // Unanswered: Save takes the default name in the current folder; Open has
+    // no default file and is cancelled.
+    ASSERT_EQ(user->SaveFileDialog("Save", "PXCommand.dat", path, sizeof path), 0);
+    EXPECT_EQ(std::filesystem::path(path), std::filesystem::current_path() / "PXCommand.dat");
+    EXPECT_EQ(user->OpenFileDialog("Open", path, sizeof path), hostsdk::kCanceledError);
+    EXPECT_STREQ(path, "");
+    // Answers are taken oldest first; an empty answer is Cancel; a path that
+    // does not fit is refused, never cut.
+    standin::AnswerFileDialog("/tmp/first.dat");
+    standin::AnswerFileDialog("");
+    standin::AnswerFileDialog("/tmp/" + std::string(100, 'x'));
+    ASSERT_EQ(user->OpenFileDialog("Open", path, sizeof path), 0);
+    EXPECT_STREQ(path, "/tmp/first.dat");
+    EXPECT_EQ(user->SaveFileDialog("Save", "PXCommand.dat", path, sizeof path), hostsdk::kCanceledError);
+    EXPECT_EQ(user->SaveFileDialog("Save", "PXCommand.dat", path, sizeof path), hostsdk::kBadParameterError);
+    EXPECT_STREQ(path, "");
+}
