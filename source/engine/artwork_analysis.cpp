@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plotdialog/plot_services.h"
+#include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -66,47 +67,6 @@ void CopyCut(char* field, size_t size, const char* text) {
 
 void TestCancel() {
     if (IsProgressCancelled()) RaiseIfError(UserCanceled);
-}
-
-int16_t ArtType(ArtHandle art) {
-    int16_t type = hostsdk::kUnknownArt;
-    RaiseIfError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-ArtHandle Parent(ArtHandle art) {
-    ArtHandle parent = nullptr;
-    RaiseIfError(sAIArt->GetArtParent(art, &parent));
-    return parent;
-}
-
-ArtHandle FirstChild(ArtHandle art) {
-    ArtHandle child = nullptr;
-    RaiseIfError(sAIArt->GetArtFirstChild(art, &child));
-    return child;
-}
-
-ArtHandle Sibling(ArtHandle art) {
-    ArtHandle sibling = nullptr;
-    RaiseIfError(sAIArt->GetArtSibling(art, &sibling));
-    return sibling;
-}
-
-ArtHandle LayerRoot(LayerHandle layer) {
-    ArtHandle root = nullptr;
-    RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &root));
-    return root;
-}
-
-bool HasTag(ArtHandle art, const char* name) {
-    char value[1];
-    return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
-}
-
-bool Attribute(ArtHandle art, int32_t which) {
-    int32_t attr = 0;
-    RaiseIfError(sAIArt->GetArtUserAttr(art, which, &attr));
-    return (attr & which) != 0;
 }
 
 // The art of an art set filled by `fill`, the set disposed before any raise.
@@ -198,8 +158,8 @@ bool AcceptOpenPath(ArtHandle path) {
 
 bool AcceptArtForPlot(ArtHandle art) {
     if (gSettings->dispLayerOnly != 0 && !IsArtVisible(art)) return false;
-    if (Model().plotSelectionOnly != 0 && !Attribute(art, hostsdk::kArtSelected)) return false;
-    const int16_t type = ArtType(art);
+    if (Model().plotSelectionOnly != 0 && UserAttrOf(art, hostsdk::kArtSelected) == 0) return false;
+    const int16_t type = ArtTypeOf(art);
     if (type == hostsdk::kPlacedArt || type == hostsdk::kRasterArt || type == hostsdk::kPluginArt ||
         type == hostsdk::kMeshArt) {
         if (gRun.otherCheck) {
@@ -214,9 +174,9 @@ bool AcceptArtForPlot(ArtHandle art) {
     RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
     if (!style.fillPaint && !style.strokePaint) return false;
     if (IsRegisterMarkArt(art, 0)) return true;
-    if (HasTag(art, kWeedTag)) return true;
+    if (ArtHasTagQuietly(art, kWeedTag)) return true;
     if (gRun.lineWidth) {
-        if (HasTag(art, kExtractFrameTag)) return true;
+        if (ArtHasTagQuietly(art, kExtractFrameTag)) return true;
         if (style.strokePaint) {
             gRun.lineWidth = false;
             AskBoundCaution(kLineWidthCaution, &gSettings->lineWidth, "LineWidth");
@@ -232,13 +192,13 @@ bool AcceptArtForPlot(ArtHandle art) {
 // Depth first through groups (and art of unknown type with children);
 // compound paths are not entered. Null at the end of the layer's tree.
 ArtHandle NextAnalyzedArt(ArtHandle art) {
-    const int16_t type = ArtType(art);
+    const int16_t type = ArtTypeOf(art);
     if (type == hostsdk::kGroupArt || type == hostsdk::kUnknownArt) {
-        ArtHandle child = FirstChild(art);
+        ArtHandle child = FirstChildOf(art);
         if (child != nullptr) return child;
     }
-    for (ArtHandle current = art; current != nullptr; current = Parent(current)) {
-        ArtHandle sibling = Sibling(current);
+    for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
+        ArtHandle sibling = NextSiblingOf(current);
         if (sibling != nullptr) return sibling;
     }
     return nullptr;
@@ -248,7 +208,7 @@ ArtHandle NextAnalyzedArt(ArtHandle art) {
 
 ArtHandle NewEntryGroup(LayerHandle workingLayer) {
     ArtHandle group = nullptr;
-    RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnBottom, LayerRoot(workingLayer), &group));
+    RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnBottom, LayerGroupOf(workingLayer), &group));
     return group;
 }
 
@@ -296,7 +256,7 @@ void CopyIntoGroup(ArtHandle art, ArtHandle group) {
     ArtHandle copy = nullptr;
     RaiseIfError(sAIArt->DuplicateArt(art, hostsdk::kPlaceInsideOnBottom, group, &copy));
     RaiseIfError(sAIArt->SetArtUserAttr(copy, hostsdk::kArtHidden, 0));
-    if (ArtType(copy) == hostsdk::kPathArt) {
+    if (ArtTypeOf(copy) == hostsdk::kPathArt) {
         hostsdk::PathStyle style{};
         RaiseIfError(sAIPathStyle->GetPathStyle(copy, &style));
         if (style.clip) {
@@ -318,10 +278,10 @@ void LayerPass() {
             RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
             if (!visible) continue;
         }
-        for (ArtHandle art = LayerRoot(layer); art != nullptr; art = NextAnalyzedArt(art)) {
+        for (ArtHandle art = LayerGroupOf(layer); art != nullptr; art = NextAnalyzedArt(art)) {
             TestCancel();
             if (!AcceptArtForPlot(art)) continue;
-            const int16_t type = ArtType(art);
+            const int16_t type = ArtTypeOf(art);
             if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) continue;
             if (group == nullptr) group = AddLayerEntry(layer);
             CopyIntoGroup(art, group);
@@ -332,16 +292,16 @@ void LayerPass() {
 // The path whose colour classes a compound path: its first leaf, first
 // children followed down through groups; null when that leaf is no path.
 ArtHandle FirstMemberPath(ArtHandle compound) {
-    ArtHandle art = FirstChild(compound);
-    while (art != nullptr && ArtType(art) == hostsdk::kGroupArt) art = FirstChild(art);
-    if (art != nullptr && ArtType(art) == hostsdk::kPathArt) return art;
+    ArtHandle art = FirstChildOf(compound);
+    while (art != nullptr && ArtTypeOf(art) == hostsdk::kGroupArt) art = FirstChildOf(art);
+    if (art != nullptr && ArtTypeOf(art) == hostsdk::kPathArt) return art;
     return nullptr;
 }
 
 void ColorPass() {
-    for (ArtHandle art = LayerRoot(Model().layerCopyLayer); art != nullptr; art = NextAnalyzedArt(art)) {
+    for (ArtHandle art = LayerGroupOf(Model().layerCopyLayer); art != nullptr; art = NextAnalyzedArt(art)) {
         TestCancel();
-        const int16_t type = ArtType(art);
+        const int16_t type = ArtTypeOf(art);
         if (type == hostsdk::kPathArt) {
             CopyIntoGroup(art, FindOrAddColorEntry(art));
         } else if (type == hostsdk::kCompoundPathArt) {
@@ -693,13 +653,13 @@ int32_t CollectEntryItems(int32_t kind) {
         if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
             RaiseIfError(hostsdk::kBadParameterError);
         if (layer == nullptr) return;
-        ArtHandle root = LayerRoot(layer);
+        ArtHandle root = LayerGroupOf(layer);
         for (ArtHandle art :
              ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
             TestCancel();
-            if (ArtType(art) != hostsdk::kPathArt) continue;
+            if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
             ArtHandle group = art;
-            for (ArtHandle parent = Parent(group); parent != nullptr && parent != root; parent = Parent(group))
+            for (ArtHandle parent = ParentOf(group); parent != nullptr && parent != root; parent = ParentOf(group))
                 group = parent;
             hostsdk::HostBlock* items = nullptr;
             int32_t* itemCount = nullptr;

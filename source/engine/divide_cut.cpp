@@ -26,7 +26,6 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
 constexpr double kPi = 3.1415927;
-constexpr float kLengthFlatness = 0.01f;
 constexpr double kDividePointsPerMm = 2.834645669291339;
 
 // ---- Segments and tags --------------------------------------------------------------------
@@ -40,12 +39,6 @@ int32_t Corner(ArtHandle path, int16_t index) {
 void AddCorner(ArtHandle path, int16_t index, int32_t bits) { RaiseIfError(SetSegmentCorner(path, index, bits)); }
 
 void Tag(ArtHandle art, const char* name) { RaiseIfError(sAITag->SetTag(art, name, "")); }
-
-float CurveLength(const RealBezier& curve) {
-    float length = 0;
-    RaiseIfError(sAIRealBezier->BezierLength(&curve, kLengthFlatness, &length));
-    return length;
-}
 
 // The entry of the named condition in the current list; a read of a missing
 // one fails in the list itself.
@@ -119,7 +112,7 @@ void MarkCorners(ArtHandle path, const RealMatrix& m, const DivideCutValues& v, 
         const RealBezier curve = SegmentCurveThrough(path, i, m);
         const int16_t next = NextIndex(i, n);
         const RealBezier following = SegmentCurveThrough(path, next, m);
-        run += CurveLength(curve);
+        run += CurveLengthOf(curve);
         const double turn = (TurnAngleAtAnchor(curve, following) - kPi) * 180.0 / kPi;
         if (v.limit <= run && v.length < run) {
             const bool sharp = inside == clockwise ? turn < -v.angle : turn > v.angle;
@@ -160,7 +153,7 @@ bool InsertDividePoints(ArtHandle path, const RealMatrix& m, const DivideCutValu
         // inside the run; the step bound keeps a degenerate run from looping.
         for (int16_t step = 0; step < n; ++step) {
             curve = SegmentCurveThrough(path, s, m);
-            length = CurveLength(curve);
+            length = CurveLengthOf(curve);
             acc += length;
             if (v.length <= acc) break;
             if (step + 1 < n) s = forward ? NextIndex(s, n) : PrevIndex(s, n);

@@ -60,12 +60,6 @@ RealBezier SegmentCurve(const std::vector<PathSegment>& s, size_t i) {
     return RealBezier{a.p, a.out, b.in, b.p};
 }
 
-float CurveLength(const RealBezier& curve) {
-    float length = 0;
-    RaiseIfError(sAIRealBezier->BezierLength(&curve, kJointLengthFlatness, &length));
-    return length;
-}
-
 RealPoint Evaluate(const RealBezier& curve, float t) {
     RealPoint p{};
     sAIRealBezier->EvaluateBezier(&curve, t, &p);
@@ -228,7 +222,7 @@ int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
         const float jointLength = static_cast<float>(gSettings->microJointLength * kJointPointsPerMm);
 
         float total = 0;
-        for (int16_t i = 0; i < SegmentCountOf(path); ++i) total += CurveLength(SegmentCurveThrough(path, i, m));
+        for (int16_t i = 0; i < SegmentCountOf(path); ++i) total += CurveLengthOf(SegmentCurveThrough(path, i, m));
 
         // The joints in arc length. Joints longer than their stretch overlap;
         // overlapping ones are cut as their union, so that no stretch inside
@@ -266,7 +260,7 @@ int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
             bool ended = false;
             for (int16_t i = 0; i < SegmentCountOf(path); ++i) {
                 const RealBezier curve = SegmentCurveThrough(path, i, m);
-                const float length = CurveLength(curve);
+                const float length = CurveLengthOf(curve);
                 remain -= length;
                 rest -= length;
                 if (!inJoint && remain < 0) {

@@ -34,7 +34,6 @@ constexpr int32_t kJointEndFlag = 16;
 constexpr float kLeadInLength = 5.6692914962768555f;   // points: 2 mm on the sheet
 constexpr double kJointPointsPerMm = 2.834645669291339;
 constexpr float kSuspendParkBeyond = 283.4645690917969f;  // points: 100 mm beyond the plotted height
-constexpr float kJointLengthFlatness = 0.009999999776482582f;
 
 // ---- Records -----------------------------------------------------------------------
 

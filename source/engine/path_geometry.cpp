@@ -403,6 +403,12 @@ int32_t ReversePath(ArtHandle path) {
     });
 }
 
+float CurveLengthOf(const RealBezier& b) {
+    float length = 0;
+    RaiseIfError(sAIRealBezier->BezierLength(&b, kLengthFlatness, &length));
+    return length;
+}
+
 void FindLengthParameter(const RealBezier& b, float length, RealBezier* first, RealBezier* rest) {
     const float target = length < 0 ? 0.0f : length;
     // Bisection on 0 .. 1: the split never leaves the curve and the search

@@ -80,6 +80,9 @@ int32_t RotatePathStart(hostsdk::ArtHandle path, int16_t n);
 // path is left as it is.
 int32_t ReversePath(hostsdk::ArtHandle path);
 
+// The length of b in points, measured by the host with flatness 0.01. Raises
+// a failure of the host's measuring.
+float CurveLengthOf(const hostsdk::RealBezier& b);
 // Splits b where its first part is `length` points long (negative: 0), to
 // within one point; the split never leaves the curve, and for a length
 // beyond the curve's own the whole curve comes back as *first. Raises a

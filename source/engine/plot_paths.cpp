@@ -23,6 +23,7 @@
 #include "engine/tool_commands.h"
 #include "plotdialog/plot_services.h"
 #include "setup/condition_list.h"
+#include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -45,7 +46,6 @@ using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
 constexpr int kMillingToolDiameterParam = 9;  // CondParamId of the milling tool diameter, mm
-constexpr int kTagValueSize = 256;
 // Bands up to this size are ordered by the plain scan; the tree pays off above it.
 constexpr int32_t kLinearBandLimit = 32;
 
@@ -58,48 +58,17 @@ RealPoint Transform(const RealMatrix& m, const RealPoint& p) {
     return out;
 }
 
-int16_t SegmentCount(ArtHandle path) {
-    int16_t count = 0;
-    RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    return count;
-}
-
-bool IsClosed(ArtHandle path) {
-    bool closed = false;
-    RaiseIfError(sAIPath->GetPathClosed(path, &closed));
-    return closed;
-}
-
-PathSegment Segment(ArtHandle path, int16_t index) {
-    PathSegment segment{};
-    RaiseIfError(sAIPath->GetPathSegments(path, index, 1, &segment));
-    return segment;
-}
-
-std::vector<PathSegment> Segments(ArtHandle path) {
-    const int16_t count = SegmentCount(path);
-    std::vector<PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
-    if (count > 0) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
-    return segments;
-}
-
 // The curve from anchor a to anchor b.
 RealBezier CurveBetween(const PathSegment& a, const PathSegment& b) { return RealBezier{a.p, a.out, b.in, b.p}; }
 
-float CurveLength(const RealBezier& curve) {
-    float length = 0;
-    RaiseIfError(sAIRealBezier->BezierLength(&curve, kPathLengthFlatness, &length));
-    return length;
-}
-
 // The path's length in document points, the closing curve included for a closed path.
 double PathLength(ArtHandle path) {
-    const std::vector<PathSegment> segments = Segments(path);
+    const std::vector<PathSegment> segments = SegmentsOf(path);
     const size_t n = segments.size();
     if (n < 2) return 0;
-    const size_t curves = IsClosed(path) ? n : n - 1;
+    const size_t curves = IsPathClosed(path) ? n : n - 1;
     double length = 0;
-    for (size_t i = 0; i < curves; ++i) length += CurveLength(CurveBetween(segments[i], segments[(i + 1) % n]));
+    for (size_t i = 0; i < curves; ++i) length += CurveLengthOf(CurveBetween(segments[i], segments[(i + 1) % n]));
     return length;
 }
 
@@ -107,17 +76,6 @@ RealRect ArtBounds(ArtHandle art) {
     RealRect bounds{};
     RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
     return bounds;
-}
-
-int16_t ArtType(ArtHandle art) {
-    int16_t type = hostsdk::kUnknownArt;
-    RaiseIfError(sAIArt->GetArtType(art, &type));
-    return type;
-}
-
-bool HasTag(ArtHandle art, const char* name) {
-    char value[kTagValueSize];
-    return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
 }
 
 RealRect Normalized(const RealRect& r) {
@@ -166,15 +124,15 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
     return CatchErrors([&] {
         int count = 0;
         ForEachMarkCandidate([&](ArtHandle art) {
-            if (!HasTag(art, tag)) return;
+            if (!ArtHasTagQuietly(art, tag)) return;
             if (count == 4) RaiseIfError(TooManyTombo);
             const RealRect b = ArtBounds(art);
             RealPoint point{};
             if (roundMarks) {
                 point = RealPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
             } else {
-                if (ArtType(art) != hostsdk::kPathArt || SegmentCount(art) != 3) RaiseIfError(TomboInvalid);
-                point = Segment(art, 1).p;
+                if (ArtTypeOf(art) != hostsdk::kPathArt || SegmentCountOf(art) != 3) RaiseIfError(TomboInvalid);
+                point = SegmentOf(art, 1).p;
             }
             if (count == 0) {
                 *rect = RealRect{point.h, point.v, point.h, point.v};
@@ -658,7 +616,7 @@ PlotSortEntry SortEntryOf(const RealMatrix& m, const PlotPathRecord& record, boo
     if (withBounds) {
         entry.bounds = ArtBounds(record.art);
     } else {
-        entry.start = Transform(m, Segment(record.art, 0).p);
+        entry.start = Transform(m, SegmentOf(record.art, 0).p);
         PathEndPoint(&entry.end, m, record);
     }
     return entry;
@@ -667,7 +625,7 @@ PlotSortEntry SortEntryOf(const RealMatrix& m, const PlotPathRecord& record, boo
 }  // namespace
 
 int32_t PathSortKey(const RealMatrix& m, ArtHandle path) {
-    const RealPoint p = Transform(m, Segment(path, 0).p);
+    const RealPoint p = Transform(m, SegmentOf(path, 0).p);
     const bool left = OriginIsLeft() != 0;
     const float ox = PlotOriginX();
     const float oy = PlotOriginY();
@@ -685,16 +643,16 @@ int32_t PathSortKey(const RealMatrix& m, ArtHandle path) {
 }
 
 RealPoint PathEndPoint(RealPoint* out, const RealMatrix& m, const PlotPathRecord& record) {
-    const int16_t count = SegmentCount(record.art);
+    const int16_t count = SegmentCountOf(record.art);
     int16_t index = static_cast<int16_t>(count - 1);
-    if (IsClosed(record.art)) index = record.startSegment;
+    if (IsPathClosed(record.art)) index = record.startSegment;
     if (index < 0 || index >= count) index = 0;
-    *out = Transform(m, Segment(record.art, index).p);
+    *out = Transform(m, SegmentOf(record.art, index).p);
     return *out;
 }
 
 float DistanceToPathStart(const RealMatrix& m, const PlotPathRecord& record, float x, float y) {
-    return SheetDistance(Transform(m, Segment(record.art, 0).p), x, y);
+    return SheetDistance(Transform(m, SegmentOf(record.art, 0).p), x, y);
 }
 
 int32_t FindStartCorner(ArtHandle path, const RealMatrix& m, int16_t* index) {
@@ -702,8 +660,8 @@ int32_t FindStartCorner(ArtHandle path, const RealMatrix& m, int16_t* index) {
     *index = 0;
     int16_t chosen = 0;
     const int32_t code = CatchErrors([&] {
-        if (!IsClosed(path)) return;
-        const std::vector<PathSegment> segments = Segments(path);
+        if (!IsPathClosed(path)) return;
+        const std::vector<PathSegment> segments = SegmentsOf(path);
         const auto count = static_cast<int16_t>(segments.size());
         const bool milling = IsMillingModel() != 0;
         bool seenStraight = false;
@@ -716,7 +674,7 @@ int32_t FindStartCorner(ArtHandle path, const RealMatrix& m, int16_t* index) {
             sAIRealBezier->TransformBezier(&before, &m);
             if (std::fabs(TurnAngleAtAnchor(before, curve) - std::numbers::pi) < kStartCornerAngle) continue;
             const bool straight = IsBezierStraight(curve);
-            const float length = CurveLength(curve);
+            const float length = CurveLengthOf(curve);
             const bool take = straight ? (!seenStraight || length > best) : (!seenStraight && length > best);
             if (!take) continue;
             best = length;
@@ -734,9 +692,7 @@ namespace {
 
 ArtHandle PlotLayerGroup() {
     if (gPlotJob.plotLayer == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-    ArtHandle root = nullptr;
-    RaiseIfError(sAILayer->GetFirstArtOfLayer(gPlotJob.plotLayer, &root));
-    return root;
+    return LayerGroupOf(gPlotJob.plotLayer);
 }
 
 ArtHandle NewPlotArt(int16_t type) {
@@ -769,14 +725,13 @@ int32_t DuplicateIntoGroup(ArtHandle group, ArtHandle art) {
     return CatchErrors([&] {
         ArtHandle copy = nullptr;
         RaiseIfError(sAIArt->DuplicateArt(art, hostsdk::kPlaceInsideOnBottom, group, &copy));
-        if (!IsMillingModel() || ArtType(copy) != hostsdk::kPathArt || !IsClosed(copy)) return;
+        if (!IsMillingModel() || ArtTypeOf(copy) != hostsdk::kPathArt || !IsPathClosed(copy)) return;
         hostsdk::PathStyle style{};
         RaiseIfError(sAIPathStyle->GetPathStyle(copy, &style));
         style.clip = false;
         RaiseIfError(sAIPathStyle->SetPathStyle(copy, &style));
-        ArtHandle compound = nullptr;
-        RaiseIfError(sAIArt->GetArtFirstChild(group, &compound));
-        if (compound == nullptr || ArtType(compound) != hostsdk::kCompoundPathArt)
+        ArtHandle compound = FirstChildOf(group);
+        if (compound == nullptr || ArtTypeOf(compound) != hostsdk::kCompoundPathArt)
             RaiseIfError(sAIArt->NewArt(hostsdk::kCompoundPathArt, hostsdk::kPlaceInsideOnTop, group, &compound));
         RaiseIfError(sAIArt->ReorderArt(copy, hostsdk::kPlaceInsideOnBottom, compound));
     });
@@ -840,7 +795,8 @@ bool IsAtMarkPosition(ArtHandle art, const RealMatrix& m) {
 
 bool ShouldPlotArt(ArtHandle art, const RealMatrix& m, int32_t markMode) {
     if (IsFlatbedFrameCutPass())
-        return (HasTag(art, kSquareMarkLineTag) || HasTag(art, kCircleMarkLineTag)) && IsAtMarkPosition(art, m);
+        return (ArtHasTagQuietly(art, kSquareMarkLineTag) || ArtHasTagQuietly(art, kCircleMarkLineTag)) &&
+               IsAtMarkPosition(art, m);
     if (IsRegisterMarkMode() && IsRegisterMarkArt(art, markMode)) return false;
     if (WithMidMarks()) {
         RealRect row{};
@@ -870,7 +826,7 @@ int32_t AddPlotPathRecords(ArtHandle group, const char* name, const RealMatrix& 
         }
         const bool orientPaths = IsFlatbedModel() && !IsMillingModel() && OptimizeCutDirectOn();
         for (ArtHandle art = NextInTree(group, group); art != nullptr; art = NextInTree(group, art)) {
-            if (ArtType(art) != hostsdk::kPathArt) continue;
+            if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
             if (orientPaths && IsClockwiseOnPlotter(art)) RaiseIfError(ReversePath(art));
             PlotPathRecord record{};
             record.art = art;

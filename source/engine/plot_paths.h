@@ -35,7 +35,6 @@ constexpr float kRollBandWidth = 141.73228f;     // points: 50 mm bands on every
 constexpr float kCrossHalfSize = 28.3464565f;    // points: half the side of a frame-cut cross
 constexpr double kStartCornerAngle = 0.1745329;  // radians: a turn of at least 10 degrees is a corner
 constexpr int32_t kLengthOrderKey = 1000000;     // a band ordered by length instead of distance
-constexpr float kPathLengthFlatness = 0.01f;     // points
 constexpr float kMarkPositionTolerance = 1.0f;   // points
 
 // Group indices other than a layer or colour entry's index.
