@@ -22,7 +22,7 @@ function(plexant_plugin HOST)
   add_library(${objects} OBJECT ${sources})
   target_include_directories(${objects} PUBLIC ${CMAKE_SOURCE_DIR}/source)
   target_compile_definitions(${objects} PUBLIC PLEXANT_HOST_VERSION=${HOST})
-  target_link_libraries(${objects} PUBLIC hostsdk pugixml::pugixml ${CMAKE_DL_LIBS})
+  target_link_libraries(${objects} PUBLIC hostsdk portsdk pugixml::pugixml ${CMAKE_DL_LIBS})
   set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
   add_library(plexant_core_${HOST} STATIC $<TARGET_OBJECTS:${objects}>)

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 #include "os/serial_port.h"
 
 namespace plexant {

@@ -2,7 +2,7 @@
 // "a.b.c.d:port" or as a port name from the configuration file that
 // PLEXANT_LANLINE_CONFIG names. Anything off loopback is refused.
 #include "line_port.h"
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 
 namespace {
 

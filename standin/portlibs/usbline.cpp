@@ -3,7 +3,7 @@
 // plotsim) or to an address on loopback. An absolute device path also opens
 // as it is.
 #include "line_port.h"
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 
 namespace {
 

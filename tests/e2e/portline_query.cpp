@@ -9,7 +9,7 @@
 #include <dlfcn.h>
 #include <string>
 
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 
 namespace {
 

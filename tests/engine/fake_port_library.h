@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "os/library_loader.h"
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 
 namespace plexant::testing {
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "os/port_library_abi.h"
+#include "portsdk/port_library_abi.h"
 
 namespace {
 
