@@ -153,9 +153,8 @@ const char* ModelKeyText(ModelKey model) {
     return kModelCapabilityTable[index].key;
 }
 
-// --- Model and language predicates ---------------------------------------
+// --- Model predicates ----------------------------------------------------
 
-int IsJapaneseUi() { return TextSettingIs(&SettingsBlock::language, "JAPANESE"); }
 int IsRollFedModel() { return CurrentHas(&ModelCapabilities::rollFed); }
 int IsFlatbedModel() { return CurrentHas(&ModelCapabilities::flatbed); }
 int IsFlatbedCutterModel() { return IsFlatbedModel() && !IsMillingModel() ? 1 : 0; }

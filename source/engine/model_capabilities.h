@@ -1,5 +1,5 @@
-// Yes/no questions about the current plotter model, command dialect, UI
-// language and plot-dialog state, answered from the settings record at the
+// Yes/no questions about the current plotter model, command dialect and
+// plot-dialog state, answered from the settings record at the
 // moment of the call. What each model can do lives in one table of model keys
 // (model_capabilities.cpp); callers ask these predicates instead of comparing
 // model names. Also here: the cut-condition list index of a model.
@@ -9,7 +9,7 @@
 // of the 21 model keys (an empty one included) is no model: every model
 // predicate is then 0.
 //
-// Divisions: model keys, model and language predicates, dialect-dependent
+// Divisions: model keys, model predicates, dialect-dependent
 // features and ports, setting predicates, condition list index.
 #pragma once
 #include <cstdint>
@@ -48,9 +48,8 @@ constexpr int kModelKeyCount = 21;
 // The key text of a model: the message key stored in `plotter`.
 const char* ModelKeyText(ModelKey model);
 
-// --- Model and language predicates ---------------------------------------
+// --- Model predicates ----------------------------------------------------
 
-int IsJapaneseUi();            // `language` is "JAPANESE"
 int IsRollFedModel();          // Rova series, Pella-A/B/C, Vell
 int IsFlatbedModel();          // Tarn, Tarn2, Tarn3 cut, Tarn3M, Osk, Tarnex-R
 int IsFlatbedCutterModel();    // flatbed but not Tarn3M

@@ -20,6 +20,7 @@
 #include "plotdialog/plot_layout.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

@@ -166,6 +166,8 @@ void CopyLocalized(char* buffer, size_t size, const char* key) {
     buffer[length] = '\0';
 }
 
+int IsJapaneseUi() { return gSettings != nullptr && std::strcmp(gSettings->language, "JAPANESE") == 0 ? 1 : 0; }
+
 // ---- Choice of language ---------------------------------------------------------
 
 int32_t LanguageFromHostLocale(char* name, size_t nameSize) {

@@ -37,6 +37,8 @@ const char* KeyForText(const char* section, const char* text);
 int CompareLocalized(const char* a, const char* b);
 // Localize(key) into buffer, cut to size-1 bytes and NUL-terminated.
 void CopyLocalized(char* buffer, size_t size, const char* key);
+// 1 when `language` is "JAPANESE", else 0 (also while there is no settings record).
+int IsJapaneseUi();
 
 // The language name ("ENGLISH", ...) of the host's locale into name; ENGLISH
 // for a locale without a language file of its own. An error code.

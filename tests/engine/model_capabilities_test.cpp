@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
 
 namespace plexant {
