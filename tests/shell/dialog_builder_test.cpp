@@ -228,7 +228,6 @@ TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
         DialogItemRow row = base;
         row.anchor = c.anchor;
         EXPECT_EQ(Show(AnchoredRect(row, 10, 6)), Show(c.expected)) << c.anchor;
-        EXPECT_EQ(Show(AnchoredRect(row, 10, 6)), Show(AnchoredRect(row, 10, 6))) << "from the table, not the bounds";
     }
     EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 23, {10, 10}); }), UnknownError);
     EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 2, {10, 10}); }), 0);

@@ -37,45 +37,15 @@ protected:
     SettingsBlock* saved_ = nullptr;
 };
 
-TEST_F(SettingsBlockTest, EveryRowHoldsItsFactoryValueAndRowsWithoutOneStayZero) {
+// The factory values themselves are pinned by FirstStartValues and the
+// millimetre table below; here only what has none.
+TEST_F(SettingsBlockTest, RowsWithoutAFactoryValueStayZero) {
     SetFactoryDefaults();
     for (const SettingDescriptor& row : SettingDescriptors()) {
+        if (row.hasFactoryValue && row.type != SettingType::Block) continue;
         SCOPED_TRACE(row.key);
         const unsigned char* field = Field(row);
-        if (!row.hasFactoryValue) {
-            EXPECT_TRUE(std::all_of(field, field + row.size, [](unsigned char b) { return b == 0; }));
-            continue;
-        }
-        switch (row.type) {
-            case SettingType::Bool:
-            case SettingType::Int: {
-                int32_t value;
-                std::memcpy(&value, field, sizeof value);
-                EXPECT_EQ(value, row.intValue);
-                break;
-            }
-            case SettingType::Real: {
-                float value;
-                std::memcpy(&value, field, sizeof value);
-                EXPECT_EQ(value, row.realValue);
-                break;
-            }
-            case SettingType::Text:
-                EXPECT_STREQ(reinterpret_cast<const char*>(field), row.textValue);
-                break;
-            case SettingType::Colour:
-                EXPECT_EQ(std::memcmp(field, &row.colourValue, sizeof row.colourValue), 0);
-                break;
-            case SettingType::Rect:
-                EXPECT_EQ(std::memcmp(field, &row.rectValue, sizeof row.rectValue), 0);
-                break;
-            case SettingType::Block:
-                EXPECT_TRUE(std::all_of(field, field + row.size, [](unsigned char b) { return b == 0; }));
-                break;
-            case SettingType::Point:
-                ADD_FAILURE() << "unexpected point row";
-                break;
-        }
+        EXPECT_TRUE(std::all_of(field, field + row.size, [](unsigned char b) { return b == 0; }));
     }
     // The real speeds of families 0 to 6 have no factory value either.
     for (int i = 0; i < 7; ++i) EXPECT_EQ(block_->familyToolDefaults[i].realSpeed, 0.0f) << i;
