@@ -121,19 +121,19 @@ int32_t HitTab(const int32_t* edges, int32_t count, hostsdk::DialogPoint p) {
     return -1;
 }
 
-void DrawPreviewTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) {
+void DrawPreviewTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     const char* labels[] = {Localize("<kPreviewTabText>"), Localize("<kCutLineTabText>")};
     DrawTabStrip(d, labels, 2, gSettings->previewTab, gSettings->previewTabEdges, true, 150);
 }
 
-void DrawLayoutTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) {
+void DrawLayoutTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     const char* labels[] = {Localize("<kLayoutTabText>"), Localize("<kTilingTabText>"), Localize("<kTomboTabText>")};
     const bool marks = LayoutStripHasMarks();
     const bool enabled = marks ? LayoutModeIs(0) || LayoutModeIs(2) : !LayoutModeIs(3);
     DrawTabStrip(d, labels, marks ? 3 : 2, gSettings->layoutTab, gSettings->layoutTabEdges, enabled, 0);
 }
 
-void DrawSeparationTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) {
+void DrawSeparationTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     const char* labels[] = {Localize("<kColorTabText>"), Localize("<kLayerTabText>"), Localize("<kTileTabText>")};
     const int32_t count = gSettings->collected.tileCount > 0 ? 3 : 2;
     DrawTabStrip(d, labels, count, gSettings->separation, gSettings->separationTabEdges, count == 2,
@@ -148,14 +148,14 @@ void DrawSeparationTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) {
     else if (AssignsToolPerEntry()) sADMDrawer->DrawerDrawTextAt(d, Localize("<kToolText>"), &at);
 }
 
-int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) {
+int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     int32_t tab = gSettings->previewTab;
     const int32_t result = TrackTabs(item, tracker, gSettings->previewTabEdges, 2, true, &tab);
     gSettings->previewTab = tab;
     return result;
 }
 
-int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) {
+int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     int32_t tab = gSettings->layoutTab;
     const bool accepts = LayoutModeIs(0) || LayoutModeIs(2);
     const int32_t result =
@@ -164,7 +164,7 @@ int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) {
     return result;
 }
 
-int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) {
+int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     int32_t tab = gSettings->separation;
     const int32_t count = gSettings->collected.tileCount > 0 ? 3 : 2;
     const int32_t result = TrackTabs(item, tracker, gSettings->separationTabEdges, count, !LayoutModeIs(3), &tab);
@@ -172,7 +172,7 @@ int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) {
     return result;
 }
 
-void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     const int32_t code = CatchErrors([&] {
         if (sADMNotifier == nullptr || !sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
         sADMItem->ItemInvalidate(item);
@@ -181,7 +181,7 @@ void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
     if (code != 0 && code != UserCanceled) ReportError(code);
 }
 
-void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
 }
 
@@ -194,7 +194,7 @@ int32_t IconButtonPicture(hostsdk::ItemRef item) {
     return sADMItem->ItemGetPictureID(item);
 }
 
-void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef d) {
+void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef d) noexcept {
     if (!HaveDrawer()) return;
     hostsdk::DialogRect r{};
     sADMDrawer->DrawerGetBoundsRect(d, &r);
@@ -211,7 +211,7 @@ void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef d) {
 
 void DrawNothing(hostsdk::ItemRef, hostsdk::DrawerRef) {}
 
-void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef d) {
+void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef d) noexcept {
     if (!HaveDrawer()) return;
     const hostsdk::DialogPoint at{52, 10};
     sADMDrawer->DrawerDrawPictureAt(d, gSettings->pluginRef, kBannerPicture, &at);
@@ -256,7 +256,7 @@ RulerTicks ComputeRulerTicks(int32_t lengthPixels, double s, double t, double u)
     return ticks;
 }
 
-void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) {
+void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     if (!HaveDrawer()) return;
     hostsdk::DialogRect r{};
     sADMDrawer->DrawerGetBoundsRect(d, &r);

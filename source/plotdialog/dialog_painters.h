@@ -28,27 +28,27 @@ void DrawTabStrip(hostsdk::DrawerRef drawer, const char* const* labels, int32_t 
 int32_t HitTab(const int32_t* edges, int32_t count, hostsdk::DialogPoint point);
 
 // Draw procedures of the plot dialog's strips.
-void DrawPreviewTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
-void DrawLayoutTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
-void DrawSeparationTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawPreviewTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+void DrawLayoutTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+void DrawSeparationTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 
 // Track procedures: a press in a tab selects it (true); then default tracking.
-int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
-int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
-int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
+int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
+int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
+int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
 
 // The preview strip's notification: repaint it and the preview.
-void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Only the item's default notification.
-void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 // A picture button: its fill (the RGB colour its user data points to, else
 // the window background) and the picture of its state.
-void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 // The picture DrawIconButton draws for the item's state; 0 when hidden.
 int32_t IconButtonPicture(hostsdk::ItemRef item);
 void DrawNothing(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
-void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef drawer);
+void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef drawer) noexcept;
 
 // The floating remainder of a / b, rounded to float.
 float FloatFmod(float a, float b);
@@ -69,6 +69,6 @@ RulerTicks ComputeRulerTicks(int32_t lengthPixels, double scale, double scroll, 
 // Points per unit of a unit key ("<kUnitCm>", ...); 1 for points and others.
 double RulerUnitStep(const char* unitKey);
 // The ruler items 178 and 179: the wider one is the horizontal ruler.
-void DrawRuler(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawRuler(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 
 }  // namespace plexant

@@ -139,7 +139,7 @@ void SetSpinChildFonts() {
 
 // ---- Exported: the numeric edits ---------------------------------------------------------
 
-void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) {
+void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [item] {
         SettingsBlock& s = S();
         const int32_t id = sADMItem->ItemGetID(item);
@@ -203,14 +203,14 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) {
 
 // ---- Exported: check boxes and buttons ------------------------------------------------------
 
-void OnMirrorNotify(ItemRef item, NotifierRef notifier) {
+void OnMirrorNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         S().mirror = BoolOf(item);
         NotifyPlotItem(180);
     });
 }
 
-void OnOriginLockNotify(ItemRef item, NotifierRef notifier) {
+void OnOriginLockNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         SettingsBlock& s = S();
         s.originLock = BoolOf(item);
@@ -228,7 +228,7 @@ void OnOriginLockNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) {
+void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         SettingsBlock& s = S();
         s.scaleUnlinked = BoolOf(item);
@@ -238,11 +238,11 @@ void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnFrameNotify(ItemRef item, NotifierRef notifier) {
+void OnFrameNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] { ApplyFrame(item); });
 }
 
-void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) {
+void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         SettingsBlock& s = S();
         if (sADMItem->ItemGetID(item) == 79) s.centerMark = BoolOf(item);
@@ -253,15 +253,15 @@ void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnUnitNotify(ItemRef item, NotifierRef notifier) {
+void OnUnitNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] { ApplyUnit(item); });
 }
 
-void OnRotateNotify(ItemRef item, NotifierRef notifier) {
+void OnRotateNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [item] { RotateLayout(item); });
 }
 
-void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) {
+void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [item] {
         SettingsBlock& s = S();
         if (!AlignedOrigin(sADMItem->ItemGetID(item), &s.originX, &s.originY)) RaiseIfError(UnknownError);
@@ -271,7 +271,7 @@ void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) {
+void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [] {
         RaiseIfError(FitLayoutToSheet());
         ShowLayoutSizes();
@@ -281,15 +281,15 @@ void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnResetLayoutNotify(ItemRef item, NotifierRef notifier) {
+void OnResetLayoutNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [] { SaveOrResetLayout(0); });
 }
 
-void OnReadSheetNotify(ItemRef item, NotifierRef notifier) {
+void OnReadSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [item] { RaiseIfError(ReadSheetSizeFromPlotter(item)); });
 }
 
-void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) {
+void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, true, [item] {
         switch (sADMItem->ItemGetID(item)) {
             case 3: ShowCaution(0); break;
@@ -308,7 +308,7 @@ void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) {
 
 // ---- Exported: tiles -------------------------------------------------------------------------
 
-void OnTileMarkNotify(ItemRef item, NotifierRef notifier) {
+void OnTileMarkNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         SettingsBlock& s = S();
         s.tilMark = BoolOf(item);
@@ -320,7 +320,7 @@ void OnTileMarkNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) {
+void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, false, [item] {
         SettingsBlock& s = S();
         s.tilBuildOrder = sADMItem->ItemGetIntValue(item);
@@ -329,7 +329,7 @@ void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) {
+void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     SettingsBlock& s = S();
     const int16_t mode = s.tomboState;

@@ -10,22 +10,22 @@
 
 namespace plexant {
 
-void OnLayoutValueNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnMirrorNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnOriginLockNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnKeepProportionNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnFrameNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnMarkCheckNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnUnitNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnRotateNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnOriginAlignNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnFitToSheetNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnResetLayoutNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnReadSheetNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnSheetWarningNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnTileMarkNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnTileBuildOrderNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnMakeTilesNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnLayoutValueNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnMirrorNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnOriginLockNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnKeepProportionNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnFrameNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnMarkCheckNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnUnitNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnRotateNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnOriginAlignNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnFitToSheetNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnResetLayoutNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnReadSheetNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnSheetWarningNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnTileMarkNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnTileBuildOrderNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnMakeTilesNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 // The small font in the text part of every numeric item and the zoom popup.
 void SetSpinChildFonts();

@@ -239,7 +239,7 @@ void ToolKindName(char* tool, size_t size) {
 
 // ---- Exported: the Plot button ------------------------------------------------------------
 
-void OnPlotNotify(ItemRef item, NotifierRef notifier) {
+void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     SettingsBlock& s = S();
@@ -260,7 +260,7 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) {
 
 // ---- Exported: the dialog's init --------------------------------------------------------------
 
-hostsdk::HostError InitPlotParamDialog(DialogRef dialog) {
+hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
     paramDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
         SettingsBlock& s = S();
@@ -422,7 +422,7 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) {
 
 // ---- Exported: the cut-condition group ----------------------------------------------------------
 
-void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) {
+void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         SettingsBlock& s = S();
         s.cutConditionType = sADMItem->ItemGetID(item) - 5;
@@ -500,7 +500,7 @@ void FillConditionPopup(ItemRef popup, const char* name) {
     CopyText(S().cutConditionName, kConditionNameSize, text);
 }
 
-void OnConditionNameNotify(ItemRef item, NotifierRef notifier) {
+void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         hostsdk::ListRef list = sADMItem->ItemGetList(item);
         hostsdk::EntryRef active = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
@@ -511,11 +511,11 @@ void OnConditionNameNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnToolSetupNotify(ItemRef item, NotifierRef notifier) {
+void OnToolSetupNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [] { ShowNotAvailable(); });
 }
 
-void OnPlotToolNotify(ItemRef item, NotifierRef notifier) {
+void OnPlotToolNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         char tool[kPlotToolSize] = {};
         sADMItem->ItemGetText(item, tool, sizeof tool);
@@ -524,7 +524,7 @@ void OnPlotToolNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnParamEnableNotify(ItemRef item, NotifierRef notifier) {
+void OnParamEnableNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         SettingsBlock& s = S();
         const int32_t on = BoolOf(item);
@@ -538,7 +538,7 @@ void OnParamEnableNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnParamValueNotify(ItemRef item, NotifierRef notifier) {
+void OnParamValueNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         SettingsBlock& s = S();
         switch (sADMItem->ItemGetID(item)) {
@@ -556,7 +556,7 @@ void OnParamValueNotify(ItemRef item, NotifierRef notifier) {
 
 // ---- Exported: options and ending ----------------------------------------------------------------
 
-void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) {
+void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         SettingsBlock& s = S();
         const int32_t on = BoolOf(item);
@@ -592,15 +592,15 @@ void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnOptimizeStartInfo(ItemRef item, NotifierRef notifier) {
+void OnOptimizeStartInfo(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [] { ShowCautionInfo(44); });
 }
 
-void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) {
+void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [] { ShowCautionInfo(46); });
 }
 
-void OnPlotParamClose(ItemRef item, NotifierRef notifier) {
+void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [item] {
         const int32_t id = sADMItem->ItemGetID(item);
         if (id == 4) S().outputToFile = 1;
@@ -610,7 +610,7 @@ void OnPlotParamClose(ItemRef item, NotifierRef notifier) {
     });
 }
 
-void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) {
+void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) noexcept {
     Handle(item, notifier, [] { ShowNotAvailable(); });
 }
 

@@ -15,20 +15,20 @@ constexpr int32_t kPlotParamDialogResource = 16063;
 constexpr int32_t kPlotParamLayout = 12;
 constexpr float kTarnexSpeedDefault = 10.0f;  // cm/s, while no stored speed is in the Tarnex range
 
-void OnPlotNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-hostsdk::HostError InitPlotParamDialog(hostsdk::DialogRef dialog);
+void OnPlotNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+hostsdk::HostError InitPlotParamDialog(hostsdk::DialogRef dialog) noexcept;
 
-void OnConditionSourceNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnConditionNameNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnToolSetupNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnPlotToolNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnParamEnableNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnParamValueNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnPlotOptionNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnOptimizeStartInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnOptimizeDirectInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnPlotParamClose(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnCutPreviewButtonNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
+void OnConditionSourceNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnConditionNameNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnToolSetupNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnPlotToolNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnParamEnableNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnParamValueNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnPlotOptionNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnOptimizeStartInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnOptimizeDirectInfo(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnPlotParamClose(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnCutPreviewButtonNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 int32_t ShowConditionValues(hostsdk::DialogRef dialog);
 void FillConditionPopup(hostsdk::ItemRef popup, const char* name);

@@ -317,7 +317,7 @@ void ReportUnlessCanceled(int32_t code) {
 
 // The separation tab strip's notification: the list and the layout follow
 // the separation chosen.
-void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) {
+void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     ReportUnlessCanceled(CatchErrors([item] {
@@ -330,7 +330,7 @@ void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) {
 }
 
 // The layout tab strip's notification: the page of the chosen tab.
-void OnLayoutTabNotify(ItemRef item, NotifierRef notifier) {
+void OnLayoutTabNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     ReportUnlessCanceled(CatchErrors([item] { ShowItemsForLayoutTab(item); }));
@@ -349,6 +349,11 @@ constexpr ModelPicture kModelPictures[] = {
     {ModelKey::Tarn3Milling, 459},                    {ModelKey::TarnexR, 470},      {ModelKey::OtherPlotterLeft, 460},
 };
 constexpr int32_t kDefaultModelPicture = 454;
+
+// What a failed init raised: the init ends the dialog at once, and
+// OpenPlotDialog reports the code and restores the document as for a failure
+// before the dialog. No raise crosses the dialog manager.
+int32_t initFailure = 0;
 
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
@@ -603,37 +608,40 @@ void InstallPlotDialogProcs() {
     track(173, TrackResizeGrip, 0x60006);
 }
 
-hostsdk::HostError InitPlotDialog(DialogRef dialog) {
-    SettingsBlock& s = S();
-    s.plotDialog = dialog;
-    BuildDialog(dialog, PlotPreviewLayout());
-    BuildRows(dialog, PlotDialogRows(PlotPreviewLayout()));
-    BuildDialog(dialog, 2);
-    BuildRows(dialog, kLayout2Rows);
-    CachePlotDialogItems();
-    SetSpinChildFonts();
-    RestorePlotDialogBounds();
-    LayoutPlotDialogItems();
-    SetModelPicture();
-    sADMDialog->DialogSetDefaultItemID(dialog, 0);
-    sADMDialog->DialogSetCancelItemID(dialog, 0);
-    Show(1, false);
-    SetPlotDialogCaption(dialog);
-    UpdatePlotItemsEnabled();
-    InstallPlotDialogProcs();
-    ApplyInitialSheetSize();
-    RecalcPlotLayout(kRecalcGeneral);
-    InitPlotItemLimits();
-    FillUnitAndZoomPopups();
-    SetPlotDialogPictures();
-    SelectPreviewToolButton();
-    SaveOrResetLayout(1);
-    if (std::strcmp(s.initDispType, "<kInitDispSheetSizeRadio>") == 0) NotifyPlotItem(183);
-    else if (std::strcmp(s.initDispType, "<kInitDispSheetWidthRadio>") == 0) NotifyPlotItem(184);
-    else if (std::strcmp(s.initDispType, "<kInitDispObjectSizeRadio>") == 0) NotifyPlotItem(185);
-    s.initialZoomFactor = s.previewZoom;
-    if (ItemRef focus = Item(2)) sADMItem->ItemActivate(focus);
-    return 0;
+hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
+    initFailure = CatchErrors([dialog] {
+        SettingsBlock& s = S();
+        s.plotDialog = dialog;
+        BuildDialog(dialog, PlotPreviewLayout());
+        BuildRows(dialog, PlotDialogRows(PlotPreviewLayout()));
+        BuildDialog(dialog, 2);
+        BuildRows(dialog, kLayout2Rows);
+        CachePlotDialogItems();
+        SetSpinChildFonts();
+        RestorePlotDialogBounds();
+        LayoutPlotDialogItems();
+        SetModelPicture();
+        sADMDialog->DialogSetDefaultItemID(dialog, 0);
+        sADMDialog->DialogSetCancelItemID(dialog, 0);
+        Show(1, false);
+        SetPlotDialogCaption(dialog);
+        UpdatePlotItemsEnabled();
+        InstallPlotDialogProcs();
+        ApplyInitialSheetSize();
+        RecalcPlotLayout(kRecalcGeneral);
+        InitPlotItemLimits();
+        FillUnitAndZoomPopups();
+        SetPlotDialogPictures();
+        SelectPreviewToolButton();
+        SaveOrResetLayout(1);
+        if (std::strcmp(s.initDispType, "<kInitDispSheetSizeRadio>") == 0) NotifyPlotItem(183);
+        else if (std::strcmp(s.initDispType, "<kInitDispSheetWidthRadio>") == 0) NotifyPlotItem(184);
+        else if (std::strcmp(s.initDispType, "<kInitDispObjectSizeRadio>") == 0) NotifyPlotItem(185);
+        s.initialZoomFactor = s.previewZoom;
+        if (ItemRef focus = Item(2)) sADMItem->ItemActivate(focus);
+    });
+    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
+    return initFailure;
 }
 
 // ---- Exported: procedures of the frame --------------------------------------------------------
@@ -702,14 +710,14 @@ int32_t StorePlotDialogKeys() {
 
 }  // namespace
 
-void ClosePlotDialog(ItemRef item, NotifierRef notifier) {
+void ClosePlotDialog(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     SettingsBlock& s = S();
     if (s.plotDialog != nullptr) sADMDialog->DialogEndModal(s.plotDialog, kCloseItem);
     ReportUnlessCanceled(StorePlotDialogKeys());
 }
 
-void OnSettingNotify(ItemRef item, NotifierRef notifier) {
+void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     ReportUnlessCanceled(CatchErrors([] {
@@ -721,7 +729,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) {
     }));
 }
 
-int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) {
+int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     static IntPoint pressAt{};
     static IntPoint startSize{};
     static bool pressed = false;  // a drag counts only from a press on the grip
@@ -781,9 +789,11 @@ int32_t OpenPlotDialog(int32_t mode) {
         haveSet = true;
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
+        initFailure = 0;
         const int32_t ended =
             sADMDialog->DialogModal(s.pluginRef, kPlotDialogName, kPlotDialogResource, 0, InitPlotDialog, nullptr);
         s.plotDialog = nullptr;
+        RaiseIfError(initFailure);
         // Ended another way than by Close (the close box, Escape): the
         // settings of the session are kept all the same.
         if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());

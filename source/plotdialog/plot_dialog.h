@@ -31,7 +31,9 @@ int32_t OpenPlotDialog(int32_t mode);
 
 // The dialog state at open.
 void ResetPlotDialogState();
-hostsdk::HostError InitPlotDialog(hostsdk::DialogRef dialog);
+// The dialog's init proc: 0, or the code that ended the dialog at once
+// (OpenPlotDialog reports it).
+hostsdk::HostError InitPlotDialog(hostsdk::DialogRef dialog) noexcept;
 void CachePlotDialogItems();
 void RestorePlotDialogBounds();
 void LayoutPlotDialogItems();
@@ -43,9 +45,9 @@ void SelectPreviewToolButton();
 void ApplyInitialSheetSize();
 void InstallPlotDialogProcs();
 void ShowItemsForLayoutTab(hostsdk::ItemRef tabStrip);
-void ClosePlotDialog(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-void OnSettingNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier);
-int32_t TrackResizeGrip(hostsdk::ItemRef item, hostsdk::TrackerRef tracker);
+void ClosePlotDialog(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+void OnSettingNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+int32_t TrackResizeGrip(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
 
 // Pure rules of the frame.
 // 1 when the model's media origin is on the left.

@@ -4,7 +4,7 @@
 
 namespace plexant {
 
-hostsdk::HostError InitSetupDialog(hostsdk::DialogRef) { return hostsdk::kNoError; }
-hostsdk::HostError InitIntroDialog(hostsdk::DialogRef) { return hostsdk::kNoError; }
+hostsdk::HostError InitSetupDialog(hostsdk::DialogRef) noexcept { return hostsdk::kNoError; }
+hostsdk::HostError InitIntroDialog(hostsdk::DialogRef) noexcept { return hostsdk::kNoError; }
 
 }  // namespace plexant

@@ -198,7 +198,7 @@ void SetCautionText(hostsdk::DialogRef dialog, int32_t itemId, const char* text)
 
 // Runs inside the dialog manager: nothing may escape it, a failure leaves
 // the dialog as far as it was built.
-hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) noexcept {
     return CatchErrors([&] {
         const auto* request = static_cast<const CautionRequest*>(sADMDialog->DialogGetUserData(dialog));
         if (request == nullptr) return;
@@ -208,12 +208,12 @@ hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) {
     });
 }
 
-void OnDontShowNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+void OnDontShowNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     if (sADMNotifier != nullptr && !sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
     cautionCheckState = sADMItem->ItemGetBooleanValue(item);
 }
 
-hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) noexcept {
     return CatchErrors([&] {
         const auto* request = static_cast<const CautionRequest*>(sADMDialog->DialogGetUserData(dialog));
         if (request == nullptr) return;
@@ -226,7 +226,7 @@ hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) {
     });
 }
 
-hostsdk::HostError InitHelpDialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitHelpDialog(hostsdk::DialogRef dialog) noexcept {
     return CatchErrors([&] {
         BuildDialog(dialog, static_cast<int32_t>(reinterpret_cast<intptr_t>(sADMDialog->DialogGetUserData(dialog))));
     });

@@ -68,14 +68,14 @@ int32_t FreeHostMemory(void* handle) {
     return sAIMdMemory->DisposeHandle(handle);
 }
 
-void* AllocBlockCallback(size_t size) {
+void* AllocBlockCallback(size_t size) noexcept {
     if (sAIBlock == nullptr) return nullptr;
     hostsdk::HostBlock block = nullptr;
     if (sAIBlock->AllocateBlock(size, &block) != 0) return nullptr;
     return block;
 }
 
-void FreeBlockCallback(void* block) {
+void FreeBlockCallback(void* block) noexcept {
     if (block != nullptr && sAIBlock != nullptr) sAIBlock->DisposeBlock(block);
 }
 

@@ -28,8 +28,8 @@ int32_t FreeBlock(hostsdk::HostBlock block);
 int32_t FreeHostMemory(void* handle);
 
 // The memory callbacks handed to the host's path operations.
-void* AllocBlockCallback(size_t size);  // null when the host refuses
-void FreeBlockCallback(void* block);
+void* AllocBlockCallback(size_t size) noexcept;  // null when the host refuses
+void FreeBlockCallback(void* block) noexcept;
 
 // folder + "/" + name (one separator, whether or not folder ends in one); an
 // empty folder gives the name alone. kBadParameterError (and an empty path)

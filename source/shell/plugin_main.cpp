@@ -107,7 +107,7 @@ using namespace plexant;
 
 // No exception leaves here: the handlers catch their raises, and anything
 // else is turned into a code at this boundary.
-extern "C" int32_t PluginMain(const char* caller, const char* selector, void* message) {
+extern "C" int32_t PluginMain(const char* caller, const char* selector, void* message) noexcept {
     auto* data = static_cast<hostsdk::MessageData*>(message);
     if (caller == nullptr || selector == nullptr || data == nullptr || data->basicSuite == nullptr)
         return hostsdk::kBadParameterError;

@@ -5,7 +5,7 @@
 #include "hostsdk/hostsdk.h"
 
 extern "C" __attribute__((visibility("default"))) int32_t PluginMain(const char* caller, const char* selector,
-                                                                    void* message);
+                                                                    void* message) noexcept;
 
 namespace plexant {
 

@@ -113,6 +113,34 @@ TEST_F(PlotDialogTest, AnEmptyDocumentReportsNoDataAndLeavesTheDocumentAsItWas) 
     EXPECT_EQ(standin::LiveHostBlockCount(), blocks);
 }
 
+// A raise inside the init proc must not cross the dialog manager: the init
+// ends the dialog, and the command reports the code once and restores the
+// document without storing the dialog's keys.
+TEST_F(PlotDialogTest, AFailedInitEndsTheDialogAndLeavesTheDocumentAsItWas) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Load(kStickers);
+    const int layers = LayerCount();
+    const int sets = standin::LiveArtSetCount();
+    const int blocks = standin::LiveHostBlockCount();
+    const hostsdk::ADMListSuite* lists = sADMList;
+    sADMList = nullptr;  // the unit popup cannot be filled
+    EXPECT_EQ(Plot(), 0);
+    sADMList = lists;
+    const standin::DialogRun* run = LastRun(kPlotDialogName);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->endItem, 0);
+    int errors = 0;
+    for (const auto& alert : standin::Alerts()) errors += alert.kind == "error";
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(standin::FindPreference("Plexant51", "Unit"), nullptr);
+    EXPECT_EQ(standin::FindPreference("Plexant51", "DialogBounds"), nullptr);
+    EXPECT_EQ(LayerCount(), layers);
+    EXPECT_EQ(standin::LiveArtSetCount(), sets);
+    EXPECT_EQ(standin::LiveHostBlockCount(), blocks);
+    EXPECT_EQ(gSettings->collected.layerCount, 0);
+    EXPECT_EQ(gSettings->plotDialog, nullptr);
+}
+
 TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);

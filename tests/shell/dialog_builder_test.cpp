@@ -20,7 +20,7 @@ constexpr hostsdk::DialogRect kWorkArea{4, 4, 1908, 1048};  // the stand-in host
 int32_t gLayout = 0;
 int32_t gBuildResult = 0;
 
-hostsdk::HostError BuildLayout(hostsdk::DialogRef dialog) {
+hostsdk::HostError BuildLayout(hostsdk::DialogRef dialog) noexcept {
     gBuildResult = CatchErrors([&] { BuildDialog(dialog, gLayout); });
     return 0;
 }

@@ -21,7 +21,9 @@ namespace {
 // manager, which is not in this build yet.
 constexpr bool kModalDialogsRun = PLEXANT_HOST_VERSION <= 15;
 
-int32_t Main(const char* caller, const char* selector, void* message) { return PluginMain(caller, selector, message); }
+int32_t Main(const char* caller, const char* selector, void* message) noexcept {
+    return PluginMain(caller, selector, message);
+}
 
 std::vector<std::string> ItemNames() {
     std::vector<std::string> names;

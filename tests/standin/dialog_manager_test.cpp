@@ -24,7 +24,7 @@ Suites s{};
 // What the procs of the test dialog saw; procs are plain functions.
 std::vector<std::string> gLog;
 
-void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
+void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     char text[64];
     s.item->ItemGetText(item, text, sizeof text);
     gLog.push_back("notify " + std::to_string(s.item->ItemGetID(item)) + " " + text +
@@ -33,11 +33,11 @@ void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) {
     if (s.item->ItemGetID(item) == 5) s.dialog->DialogEndModal(s.item->ItemGetDialog(item), 7);
 }
 
-void OnEntryNotify(hostsdk::EntryRef entry, hostsdk::NotifierRef) {
+void OnEntryNotify(hostsdk::EntryRef entry, hostsdk::NotifierRef) noexcept {
     gLog.push_back("entry " + std::to_string(s.entry->EntryGetID(entry)));
 }
 
-int32_t OnTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) {
+int32_t OnTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) noexcept {
     hostsdk::DialogPoint p{};
     s.tracker->TrackerGetPoint(tracker, &p);
     gLog.push_back("track " + std::to_string(s.tracker->TrackerGetAction(tracker)) + " " + std::to_string(p.h) + "," +
@@ -45,12 +45,14 @@ int32_t OnTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) {
     return 1;
 }
 
-int32_t OnTimer(hostsdk::ItemRef, hostsdk::TimerRef) {
+int32_t OnTimer(hostsdk::ItemRef, hostsdk::TimerRef) noexcept {
     gLog.push_back("tick");
     return 1;
 }
 
-void OnAbort(hostsdk::ItemRef, hostsdk::TimerRef, int32_t action) { gLog.push_back("abort " + std::to_string(action)); }
+void OnAbort(hostsdk::ItemRef, hostsdk::TimerRef, int32_t action) noexcept {
+    gLog.push_back("abort " + std::to_string(action));
+}
 
 hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, hostsdk::DialogRect rect = {0, 0, 80, 20}) {
     return s.dialog->DialogCreateItem(dialog, id, type, &rect, nullptr, nullptr);
@@ -58,7 +60,7 @@ hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, h
 
 // Buttons 1, 2 and 5, an edit field 3, a check box 4, a popup 6 of three
 // entries, a user item 8 with a track proc and a timer.
-hostsdk::HostError InitTestDialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitTestDialog(hostsdk::DialogRef dialog) noexcept {
     for (int32_t id : {1, 2, 5}) s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType), OnNotify);
     s.item->ItemSetNotifyProc(Make(dialog, 3, hostsdk::kTextEditType), OnNotify);
     s.item->ItemSetNotifyProc(Make(dialog, 4, hostsdk::kTextCheckBoxType), OnNotify);

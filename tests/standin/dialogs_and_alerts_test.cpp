@@ -14,7 +14,7 @@ const hostsdk::ADMDialogSuite* gDialogs = nullptr;
 hostsdk::DialogRef gInitDialog = nullptr;
 void* gInitUserData = nullptr;
 
-hostsdk::HostError RememberUserData(hostsdk::DialogRef dialog) {
+hostsdk::HostError RememberUserData(hostsdk::DialogRef dialog) noexcept {
     gInitDialog = dialog;
     gInitUserData = gDialogs->DialogGetUserData(dialog);
     return hostsdk::kNoError;

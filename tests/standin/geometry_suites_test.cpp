@@ -236,7 +236,7 @@ TEST_F(GeometrySuitesTest, FlatteningRefusesBadInputAndARefusedAllocation) {
               kBadParameterError);
     EXPECT_EQ(construction->CurvesToPoints(0, segs, 10000, 1, &count, &points, std::malloc, std::free),
               kBadParameterError);
-    auto refuse = [](size_t) -> void* { return nullptr; };
+    auto refuse = [](size_t) noexcept -> void* { return nullptr; };
     EXPECT_EQ(construction->CurvesToPoints(1, segs, 10000, 1, &count, &points, refuse, std::free), kOutOfMemoryError);
     EXPECT_EQ(points, nullptr);
 }

@@ -22,7 +22,7 @@ std::vector<SiblingCall> gSiblingCalls;
 int32_t gSiblingAnswer = 0;
 char gSiblingAnchor;
 
-int32_t SiblingMain(const char* caller, const char* selector, void* message) {
+int32_t SiblingMain(const char* caller, const char* selector, void* message) noexcept {
     gSiblingCalls.push_back({caller, selector, *static_cast<hostsdk::MenuMessage*>(message)});
     return gSiblingAnswer;
 }

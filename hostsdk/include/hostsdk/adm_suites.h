@@ -36,19 +36,20 @@ using TimerRef = struct TimerOpaque*;
 
 // ---- Procedures of the dialog code ------------------------------------------------
 
-using DialogInitProc = HostError (*)(DialogRef dialog);
-using DialogDrawProc = void (*)(DialogRef dialog, DrawerRef drawer);
-using DialogNotifyProc = void (*)(DialogRef dialog);
-using ItemInitProc = HostError (*)(ItemRef item);
-using ItemDrawProc = void (*)(ItemRef item, DrawerRef drawer);
-using ItemNotifyProc = void (*)(ItemRef item, NotifierRef notifier);
+// The host calls these from its own code: none may let an exception out.
+using DialogInitProc = HostError (*)(DialogRef dialog) noexcept;
+using DialogDrawProc = void (*)(DialogRef dialog, DrawerRef drawer) noexcept;
+using DialogNotifyProc = void (*)(DialogRef dialog) noexcept;
+using ItemInitProc = HostError (*)(ItemRef item) noexcept;
+using ItemDrawProc = void (*)(ItemRef item, DrawerRef drawer) noexcept;
+using ItemNotifyProc = void (*)(ItemRef item, NotifierRef notifier) noexcept;
 // Non-zero lets the item handle the event as well; 0 consumes it.
-using ItemTrackProc = int32_t (*)(ItemRef item, TrackerRef tracker);
-using ItemTimerProc = int32_t (*)(ItemRef item, TimerRef timer);
-using ItemTimerAbortProc = void (*)(ItemRef item, TimerRef timer, int32_t action);
-using EntryDrawProc = void (*)(EntryRef entry, DrawerRef drawer);
-using EntryNotifyProc = void (*)(EntryRef entry, NotifierRef notifier);
-using EntryTrackProc = int32_t (*)(EntryRef entry, TrackerRef tracker);
+using ItemTrackProc = int32_t (*)(ItemRef item, TrackerRef tracker) noexcept;
+using ItemTimerProc = int32_t (*)(ItemRef item, TimerRef timer) noexcept;
+using ItemTimerAbortProc = void (*)(ItemRef item, TimerRef timer, int32_t action) noexcept;
+using EntryDrawProc = void (*)(EntryRef entry, DrawerRef drawer) noexcept;
+using EntryNotifyProc = void (*)(EntryRef entry, NotifierRef notifier) noexcept;
+using EntryTrackProc = int32_t (*)(EntryRef entry, TrackerRef tracker) noexcept;
 
 // ---- Names the dialog code passes ------------------------------------------------
 

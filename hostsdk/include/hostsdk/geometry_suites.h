@@ -28,9 +28,10 @@ struct RealBezier {
 };
 
 // The memory a suite call hands back to its caller is allocated through the
-// caller's own functions, and the caller frees it with its own.
-using GeometryAllocProc = void* (*)(size_t size);  // null when refused
-using GeometryFreeProc = void (*)(void* block);
+// caller's own functions, and the caller frees it with its own; neither may
+// let an exception out.
+using GeometryAllocProc = void* (*)(size_t size) noexcept;  // null when refused
+using GeometryFreeProc = void (*)(void* block) noexcept;
 
 struct AIPathConstructionSuite {
     HOSTSDK_SUITE("AI PathConstruction Suite", 5);

@@ -59,7 +59,7 @@ inline constexpr const char* kSelectorNotify = "AI Notify";
 inline constexpr const char* kCallerTool = "AI Tool";
 inline constexpr const char* kCallerAnnotation = "AI Annotation";
 
-// The plug-in's one export.
-using PluginMainProc = int32_t (*)(const char* caller, const char* selector, void* message);
+// The plug-in's one export; no exception may leave it.
+using PluginMainProc = int32_t (*)(const char* caller, const char* selector, void* message) noexcept;
 
 }  // namespace hostsdk
