@@ -1,11 +1,10 @@
 // The document's suites (layers, art, paths, tags, art sets) over the current
-// document, and the document's control functions: open, save, selection.
+// document (its control functions for plexhost are in document_control.cpp).
 // Handles carry the generation-checked ids of the document, so a handle of
 // disposed art or layers answers kBadParameterError, never touches freed data.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <map>
 
 #include "art_handles.h"
@@ -681,21 +680,6 @@ constexpr hostsdk::AIArtSetSuite kArtSetSuite{NewArtSet, DisposeArtSet, Selected
                                               MatchingArtSet, LayerArtSet, AddArtToArtSet, RemoveArtFromArtSet,
                                               ReplaceArtInArtSet};
 
-void SetSelection(const std::function<bool(const Document&, const Art&)>& wanted) {
-    Document& doc = CurrentDocument();
-    for (ArtId id : doc.AllArt()) {
-        Art* art = doc.GetArt(id);
-        art->attributes &= ~kArtSelected;
-        if (art->ownsLayer == 0 && wanted(doc, *art)) art->attributes |= kArtSelected;
-    }
-}
-
-// Art the user could select: in a visible, unlocked layer, not locked or hidden itself.
-bool Selectable(const Document& doc, const Art& art) {
-    const Layer* layer = doc.GetLayer(art.layer);
-    return layer->visible && !layer->locked && !(art.attributes & (kArtLocked | kArtHidden));
-}
-
 }  // namespace
 
 namespace detail {
@@ -744,35 +728,5 @@ void ResetDocumentState() {
 }  // namespace detail
 
 int LiveArtSetCount() { return static_cast<int>(Sets().live.size()); }
-
-bool OpenDocument(const std::string& path, std::string* error) {
-    Document doc;
-    if (!ReadSvgFile(path, &doc, error)) return false;
-    detail::ResetDocumentState();
-    CurrentDocument() = std::move(doc);
-    return true;
-}
-
-bool SaveDocument(const std::string& path, std::string* error) { return WriteSvgFile(CurrentDocument(), path, error); }
-
-void SelectAll() { SetSelection(Selectable); }
-void SelectNone() {
-    SetSelection([](const Document&, const Art&) { return false; });
-}
-
-bool SelectLayer(const std::string& title) {
-    Document& doc = CurrentDocument();
-    const LayerId layer = doc.FindLayer(title);
-    if (layer == 0) return false;
-    // The layer's own art and that of its sublayers.
-    auto within = [layer](const Document& d, LayerId id) {
-        for (; id != 0; id = d.GetLayer(id)->parent) {
-            if (id == layer) return true;
-        }
-        return false;
-    };
-    SetSelection([&](const Document& d, const Art& art) { return within(d, art.layer) && Selectable(d, art); });
-    return true;
-}
 
 }  // namespace standin
