@@ -24,17 +24,17 @@ void Raise(const char* kind, const char* text) {
 // ---- AI User Suite ----------------------------------------------------------
 
 void UserErrorAlert(const char* text) {
-    detail::EnterCall("AI User Suite.ErrorAlert");
+    detail::CountCall("AI User Suite.ErrorAlert");
     Raise("error", text);
 }
 
 void UserMessageAlert(const char* text) {
-    detail::EnterCall("AI User Suite.MessageAlert");
+    detail::CountCall("AI User Suite.MessageAlert");
     Raise("message", text);
 }
 
 bool UserYesNoAlert(const char* text) {
-    detail::EnterCall("AI User Suite.YesNoAlert");
+    detail::CountCall("AI User Suite.YesNoAlert");
     Raise("question", text);
     return State().questionAnswer;
 }
@@ -58,7 +58,7 @@ bool NextFileAnswer(std::string* answer) {
 }
 
 hostsdk::HostError UserOpenFileDialog(const char* title, char* path, size_t size) {
-    if (const hostsdk::HostError injected = detail::EnterCall("AI User Suite.OpenFileDialog")) return injected;
+    STANDIN_ENTER("AI User Suite.OpenFileDialog");
     (void)title;
     std::string chosen;
     NextFileAnswer(&chosen);
@@ -66,7 +66,7 @@ hostsdk::HostError UserOpenFileDialog(const char* title, char* path, size_t size
 }
 
 hostsdk::HostError UserSaveFileDialog(const char* title, const char* defaultName, char* path, size_t size) {
-    if (const hostsdk::HostError injected = detail::EnterCall("AI User Suite.SaveFileDialog")) return injected;
+    STANDIN_ENTER("AI User Suite.SaveFileDialog");
     (void)title;
     std::string chosen;
     if (!NextFileAnswer(&chosen) && defaultName != nullptr && defaultName[0] != '\0') {
@@ -79,12 +79,12 @@ hostsdk::HostError UserSaveFileDialog(const char* title, const char* defaultName
 // ---- ADM Basic Suite ----------------------------------------------------------
 
 void ADMErrorAlert(const char* text) {
-    detail::EnterCall("ADM Basic Suite.ShowErrorAlert");
+    detail::CountCall("ADM Basic Suite.ShowErrorAlert");
     Raise("error", text);
 }
 
 void ADMMessageAlert(const char* text) {
-    detail::EnterCall("ADM Basic Suite.ShowMessageAlert");
+    detail::CountCall("ADM Basic Suite.ShowMessageAlert");
     Raise("message", text);
 }
 

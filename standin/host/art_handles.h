@@ -45,7 +45,3 @@ std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t co
 void ResetArtSideState();
 
 }  // namespace standin::detail
-
-#define STANDIN_ENTER(NAME)                                               \
-    const hostsdk::HostError injected = ::standin::detail::EnterCall(NAME); \
-    if (injected != hostsdk::kNoError) return injected

@@ -1,11 +1,10 @@
 // The document's suites (layers, art, paths, tags, art sets) over the current
-// document, and the document's control functions: open, save, selection.
+// document (its control functions for plexhost are in document_control.cpp).
 // Handles carry the generation-checked ids of the document, so a handle of
 // disposed art or layers answers kBadParameterError, never touches freed data.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <map>
 
 #include "art_handles.h"
@@ -42,15 +41,12 @@ std::vector<ArtId>* FindSet(hostsdk::ArtSetHandle set) {
     return it == Sets().live.end() ? nullptr : &it->second;
 }
 
-#define ENTER(NAME)                                                  \
-    const HostError injected = detail::EnterCall(NAME);              \
-    if (injected != kNoError) return injected
 
 // ---- Layer suite ------------------------------------------------------------------
 
 HostError CountLayers(int32_t* count) {
     if (count) *count = 0;
-    ENTER("AI Layer Suite.CountLayers");
+    STANDIN_ENTER("AI Layer Suite.CountLayers");
     if (count == nullptr) return kBadParameterError;
     *count = CurrentDocument().LayerCount();
     return kNoError;
@@ -58,7 +54,7 @@ HostError CountLayers(int32_t* count) {
 
 HostError GetNthLayer(int32_t index, hostsdk::LayerHandle* layer) {
     if (layer) *layer = nullptr;
-    ENTER("AI Layer Suite.GetNthLayer");
+    STANDIN_ENTER("AI Layer Suite.GetNthLayer");
     if (layer == nullptr) return kBadParameterError;
     const LayerId id = CurrentDocument().NthLayer(index);
     if (id == 0) return kBadParameterError;
@@ -68,14 +64,14 @@ HostError GetNthLayer(int32_t index, hostsdk::LayerHandle* layer) {
 
 HostError GetLayerTitle(hostsdk::LayerHandle layer, char* title, size_t size) {
     if (title && size) title[0] = '\0';
-    ENTER("AI Layer Suite.GetLayerTitle");
+    STANDIN_ENTER("AI Layer Suite.GetLayerTitle");
     const Layer* l = FindL(layer);
     if (l == nullptr) return kBadParameterError;
     return CopyOut(l->title, title, size);
 }
 
 HostError SetLayerTitle(hostsdk::LayerHandle layer, const char* title) {
-    ENTER("AI Layer Suite.SetLayerTitle");
+    STANDIN_ENTER("AI Layer Suite.SetLayerTitle");
     Layer* l = FindL(layer);
     if (l == nullptr || title == nullptr) return kBadParameterError;
     l->title = title;
@@ -84,7 +80,7 @@ HostError SetLayerTitle(hostsdk::LayerHandle layer, const char* title) {
 
 HostError GetLayerVisible(hostsdk::LayerHandle layer, bool* visible) {
     if (visible) *visible = false;
-    ENTER("AI Layer Suite.GetLayerVisible");
+    STANDIN_ENTER("AI Layer Suite.GetLayerVisible");
     const Layer* l = FindL(layer);
     if (l == nullptr || visible == nullptr) return kBadParameterError;
     *visible = l->visible;
@@ -92,7 +88,7 @@ HostError GetLayerVisible(hostsdk::LayerHandle layer, bool* visible) {
 }
 
 HostError SetLayerVisible(hostsdk::LayerHandle layer, bool visible) {
-    ENTER("AI Layer Suite.SetLayerVisible");
+    STANDIN_ENTER("AI Layer Suite.SetLayerVisible");
     Layer* l = FindL(layer);
     if (l == nullptr) return kBadParameterError;
     l->visible = visible;
@@ -101,7 +97,7 @@ HostError SetLayerVisible(hostsdk::LayerHandle layer, bool visible) {
 
 HostError InsertLayer(hostsdk::LayerHandle reference, int16_t paintOrder, hostsdk::LayerHandle* layer) {
     if (layer) *layer = nullptr;
-    ENTER("AI Layer Suite.InsertLayer");
+    STANDIN_ENTER("AI Layer Suite.InsertLayer");
     if (layer == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
     LayerId made = 0;
@@ -134,7 +130,7 @@ HostError InsertLayer(hostsdk::LayerHandle reference, int16_t paintOrder, hostsd
 
 HostError GetFirstArtOfLayer(hostsdk::LayerHandle layer, hostsdk::ArtHandle* group) {
     if (group) *group = nullptr;
-    ENTER("AI Layer Suite.GetFirstArtOfLayer");
+    STANDIN_ENTER("AI Layer Suite.GetFirstArtOfLayer");
     const Layer* l = FindL(layer);
     if (l == nullptr || group == nullptr) return kBadParameterError;
     *group = ToHandle(l->root);
@@ -143,7 +139,7 @@ HostError GetFirstArtOfLayer(hostsdk::LayerHandle layer, hostsdk::ArtHandle* gro
 
 HostError GetLayerColor(hostsdk::LayerHandle layer, hostsdk::LayerColor* color) {
     if (color) *color = hostsdk::LayerColor{};
-    ENTER("AI Layer Suite.GetLayerColor");
+    STANDIN_ENTER("AI Layer Suite.GetLayerColor");
     const Layer* l = FindL(layer);
     if (l == nullptr || color == nullptr) return kBadParameterError;
     *color = hostsdk::LayerColor{l->color[0], l->color[1], l->color[2]};
@@ -151,7 +147,7 @@ HostError GetLayerColor(hostsdk::LayerHandle layer, hostsdk::LayerColor* color) 
 }
 
 HostError SetLayerColor(hostsdk::LayerHandle layer, const hostsdk::LayerColor* color) {
-    ENTER("AI Layer Suite.SetLayerColor");
+    STANDIN_ENTER("AI Layer Suite.SetLayerColor");
     Layer* l = FindL(layer);
     if (l == nullptr || color == nullptr) return kBadParameterError;
     l->color[0] = color->red;
@@ -162,7 +158,7 @@ HostError SetLayerColor(hostsdk::LayerHandle layer, const hostsdk::LayerColor* c
 
 HostError LayerFlag(const char* name, hostsdk::LayerHandle layer, bool* out, bool Layer::*flag, bool inverted) {
     if (out) *out = false;
-    ENTER(name);
+    STANDIN_ENTER(name);
     const Layer* l = FindL(layer);
     if (l == nullptr || out == nullptr) return kBadParameterError;
     *out = (l->*flag) != inverted;
@@ -170,7 +166,7 @@ HostError LayerFlag(const char* name, hostsdk::LayerHandle layer, bool* out, boo
 }
 
 HostError SetLayerFlag(const char* name, hostsdk::LayerHandle layer, bool value, bool Layer::*flag, bool inverted) {
-    ENTER(name);
+    STANDIN_ENTER(name);
     Layer* l = FindL(layer);
     if (l == nullptr) return kBadParameterError;
     l->*flag = value != inverted;
@@ -191,7 +187,7 @@ HostError SetLayerPrintable(hostsdk::LayerHandle layer, bool printable) {
 }
 
 HostError DeleteLayer(hostsdk::LayerHandle layer) {
-    ENTER("AI Layer Suite.DeleteLayer");
+    STANDIN_ENTER("AI Layer Suite.DeleteLayer");
     if (FindL(layer) == nullptr) return kBadParameterError;
     CurrentDocument().DisposeLayer(ToIdL(layer));
     return kNoError;
@@ -199,7 +195,7 @@ HostError DeleteLayer(hostsdk::LayerHandle layer) {
 
 HostError GetLayerParent(hostsdk::LayerHandle layer, hostsdk::LayerHandle* parent) {
     if (parent) *parent = nullptr;
-    ENTER("AI Layer Suite.GetLayerParent");
+    STANDIN_ENTER("AI Layer Suite.GetLayerParent");
     const Layer* l = FindL(layer);
     if (l == nullptr || parent == nullptr) return kBadParameterError;
     *parent = l->parent == 0 ? nullptr : ToHandleL(l->parent);
@@ -208,7 +204,7 @@ HostError GetLayerParent(hostsdk::LayerHandle layer, hostsdk::LayerHandle* paren
 
 HostError GetLayerFirstChild(hostsdk::LayerHandle layer, hostsdk::LayerHandle* child) {
     if (child) *child = nullptr;
-    ENTER("AI Layer Suite.GetLayerFirstChild");
+    STANDIN_ENTER("AI Layer Suite.GetLayerFirstChild");
     if (FindL(layer) == nullptr || child == nullptr) return kBadParameterError;
     const std::vector<LayerId> subs = CurrentDocument().Sublayers(ToIdL(layer));
     *child = subs.empty() ? nullptr : ToHandleL(subs.front());
@@ -217,7 +213,7 @@ HostError GetLayerFirstChild(hostsdk::LayerHandle layer, hostsdk::LayerHandle* c
 
 HostError GetNextLayer(hostsdk::LayerHandle layer, hostsdk::LayerHandle* next) {
     if (next) *next = nullptr;
-    ENTER("AI Layer Suite.GetNextLayer");
+    STANDIN_ENTER("AI Layer Suite.GetNextLayer");
     const Layer* l = FindL(layer);
     if (l == nullptr || next == nullptr) return kBadParameterError;
     const Document& doc = CurrentDocument();
@@ -236,7 +232,7 @@ HostError GetNextLayer(hostsdk::LayerHandle layer, hostsdk::LayerHandle* next) {
 
 HostError GetArtType(hostsdk::ArtHandle art, int16_t* type) {
     if (type) *type = 0;
-    ENTER("AI Art Suite.GetArtType");
+    STANDIN_ENTER("AI Art Suite.GetArtType");
     const Art* a = Find(art);
     if (a == nullptr || type == nullptr) return kBadParameterError;
     *type = static_cast<int16_t>(a->type);
@@ -245,7 +241,7 @@ HostError GetArtType(hostsdk::ArtHandle art, int16_t* type) {
 
 HostError Related(const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* out, ArtId (*pick)(ArtId)) {
     if (out) *out = nullptr;
-    ENTER(name);
+    STANDIN_ENTER(name);
     if (Find(art) == nullptr || out == nullptr) return kBadParameterError;
     const ArtId id = pick(ToId(art));
     *out = id == 0 ? nullptr : ToHandle(id);
@@ -267,7 +263,7 @@ HostError GetArtSibling(hostsdk::ArtHandle art, hostsdk::ArtHandle* sibling) {
 
 HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* attr) {
     if (attr) *attr = 0;
-    ENTER("AI Art Suite.GetArtUserAttr");
+    STANDIN_ENTER("AI Art Suite.GetArtUserAttr");
     const Art* a = Find(art);
     if (a == nullptr || attr == nullptr) return kBadParameterError;
     *attr = static_cast<int32_t>(detail::UserAttributes(CurrentDocument(), ToId(art))) & whichAttr;
@@ -275,7 +271,7 @@ HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* att
 }
 
 HostError SetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t attr) {
-    ENTER("AI Art Suite.SetArtUserAttr");
+    STANDIN_ENTER("AI Art Suite.SetArtUserAttr");
     Art* a = Find(art);
     if (a == nullptr) return kBadParameterError;
     const auto which = static_cast<uint32_t>(whichAttr) & ~static_cast<uint32_t>(hostsdk::kArtFullySelected);
@@ -285,7 +281,7 @@ HostError SetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t attr
 
 HostError GetArtBounds(hostsdk::ArtHandle art, hostsdk::RealRect* bounds) {
     if (bounds) *bounds = hostsdk::RealRect{};
-    ENTER("AI Art Suite.GetArtBounds");
+    STANDIN_ENTER("AI Art Suite.GetArtBounds");
     if (Find(art) == nullptr || bounds == nullptr) return kBadParameterError;
     const Bounds b = CurrentDocument().ArtBounds(ToId(art));
     *bounds = hostsdk::RealRect{static_cast<float>(b.left), static_cast<float>(b.top), static_cast<float>(b.right),
@@ -294,7 +290,7 @@ HostError GetArtBounds(hostsdk::ArtHandle art, hostsdk::RealRect* bounds) {
 }
 
 HostError DisposeArt(hostsdk::ArtHandle art) {
-    ENTER("AI Art Suite.DisposeArt");
+    STANDIN_ENTER("AI Art Suite.DisposeArt");
     const Art* a = Find(art);
     // A layer's group goes with its layer, not alone.
     if (a == nullptr || a->ownsLayer != 0) return kBadParameterError;
@@ -303,7 +299,7 @@ HostError DisposeArt(hostsdk::ArtHandle art) {
 }
 
 bool ValidArt(hostsdk::ArtHandle art) {
-    detail::EnterCall("AI Art Suite.ValidArt");
+    detail::CountCall("AI Art Suite.ValidArt");
     return Find(art) != nullptr;
 }
 
@@ -319,7 +315,7 @@ bool ToPlace(int16_t paintOrder, Document::Place* place) {
 
 HostError NewArt(int16_t type, int16_t paintOrder, hostsdk::ArtHandle reference, hostsdk::ArtHandle* art) {
     if (art) *art = nullptr;
-    ENTER("AI Art Suite.NewArt");
+    STANDIN_ENTER("AI Art Suite.NewArt");
     Document::Place place{};
     if (art == nullptr || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) return kBadParameterError;
     if (type != hostsdk::kGroupArt && type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) {
@@ -334,7 +330,7 @@ HostError NewArt(int16_t type, int16_t paintOrder, hostsdk::ArtHandle reference,
 HostError DuplicateArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHandle reference,
                        hostsdk::ArtHandle* copy) {
     if (copy) *copy = nullptr;
-    ENTER("AI Art Suite.DuplicateArt");
+    STANDIN_ENTER("AI Art Suite.DuplicateArt");
     Document::Place place{};
     if (copy == nullptr || Find(art) == nullptr || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) {
         return kBadParameterError;
@@ -346,7 +342,7 @@ HostError DuplicateArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtH
 }
 
 HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHandle reference) {
-    ENTER("AI Art Suite.ReorderArt");
+    STANDIN_ENTER("AI Art Suite.ReorderArt");
     Document::Place place{};
     const Art* a = Find(art);
     if (a == nullptr || a->ownsLayer != 0 || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) {
@@ -357,7 +353,7 @@ HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHan
 
 HostError GetArtLayer(hostsdk::ArtHandle art, hostsdk::LayerHandle* layer) {
     if (layer) *layer = nullptr;
-    ENTER("AI Art Suite.GetArtLayer");
+    STANDIN_ENTER("AI Art Suite.GetArtLayer");
     const Art* a = Find(art);
     if (a == nullptr || layer == nullptr) return kBadParameterError;
     *layer = ToHandleL(a->layer);
@@ -377,7 +373,7 @@ bool InRange(const Art& path, int16_t first, int16_t count) {
 
 HostError GetPathSegmentCount(hostsdk::ArtHandle path, int16_t* count) {
     if (count) *count = 0;
-    ENTER("AI Path Suite.GetPathSegmentCount");
+    STANDIN_ENTER("AI Path Suite.GetPathSegmentCount");
     const Art* a = FindPath(path);
     if (a == nullptr || count == nullptr) return kBadParameterError;
     // A read file may hold more segments than the suite's count can say.
@@ -387,7 +383,7 @@ HostError GetPathSegmentCount(hostsdk::ArtHandle path, int16_t* count) {
 }
 
 HostError SetPathSegmentCount(hostsdk::ArtHandle path, int16_t count) {
-    ENTER("AI Path Suite.SetPathSegmentCount");
+    STANDIN_ENTER("AI Path Suite.SetPathSegmentCount");
     Art* a = FindPath(path);
     if (a == nullptr || count < 0) return kBadParameterError;
     a->segments.resize(static_cast<size_t>(count));
@@ -395,7 +391,7 @@ HostError SetPathSegmentCount(hostsdk::ArtHandle path, int16_t count) {
 }
 
 HostError GetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count, hostsdk::PathSegment* segments) {
-    ENTER("AI Path Suite.GetPathSegments");
+    STANDIN_ENTER("AI Path Suite.GetPathSegments");
     const Art* a = FindPath(path);
     if (a == nullptr || segments == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     auto real = [](const Point& p) { return hostsdk::RealPoint{static_cast<float>(p.h), static_cast<float>(p.v)}; };
@@ -407,7 +403,7 @@ HostError GetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
 }
 
 HostError SetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count, const hostsdk::PathSegment* segments) {
-    ENTER("AI Path Suite.SetPathSegments");
+    STANDIN_ENTER("AI Path Suite.SetPathSegments");
     Art* a = FindPath(path);
     if (a == nullptr || segments == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     auto point = [](const hostsdk::RealPoint& p) { return Point{p.h, p.v}; };
@@ -420,7 +416,7 @@ HostError SetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
 
 HostError GetPathClosed(hostsdk::ArtHandle path, bool* closed) {
     if (closed) *closed = false;
-    ENTER("AI Path Suite.GetPathClosed");
+    STANDIN_ENTER("AI Path Suite.GetPathClosed");
     const Art* a = FindPath(path);
     if (a == nullptr || closed == nullptr) return kBadParameterError;
     *closed = a->closed;
@@ -428,7 +424,7 @@ HostError GetPathClosed(hostsdk::ArtHandle path, bool* closed) {
 }
 
 HostError SetPathClosed(hostsdk::ArtHandle path, bool closed) {
-    ENTER("AI Path Suite.SetPathClosed");
+    STANDIN_ENTER("AI Path Suite.SetPathClosed");
     Art* a = FindPath(path);
     if (a == nullptr) return kBadParameterError;
     a->closed = closed;
@@ -442,7 +438,7 @@ Segment ToDocumentSegment(const hostsdk::PathSegment& s) {
 
 HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t count,
                              const hostsdk::PathSegment* segments) {
-    ENTER("AI Path Suite.InsertPathSegments");
+    STANDIN_ENTER("AI Path Suite.InsertPathSegments");
     Art* a = FindPath(path);
     if (a == nullptr || segments == nullptr || count < 0 || index < 0 ||
         static_cast<size_t>(index) > a->segments.size()) {
@@ -458,7 +454,7 @@ HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t cou
 }
 
 HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count) {
-    ENTER("AI Path Suite.DeletePathSegments");
+    STANDIN_ENTER("AI Path Suite.DeletePathSegments");
     Art* a = FindPath(path);
     if (a == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     a->segments.erase(a->segments.begin() + first, a->segments.begin() + first + count);
@@ -466,7 +462,7 @@ HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t cou
 }
 
 HostError ReversePathSegments(hostsdk::ArtHandle path) {
-    ENTER("AI Path Suite.ReversePathSegments");
+    STANDIN_ENTER("AI Path Suite.ReversePathSegments");
     Art* a = FindPath(path);
     if (a == nullptr) return kBadParameterError;
     std::reverse(a->segments.begin(), a->segments.end());
@@ -484,7 +480,7 @@ double CubicCross(const Point& p0, const Point& p1, const Point& p2, const Point
 
 HostError GetPathArea(hostsdk::ArtHandle path, float* area) {
     if (area) *area = 0;
-    ENTER("AI Path Suite.GetPathArea");
+    STANDIN_ENTER("AI Path Suite.GetPathArea");
     const Art* a = FindPath(path);
     if (a == nullptr || area == nullptr) return kBadParameterError;
     const size_t n = a->segments.size();
@@ -500,7 +496,7 @@ HostError GetPathArea(hostsdk::ArtHandle path, float* area) {
 
 HostError GetPathGuide(hostsdk::ArtHandle path, bool* isGuide) {
     if (isGuide) *isGuide = false;
-    ENTER("AI Path Suite.GetPathGuide");
+    STANDIN_ENTER("AI Path Suite.GetPathGuide");
     const Art* a = FindPath(path);
     if (a == nullptr || isGuide == nullptr) return kBadParameterError;
     *isGuide = a->guide;
@@ -508,7 +504,7 @@ HostError GetPathGuide(hostsdk::ArtHandle path, bool* isGuide) {
 }
 
 HostError SetPathGuide(hostsdk::ArtHandle path, bool isGuide) {
-    ENTER("AI Path Suite.SetPathGuide");
+    STANDIN_ENTER("AI Path Suite.SetPathGuide");
     Art* a = FindPath(path);
     if (a == nullptr) return kBadParameterError;
     a->guide = isGuide;
@@ -517,7 +513,7 @@ HostError SetPathGuide(hostsdk::ArtHandle path, bool isGuide) {
 
 HostError PathsEqual(hostsdk::ArtHandle path1, hostsdk::ArtHandle path2, bool* equal) {
     if (equal) *equal = false;
-    ENTER("AI Path Suite.PathsEqual");
+    STANDIN_ENTER("AI Path Suite.PathsEqual");
     const Art* a = FindPath(path1);
     const Art* b = FindPath(path2);
     if (a == nullptr || b == nullptr || equal == nullptr) return kBadParameterError;
@@ -535,7 +531,7 @@ HostError PathsEqual(hostsdk::ArtHandle path1, hostsdk::ArtHandle path2, bool* e
 
 HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t size) {
     if (value && size) value[0] = '\0';
-    ENTER("AI Tag Suite.GetTag");
+    STANDIN_ENTER("AI Tag Suite.GetTag");
     const Art* a = Find(art);
     if (a == nullptr || name == nullptr || value == nullptr || size == 0) return kBadParameterError;
     auto it = a->tags.find(name);
@@ -544,7 +540,7 @@ HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t s
 }
 
 HostError SetTag(hostsdk::ArtHandle art, const char* name, const char* value) {
-    ENTER("AI Tag Suite.SetTag");
+    STANDIN_ENTER("AI Tag Suite.SetTag");
     Art* a = Find(art);
     if (a == nullptr || name == nullptr || *name == '\0' || value == nullptr) return kBadParameterError;
     a->tags[name] = value;
@@ -552,7 +548,7 @@ HostError SetTag(hostsdk::ArtHandle art, const char* name, const char* value) {
 }
 
 HostError RemoveTag(hostsdk::ArtHandle art, const char* name) {
-    ENTER("AI Tag Suite.RemoveTag");
+    STANDIN_ENTER("AI Tag Suite.RemoveTag");
     Art* a = Find(art);
     if (a == nullptr || name == nullptr) return kBadParameterError;
     return a->tags.erase(name) == 1 ? kNoError : hostsdk::kTagNotFoundError;
@@ -562,7 +558,7 @@ HostError RemoveTag(hostsdk::ArtHandle art, const char* name) {
 
 HostError NewArtSet(hostsdk::ArtSetHandle* set) {
     if (set) *set = nullptr;
-    ENTER("AI Art Set Suite.NewArtSet");
+    STANDIN_ENTER("AI Art Set Suite.NewArtSet");
     if (set == nullptr) return kBadParameterError;
     const uintptr_t id = Sets().next++;
     Sets().live[id];
@@ -571,7 +567,7 @@ HostError NewArtSet(hostsdk::ArtSetHandle* set) {
 }
 
 HostError DisposeArtSet(hostsdk::ArtSetHandle* set) {
-    ENTER("AI Art Set Suite.DisposeArtSet");
+    STANDIN_ENTER("AI Art Set Suite.DisposeArtSet");
     if (set == nullptr || FindSet(*set) == nullptr) return kBadParameterError;
     Sets().live.erase(reinterpret_cast<uintptr_t>(*set));
     *set = nullptr;
@@ -579,7 +575,7 @@ HostError DisposeArtSet(hostsdk::ArtSetHandle* set) {
 }
 
 HostError SelectedArtSet(hostsdk::ArtSetHandle set) {
-    ENTER("AI Art Set Suite.SelectedArtSet");
+    STANDIN_ENTER("AI Art Set Suite.SelectedArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr) return kBadParameterError;
     content->clear();
@@ -598,7 +594,7 @@ HostError SelectedArtSet(hostsdk::ArtSetHandle set) {
 
 HostError CountArtSet(hostsdk::ArtSetHandle set, int32_t* count) {
     if (count) *count = 0;
-    ENTER("AI Art Set Suite.CountArtSet");
+    STANDIN_ENTER("AI Art Set Suite.CountArtSet");
     const std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || count == nullptr) return kBadParameterError;
     *count = static_cast<int32_t>(content->size());
@@ -607,7 +603,7 @@ HostError CountArtSet(hostsdk::ArtSetHandle set, int32_t* count) {
 
 HostError IndexArtSet(hostsdk::ArtSetHandle set, int32_t index, hostsdk::ArtHandle* art) {
     if (art) *art = nullptr;
-    ENTER("AI Art Set Suite.IndexArtSet");
+    STANDIN_ENTER("AI Art Set Suite.IndexArtSet");
     const std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || art == nullptr || index < 0 || static_cast<size_t>(index) >= content->size()) {
         return kBadParameterError;
@@ -617,7 +613,7 @@ HostError IndexArtSet(hostsdk::ArtSetHandle set, int32_t index, hostsdk::ArtHand
 }
 
 HostError MatchingArtSet(const hostsdk::MatchingArtSpec* specs, int16_t numSpecs, hostsdk::ArtSetHandle set) {
-    ENTER("AI Art Set Suite.MatchingArtSet");
+    STANDIN_ENTER("AI Art Set Suite.MatchingArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || specs == nullptr || numSpecs <= 0) return kBadParameterError;
     *content = detail::MatchingArt(specs, numSpecs);
@@ -625,7 +621,7 @@ HostError MatchingArtSet(const hostsdk::MatchingArtSpec* specs, int16_t numSpecs
 }
 
 HostError LayerArtSet(hostsdk::LayerHandle layer, hostsdk::ArtSetHandle set) {
-    ENTER("AI Art Set Suite.LayerArtSet");
+    STANDIN_ENTER("AI Art Set Suite.LayerArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || FindL(layer) == nullptr) return kBadParameterError;
     const Document& doc = CurrentDocument();
@@ -637,7 +633,7 @@ HostError LayerArtSet(hostsdk::LayerHandle layer, hostsdk::ArtSetHandle set) {
 }
 
 HostError AddArtToArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art) {
-    ENTER("AI Art Set Suite.AddArtToArtSet");
+    STANDIN_ENTER("AI Art Set Suite.AddArtToArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || Find(art) == nullptr) return kBadParameterError;
     if (std::find(content->begin(), content->end(), ToId(art)) == content->end()) content->push_back(ToId(art));
@@ -645,7 +641,7 @@ HostError AddArtToArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art) {
 }
 
 HostError RemoveArtFromArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art) {
-    ENTER("AI Art Set Suite.RemoveArtFromArtSet");
+    STANDIN_ENTER("AI Art Set Suite.RemoveArtFromArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr) return kBadParameterError;
     content->erase(std::remove(content->begin(), content->end(), ToId(art)), content->end());
@@ -653,7 +649,7 @@ HostError RemoveArtFromArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle art)
 }
 
 HostError ReplaceArtInArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle oldArt, hostsdk::ArtHandle newArt) {
-    ENTER("AI Art Set Suite.ReplaceArtInArtSet");
+    STANDIN_ENTER("AI Art Set Suite.ReplaceArtInArtSet");
     std::vector<ArtId>* content = FindSet(set);
     if (content == nullptr || Find(newArt) == nullptr) return kBadParameterError;
     auto it = std::find(content->begin(), content->end(), ToId(oldArt));
@@ -662,7 +658,6 @@ HostError ReplaceArtInArtSet(hostsdk::ArtSetHandle set, hostsdk::ArtHandle oldAr
     return kNoError;
 }
 
-#undef ENTER
 
 constexpr hostsdk::AILayerSuite kLayerSuite{CountLayers,     GetNthLayer,     GetLayerTitle, SetLayerTitle,
                                             GetLayerVisible, SetLayerVisible, InsertLayer,   GetFirstArtOfLayer,
@@ -680,21 +675,6 @@ constexpr hostsdk::AITagSuite kTagSuite{GetTag, SetTag, RemoveTag};
 constexpr hostsdk::AIArtSetSuite kArtSetSuite{NewArtSet, DisposeArtSet, SelectedArtSet, CountArtSet, IndexArtSet,
                                               MatchingArtSet, LayerArtSet, AddArtToArtSet, RemoveArtFromArtSet,
                                               ReplaceArtInArtSet};
-
-void SetSelection(const std::function<bool(const Document&, const Art&)>& wanted) {
-    Document& doc = CurrentDocument();
-    for (ArtId id : doc.AllArt()) {
-        Art* art = doc.GetArt(id);
-        art->attributes &= ~kArtSelected;
-        if (art->ownsLayer == 0 && wanted(doc, *art)) art->attributes |= kArtSelected;
-    }
-}
-
-// Art the user could select: in a visible, unlocked layer, not locked or hidden itself.
-bool Selectable(const Document& doc, const Art& art) {
-    const Layer* layer = doc.GetLayer(art.layer);
-    return layer->visible && !layer->locked && !(art.attributes & (kArtLocked | kArtHidden));
-}
 
 }  // namespace
 
@@ -744,35 +724,5 @@ void ResetDocumentState() {
 }  // namespace detail
 
 int LiveArtSetCount() { return static_cast<int>(Sets().live.size()); }
-
-bool OpenDocument(const std::string& path, std::string* error) {
-    Document doc;
-    if (!ReadSvgFile(path, &doc, error)) return false;
-    detail::ResetDocumentState();
-    CurrentDocument() = std::move(doc);
-    return true;
-}
-
-bool SaveDocument(const std::string& path, std::string* error) { return WriteSvgFile(CurrentDocument(), path, error); }
-
-void SelectAll() { SetSelection(Selectable); }
-void SelectNone() {
-    SetSelection([](const Document&, const Art&) { return false; });
-}
-
-bool SelectLayer(const std::string& title) {
-    Document& doc = CurrentDocument();
-    const LayerId layer = doc.FindLayer(title);
-    if (layer == 0) return false;
-    // The layer's own art and that of its sublayers.
-    auto within = [layer](const Document& d, LayerId id) {
-        for (; id != 0; id = d.GetLayer(id)->parent) {
-            if (id == layer) return true;
-        }
-        return false;
-    };
-    SetSelection([&](const Document& d, const Art& art) { return within(d, art.layer) && Selectable(d, art); });
-    return true;
-}
 
 }  // namespace standin

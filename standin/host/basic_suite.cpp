@@ -88,7 +88,7 @@ hostsdk::HostError ReleaseSuite(const char* name, int32_t version) {
 }
 
 bool IsEqual(const char* a, const char* b) {
-    detail::EnterCall("SP Basic Suite.IsEqual");
+    detail::CountCall("SP Basic Suite.IsEqual");
     if (a == nullptr || b == nullptr) return a == b;
     return std::strcmp(a, b) == 0;
 }
@@ -104,10 +104,6 @@ int CountOf(const std::map<SuiteKey, int>& counts, const char* name, int32_t ver
 }  // namespace
 
 namespace detail {
-
-const hostsdk::AIRealMathSuite* RealMathSuiteRecord();        // geometry_suites.cpp
-const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
-const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
 
 void RegisterSuites(HostState& state) {
     using namespace hostsdk;

@@ -135,7 +135,7 @@ void SetFloat(DmItem* item, float points) {
 
 hostsdk::ItemRef ItemCreate(hostsdk::DialogRef dialogRef, int32_t id, const char* type, const hostsdk::DialogRect* rect,
                             hostsdk::ItemInitProc init, void* userData) {
-    EnterCall("ADM Item Suite.ItemCreate");
+    if (EnterCall("ADM Item Suite.ItemCreate") != hostsdk::kNoError) return nullptr;
     DmDialog* dialog = ToDialog(dialogRef);
     if (dialog == nullptr || type == nullptr) return nullptr;
     const bool known = std::any_of(std::begin(kItemTypes), std::end(kItemTypes),

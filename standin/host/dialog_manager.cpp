@@ -65,7 +65,7 @@ void DestroyDialogObject(DmDialog* dialog) {
 
 hostsdk::DialogRef DialogCreate(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                                 hostsdk::DialogInitProc init, void* userData) {
-    EnterCall("ADM Dialog Suite.DialogCreate");
+    if (EnterCall("ADM Dialog Suite.DialogCreate") != hostsdk::kNoError) return nullptr;
     DmDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
     if (init != nullptr) init(Ref(dialog));
     return Ref(dialog);
@@ -93,7 +93,7 @@ DialogRun Snapshot(DmDialog* dialog) {
 
 int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                     hostsdk::DialogInitProc init, void* userData) {
-    EnterCall("ADM Dialog Suite.DialogModal");
+    if (EnterCall("ADM Dialog Suite.DialogModal") != hostsdk::kNoError) return -1;
     const ModalCall call{name ? name : "", resourceId, userData};
     State().modalCalls.push_back(call);
 
@@ -134,7 +134,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
 }
 
 void DialogDestroy(hostsdk::DialogRef ref) {
-    EnterCall("ADM Dialog Suite.DialogDestroy");
+    CountCall("ADM Dialog Suite.DialogDestroy");
     if (DmDialog* dialog = ToDialog(ref)) DestroyDialogObject(dialog);
 }
 
@@ -157,7 +157,7 @@ void DialogSetUserData(hostsdk::DialogRef ref, void* userData) {
     if (DmDialog* dialog = ToDialog(ref)) dialog->userData = userData;
 }
 void* DialogGetUserData(hostsdk::DialogRef ref) {
-    EnterCall("ADM Dialog Suite.DialogGetUserData");
+    CountCall("ADM Dialog Suite.DialogGetUserData");
     DmDialog* dialog = ToDialog(ref);
     return dialog ? dialog->userData : nullptr;
 }

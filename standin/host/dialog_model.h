@@ -179,13 +179,4 @@ int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, 
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
 void FreeDrawer(DmDrawer* drawer);
 
-const hostsdk::ADMItemSuite* ADMItemSuiteRecord();
-const hostsdk::ADMListSuite* ADMListSuiteRecord();
-const hostsdk::ADMEntrySuite* ADMEntrySuiteRecord();
-const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord();
-const hostsdk::ADMImageSuite* ADMImageSuiteRecord();
-const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord();
-const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord();
-const hostsdk::ADMHostSuite* ADMHostSuiteRecord();
-
 }  // namespace standin::detail

@@ -9,12 +9,24 @@
 namespace standin {
 namespace detail {
 
+namespace {
+
+// The call's number since the reset, this call included.
+int Count(std::string_view name) {
+    auto& counts = State().callCounts;
+    auto counted = counts.find(name);
+    if (counted == counts.end()) counted = counts.emplace(std::string(name), 0).first;
+    return ++counted->second;
+}
+
+}  // namespace
+
+void CountCall(const char* function) { Count(function); }
+
 hostsdk::HostError EnterCall(const char* function) {
     HostState& state = State();
     const std::string_view name(function);
-    auto counted = state.callCounts.find(name);
-    if (counted == state.callCounts.end()) counted = state.callCounts.emplace(std::string(name), 0).first;
-    const int count = ++counted->second;
+    const int count = Count(name);
     auto it = state.faults.find(name);
     if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
     const hostsdk::HostError code = it->second.code;

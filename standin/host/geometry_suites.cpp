@@ -24,9 +24,6 @@ using hostsdk::RealPoint;
 constexpr int kMaxFlattenDepth = 20;
 constexpr int kMaxLengthDepth = 40;
 
-#define ENTER(NAME)                                     \
-    const HostError injected = detail::EnterCall(NAME); \
-    if (injected != kNoError) return injected
 
 struct P {
     double x = 0;
@@ -122,45 +119,45 @@ M Then(const M& m, const M& op) {
 }
 
 bool EqualPoints(const RealPoint* a, const RealPoint* b) {
-    detail::EnterCall("AI Real Math Suite.EqualPoints");
+    detail::CountCall("AI Real Math Suite.EqualPoints");
     if (a == nullptr || b == nullptr) return a == b;
     return a->h == b->h && a->v == b->v;
 }
 
 float PointDistance(const RealPoint* a, const RealPoint* b) {
-    detail::EnterCall("AI Real Math Suite.PointDistance");
+    detail::CountCall("AI Real Math Suite.PointDistance");
     if (a == nullptr || b == nullptr) return 0;
     return static_cast<float>(Length(ToP(*b) - ToP(*a)));
 }
 
 void SetMatrixIdentity(RealMatrix* m) {
-    detail::EnterCall("AI Real Math Suite.SetMatrixIdentity");
+    detail::CountCall("AI Real Math Suite.SetMatrixIdentity");
     if (m) *m = RealMatrix{1, 0, 0, 1, 0, 0};
 }
 
 void SetMatrixTranslate(RealMatrix* m, float tx, float ty) {
-    detail::EnterCall("AI Real Math Suite.SetMatrixTranslate");
+    detail::CountCall("AI Real Math Suite.SetMatrixTranslate");
     if (m) *m = RealMatrix{1, 0, 0, 1, tx, ty};
 }
 
 void ConcatTranslate(RealMatrix* m, float tx, float ty) {
-    detail::EnterCall("AI Real Math Suite.ConcatTranslate");
+    detail::CountCall("AI Real Math Suite.ConcatTranslate");
     if (m) *m = ToMatrix(Then(ToM(*m), M{1, 0, 0, 1, tx, ty}));
 }
 
 void ConcatScale(RealMatrix* m, float sx, float sy) {
-    detail::EnterCall("AI Real Math Suite.ConcatScale");
+    detail::CountCall("AI Real Math Suite.ConcatScale");
     if (m) *m = ToMatrix(Then(ToM(*m), M{sx, 0, 0, sy, 0, 0}));
 }
 
 void ConcatRotate(RealMatrix* m, float angle) {
-    detail::EnterCall("AI Real Math Suite.ConcatRotate");
+    detail::CountCall("AI Real Math Suite.ConcatRotate");
     const double cs = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
     if (m) *m = ToMatrix(Then(ToM(*m), M{cs, sn, -sn, cs, 0, 0}));
 }
 
 HostError InvertMatrix(RealMatrix* m) {
-    ENTER("AI Real Math Suite.InvertMatrix");
+    STANDIN_ENTER("AI Real Math Suite.InvertMatrix");
     if (m == nullptr) return kBadParameterError;
     const M s = ToM(*m);
     const double det = s.a * s.d - s.b * s.c;
@@ -176,7 +173,7 @@ HostError InvertMatrix(RealMatrix* m) {
 }
 
 void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
-    detail::EnterCall("AI Real Math Suite.TransformPoint");
+    detail::CountCall("AI Real Math Suite.TransformPoint");
     if (m == nullptr || in == nullptr || out == nullptr) return;
     const M s = ToM(*m);
     const P p = ToP(*in);
@@ -186,13 +183,13 @@ void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
 // ---- Real Bezier suite -----------------------------------------------------------------
 
 void SetBezier(RealBezier* b, const RealPoint* p0, const RealPoint* p1, const RealPoint* p2, const RealPoint* p3) {
-    detail::EnterCall("AI Real Bezier Suite.SetBezier");
+    detail::CountCall("AI Real Bezier Suite.SetBezier");
     if (b == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return;
     *b = RealBezier{*p0, *p1, *p2, *p3};
 }
 
 void TransformBezier(RealBezier* b, const RealMatrix* m) {
-    detail::EnterCall("AI Real Bezier Suite.TransformBezier");
+    detail::CountCall("AI Real Bezier Suite.TransformBezier");
     if (b == nullptr || m == nullptr) return;
     const M s = ToM(*m);
     for (RealPoint* p : {&b->p0, &b->p1, &b->p2, &b->p3}) {
@@ -202,14 +199,14 @@ void TransformBezier(RealBezier* b, const RealMatrix* m) {
 }
 
 void EvaluateBezier(const RealBezier* b, float t, RealPoint* p) {
-    detail::EnterCall("AI Real Bezier Suite.EvaluateBezier");
+    detail::CountCall("AI Real Bezier Suite.EvaluateBezier");
     if (b == nullptr || p == nullptr) return;
     const double u = std::isnan(t) ? 0.0 : std::clamp(static_cast<double>(t), 0.0, 1.0);
     *p = ToReal(Evaluate(ToCubic(*b), u));
 }
 
 HostError DivideBezier(const RealBezier* b, float t, RealBezier* first, RealBezier* rest) {
-    ENTER("AI Real Bezier Suite.DivideBezier");
+    STANDIN_ENTER("AI Real Bezier Suite.DivideBezier");
     if (b == nullptr) return kBadParameterError;
     const Cubic c = ToCubic(*b);
     if (!(t >= 0.0f && t <= 1.0f)) {
@@ -228,7 +225,7 @@ HostError DivideBezier(const RealBezier* b, float t, RealBezier* first, RealBezi
 
 HostError BezierLength(const RealBezier* b, float flatness, float* length) {
     if (length) *length = 0;
-    ENTER("AI Real Bezier Suite.BezierLength");
+    STANDIN_ENTER("AI Real Bezier Suite.BezierLength");
     if (b == nullptr || length == nullptr || !(flatness > 0)) return kBadParameterError;
     const Cubic c = ToCubic(*b);
     for (const P& p : c.p) {
@@ -245,7 +242,7 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
                          hostsdk::GeometryFreeProc release) {
     if (pointCount) *pointCount = 0;
     if (points) *points = nullptr;
-    ENTER("AI PathConstruction Suite.CurvesToPoints");
+    STANDIN_ENTER("AI PathConstruction Suite.CurvesToPoints");
     if (count < 1 || segments == nullptr || pointCount == nullptr || points == nullptr || alloc == nullptr ||
         release == nullptr || !(flatness > 0) || !(maxPieceLength > 0)) {
         return kBadParameterError;
@@ -270,7 +267,6 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
     return kNoError;
 }
 
-#undef ENTER
 
 constexpr hostsdk::AIRealMathSuite kRealMathSuite{EqualPoints,     PointDistance,   SetMatrixIdentity,
                                                   SetMatrixTranslate, ConcatTranslate, ConcatScale,

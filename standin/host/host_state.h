@@ -92,8 +92,13 @@ struct HostState {
 HostState& State();
 
 // Counts a call of a suite function and answers the fault injected for it
-// (0 when none is due). Every suite function calls it first.
-hostsdk::HostError EnterCall(const char* function);
+// (0 when none is due). Every suite function that can fail calls it first
+// and answers what it gives, through STANDIN_ENTER where it answers an
+// error code.
+[[nodiscard]] hostsdk::HostError EnterCall(const char* function);
+// Counts a call of a suite function that cannot fail: a fault injected for
+// it never fires.
+void CountCall(const char* function);
 
 // Fills the registry with every suite record at its version and the one below.
 void RegisterSuites(HostState& state);
@@ -142,6 +147,9 @@ const hostsdk::AISymbolSuite* SymbolSuiteRecord();
 const hostsdk::AITextFrameSuite* TextFrameSuiteRecord();
 const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
+const hostsdk::AIRealMathSuite* RealMathSuiteRecord();
+const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
+const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
 // The host's offset-path action (offset_action.cpp) on the current selection.
 inline constexpr const char* kOffsetActionName = "ai_plugin_offset";
 hostsdk::HostError PlayOffsetAction(const hostsdk::ActionParameters* parameters);
@@ -165,3 +173,10 @@ bool UserIsProgressCancelled();
 void UserCloseProgress();
 
 }  // namespace standin::detail
+
+// The prologue of a suite function that answers an error code: counts the
+// call and answers the fault injected for it.
+#define STANDIN_ENTER(NAME)                                                                              \
+    if (const ::hostsdk::HostError injectedFault = ::standin::detail::EnterCall(NAME);                   \
+        injectedFault != ::hostsdk::kNoError)                                                            \
+    return injectedFault

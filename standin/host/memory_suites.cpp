@@ -35,9 +35,8 @@ void* AllocateFilled(size_t size) {
 // ---- SP Blocks Suite --------------------------------------------------------
 
 hostsdk::HostError AllocateNamedBlock(size_t size, const char* debugName, void** block) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Blocks Suite.AllocateBlock");
     if (block != nullptr) *block = nullptr;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Blocks Suite.AllocateBlock");
     if (block == nullptr) return hostsdk::kBadParameterError;
     void* memory = AllocateFilled(size);
     if (memory == nullptr) return hostsdk::kOutOfMemoryError;
@@ -48,8 +47,7 @@ hostsdk::HostError AllocateNamedBlock(size_t size, const char* debugName, void**
 }
 
 hostsdk::HostError FreeNamedBlock(void* block) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Blocks Suite.FreeBlock");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Blocks Suite.FreeBlock");
     auto& blocks = State().namedBlocks;
     auto it = blocks.find(block);
     if (it == blocks.end()) return hostsdk::kBadBlockError;
@@ -87,9 +85,8 @@ hostsdk::HostError DisposeHostBlock(void* block) {
 }
 
 hostsdk::HostError AllocateBlock(size_t size, hostsdk::HostBlock* block) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.AllocateBlock");
     if (block != nullptr) *block = nullptr;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Block Suite.AllocateBlock");
     if (block == nullptr) return hostsdk::kBadParameterError;
     void* memory = std::malloc(Room(size));
     if (memory == nullptr) return hostsdk::kOutOfMemoryError;
@@ -101,9 +98,8 @@ hostsdk::HostError AllocateBlock(size_t size, hostsdk::HostBlock* block) {
 }
 
 hostsdk::HostError ResizeBlock(hostsdk::HostBlock block, size_t newSize, hostsdk::HostBlock* resized) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.ResizeBlock");
     if (resized != nullptr) *resized = nullptr;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Block Suite.ResizeBlock");
     if (resized == nullptr) return hostsdk::kBadParameterError;
     auto& blocks = State().hostBlocks;
     auto it = blocks.find(block);
@@ -134,15 +130,13 @@ hostsdk::HostError ResizeBlock(hostsdk::HostBlock block, size_t newSize, hostsdk
 }
 
 hostsdk::HostError DisposeBlock(hostsdk::HostBlock block) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.DisposeBlock");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Block Suite.DisposeBlock");
     return DisposeHostBlock(block);
 }
 
 hostsdk::HostError GetBlockSize(hostsdk::HostBlock block, size_t* size) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Block Suite.GetBlockSize");
     if (size != nullptr) *size = 0;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Block Suite.GetBlockSize");
     if (size == nullptr) return hostsdk::kBadParameterError;
     const auto& blocks = State().hostBlocks;
     auto it = blocks.find(block);
@@ -154,8 +148,7 @@ hostsdk::HostError GetBlockSize(hostsdk::HostBlock block, size_t* size) {
 // ---- AI MdMemory Suite -----------------------------------------------------------
 
 hostsdk::HostError DisposeHandle(void* handle) {
-    const hostsdk::HostError injected = detail::EnterCall("AI MdMemory Suite.DisposeHandle");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI MdMemory Suite.DisposeHandle");
     return DisposeHostBlock(handle);
 }
 

@@ -15,25 +15,22 @@ using detail::State;
 char gPluginAnchor;
 
 hostsdk::HostError GetAccessPluginRef(hostsdk::PluginRef* ref) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Access Suite.GetPluginRef");
     if (ref != nullptr) *ref = nullptr;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Access Suite.GetPluginRef");
     if (ref == nullptr) return hostsdk::kBadParameterError;
     *ref = GetPluginRef();
     return hostsdk::kNoError;
 }
 
 hostsdk::HostError SetPluginOptions(hostsdk::PluginRef, int32_t options) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Plugin Suite.SetPluginOptions");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Plugin Suite.SetPluginOptions");
     State().lastPluginOptions = options;
     return hostsdk::kNoError;
 }
 
 hostsdk::HostError GetPluginFileSpec(hostsdk::PluginRef, hostsdk::PlatformFileSpec* spec) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Plug-ins Suite.GetPluginFileSpec");
     if (spec != nullptr) spec->path[0] = '\0';
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Plug-ins Suite.GetPluginFileSpec");
     if (spec == nullptr) return hostsdk::kBadParameterError;
     const std::string& path = State().pluginFilePath;
     if (path.size() >= sizeof spec->path) return hostsdk::kBadParameterError;  // no room for the NUL
@@ -42,26 +39,23 @@ hostsdk::HostError GetPluginFileSpec(hostsdk::PluginRef, hostsdk::PlatformFileSp
 }
 
 hostsdk::HostError GetAppMajorVersion(int32_t* major) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Runtime Suite.GetAppMajorVersion");
     if (major != nullptr) *major = 0;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Runtime Suite.GetAppMajorVersion");
     if (major == nullptr) return hostsdk::kBadParameterError;
     *major = State().hostMajor;
     return hostsdk::kNoError;
 }
 
 hostsdk::HostError GetAppMinorVersion(int32_t* minor) {
-    const hostsdk::HostError injected = detail::EnterCall("AI Runtime Suite.GetAppMinorVersion");
     if (minor != nullptr) *minor = 0;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI Runtime Suite.GetAppMinorVersion");
     if (minor == nullptr) return hostsdk::kBadParameterError;
     *minor = State().hostMinor;
     return hostsdk::kNoError;
 }
 
 hostsdk::HostError SetupMessageData(hostsdk::PluginRef plugin, hostsdk::MessageData* data) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.SetupMessageData");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Interface Suite.SetupMessageData");
     if (data == nullptr || State().pluginMains.count(plugin) == 0) return hostsdk::kBadParameterError;
     *data = NewMessageData();
     data->pluginRef = plugin;
@@ -70,9 +64,8 @@ hostsdk::HostError SetupMessageData(hostsdk::PluginRef plugin, hostsdk::MessageD
 
 hostsdk::HostError SendMessage(hostsdk::PluginRef plugin, const char* caller, const char* selector, void* message,
                                int32_t* result) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.SendMessage");
     if (result != nullptr) *result = 0;
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Interface Suite.SendMessage");
     auto found = State().pluginMains.find(plugin);
     if (found == State().pluginMains.end() || caller == nullptr || selector == nullptr || result == nullptr)
         return hostsdk::kBadParameterError;
@@ -81,8 +74,7 @@ hostsdk::HostError SendMessage(hostsdk::PluginRef plugin, const char* caller, co
 }
 
 hostsdk::HostError EmptyMessageData(hostsdk::PluginRef, hostsdk::MessageData* data) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Interface Suite.EmptyMessageData");
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("SP Interface Suite.EmptyMessageData");
     if (data == nullptr) return hostsdk::kBadParameterError;
     *data = hostsdk::MessageData{};
     return hostsdk::kNoError;

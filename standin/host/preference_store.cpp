@@ -43,8 +43,7 @@ using Key = std::pair<std::string, std::string>;
 hostsdk::HostError Lookup(const char* function, const char* prefix, const char* key, PreferenceType type,
                           const PreferenceValue** found) {
     *found = nullptr;
-    const hostsdk::HostError injected = detail::EnterCall(function);
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER(function);
     if (prefix == nullptr || key == nullptr) return hostsdk::kBadParameterError;
     const auto& store = State().preferences;
     auto it = store.find(Key{prefix, key});
@@ -55,8 +54,7 @@ hostsdk::HostError Lookup(const char* function, const char* prefix, const char* 
 }
 
 hostsdk::HostError Store(const char* function, const char* prefix, const char* key, const PreferenceValue& value) {
-    const hostsdk::HostError injected = detail::EnterCall(function);
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER(function);
     if (prefix == nullptr || key == nullptr) return hostsdk::kBadParameterError;
     State().preferences[Key{prefix, key}] = value;
     return hostsdk::kNoError;
@@ -157,8 +155,7 @@ hostsdk::HostError PutRectPreference(const char* prefix, const char* key, const 
 }
 
 hostsdk::HostError RemovePreference(const char* prefix, const char* key) {
-    const hostsdk::HostError injected = detail::EnterCall(SUITE_FUNCTION(RemovePreference));
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER(SUITE_FUNCTION(RemovePreference));
     if (prefix == nullptr || key == nullptr) return hostsdk::kBadParameterError;
     return State().preferences.erase(Key{prefix, key}) == 1 ? hostsdk::kNoError : kPreferenceNotFoundError;
 }

@@ -21,9 +21,8 @@ void Notify() {
 namespace detail {
 
 hostsdk::HostError UserGetLocaleName(char* buffer, size_t size) {
-    const hostsdk::HostError injected = EnterCall("AI User Suite.GetLocaleName");
     if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    if (injected != hostsdk::kNoError) return injected;
+    STANDIN_ENTER("AI User Suite.GetLocaleName");
     if (buffer == nullptr || size == 0) return hostsdk::kBadParameterError;
     const std::string& name = State().hostLocale;
     const size_t length = std::min(name.size(), size - 1);
@@ -33,7 +32,7 @@ hostsdk::HostError UserGetLocaleName(char* buffer, size_t size) {
 }
 
 void UserSetProgressText(const char* text) {
-    EnterCall("AI User Suite.SetProgressText");
+    CountCall("AI User Suite.SetProgressText");
     ProgressState& progress = State().progress;
     progress.shown = true;
     progress.text = text ? text : "";
@@ -41,7 +40,7 @@ void UserSetProgressText(const char* text) {
 }
 
 void UserUpdateProgress(int32_t done, int32_t total) {
-    EnterCall("AI User Suite.UpdateProgress");
+    CountCall("AI User Suite.UpdateProgress");
     ProgressState& progress = State().progress;
     progress.shown = true;
     progress.done = done;
@@ -51,14 +50,14 @@ void UserUpdateProgress(int32_t done, int32_t total) {
 }
 
 bool UserIsProgressCancelled() {
-    EnterCall("AI User Suite.IsProgressCancelled");
+    CountCall("AI User Suite.IsProgressCancelled");
     HostState& state = State();
     ++state.progressCancelQueries;
     return state.progressCancelAt != 0 && state.progressCancelQueries >= state.progressCancelAt;
 }
 
 void UserCloseProgress() {
-    EnterCall("AI User Suite.CloseProgress");
+    CountCall("AI User Suite.CloseProgress");
     ProgressState& progress = State().progress;
     progress.shown = false;
     ++progress.closes;

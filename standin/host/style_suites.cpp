@@ -560,7 +560,7 @@ const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord() { return &kL
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord() { return &kActionManagerSuite; }
 
 bool UserCancelRequested() {
-    EnterCall("AI User Suite.CancelRequested");
+    CountCall("AI User Suite.CancelRequested");
     ArtSideState& side = Side();
     ++side.cancelQueries;
     return side.cancelAt != 0 && side.cancelQueries >= side.cancelAt;

@@ -88,14 +88,14 @@ Entry* FindEntry(std::vector<std::unique_ptr<Entry>>& entries, Handle handle) {
 // ---- AI Menu Suite
 
 hostsdk::HostError CountMenuItems(int32_t* count) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.CountMenuItems")) return e;
+    STANDIN_ENTER("AI Menu Suite.CountMenuItems");
     if (count == nullptr) return hostsdk::kBadParameterError;
     *count = static_cast<int32_t>(LiveItems().size());
     return hostsdk::kNoError;
 }
 
 hostsdk::HostError GetNthMenuItem(int32_t n, hostsdk::MenuItemHandle* item) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.GetNthMenuItem")) return e;
+    STANDIN_ENTER("AI Menu Suite.GetNthMenuItem");
     if (item == nullptr) return hostsdk::kBadParameterError;
     *item = nullptr;
     const auto live = LiveItems();
@@ -105,7 +105,7 @@ hostsdk::HostError GetNthMenuItem(int32_t n, hostsdk::MenuItemHandle* item) {
 }
 
 hostsdk::HostError GetMenuItemName(hostsdk::MenuItemHandle handle, const char** name) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.GetMenuItemName")) return e;
+    STANDIN_ENTER("AI Menu Suite.GetMenuItemName");
     MenuItem* item = LiveItem(handle);
     if (name == nullptr || item == nullptr) return hostsdk::kBadParameterError;
     *name = item->info.name.c_str();
@@ -113,7 +113,7 @@ hostsdk::HostError GetMenuItemName(hostsdk::MenuItemHandle handle, const char** 
 }
 
 hostsdk::HostError GetMenuItemPlugin(hostsdk::MenuItemHandle handle, hostsdk::PluginRef* owner) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.GetMenuItemPlugin")) return e;
+    STANDIN_ENTER("AI Menu Suite.GetMenuItemPlugin");
     MenuItem* item = LiveItem(handle);
     if (owner == nullptr || item == nullptr) return hostsdk::kBadParameterError;
     *owner = item->info.owner;
@@ -123,7 +123,7 @@ hostsdk::HostError GetMenuItemPlugin(hostsdk::MenuItemHandle handle, hostsdk::Pl
 hostsdk::HostError AddMenuItem(hostsdk::PluginRef owner, const char* name, const char* group, const char* text,
                                int32_t options, hostsdk::MenuItemHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.AddMenuItem")) return e;
+    STANDIN_ENTER("AI Menu Suite.AddMenuItem");
     if (name == nullptr || group == nullptr || text == nullptr || out == nullptr || FindGroup(group) == nullptr)
         return hostsdk::kBadParameterError;
     auto item = std::make_unique<MenuItem>();
@@ -152,7 +152,7 @@ hostsdk::HostError AddGroup(const char* name, int32_t options, const std::string
 hostsdk::HostError AddMenuGroupAsSubMenu(const char* name, int32_t options, hostsdk::MenuItemHandle parent,
                                          hostsdk::MenuGroupHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.AddMenuGroupAsSubMenu")) return e;
+    STANDIN_ENTER("AI Menu Suite.AddMenuGroupAsSubMenu");
     MenuItem* item = LiveItem(parent);
     if (item == nullptr) return hostsdk::kBadParameterError;
     return AddGroup(name, options, item->info.name, "", out);
@@ -161,13 +161,13 @@ hostsdk::HostError AddMenuGroupAsSubMenu(const char* name, int32_t options, host
 hostsdk::HostError AddMenuGroup(const char* name, int32_t options, const char* nearGroup,
                                 hostsdk::MenuGroupHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.AddMenuGroup")) return e;
+    STANDIN_ENTER("AI Menu Suite.AddMenuGroup");
     if (nearGroup == nullptr || FindGroup(nearGroup) == nullptr) return hostsdk::kBadParameterError;
     return AddGroup(name, options, "", nearGroup, out);
 }
 
 hostsdk::HostError RemoveMenuItem(hostsdk::MenuItemHandle handle) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.RemoveMenuItem")) return e;
+    STANDIN_ENTER("AI Menu Suite.RemoveMenuItem");
     MenuItem* item = LiveItem(handle);
     if (item == nullptr) return hostsdk::kBadParameterError;
     item->removed = true;
@@ -175,7 +175,7 @@ hostsdk::HostError RemoveMenuItem(hostsdk::MenuItemHandle handle) {
 }
 
 hostsdk::HostError SetItemEnabled(hostsdk::MenuItemHandle handle, bool enabled) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.SetItemEnabled")) return e;
+    STANDIN_ENTER("AI Menu Suite.SetItemEnabled");
     MenuItem* item = LiveItem(handle);
     if (item == nullptr) return hostsdk::kBadParameterError;
     item->info.enabled = enabled;
@@ -183,7 +183,7 @@ hostsdk::HostError SetItemEnabled(hostsdk::MenuItemHandle handle, bool enabled) 
 }
 
 hostsdk::HostError SetItemChecked(hostsdk::MenuItemHandle handle, bool checked) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.SetItemChecked")) return e;
+    STANDIN_ENTER("AI Menu Suite.SetItemChecked");
     MenuItem* item = LiveItem(handle);
     if (item == nullptr) return hostsdk::kBadParameterError;
     item->info.checked = checked;
@@ -191,7 +191,7 @@ hostsdk::HostError SetItemChecked(hostsdk::MenuItemHandle handle, bool checked) 
 }
 
 hostsdk::HostError SetItemText(hostsdk::MenuItemHandle handle, const char* text) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.SetItemText")) return e;
+    STANDIN_ENTER("AI Menu Suite.SetItemText");
     MenuItem* item = LiveItem(handle);
     if (item == nullptr || text == nullptr) return hostsdk::kBadParameterError;
     item->info.text = text;
@@ -199,7 +199,7 @@ hostsdk::HostError SetItemText(hostsdk::MenuItemHandle handle, const char* text)
 }
 
 hostsdk::HostError SetItemCmd(hostsdk::MenuItemHandle handle, char key, int16_t modifiers) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Menu Suite.SetItemCmd")) return e;
+    STANDIN_ENTER("AI Menu Suite.SetItemCmd");
     MenuItem* item = LiveItem(handle);
     if (item == nullptr) return hostsdk::kBadParameterError;
     item->info.commandKey = key;
@@ -216,7 +216,7 @@ const hostsdk::AIMenuSuite kMenuSuite{CountMenuItems, GetNthMenuItem, GetMenuIte
 hostsdk::HostError AddNotifier(hostsdk::PluginRef owner, const char* name, const char* type,
                                hostsdk::NotifierHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Notifier Suite.AddNotifier")) return e;
+    STANDIN_ENTER("AI Notifier Suite.AddNotifier");
     if (name == nullptr || type == nullptr || out == nullptr) return hostsdk::kBadParameterError;
     auto notifier = std::make_unique<Notifier>();
     notifier->info = NotifierInfo{name, type, true, owner};
@@ -226,7 +226,7 @@ hostsdk::HostError AddNotifier(hostsdk::PluginRef owner, const char* name, const
 }
 
 hostsdk::HostError SetNotifierActive(hostsdk::NotifierHandle handle, bool active) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Notifier Suite.SetNotifierActive")) return e;
+    STANDIN_ENTER("AI Notifier Suite.SetNotifierActive");
     Notifier* notifier = FindEntry(Reg().notifiers, handle);
     if (notifier == nullptr) return hostsdk::kBadParameterError;
     notifier->info.active = active;
@@ -234,7 +234,7 @@ hostsdk::HostError SetNotifierActive(hostsdk::NotifierHandle handle, bool active
 }
 
 hostsdk::HostError IsNotifierActive(hostsdk::NotifierHandle handle, bool* active) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Notifier Suite.IsNotifierActive")) return e;
+    STANDIN_ENTER("AI Notifier Suite.IsNotifierActive");
     Notifier* notifier = FindEntry(Reg().notifiers, handle);
     if (notifier == nullptr || active == nullptr) return hostsdk::kBadParameterError;
     *active = notifier->info.active;
@@ -249,7 +249,7 @@ hostsdk::HostError AddTool(hostsdk::PluginRef owner, const char* name, const cha
                            int32_t options, int32_t iconId, int32_t alternateIconId, int32_t group, int32_t toolset,
                            hostsdk::ToolHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Tool Suite.AddTool")) return e;
+    STANDIN_ENTER("AI Tool Suite.AddTool");
     if (name == nullptr || title == nullptr || tip == nullptr || out == nullptr) return hostsdk::kBadParameterError;
     auto tool = std::make_unique<Tool>();
     tool->info = ToolInfo{name, title, tip, options, iconId, alternateIconId, group, toolset,
@@ -261,7 +261,7 @@ hostsdk::HostError AddTool(hostsdk::PluginRef owner, const char* name, const cha
 
 hostsdk::HostError GetToolNumberFromName(const char* name, int32_t* number) {
     if (number != nullptr) *number = hostsdk::kNoToolNumber;
-    if (hostsdk::HostError e = detail::EnterCall("AI Tool Suite.GetToolNumberFromName")) return e;
+    STANDIN_ENTER("AI Tool Suite.GetToolNumberFromName");
     if (name == nullptr || number == nullptr) return hostsdk::kBadParameterError;
     for (auto& tool : Reg().tools) {
         if (tool->info.name == name) {
@@ -278,7 +278,7 @@ const hostsdk::AIToolSuite kToolSuite{AddTool, GetToolNumberFromName};
 
 hostsdk::HostError AddAnnotator(hostsdk::PluginRef owner, const char* name, hostsdk::AnnotatorHandle* out) {
     if (out != nullptr) *out = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Annotator Suite.AddAnnotator")) return e;
+    STANDIN_ENTER("AI Annotator Suite.AddAnnotator");
     if (name == nullptr || out == nullptr) return hostsdk::kBadParameterError;
     auto annotator = std::make_unique<Annotator>();
     annotator->info = AnnotatorInfo{name, true, owner};
@@ -288,7 +288,7 @@ hostsdk::HostError AddAnnotator(hostsdk::PluginRef owner, const char* name, host
 }
 
 hostsdk::HostError SetAnnotatorActive(hostsdk::AnnotatorHandle handle, bool active) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Annotator Suite.SetAnnotatorActive")) return e;
+    STANDIN_ENTER("AI Annotator Suite.SetAnnotatorActive");
     Annotator* annotator = FindEntry(Reg().annotators, handle);
     if (annotator == nullptr) return hostsdk::kBadParameterError;
     annotator->info.active = active;
@@ -305,7 +305,7 @@ Panel* LivePanel(hostsdk::PanelHandle handle) {
 }
 
 hostsdk::HostError PanelIsShown(hostsdk::PanelHandle handle, bool* shown) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Panel Suite.IsShown")) return e;
+    STANDIN_ENTER("AI Panel Suite.IsShown");
     Panel* panel = LivePanel(handle);
     if (panel == nullptr || shown == nullptr) return hostsdk::kBadParameterError;
     *shown = panel->shown;
@@ -313,7 +313,7 @@ hostsdk::HostError PanelIsShown(hostsdk::PanelHandle handle, bool* shown) {
 }
 
 hostsdk::HostError PanelShow(hostsdk::PanelHandle handle, bool show) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Panel Suite.Show")) return e;
+    STANDIN_ENTER("AI Panel Suite.Show");
     Panel* panel = LivePanel(handle);
     if (panel == nullptr) return hostsdk::kBadParameterError;
     panel->shown = show;
@@ -322,7 +322,7 @@ hostsdk::HostError PanelShow(hostsdk::PanelHandle handle, bool show) {
 
 hostsdk::HostError PanelGetPlatformWindow(hostsdk::PanelHandle handle, void** window) {
     if (window != nullptr) *window = nullptr;
-    if (hostsdk::HostError e = detail::EnterCall("AI Panel Suite.GetPlatformWindow")) return e;
+    STANDIN_ENTER("AI Panel Suite.GetPlatformWindow");
     Panel* panel = LivePanel(handle);
     if (panel == nullptr || window == nullptr) return hostsdk::kBadParameterError;
     *window = panel;  // the panel stands in for its own window
@@ -330,7 +330,7 @@ hostsdk::HostError PanelGetPlatformWindow(hostsdk::PanelHandle handle, void** wi
 }
 
 hostsdk::HostError PanelDestroy(hostsdk::PanelHandle handle) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Panel Suite.Destroy")) return e;
+    STANDIN_ENTER("AI Panel Suite.Destroy");
     Panel* panel = LivePanel(handle);
     if (panel == nullptr) return hostsdk::kBadParameterError;
     panel->destroyed = true;
