@@ -40,9 +40,10 @@ uint32_t UserAttributes(const Document& doc, ArtId id);
 // layer groups left out.
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);
 
-// Forgets the undo snapshot, the cancel script, the played actions and
-// the interned paint names (part of ResetDocumentState).
-void ResetArtSideState();
+// Part of ResetDocumentState: forget the interned paint names, and the undo
+// snapshot, the cancel script, the played actions and the ruler units.
+void ResetStyleSideState();
+void ResetDocumentSideState();
 
 }  // namespace standin::detail
 

@@ -739,7 +739,8 @@ std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t co
 void ResetDocumentState() {
     ResetCurrentDocument();
     Sets() = ArtSets{};
-    ResetArtSideState();
+    ResetStyleSideState();
+    ResetDocumentSideState();
 }
 }  // namespace detail
 
