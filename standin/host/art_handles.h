@@ -36,6 +36,9 @@ inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t
 // worked out: selected, and for a container every art inside it too.
 uint32_t UserAttributes(const Document& doc, ArtId id);
 
+// Where art a lies against art b in the paint order (hostsdk::kArtOrder...).
+int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
+
 // Every art of the document that matches one of the specs, in walk order,
 // layer groups left out.
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);

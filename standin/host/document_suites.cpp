@@ -172,6 +172,21 @@ HostError SetDocumentRulerUnits(int16_t units) {
     return kNoError;
 }
 
+HostError GetDocumentColorModel(int16_t* model) {
+    if (model) *model = 0;
+    STANDIN_ENTER("AI Document Suite.GetDocumentColorModel");
+    if (model == nullptr) return kBadParameterError;
+    *model = static_cast<int16_t>(CurrentDocument().colorModel);
+    return kNoError;
+}
+
+HostError SetDocumentColorModel(int16_t model) {
+    STANDIN_ENTER("AI Document Suite.SetDocumentColorModel");
+    if (model < hostsdk::kDocumentGrayModel || model > hostsdk::kDocumentCMYKModel) return kBadParameterError;
+    CurrentDocument().colorModel = static_cast<ColorModel>(model);
+    return kNoError;
+}
+
 HostError UndoChanges() {
     STANDIN_ENTER("AI Undo Suite.UndoChanges");
     if (!Side().haveSnapshot) return hostsdk::kNothingToUndoError;
@@ -198,8 +213,8 @@ HostError PlayActionEvent(const char* eventName, int32_t dialogMode, const hosts
 }
 
 constexpr hostsdk::AIUndoSuite kUndoSuite{UndoChanges, SetUndoText};
-constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize, RedrawDocument, GetDocumentRulerUnits,
-                                                  SetDocumentRulerUnits};
+constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize,   RedrawDocument,        GetDocumentRulerUnits,
+                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel};
 constexpr hostsdk::AIGroupSuite kGroupSuite{GetGroupClipped, SetGroupClipped};
 constexpr hostsdk::AIExpandSuite kExpandSuite{Expand};
 constexpr hostsdk::AIArtStyleSuite kArtStyleSuite{GetArtStyle, ExpandArtStyle};

@@ -1,6 +1,7 @@
 // The art side's style suites over the current document: path styles and
 // spot colours, colour conversion, opacity and blending, and matching-art
 // queries.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,34 @@ const SpotColor* FindSpot(hostsdk::CustomColorHandle handle) {
     const auto index = reinterpret_cast<uintptr_t>(handle);
     const auto& spots = CurrentDocument().spots;
     return index == 0 || index > spots.size() ? nullptr : &spots[index - 1];
+}
+
+void Define(SpotColor* spot, const hostsdk::CustomColor& definition, bool isSpot) {
+    spot->rgb = definition.kind == hostsdk::kCustomRGBDefinition;
+    spot->spot = isSpot;
+    if (spot->rgb) {
+        spot->values[0] = definition.rgb.red;
+        spot->values[1] = definition.rgb.green;
+        spot->values[2] = definition.rgb.blue;
+        spot->values[3] = 0;
+    } else {
+        spot->values[0] = definition.process.cyan;
+        spot->values[1] = definition.process.magenta;
+        spot->values[2] = definition.process.yellow;
+        spot->values[3] = definition.process.black;
+    }
+}
+
+// The colour of that name, made with the definition when the document has
+// none; its index + 1.
+size_t AddCustomColor(const std::string& name, const hostsdk::CustomColor& definition, bool isSpot) {
+    Document& doc = CurrentDocument();
+    if (const size_t existing = doc.FindSpot(name); existing != 0) return existing;
+    SpotColor spot;
+    spot.name = name;
+    Define(&spot, definition, isSpot);
+    doc.spots.push_back(spot);
+    return doc.spots.size();
 }
 
 uintptr_t PaintHandle(const std::string& name) {
@@ -153,27 +182,70 @@ HostError GetPathStyle(hostsdk::ArtHandle art, hostsdk::PathStyle* style) {
     const Art* a = FindArt(art);
     if (!Styled(a) || style == nullptr) return kBadParameterError;
     const PathStyle& s = a->style;
+    auto f = [](double v) { return static_cast<float>(v); };
     style->fillPaint = s.fill;
     style->fill.color = ToHost(s.fillColor);
+    style->fill.overprint = s.fillOverprint;
     style->strokePaint = s.stroke;
     style->stroke.color = ToHost(s.strokeColor);
-    style->stroke.width = static_cast<float>(s.strokeWidth);
+    style->stroke.overprint = s.strokeOverprint;
+    style->stroke.width = f(s.strokeWidth);
+    // The document keeps any number of dashes; the record takes the first six.
+    const size_t dashes = std::min(s.dash.size(), static_cast<size_t>(hostsdk::kMaxDashEntries));
+    style->stroke.dash.length = static_cast<int16_t>(dashes);
+    style->stroke.dash.offset = f(s.dashOffset);
+    for (size_t i = 0; i < dashes; ++i) style->stroke.dash.array[i] = f(s.dash[i]);
+    style->stroke.cap = static_cast<int16_t>(s.cap);
+    style->stroke.join = static_cast<int16_t>(s.join);
+    style->stroke.miterLimit = f(s.miterLimit);
     style->clip = s.clip;
+    style->lockClip = s.lockClip;
+    style->evenOdd = s.evenOdd;
+    style->resolution = f(s.resolution);
     return kNoError;
+}
+
+// The record's stroke shape checked and taken over; false when it holds a
+// code or number the host does not know.
+bool StrokeShapeFromHost(const hostsdk::StrokeStyle& h, PathStyle* s) {
+    const hostsdk::DashStyle& d = h.dash;
+    if (h.cap < hostsdk::kButtCap || h.cap > hostsdk::kSquareCap || h.join < hostsdk::kMiterJoin ||
+        h.join > hostsdk::kBevelJoin || !(h.miterLimit >= 0) || !std::isfinite(h.miterLimit) || d.length < 0 ||
+        d.length > hostsdk::kMaxDashEntries || !std::isfinite(d.offset)) {
+        return false;
+    }
+    for (int16_t i = 0; i < d.length; ++i) {
+        if (!(d.array[i] >= 0) || !std::isfinite(d.array[i])) return false;
+    }
+    s->cap = static_cast<LineCap>(h.cap);
+    s->join = static_cast<LineJoin>(h.join);
+    s->miterLimit = h.miterLimit;
+    s->dash.assign(d.array, d.array + d.length);
+    s->dashOffset = d.length > 0 ? d.offset : 0;
+    return true;
 }
 
 HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) {
     STANDIN_ENTER("AI Path Style Suite.SetPathStyle");
     Art* a = FindArt(art);
-    if (!Styled(a) || style == nullptr || !(style->stroke.width >= 0)) return kBadParameterError;
+    if (!Styled(a) || style == nullptr || !(style->stroke.width >= 0) || !std::isfinite(style->stroke.width) ||
+        !(style->resolution >= 0) || !std::isfinite(style->resolution)) {
+        return kBadParameterError;
+    }
     PathStyle s;
-    if (!FromHost(style->fill.color, &s.fillColor) || !FromHost(style->stroke.color, &s.strokeColor)) {
+    if (!FromHost(style->fill.color, &s.fillColor) || !FromHost(style->stroke.color, &s.strokeColor) ||
+        !StrokeShapeFromHost(style->stroke, &s)) {
         return kBadParameterError;
     }
     s.fill = style->fillPaint;
+    s.fillOverprint = style->fill.overprint;
     s.stroke = style->strokePaint;
+    s.strokeOverprint = style->stroke.overprint;
     s.strokeWidth = style->stroke.width;
     s.clip = style->clip;
+    s.lockClip = style->lockClip;
+    s.evenOdd = style->evenOdd;
+    s.resolution = style->resolution;
     a->style = s;
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
@@ -200,7 +272,7 @@ HostError NewCustomColor(const hostsdk::CustomColor* definition, const char* nam
     if (definition->kind != hostsdk::kCustomProcessDefinition && definition->kind != hostsdk::kCustomRGBDefinition) {
         return kBadParameterError;
     }
-    *color = AddSpotColor(name, *definition);
+    *color = SpotHandle(AddCustomColor(name, *definition, definition->spot));
     return kNoError;
 }
 
@@ -218,6 +290,39 @@ HostError GetCustomColor(hostsdk::CustomColorHandle color, hostsdk::CustomColor*
         definition->process = hostsdk::ProcessColorValue{f(spot->values[0]), f(spot->values[1]), f(spot->values[2]),
                                                          f(spot->values[3])};
     }
+    definition->spot = spot->spot;
+    return kNoError;
+}
+
+HostError FindCustomColor(const char* name, hostsdk::CustomColorHandle* color) {
+    if (color) *color = nullptr;
+    STANDIN_ENTER("AI Custom Color Suite.FindCustomColor");
+    if (name == nullptr || color == nullptr) return kBadParameterError;
+    if (const size_t index = CurrentDocument().FindSpot(name); index != 0) *color = SpotHandle(index);
+    return kNoError;
+}
+
+HostError SetCustomColor(hostsdk::CustomColorHandle color, const hostsdk::CustomColor* definition) {
+    STANDIN_ENTER("AI Custom Color Suite.SetCustomColor");
+    if (FindSpot(color) == nullptr || definition == nullptr ||
+        (definition->kind != hostsdk::kCustomProcessDefinition && definition->kind != hostsdk::kCustomRGBDefinition)) {
+        return kBadParameterError;
+    }
+    Document& doc = CurrentDocument();
+    SpotColor& spot = doc.spots[reinterpret_cast<uintptr_t>(color) - 1];
+    Define(&spot, *definition, definition->spot);
+    // Paint keeps a copy of its spot colour's definition: renew it everywhere.
+    auto renew = [&spot](Color& c) {
+        if (c.kind != Color::Kind::Spot || c.name != spot.name) return;
+        c.spotRgb = spot.rgb;
+        std::copy(std::begin(spot.values), std::end(spot.values), c.values);
+    };
+    for (ArtId id : doc.AllArt()) {
+        Art* art = doc.GetArt(id);
+        renew(art->style.fillColor);
+        renew(art->style.strokeColor);
+    }
+    for (Swatch& swatch : doc.swatches) renew(swatch.color);
     return kNoError;
 }
 
@@ -279,6 +384,57 @@ HostError CMYKToRGB(const hostsdk::ProcessColorValue* cmyk, hostsdk::RGBColorVal
     return kNoError;
 }
 
+// The press's total ink limit (cyan + magenta + yellow + black).
+constexpr double kTotalInkLimit = 2.8;
+
+int ChannelCount(int16_t space) {
+    switch (space) {
+        case hostsdk::kGraySpace: return 1;
+        case hostsdk::kRGBSpace: return 3;
+        case hostsdk::kCMYKSpace: return 4;
+        default: return 0;
+    }
+}
+
+HostError ConvertSampleColor(int16_t sourceSpace, const float* in, int16_t targetSpace, float* out, bool* inGamut) {
+    if (inGamut) *inGamut = false;
+    if (out) std::fill(out, out + ChannelCount(targetSpace), 0.0f);
+    STANDIN_ENTER("AI Color Conversion Suite.ConvertSampleColor");
+    const int inCount = ChannelCount(sourceSpace), outCount = ChannelCount(targetSpace);
+    if (in == nullptr || out == nullptr || inGamut == nullptr || inCount == 0 || outCount == 0) {
+        return kBadParameterError;
+    }
+    // Through RGB, in doubles.
+    double rgb[3];
+    if (sourceSpace == hostsdk::kGraySpace) {
+        rgb[0] = rgb[1] = rgb[2] = Unit(in[0]);
+    } else if (sourceSpace == hostsdk::kRGBSpace) {
+        for (int i = 0; i < 3; ++i) rgb[i] = Unit(in[i]);
+    } else {
+        const double k = 1.0 - Unit(in[3]);
+        for (int i = 0; i < 3; ++i) rgb[i] = (1.0 - Unit(in[i])) * k;
+    }
+    bool fits = true;
+    double result[4] = {0, 0, 0, 0};
+    if (targetSpace == hostsdk::kGraySpace) {
+        result[0] = 0.3 * rgb[0] + 0.59 * rgb[1] + 0.11 * rgb[2];
+    } else if (targetSpace == hostsdk::kRGBSpace) {
+        std::copy(rgb, rgb + 3, result);
+    } else {
+        const double k = 1.0 - std::max({rgb[0], rgb[1], rgb[2]});
+        for (int i = 0; i < 3; ++i) result[i] = k >= 1.0 ? 0.0 : (1.0 - rgb[i] - k) / (1.0 - k);
+        result[3] = k;
+        const double total = result[0] + result[1] + result[2] + result[3];
+        if (total > kTotalInkLimit + 1e-9) {
+            fits = false;
+            for (double& ink : result) ink *= kTotalInkLimit / total;
+        }
+    }
+    for (int i = 0; i < outCount; ++i) out[i] = static_cast<float>(std::clamp(result[i], 0.0, 1.0));
+    *inGamut = fits;
+    return kNoError;
+}
+
 // ---- Blend Style suite ----------------------------------------------------------------
 
 HostError GetOpacity(hostsdk::ArtHandle art, float* opacity) {
@@ -304,6 +460,23 @@ HostError GetBlendingMode(hostsdk::ArtHandle art, int16_t* mode) {
     const Art* a = FindArt(art);
     if (a == nullptr || mode == nullptr) return kBadParameterError;
     *mode = a->blendMode;
+    return kNoError;
+}
+
+HostError GetIsolated(hostsdk::ArtHandle art, bool* isolated) {
+    if (isolated) *isolated = false;
+    STANDIN_ENTER("AI Blend Style Suite.GetIsolated");
+    const Art* a = FindArt(art);
+    if (a == nullptr || isolated == nullptr) return kBadParameterError;
+    *isolated = a->isolated;
+    return kNoError;
+}
+
+HostError SetIsolated(hostsdk::ArtHandle art, bool isolated) {
+    STANDIN_ENTER("AI Blend Style Suite.SetIsolated");
+    Art* a = FindArt(art);
+    if (a == nullptr) return kBadParameterError;
+    a->isolated = isolated;
     return kNoError;
 }
 
@@ -350,9 +523,10 @@ HostError GetSelectedArt(hostsdk::ArtHandle** matches, int32_t* count) {
 constexpr hostsdk::AIPathStyleSuite kPathStyleSuite{GetPathStyle, SetPathStyle};
 constexpr hostsdk::AICustomColorSuite kCustomColorSuite{NewCustomColor, GetCustomColor, GetCustomColorName,
                                                         CountCustomColors, GetNthCustomColor,
-                                                        GetRegistrationColor};
-constexpr hostsdk::AIColorConversionSuite kColorConversionSuite{GrayToRGB, CMYKToRGB};
-constexpr hostsdk::AIBlendStyleSuite kBlendStyleSuite{GetOpacity, SetOpacity, GetBlendingMode, SetBlendingMode};
+                                                        GetRegistrationColor, FindCustomColor, SetCustomColor};
+constexpr hostsdk::AIColorConversionSuite kColorConversionSuite{GrayToRGB, CMYKToRGB, ConvertSampleColor};
+constexpr hostsdk::AIBlendStyleSuite kBlendStyleSuite{GetOpacity,      SetOpacity,  GetBlendingMode,
+                                                      SetBlendingMode, GetIsolated, SetIsolated};
 constexpr hostsdk::AIMatchingArtSuite kMatchingArtSuite{GetMatchingArt, GetSelectedArt};
 
 }  // namespace
@@ -368,23 +542,7 @@ void ResetStyleSideState() { Side() = StyleSideState{}; }
 }  // namespace detail
 
 hostsdk::CustomColorHandle AddSpotColor(const std::string& name, const hostsdk::CustomColor& definition) {
-    Document& doc = CurrentDocument();
-    if (const size_t existing = doc.FindSpot(name); existing != 0) return SpotHandle(existing);
-    SpotColor spot;
-    spot.name = name;
-    spot.rgb = definition.kind == hostsdk::kCustomRGBDefinition;
-    if (spot.rgb) {
-        spot.values[0] = definition.rgb.red;
-        spot.values[1] = definition.rgb.green;
-        spot.values[2] = definition.rgb.blue;
-    } else {
-        spot.values[0] = definition.process.cyan;
-        spot.values[1] = definition.process.magenta;
-        spot.values[2] = definition.process.yellow;
-        spot.values[3] = definition.process.black;
-    }
-    doc.spots.push_back(spot);
-    return SpotHandle(doc.spots.size());
+    return SpotHandle(AddCustomColor(name, definition, true));
 }
 
 }  // namespace standin
