@@ -36,6 +36,23 @@ inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t
 // worked out: selected, and for a container every art inside it too.
 uint32_t UserAttributes(const Document& doc, ArtId id);
 
+// Colours between the document and the host's records (style_suites.cpp);
+// ColorFromHost is false for a colour the document cannot hold.
+hostsdk::Color ColorToHost(const Color& color);
+bool ColorFromHost(const hostsdk::Color& color, Color* out);
+
+// Art the user can click and change: it and its ancestors shown and
+// unlocked, on visible, unlocked layers.
+inline bool UserCanEdit(const Document& doc, ArtId id) {
+    for (ArtId at = id; at != 0; at = doc.GetArt(at)->parent) {
+        const Art* art = doc.GetArt(at);
+        if (art->attributes & (kArtHidden | kArtLocked)) return false;
+        const Layer* layer = doc.GetLayer(art->layer);
+        if (layer == nullptr || !layer->visible || layer->locked) return false;
+    }
+    return true;
+}
+
 // Where art a lies against art b in the paint order (hostsdk::kArtOrder...).
 int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
 

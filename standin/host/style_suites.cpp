@@ -539,6 +539,8 @@ const hostsdk::AIBlendStyleSuite* BlendStyleSuiteRecord() { return &kBlendStyleS
 const hostsdk::AIMatchingArtSuite* MatchingArtSuiteRecord() { return &kMatchingArtSuite; }
 
 void ResetStyleSideState() { Side() = StyleSideState{}; }
+hostsdk::Color ColorToHost(const Color& color) { return ToHost(color); }
+bool ColorFromHost(const hostsdk::Color& color, Color* out) { return FromHost(color, out); }
 }  // namespace detail
 
 hostsdk::CustomColorHandle AddSpotColor(const std::string& name, const hostsdk::CustomColor& definition) {
