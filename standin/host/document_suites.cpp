@@ -115,14 +115,27 @@ HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* res
     return kNoError;
 }
 
-// Text is opaque to the document: its outline is an empty group.
+// A text's outline: a group of one closed box per glyph (see GlyphBoxes),
+// painted as the text is, in reading order from the top of the group.
 HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outline) {
     if (outline) *outline = nullptr;
     STANDIN_ENTER("AI Text Frame Suite.CreateOutline");
     const Art* a = FindArt(textFrame);
     if (a == nullptr || a->type != ArtType::Text || outline == nullptr) return kBadParameterError;
-    const ArtId group = CurrentDocument().NewArtAt(ArtType::Group, Document::Place::Above, ToId(textFrame));
+    Document& doc = CurrentDocument();
+    const std::vector<Bounds> boxes = GlyphBoxes(*a);
+    const PathStyle style = a->style;
+    const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, ToId(textFrame));
     if (group == 0) return kBadParameterError;
+    for (const Bounds& b : boxes) {
+        Art* glyph = doc.GetArt(doc.NewArtAt(ArtType::Path, Document::Place::InsideOnBottom, group));
+        auto corner = [](double h, double v) { return Segment{{h, v}, {h, v}, {h, v}, 1}; };
+        // Clockwise, as the host's outer outlines run.
+        glyph->segments = {corner(b.left, b.bottom), corner(b.left, b.top), corner(b.right, b.top),
+                           corner(b.right, b.bottom)};
+        glyph->closed = true;
+        glyph->style = style;
+    }
     *outline = ToHandle(group);
     return kNoError;
 }

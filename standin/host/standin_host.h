@@ -418,6 +418,11 @@ struct ScriptLine {
     int number;  // 1-based line in the file
     std::string verb;
     std::string argument;
+    // `tool NAME ACTION [X Y]` (argument: NAME; ACTION select, reselect,
+    // deselect, down, up, click or track; X Y artwork points), `view ZOOM X Y`
+    // (the document view; argument empty), `annotate OUT.png` (argument: the file).
+    std::string action{};
+    double x = 0, y = 0, zoom = 0;
 };
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.

@@ -957,6 +957,7 @@ private:
             if (name == "image") {
                 art->frame = ImageFrame(node, in.matrix);
             } else if (name == "text") {
+                art->style = in.style;  // what its glyphs paint with
                 art->text = TextOf(node);
                 art->textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
                 const Matrix& m = in.matrix;
