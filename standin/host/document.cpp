@@ -446,7 +446,7 @@ Bounds Document::ArtBounds(ArtId id) const {
         }
         return b;
     }
-    if (art->type == ArtType::Path) {
+    if (art->type == ArtType::Path || art->type == ArtType::MysteryPath) {
         const auto& segs = art->segments;
         if (segs.empty()) return b;
         Extend(&b, segs[0].p);
@@ -509,7 +509,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
     if (x->opaque != y->opaque) return fail("opaque art differs");
-    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode ||
+    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode || x->isolated != y->isolated ||
         std::fabs(x->opacity - y->opacity) > 1e-9) {
         return fail("art flags differ");
     }
