@@ -53,6 +53,18 @@ inline bool UserCanEdit(const Document& doc, ArtId id) {
     return true;
 }
 
+// The shape an art stands for in operations on areas: a path, or a
+// compound path for itself and for each of its members; 0 for other art.
+inline ArtId ShapeOf(const Document& doc, ArtId id) {
+    const Art* art = doc.GetArt(id);
+    if (art == nullptr || (art->type != ArtType::Path && art->type != ArtType::CompoundPath)) return 0;
+    const Art* parent = doc.GetArt(art->parent);
+    return art->type == ArtType::Path && parent != nullptr && parent->type == ArtType::CompoundPath ? art->parent : id;
+}
+
+// The shapes of the selected art, front to back, each once.
+std::vector<ArtId> SelectedShapes(const Document& doc);
+
 // Where art a lies against art b in the paint order (hostsdk::kArtOrder...).
 int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
 

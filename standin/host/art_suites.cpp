@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "art_handles.h"
 #include "document.h"
@@ -730,6 +731,17 @@ uint32_t UserAttributes(const Document& doc, ArtId id) {
     }
     if (full) attributes |= hostsdk::kArtFullySelected;
     return attributes;
+}
+
+std::vector<ArtId> SelectedShapes(const Document& doc) {
+    std::vector<ArtId> out;
+    std::set<ArtId> taken;
+    for (ArtId id : doc.AllArt()) {
+        if ((doc.GetArt(id)->attributes & kArtSelected) == 0) continue;
+        const ArtId shape = ShapeOf(doc, id);
+        if (shape != 0 && taken.insert(shape).second) out.push_back(shape);
+    }
+    return out;
 }
 
 int16_t ArtOrder(const Document& doc, ArtId a, ArtId b) {

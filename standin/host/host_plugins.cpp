@@ -66,25 +66,6 @@ bool IsGo(const char* caller, const char* selector) {
            std::string(selector) == hostsdk::kSelectorGo;
 }
 
-// The selected paths and compound paths, a compound's member standing for its compound, front to back.
-std::vector<ArtId> SelectedShapes(const Document& doc) {
-    std::vector<ArtId> out;
-    std::set<ArtId> taken;
-    for (ArtId id : doc.AllArt()) {
-        const Art* art = doc.GetArt(id);
-        if ((art->attributes & kArtSelected) == 0) continue;
-        ArtId unit = 0;
-        if (art->type == ArtType::CompoundPath) {
-            unit = id;
-        } else if (art->type == ArtType::Path) {
-            const Art* parent = doc.GetArt(art->parent);
-            unit = parent != nullptr && parent->type == ArtType::CompoundPath ? art->parent : id;
-        }
-        if (unit != 0 && taken.insert(unit).second) out.push_back(unit);
-    }
-    return out;
-}
-
 void SelectTree(Document& doc, ArtId id) {
     Art* art = doc.GetArt(id);
     art->attributes |= kArtSelected;
@@ -100,7 +81,7 @@ struct StrokeOutline {
 
 HostError OutlineStrokes(Document& doc) {
     std::vector<StrokeOutline> work;
-    for (ArtId id : SelectedShapes(doc)) {
+    for (ArtId id : detail::SelectedShapes(doc)) {
         const Art* art = doc.GetArt(id);
         if (!art->style.stroke || !(art->style.strokeWidth > 0)) continue;
         std::vector<geo::Polyline> lines;
@@ -143,21 +124,6 @@ HostError OutlineStrokes(Document& doc) {
 
 // ---- Knife ----------------------------------------------------------------------------
 
-// The region split into its connected pieces, each an outer outline and its holes.
-std::vector<geo::Rings> Components(const geo::Rings& region) {
-    std::vector<geo::Rings> out;
-    const geo::Rings outlines = geo::Outlines(region);
-    for (const geo::Ring& ring : outlines) {
-        // Outlines come outer (clockwise) first, then its holes.
-        if (ClipperLib::Area(ring) < 0 || out.empty()) {
-            out.push_back({ring});
-        } else {
-            out.back().push_back(ring);
-        }
-    }
-    return out;
-}
-
 struct Division {
     ArtId target;
     std::vector<geo::Rings> pieces;       // closed art
@@ -167,7 +133,7 @@ struct Division {
 
 HostError Cut(Document& doc) {
     ArtId cutter = 0;
-    for (ArtId id : SelectedShapes(doc)) {
+    for (ArtId id : detail::SelectedShapes(doc)) {
         const Art* art = doc.GetArt(id);
         if (art->type == ArtType::Path && art->closed) {
             cutter = id;
@@ -180,12 +146,8 @@ HostError Cut(Document& doc) {
     std::vector<Division> work;
     std::set<ArtId> seen;
     for (ArtId id : doc.AllArt()) {
-        const Art* art = doc.GetArt(id);
-        if (art->type != ArtType::Path && art->type != ArtType::CompoundPath) continue;
-        const Art* parent = doc.GetArt(art->parent);
-        const ArtId unit = art->type == ArtType::Path && parent != nullptr && parent->type == ArtType::CompoundPath
-                               ? art->parent : id;
-        if (unit == cutter || !seen.insert(unit).second || !detail::UserCanEdit(doc, unit) ||
+        const ArtId unit = detail::ShapeOf(doc, id);
+        if (unit == 0 || unit == cutter || !seen.insert(unit).second || !detail::UserCanEdit(doc, unit) ||
             detail::ArtOrder(doc, unit, cutter) != hostsdk::kArtOrderBefore) {
             continue;
         }
@@ -207,9 +169,9 @@ HostError Cut(Document& doc) {
             if (geo::Area(inside) <= kNoArea) continue;
             const geo::Rings outside = geo::Subtract(region, blade);
             d.divided = geo::Area(outside) > kNoArea;
-            d.pieces = Components(inside);
+            d.pieces = geo::Components(inside);
             if (d.divided) {
-                for (geo::Rings& piece : Components(outside)) d.pieces.push_back(std::move(piece));
+                for (geo::Rings& piece : geo::Components(outside)) d.pieces.push_back(std::move(piece));
             }
         }
         for (const geo::Rings& piece : d.pieces) {

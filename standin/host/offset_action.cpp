@@ -34,9 +34,9 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <set>
 #include <vector>
 
+#include "art_handles.h"
 #include "document.h"
 #include "host_state.h"
 #include "region_geometry.h"
@@ -114,21 +114,10 @@ HostError OffsetUnit(const Document& doc, const OffsetRequest& request, Unit* un
 // The selected units in walk order, each once.
 std::vector<Unit> SelectedUnits(const Document& doc) {
     std::vector<Unit> units;
-    std::set<ArtId> taken;
-    for (ArtId id : doc.AllArt()) {
-        const Art* art = doc.GetArt(id);
-        if (art == nullptr || (art->attributes & kArtSelected) == 0) continue;
-        ArtId unit = 0;
-        if (art->type == ArtType::CompoundPath) {
-            unit = id;
-        } else if (art->type == ArtType::Path) {
-            const Art* parent = doc.GetArt(art->parent);
-            unit = (parent != nullptr && parent->type == ArtType::CompoundPath) ? art->parent : id;
-        }
-        if (unit == 0 || !taken.insert(unit).second) continue;
+    for (ArtId shape : detail::SelectedShapes(doc)) {
         Unit u;
-        u.source = unit;
-        u.compound = doc.GetArt(unit)->type == ArtType::CompoundPath;
+        u.source = shape;
+        u.compound = doc.GetArt(shape)->type == ArtType::CompoundPath;
         units.push_back(std::move(u));
     }
     return units;

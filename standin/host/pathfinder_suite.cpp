@@ -65,14 +65,6 @@ bool IsShape(const Art* art) {
     return art != nullptr && (art->type == ArtType::Path || art->type == ArtType::CompoundPath);
 }
 
-// The path or compound path an art stands for as an operand: a compound's member its compound.
-ArtId UnitOf(const Document& doc, ArtId id) {
-    const Art* art = doc.GetArt(id);
-    if (!IsShape(art)) return 0;
-    const Art* parent = doc.GetArt(art->parent);
-    return art->type == ArtType::Path && parent != nullptr && parent->type == ArtType::CompoundPath ? art->parent : id;
-}
-
 // The operands front to back, each once.
 std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderData& data) {
     std::set<ArtId> wanted;
@@ -82,7 +74,7 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
             const Art* art = doc.GetArt(id);
             if (art == nullptr) continue;
             if (IsShape(art)) {
-                wanted.insert(UnitOf(doc, id));
+                wanted.insert(detail::ShapeOf(doc, id));
                 continue;
             }
             std::vector<ArtId> pending = art->children;
@@ -90,19 +82,16 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
                 const ArtId child = pending.back();
                 pending.pop_back();
                 const Art* c = doc.GetArt(child);
-                if (c->type == ArtType::CompoundPath || c->type == ArtType::Path) {
-                    wanted.insert(UnitOf(doc, child));
+                if (IsShape(c)) {
+                    wanted.insert(detail::ShapeOf(doc, child));
                 } else {
                     pending.insert(pending.end(), c->children.begin(), c->children.end());
                 }
             }
         }
     } else {
-        for (ArtId id : doc.AllArt()) {
-            if (doc.GetArt(id)->attributes & kArtSelected) {
-                if (const ArtId unit = UnitOf(doc, id)) wanted.insert(unit);
-            }
-        }
+        const std::vector<ArtId> selected = detail::SelectedShapes(doc);
+        wanted.insert(selected.begin(), selected.end());
     }
     std::vector<ArtId> ordered;
     for (ArtId id : doc.AllArt()) {
@@ -365,10 +354,7 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
         geo::Rings all;
         for (size_t k : colour) all.insert(all.end(), pieces[k].region.begin(), pieces[k].region.end());
         // One result per connected piece: an outer outline with its holes.
-        const geo::Rings outlines = geo::Outlines(all);
-        for (size_t o = 0; o < outlines.size();) {
-            geo::Rings component{outlines[o++]};
-            while (o < outlines.size() && ClipperLib::Area(outlines[o]) > 0) component.push_back(outlines[o++]);
+        for (const geo::Rings& component : geo::Components(all)) {
             std::vector<ArtId> sources;
             for (size_t k : colour) {
                 if (geo::Area(geo::Intersect(pieces[k].region, component)) > kNoArea) {

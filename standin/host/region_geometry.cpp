@@ -453,6 +453,18 @@ Rings Outlines(const Rings& region) {
     return out;
 }
 
+std::vector<Rings> Components(const Rings& region) {
+    std::vector<Rings> out;
+    for (const Ring& ring : Outlines(region)) {
+        if (ClipperLib::Area(ring) < 0 || out.empty()) {
+            out.push_back({ring});
+        } else {
+            out.back().push_back(ring);
+        }
+    }
+    return out;
+}
+
 bool FitsPaths(const Rings& outlines) {
     return std::all_of(outlines.begin(), outlines.end(), [](const Ring& r) { return r.size() <= kMaxAnchors; });
 }

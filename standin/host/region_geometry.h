@@ -80,6 +80,10 @@ bool Contains(const Rings& region, const Point& p);  // non-zero; the boundary c
 // holes, outer ones clockwise (the host's way) and holes counter-clockwise.
 Rings Outlines(const Rings& region);
 
+// The region's connected pieces, each an outer outline (clockwise) followed
+// by its holes.
+std::vector<Rings> Components(const Rings& region);
+
 // Places the outlines as art: one outline as a path, several as a compound
 // path (or always a compound path with forceCompound), styled, tagged and
 // selected. 0 when nothing can be placed (no outlines, or a bad place).

@@ -170,7 +170,8 @@ std::string Json(const geo::Rings& outlines) {
 
 // Runs the oracle on the cases; one (symmetric difference, GEOS area) pair each.
 std::vector<std::pair<double, double>> AskGeos(const std::string& cases) {
-    const std::string input = ::testing::TempDir() + "stroke_cases.json";
+    const std::string input = ::testing::TempDir() + "stroke_cases_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     FILE* file = std::fopen(input.c_str(), "w");
     if (file == nullptr) return {};
     std::fputs(cases.c_str(), file);

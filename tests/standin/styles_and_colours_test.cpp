@@ -43,7 +43,9 @@ protected:
     static const Art& Get(ArtId id) { return *CurrentDocument().GetArt(id); }
     // Written, checked by xmllint, read back: the same document.
     static void ExpectRoundTrip() {
-        const std::string file = ::testing::TempDir() + "styles_round_trip.svg";
+        // One file per test: ctest runs the tests of this binary side by side.
+        const std::string file = ::testing::TempDir() + "round_trip_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".svg";
         std::string error;
         ASSERT_TRUE(standin::WriteSvgFile(CurrentDocument(), file, &error)) << error;
         EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
