@@ -80,11 +80,11 @@ bool ParseTool(const std::string& rest, ScriptLine* line, std::string* reason) {
 // `view ZOOM X Y`: false with a reason.
 bool ParseView(const std::string& rest, ScriptLine* line, std::string* reason) {
     std::vector<std::string> w;
-    if (Words(rest, &w) && w.size() == 3 && Coordinate(w[0], &line->zoom) && line->zoom > 0 &&
+    if (Words(rest, &w) && w.size() == 3 && Coordinate(w[0], &line->zoom) && line->zoom > 0 && line->zoom <= 1e4 &&
         Coordinate(w[1], &line->x) && Coordinate(w[2], &line->y)) {
         return true;
     }
-    *reason = "view takes ZOOM (above 0) X Y";
+    *reason = "view takes ZOOM (above 0, at most 10000) X Y";
     return false;
 }
 

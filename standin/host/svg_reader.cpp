@@ -290,45 +290,50 @@ void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
     *color = c;
 }
 
-// One keyword of a property out of its table; anything else is an error.
+// One keyword of a property out of its table; the value it has so far for
+// anything else ("inherit" among them), as SVG ignores a value it does not know.
 template <class Value, size_t N>
-Value Keyword(const std::string& text, const std::pair<const char*, Value> (&table)[N], const char* property) {
+Value Keyword(const std::string& text, const std::pair<const char*, Value> (&table)[N], Value current) {
     for (const auto& [word, value] : table) {
         if (text == word) return value;
     }
-    throw SvgError(std::string("unsupported ") + property + " \"" + text + "\"");
+    return current;
 }
 
-// Fill rule, caps, joins, miter limit and dashes, as SVG gives them.
+// Fill rule, caps, joins, miter limit and dashes, as SVG gives them. Values
+// SVG calls in error are ignored, as SVG viewers do.
 void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle* style) {
     static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
     static constexpr std::pair<const char*, LineCap> kCaps[] = {
         {"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}};
-    static constexpr std::pair<const char*, LineJoin> kJoins[] = {
-        {"miter", LineJoin::Miter}, {"round", LineJoin::Round}, {"bevel", LineJoin::Bevel}};
+    // The newer miter joins draw as miters within the limit.
+    static constexpr std::pair<const char*, LineJoin> kJoins[] = {{"miter", LineJoin::Miter},
+                                                                  {"miter-clip", LineJoin::Miter},
+                                                                  {"arcs", LineJoin::Miter},
+                                                                  {"round", LineJoin::Round},
+                                                                  {"bevel", LineJoin::Bevel}};
     auto it = props.find("fill-rule");
-    if (it != props.end()) style->evenOdd = Keyword(it->second, kRules, "fill-rule");
+    if (it != props.end()) style->evenOdd = Keyword(it->second, kRules, style->evenOdd);
     it = props.find("stroke-linecap");
-    if (it != props.end()) style->cap = Keyword(it->second, kCaps, "stroke-linecap");
+    if (it != props.end()) style->cap = Keyword(it->second, kCaps, style->cap);
     it = props.find("stroke-linejoin");
-    if (it != props.end()) style->join = Keyword(it->second, kJoins, "stroke-linejoin");
+    if (it != props.end()) style->join = Keyword(it->second, kJoins, style->join);
     it = props.find("stroke-miterlimit");
-    if (it != props.end()) {
-        style->miterLimit = Number(it->second, "stroke-miterlimit");
-        if (style->miterLimit < 0) throw SvgError("negative stroke-miterlimit");
+    if (it != props.end() && it->second != "inherit") {
+        const double limit = Number(it->second, "stroke-miterlimit");
+        if (limit >= 1) style->miterLimit = limit;
     }
     it = props.find("stroke-dasharray");
-    if (it != props.end()) {
+    if (it != props.end() && it->second != "inherit") {
         std::vector<double> dash = it->second == "none" ? std::vector<double>{} : NumberList(it->second, "stroke-dasharray");
-        if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) {
-            throw SvgError("negative length in stroke-dasharray");
-        }
+        // A negative length makes the list in error: the line is drawn solid.
+        if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
         // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
         if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
         style->dash = dash;
     }
     it = props.find("stroke-dashoffset");
-    if (it != props.end()) style->dashOffset = Number(it->second, "stroke-dashoffset");
+    if (it != props.end() && it->second != "inherit") style->dashOffset = Number(it->second, "stroke-dashoffset");
 }
 
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
@@ -587,10 +592,12 @@ std::string TextOf(const pugi::xml_node& node) {
     return text;
 }
 
+// The project's own attribute: anything but its three words is an error.
 ColorModel ColorModelOf(const std::string& text) {
-    static constexpr std::pair<const char*, ColorModel> kModels[] = {
-        {"gray", ColorModel::Gray}, {"rgb", ColorModel::RGB}, {"cmyk", ColorModel::CMYK}};
-    return Keyword(text, kModels, "colour model");
+    if (text == "gray") return ColorModel::Gray;
+    if (text == "rgb") return ColorModel::RGB;
+    if (text == "cmyk") return ColorModel::CMYK;
+    throw SvgError("unknown colour model \"" + text + "\"");
 }
 
 class Reader {

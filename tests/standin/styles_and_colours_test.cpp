@@ -125,6 +125,28 @@ TEST_F(StylesTest, StrokeShapeFillRuleAndOwnFlagsGoThroughSvgAndTheSuite) {
     }
 }
 
+TEST_F(StylesTest, StrokeValuesSvgCallsInErrorAreIgnoredAsViewersDo) {
+    Load(R"(<g plexant:layer="1" plexant:title="L">
+              <g stroke-linejoin="round" fill-rule="evenodd">
+                <path d="M0,0 L9,9" stroke-linejoin="inherit" fill-rule="sideways" stroke-dasharray="3 -1"
+                      stroke-miterlimit="0.5"/>
+                <path d="M0,0 L9,9" stroke-linejoin="miter-clip"/>
+              </g>
+            </g>)");
+    const ArtId group = Art0()[0];
+    const standin::PathStyle& odd = Get(Get(group).children[1]).style;
+    EXPECT_EQ(odd.join, standin::LineJoin::Round) << "inherit keeps the group's";
+    EXPECT_TRUE(odd.evenOdd) << "an unknown rule keeps the group's";
+    EXPECT_TRUE(odd.dash.empty()) << "a negative dash draws solid";
+    EXPECT_EQ(odd.miterLimit, 4) << "a limit below 1 is in error";
+    EXPECT_EQ(Get(Get(group).children[0]).style.join, standin::LineJoin::Miter);
+    Document doc;
+    std::string error;
+    EXPECT_FALSE(standin::ReadSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:plexant="urn:plexant:document"
+                                        plexant:color-model="hsv"/>)", &doc, &error));
+    EXPECT_NE(error.find("hsv"), std::string::npos);
+}
+
 TEST_F(StylesTest, CustomColoursAreFoundByNameRedefinedEverywhereAndKeepTheirSpotFlag) {
     Load(R"(<g plexant:layer="1" plexant:title="L"><rect width="10" height="10"/></g>)");
     const auto* colours = Acquire<AICustomColorSuite>();
