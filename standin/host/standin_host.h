@@ -302,7 +302,7 @@ struct AnnotatorInfo {
     hostsdk::PluginRef owner = nullptr;
 };
 
-std::vector<MenuItemInfo> MenuItems();  // live items in the order added
+std::vector<MenuItemInfo> MenuItems();  // live items plug-ins added, in order (not the host's own plug-ins')
 std::vector<MenuGroupInfo> MenuGroups();
 hostsdk::MenuItemHandle FindMenuItem(const std::string& name);  // null when no live item has it
 const MenuItemInfo* MenuItemState(hostsdk::MenuItemHandle item);  // null for a removed or unknown handle
