@@ -36,12 +36,45 @@ inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t
 // worked out: selected, and for a container every art inside it too.
 uint32_t UserAttributes(const Document& doc, ArtId id);
 
+// Colours between the document and the host's records (style_suites.cpp);
+// ColorFromHost is false for a colour the document cannot hold.
+hostsdk::Color ColorToHost(const Color& color);
+bool ColorFromHost(const hostsdk::Color& color, Color* out);
+
+// Art the user can click and change: it and its ancestors shown and
+// unlocked, on visible, unlocked layers.
+inline bool UserCanEdit(const Document& doc, ArtId id) {
+    for (ArtId at = id; at != 0; at = doc.GetArt(at)->parent) {
+        const Art* art = doc.GetArt(at);
+        if (art->attributes & (kArtHidden | kArtLocked)) return false;
+        const Layer* layer = doc.GetLayer(art->layer);
+        if (layer == nullptr || !layer->visible || layer->locked) return false;
+    }
+    return true;
+}
+
+// The shape an art stands for in operations on areas: a path, or a
+// compound path for itself and for each of its members; 0 for other art.
+inline ArtId ShapeOf(const Document& doc, ArtId id) {
+    const Art* art = doc.GetArt(id);
+    if (art == nullptr || (art->type != ArtType::Path && art->type != ArtType::CompoundPath)) return 0;
+    const Art* parent = doc.GetArt(art->parent);
+    return art->type == ArtType::Path && parent != nullptr && parent->type == ArtType::CompoundPath ? art->parent : id;
+}
+
+// The shapes of the selected art, front to back, each once.
+std::vector<ArtId> SelectedShapes(const Document& doc);
+
+// Where art a lies against art b in the paint order (hostsdk::kArtOrder...).
+int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
+
 // Every art of the document that matches one of the specs, in walk order,
 // layer groups left out.
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);
 
-// Forgets the undo snapshot, the cancel script, the played actions and
-// the interned paint names (part of ResetDocumentState).
-void ResetArtSideState();
+// Part of ResetDocumentState: forget the interned paint names, and the undo
+// snapshot, the cancel script, the played actions and the ruler units.
+void ResetStyleSideState();
+void ResetDocumentSideState();
 
 }  // namespace standin::detail

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "art_handles.h"
 #include "document.h"
@@ -274,7 +275,9 @@ HostError SetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t attr
     STANDIN_ENTER("AI Art Suite.SetArtUserAttr");
     Art* a = Find(art);
     if (a == nullptr) return kBadParameterError;
-    const auto which = static_cast<uint32_t>(whichAttr) & ~static_cast<uint32_t>(hostsdk::kArtFullySelected);
+    // The fully-selected and clipping-path bits are read only.
+    const auto which = static_cast<uint32_t>(whichAttr) &
+                       ~static_cast<uint32_t>(hostsdk::kArtFullySelected | hostsdk::kArtIsClippingPath);
     a->attributes = (a->attributes & ~which) | (static_cast<uint32_t>(attr) & which);
     return kNoError;
 }
@@ -349,6 +352,14 @@ HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHan
         return kBadParameterError;
     }
     return CurrentDocument().MoveArt(ToId(art), place, ToId(reference)) ? kNoError : kBadParameterError;
+}
+
+HostError GetArtOrder(hostsdk::ArtHandle art1, hostsdk::ArtHandle art2, int16_t* order) {
+    if (order) *order = hostsdk::kArtOrderUnknown;
+    ENTER("AI Art Suite.GetArtOrder");
+    if (Find(art1) == nullptr || Find(art2) == nullptr || order == nullptr) return kBadParameterError;
+    *order = detail::ArtOrder(CurrentDocument(), ToId(art1), ToId(art2));
+    return kNoError;
 }
 
 HostError GetArtLayer(hostsdk::ArtHandle art, hostsdk::LayerHandle* layer) {
@@ -666,7 +677,8 @@ constexpr hostsdk::AILayerSuite kLayerSuite{CountLayers,     GetNthLayer,     Ge
                                             GetLayerFirstChild, GetNextLayer};
 constexpr hostsdk::AIArtSuite kArtSuite{GetArtType,     GetArtParent,   GetArtFirstChild, GetArtSibling, GetArtUserAttr,
                                         SetArtUserAttr, GetArtBounds,   DisposeArt,       ValidArt,
-                                        NewArt,         DuplicateArt,   ReorderArt,       GetArtLayer};
+                                        NewArt,         DuplicateArt,   ReorderArt,       GetArtLayer,
+                                        GetArtOrder};
 constexpr hostsdk::AIPathSuite kPathSuite{GetPathSegmentCount, SetPathSegmentCount, GetPathSegments,
                                           SetPathSegments,     GetPathClosed,       SetPathClosed,
                                           GetPathGuide,        SetPathGuide,        PathsEqual,
@@ -688,13 +700,62 @@ const hostsdk::AIArtSetSuite* ArtSetSuiteRecord() { return &kArtSetSuite; }
 uint32_t UserAttributes(const Document& doc, ArtId id) {
     const Art* art = doc.GetArt(id);
     if (art == nullptr) return 0;
-    uint32_t attributes = art->attributes & ~static_cast<uint32_t>(hostsdk::kArtFullySelected);
+    uint32_t attributes =
+        art->attributes & ~static_cast<uint32_t>(hostsdk::kArtFullySelected | hostsdk::kArtIsClippingPath);
+    if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && art->style.clip) {
+        attributes |= hostsdk::kArtIsClippingPath;
+    }
     bool full = (attributes & kArtSelected) != 0;
     for (size_t i = 0; full && i < art->children.size(); ++i) {
         full = (UserAttributes(doc, art->children[i]) & hostsdk::kArtFullySelected) != 0;
     }
     if (full) attributes |= hostsdk::kArtFullySelected;
     return attributes;
+}
+
+std::vector<ArtId> SelectedShapes(const Document& doc) {
+    std::vector<ArtId> out;
+    std::set<ArtId> taken;
+    for (ArtId id : doc.AllArt()) {
+        if ((doc.GetArt(id)->attributes & kArtSelected) == 0) continue;
+        const ArtId shape = ShapeOf(doc, id);
+        if (shape != 0 && taken.insert(shape).second) out.push_back(shape);
+    }
+    return out;
+}
+
+int16_t ArtOrder(const Document& doc, ArtId a, ArtId b) {
+    if (a == b) return hostsdk::kArtOrderUnknown;
+    // Each art's chain of ancestors up to its top-level layer, root first.
+    auto chain = [&doc](ArtId id) {
+        std::vector<ArtId> up;
+        for (ArtId at = id; at != 0; at = doc.GetArt(at)->parent) up.push_back(at);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const std::vector<ArtId> ca = chain(a), cb = chain(b);
+    size_t common = 0;
+    while (common < ca.size() && common < cb.size() && ca[common] == cb[common]) ++common;
+    if (common == cb.size()) return hostsdk::kArtOrderInside;    // b is an ancestor of a
+    if (common == ca.size()) return hostsdk::kArtOrderAncestor;  // a is an ancestor of b
+    if (common == 0) {
+        // Different top-level layers: the upper layer is painted after.
+        const auto index = [&doc](ArtId root) {
+            const LayerId layer = doc.GetArt(root)->layer;
+            for (int i = 0; i < doc.LayerCount(); ++i) {
+                if (doc.NthLayer(i) == layer) return i;
+            }
+            return -1;
+        };
+        const int ia = index(ca[0]), ib = index(cb[0]);
+        if (ia < 0 || ib < 0) return hostsdk::kArtOrderUnknown;
+        return ia < ib ? hostsdk::kArtOrderAfter : hostsdk::kArtOrderBefore;
+    }
+    // Siblings under the deepest common ancestor: children are kept top first.
+    const auto& siblings = doc.GetArt(ca[common - 1])->children;
+    const auto ia = std::find(siblings.begin(), siblings.end(), ca[common]);
+    const auto ib = std::find(siblings.begin(), siblings.end(), cb[common]);
+    return ia < ib ? hostsdk::kArtOrderAfter : hostsdk::kArtOrderBefore;
 }
 
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count) {
@@ -719,7 +780,8 @@ std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t co
 void ResetDocumentState() {
     ResetCurrentDocument();
     Sets() = ArtSets{};
-    ResetArtSideState();
+    ResetStyleSideState();
+    ResetDocumentSideState();
 }
 }  // namespace detail
 

@@ -144,22 +144,22 @@ void RegisterSuites(HostState& state) {
     ServeEmpty<AIDrawArtSuite>(state);
     Serve(state, LayerSuiteRecord());
     Serve(state, MenuSuiteRecord());
-    ServeEmpty<AISwatchListSuite>(state);
-    ServeEmpty<AIDocumentViewSuite>(state);
+    Serve(state, SwatchListSuiteRecord());
+    Serve(state, DocumentViewSuiteRecord());
     ServeEmpty<AIFileFormatSuite>(state);
     Serve(state, GroupSuiteRecord());
-    ServeEmpty<AIHitTestSuite>(state);
+    Serve(state, HitTestSuiteRecord());
     Serve(state, MatchingArtSuiteRecord());
     Serve(state, NotifierSuiteRecord());
     Serve(state, PathConstructionSuiteRecord());
-    ServeEmpty<AIPathfinderSuite>(state);
+    Serve(state, PathfinderSuiteRecord());
     Serve(state, PathStyleSuiteRecord());
     Serve(state, PathSuiteRecord());
     Serve(state, PluginGroupSuiteRecord());
     Serve(state, PreferenceSuiteRecord());
     Serve(state, RealBezierSuiteRecord());
     Serve(state, RealMathSuiteRecord());
-    ServeEmpty<AIShapeConstructionSuite>(state);
+    Serve(state, ShapeConstructionSuiteRecord());
     Serve(state, SymbolSuiteRecord());
     Serve(state, TagSuiteRecord());
     Serve(state, LegacyTextSuiteRecord());
@@ -172,7 +172,7 @@ void RegisterSuites(HostState& state) {
     ServeEmpty<AIUnicodeStringSuite>(state);
     ServeEmpty<AIFilePathSuite>(state);
     Serve(state, PanelSuiteRecord());
-    ServeEmpty<AIAnnotatorDrawerSuite>(state);
+    Serve(state, AnnotatorDrawerSuiteRecord());
     ServeEmpty<AIFoldersSuite>(state);
 }
 

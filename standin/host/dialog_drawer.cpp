@@ -471,6 +471,8 @@ hostsdk::ADMHostSuite MakeHostSuite() {
 }
 const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
+}  // namespace
+
 Picture FromSurface(cairo_surface_t* surface) {
     Picture picture;
     cairo_surface_flush(surface);
@@ -486,8 +488,6 @@ Picture FromSurface(cairo_surface_t* surface) {
     }
     return picture;
 }
-
-}  // namespace
 
 const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord() { return &kDrawerSuite; }
 const hostsdk::ADMImageSuite* ADMImageSuiteRecord() { return &kImageSuite; }

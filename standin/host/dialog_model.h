@@ -177,6 +177,8 @@ int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, 
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
+// The surface's pixels as they are now (opaque).
+Picture FromSurface(cairo_surface_t* surface);
 void FreeDrawer(DmDrawer* drawer);
 
 }  // namespace standin::detail

@@ -372,6 +372,9 @@ Document Document::Snapshot() const {
     copy.width = width;
     copy.height = height;
     copy.spots = spots;
+    copy.colorModel = colorModel;
+    copy.swatches = swatches;
+    copy.nextSwatchId = nextSwatchId;
     copy.art_ = art_;
     copy.layers_ = layers_;
     copy.order_ = order_;
@@ -404,6 +407,10 @@ void Document::Restore(const Document& snapshot) {
     width = snapshot.width;
     height = snapshot.height;
     spots = snapshot.spots;
+    colorModel = snapshot.colorModel;
+    swatches = snapshot.swatches;
+    // Ids handed out since stay unused, as art ids do.
+    nextSwatchId = std::max(nextSwatchId, snapshot.nextSwatchId);
     RestoreSlots(&art_, snapshot.art_);
     RestoreSlots(&layers_, snapshot.layers_);
     order_ = snapshot.order_;
@@ -413,11 +420,33 @@ void Document::Restore(const Document& snapshot) {
     }
 }
 
+std::vector<Bounds> GlyphBoxes(const Art& text) {
+    std::vector<Bounds> boxes;
+    const double size = text.fontSize;
+    size_t column = 0;
+    for (size_t i = 0; i < text.text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text.text[i]);
+        if ((byte & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
+        const double x = text.textOrigin.h + 0.6 * size * static_cast<double>(column++);
+        if (byte == ' ' || byte == '\t' || byte < 0x20) continue;
+        boxes.push_back(Bounds{x + 0.05 * size, text.textOrigin.v + 0.7 * size, x + 0.55 * size, text.textOrigin.v, false});
+    }
+    return boxes;
+}
+
 Bounds Document::ArtBounds(ArtId id) const {
     Bounds b;
     const Art* art = GetArt(id);
     if (art == nullptr) return b;
-    if (art->type == ArtType::Path) {
+    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) return art->frame;
+    if (art->type == ArtType::Text || art->type == ArtType::LegacyText) {
+        for (const Bounds& box : GlyphBoxes(*art)) {
+            Extend(&b, Point{box.left, box.top});
+            Extend(&b, Point{box.right, box.bottom});
+        }
+        return b;
+    }
+    if (art->type == ArtType::Path || art->type == ArtType::MysteryPath) {
         const auto& segs = art->segments;
         if (segs.empty()) return b;
         Extend(&b, segs[0].p);
@@ -480,7 +509,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
     if (x->opaque != y->opaque) return fail("opaque art differs");
-    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode ||
+    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode || x->isolated != y->isolated ||
         std::fabs(x->opacity - y->opacity) > 1e-9) {
         return fail("art flags differ");
     }

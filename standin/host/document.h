@@ -26,6 +26,8 @@ enum class ArtType : int32_t {
     Mesh = 8,
     Symbol = 9,
     LegacyText = 10,
+    MysteryPath = 11,  // a path held inside other art, not editable as a path
+    Unknown = 0,       // art of a kind the host does not describe
 };
 
 // User attributes of art (bit flags).
@@ -63,13 +65,26 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };
+enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
+
 struct PathStyle {
     bool fill = true;
     Color fillColor;
+    bool fillOverprint = false;
     bool stroke = false;
     Color strokeColor;
-    double strokeWidth = 1;  // pt
-    bool clip = false;       // a clipping path
+    bool strokeOverprint = false;
+    double strokeWidth = 1;     // pt
+    std::vector<double> dash;   // dash and gap lengths in pt, in turn; empty: solid
+    double dashOffset = 0;      // pt into the pattern where the stroke starts
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miterLimit = 4;      // miter length over stroke width beyond which a miter is beveled
+    bool clip = false;          // a clipping path
+    bool lockClip = false;      // a clipping path the user cannot release
+    bool evenOdd = false;       // fill rule even-odd; else non-zero winding
+    double resolution = 800;    // dpi the path is flattened for on output
     bool operator==(const PathStyle&) const = default;
 };
 
@@ -78,7 +93,18 @@ struct SpotColor {
     std::string name;
     bool rgb = false;  // defined by red, green, blue; else by cyan, magenta, yellow, black
     double values[4] = {0, 0, 0, 0};
+    bool spot = true;  // printed on a plate of its own; else a global process colour
 };
+
+// A swatch of the document's swatch list: a named colour.
+struct Swatch {
+    uint64_t id = 0;   // stable for the document's life, never reused
+    std::string name;
+    Color color;       // kind None until set
+};
+
+// The colour model of the document (the host's codes).
+enum class ColorModel : int16_t { Gray = 0, RGB = 1, CMYK = 2 };
 
 struct Bounds {
     double left = 0, top = 0, right = 0, bottom = 0;  // top >= bottom (v upward)
@@ -106,7 +132,17 @@ struct Art {
     bool clipGroup = false;           // groups
     double opacity = 1;
     int16_t blendMode = 0;            // 0 normal
+    bool isolated = false;            // isolated blending
+    Bounds frame;                     // placed, raster and mesh art: the image's rectangle
+    std::string text;                 // text art: its characters (UTF-8), one line
+    Point textOrigin;                 // text art: where the line's baseline starts
+    double fontSize = 12;             // text art: pt
 };
+
+// The boxes a text's glyphs fill, one per character that is not blank, in
+// reading order: every character advances 0.6 of the font size, its glyph
+// fills 0.05 .. 0.55 of that across and 0 .. 0.7 up from the baseline.
+std::vector<Bounds> GlyphBoxes(const Art& text);
 
 struct Layer {
     std::string title;
@@ -128,6 +164,9 @@ public:
 
     double width = 612;   // pt
     double height = 792;  // pt
+    ColorModel colorModel = ColorModel::RGB;
+    std::vector<Swatch> swatches;  // list order
+    uint64_t nextSwatchId = 1;
 
     // ---- Layers, top first
     LayerId InsertLayer(int index, const std::string& title);  // index clamped to 0..count

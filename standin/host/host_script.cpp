@@ -1,6 +1,8 @@
 // The plexhost script: host actions, one a line, read before the plug-in is
 // loaded so that a bad script is refused before anything runs.
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "standin_host.h"
@@ -28,6 +30,64 @@ bool Unquote(const std::string& text, std::string* argument) {
     return !argument->empty();
 }
 
+// Words of a line, a double-quoted one taken whole without its quotes; false
+// for an unclosed quote.
+bool Words(const std::string& text, std::vector<std::string>* words) {
+    words->clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size()) break;
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            if (close == std::string::npos) return false;
+            words->push_back(text.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        words->push_back(text.substr(start, i - start));
+    }
+    return true;
+}
+
+bool Coordinate(const std::string& word, double* value) {
+    char* end = nullptr;
+    *value = std::strtod(word.c_str(), &end);
+    return !word.empty() && end == word.c_str() + word.size() && std::isfinite(*value) && std::fabs(*value) <= 1e9;
+}
+
+// `tool NAME ACTION [X Y]`: false with a reason.
+bool ParseTool(const std::string& rest, ScriptLine* line, std::string* reason) {
+    std::vector<std::string> w;
+    if (!Words(rest, &w) || w.size() < 2 || w[0].empty()) {
+        *reason = "tool takes NAME select|reselect|deselect|down X Y|up X Y|click X Y|track X Y";
+        return false;
+    }
+    line->argument = w[0];
+    line->action = w[1];
+    const bool choice = line->action == "select" || line->action == "reselect" || line->action == "deselect";
+    const bool pointed = line->action == "down" || line->action == "up" || line->action == "click" ||
+                         line->action == "track";
+    if (choice && w.size() == 2) return true;
+    if (pointed && w.size() == 4 && Coordinate(w[2], &line->x) && Coordinate(w[3], &line->y)) return true;
+    *reason = choice || pointed ? "tool " + line->action + (choice ? " takes no point" : " takes X Y in points")
+                                : "unknown tool action \"" + line->action + "\"";
+    return false;
+}
+
+// `view ZOOM X Y`: false with a reason.
+bool ParseView(const std::string& rest, ScriptLine* line, std::string* reason) {
+    std::vector<std::string> w;
+    if (Words(rest, &w) && w.size() == 3 && Coordinate(w[0], &line->zoom) && line->zoom > 0 && line->zoom <= 1e4 &&
+        Coordinate(w[1], &line->x) && Coordinate(w[2], &line->y)) {
+        return true;
+    }
+    *reason = "view takes ZOOM (above 0, at most 10000) X Y";
+    return false;
+}
+
 }  // namespace
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error) {
@@ -42,7 +102,9 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
         const std::string text = Trim(raw);
         if (text.empty() || text.front() == '#') continue;
         const size_t space = text.find_first_of(" \t");
-        ScriptLine line{number, text.substr(0, space), ""};
+        ScriptLine line;
+        line.number = number;
+        line.verb = text.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : Trim(text.substr(space));
         if (line.verb == "dialog") {
             std::string name, reason;
@@ -65,6 +127,18 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
                 return false;
             }
             line.argument = layer ? "layer " + what : rest;
+            lines->push_back(line);
+            continue;
+        }
+        if (line.verb == "tool" || line.verb == "view" || line.verb == "annotate") {
+            std::string reason = "annotate takes a PNG file";
+            const bool parsed = line.verb == "tool"   ? ParseTool(rest, &line, &reason)
+                                : line.verb == "view" ? ParseView(rest, &line, &reason)
+                                                      : Unquote(rest, &line.argument);
+            if (!parsed) {
+                *error = path + ":" + std::to_string(number) + ": " + reason + ": " + text;
+                return false;
+            }
             lines->push_back(line);
             continue;
         }

@@ -10,6 +10,7 @@ HostState& State() {
         auto* fresh = new HostState;  // never destroyed: suites may be called during exit
         RegisterSuites(*fresh);
         ResetUiRegistries();
+        InstallHostPlugins(*fresh);
         return fresh;
     }();
     return *state;
@@ -29,11 +30,16 @@ void ResetHost() {
     detail::RegisterSuites(state);
     detail::ResetDocumentState();
     detail::ResetUiRegistries();
+    detail::ResetViewState();
+    detail::ResetHostPlugins();
+    detail::InstallHostPlugins(state);
 }
 
 void SetHostVersion(int32_t major, int32_t minor) {
     detail::State().hostMajor = major;
     detail::State().hostMinor = minor;
+    // The host's own plug-ins' menu items follow the version.
+    detail::InstallHostPlugins(detail::State());
 }
 
 int32_t HostMajorVersion() { return detail::State().hostMajor; }

@@ -150,6 +150,27 @@ const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
 const hostsdk::AIRealMathSuite* RealMathSuiteRecord();
 const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
 const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
+// ---- Geometry, swatches and views (one file each)
+const hostsdk::AIPathfinderSuite* PathfinderSuiteRecord();
+const hostsdk::AIShapeConstructionSuite* ShapeConstructionSuiteRecord();
+const hostsdk::AISwatchListSuite* SwatchListSuiteRecord();
+const hostsdk::AIDocumentViewSuite* DocumentViewSuiteRecord();
+const hostsdk::AIHitTestSuite* HitTestSuiteRecord();
+const hostsdk::AIAnnotatorDrawerSuite* AnnotatorDrawerSuiteRecord();
+// Registers the host's own plug-ins (outline stroke, knife) with their menu
+// items for the host version in force (host_plugins.cpp).
+void InstallHostPlugins(HostState& state);
+bool IsHostPlugin(hostsdk::PluginRef ref);
+void ResetHostPlugins();  // lifts every fault switch
+// A menu item of one of the host's own plug-ins, in a menu of the host's
+// that plug-ins do not add to; and removing all of one plug-in's items.
+hostsdk::MenuItemHandle AddHostMenuItem(hostsdk::PluginRef owner, const std::string& name, const std::string& group);
+void RemoveHostMenuItems(hostsdk::PluginRef owner);
+// The document's one view and the drawer annotators get (view_suites.cpp).
+hostsdk::DocumentViewHandle FrontView();
+hostsdk::AnnotatorDrawerHandle AnnotatorDrawer();
+void InvalidateViewRect(const hostsdk::IntRect& rect);
+void ResetViewState();
 // The host's offset-path action (offset_action.cpp) on the current selection.
 inline constexpr const char* kOffsetActionName = "ai_plugin_offset";
 hostsdk::HostError PlayOffsetAction(const hostsdk::ActionParameters* parameters);

@@ -160,6 +160,20 @@ public:
                 standin::AnswerFileDialog(action.argument);
                 continue;
             }
+            if (action.verb == "tool") {
+                RunTool(action);
+                continue;
+            }
+            if (action.verb == "view") {
+                standin::SetDocumentView(action.zoom, action.x, action.y);
+                std::printf("view %g at %g,%g\n", action.zoom, action.x, action.y);
+                std::fflush(stdout);
+                continue;
+            }
+            if (action.verb == "annotate") {
+                Annotate(action);
+                continue;
+            }
             if (action.verb == "select") {
                 std::string error;
                 const bool done = standin::RunSelectLine(action, &error);
@@ -196,6 +210,57 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // A tool line: the choice messages, or a point event to the tool (chosen
+    // first when it is not, as the user clicks a tool before using it).
+    void RunTool(const standin::ScriptLine& action) {
+        int delivered = 0;
+        int32_t result = 0;
+        const std::string& name = action.argument;
+        if (action.action == "select" || action.action == "reselect" || action.action == "deselect") {
+            const standin::ToolChoice choice = action.action == "select"     ? standin::ToolChoice::Select
+                                               : action.action == "reselect" ? standin::ToolChoice::Reselect
+                                                                             : standin::ToolChoice::Deselect;
+            result = standin::ChooseTool(main_, name, choice, &delivered);
+        } else {
+            if (standin::CurrentToolName() != name) result = standin::ChooseTool(main_, name, standin::ToolChoice::Select);
+            const auto send = [&](const char* selector) {
+                if (result == 0) {
+                    result = standin::SendToolEvent(main_, name, selector, action.x, action.y);
+                    if (result != standin::kMenuCommandNotFound) ++delivered;
+                }
+            };
+            if (action.action == "track") send(hostsdk::kSelectorTrackCursor);
+            if (action.action == "down" || action.action == "click") send(hostsdk::kSelectorMouseDown);
+            if (action.action == "up" || action.action == "click") send(hostsdk::kSelectorMouseUp);
+        }
+        if (result == standin::kMenuCommandNotFound) {
+            std::printf("tool %s %s -> not delivered\n", name.c_str(), action.action.c_str());
+            std::fprintf(stderr, "plexhost: script line %d: no tool is named %s\n", action.number, name.c_str());
+            failed_ = true;
+        } else {
+            std::printf("tool %s %s -> %s\n", name.c_str(), action.action.c_str(), DescribeResult(result).c_str());
+            if (result != 0) failed_ = true;
+        }
+        std::fflush(stdout);
+    }
+
+    // An annotate line: the view with every active annotation, saved as PNG,
+    // and the drawer calls it took printed.
+    void Annotate(const standin::ScriptLine& action) {
+        standin::ClearAnnotationDrawLog();
+        int drew = 0;
+        const standin::Picture picture = standin::AnnotateView(main_, &drew);
+        const bool saved = picture.SavePng(action.argument);
+        std::printf("annotate %s -> %d annotator(s), %zu drawing call(s)%s\n", action.argument.c_str(), drew,
+                    standin::AnnotationDrawLog().size(), saved ? "" : ", not saved");
+        for (const std::string& call : standin::AnnotationDrawLog()) std::printf("  draw: %s\n", call.c_str());
+        std::fflush(stdout);
+        if (!saved) {
+            std::fprintf(stderr, "plexhost: script line %d: cannot write %s\n", action.number, action.argument.c_str());
+            failed_ = true;
+        }
+    }
+
     hostsdk::PluginMainProc main_;
     void* globals_ = nullptr;  // the host's globals slot for this plug-in
     bool failed_ = false;      // some message answered non-zero

@@ -302,7 +302,7 @@ struct AnnotatorInfo {
     hostsdk::PluginRef owner = nullptr;
 };
 
-std::vector<MenuItemInfo> MenuItems();  // live items in the order added
+std::vector<MenuItemInfo> MenuItems();  // live items plug-ins added, in order (not the host's own plug-ins')
 std::vector<MenuGroupInfo> MenuGroups();
 hostsdk::MenuItemHandle FindMenuItem(const std::string& name);  // null when no live item has it
 const MenuItemInfo* MenuItemState(hostsdk::MenuItemHandle item);  // null for a removed or unknown handle
@@ -317,6 +317,9 @@ int LivePanelCount();
 // for a disabled item.
 inline constexpr int32_t kMenuCommandNotFound = hostsdk::FourCC("MNU?");
 inline constexpr int32_t kMenuCommandDisabled = hostsdk::FourCC("MNU-");
+// What the pathfinder effects the stand-in does not do answer (all but
+// unite, trim, merge and trap).
+inline constexpr hostsdk::HostError kPathfinderEffectNotServed = hostsdk::FourCC("PFX?");
 // Sends ("AI Menu", selector) for the live item of that internal name; the
 // plug-in's answer.
 int32_t DeliverMenuCommand(hostsdk::PluginMainProc main, const std::string& name,
@@ -331,6 +334,48 @@ int32_t SendToolEvent(hostsdk::PluginMainProc main, const std::string& toolName,
 // active; delivered says whether it was sent.
 int32_t SendAnnotation(hostsdk::PluginMainProc main, const std::string& annotatorName, const char* selector,
                        int* delivered = nullptr);
+
+// How the user chooses a tool. Choosing another tool first deselects the
+// one chosen before; selecting the chosen tool again reselects it;
+// deselecting a tool that is not chosen sends nothing.
+enum class ToolChoice { Select, Reselect, Deselect };
+// Sends the tool's ("AI Tool", "AI Select" | "AI Reselect" | "AI Deselect")
+// messages; the last answer, and how many messages went out.
+int32_t ChooseTool(hostsdk::PluginMainProc main, const std::string& toolName, ToolChoice choice,
+                   int* delivered = nullptr);
+std::string CurrentToolName();  // empty when no tool is chosen
+
+// ---- The document view and annotations -----------------------------------------
+
+// The view (800 x 600 pixels) at a zoom (pixels per point) with the artwork
+// point (left, top) at its top-left pixel; false for a zoom that is not
+// positive or coordinates out of range. Until set, zoom 1 with the page's
+// top-left corner at the view's.
+bool SetDocumentView(double zoom, double left, double top);
+// The rectangles (view pixels) plug-ins asked to be drawn again, oldest first.
+const std::vector<hostsdk::IntRect>& InvalidatedViewRects();
+void ClearInvalidatedViewRects();
+// Every annotator drawer call since the reset, one line each ("line 1,2 3,4",
+// "rect 1,2 3,4 fill", "ellipse ...", "color 65535,0,0").
+const std::vector<std::string>& AnnotationDrawLog();
+void ClearAnnotationDrawLog();
+// Draws the view: white, the visible paths in light grey, then every active
+// annotator's drawing (("AI Annotation", "AI Draw") to each); how many drew.
+Picture AnnotateView(hostsdk::PluginMainProc main, int* annotators = nullptr);
+
+// ---- The host's own plug-ins ----------------------------------------------------
+
+// The host's outline-stroke command (menu item "OffsetPath v22" on hosts 14
+// and later, "OffsetPath2" before) and its knife ("Knife Tool2") are
+// installed with every reset and follow SetHostVersion. See host_plugins.cpp.
+inline constexpr const char* kKnifeMenuItem = "Knife Tool2";
+const char* OutlineStrokeMenuItem();  // the name for the host version in force
+// Fault switches, cleared by ResetHost: the plug-in answers `code` without
+// doing anything (0 lifts it); the knife deletes the layer of that title
+// before it cuts; the knife's menu item is left out (as on a host without it).
+void FailHostPlugin(const char* menuItem, hostsdk::HostError code);
+void KnifeDeletesLayer(const std::string& title);
+void RemoveKnife();
 
 // ---- Document -----------------------------------------------------------------
 
@@ -373,6 +418,11 @@ struct ScriptLine {
     int number;  // 1-based line in the file
     std::string verb;
     std::string argument;
+    // `tool NAME ACTION [X Y]` (argument: NAME; ACTION select, reselect,
+    // deselect, down, up, click or track; X Y artwork points), `view ZOOM X Y`
+    // (the document view; argument empty), `annotate OUT.png` (argument: the file).
+    std::string action{};
+    double x = 0, y = 0, zoom = 0;
 };
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.

@@ -1,8 +1,7 @@
-// The art side's other suites over the current document: path styles and
-// spot colours, colour conversion, opacity and blending, matching-art
-// queries, clip groups, the expansion of plug-in, symbol and text art, the
-// document's page and units, undo per message, the action manager and the
-// host's cancel test.
+// The art side's style suites over the current document: path styles and
+// spot colours, colour conversion, opacity and blending, and matching-art
+// queries.
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -21,17 +20,11 @@ using detail::FindArt;
 using detail::ToHandle;
 using detail::ToId;
 
-struct ArtSideState {
-    bool haveSnapshot = false;
-    Document snapshot;             // the document as the current message began
-    int cancelAt = 0;              // query count from which cancel is answered; 0 never
-    int cancelQueries = 0;
-    std::vector<std::string> actions;
+struct StyleSideState {
     std::vector<std::string> paintNames;  // pattern and gradient handles are index + 1
-    int16_t rulerUnits = hostsdk::kPointsUnits;
 };
-ArtSideState& Side() {
-    static ArtSideState state;
+StyleSideState& Side() {
+    static StyleSideState state;
     return state;
 }
 
@@ -44,6 +37,34 @@ const SpotColor* FindSpot(hostsdk::CustomColorHandle handle) {
     const auto index = reinterpret_cast<uintptr_t>(handle);
     const auto& spots = CurrentDocument().spots;
     return index == 0 || index > spots.size() ? nullptr : &spots[index - 1];
+}
+
+void Define(SpotColor* spot, const hostsdk::CustomColor& definition, bool isSpot) {
+    spot->rgb = definition.kind == hostsdk::kCustomRGBDefinition;
+    spot->spot = isSpot;
+    if (spot->rgb) {
+        spot->values[0] = definition.rgb.red;
+        spot->values[1] = definition.rgb.green;
+        spot->values[2] = definition.rgb.blue;
+        spot->values[3] = 0;
+    } else {
+        spot->values[0] = definition.process.cyan;
+        spot->values[1] = definition.process.magenta;
+        spot->values[2] = definition.process.yellow;
+        spot->values[3] = definition.process.black;
+    }
+}
+
+// The colour of that name, made with the definition when the document has
+// none; its index + 1.
+size_t AddCustomColor(const std::string& name, const hostsdk::CustomColor& definition, bool isSpot) {
+    Document& doc = CurrentDocument();
+    if (const size_t existing = doc.FindSpot(name); existing != 0) return existing;
+    SpotColor spot;
+    spot.name = name;
+    Define(&spot, definition, isSpot);
+    doc.spots.push_back(spot);
+    return doc.spots.size();
 }
 
 uintptr_t PaintHandle(const std::string& name) {
@@ -161,27 +182,70 @@ HostError GetPathStyle(hostsdk::ArtHandle art, hostsdk::PathStyle* style) {
     const Art* a = FindArt(art);
     if (!Styled(a) || style == nullptr) return kBadParameterError;
     const PathStyle& s = a->style;
+    auto f = [](double v) { return static_cast<float>(v); };
     style->fillPaint = s.fill;
     style->fill.color = ToHost(s.fillColor);
+    style->fill.overprint = s.fillOverprint;
     style->strokePaint = s.stroke;
     style->stroke.color = ToHost(s.strokeColor);
-    style->stroke.width = static_cast<float>(s.strokeWidth);
+    style->stroke.overprint = s.strokeOverprint;
+    style->stroke.width = f(s.strokeWidth);
+    // The document keeps any number of dashes; the record takes the first six.
+    const size_t dashes = std::min(s.dash.size(), static_cast<size_t>(hostsdk::kMaxDashEntries));
+    style->stroke.dash.length = static_cast<int16_t>(dashes);
+    style->stroke.dash.offset = f(s.dashOffset);
+    for (size_t i = 0; i < dashes; ++i) style->stroke.dash.array[i] = f(s.dash[i]);
+    style->stroke.cap = static_cast<int16_t>(s.cap);
+    style->stroke.join = static_cast<int16_t>(s.join);
+    style->stroke.miterLimit = f(s.miterLimit);
     style->clip = s.clip;
+    style->lockClip = s.lockClip;
+    style->evenOdd = s.evenOdd;
+    style->resolution = f(s.resolution);
     return kNoError;
+}
+
+// The record's stroke shape checked and taken over; false when it holds a
+// code or number the host does not know.
+bool StrokeShapeFromHost(const hostsdk::StrokeStyle& h, PathStyle* s) {
+    const hostsdk::DashStyle& d = h.dash;
+    if (h.cap < hostsdk::kButtCap || h.cap > hostsdk::kSquareCap || h.join < hostsdk::kMiterJoin ||
+        h.join > hostsdk::kBevelJoin || !(h.miterLimit >= 0) || !std::isfinite(h.miterLimit) || d.length < 0 ||
+        d.length > hostsdk::kMaxDashEntries || !std::isfinite(d.offset)) {
+        return false;
+    }
+    for (int16_t i = 0; i < d.length; ++i) {
+        if (!(d.array[i] >= 0) || !std::isfinite(d.array[i])) return false;
+    }
+    s->cap = static_cast<LineCap>(h.cap);
+    s->join = static_cast<LineJoin>(h.join);
+    s->miterLimit = h.miterLimit;
+    s->dash.assign(d.array, d.array + d.length);
+    s->dashOffset = d.length > 0 ? d.offset : 0;
+    return true;
 }
 
 HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) {
     STANDIN_ENTER("AI Path Style Suite.SetPathStyle");
     Art* a = FindArt(art);
-    if (!Styled(a) || style == nullptr || !(style->stroke.width >= 0)) return kBadParameterError;
+    if (!Styled(a) || style == nullptr || !(style->stroke.width >= 0) || !std::isfinite(style->stroke.width) ||
+        !(style->resolution >= 0) || !std::isfinite(style->resolution)) {
+        return kBadParameterError;
+    }
     PathStyle s;
-    if (!FromHost(style->fill.color, &s.fillColor) || !FromHost(style->stroke.color, &s.strokeColor)) {
+    if (!FromHost(style->fill.color, &s.fillColor) || !FromHost(style->stroke.color, &s.strokeColor) ||
+        !StrokeShapeFromHost(style->stroke, &s)) {
         return kBadParameterError;
     }
     s.fill = style->fillPaint;
+    s.fillOverprint = style->fill.overprint;
     s.stroke = style->strokePaint;
+    s.strokeOverprint = style->stroke.overprint;
     s.strokeWidth = style->stroke.width;
     s.clip = style->clip;
+    s.lockClip = style->lockClip;
+    s.evenOdd = style->evenOdd;
+    s.resolution = style->resolution;
     a->style = s;
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
@@ -208,7 +272,7 @@ HostError NewCustomColor(const hostsdk::CustomColor* definition, const char* nam
     if (definition->kind != hostsdk::kCustomProcessDefinition && definition->kind != hostsdk::kCustomRGBDefinition) {
         return kBadParameterError;
     }
-    *color = AddSpotColor(name, *definition);
+    *color = SpotHandle(AddCustomColor(name, *definition, definition->spot));
     return kNoError;
 }
 
@@ -226,6 +290,39 @@ HostError GetCustomColor(hostsdk::CustomColorHandle color, hostsdk::CustomColor*
         definition->process = hostsdk::ProcessColorValue{f(spot->values[0]), f(spot->values[1]), f(spot->values[2]),
                                                          f(spot->values[3])};
     }
+    definition->spot = spot->spot;
+    return kNoError;
+}
+
+HostError FindCustomColor(const char* name, hostsdk::CustomColorHandle* color) {
+    if (color) *color = nullptr;
+    STANDIN_ENTER("AI Custom Color Suite.FindCustomColor");
+    if (name == nullptr || color == nullptr) return kBadParameterError;
+    if (const size_t index = CurrentDocument().FindSpot(name); index != 0) *color = SpotHandle(index);
+    return kNoError;
+}
+
+HostError SetCustomColor(hostsdk::CustomColorHandle color, const hostsdk::CustomColor* definition) {
+    STANDIN_ENTER("AI Custom Color Suite.SetCustomColor");
+    if (FindSpot(color) == nullptr || definition == nullptr ||
+        (definition->kind != hostsdk::kCustomProcessDefinition && definition->kind != hostsdk::kCustomRGBDefinition)) {
+        return kBadParameterError;
+    }
+    Document& doc = CurrentDocument();
+    SpotColor& spot = doc.spots[reinterpret_cast<uintptr_t>(color) - 1];
+    Define(&spot, *definition, definition->spot);
+    // Paint keeps a copy of its spot colour's definition: renew it everywhere.
+    auto renew = [&spot](Color& c) {
+        if (c.kind != Color::Kind::Spot || c.name != spot.name) return;
+        c.spotRgb = spot.rgb;
+        std::copy(std::begin(spot.values), std::end(spot.values), c.values);
+    };
+    for (ArtId id : doc.AllArt()) {
+        Art* art = doc.GetArt(id);
+        renew(art->style.fillColor);
+        renew(art->style.strokeColor);
+    }
+    for (Swatch& swatch : doc.swatches) renew(swatch.color);
     return kNoError;
 }
 
@@ -287,6 +384,57 @@ HostError CMYKToRGB(const hostsdk::ProcessColorValue* cmyk, hostsdk::RGBColorVal
     return kNoError;
 }
 
+// The press's total ink limit (cyan + magenta + yellow + black).
+constexpr double kTotalInkLimit = 2.8;
+
+int ChannelCount(int16_t space) {
+    switch (space) {
+        case hostsdk::kGraySpace: return 1;
+        case hostsdk::kRGBSpace: return 3;
+        case hostsdk::kCMYKSpace: return 4;
+        default: return 0;
+    }
+}
+
+HostError ConvertSampleColor(int16_t sourceSpace, const float* in, int16_t targetSpace, float* out, bool* inGamut) {
+    if (inGamut) *inGamut = false;
+    if (out) std::fill(out, out + ChannelCount(targetSpace), 0.0f);
+    STANDIN_ENTER("AI Color Conversion Suite.ConvertSampleColor");
+    const int inCount = ChannelCount(sourceSpace), outCount = ChannelCount(targetSpace);
+    if (in == nullptr || out == nullptr || inGamut == nullptr || inCount == 0 || outCount == 0) {
+        return kBadParameterError;
+    }
+    // Through RGB, in doubles.
+    double rgb[3];
+    if (sourceSpace == hostsdk::kGraySpace) {
+        rgb[0] = rgb[1] = rgb[2] = Unit(in[0]);
+    } else if (sourceSpace == hostsdk::kRGBSpace) {
+        for (int i = 0; i < 3; ++i) rgb[i] = Unit(in[i]);
+    } else {
+        const double k = 1.0 - Unit(in[3]);
+        for (int i = 0; i < 3; ++i) rgb[i] = (1.0 - Unit(in[i])) * k;
+    }
+    bool fits = true;
+    double result[4] = {0, 0, 0, 0};
+    if (targetSpace == hostsdk::kGraySpace) {
+        result[0] = 0.3 * rgb[0] + 0.59 * rgb[1] + 0.11 * rgb[2];
+    } else if (targetSpace == hostsdk::kRGBSpace) {
+        std::copy(rgb, rgb + 3, result);
+    } else {
+        const double k = 1.0 - std::max({rgb[0], rgb[1], rgb[2]});
+        for (int i = 0; i < 3; ++i) result[i] = k >= 1.0 ? 0.0 : (1.0 - rgb[i] - k) / (1.0 - k);
+        result[3] = k;
+        const double total = result[0] + result[1] + result[2] + result[3];
+        if (total > kTotalInkLimit + 1e-9) {
+            fits = false;
+            for (double& ink : result) ink *= kTotalInkLimit / total;
+        }
+    }
+    for (int i = 0; i < outCount; ++i) out[i] = static_cast<float>(std::clamp(result[i], 0.0, 1.0));
+    *inGamut = fits;
+    return kNoError;
+}
+
 // ---- Blend Style suite ----------------------------------------------------------------
 
 HostError GetOpacity(hostsdk::ArtHandle art, float* opacity) {
@@ -312,6 +460,23 @@ HostError GetBlendingMode(hostsdk::ArtHandle art, int16_t* mode) {
     const Art* a = FindArt(art);
     if (a == nullptr || mode == nullptr) return kBadParameterError;
     *mode = a->blendMode;
+    return kNoError;
+}
+
+HostError GetIsolated(hostsdk::ArtHandle art, bool* isolated) {
+    if (isolated) *isolated = false;
+    STANDIN_ENTER("AI Blend Style Suite.GetIsolated");
+    const Art* a = FindArt(art);
+    if (a == nullptr || isolated == nullptr) return kBadParameterError;
+    *isolated = a->isolated;
+    return kNoError;
+}
+
+HostError SetIsolated(hostsdk::ArtHandle art, bool isolated) {
+    STANDIN_ENTER("AI Blend Style Suite.SetIsolated");
+    Art* a = FindArt(art);
+    if (a == nullptr) return kBadParameterError;
+    a->isolated = isolated;
     return kNoError;
 }
 
@@ -355,190 +520,14 @@ HostError GetSelectedArt(hostsdk::ArtHandle** matches, int32_t* count) {
     return ArtList(detail::MatchingArt(&selected, 1), matches, count);
 }
 
-// ---- Group suite ---------------------------------------------------------------------------
-
-HostError GetGroupClipped(hostsdk::ArtHandle group, bool* clipped) {
-    if (clipped) *clipped = false;
-    STANDIN_ENTER("AI Group Suite.GetGroupClipped");
-    const Art* a = FindArt(group);
-    if (a == nullptr || a->type != ArtType::Group || clipped == nullptr) return kBadParameterError;
-    *clipped = a->clipGroup;
-    return kNoError;
-}
-
-HostError SetGroupClipped(hostsdk::ArtHandle group, bool clipped) {
-    STANDIN_ENTER("AI Group Suite.SetGroupClipped");
-    Art* a = FindArt(group);
-    if (a == nullptr || a->type != ArtType::Group || a->ownsLayer != 0) return kBadParameterError;
-    a->clipGroup = clipped;
-    return kNoError;
-}
-
-// ---- Expansion: plug-in and symbol art, art styles, text -----------------------------------
-
-// A plain group above the art holding copies of what it contains.
-ArtId GroupOfContent(ArtId id) {
-    Document& doc = CurrentDocument();
-    const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, id);
-    if (group == 0) return 0;
-    const std::vector<ArtId> children = doc.GetArt(id)->children;
-    for (ArtId child : children) doc.DuplicateArt(child, Document::Place::InsideOnBottom, group);
-    return group;
-}
-
-HostError Expand(hostsdk::ArtHandle art, int32_t flags, int32_t steps) {
-    STANDIN_ENTER("AI Expand Suite.Expand");
-    const Art* a = FindArt(art);
-    if (a == nullptr || a->ownsLayer != 0 || steps < 0) return kBadParameterError;
-    const bool wanted = (a->type == ArtType::Plugin && (flags & hostsdk::kExpandPluginArt)) ||
-                        (a->type == ArtType::Symbol && (flags & hostsdk::kExpandSymbolInstances)) ||
-                        ((a->type == ArtType::Text || a->type == ArtType::LegacyText) && (flags & hostsdk::kExpandTextFrames));
-    if (!wanted) return kNoError;
-    if (GroupOfContent(ToId(art)) == 0) return kBadParameterError;
-    CurrentDocument().DisposeArt(ToId(art));
-    return kNoError;
-}
-
-HostError GetArtStyle(hostsdk::ArtHandle art, hostsdk::ArtStyleHandle* style) {
-    if (style) *style = nullptr;
-    STANDIN_ENTER("AI Art Style Suite.GetArtStyle");
-    // The document keeps no appearances beyond the plain path style.
-    if (FindArt(art) == nullptr || style == nullptr) return kBadParameterError;
-    return kNoError;
-}
-
-HostError ExpandArtStyle(hostsdk::ArtHandle art) {
-    STANDIN_ENTER("AI Art Style Suite.ExpandArtStyle");
-    return FindArt(art) == nullptr ? kBadParameterError : kNoError;
-}
-
-// Plug-in art is edited through, and draws, its own content.
-HostError PluginPart(const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* part) {
-    if (part) *part = nullptr;
-    STANDIN_ENTER(name);
-    const Art* a = FindArt(art);
-    if (a == nullptr || a->type != ArtType::Plugin || part == nullptr) return kBadParameterError;
-    *part = art;
-    return kNoError;
-}
-HostError GetPluginArtEditArt(hostsdk::ArtHandle art, hostsdk::ArtHandle* editArt) {
-    return PluginPart("AI Plugin Group Suite.GetPluginArtEditArt", art, editArt);
-}
-HostError GetPluginArtResultArt(hostsdk::ArtHandle art, hostsdk::ArtHandle* resultArt) {
-    return PluginPart("AI Plugin Group Suite.GetPluginArtResultArt", art, resultArt);
-}
-
-HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* result) {
-    if (result) *result = nullptr;
-    STANDIN_ENTER("AI Symbol Suite.BreakLinkToSymbol");
-    const Art* a = FindArt(instance);
-    if (a == nullptr || a->type != ArtType::Symbol || result == nullptr) return kBadParameterError;
-    const ArtId group = GroupOfContent(ToId(instance));
-    if (group == 0) return kBadParameterError;
-    *result = ToHandle(group);
-    return kNoError;
-}
-
-// Text is opaque to the document: its outline is an empty group.
-HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outline) {
-    if (outline) *outline = nullptr;
-    STANDIN_ENTER("AI Text Frame Suite.CreateOutline");
-    const Art* a = FindArt(textFrame);
-    if (a == nullptr || a->type != ArtType::Text || outline == nullptr) return kBadParameterError;
-    const ArtId group = CurrentDocument().NewArtAt(ArtType::Group, Document::Place::Above, ToId(textFrame));
-    if (group == 0) return kBadParameterError;
-    *outline = ToHandle(group);
-    return kNoError;
-}
-
-HostError ConvertToNative(hostsdk::ArtHandle legacyText, hostsdk::ArtHandle* textFrame) {
-    if (textFrame) *textFrame = nullptr;
-    STANDIN_ENTER("AI Legacy Text Conversion Suite.ConvertToNative");
-    const Art* a = FindArt(legacyText);
-    if (a == nullptr || a->type != ArtType::LegacyText || textFrame == nullptr) return kBadParameterError;
-    Document& doc = CurrentDocument();
-    const ArtId frame = doc.DuplicateArt(ToId(legacyText), Document::Place::Above, ToId(legacyText));
-    if (frame == 0) return kBadParameterError;
-    doc.GetArt(frame)->type = ArtType::Text;
-    doc.DisposeArt(ToId(legacyText));
-    *textFrame = ToHandle(frame);
-    return kNoError;
-}
-
-// ---- Document and Undo suites ---------------------------------------------------------------
-
-HostError GetDocumentPageSize(hostsdk::RealPoint* size) {
-    if (size) *size = hostsdk::RealPoint{};
-    STANDIN_ENTER("AI Document Suite.GetDocumentPageSize");
-    if (size == nullptr) return kBadParameterError;
-    const Document& doc = CurrentDocument();
-    *size = hostsdk::RealPoint{static_cast<float>(doc.width), static_cast<float>(doc.height)};
-    return kNoError;
-}
-
-HostError RedrawDocument() {
-    STANDIN_ENTER("AI Document Suite.RedrawDocument");
-    return kNoError;
-}
-
-HostError GetDocumentRulerUnits(int16_t* units) {
-    if (units) *units = 0;
-    STANDIN_ENTER("AI Document Suite.GetDocumentRulerUnits");
-    if (units == nullptr) return kBadParameterError;
-    *units = Side().rulerUnits;
-    return kNoError;
-}
-
-HostError SetDocumentRulerUnits(int16_t units) {
-    STANDIN_ENTER("AI Document Suite.SetDocumentRulerUnits");
-    if (units < hostsdk::kPointsUnits || units > hostsdk::kMillimetersUnits) return kBadParameterError;
-    Side().rulerUnits = units;
-    return kNoError;
-}
-
-HostError UndoChanges() {
-    STANDIN_ENTER("AI Undo Suite.UndoChanges");
-    if (!Side().haveSnapshot) return hostsdk::kNothingToUndoError;
-    CurrentDocument().Restore(Side().snapshot);
-    return kNoError;
-}
-
-HostError SetUndoText(const char* undoText, const char* redoText) {
-    STANDIN_ENTER("AI Undo Suite.SetUndoText");
-    return undoText == nullptr || redoText == nullptr ? kBadParameterError : kNoError;
-}
-
-// ---- Action Manager ---------------------------------------------------------------------------
-
-HostError PlayActionEvent(const char* eventName, int32_t dialogMode, const hostsdk::ActionParameters* parameters) {
-    STANDIN_ENTER("AI Action Manager Suite.PlayActionEvent");
-    if (eventName == nullptr || (parameters != nullptr && (parameters->count < 0 || parameters->count > 8))) {
-        return kBadParameterError;
-    }
-    (void)dialogMode;
-    Side().actions.emplace_back(eventName);
-    if (std::string_view(eventName) == detail::kOffsetActionName) return detail::PlayOffsetAction(parameters);
-    return hostsdk::kActionNotFoundError;
-}
-
 constexpr hostsdk::AIPathStyleSuite kPathStyleSuite{GetPathStyle, SetPathStyle};
 constexpr hostsdk::AICustomColorSuite kCustomColorSuite{NewCustomColor, GetCustomColor, GetCustomColorName,
                                                         CountCustomColors, GetNthCustomColor,
-                                                        GetRegistrationColor};
-constexpr hostsdk::AIColorConversionSuite kColorConversionSuite{GrayToRGB, CMYKToRGB};
-constexpr hostsdk::AIBlendStyleSuite kBlendStyleSuite{GetOpacity, SetOpacity, GetBlendingMode, SetBlendingMode};
+                                                        GetRegistrationColor, FindCustomColor, SetCustomColor};
+constexpr hostsdk::AIColorConversionSuite kColorConversionSuite{GrayToRGB, CMYKToRGB, ConvertSampleColor};
+constexpr hostsdk::AIBlendStyleSuite kBlendStyleSuite{GetOpacity,      SetOpacity,  GetBlendingMode,
+                                                      SetBlendingMode, GetIsolated, SetIsolated};
 constexpr hostsdk::AIMatchingArtSuite kMatchingArtSuite{GetMatchingArt, GetSelectedArt};
-constexpr hostsdk::AIUndoSuite kUndoSuite{UndoChanges, SetUndoText};
-constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize, RedrawDocument, GetDocumentRulerUnits,
-                                                  SetDocumentRulerUnits};
-constexpr hostsdk::AIGroupSuite kGroupSuite{GetGroupClipped, SetGroupClipped};
-constexpr hostsdk::AIExpandSuite kExpandSuite{Expand};
-constexpr hostsdk::AIArtStyleSuite kArtStyleSuite{GetArtStyle, ExpandArtStyle};
-constexpr hostsdk::AIPluginGroupSuite kPluginGroupSuite{GetPluginArtEditArt, GetPluginArtResultArt};
-constexpr hostsdk::AISymbolSuite kSymbolSuite{BreakLinkToSymbol};
-constexpr hostsdk::AITextFrameSuite kTextFrameSuite{CreateOutline};
-constexpr hostsdk::AILegacyTextConversionSuite kLegacyTextSuite{ConvertToNative};
-constexpr hostsdk::AIActionManagerSuite kActionManagerSuite{PlayActionEvent};
 
 }  // namespace
 
@@ -548,64 +537,14 @@ const hostsdk::AICustomColorSuite* CustomColorSuiteRecord() { return &kCustomCol
 const hostsdk::AIColorConversionSuite* ColorConversionSuiteRecord() { return &kColorConversionSuite; }
 const hostsdk::AIBlendStyleSuite* BlendStyleSuiteRecord() { return &kBlendStyleSuite; }
 const hostsdk::AIMatchingArtSuite* MatchingArtSuiteRecord() { return &kMatchingArtSuite; }
-const hostsdk::AIUndoSuite* UndoSuiteRecord() { return &kUndoSuite; }
-const hostsdk::AIDocumentSuite* DocumentSuiteRecord() { return &kDocumentSuite; }
-const hostsdk::AIGroupSuite* GroupSuiteRecord() { return &kGroupSuite; }
-const hostsdk::AIExpandSuite* ExpandSuiteRecord() { return &kExpandSuite; }
-const hostsdk::AIArtStyleSuite* ArtStyleSuiteRecord() { return &kArtStyleSuite; }
-const hostsdk::AIPluginGroupSuite* PluginGroupSuiteRecord() { return &kPluginGroupSuite; }
-const hostsdk::AISymbolSuite* SymbolSuiteRecord() { return &kSymbolSuite; }
-const hostsdk::AITextFrameSuite* TextFrameSuiteRecord() { return &kTextFrameSuite; }
-const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord() { return &kLegacyTextSuite; }
-const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord() { return &kActionManagerSuite; }
 
-bool UserCancelRequested() {
-    CountCall("AI User Suite.CancelRequested");
-    ArtSideState& side = Side();
-    ++side.cancelQueries;
-    return side.cancelAt != 0 && side.cancelQueries >= side.cancelAt;
-}
-
-void ResetArtSideState() { Side() = ArtSideState{}; }
+void ResetStyleSideState() { Side() = StyleSideState{}; }
+hostsdk::Color ColorToHost(const Color& color) { return ToHost(color); }
+bool ColorFromHost(const hostsdk::Color& color, Color* out) { return FromHost(color, out); }
 }  // namespace detail
 
-void SetUserCancelAfter(int queries) {
-    ArtSideState& side = Side();
-    side.cancelAt = queries <= 0 ? 0 : side.cancelQueries + queries;
-}
-
-void BeginTransaction() {
-    Side().snapshot = CurrentDocument().Snapshot();
-    Side().haveSnapshot = true;
-}
-
-bool UndoLastMessage() {
-    if (!Side().haveSnapshot) return false;
-    CurrentDocument().Restore(Side().snapshot);
-    Side().haveSnapshot = false;
-    return true;
-}
-
 hostsdk::CustomColorHandle AddSpotColor(const std::string& name, const hostsdk::CustomColor& definition) {
-    Document& doc = CurrentDocument();
-    if (const size_t existing = doc.FindSpot(name); existing != 0) return SpotHandle(existing);
-    SpotColor spot;
-    spot.name = name;
-    spot.rgb = definition.kind == hostsdk::kCustomRGBDefinition;
-    if (spot.rgb) {
-        spot.values[0] = definition.rgb.red;
-        spot.values[1] = definition.rgb.green;
-        spot.values[2] = definition.rgb.blue;
-    } else {
-        spot.values[0] = definition.process.cyan;
-        spot.values[1] = definition.process.magenta;
-        spot.values[2] = definition.process.yellow;
-        spot.values[3] = definition.process.black;
-    }
-    doc.spots.push_back(spot);
-    return SpotHandle(doc.spots.size());
+    return SpotHandle(AddCustomColor(name, definition, true));
 }
-
-const std::vector<std::string>& PlayedActions() { return Side().actions; }
 
 }  // namespace standin

@@ -44,6 +44,7 @@ struct Inherited {
     Matrix matrix;
     PathStyle style;
     bool hidden = false;
+    double fontSize = 12;  // before the matrix
 };
 
 bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-9 && std::fabs(a.v - b.v) <= 1e-9; }
@@ -240,7 +241,9 @@ void ParsePaint(std::string value, bool* on, Color* color) {
 // property, which wins.
 std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
     std::map<std::string, std::string> props;
-    for (const char* name : {"fill", "stroke", "stroke-width", "display", "visibility"}) {
+    for (const char* name : {"fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+                             "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
+                             "font-size"}) {
         if (pugi::xml_attribute a = node.attribute(name)) props[name] = a.value();
     }
     std::string style = node.attribute("style").value();
@@ -287,6 +290,52 @@ void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
     *color = c;
 }
 
+// One keyword of a property out of its table; the value it has so far for
+// anything else ("inherit" among them), as SVG ignores a value it does not know.
+template <class Value, size_t N>
+Value Keyword(const std::string& text, const std::pair<const char*, Value> (&table)[N], Value current) {
+    for (const auto& [word, value] : table) {
+        if (text == word) return value;
+    }
+    return current;
+}
+
+// Fill rule, caps, joins, miter limit and dashes, as SVG gives them. Values
+// SVG calls in error are ignored, as SVG viewers do.
+void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle* style) {
+    static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
+    static constexpr std::pair<const char*, LineCap> kCaps[] = {
+        {"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}};
+    // The newer miter joins draw as miters within the limit.
+    static constexpr std::pair<const char*, LineJoin> kJoins[] = {{"miter", LineJoin::Miter},
+                                                                  {"miter-clip", LineJoin::Miter},
+                                                                  {"arcs", LineJoin::Miter},
+                                                                  {"round", LineJoin::Round},
+                                                                  {"bevel", LineJoin::Bevel}};
+    auto it = props.find("fill-rule");
+    if (it != props.end()) style->evenOdd = Keyword(it->second, kRules, style->evenOdd);
+    it = props.find("stroke-linecap");
+    if (it != props.end()) style->cap = Keyword(it->second, kCaps, style->cap);
+    it = props.find("stroke-linejoin");
+    if (it != props.end()) style->join = Keyword(it->second, kJoins, style->join);
+    it = props.find("stroke-miterlimit");
+    if (it != props.end() && it->second != "inherit") {
+        const double limit = Number(it->second, "stroke-miterlimit");
+        if (limit >= 1) style->miterLimit = limit;
+    }
+    it = props.find("stroke-dasharray");
+    if (it != props.end() && it->second != "inherit") {
+        std::vector<double> dash = it->second == "none" ? std::vector<double>{} : NumberList(it->second, "stroke-dasharray");
+        // A negative length makes the list in error: the line is drawn solid.
+        if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
+        // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
+        if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
+        style->dash = dash;
+    }
+    it = props.find("stroke-dashoffset");
+    if (it != props.end() && it->second != "inherit") style->dashOffset = Number(it->second, "stroke-dashoffset");
+}
+
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
     Inherited in = outer;
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
@@ -297,6 +346,9 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
     if (it != props.end()) ParsePaint(it->second, &in.style.stroke, &in.style.strokeColor);
     it = props.find("stroke-width");
     if (it != props.end()) in.style.strokeWidth = Number(it->second, "stroke-width");
+    ReadStrokeShape(props, &in.style);
+    it = props.find("font-size");
+    if (it != props.end()) in.fontSize = Number(it->second, "font-size");
     ReadOwnColor(node, "fill", &in.style.fillColor);
     ReadOwnColor(node, "stroke", &in.style.strokeColor);
     it = props.find("display");
@@ -508,6 +560,46 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
 
 // ---- Building art ------------------------------------------------------------------------
 
+// The bounds of an image's rectangle after the matrix.
+Bounds ImageFrame(const pugi::xml_node& node, const Matrix& m) {
+    const double x = AttrNumber(node, "x", 0), y = AttrNumber(node, "y", 0);
+    const double w = AttrNumber(node, "width", 0), h = AttrNumber(node, "height", 0);
+    if (w < 0 || h < 0) throw SvgError("negative size in <image>");
+    Bounds b;
+    for (const Point& corner : {m.Apply(x, y), m.Apply(x + w, y), m.Apply(x, y + h), m.Apply(x + w, y + h)}) {
+        if (b.empty) {
+            b = Bounds{corner.h, corner.v, corner.h, corner.v, false};
+            continue;
+        }
+        b.left = std::min(b.left, corner.h);
+        b.right = std::max(b.right, corner.h);
+        b.top = std::max(b.top, corner.v);
+        b.bottom = std::min(b.bottom, corner.v);
+    }
+    return b;
+}
+
+// The characters of a text element and its spans, in document order.
+std::string TextOf(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            text += child.value();
+        } else if (child.type() == pugi::node_element && std::strchr(child.name(), ':') == nullptr) {
+            text += TextOf(child);
+        }
+    }
+    return text;
+}
+
+// The project's own attribute: anything but its three words is an error.
+ColorModel ColorModelOf(const std::string& text) {
+    if (text == "gray") return ColorModel::Gray;
+    if (text == "rgb") return ColorModel::RGB;
+    if (text == "cmyk") return ColorModel::CMYK;
+    throw SvgError("unknown colour model \"" + text + "\"");
+}
+
 class Reader {
 public:
     Reader(Document* doc) : doc_(doc) {}
@@ -555,10 +647,22 @@ public:
         top.matrix = top.matrix.Then(Matrix{1, 0, 0, -1, 0, height});
         top = Inherit(svg, top);
 
+        if (const pugi::xml_attribute model = svg.attribute(OwnName("color-model").c_str())) {
+            doc_->colorModel = ColorModelOf(model.value());
+        }
         LayerId loose = 0;  // the layer for drawing outside any layer group
         for (pugi::xml_node child : svg.children()) {
             if (child.type() != pugi::node_element) continue;
-            if (IsLayer(child)) {
+            if (child.name() == OwnName("spot")) {
+                ReadSpot(child);
+            } else if (child.name() == OwnName("swatch")) {
+                Swatch swatch;
+                swatch.id = doc_->nextSwatchId++;
+                swatch.name = child.attribute("name").value();
+                swatch.color.kind = Color::Kind::None;
+                ReadOwnColor(child, "color", &swatch.color);
+                doc_->swatches.push_back(swatch);
+            } else if (IsLayer(child)) {
                 ReadLayer(child, top);
             } else if (IsDrawing(child)) {
                 if (loose == 0) loose = doc_->InsertLayer(doc_->LayerCount(), "Layer " + std::to_string(doc_->LayerCount() + 1));
@@ -571,6 +675,23 @@ public:
     }
 
 private:
+    // A spot colour the writer listed: name, definition kind, values, spot flag.
+    void ReadSpot(const pugi::xml_node& node) {
+        SpotColor spot;
+        spot.name = node.attribute("name").value();
+        if (spot.name.empty()) throw SvgError("spot colour without a name");
+        spot.rgb = std::strcmp(node.attribute("definition").value(), "rgb") == 0;
+        spot.spot = std::strcmp(node.attribute("spot").value(), "0") != 0;
+        const std::vector<double> v = NumberList(node.attribute("values").value(), "spot colour values");
+        if (v.size() != 4) throw SvgError("bad spot colour values of \"" + spot.name + "\"");
+        std::copy(v.begin(), v.end(), spot.values);
+        if (const size_t index = doc_->FindSpot(spot.name); index != 0) {
+            doc_->spots[index - 1] = spot;
+        } else {
+            doc_->spots.push_back(spot);
+        }
+    }
+
     static bool IsLayer(const pugi::xml_node& node) {
         if (std::strcmp(node.name(), "g") != 0) return false;
         if (std::strcmp(node.attribute(OwnName("layer").c_str()).value(), "1") == 0) return true;
@@ -637,6 +758,18 @@ private:
             art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
         }
         art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(OwnName("blend").c_str()).as_int(0), 0, 15));
+        art->isolated = std::strcmp(node.attribute(OwnName("isolated").c_str()).value(), "1") == 0;
+        PathStyle& style = art->style;
+        style.fillOverprint = std::strcmp(node.attribute(OwnName("fill-overprint").c_str()).value(), "1") == 0;
+        style.strokeOverprint = std::strcmp(node.attribute(OwnName("stroke-overprint").c_str()).value(), "1") == 0;
+        style.lockClip = std::strcmp(node.attribute(OwnName("lock-clip").c_str()).value(), "1") == 0;
+        if (const pugi::xml_attribute r = node.attribute(OwnName("resolution").c_str())) {
+            style.resolution = Number(r.value(), OwnName("resolution"));
+        }
+        // Limits below 1, which SVG cannot say, are kept here.
+        if (const pugi::xml_attribute m = node.attribute(OwnName("miterlimit").c_str())) {
+            style.miterLimit = std::max(0.0, Number(m.value(), OwnName("miterlimit")));
+        }
         if (const pugi::xml_attribute k = node.attribute(OwnName("kind").c_str())) {
             const std::string kind = k.value();
             if (art->type == ArtType::Group && kind == "plugin") art->type = ArtType::Plugin;
@@ -644,6 +777,8 @@ private:
             else if (art->type == ArtType::Placed && kind == "raster") art->type = ArtType::Raster;
             else if (art->type == ArtType::Placed && kind == "mesh") art->type = ArtType::Mesh;
             else if (art->type == ArtType::Text && kind == "legacy-text") art->type = ArtType::LegacyText;
+            else if (art->type == ArtType::Path && kind == "mystery-path") art->type = ArtType::MysteryPath;
+            else if (art->type == ArtType::Group && kind == "unknown") art->type = ArtType::Unknown;
         }
         for (const Color* c : {&art->style.fillColor, &art->style.strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
@@ -742,6 +877,7 @@ private:
         if (name == "g" || name == "a") {
             const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
             Finish(group, node, in);
+            if (doc_->GetArt(group)->type == ArtType::Unknown) return;  // holds nothing the host describes
             Inherited inner = in;
             inner.hidden = false;
             for (pugi::xml_node child : node.children()) {
@@ -823,7 +959,17 @@ private:
             }
             std::ostringstream raw;
             element.print(raw, "", pugi::format_raw);
-            doc_->GetArt(id)->opaque = raw.str();
+            Art* art = doc_->GetArt(id);
+            art->opaque = raw.str();
+            if (name == "image") {
+                art->frame = ImageFrame(node, in.matrix);
+            } else if (name == "text") {
+                art->style = in.style;  // what its glyphs paint with
+                art->text = TextOf(node);
+                art->textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
+                const Matrix& m = in.matrix;
+                art->fontSize = in.fontSize * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+            }
             Finish(id, node, in);
             return;
         }

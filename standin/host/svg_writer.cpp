@@ -70,6 +70,29 @@ void WriteColor(pugi::xml_node node, const char* which, const Color& c) {
     }
 }
 
+// Fill rule, caps, joins, miter limit and dashes as SVG says them; what it
+// cannot say in the project's namespace.
+void WriteStrokeShape(pugi::xml_node node, const PathStyle& s) {
+    static const char* const kCaps[] = {"butt", "round", "square"};
+    static const char* const kJoins[] = {"miter", "round", "bevel"};
+    if (s.evenOdd) node.append_attribute("fill-rule") = "evenodd";
+    node.append_attribute("stroke-linecap") = kCaps[static_cast<int>(s.cap)];
+    node.append_attribute("stroke-linejoin") = kJoins[static_cast<int>(s.join)];
+    // SVG takes limits of 1 and more; a smaller one is kept beside it.
+    node.append_attribute("stroke-miterlimit") = Num(std::max(1.0, s.miterLimit)).c_str();
+    if (s.miterLimit < 1) node.append_attribute(OwnName("miterlimit").c_str()) = Num(s.miterLimit).c_str();
+    if (!s.dash.empty()) {
+        std::string list;
+        for (double d : s.dash) list += (list.empty() ? "" : " ") + Num(d);
+        node.append_attribute("stroke-dasharray") = list.c_str();
+        if (s.dashOffset != 0) node.append_attribute("stroke-dashoffset") = Num(s.dashOffset).c_str();
+    }
+    if (s.fillOverprint) node.append_attribute(OwnName("fill-overprint").c_str()) = "1";
+    if (s.strokeOverprint) node.append_attribute(OwnName("stroke-overprint").c_str()) = "1";
+    if (s.lockClip) node.append_attribute(OwnName("lock-clip").c_str()) = "1";
+    if (s.resolution != 800) node.append_attribute(OwnName("resolution").c_str()) = Num(s.resolution).c_str();
+}
+
 class Writer {
 public:
     explicit Writer(const Document& doc) : doc_(doc) {}
@@ -86,6 +109,21 @@ public:
         svg.append_attribute("width") = Num(doc_.width).c_str();
         svg.append_attribute("height") = Num(doc_.height).c_str();
         svg.append_attribute("viewBox") = ("0 0 " + Num(doc_.width) + " " + Num(doc_.height)).c_str();
+        static const char* const kModels[] = {"gray", "rgb", "cmyk"};
+        svg.append_attribute(OwnName("color-model").c_str()) = kModels[static_cast<int>(doc_.colorModel)];
+        for (const SpotColor& spot : doc_.spots) {
+            pugi::xml_node node = svg.append_child(OwnName("spot").c_str());
+            node.append_attribute("name") = spot.name.c_str();
+            node.append_attribute("definition") = spot.rgb ? "rgb" : "process";
+            node.append_attribute("values") = (Num(spot.values[0]) + " " + Num(spot.values[1]) + " " +
+                                               Num(spot.values[2]) + " " + Num(spot.values[3])).c_str();
+            node.append_attribute("spot") = spot.spot ? "1" : "0";
+        }
+        for (const Swatch& swatch : doc_.swatches) {
+            pugi::xml_node node = svg.append_child(OwnName("swatch").c_str());
+            node.append_attribute("name") = swatch.name.c_str();
+            WriteColor(node, "color", swatch.color);
+        }
         for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(svg, doc_.NthLayer(i));
         std::ostringstream out;
         xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -144,6 +182,7 @@ private:
         if (art.clipGroup || art.style.clip) node.append_attribute(OwnName("clip").c_str()) = "1";
         if (art.opacity != 1) node.append_attribute("opacity") = Num(art.opacity).c_str();
         if (art.blendMode != 0) node.append_attribute(OwnName("blend").c_str()) = art.blendMode;
+        if (art.isolated) node.append_attribute(OwnName("isolated").c_str()) = "1";
         const char* kind = nullptr;
         switch (art.type) {
             case ArtType::Plugin: kind = "plugin"; break;
@@ -151,6 +190,8 @@ private:
             case ArtType::Raster: kind = "raster"; break;
             case ArtType::Mesh: kind = "mesh"; break;
             case ArtType::LegacyText: kind = "legacy-text"; break;
+            case ArtType::MysteryPath: kind = "mystery-path"; break;
+            case ArtType::Unknown: kind = "unknown"; break;
             default: break;
         }
         if (kind) node.append_attribute(OwnName("kind").c_str()) = kind;
@@ -165,16 +206,18 @@ private:
         switch (art.type) {
             case ArtType::Group:
             case ArtType::Plugin:
-            case ArtType::Symbol: {
+            case ArtType::Symbol:
+            case ArtType::Unknown: {
                 pugi::xml_node g = parent.append_child("g");
                 Common(g, art, true);
                 for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) WriteArt(g, *it);
                 return;
             }
             case ArtType::Path:
+            case ArtType::MysteryPath:
             case ArtType::CompoundPath: {
                 std::string d, corners;
-                if (art.type == ArtType::Path) {
+                if (art.type != ArtType::CompoundPath) {
                     PathData(art, &d, &corners);
                 } else {
                     for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) {
@@ -187,6 +230,7 @@ private:
                 path.append_attribute("fill") = s.fill ? Hex(s.fillColor).c_str() : "none";
                 path.append_attribute("stroke") = s.stroke ? Hex(s.strokeColor).c_str() : "none";
                 path.append_attribute("stroke-width") = Num(s.strokeWidth).c_str();
+                WriteStrokeShape(path, s);
                 WriteColor(path, "fill", s.fillColor);
                 WriteColor(path, "stroke", s.strokeColor);
                 path.append_attribute(OwnName("corners").c_str()) = corners.c_str();

@@ -32,8 +32,8 @@ struct Panel {
     bool shown = false;
     bool destroyed = false;
 };
-
 struct Registries {
+    Tool* currentTool = nullptr;  // the tool the user chose last; null: none
     std::vector<std::unique_ptr<MenuGroup>> groups;
     std::vector<std::unique_ptr<MenuItem>> items;  // in the order added; removed ones flagged
     std::vector<std::unique_ptr<Notifier>> notifiers;
@@ -295,7 +295,14 @@ hostsdk::HostError SetAnnotatorActive(hostsdk::AnnotatorHandle handle, bool acti
     return hostsdk::kNoError;
 }
 
-const hostsdk::AIAnnotatorSuite kAnnotatorSuite{AddAnnotator, SetAnnotatorActive};
+hostsdk::HostError InvalidateAnnotationRect(hostsdk::DocumentViewHandle view, const hostsdk::IntRect* rect) {
+    if (hostsdk::HostError e = detail::EnterCall("AI Annotator Suite.InvalidateAnnotationRect")) return e;
+    if (view != detail::FrontView() || rect == nullptr) return hostsdk::kBadParameterError;
+    detail::InvalidateViewRect(*rect);
+    return hostsdk::kNoError;
+}
+
+const hostsdk::AIAnnotatorSuite kAnnotatorSuite{AddAnnotator, SetAnnotatorActive, InvalidateAnnotationRect};
 
 // ---- AI Panel Suite
 
@@ -355,13 +362,27 @@ void ResetUiRegistries() {
     AddHostGroups(reg);
 }
 
+hostsdk::MenuItemHandle AddHostMenuItem(hostsdk::PluginRef owner, const std::string& name, const std::string& group) {
+    auto item = std::make_unique<MenuItem>();
+    item->info = MenuItemInfo{name, group, name, 0, true, false, 0, 0, owner};
+    auto handle = reinterpret_cast<hostsdk::MenuItemHandle>(item.get());
+    Reg().items.push_back(std::move(item));
+    return handle;
+}
+
+void RemoveHostMenuItems(hostsdk::PluginRef owner) {
+    for (auto& item : Reg().items)
+        if (item->info.owner == owner) item->removed = true;
+}
+
 }  // namespace detail
 
 // ---- Control API
 
 std::vector<MenuItemInfo> MenuItems() {
     std::vector<MenuItemInfo> infos;
-    for (MenuItem* item : LiveItems()) infos.push_back(item->info);
+    for (MenuItem* item : LiveItems())
+        if (!detail::IsHostPlugin(item->info.owner)) infos.push_back(item->info);
     return infos;
 }
 
@@ -452,14 +473,49 @@ int32_t SendToolEvent(hostsdk::PluginMainProc main, const std::string& toolName,
     return kMenuCommandNotFound;
 }
 
+int32_t ChooseTool(hostsdk::PluginMainProc main, const std::string& toolName, ToolChoice choice, int* delivered) {
+    if (delivered != nullptr) *delivered = 0;
+    Registries& reg = Reg();
+    Tool* tool = nullptr;
+    for (auto& t : reg.tools)
+        if (t->info.name == toolName) tool = t.get();
+    if (tool == nullptr || main == nullptr) return kMenuCommandNotFound;
+    auto send = [&](Tool* to, const char* selector) {
+        hostsdk::ToolMessage message{NewMessageData(), reinterpret_cast<hostsdk::ToolHandle>(to), 0, 0, 0};
+        BeginTransaction();  // each message is one undoable change
+        if (delivered != nullptr) ++*delivered;
+        return main(hostsdk::kCallerTool, selector, &message);
+    };
+    if (choice == ToolChoice::Deselect) {
+        if (reg.currentTool != tool) return 0;
+        reg.currentTool = nullptr;
+        return send(tool, hostsdk::kSelectorToolDeselect);
+    }
+    if (choice == ToolChoice::Select && reg.currentTool == tool) choice = ToolChoice::Reselect;
+    if (choice == ToolChoice::Reselect && reg.currentTool == tool) return send(tool, hostsdk::kSelectorToolReselect);
+    // Choosing another tool deselects the one chosen before.
+    if (reg.currentTool != nullptr && reg.currentTool != tool) {
+        Tool* previous = reg.currentTool;
+        reg.currentTool = nullptr;
+        if (const int32_t result = send(previous, hostsdk::kSelectorToolDeselect); result != 0) return result;
+    }
+    reg.currentTool = tool;
+    return send(tool, hostsdk::kSelectorToolSelect);
+}
+
+std::string CurrentToolName() {
+    const Tool* tool = Reg().currentTool;
+    return tool == nullptr ? "" : tool->info.name;
+}
+
 int32_t SendAnnotation(hostsdk::PluginMainProc main, const std::string& annotatorName, const char* selector,
                        int* delivered) {
     if (delivered != nullptr) *delivered = 0;
     for (auto& annotator : Reg().annotators) {
         if (annotator->info.name != annotatorName) continue;
         if (!annotator->info.active) return 0;
-        hostsdk::AnnotatorMessage message{NewMessageData(),
-                                          reinterpret_cast<hostsdk::AnnotatorHandle>(annotator.get()), nullptr};
+        hostsdk::AnnotatorMessage message{NewMessageData(), reinterpret_cast<hostsdk::AnnotatorHandle>(annotator.get()),
+                                          detail::FrontView(), detail::AnnotatorDrawer()};
         if (delivered != nullptr) *delivered = 1;
         return main(hostsdk::kCallerAnnotation, selector, &message);
     }

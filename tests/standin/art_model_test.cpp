@@ -210,7 +210,7 @@ TEST_F(ArtModelTest, MatchingArtFollowsTypeAndAttributesInWalkOrder) {
 }
 
 TEST_F(ArtModelTest, PathStylesHoldEveryColourKind) {
-    const CustomColor orange{kCustomProcessDefinition, {0, 0.5f, 1, 0}, {}};
+    const CustomColor orange{kCustomProcessDefinition, {0, 0.5f, 1, 0}, {}, true};
     CustomColorHandle spot = nullptr;
     ASSERT_EQ(spots->NewCustomColor(&orange, "Orange Cut", &spot), kNoError);
     CustomColorHandle twice = nullptr;
@@ -314,7 +314,7 @@ TEST_F(ArtModelTest, UndoRestoresTheMessageStartWithHandlesValidAgain) {
 
 TEST_F(ArtModelTest, SvgKeepsStylesSpotColoursFlagsAndLayers) {
     const ArtHandle rect = Children(Root(Layer(0)))[3];
-    const CustomColor green{kCustomRGBDefinition, {}, {0, 0.6f, 0.2f}};
+    const CustomColor green{kCustomRGBDefinition, {}, {0, 0.6f, 0.2f}, true};
     CustomColorHandle spot = nullptr;
     ASSERT_EQ(spots->NewCustomColor(&green, "Through Cut", &spot), kNoError);
     PathStyle style{};

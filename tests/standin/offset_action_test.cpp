@@ -40,6 +40,12 @@ std::vector<Segment> Circle(double ch, double cv, double r) {
             Segment{{ch, cv - r}, {ch - k, cv - r}, {ch + k, cv - r}, 0}};
 }
 
+// The same outline run the other way.
+std::vector<Segment> Reversed(std::vector<Segment> segs) {
+    std::reverse(segs.begin(), segs.end());
+    return segs;
+}
+
 // Shoelace area of the anchors: negative for clockwise (y up).
 double SignedArea(const std::vector<Segment>& segs) {
     double twice = 0;
@@ -214,36 +220,60 @@ TEST_F(OffsetActionTest, SquaresAndCirclesGiveTheOffsetAreaBoundsAndDistance) {
 TEST_F(OffsetActionTest, ShrinkingPastNothingGivesNoResult) {
     AddPath(Rectangle(0, 0, 10, 10));
     AddPath(Circle(100, 100, 5));
-    AddCompound({Rectangle(200, 0, 220, 20), Rectangle(205, 5, 215, 15)});
+    AddCompound({Rectangle(200, 0, 220, 20), Reversed(Rectangle(205, 5, 215, 15))});
     const size_t before = ArtCount();
     ASSERT_EQ(Offset(-6), kNoError);
     EXPECT_EQ(ArtCount(), before);
 }
 
 TEST_F(OffsetActionTest, JoinTypesShapeTheCorners) {
+    // A square corner's miter is sqrt(2) times the distance long.
     struct JoinCase {
+        const char* name;
         int32_t join;
+        double miter;
         double area;
     } cases[] = {
-        {0, 12000 + kPi * 25},                                   // round
-        {2, 110 * 110},                                          // miter: sharp corners
-        {1, 12000 + 4 * (25 - 25 * (3 - 2 * std::sqrt(2.0)))},  // bevel: cut square at the offset distance
+        {"round", 0, 4, 12000 + kPi * 25},
+        {"miter: sharp corners", 2, 4, 110 * 110},
+        {"miter just within its limit", 2, 1.42, 110 * 110},
+        {"miter past its limit is beveled", 2, 1.0, 12000 + 4 * 12.5},
+        {"miter limit below 2 is kept", 2, 1.2, 12000 + 4 * 12.5},
+        {"bevel: the corner cut through the ends of both edges", 1, 4, 12000 + 4 * 12.5},
     };
     for (const JoinCase& c : cases) {
-        SCOPED_TRACE(c.join);
+        SCOPED_TRACE(c.name);
         standin::ResetHost();
         layer = CurrentDocument().InsertLayer(0, "Layer 1");
         const ArtId id = AddPath(Rectangle(0, 0, 100, 100));
-        ASSERT_EQ(Offset(5, c.join), kNoError);
+        ASSERT_EQ(Offset(5, c.join, c.miter), kNoError);
         ASSERT_NE(Below(id), 0u);
         EXPECT_NEAR(-SignedArea(Get(Below(id)).segments), c.area, 0.3);
     }
 }
 
+TEST_F(OffsetActionTest, SharpSpikePastItsMiterLimitIsBeveledAtItsCorner) {
+    // A 20 degree spike: its miter would reach 1/sin(10 deg) = 5.76 times the distance.
+    const double half = 10 * kPi / 180;
+    const Point apex{100, 0};
+    const Point top{0, 100 * std::tan(half)}, bottom{0, -100 * std::tan(half)};
+    const ArtId id = AddPath({Corner(bottom.h, bottom.v), Corner(top.h, top.v), Corner(apex.h, apex.v)});
+    ASSERT_EQ(Offset(1, 2, 4), kNoError);
+    const Box beveled = BoxOf(Get(Below(id)).segments);
+    // The bevel joins the ends of the two offset edges at the apex: it lies
+    // sin(10 deg) beyond the apex along the spike's axis.
+    EXPECT_NEAR(beveled.right, apex.h + std::sin(half), 0.002);
+    standin::ResetHost();
+    layer = CurrentDocument().InsertLayer(0, "Layer 1");
+    const ArtId sharp = AddPath({Corner(bottom.h, bottom.v), Corner(top.h, top.v), Corner(apex.h, apex.v)});
+    ASSERT_EQ(Offset(1, 2, 6), kNoError);
+    EXPECT_NEAR(BoxOf(Get(Below(sharp)).segments).right, apex.h + 1 / std::sin(half), 0.002);
+}
+
 // ---- Compound and open paths ------------------------------------------------------------
 
 TEST_F(OffsetActionTest, CompoundPathGivesOneCompoundWithGrownOuterAndShrunkHole) {
-    const ArtId compound = AddCompound({Rectangle(0, 0, 100, 100), Rectangle(30, 30, 70, 70)});
+    const ArtId compound = AddCompound({Rectangle(0, 0, 100, 100), Reversed(Rectangle(30, 30, 70, 70))});
     const size_t before = ArtCount();
     ASSERT_EQ(Offset(5), kNoError);
     EXPECT_EQ(ArtCount(), before + 3) << "one compound path of two members";
@@ -260,7 +290,7 @@ TEST_F(OffsetActionTest, CompoundPathGivesOneCompoundWithGrownOuterAndShrunkHole
 }
 
 TEST_F(OffsetActionTest, MembersOfACompoundAreOffsetWithTheirCompoundEvenWhenOnlyTheyAreSelected) {
-    const ArtId compound = AddCompound({Rectangle(0, 0, 100, 100), Rectangle(30, 30, 70, 70)});
+    const ArtId compound = AddCompound({Rectangle(0, 0, 100, 100), Reversed(Rectangle(30, 30, 70, 70))});
     CurrentDocument().GetArt(compound)->attributes = 0;
     ASSERT_EQ(Offset(-5), kNoError);
     const Art& result = Get(Below(compound));

@@ -23,7 +23,7 @@ struct DeclaredSuite {
 std::vector<DeclaredSuite> SuitesOfTheHeader() {
     const auto folder = std::filesystem::path(__FILE__).parent_path() / "../../hostsdk/include/hostsdk";
     std::stringstream text;
-    for (const char* header : {"suites.h", "adm_suites.h", "geometry_suites.h"}) {
+    for (const char* header : {"suites.h", "adm_suites.h", "geometry_suites.h", "artwork_suites.h", "view_suites.h"}) {
         std::ifstream in(folder / header);
         text << in.rdbuf();
     }

@@ -16,6 +16,8 @@ using DialogRef = struct DialogOpaque*;
 using ItemRef = struct ItemOpaque*;
 using LayerHandle = struct LayerOpaque*;
 using ArtHandle = struct ArtOpaque*;
+using DocumentViewHandle = struct DocumentViewOpaque*;
+using AnnotatorDrawerHandle = struct AnnotatorDrawerOpaque*;
 using HostBlock = void*;  // a memory block of the "AI Block Suite"
 
 }  // namespace hostsdk

@@ -40,7 +40,8 @@ struct ToolMessage {
 struct AnnotatorMessage {
     MessageData d;
     AnnotatorHandle annotator;
-    void* view;               // the document view to draw in
+    DocumentViewHandle view;        // the document view to draw in
+    AnnotatorDrawerHandle drawer;   // draws over that view (AI Annotator Drawer Suite)
 };
 
 // Callers and selectors.
@@ -58,6 +59,15 @@ inline constexpr const char* kCallerNotifier = "AI Notifier";
 inline constexpr const char* kSelectorNotify = "AI Notify";
 inline constexpr const char* kCallerTool = "AI Tool";
 inline constexpr const char* kCallerAnnotation = "AI Annotation";
+// Selectors of tool messages.
+inline constexpr const char* kSelectorToolSelect = "AI Select";
+inline constexpr const char* kSelectorToolReselect = "AI Reselect";
+inline constexpr const char* kSelectorToolDeselect = "AI Deselect";
+inline constexpr const char* kSelectorMouseDown = "AI Mouse Down";
+inline constexpr const char* kSelectorMouseUp = "AI Mouse Up";
+inline constexpr const char* kSelectorTrackCursor = "AI Track Cursor";
+// The selector of annotation messages: draw the annotations.
+inline constexpr const char* kSelectorDrawAnnotation = "AI Draw";
 
 // The plug-in's one export; no exception may leave it.
 using PluginMainProc = int32_t (*)(const char* caller, const char* selector, void* message) noexcept;

@@ -119,6 +119,9 @@ struct AIBlendStyleSuite {
     HostError (*SetOpacity)(ArtHandle art, float opacity);
     HostError (*GetBlendingMode)(ArtHandle art, int16_t* mode);
     HostError (*SetBlendingMode)(ArtHandle art, int16_t mode);
+    // Isolated blending: the art's content blends only with itself.
+    HostError (*GetIsolated)(ArtHandle art, bool* isolated);
+    HostError (*SetIsolated)(ArtHandle art, bool isolated);
 };
 // Flags of Expand: what to expand.
 constexpr int32_t kExpandPluginArt = 0x0001;
@@ -165,6 +168,7 @@ constexpr int16_t kPluginArt = 7;
 constexpr int16_t kMeshArt = 8;
 constexpr int16_t kSymbolArt = 9;
 constexpr int16_t kLegacyTextArt = 10;
+constexpr int16_t kMysteryPathArt = 11;  // a path the host keeps inside other art, not editable as a path
 constexpr int16_t kUnknownArt = 0;
 constexpr int16_t kAnyArt = -1;  // matching-art specs only
 // User attributes of art (bit flags).
@@ -173,6 +177,15 @@ constexpr int32_t kArtLocked = 1 << 1;
 constexpr int32_t kArtHidden = 1 << 2;
 // Read only: selected, and for a group or compound path every art inside it too.
 constexpr int32_t kArtFullySelected = 1 << 3;
+// Read only: a path or compound path whose style makes it a clipping path.
+constexpr int32_t kArtIsClippingPath = 0x1000;
+
+// Where one art lies against another in the paint order (GetArtOrder).
+constexpr int16_t kArtOrderUnknown = 0;   // not in one document tree
+constexpr int16_t kArtOrderBefore = 1;    // painted before the other: behind it
+constexpr int16_t kArtOrderAfter = 2;     // painted after the other: in front of it
+constexpr int16_t kArtOrderInside = 3;    // inside the other
+constexpr int16_t kArtOrderAncestor = 4;  // the other lies inside it
 
 // Which art a matching-art query takes: art of the type (kAnyArt: any)
 // whose attributes under whichAttr equal attr.
@@ -222,6 +235,8 @@ struct AIArtSuite {
     // Moves the art (with its content) to the place paintOrder names.
     HostError (*ReorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
     HostError (*GetArtLayer)(ArtHandle art, LayerHandle* layer);
+    // Where art1 lies against art2 (kArtOrder...); the same art is kArtOrderUnknown.
+    HostError (*GetArtOrder)(ArtHandle art1, ArtHandle art2, int16_t* order);
 };
 // ---- Colours and path styles -------------------------------------------------------
 
@@ -263,10 +278,31 @@ struct Color {
 };
 struct FillStyle {
     Color color;
+    bool overprint;
 };
+// Dashes: length entries of array, dash and gap lengths in pt, taken in
+// turn from offset pt into the pattern; length 0 draws a solid line.
+constexpr int16_t kMaxDashEntries = 6;
+struct DashStyle {
+    int16_t length;
+    float offset;
+    float array[kMaxDashEntries];
+};
+// Line caps and joins of a stroke.
+constexpr int16_t kButtCap = 0;
+constexpr int16_t kRoundCap = 1;
+constexpr int16_t kSquareCap = 2;
+constexpr int16_t kMiterJoin = 0;
+constexpr int16_t kRoundJoin = 1;
+constexpr int16_t kBevelJoin = 2;
 struct StrokeStyle {
     Color color;
-    float width;  // pt
+    bool overprint;
+    float width;       // pt
+    DashStyle dash;
+    int16_t cap;       // kButtCap, kRoundCap, kSquareCap
+    int16_t join;      // kMiterJoin, kRoundJoin, kBevelJoin
+    float miterLimit;  // miter length over the stroke width beyond which a miter is beveled
 };
 struct PathStyle {
     bool fillPaint;    // the fill is painted
@@ -274,6 +310,9 @@ struct PathStyle {
     bool strokePaint;  // the stroke is painted
     StrokeStyle stroke;
     bool clip;         // the path is a clipping path
+    bool lockClip;     // a clipping path the user cannot release
+    bool evenOdd;      // fill rule: even-odd; else non-zero winding
+    float resolution;  // output resolution (dpi) the host flattens the path for
 };
 struct AIPathStyleSuite {
     HOSTSDK_SUITE("AI Path Style Suite", 13);
@@ -289,6 +328,7 @@ struct CustomColor {
     int16_t kind;  // kCustomProcessDefinition or kCustomRGBDefinition
     ProcessColorValue process;
     RGBColorValue rgb;
+    bool spot;     // printed on a plate of its own; else a global process colour
 };
 struct AICustomColorSuite {
     HOSTSDK_SUITE("AI Custom Color Suite", 8);
@@ -302,15 +342,32 @@ struct AICustomColorSuite {
     // The document's registration colour (printed on every separation); null
     // when the document has none.
     HostError (*GetRegistrationColor)(CustomColorHandle* color);
+    // The colour of that name (exact bytes); kNoError with null when none has it.
+    HostError (*FindCustomColor)(const char* name, CustomColorHandle* color);
+    // Replaces the definition; art painted with the colour shows the new one.
+    HostError (*SetCustomColor)(CustomColorHandle color, const CustomColor* definition);
 };
+// Colour spaces of a sample colour.
+constexpr int16_t kGraySpace = 0;  // one value: the level, 0 black .. 1 white
+constexpr int16_t kRGBSpace = 1;   // red, green, blue
+constexpr int16_t kCMYKSpace = 2;  // cyan, magenta, yellow, black
 // The host's conversions, a simple complement model without colour
 // management: gray g gives red = green = blue = g (the level copied, so
 // 0 -> 0); cyan c, magenta m, yellow y, black k give red = (1-c)(1-k),
 // green = (1-m)(1-k), blue = (1-y)(1-k). Inputs are clamped to 0..1.
+// RGB to CMYK takes the most black: k = 1 - max(r, g, b), each other ink
+// (1 - channel - k) / (1 - k). The press the document is made for carries
+// at most 280 % of ink in all: a colour that needs more is out of gamut,
+// and its inks are scaled down to that total.
 struct AIColorConversionSuite {
     HOSTSDK_SUITE("AI Color Conversion Suite", 10);
     HostError (*GrayToRGB)(float gray, RGBColorValue* rgb);
     HostError (*CMYKToRGB)(const ProcessColorValue* cmyk, RGBColorValue* rgb);
+    // One sample between spaces: in holds 1, 3 or 4 values by the source
+    // space, out receives them by the target space; *inGamut false when the
+    // target cannot show the colour (the nearest one it can is given).
+    HostError (*ConvertSampleColor)(int16_t sourceSpace, const float* in, int16_t targetSpace, float* out,
+                                    bool* inGamut);
 };
 
 // Ruler units of a document.
@@ -318,6 +375,10 @@ constexpr int16_t kPointsUnits = 0;
 constexpr int16_t kInchesUnits = 1;
 constexpr int16_t kCentimetersUnits = 2;
 constexpr int16_t kMillimetersUnits = 3;
+// The colour model of a document: the space new colours and conversions use.
+constexpr int16_t kDocumentGrayModel = 0;
+constexpr int16_t kDocumentRGBModel = 1;
+constexpr int16_t kDocumentCMYKModel = 2;
 struct AIDocumentSuite {
     HOSTSDK_SUITE("AI Document Suite", 16);
     // Width and height of the page in points.
@@ -326,6 +387,8 @@ struct AIDocumentSuite {
     HostError (*RedrawDocument)();
     HostError (*GetDocumentRulerUnits)(int16_t* units);
     HostError (*SetDocumentRulerUnits)(int16_t units);
+    HostError (*GetDocumentColorModel)(int16_t* model);
+    HostError (*SetDocumentColorModel)(int16_t model);
 };
 struct AIDrawArtSuite { HOSTSDK_SUITE("AI Draw Art Suite", 11); };
 // Where InsertLayer puts a layer: relative to the reference, or at an end
@@ -388,8 +451,6 @@ struct AIMenuSuite {
     HostError (*SetItemText)(MenuItemHandle item, const char* text);
     HostError (*SetItemCmd)(MenuItemHandle item, char key, int16_t modifiers);
 };
-struct AISwatchListSuite { HOSTSDK_SUITE("AI Swatch List Suite", 7); };
-struct AIDocumentViewSuite { HOSTSDK_SUITE("AI Document View Suite", 13); };
 struct AIFileFormatSuite { HOSTSDK_SUITE("AI File Format Suite", 13); };
 struct AIGroupSuite {
     HOSTSDK_SUITE("AI Group Suite", 5);
@@ -397,7 +458,6 @@ struct AIGroupSuite {
     HostError (*GetGroupClipped)(ArtHandle group, bool* clipped);
     HostError (*SetGroupClipped)(ArtHandle group, bool clipped);
 };
-struct AIHitTestSuite { HOSTSDK_SUITE("AI Hit Test Suite", 6); };
 // Art lists in a block of the AI Block Suite, which the caller disposes
 // through the AI MdMemory Suite; none found gives count 0 and a null block.
 struct AIMatchingArtSuite {
@@ -413,7 +473,6 @@ struct AINotifierSuite {
     HostError (*SetNotifierActive)(NotifierHandle notifier, bool active);
     HostError (*IsNotifierActive)(NotifierHandle notifier, bool* active);
 };
-struct AIPathfinderSuite { HOSTSDK_SUITE("AI Pathfinder Suite", 6); };
 // One anchor of a path and its control points. corner is 0 where the path
 // runs smoothly through the anchor; the host keeps it as a flag word and
 // leaves any bits a plug-in sets in it as they are.
@@ -477,7 +536,6 @@ struct AIPreferenceSuite {
     HostError (*PutRectPreference)(const char* prefix, const char* key, const IntRect* value);
     HostError (*RemovePreference)(const char* prefix, const char* key);
 };
-struct AIShapeConstructionSuite { HOSTSDK_SUITE("AI Shape Construction Suite", 7); };
 struct AISymbolSuite {
     HOSTSDK_SUITE("AI Symbol Suite", 7);
     // A group of what the symbol instance draws, placed above the instance; the instance stays.
@@ -527,6 +585,8 @@ struct AIAnnotatorSuite {
     // A new annotator is active.
     HostError (*AddAnnotator)(PluginRef owner, const char* name, AnnotatorHandle* annotator);
     HostError (*SetAnnotatorActive)(AnnotatorHandle annotator, bool active);
+    // The annotations in a rectangle of the view (view pixels) are drawn again.
+    HostError (*InvalidateAnnotationRect)(DocumentViewHandle view, const IntRect* rect);
 };
 struct AIUnicodeStringSuite { HOSTSDK_SUITE("AI Unicode String Suite", 8); };
 struct AIFilePathSuite { HOSTSDK_SUITE("AI File Path Suite", 5); };
@@ -537,7 +597,9 @@ struct AIPanelSuite {
     HostError (*GetPlatformWindow)(PanelHandle panel, void** window);
     HostError (*Destroy)(PanelHandle panel);
 };
-struct AIAnnotatorDrawerSuite { HOSTSDK_SUITE("AI Annotator Drawer Suite", 5); };
 struct AIFoldersSuite { HOSTSDK_SUITE("AI Folders Suite", 5); };
 
 }  // namespace hostsdk
+
+#include "hostsdk/artwork_suites.h"
+#include "hostsdk/view_suites.h"

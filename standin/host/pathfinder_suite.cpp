@@ -1,0 +1,457 @@
+// "AI Pathfinder Suite": the host's unite, trim, merge and trap effects, done
+// for real on the fill regions of paths and compound paths (region_geometry.h).
+// The other nine effects of the record answer kPathfinderEffectNotServed.
+//
+// What the effects define, as the host's own would:
+// - Operands: the arts of the record's art list, or else the selected art;
+//   a path inside a compound path stands for its compound path, a group for
+//   every path and compound path inside it. They are taken front to back.
+// - Regions: each operand's fill region by its own fill rule (open paths
+//   closed by a straight line); between operands regions add up (non-zero).
+// - Unite: one result of the union of every operand, with the style of the
+//   frontmost operand and the tags of all (the frontmost's where two carry
+//   the same tag), placed where the frontmost was.
+// - Trim: from front to back each closed filled operand keeps what the
+//   operands in front of it leave visible; an open filled path keeps the
+//   pieces of its line outside them. Unfilled operands take no part and are
+//   left as they are. Results lose their stroke, keep their fill and tags,
+//   and replace their source in its place (no wrapping group); a source with
+//   nothing visible is disposed.
+// - Merge: trim, then the visible pieces of equal fill colour (the rules of
+//   the plot engine's colour test) are united; each connected piece is one
+//   result, styled and placed as its frontmost source, carrying the tags of
+//   all its sources. Inside a clip group the pieces are first cut to the
+//   clipping path, which is then disposed, and the group is no longer clipped.
+// - Trap: for each pair of fill colours in contact, the band where the
+//   lighter colour's region grown by the trap thickness lies over the darker
+//   (the other way round with trapReverse) becomes a new path filled with the
+//   lighter colour, placed above the frontmost operand. The operands stay.
+//   A height/width ratio other than 1 is kBadParameterError.
+// - Results are selected; operands left in place keep their selection.
+//   Everything is computed before the document changes, so an error leaves it
+//   as it was.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "art_handles.h"
+#include "document.h"
+#include "host_state.h"
+#include "region_geometry.h"
+
+namespace standin {
+namespace {
+
+using hostsdk::HostError;
+using hostsdk::kBadParameterError;
+using hostsdk::kNoError;
+namespace geo = geometry;
+
+// Regions below this area (pt²) are nothing.
+constexpr double kNoArea = 1e-6;
+
+struct Operand {
+    ArtId art = 0;
+    bool filled = false;
+    bool open = false;       // an open path: trimmed as a line
+    geo::Rings region;       // fill region, cut to any clipping path around it
+    ArtId clipGroup = 0;     // the clip group that cuts it, if any
+};
+
+bool IsShape(const Art* art) {
+    return art != nullptr && (art->type == ArtType::Path || art->type == ArtType::CompoundPath);
+}
+
+// The operands front to back, each once.
+std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderData& data) {
+    std::set<ArtId> wanted;
+    if (data.artList != nullptr && data.artCount > 0) {
+        for (int32_t i = 0; i < data.artCount; ++i) {
+            const ArtId id = detail::ToId(data.artList[i]);
+            const Art* art = doc.GetArt(id);
+            if (art == nullptr) continue;
+            if (IsShape(art)) {
+                wanted.insert(detail::ShapeOf(doc, id));
+                continue;
+            }
+            std::vector<ArtId> pending = art->children;
+            while (!pending.empty()) {
+                const ArtId child = pending.back();
+                pending.pop_back();
+                const Art* c = doc.GetArt(child);
+                if (IsShape(c)) {
+                    wanted.insert(detail::ShapeOf(doc, child));
+                } else {
+                    pending.insert(pending.end(), c->children.begin(), c->children.end());
+                }
+            }
+        }
+    } else {
+        const std::vector<ArtId> selected = detail::SelectedShapes(doc);
+        wanted.insert(selected.begin(), selected.end());
+    }
+    std::vector<ArtId> ordered;
+    for (ArtId id : doc.AllArt()) {
+        if (wanted.count(id) != 0) ordered.push_back(id);
+    }
+    return ordered;
+}
+
+// The clipping path of a clip group: its clip-flagged path, else its first child.
+ArtId ClippingPathOf(const Document& doc, ArtId group) {
+    const Art* g = doc.GetArt(group);
+    for (ArtId child : g->children) {
+        const Art* c = doc.GetArt(child);
+        if (IsShape(c) && c->style.clip) return child;
+    }
+    return g->children.empty() ? 0 : g->children.front();
+}
+
+// The innermost clip group around the art, 0 when none.
+ArtId ClipGroupAround(const Document& doc, ArtId id) {
+    for (ArtId up = doc.GetArt(id)->parent; up != 0; up = doc.GetArt(up)->parent) {
+        const Art* a = doc.GetArt(up);
+        if (a->type == ArtType::Group && a->clipGroup) return up;
+    }
+    return 0;
+}
+
+HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool clip, std::vector<Operand>* out,
+                       std::set<ArtId>* clippingPaths) {
+    std::map<ArtId, geo::Rings> clipRegions;
+    for (ArtId id : arts) {
+        Operand op;
+        op.art = id;
+        const Art* art = doc.GetArt(id);
+        op.filled = art->style.fill;
+        op.open = art->type == ArtType::Path && !art->closed;
+        if (!geo::FillRegion(doc, id, &op.region)) return kBadParameterError;
+        if (clip) {
+            op.clipGroup = ClipGroupAround(doc, id);
+            if (op.clipGroup != 0) {
+                const ArtId clipping = ClippingPathOf(doc, op.clipGroup);
+                if (clipping == id) {
+                    clippingPaths->insert(id);
+                    continue;
+                }
+                auto found = clipRegions.find(op.clipGroup);
+                if (found == clipRegions.end()) {
+                    geo::Rings region;
+                    if (!geo::FillRegion(doc, clipping, &region)) return kBadParameterError;
+                    found = clipRegions.emplace(op.clipGroup, std::move(region)).first;
+                }
+                op.region = geo::Intersect(op.region, found->second);
+            }
+        }
+        out->push_back(std::move(op));
+    }
+    return kNoError;
+}
+
+// Tags of every source, the first source's where two carry the same name.
+std::map<std::string, std::string> TagsOf(const Document& doc, const std::vector<ArtId>& sources) {
+    std::map<std::string, std::string> tags;
+    for (ArtId id : sources) {
+        for (const auto& [name, value] : doc.GetArt(id)->tags) tags.emplace(name, value);
+    }
+    return tags;
+}
+
+PathStyle FillOnly(PathStyle style) {
+    style.stroke = false;
+    style.clip = false;
+    return style;
+}
+
+// A result waiting to be placed: above `place`, with its sources' style and tags.
+struct Result {
+    ArtId place = 0;
+    PathStyle style;
+    std::map<std::string, std::string> tags;
+    geo::Rings outlines;              // closed results
+    std::vector<geo::Polyline> lines;  // open results, one path each
+};
+
+HostError CheckFits(const std::vector<Result>& results) {
+    for (const Result& r : results) {
+        if (!geo::FitsPaths(r.outlines)) return hostsdk::kTooManySegmentsError;
+        for (const geo::Polyline& line : r.lines) {
+            if (line.points.size() > 32767) return hostsdk::kTooManySegmentsError;
+        }
+    }
+    return kNoError;
+}
+
+// Places every result, then disposes the replaced sources and the clipping
+// paths of the clip groups that were applied.
+HostError Commit(Document& doc, const std::vector<Result>& results, const std::vector<ArtId>& replaced,
+                 const std::set<ArtId>& clippingPaths) {
+    if (const HostError error = CheckFits(results); error != kNoError) return error;
+    for (const Result& r : results) {
+        std::vector<ArtId> made;
+        if (!r.outlines.empty()) made.push_back(geo::PlaceRegion(doc, Document::Place::Above, r.place, r.outlines, r.style));
+        for (const geo::Polyline& line : r.lines) {
+            made.push_back(geo::PlacePolyline(doc, Document::Place::Above, r.place, line, r.style));
+        }
+        for (ArtId id : made) {
+            if (Art* art = doc.GetArt(id)) art->tags = r.tags;
+        }
+    }
+    for (ArtId clipping : clippingPaths) {
+        const ArtId group = doc.GetArt(clipping)->parent;
+        if (Art* g = doc.GetArt(group)) g->clipGroup = false;
+        doc.DisposeArt(clipping);
+    }
+    for (ArtId id : replaced) doc.DisposeArt(id);
+    return kNoError;
+}
+
+// Fill colours as the plot engine compares them.
+bool SameFill(const Color& a, const Color& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+        case Color::Kind::Grey: return a.values[0] == b.values[0];
+        case Color::Kind::RGB: return std::equal(a.values, a.values + 3, b.values);
+        case Color::Kind::Process: return std::equal(a.values, a.values + 4, b.values);
+        case Color::Kind::Spot:
+            return a.tint == b.tint && a.name == b.name && a.spotRgb == b.spotRgb &&
+                   std::equal(a.values, a.values + (a.spotRgb ? 3 : 4), b.values);
+        default: return true;
+    }
+}
+
+// Luminance 0 (black) .. 1 (white) of a fill.
+double Lightness(const Color& c) {
+    double r = 0.5, g = 0.5, b = 0.5;
+    const double* v = c.values;
+    const auto complement = [&](double cy, double ma, double ye, double k) {
+        r = (1 - cy) * (1 - k);
+        g = (1 - ma) * (1 - k);
+        b = (1 - ye) * (1 - k);
+    };
+    switch (c.kind) {
+        case Color::Kind::Grey: r = g = b = 1 - v[0]; break;
+        case Color::Kind::RGB: r = v[0]; g = v[1]; b = v[2]; break;
+        case Color::Kind::Process: complement(v[0], v[1], v[2], v[3]); break;
+        case Color::Kind::Spot:
+            if (c.spotRgb) {
+                r = v[0]; g = v[1]; b = v[2];
+            } else {
+                complement(v[0], v[1], v[2], v[3]);
+            }
+            r = 1 - (1 - r) * (1 - c.tint);
+            g = 1 - (1 - g) * (1 - c.tint);
+            b = 1 - (1 - b) * (1 - c.tint);
+            break;
+        default: break;
+    }
+    return 0.3 * r + 0.59 * g + 0.11 * b;
+}
+
+// ---- The effects ---------------------------------------------------------------
+
+HostError Unite(Document& doc, const hostsdk::PathfinderData& data) {
+    const std::vector<ArtId> arts = OperandArts(doc, data);
+    if (arts.empty()) return kNoError;
+    geo::Rings all;
+    for (ArtId id : arts) {
+        geo::Rings region;
+        if (!geo::FillRegion(doc, id, &region)) return kBadParameterError;
+        all.insert(all.end(), region.begin(), region.end());
+    }
+    Result r;
+    r.place = arts.front();
+    r.style = doc.GetArt(arts.front())->style;
+    r.tags = TagsOf(doc, arts);
+    r.outlines = geo::Outlines(all);
+    return Commit(doc, {r}, arts, {});
+}
+
+// Trim's pieces: for each closed filled operand its visible region, for each
+// open filled one its visible lines; unfilled ones are left out.
+struct Visible {
+    const Operand* source;
+    geo::Rings region;
+    std::vector<geo::Polyline> lines;
+};
+
+std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operand>& ops, bool* failed) {
+    std::vector<Visible> out;
+    geo::Rings above;
+    for (const Operand& op : ops) {
+        if (!op.filled) continue;
+        Visible v{&op, {}, {}};
+        if (op.open) {
+            std::vector<geo::Polyline> lines;
+            if (!geo::FlattenArt(doc, op.art, &lines)) {
+                *failed = true;
+                return {};
+            }
+            v.lines = above.empty() ? lines : geo::ClipLines(lines, above, false);
+        } else {
+            v.region = above.empty() ? op.region : geo::Subtract(op.region, above);
+            above = geo::Unite(above, op.region);
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
+    std::vector<Operand> ops;
+    std::set<ArtId> clipping;
+    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), false, &ops, &clipping)) return e;
+    bool failed = false;
+    const std::vector<Visible> pieces = VisiblePieces(doc, ops, &failed);
+    if (failed) return kBadParameterError;
+    std::vector<Result> results;
+    std::vector<ArtId> replaced;
+    for (const Visible& v : pieces) {
+        replaced.push_back(v.source->art);
+        Result r;
+        r.place = v.source->art;
+        r.style = FillOnly(doc.GetArt(v.source->art)->style);
+        r.tags = doc.GetArt(v.source->art)->tags;
+        r.outlines = geo::Outlines(v.region);
+        r.lines = v.lines;
+        if (!r.outlines.empty() || !r.lines.empty()) results.push_back(std::move(r));
+    }
+    return Commit(doc, results, replaced, clipping);
+}
+
+HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
+    std::vector<Operand> ops;
+    std::set<ArtId> clipping;
+    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), true, &ops, &clipping)) return e;
+    bool failed = false;
+    const std::vector<Visible> pieces = VisiblePieces(doc, ops, &failed);
+    if (failed) return kBadParameterError;
+    std::vector<Result> results;
+    std::vector<ArtId> replaced;
+    std::vector<bool> done(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (done[i]) continue;
+        const Art* first = doc.GetArt(pieces[i].source->art);
+        replaced.push_back(pieces[i].source->art);
+        if (pieces[i].source->open) {
+            Result r{pieces[i].source->art, FillOnly(first->style), first->tags, {}, pieces[i].lines};
+            if (!r.lines.empty()) results.push_back(std::move(r));
+            continue;
+        }
+        // Every closed piece of the same fill colour, front to back.
+        std::vector<size_t> colour{i};
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            if (done[j] || pieces[j].source->open) continue;
+            if (SameFill(doc.GetArt(pieces[j].source->art)->style.fillColor, first->style.fillColor)) {
+                colour.push_back(j);
+                done[j] = true;
+                replaced.push_back(pieces[j].source->art);
+            }
+        }
+        geo::Rings all;
+        for (size_t k : colour) all.insert(all.end(), pieces[k].region.begin(), pieces[k].region.end());
+        // One result per connected piece: an outer outline with its holes.
+        for (const geo::Rings& component : geo::Components(all)) {
+            std::vector<ArtId> sources;
+            for (size_t k : colour) {
+                if (geo::Area(geo::Intersect(pieces[k].region, component)) > kNoArea) {
+                    sources.push_back(pieces[k].source->art);
+                }
+            }
+            if (sources.empty()) sources.push_back(pieces[colour.front()].source->art);
+            const Art* front = doc.GetArt(sources.front());
+            results.push_back(Result{sources.front(), FillOnly(front->style), TagsOf(doc, sources), component, {}});
+        }
+    }
+    return Commit(doc, results, replaced, clipping);
+}
+
+HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
+    if (data.trapAspect != 1.0f) return kBadParameterError;
+    if (!(data.trapThickness >= 0) || !std::isfinite(data.trapThickness)) return kBadParameterError;
+    std::vector<Operand> ops;
+    std::set<ArtId> clipping;
+    const std::vector<ArtId> arts = OperandArts(doc, data);
+    if (const HostError e = MakeOperands(doc, arts, false, &ops, &clipping)) return e;
+    // The operands' regions by fill colour, in the order colours first occur.
+    struct ColourRegion {
+        Color color;
+        geo::Rings region;
+    };
+    std::vector<ColourRegion> colours;
+    for (const Operand& op : ops) {
+        if (!op.filled || op.open) continue;
+        const Color& fill = doc.GetArt(op.art)->style.fillColor;
+        auto it = std::find_if(colours.begin(), colours.end(), [&](const ColourRegion& c) { return SameFill(c.color, fill); });
+        if (it == colours.end()) {
+            colours.push_back(ColourRegion{fill, op.region});
+        } else {
+            it->region = geo::Unite(it->region, op.region);
+        }
+    }
+    std::vector<Result> results;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        for (size_t j = i + 1; j < colours.size(); ++j) {
+            // Equal lightness: the colour met first counts as the lighter.
+            const bool iLighter = Lightness(colours[i].color) >= Lightness(colours[j].color);
+            const bool iSpreads = iLighter != (data.trapReverse != 0);
+            const ColourRegion& spread = iSpreads ? colours[i] : colours[j];
+            const ColourRegion& under = iSpreads ? colours[j] : colours[i];
+            const geo::Rings grown = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
+            const geo::Rings band = geo::Subtract(geo::Intersect(grown, under.region), spread.region);
+            if (geo::Area(band) <= kNoArea) continue;
+            Result r;
+            r.place = arts.front();
+            r.style.fill = true;
+            r.style.fillColor = spread.color;
+            r.style.stroke = false;
+            r.outlines = geo::Outlines(band);
+            results.push_back(std::move(r));
+        }
+    }
+    return Commit(doc, results, {}, {});
+}
+
+// Runs one effect with the suite's prologue and failure rules.
+HostError Run(const char* name, hostsdk::PathfinderData* data, HostError (*effect)(Document&, const hostsdk::PathfinderData&)) {
+    STANDIN_ENTER(name);
+    if (data == nullptr || data->artCount < 0 || (data->artCount > 0 && data->artList == nullptr)) {
+        return kBadParameterError;
+    }
+    try {
+        return effect(CurrentDocument(), *data);
+    } catch (const std::bad_alloc&) {
+        return hostsdk::kOutOfMemoryError;
+    } catch (const ClipperLib::clipperException&) {
+        return kBadParameterError;  // coordinates outside the grid's range
+    }
+}
+
+HostError DoUnite(hostsdk::PathfinderData* data, hostsdk::MessageData*) {
+    return Run("AI Pathfinder Suite.DoUniteEffect", data, Unite);
+}
+HostError DoTrim(hostsdk::PathfinderData* data, hostsdk::MessageData*) {
+    return Run("AI Pathfinder Suite.DoTrimEffect", data, Trim);
+}
+HostError DoMerge(hostsdk::PathfinderData* data, hostsdk::MessageData*) {
+    return Run("AI Pathfinder Suite.DoMergeEffect", data, Merge);
+}
+HostError DoTrap(hostsdk::PathfinderData* data, hostsdk::MessageData*) {
+    return Run("AI Pathfinder Suite.DoTrapEffect", data, Trap);
+}
+HostError NotServed(hostsdk::PathfinderData*, hostsdk::MessageData*) { return kPathfinderEffectNotServed; }
+
+constexpr hostsdk::AIPathfinderSuite kPathfinderSuite{DoUnite,   NotServed, NotServed, NotServed, NotServed,
+                                                      NotServed, NotServed, DoTrim,    DoMerge,   NotServed,
+                                                      NotServed, NotServed, DoTrap};
+
+}  // namespace
+
+namespace detail {
+const hostsdk::AIPathfinderSuite* PathfinderSuiteRecord() { return &kPathfinderSuite; }
+}  // namespace detail
+
+}  // namespace standin

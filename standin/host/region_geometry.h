@@ -1,0 +1,99 @@
+// The host's polygon geometry on Clipper 1: curves flattened onto an integer
+// grid, the fill region of paths and compound paths, stroke regions with
+// exact caps and joins, offsets, and regions turned back into document art.
+// Every host operation on areas (offset action, outline stroke, pathfinder,
+// knife) is built from these.
+//
+// Clipper 1 has no bevel join, squares a miter off past its limit instead of
+// beveling it, and takes limits below 2 as 2. Stroke regions are therefore
+// built here as a union of pieces: every edge swept along its normal, at
+// every vertex a wedge on the outer side of the turn (miter quad, or the
+// bevel triangle past the limit; a disc for round joins), and caps at the
+// ends of open lines. An offset by +d is the region united with the stroke
+// region of its boundary of half width d, an offset by -d the region less it.
+#pragma once
+#include <clipper.hpp>
+
+#include <vector>
+
+#include "document.h"
+
+namespace standin::geometry {
+
+// Grid units per point: 0.0001 pt, ten times finer than the 0.001 pt results
+// must hold.
+inline constexpr double kGridPerPoint = 1e4;
+// How far flattened curves may stray from the true ones (pt).
+inline constexpr double kFlatness = 0.004;
+// How far an arc's polyline may stray from the true arc (pt).
+inline constexpr double kArcTolerance = 0.004;
+// Coordinates beyond this (pt) would leave Clipper's coordinate range.
+inline constexpr double kMaxCoordinate = 1e12;
+
+using Ring = ClipperLib::Path;
+using Rings = ClipperLib::Paths;
+
+// A flattened path: its points on the grid, closed back to the first or open.
+struct Polyline {
+    Ring points;
+    bool closed = false;
+};
+
+// What a stroke's outline is made with.
+struct StrokeShape {
+    double halfWidth = 0.5;  // pt
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miterLimit = 4;     // miter length over the stroke width (twice halfWidth)
+    std::vector<double> dash;  // pt, dash and gap in turn; empty: solid
+    double dashOffset = 0;     // pt
+};
+StrokeShape StrokeShapeOf(const PathStyle& style);
+
+ClipperLib::IntPoint ToGrid(const Point& p);
+Point FromGrid(const ClipperLib::IntPoint& q);
+
+// The path's curves as a polyline. False when a coordinate is out of range.
+bool FlattenPath(const Art& path, Polyline* line);
+// The polylines of a path or of every member of a compound path.
+bool FlattenArt(const Document& doc, ArtId id, std::vector<Polyline>* lines);
+
+// The area a path or compound path fills, by its fill rule, open paths closed
+// by a straight line. Empty for other art. False when out of range.
+bool FillRegion(const Document& doc, ArtId id, Rings* region);
+// The region of the stroke of the polylines.
+Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape);
+// The region grown (distance > 0) or shrunk by |distance| pt with the join.
+Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double miterLimit);
+
+// Boolean operations between regions, each taken non-zero.
+Rings Unite(const Rings& a, const Rings& b);
+Rings Subtract(const Rings& a, const Rings& b);
+Rings Intersect(const Rings& a, const Rings& b);
+// Open polylines clipped to the part outside (keepInside false) or inside the region.
+std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings& region, bool keepInside);
+
+double Area(const Rings& region);  // pt², holes counted negative
+bool Contains(const Rings& region, const Point& p);  // non-zero; the boundary counts as inside
+
+// The region's outlines in nesting order, each outer outline followed by its
+// holes, outer ones clockwise (the host's way) and holes counter-clockwise.
+Rings Outlines(const Rings& region);
+
+// The region's connected pieces, each an outer outline (clockwise) followed
+// by its holes.
+std::vector<Rings> Components(const Rings& region);
+
+// Places the outlines as art: one outline as a path, several as a compound
+// path (or always a compound path with forceCompound), styled, tagged and
+// selected. 0 when nothing can be placed (no outlines, or a bad place).
+// kTooManySegments: an outline longer than a path can count.
+ArtId PlaceRegion(Document& doc, Document::Place place, ArtId reference, const Rings& outlines, const PathStyle& style,
+                  bool forceCompound = false);
+// An open or closed polyline as one path of corner anchors.
+ArtId PlacePolyline(Document& doc, Document::Place place, ArtId reference, const Polyline& line,
+                    const PathStyle& style);
+// True when every outline fits a path (32767 anchors).
+bool FitsPaths(const Rings& outlines);
+
+}  // namespace standin::geometry

@@ -1,0 +1,318 @@
+// The host's polygon geometry checked by properties over tables of shapes:
+// areas against closed forms, outline counts, bounds, points inside and
+// outside, the distance of every result vertex from its source, and GEOS
+// (python3-shapely) as an outside oracle for round and bevel joins and the
+// three caps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "region_geometry.h"
+
+namespace {
+
+using namespace standin;
+namespace geo = standin::geometry;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct P {
+    double x, y;
+};
+
+geo::Polyline Line(const std::vector<P>& points, bool closed) {
+    geo::Polyline line;
+    line.closed = closed;
+    for (const P& p : points) line.points.push_back(geo::ToGrid(Point{p.x, p.y}));
+    return line;
+}
+
+geo::Rings RegionOf(const std::vector<std::vector<P>>& rings) {
+    geo::Rings out;
+    for (const auto& ring : rings) out.push_back(Line(ring, true).points);
+    return geo::Unite(out, {});
+}
+
+std::vector<P> Square(double left, double bottom, double side) {
+    return {{left, bottom}, {left, bottom + side}, {left + side, bottom + side}, {left + side, bottom}};
+}
+
+// A star of `points` tips between radii outer and inner about the origin.
+std::vector<P> Star(int points, double outer, double inner) {
+    std::vector<P> out;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double r = i % 2 == 0 ? outer : inner, a = kPi / 2 + kPi * i / points;
+        out.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+}
+
+double DistanceToLines(const Point& q, const std::vector<geo::Polyline>& lines) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const geo::Polyline& line : lines) {
+        const size_t n = line.points.size();
+        const size_t edges = line.closed ? n : n - 1;
+        for (size_t i = 0; i < edges; ++i) {
+            const Point a = geo::FromGrid(line.points[i]), b = geo::FromGrid(line.points[(i + 1) % n]);
+            const double dx = b.h - a.h, dy = b.v - a.v, len2 = dx * dx + dy * dy;
+            const double t = len2 == 0 ? 0 : std::clamp(((q.h - a.h) * dx + (q.v - a.v) * dy) / len2, 0.0, 1.0);
+            best = std::min(best, std::hypot(q.h - a.h - dx * t, q.v - a.v - dy * t));
+        }
+    }
+    return best;
+}
+
+// ---- Offsets -------------------------------------------------------------------
+
+struct OffsetCase {
+    const char* name;
+    std::vector<std::vector<P>> region;  // rings, non-zero
+    double distance;
+    LineJoin join;
+    double area;     // of the result; NAN: not checked by a closed form
+    size_t outlines;
+};
+
+TEST(RegionGeometry, OffsetsKeepEveryVertexAtTheDistanceForRoundAndBevelJoins) {
+    const double bevelSquare = 100 + 4 * 10 * 2 + 4 * 2;  // 10 pt square, 2 pt: strips and corner triangles
+    const std::vector<P> hole = {{3, 3}, {7, 3}, {7, 7}, {3, 7}};  // counter-clockwise
+    const OffsetCase cases[] = {
+        {"square bevel out", {Square(0, 0, 10)}, 2, LineJoin::Bevel, bevelSquare, 1},
+        {"square round out", {Square(0, 0, 10)}, 2, LineJoin::Round, 100 + 80 + kPi * 4, 1},
+        {"square in", {Square(0, 0, 10)}, -2, LineJoin::Bevel, 36, 1},
+        {"square with a hole out", {Square(0, 0, 10), hole}, 1, LineJoin::Bevel, 144 - 2 - 4, 2},
+        {"concave star bevel out", {Star(5, 30, 12)}, 3, LineJoin::Bevel, NAN, 1},
+        {"concave star round in", {Star(5, 30, 12)}, -2, LineJoin::Round, NAN, 1},
+        {"square shrunk past nothing", {Square(0, 0, 10)}, -5.5, LineJoin::Bevel, 0, 0},
+    };
+    for (const OffsetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geo::Rings source = RegionOf(c.region);
+        const geo::Rings result = geo::Outlines(geo::OffsetRegion(source, c.distance, c.join, 4));
+        EXPECT_EQ(result.size(), c.outlines);
+        if (!std::isnan(c.area)) {
+            // Round parts lie within the arc tolerance inside the true arcs.
+            const double tolerance = c.join == LineJoin::Round ? 0.05 : 0.01;
+            EXPECT_NEAR(geo::Area(result), -c.area, tolerance) << "outer outlines run clockwise";
+        }
+        std::vector<geo::Polyline> boundary;
+        for (const geo::Ring& ring : source) boundary.push_back(geo::Polyline{ring, true});
+        for (const geo::Ring& ring : result) {
+            for (const auto& q : ring) {
+                EXPECT_NEAR(DistanceToLines(geo::FromGrid(q), boundary), std::fabs(c.distance), 0.002);
+            }
+        }
+        // Grown regions hold their source, shrunk ones lie inside it.
+        if (c.distance > 0) {
+            EXPECT_NEAR(geo::Area(geo::Subtract(source, result)), 0, 1e-6);
+        } else {
+            EXPECT_NEAR(geo::Area(geo::Subtract(result, source)), 0, 1e-6);
+        }
+    }
+}
+
+TEST(RegionGeometry, MiterTipsReachTheirLimitAndNoFurther) {
+    // Square corners: the miter is sqrt(2) times the distance.
+    for (const double limit : {1.0, 1.41, 1.42, 4.0}) {
+        SCOPED_TRACE(limit);
+        const geo::Rings result = geo::OffsetRegion(RegionOf({Square(0, 0, 10)}), 2, LineJoin::Miter, limit);
+        const double sharp = 14 * 14, beveled = 100 + 80 + 8;
+        EXPECT_NEAR(-geo::Area(geo::Outlines(result)), limit >= std::sqrt(2.0) ? sharp : beveled, 0.01);
+    }
+}
+
+// ---- Strokes against GEOS --------------------------------------------------------
+
+struct StrokeCase {
+    const char* name;
+    std::vector<P> line;
+    bool closed;
+    double halfWidth;
+    LineCap cap;
+    LineJoin join;
+};
+
+const char* Word(LineCap cap) { return cap == LineCap::Butt ? "butt" : cap == LineCap::Round ? "round" : "square"; }
+const char* Word(LineJoin join) { return join == LineJoin::Miter ? "miter" : join == LineJoin::Round ? "round" : "bevel"; }
+
+std::string Json(const std::vector<P>& points) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "[";
+    for (size_t i = 0; i < points.size(); ++i) out << (i ? "," : "") << "[" << points[i].x << "," << points[i].y << "]";
+    out << "]";
+    return out.str();
+}
+
+std::string Json(const geo::Rings& outlines) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "[";
+    bool firstComponent = true;
+    for (const geo::Ring& ring : outlines) {
+        const bool outer = ClipperLib::Area(ring) < 0;
+        if (outer) out << (firstComponent ? "[" : "],[");
+        else out << ",";
+        firstComponent = false;
+        std::vector<P> points;
+        for (const auto& q : ring) points.push_back({geo::FromGrid(q).h, geo::FromGrid(q).v});
+        out << Json(points);
+    }
+    out << (outlines.empty() ? "]" : "]]");
+    return out.str();
+}
+
+// Runs the oracle on the cases; one (symmetric difference, GEOS area) pair each.
+std::vector<std::pair<double, double>> AskGeos(const std::string& cases) {
+    const std::string input = ::testing::TempDir() + "stroke_cases_" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
+    FILE* file = std::fopen(input.c_str(), "w");
+    if (file == nullptr) return {};
+    std::fputs(cases.c_str(), file);
+    std::fclose(file);
+    const std::string command =
+        "/usr/bin/python3 " PLEXANT_SOURCE_DIR "/tests/standin/stroke_oracle.py < '" + input + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::vector<std::pair<double, double>> out;
+    if (pipe == nullptr) return out;
+    double difference = 0, area = 0;
+    while (std::fscanf(pipe, "%lf %lf", &difference, &area) == 2) out.emplace_back(difference, area);
+    pclose(pipe);
+    return out;
+}
+
+TEST(RegionGeometry, StrokeRegionsMatchGeosForRoundAndBevelJoinsAndEveryCap) {
+    const std::vector<P> zigzag = {{0, 0}, {20, 10}, {40, -5}, {60, 15}, {62, 40}};
+    const std::vector<P> hook = {{0, 0}, {50, 0}, {50, 30}, {10, 30}, {10, 10}};  // turns one way, then back
+    const std::vector<P> spike = {{0, 0}, {50, 4}, {0, 8}};                      // a sharp turn
+    const StrokeCase cases[] = {
+        {"zigzag butt bevel", zigzag, false, 2, LineCap::Butt, LineJoin::Bevel},
+        {"zigzag square bevel", zigzag, false, 2, LineCap::Square, LineJoin::Bevel},
+        {"zigzag round round", zigzag, false, 2, LineCap::Round, LineJoin::Round},
+        {"hook butt round", hook, false, 3, LineCap::Butt, LineJoin::Round},
+        {"hook square bevel", hook, false, 1.5, LineCap::Square, LineJoin::Bevel},
+        {"spike round bevel", spike, false, 1, LineCap::Round, LineJoin::Bevel},
+        {"closed star bevel", Star(5, 30, 12), true, 2, LineCap::Butt, LineJoin::Bevel},
+        {"closed star round", Star(5, 30, 12), true, 2, LineCap::Butt, LineJoin::Round},
+        {"closed square bevel", Square(0, 0, 10), true, 1, LineCap::Butt, LineJoin::Bevel},
+    };
+    std::string json = "[";
+    std::vector<geo::Rings> results;
+    for (const StrokeCase& c : cases) {
+        geo::StrokeShape shape;
+        shape.halfWidth = c.halfWidth;
+        shape.cap = c.cap;
+        shape.join = c.join;
+        results.push_back(geo::Outlines(geo::StrokeRegion({Line(c.line, c.closed)}, shape)));
+        std::vector<P> line = c.line;
+        if (c.closed) line.push_back(line.front());
+        json += std::string(json.size() > 1 ? "," : "") + "{\"line\":" + Json(line) + ",\"closed\":" +
+                (c.closed ? "true" : "false") + ",\"polygon\":false,\"halfWidth\":" + std::to_string(c.halfWidth) +
+                ",\"cap\":\"" + Word(c.cap) + "\",\"join\":\"" + Word(c.join) + "\",\"miterLimit\":4,\"result\":" +
+                Json(results.back()) + "}";
+    }
+    json += "]";
+    const auto answers = AskGeos(json);
+    ASSERT_EQ(answers.size(), std::size(cases)) << "python3-shapely is needed (scripts/setup.sh installs it)";
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto [difference, area] = answers[i];
+        EXPECT_GT(area, 0);
+        // Flattened arcs on both sides differ by a sliver along each round part.
+        EXPECT_LT(difference, 0.002 * area + 0.05);
+        EXPECT_NEAR(-geo::Area(results[i]), area, 0.002 * area + 0.05);
+    }
+}
+
+TEST(RegionGeometry, OffsetRegionsMatchGeosForBevelAndRoundJoins) {
+    struct Case {
+        const char* name;
+        std::vector<P> polygon;
+        double distance;
+        LineJoin join;
+    } cases[] = {
+        {"star out bevel", Star(6, 40, 15), 4, LineJoin::Bevel},
+        {"star in bevel", Star(6, 40, 15), -2, LineJoin::Bevel},
+        {"star out round", Star(6, 40, 15), 4, LineJoin::Round},
+        {"square out bevel", Square(0, 0, 10), 2, LineJoin::Bevel},
+    };
+    std::string json = "[";
+    std::vector<geo::Rings> results;
+    for (const Case& c : cases) {
+        results.push_back(geo::Outlines(geo::OffsetRegion(RegionOf({c.polygon}), c.distance, c.join, 4)));
+        json += std::string(json.size() > 1 ? "," : "") + "{\"line\":" + Json(c.polygon) +
+                ",\"closed\":true,\"polygon\":true,\"halfWidth\":" + std::to_string(c.distance) + ",\"cap\":\"butt\"," +
+                "\"join\":\"" + Word(c.join) + "\",\"miterLimit\":4,\"result\":" + Json(results.back()) + "}";
+    }
+    json += "]";
+    const auto answers = AskGeos(json);
+    ASSERT_EQ(answers.size(), std::size(cases)) << "python3-shapely is needed (scripts/setup.sh installs it)";
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_LT(answers[i].first, 0.002 * answers[i].second + 0.05);
+    }
+}
+
+// ---- Dashes, odd shapes ----------------------------------------------------------------
+
+TEST(RegionGeometry, DashesCutTheStrokeIntoItsDashes) {
+    geo::StrokeShape shape;
+    shape.halfWidth = 1;
+    shape.dash = {10, 5};
+    // 100 pt: dashes at 0-10, 15-25, ..., 90-100: seven dashes, 70 pt of line.
+    const geo::Rings dashed = geo::Outlines(geo::StrokeRegion({Line({{0, 0}, {100, 0}}, false)}, shape));
+    EXPECT_EQ(dashed.size(), 7u);
+    EXPECT_NEAR(-geo::Area(dashed), 70 * 2, 1e-3);
+    EXPECT_TRUE(geo::Contains(dashed, Point{5, 0}));
+    EXPECT_FALSE(geo::Contains(dashed, Point{12, 0}));
+    // Starting 12 pt into the pattern: a 3 pt gap first, then 10-on from 3.
+    shape.dashOffset = 12;
+    const geo::Rings shifted = geo::Outlines(geo::StrokeRegion({Line({{0, 0}, {100, 0}}, false)}, shape));
+    EXPECT_FALSE(geo::Contains(shifted, Point{1, 0}));
+    EXPECT_TRUE(geo::Contains(shifted, Point{4, 0}));
+}
+
+TEST(RegionGeometry, OddPathsGiveSoundRegions) {
+    Art bowtie;
+    bowtie.type = ArtType::Path;
+    bowtie.closed = true;
+    for (const P& p : std::vector<P>{{0, 0}, {10, 10}, {10, 0}, {0, 10}}) {
+        bowtie.segments.push_back(Segment{{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1});
+    }
+    Document doc;
+    const LayerId layer = doc.InsertLayer(0, "L");
+    const ArtId id = doc.NewArt(ArtType::Path, layer, 0);
+    *doc.GetArt(id) = bowtie;
+    doc.GetArt(id)->layer = layer;
+    doc.GetArt(id)->parent = doc.GetLayer(layer)->root;
+    geo::Rings region;
+    ASSERT_TRUE(geo::FillRegion(doc, id, &region));
+    EXPECT_EQ(geo::Outlines(region).size(), 2u) << "a self-intersecting path fills two triangles";
+    EXPECT_NEAR(std::fabs(geo::Area(region)), 50, 1e-6);
+
+    // A path along a straight line encloses nothing, and its stroke is a plain strip.
+    Art& flat = *doc.GetArt(id);
+    flat.segments.resize(2);
+    flat.segments[1] = Segment{{10, 0}, {10, 0}, {10, 0}, 1};
+    ASSERT_TRUE(geo::FillRegion(doc, id, &region));
+    EXPECT_TRUE(region.empty());
+    geo::StrokeShape shape;
+    shape.halfWidth = 0.5;
+    EXPECT_NEAR(-geo::Area(geo::Outlines(geo::StrokeRegion({Line({{0, 0}, {10, 0}}, true)}, shape))), 10, 1e-3);
+
+    // A lone point shows only through round or square caps.
+    for (const auto& [cap, area] : {std::pair{LineCap::Butt, 0.0}, std::pair{LineCap::Square, 4.0},
+                                    std::pair{LineCap::Round, kPi}}) {
+        shape.halfWidth = 1;
+        shape.cap = cap;
+        EXPECT_NEAR(-geo::Area(geo::Outlines(geo::StrokeRegion({Line({{5, 5}}, false)}, shape))), area, 0.03);
+    }
+}
+
+}  // namespace
