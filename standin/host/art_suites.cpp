@@ -356,7 +356,7 @@ HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHan
 
 HostError GetArtOrder(hostsdk::ArtHandle art1, hostsdk::ArtHandle art2, int16_t* order) {
     if (order) *order = hostsdk::kArtOrderUnknown;
-    ENTER("AI Art Suite.GetArtOrder");
+    STANDIN_ENTER("AI Art Suite.GetArtOrder");
     if (Find(art1) == nullptr || Find(art2) == nullptr || order == nullptr) return kBadParameterError;
     *order = detail::ArtOrder(CurrentDocument(), ToId(art1), ToId(art2));
     return kNoError;

@@ -215,14 +215,14 @@ HostError Guarded(HostError (*work)(Document&)) {
     }
 }
 
-int32_t OutlineMain(const char* caller, const char* selector, void*) {
+int32_t OutlineMain(const char* caller, const char* selector, void*) noexcept {
     if (!IsGo(caller, selector)) return kNoError;
     const auto fault = TheFaults().answers.find(OutlineStrokeMenuItem());
     if (fault != TheFaults().answers.end()) return fault->second;
     return Guarded(OutlineStrokes);
 }
 
-int32_t KnifeMain(const char* caller, const char* selector, void*) {
+int32_t KnifeMain(const char* caller, const char* selector, void*) noexcept {
     if (!IsGo(caller, selector)) return kNoError;
     Faults& faults = TheFaults();
     const auto fault = faults.answers.find(kKnifeMenuItem);

@@ -16,7 +16,7 @@ using standin::Document;
 
 // A stand-in plug-in that records its tool messages and draws on annotation.
 std::vector<std::string> gCalls;
-int32_t RecordingMain(const char* caller, const char* selector, void* message) {
+int32_t RecordingMain(const char* caller, const char* selector, void* message) noexcept {
     gCalls.push_back(std::string(caller) + "/" + selector);
     if (std::string(caller) != kCallerAnnotation) return 0;
     auto* m = static_cast<AnnotatorMessage*>(message);
