@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
+#include "support/path_art.h"
 #include "engine/plot_job_state.h"
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
 #include "shell/art_sets.h"
 
 namespace plexant::testing {
@@ -45,18 +45,13 @@ class CutOffsetTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         hostsdk::LayerHandle layer = nullptr;
         ASSERT_EQ(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &layer), 0);
         ASSERT_EQ(sAILayer->GetFirstArtOfLayer(layer, &layerGroup), 0);
         gSettings->mirror = 0;
         gSettings->reverseOffset = 0;
     }
-    void TearDown() override {
-        held_.reset();
-        ConditionTest::TearDown();
-    }
-
     ArtHandle NewArt(int16_t type, ArtHandle parent) {
         ArtHandle art = nullptr;
         EXPECT_EQ(sAIArt->NewArt(type, hostsdk::kPlaceInsideOnBottom, parent, &art), 0);
@@ -119,7 +114,6 @@ protected:
     }
 
     ArtHandle layerGroup = nullptr;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- OffsetCutPaths ---------------------------------------------------------------------

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
+#include "support/path_art.h"
 #include "engine/path_geometry.h"
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {
@@ -53,7 +53,7 @@ class DivideCutTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         std::strcpy(gSettings->plotter, "<kTarnSeries>");
         SetCurrentConditionListIndex(1);
         MakeList(1, {"D", "Off"});
@@ -65,11 +65,6 @@ protected:
         ASSERT_EQ(sAILayer->GetFirstArtOfLayer(layer, &layerGroup), 0);
         ASSERT_EQ(UsesDivideCut(), 1);
     }
-    void TearDown() override {
-        held_.reset();
-        ConditionTest::TearDown();
-    }
-
     // The DivideCut element of "D": direction, limit mm, angle, position, length mm.
     void Values(int direction, float limit, float angle, int position, float length) {
         char text[128];
@@ -102,7 +97,6 @@ protected:
     }
 
     ArtHandle layerGroup = nullptr;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- Pieces ---------------------------------------------------------------------------------

@@ -17,37 +17,16 @@
 #include "os/os_version.h"
 #include "os/serial_port.h"
 #include "shell/errors.h"
-#include "shell/plugin_fixture.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
-
-// A temporary folder removed with everything in it at the end of its scope.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/plexant-test-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class EngineTest : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
-                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
-        ASSERT_EQ(Start(), 0);
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        StartHoldingSuites();
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
     }
 
@@ -57,7 +36,6 @@ protected:
         CloseSpool();
         ResetOutputBuffer();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
-        held_.reset();
         PluginTest::TearDown();
     }
 
@@ -75,7 +53,6 @@ protected:
     }
 
     TempFolder userData_;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 }  // namespace plexant::testing

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"

@@ -26,9 +26,12 @@
 #include "shell/settings_block.h"
 #include "standin_host.h"
 #include "transports.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::ReadFile;
 
 using testing::EngineTest;
 using testing::FakePortLibrary;
@@ -48,13 +51,6 @@ std::string Text(const char* format, double value) {
 
 void SetText(char* field, size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 #define SET_TEXT(field, text) SetText(field, sizeof field, text)
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 class JobTest : public EngineTest {
 protected:

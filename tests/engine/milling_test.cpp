@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
+#include "support/path_art.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_units.h"
 #include "engine/tool_commands.h"
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
 #include "shell/art_sets.h"
 #include "shell/c_locale.h"
 #include "shell/host_memory.h"
@@ -59,7 +59,7 @@ class MillingTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
         std::strcpy(gSettings->plotter, "<kTarn3Milling>");
         std::strcpy(gSettings->approximation, "<kLineApproximation>");
@@ -85,7 +85,6 @@ protected:
         ClearMicroJointGaps();
         CloseSpool();
         gPlotJob.plotLayer = nullptr;
-        held_.reset();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
         ConditionTest::TearDown();
     }
@@ -101,7 +100,7 @@ protected:
     }
     static std::string SpoolText() {
         std::fflush(gPlotJob.spoolFile);
-        return ReadBytes(gPlotJob.spoolPath);
+        return ReadFile(gPlotJob.spoolPath);
     }
     // The paths of the plot layer.
     static int PlotLayerPaths() {
@@ -120,7 +119,6 @@ protected:
 
     ArtHandle layerGroup = nullptr;
     TempFolder userData_;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- Depth command and cut direction --------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "document.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_units.h"
 #include "shell/host_memory.h"

@@ -17,7 +17,7 @@
 
 #include "engine/divide_cut.h"
 #include "engine/milling.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
@@ -30,9 +30,12 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::RunCommand;
 
 using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
@@ -54,16 +57,6 @@ std::string Cmd(CommandColumn column, int row, int x, int y) {
     std::snprintf(text, sizeof text, CommandFormatIn(column, row), static_cast<double>(x * kUnitSteps),
                   static_cast<double>(y * kUnitSteps));
     return text;
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    return output;
 }
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "../../bench/plot_sort_reference.h"
-#include "engine/engine_fixture.h"
+#include "support/plot_sort_reference.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"

@@ -11,7 +11,7 @@
 #include "engine/output_buffer.h"
 #include "engine/plotter_queries.h"
 #include "engine_fixture.h"
-#include "os/pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace plexant {
 namespace {

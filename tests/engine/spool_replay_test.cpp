@@ -25,9 +25,13 @@
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 #include "standin_host.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::ReadFile;
+using testing::RunCommand;
 
 using testing::EngineTest;
 using testing::FakePortLibrary;
@@ -51,23 +55,6 @@ double Read(double value) {
 #else
     return value;
 #endif
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    return output;
 }
 
 class ReplayTest : public EngineTest {

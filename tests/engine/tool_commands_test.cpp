@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
 #include "shell/localize.h"
 
 namespace plexant::testing {

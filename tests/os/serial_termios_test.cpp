@@ -7,7 +7,7 @@
 #include <string>
 #include <termios.h>
 
-#include "os/pty_pair.h"
+#include "support/pty_pair.h"
 #include "os/serial_port.h"
 #include "shell/errors.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

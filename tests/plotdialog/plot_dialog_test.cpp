@@ -19,8 +19,8 @@
 #include "shell/localize.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
-#include "shell/dialog_fixture.h"
-#include "tools/document_fixture.h"
+#include "support/dialog_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/plot_model.h"
-#include "shell/dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"

@@ -10,7 +10,7 @@
 
 #include "engine/plot_transforms.h"
 #include "shell/host_memory.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
 #include "setup/favorites.h"
 #include "setup/row_conditions.h"
 #include "shell/localize.h"

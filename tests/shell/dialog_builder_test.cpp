@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
+#include "support/dialog_fixture.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "plugin_fixture.h"
+#include "support/plugin_fixture.h"
 #include "shell/errors.h"
 #include "shell/length_prefixed.h"
 
