@@ -28,15 +28,6 @@ using hostsdk::RealPoint;
 constexpr double kPointsPerMm = 2.834645669291339;
 constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 
-PathSegment Corner(float h, float v) { return PathSegment{{h, v}, {h, v}, {h, v}, 1}; }
-
-// Counter-clockwise (y up) from the lower left, or clockwise.
-std::vector<PathSegment> Square(float left, float bottom, float size, bool clockwise = false) {
-    const float right = left + size, top = bottom + size;
-    if (clockwise) return {Corner(left, bottom), Corner(left, top), Corner(right, top), Corner(right, bottom)};
-    return {Corner(left, bottom), Corner(right, bottom), Corner(right, top), Corner(left, top)};
-}
-
 struct Box {
     double left, bottom, right, top;
 };
