@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "bench_plugin.h"
-#include "support/plot_sort_reference.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"
@@ -26,6 +25,7 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/plot_sort_reference.h"
 
 namespace plexant {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "support/path_art.h"
 #include "engine/plot_job_state.h"
-#include "support/condition_fixture.h"
 #include "shell/art_sets.h"
+#include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {

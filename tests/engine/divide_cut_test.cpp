@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "support/path_art.h"
 #include "engine/path_geometry.h"
 #include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {

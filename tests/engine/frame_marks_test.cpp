@@ -77,16 +77,16 @@ class FrameMarksTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::Rova));
+        SetModel(ModelKey::Rova);
         SetDialect("<HP-GL>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
+        SetText(gSettings->stepSize, "0.025mm");
         gSettings->originOnLeft = 1;
         gSettings->separation = 1;
         gSettings->frame = 1;
         gSettings->tilMark = 0;
         // Without a condition of its own the tool command comes from the plot values.
         gSettings->cutConditionType = 2;
-        std::snprintf(gSettings->plotTool, sizeof gSettings->plotTool, "CT3");
+        SetText(gSettings->plotTool, "CT3");
         gSettings->plotSpeedEnable = 1;
         gSettings->plotSpeed = 40;
         gSettings->originX = gSettings->originY = 0;
@@ -105,7 +105,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static void SetDialect(const char* key) { std::snprintf(gSettings->command, sizeof gSettings->command, "%s", key); }
 
     // Art 10 x 8 units, margins and mark size in units.
     static void SetLayout(float mark, float marginW, float marginH, bool center, bool corner) {

@@ -65,10 +65,10 @@ protected:
         std::ofstream(config) << "LAN1 = 127.0.0.1:" << plotter_.port() << "\n";
         ::setenv("PLEXANT_LANLINE_CONFIG", config.c_str(), 1);
         gSettings->portType = LanPortType;
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "<kRovaT3Series>");
-        std::snprintf(gSettings->command, sizeof gSettings->command, "<Korvel-2>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
-        std::snprintf(gSettings->lanPort, sizeof gSettings->lanPort, "LAN1");
+        SetModel("<kRovaT3Series>");
+        SetDialect("<Korvel-2>");
+        SetText(gSettings->stepSize, "0.025mm");
+        SetText(gSettings->lanPort, "LAN1");
         std::snprintf(gSettings->ipAddress, sizeof gSettings->ipAddress, "127.0.0.1:%d", plotter_.port());
         gSettings->originOnLeft = 1;
     }

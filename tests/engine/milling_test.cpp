@@ -17,17 +17,17 @@
 
 #include "engine_fixture.h"
 #include "engine/model_capabilities.h"
-#include "support/path_art.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_units.h"
 #include "engine/tool_commands.h"
-#include "support/condition_fixture.h"
 #include "shell/art_sets.h"
 #include "shell/c_locale.h"
 #include "shell/host_memory.h"
+#include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/plot_model.h"
-#include "support/dialog_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
+#include "support/dialog_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/condition_fixture.h"
 #include "shell/c_locale.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/condition_fixture.h"
 #include "setup/condition_import.h"
 #include "setup/condition_store.h"
 #include "setup/favorites.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/condition_fixture.h"
 #include "setup/dom_tree.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {

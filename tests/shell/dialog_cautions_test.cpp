@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/errors.h"
 #include "support/dialog_fixture.h"
 #include "support/plexhost_runner.h"
-#include "shell/errors.h"
 #include "support/temp_folder.h"
 
 namespace plexant::testing {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/plugin_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/text_format.h"
+#include "support/plugin_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "support/plexhost_runner.h"
 #include "shell/preferences.h"
 #include "shell/startup.h"
 #include "standin_host.h"
+#include "support/plexhost_runner.h"
 #include "support/temp_folder.h"
 
 namespace plexant {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "os/os_version.h"
-#include "support/plugin_fixture.h"
-#include "support/temp_folder.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/startup.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "support/plugin_fixture.h"
-#include "support/temp_folder.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 
