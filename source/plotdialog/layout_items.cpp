@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/model_capabilities.h"
+#include "plotdialog/plot_items.h"
 #include "plotdialog/plot_layout.h"
 #include "plotdialog/plot_services.h"
 #include "shell/dialog_builder.h"
@@ -25,33 +26,6 @@ using hostsdk::NotifierRef;
 constexpr float kAlignInset = 0.5669291615486145f;  // 0.2 mm kept from the sheet edges
 constexpr int32_t kGroupShift = 30;                  // pixels the rotate and alignment group moves in tiled mode
 
-SettingsBlock& S() { return *gSettings; }
-
-bool IsUserChange(NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
-}
-
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
-}
-
-// The handler's frame: the default notification first, then the body
-// (only for user changes when asked), its failure reported.
-template <class Body>
-void Handle(ItemRef item, NotifierRef notifier, bool userChangesOnly, Body&& body) {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (userChangesOnly && !IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors(body));
-}
-
-void SetFloat(int32_t id, float value) { SetSpinItemFloat(PlotItem(id), value); }
-void Show(int32_t id, bool show) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-void Enable(int32_t id, bool enable) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-int32_t BoolOf(ItemRef item) { return sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0; }
 
 // No tile division is built into this build: the button says so.
 int32_t NoTileDivision(int32_t) { return FunctionNotSupport; }
@@ -73,7 +47,7 @@ void ShiftPlotItemGroup(bool down) {
 bool AlignedOrigin(int32_t buttonId, float* originX, float* originY) {
     const int32_t place = buttonId - 61;
     if (place < 0 || place > 8) return false;
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     const float fx = s.sheetWidth - s.totalWidth, fy = s.sheetHeight - s.totalHeight;
     const bool left = s.originOnLeft != 0;
     float x = 0, y = 0;
@@ -95,7 +69,7 @@ bool AlignedOrigin(int32_t buttonId, float* originX, float* originY) {
 }
 
 int32_t FitLayoutToSheet() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const float originX = s.originX, originY = s.originY, totalW = s.totalWidth, totalH = s.totalHeight,
                 scaleX = s.scaleX, scaleY = s.scaleY;
     s.originX = s.originY = 0;
@@ -118,12 +92,12 @@ int32_t BuildOrderPicture(int32_t order) { return order >= 0 && order <= 6 ? 210
 void SetTileDivisionProc(TileDivisionProc proc) { tileDivision = proc; }
 
 void ShowLayoutSizes() {
-    SetFloat(26, SingleWidth());
-    SetFloat(28, SingleHeight());
-    SetFloat(55, S().totalWidth);
-    SetFloat(57, S().totalHeight);
-    SetFloat(31, S().scaleX);
-    SetFloat(33, S().scaleY);
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
+    SetPlotItemFloat(55, gSettings->totalWidth);
+    SetPlotItemFloat(57, gSettings->totalHeight);
+    SetPlotItemFloat(31, gSettings->scaleX);
+    SetPlotItemFloat(33, gSettings->scaleY);
 }
 
 void SetSpinChildFont(ItemRef item, int32_t child) {
@@ -140,8 +114,8 @@ void SetSpinChildFonts() {
 // ---- Exported: the numeric edits ---------------------------------------------------------
 
 void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
         const float value = sADMItem->ItemGetFloatValue(item);
         // Stores the value; an unchanged one ends the handler quietly.
@@ -186,17 +160,17 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
             return false;
         };
         if (among({28, 31, 33, 39, 44, 50, 99, 101})) {
-            SetFloat(26, SingleWidth());
-            SetFloat(55, s.totalWidth);
-            SetFloat(57, s.totalHeight);
+            SetPlotItemFloat(26, SingleWidth());
+            SetPlotItemFloat(55, s.totalWidth);
+            SetPlotItemFloat(57, s.totalHeight);
         }
         if (among({26, 31, 33, 41, 46, 52})) {
-            SetFloat(28, SingleHeight());
-            SetFloat(57, s.totalHeight);
-            SetFloat(55, s.totalWidth);
+            SetPlotItemFloat(28, SingleHeight());
+            SetPlotItemFloat(57, s.totalHeight);
+            SetPlotItemFloat(55, s.totalWidth);
         }
-        if (among({26, 28, 33})) SetFloat(31, s.scaleX);
-        if (among({26, 28, 31})) SetFloat(33, s.scaleY);
+        if (among({26, 28, 33})) SetPlotItemFloat(31, s.scaleX);
+        if (among({26, 28, 31})) SetPlotItemFloat(33, s.scaleY);
         NotifyPlotItem(180);
     });
 }
@@ -204,100 +178,100 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: check boxes and buttons ------------------------------------------------------
 
 void OnMirrorNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        S().mirror = BoolOf(item);
+    HandleItemNotify(item, notifier, false, [item] {
+        gSettings->mirror = ItemBool(item);
         NotifyPlotItem(180);
     });
 }
 
 void OnOriginLockNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.originLock = BoolOf(item);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.originLock = ItemBool(item);
         RecalcPlotLayout(77);
         if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
             sADMItem->ItemSetBooleanValue(item, 0);
             s.originLock = 0;
             RecalcPlotLayout(77);
         }
-        SetFloat(26, SingleWidth());
-        SetFloat(28, SingleHeight());
-        SetFloat(55, s.totalWidth);
-        SetFloat(57, s.totalHeight);
+        SetPlotItemFloat(26, SingleWidth());
+        SetPlotItemFloat(28, SingleHeight());
+        SetPlotItemFloat(55, s.totalWidth);
+        SetPlotItemFloat(57, s.totalHeight);
         NotifyPlotItem(180);
     });
 }
 
 void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.scaleUnlinked = BoolOf(item);
-        Show(34, s.scaleUnlinked == 0);
-        Show(35, s.scaleUnlinked == 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.scaleUnlinked = ItemBool(item);
+        ShowPlotItem(34, s.scaleUnlinked == 0);
+        ShowPlotItem(35, s.scaleUnlinked == 0);
         if (s.scaleUnlinked == 0 && s.scaleY != 0) s.scaleRatio = s.scaleX / s.scaleY;
     });
 }
 
 void OnFrameNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] { ApplyFrame(item); });
+    HandleItemNotify(item, notifier, false, [item] { ApplyFrame(item); });
 }
 
 void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        if (sADMItem->ItemGetID(item) == 79) s.centerMark = BoolOf(item);
-        else s.cornerMark = BoolOf(item);
-        Enable(81, s.centerMark != 0 || s.cornerMark != 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        if (sADMItem->ItemGetID(item) == 79) s.centerMark = ItemBool(item);
+        else s.cornerMark = ItemBool(item);
+        EnablePlotItem(81, s.centerMark != 0 || s.cornerMark != 0);
         ShowMarkSizeItems();
         NotifyPlotItem(180);
     });
 }
 
 void OnUnitNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] { ApplyUnit(item); });
+    HandleItemNotify(item, notifier, false, [item] { ApplyUnit(item); });
 }
 
 void OnRotateNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] { RotateLayout(item); });
+    HandleItemNotify(item, notifier, true, [item] { RotateLayout(item); });
 }
 
 void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         if (!AlignedOrigin(sADMItem->ItemGetID(item), &s.originX, &s.originY)) RaiseIfError(UnknownError);
-        SetFloat(21, s.originX);
-        SetFloat(23, s.originY);
+        SetPlotItemFloat(21, s.originX);
+        SetPlotItemFloat(23, s.originY);
         NotifyPlotItem(180);
     });
 }
 
 void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [] {
+    HandleItemNotify(item, notifier, true, [] {
         RaiseIfError(FitLayoutToSheet());
         ShowLayoutSizes();
-        SetFloat(21, S().originX);
-        SetFloat(23, S().originY);
+        SetPlotItemFloat(21, gSettings->originX);
+        SetPlotItemFloat(23, gSettings->originY);
         NotifyPlotItem(180);
     });
 }
 
 void OnResetLayoutNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [] { SaveOrResetLayout(0); });
+    HandleItemNotify(item, notifier, false, [] { SaveOrResetLayout(0); });
 }
 
 void OnReadSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] { RaiseIfError(ReadSheetSizeFromPlotter(item)); });
+    HandleItemNotify(item, notifier, true, [item] { RaiseIfError(ReadSheetSizeFromPlotter(item)); });
 }
 
 void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
+    HandleItemNotify(item, notifier, true, [item] {
         switch (sADMItem->ItemGetID(item)) {
             case 3: ShowCaution(0); break;
             case 78: ShowCaution(18); break;
             case 4:
                 if (AskCaution(1)) {
                     const int32_t code = ReadSheetSizeFromPlotter(item);
-                    if (S().plotDialog != nullptr) sADMDialog->DialogUpdate(S().plotDialog);
+                    if (gSettings->plotDialog != nullptr) sADMDialog->DialogUpdate(gSettings->plotDialog);
                     RaiseIfError(code);
                 }
                 break;
@@ -309,20 +283,20 @@ void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: tiles -------------------------------------------------------------------------
 
 void OnTileMarkNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.tilMark = BoolOf(item);
-        Enable(99, s.tilMark != 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.tilMark = ItemBool(item);
+        EnablePlotItem(99, s.tilMark != 0);
         RecalcPlotLayout(98);
-        SetFloat(55, s.totalWidth);
-        SetFloat(57, s.totalHeight);
+        SetPlotItemFloat(55, s.totalWidth);
+        SetPlotItemFloat(57, s.totalHeight);
         NotifyPlotItem(180);
     });
 }
 
 void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
         s.tilBuildOrder = sADMItem->ItemGetIntValue(item);
         if (ItemRef picture = PlotItem(96)) sADMItem->ItemSetPictureID(picture, BuildOrderPicture(s.tilBuildOrder));
         NotifyPlotItem(180);
@@ -331,7 +305,7 @@ void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const int16_t mode = s.tomboState;
     const int32_t code = CatchErrors([&s, mode] {
         if (mode == 2) {
@@ -358,15 +332,15 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void UpdateTileButtons() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const bool noTiles = s.tomboState == 2, tiled = s.tomboState == 3;
     if (ItemRef button = PlotItem(84))
         sADMItem->ItemSetText(button, Localize(noTiles ? "<kTileMakeButton>" : "<kCancelButton>"));
-    for (int32_t id = 85; id <= 96; ++id) Show(id, noTiles);
-    for (int32_t id = 98; id <= 101; ++id) Show(id, tiled);
-    for (int32_t id = 59; id <= 70; ++id) Show(id, tiled);
+    for (int32_t id = 85; id <= 96; ++id) ShowPlotItem(id, noTiles);
+    for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, tiled);
+    for (int32_t id = 59; id <= 70; ++id) ShowPlotItem(id, tiled);
     ShiftPlotItemGroup(tiled);
-    for (int32_t id : {26, 28, 31, 33, 175, 5}) Enable(id, noTiles);
+    for (int32_t id : {26, 28, 31, 33, 175, 5}) EnablePlotItem(id, noTiles);
     if (tiled && s.previewTool == 1) {
         if (ItemRef layoutTool = PlotItem(174)) sADMItem->ItemSetBooleanValue(layoutTool, 1);
         if (ItemRef selectTool = PlotItem(175)) sADMItem->ItemSetBooleanValue(selectTool, 0);

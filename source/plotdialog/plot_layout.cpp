@@ -12,6 +12,7 @@
 #include "engine/artwork_analysis.h"
 #include "engine/model_capabilities.h"
 #include "engine/plotter_queries.h"
+#include "plotdialog/plot_items.h"
 #include "setup/favorites.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -52,8 +53,6 @@ LayoutSnapshot snapshot{};
 int32_t keptCopiesX = 1;
 int32_t keptCopiesY = 1;
 
-SettingsBlock& S() { return *gSettings; }
-
 void Bounds(RealRect* bounds) {
     *bounds = RealRect{0, 0, 0, 0};
     if (boundsProc != nullptr)
@@ -64,19 +63,6 @@ void Bounds(RealRect* bounds) {
 
 // ---- Item helpers -------------------------------------------------------------------
 
-void ShowItem(int32_t id, bool show) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-void EnableItem(int32_t id, bool enable) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-void SetBool(int32_t id, int32_t value) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemSetBooleanValue(item, value != 0 ? 1 : 0);
-}
-void SetInt(int32_t id, int32_t value) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemSetIntValue(item, value);
-}
-void SetFloat(int32_t id, float value) { SetSpinItemFloat(PlotItem(id), value); }
 void SetMinFloat(int32_t id, float value) {
     if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMinFloatValue(item, value);
 }
@@ -101,24 +87,24 @@ void SetPictures(int32_t id, int32_t normal, int32_t selected) {
 }
 // One radio of a group on, the others off.
 void SetRadioGroup(const int32_t* ids, const int32_t* values, int count, int32_t current) {
-    for (int i = 0; i < count; ++i) SetBool(ids[i], values[i] == current);
+    for (int i = 0; i < count; ++i) SetPlotItemBool(ids[i], values[i] == current);
 }
 
 void ShowTotals() {
-    SetFloat(55, S().totalWidth);
-    SetFloat(57, S().totalHeight);
+    SetPlotItemFloat(55, gSettings->totalWidth);
+    SetPlotItemFloat(57, gSettings->totalHeight);
 }
 
 // The size-of-one-copy items take no less than 1 % of the object.
 void SetSizeMinima() {
-    SetMinFloat(26, S().selectionWidth / 100.0f);
-    SetMinFloat(28, S().selectionHeight / 100.0f);
+    SetMinFloat(26, gSettings->selectionWidth / 100.0f);
+    SetMinFloat(28, gSettings->selectionHeight / 100.0f);
 }
 
 // ---- Sizes -----------------------------------------------------------------------------
 
 float TileTotalHeight(float single) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     const float frameH = s.frame != 0 ? 2.0f * s.frameMarginHeight : 0.0f;
     if (s.collected.currentTile >= 0) return single + frameH;
     float total = single;
@@ -128,29 +114,29 @@ float TileTotalHeight(float single) {
     return total - s.tilCutMargin;
 }
 
-void TotalWidthFromScale() { S().totalWidth = ConvertCopiesSize(kTotalWidthFromSingle, SingleWidth()); }
-void TotalHeightFromScale() { S().totalHeight = ConvertCopiesSize(kTotalHeightFromSingle, SingleHeight()); }
+void TotalWidthFromScale() { gSettings->totalWidth = ConvertCopiesSize(kTotalWidthFromSingle, SingleWidth()); }
+void TotalHeightFromScale() { gSettings->totalHeight = ConvertCopiesSize(kTotalHeightFromSingle, SingleHeight()); }
 
 // The selection size from the bounds, turned with the rotation.
 void TakeSelectionSize() {
     RealRect b{};
     Bounds(&b);
     float w = b.right - b.left, h = b.top - b.bottom;
-    if (S().rotation == 90 || S().rotation == 270) std::swap(w, h);
-    S().selectionWidth = w;
-    S().selectionHeight = h;
+    if (gSettings->rotation == 90 || gSettings->rotation == 270) std::swap(w, h);
+    gSettings->selectionWidth = w;
+    gSettings->selectionHeight = h;
 }
 
 // A linked scale follows the other through the kept ratio.
 void LinkScaleY() {
-    if (S().scaleUnlinked == 0 && S().scaleRatio != 0) {
-        S().scaleY = S().scaleX / S().scaleRatio;
+    if (gSettings->scaleUnlinked == 0 && gSettings->scaleRatio != 0) {
+        gSettings->scaleY = gSettings->scaleX / gSettings->scaleRatio;
         TotalHeightFromScale();
     }
 }
 void LinkScaleX() {
-    if (S().scaleUnlinked == 0) {
-        S().scaleX = S().scaleY * S().scaleRatio;
+    if (gSettings->scaleUnlinked == 0) {
+        gSettings->scaleX = gSettings->scaleY * gSettings->scaleRatio;
         TotalWidthFromScale();
     }
 }
@@ -158,7 +144,7 @@ void LinkScaleX() {
 // A new total along one axis sets that axis' scale. An object without extent
 // along the axis (a straight line) keeps its scale: no size can be divided by 0.
 void ScaleFromTotal(bool across) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const float object = across ? s.selectionWidth : s.selectionHeight;
     float single = ConvertCopiesSize(across ? kSingleWidthFromTotal : kSingleHeightFromTotal,
                                      across ? s.totalWidth : s.totalHeight);
@@ -184,7 +170,7 @@ void ScaleFromTotal(bool across) {
 
 // The origin that puts the register-mark area where the plotter found the marks.
 void OriginFromMarks() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     RealRect b{};
     Bounds(&b);
     const RealRect& m = s.markRect;
@@ -213,11 +199,11 @@ void OriginFromMarks() {
 void SetLayoutBoundsProc(LayoutBoundsProc proc) { boundsProc = proc; }
 void SetCuttingAreaProc(CuttingAreaProc proc) { cuttingAreaProc = proc; }
 
-float SingleWidth() { return S().selectionWidth * S().scaleX / 100.0f; }
-float SingleHeight() { return S().selectionHeight * S().scaleY / 100.0f; }
+float SingleWidth() { return gSettings->selectionWidth * gSettings->scaleX / 100.0f; }
+float SingleHeight() { return gSettings->selectionHeight * gSettings->scaleY / 100.0f; }
 
 float ConvertCopiesSize(int16_t kind, float value) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     const bool framed = s.frame != 0;
     switch (kind) {
         case kTotalWidthFromSingle: {
@@ -249,7 +235,7 @@ float ConvertCopiesSize(int16_t kind, float value) {
 }
 
 void RecalcPlotLayout(int32_t code) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (code != kRecalcPlotTime) s.collected.currentTile = -1;
     switch (code) {
         case 26: ScaleFromTotal(true); break;
@@ -289,13 +275,13 @@ void RecalcPlotLayout(int32_t code) {
 }
 
 bool LayoutExceedsSheet() {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     return s.originX + s.totalWidth > s.sheetWidth + kOverSheetTolerance ||
            s.originY + s.totalHeight > s.sheetHeight + kOverSheetTolerance || s.originX < 0 || s.originY < 0;
 }
 
 bool CheckPlotSizeLimit(bool show, int32_t caution) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     // Written so that a NaN total fails the test as well.
     const bool fits = s.totalWidth + s.originX <= kMaxPlotLength && s.totalHeight + s.originY <= kMaxPlotLength &&
                       s.copiesX > 0 && s.copiesY > 0;
@@ -324,19 +310,19 @@ UnitSteps UnitStepsFor(const char* unitKey) {
 }
 
 bool MarkSizeWarningShown() {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     return s.layoutTab == 0 && s.frame != 0 && (s.cornerMark != 0 || s.centerMark != 0) &&
            (s.markSize > s.frameMarginWidth || s.markSize > s.frameMarginHeight);
 }
 
 int32_t NothingIncluded() {
-    const CollectedArtwork& m = S().collected;
+    const CollectedArtwork& m = gSettings->collected;
     auto none = [](const auto* entries, int16_t count) {
         for (int16_t i = 0; i < count && entries != nullptr; ++i)
             if (entries[i].included != 0) return 0;
         return 1;
     };
-    switch (S().separation) {
+    switch (gSettings->separation) {
         case 0: return none(static_cast<const ColorEntry*>(m.colors), m.colorCount);
         case 1: return none(static_cast<const LayerEntry*>(m.layers), m.layerCount);
         default: return none(static_cast<const TileEntry*>(m.tiles), m.tileCount);
@@ -345,46 +331,27 @@ int32_t NothingIncluded() {
 
 // ---- Exported: items ---------------------------------------------------------------------
 
-ItemRef PlotItem(int32_t id) {
-    if (gSettings == nullptr || gSettings->plotDialog == nullptr || id < 1 || id > kPlotDialogItemCount)
-        return nullptr;
-    return gSettings->plotDialogItems[id];
-}
-
-void NotifyPlotItem(int32_t id) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemNotify(item, nullptr);
-}
-
-void SetSpinItemFloat(ItemRef item, float value) {
-    if (item == nullptr || S().nothingIncluded != 0) return;
-    sADMItem->ItemSetFloatValue(item, value);
-    if (std::strcmp(sADMItem->ItemGetType(item), hostsdk::kSpinEditType) == 0) {
-        ItemRef text = sADMItem->ItemGetChildItem(item, 3);
-        if (text != nullptr && text != item) sADMItem->ItemEnable(item, sADMItem->ItemIsEnabled(text));
-    }
-}
-
 void UpdatePlotItemsEnabled() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.nothingIncluded = NothingIncluded();
     const bool some = s.nothingIncluded == 0;
     const bool marks = s.tomboState == 1;
-    EnableItem(21, some && !marks);
-    EnableItem(23, some && !marks);
+    EnablePlotItem(21, some && !marks);
+    EnablePlotItem(23, some && !marks);
     const bool sizes = some && !marks && s.separation != 2;
-    for (int32_t id : {26, 28, 31, 33}) EnableItem(id, sizes);
-    EnableItem(48, some && !marks && IsMillingModel() == 0);
+    for (int32_t id : {26, 28, 31, 33}) EnablePlotItem(id, sizes);
+    EnablePlotItem(48, some && !marks && IsMillingModel() == 0);
     if (s.separation == 2) {
-        EnableItem(169, false);
-        EnableItem(170, false);
+        EnablePlotItem(169, false);
+        EnablePlotItem(170, false);
     } else {
         const int16_t mode = s.separation == 0 ? s.colorAssignMode : s.layerAssignMode;
-        EnableItem(170, true);
-        EnableItem(169, mode != 0 && some);
+        EnablePlotItem(170, true);
+        EnablePlotItem(169, mode != 0 && some);
     }
     const bool frameItems = s.frame != 0 && some && !marks;
-    for (int32_t id : {50, 52, 79, 80}) EnableItem(id, frameItems);
-    EnableItem(9, some || IsTarnexFrameCutPass() != 0);
+    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, frameItems);
+    EnablePlotItem(9, some || IsTarnexFrameCutPass() != 0);
     if (!some) {
         for (int32_t id : {55, 57})
             if (ItemRef item = PlotItem(id)) sADMItem->ItemSetFloatValue(item, 0);
@@ -396,7 +363,7 @@ void UpdatePlotItemsEnabled() {
 namespace {
 
 void TakeSnapshot() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     LayoutSnapshot& n = snapshot;
     n.originLock = s.originLock;
     n.frame = IsMillingModel() != 0 ? 0 : s.frame;
@@ -433,7 +400,7 @@ void TakeSnapshot() {
 }
 
 void RestoreSnapshotValues() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const LayoutSnapshot& n = snapshot;
     s.originLock = n.originLock;
     s.frame = n.frame;
@@ -488,7 +455,7 @@ void RestoreEntries(hostsdk::HostBlock saved, int16_t count, hostsdk::HostBlock 
 }
 
 void ApplyFavoritesAtOpen() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (s.favoriteAutoApply == 0 || IsFlatbedCutterModel() == 0) return;
     // The favourites apply to the separation they name, so the list shows it.
     switch (s.favoriteApplyType) {
@@ -500,7 +467,7 @@ void ApplyFavoritesAtOpen() {
 }
 
 void FillLayoutItems() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (ItemRef zoom = PlotItem(186)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.2f%%", s.previewZoom * 100.0);
@@ -509,74 +476,74 @@ void FillLayoutItems() {
     if (ItemRef v = PlotItem(182)) sADMItem->ItemSetFloatValue(v, sADMItem->ItemGetMaxFloatValue(v));
     if (ItemRef h = PlotItem(181))
         sADMItem->ItemSetFloatValue(h, s.originOnLeft != 0 ? 0.0f : sADMItem->ItemGetMaxFloatValue(h));
-    for (int32_t tool = 0; tool < 4; ++tool) SetBool(174 + tool, s.previewTool == tool);
-    ShowItem(3, LayoutExceedsSheet() && s.tomboState != 1);
+    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(174 + tool, s.previewTool == tool);
+    ShowPlotItem(3, LayoutExceedsSheet() && s.tomboState != 1);
 
-    SetFloat(15, s.sheetWidth);
-    SetFloat(17, s.sheetHeight);
-    SetFloat(21, s.originX);
-    SetFloat(23, s.originY);
-    SetFloat(26, SingleWidth());
-    SetFloat(28, SingleHeight());
-    SetFloat(31, s.scaleX);
-    SetFloat(33, s.scaleY);
-    SetInt(39, s.copiesX);
-    SetInt(41, s.copiesY);
-    SetFloat(44, s.horizontalSpace);
-    SetFloat(46, s.verticalSpace);
-    SetBool(48, IsMillingModel() != 0 ? 0 : s.frame);
-    SetFloat(50, s.frameMarginWidth);
-    SetFloat(52, s.frameMarginHeight);
+    SetPlotItemFloat(15, s.sheetWidth);
+    SetPlotItemFloat(17, s.sheetHeight);
+    SetPlotItemFloat(21, s.originX);
+    SetPlotItemFloat(23, s.originY);
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
+    SetPlotItemFloat(31, s.scaleX);
+    SetPlotItemFloat(33, s.scaleY);
+    SetPlotItemInt(39, s.copiesX);
+    SetPlotItemInt(41, s.copiesY);
+    SetPlotItemFloat(44, s.horizontalSpace);
+    SetPlotItemFloat(46, s.verticalSpace);
+    SetPlotItemBool(48, IsMillingModel() != 0 ? 0 : s.frame);
+    SetPlotItemFloat(50, s.frameMarginWidth);
+    SetPlotItemFloat(52, s.frameMarginHeight);
     ShowTotals();
-    ShowItem(34, s.scaleUnlinked == 0);
-    ShowItem(35, s.scaleUnlinked == 0);
-    SetBool(79, s.centerMark);
-    SetBool(80, s.cornerMark);
-    SetFloat(81, s.markSize);
-    SetBool(75, s.mirror);
-    SetBool(77, s.originLock);
-    SetBool(76, s.scaleUnlinked);
+    ShowPlotItem(34, s.scaleUnlinked == 0);
+    ShowPlotItem(35, s.scaleUnlinked == 0);
+    SetPlotItemBool(79, s.centerMark);
+    SetPlotItemBool(80, s.cornerMark);
+    SetPlotItemFloat(81, s.markSize);
+    SetPlotItemBool(75, s.mirror);
+    SetPlotItemBool(77, s.originLock);
+    SetPlotItemBool(76, s.scaleUnlinked);
     if (PlotItem(83) != nullptr) FillPopup(s.plotDialog, 83, s.unit, kUnitPopupList, true);
 
-    SetBool(91, s.tilShowSize);
-    EnableItem(98, IsMillingModel() == 0);
-    SetBool(98, s.tilMark);
-    SetFloat(88, s.tileWidth);
-    SetFloat(90, s.tileHeight);
-    SetFloat(93, s.tilOverlap);
-    SetInt(95, s.tilBuildOrder);
-    SetFloat(99, s.tilMarkSize);
-    SetFloat(101, s.tilCutMargin);
-    EnableItem(99, s.tilMark != 0);
+    SetPlotItemBool(91, s.tilShowSize);
+    EnablePlotItem(98, IsMillingModel() == 0);
+    SetPlotItemBool(98, s.tilMark);
+    SetPlotItemFloat(88, s.tileWidth);
+    SetPlotItemFloat(90, s.tileHeight);
+    SetPlotItemFloat(93, s.tilOverlap);
+    SetPlotItemInt(95, s.tilBuildOrder);
+    SetPlotItemFloat(99, s.tilMarkSize);
+    SetPlotItemFloat(101, s.tilCutMargin);
+    EnablePlotItem(99, s.tilMark != 0);
 
-    SetBool(120, s.tomboIDAuthenticateMode);
+    SetPlotItemBool(120, s.tomboIDAuthenticateMode);
     static const int32_t repeatIds[] = {123, 124}, repeatValues[] = {0, 1};
     SetRadioGroup(repeatIds, repeatValues, 2, s.tomboRepeatType);
-    SetInt(127, s.tomboHazaiRepeat);
-    SetInt(129, s.tomboWidthRepeat);
-    SetInt(130, s.tomboHeightRepeat);
-    SetInt(146, s.markRowIndex);
+    SetPlotItemInt(127, s.tomboHazaiRepeat);
+    SetPlotItemInt(129, s.tomboWidthRepeat);
+    SetPlotItemInt(130, s.tomboHeightRepeat);
+    SetPlotItemInt(146, s.markRowIndex);
     static const int32_t firstIds[] = {133, 134, 135, 136, 137}, secondIds[] = {139, 140, 141, 142, 143},
                          searchValues[] = {1, 2, 3, 4, 5};
     SetRadioGroup(firstIds, searchValues, 5, s.tomboFirstSearchType);
     SetRadioGroup(secondIds, searchValues, 5, s.tomboSecondSearchType);
-    SetBool(144, s.tomboSizeAdjust);
+    SetPlotItemBool(144, s.tomboSizeAdjust);
     static const int32_t flatIds[] = {152, 153, 154, 155, 156, 157, 158}, flatValues[] = {1, 2, 5, 1, 2, 5, 5};
     SetRadioGroup(flatIds, flatValues, 7, s.tomboTarnSearchType);
-    SetBool(147, s.tomboReverseMode);
+    SetPlotItemBool(147, s.tomboReverseMode);
     static const int32_t reverseIds[] = {148, 149, 150}, reverseValues[] = {0, 0, 1};
     SetRadioGroup(reverseIds, reverseValues, 3, s.tomboReverseType);
-    EnableItem(172, false);
+    EnablePlotItem(172, false);
     const bool favourites = IsFlatbedCutterModel() != 0;
-    ShowItem(169, favourites);
-    ShowItem(170, favourites);
+    ShowPlotItem(169, favourites);
+    ShowPlotItem(170, favourites);
     for (int32_t id : {164, 83, 48, 95, 160, 187}) NotifyPlotItem(id);
 }
 
 }  // namespace
 
 void SaveOrResetLayout(int32_t mode) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     CollectedArtwork& m = s.collected;
     if (mode == 1) {
         TakeSnapshot();
@@ -619,22 +586,18 @@ void SaveOrResetLayout(int32_t mode) {
 namespace {
 
 void ShowSizesAndScales() {
-    SetFloat(26, SingleWidth());
-    SetFloat(28, SingleHeight());
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
     ShowTotals();
-    SetFloat(31, S().scaleX);
-    SetFloat(33, S().scaleY);
-}
-
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
+    SetPlotItemFloat(31, gSettings->scaleX);
+    SetPlotItemFloat(33, gSettings->scaleY);
 }
 
 }  // namespace
 
 void RotateLayout(ItemRef item) {
     ReportUnlessCanceled(CatchErrors([item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const int32_t old = s.rotation;
         const int32_t next = NextRotation(old);
         if (next < 0) RaiseIfError(UnknownError);
@@ -659,7 +622,7 @@ void RotateLayout(ItemRef item) {
 }
 
 void ApplyFrame(ItemRef item) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.frame = item != nullptr ? sADMItem->ItemGetBooleanValue(item) : s.frame;
     RecalcPlotLayout(48);
     if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
@@ -668,17 +631,17 @@ void ApplyFrame(ItemRef item) {
         RecalcPlotLayout(48);
     }
     const bool on = s.frame != 0;
-    for (int32_t id : {50, 52, 79, 80}) EnableItem(id, on);
-    EnableItem(81, on && (s.cornerMark != 0 || s.centerMark != 0));
+    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, on);
+    EnablePlotItem(81, on && (s.cornerMark != 0 || s.centerMark != 0));
     ShowTotals();
     ShowMarkSizeItems();
     NotifyPlotItem(180);
 }
 
-void ShowMarkSizeItems() { ShowItem(78, MarkSizeWarningShown()); }
+void ShowMarkSizeItems() { ShowPlotItem(78, MarkSizeWarningShown()); }
 
 void ApplyUnit(ItemRef item) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (item != nullptr) {
         char text[256] = {};
         sADMItem->ItemGetText(item, text, sizeof text);
@@ -702,30 +665,30 @@ int32_t ReadSheetSizeFromPlotter(ItemRef) {
     const int32_t code = cuttingAreaProc != nullptr ? cuttingAreaProc(&x1, &y1, &x2, &y2)
                                                     : QueryCuttingArea(&x1, &y1, &x2, &y2);
     if (code != 0) {
-        ShowItem(4, true);
+        ShowPlotItem(4, true);
         return code;
     }
     if (x2 < x1 || y2 < y1) RaiseIfError(UnknownError);
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     // Within what the sheet items accept: 1 cm to 51 m.
     auto clamp = [](double v) {
         return static_cast<float>(v < kCentimetrePt ? kCentimetrePt : v > kMaxPlotLength ? kMaxPlotLength : v);
     };
     s.sheetWidth = clamp(x2 - x1);
     s.sheetHeight = clamp(y2 - y1);
-    SetFloat(15, s.sheetWidth);
-    SetFloat(17, s.sheetHeight);
+    SetPlotItemFloat(15, s.sheetWidth);
+    SetPlotItemFloat(17, s.sheetHeight);
     NotifyPlotItem(180);
     NotifyPlotItem(179);
     NotifyPlotItem(178);
-    ShowItem(4, false);
+    ShowPlotItem(4, false);
     return 0;
 }
 
 // ---- Exported: limits at open ---------------------------------------------------------------
 
 void InitPlotItemLimits() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     SetLimits(15, kCentimetrePt, kItemLengthMaxPt);
     SetLimits(17, kCentimetrePt, kItemLengthMaxPt);
     SetLimits(21, -kItemLengthMaxPt, kItemLengthMaxPt);
@@ -785,16 +748,16 @@ void InitPlotItemLimits() {
 // ---- Exported: tiling mode ----------------------------------------------------------------
 
 void UpdateTilingMode() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (s.layoutTab == 1 && s.tomboState == 0) {
         s.tomboState = 2;
         keptCopiesX = s.copiesX;
         keptCopiesY = s.copiesY;
         // Through the items, as the user would, so that the totals follow.
         if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
-            SetInt(39, 1);
+            SetPlotItemInt(39, 1);
             NotifyPlotItem(39);
-            SetInt(41, 1);
+            SetPlotItemInt(41, 1);
             NotifyPlotItem(41);
         }
         s.copiesX = s.copiesY = 1;
@@ -803,17 +766,17 @@ void UpdateTilingMode() {
         const bool none = s.nothingIncluded != 0;
         s.tileWidth = (none ? s.sheetWidth : s.totalWidth) * 2.0f / 3.0f;
         s.tileHeight = (none ? s.sheetHeight : s.totalHeight) * 2.0f / 3.0f;
-        SetFloat(88, s.tileWidth);
-        SetFloat(90, s.tileHeight);
-        SetBool(85, 1);
-        SetBool(86, 0);
+        SetPlotItemFloat(88, s.tileWidth);
+        SetPlotItemFloat(90, s.tileHeight);
+        SetPlotItemBool(85, 1);
+        SetPlotItemBool(86, 0);
         NotifyPlotItem(85);
     } else if (s.layoutTab != 1 && s.tomboState == 2) {
         s.tomboState = 0;
         if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
-            SetInt(39, keptCopiesX);
+            SetPlotItemInt(39, keptCopiesX);
             NotifyPlotItem(39);
-            SetInt(41, keptCopiesY);
+            SetPlotItemInt(41, keptCopiesY);
             NotifyPlotItem(41);
         }
         s.copiesX = keptCopiesX;

@@ -85,13 +85,6 @@ int32_t NothingIncluded();
 
 // ---- The dialog's items -----------------------------------------------------------
 
-// The plot dialog's item by id; null when the dialog or the item is absent.
-hostsdk::ItemRef PlotItem(int32_t id);
-// A user-changed notification to an item, when it exists.
-void NotifyPlotItem(int32_t id);
-
-// Shows a length or scale in a numeric item; nothing while nothing is included.
-void SetSpinItemFloat(hostsdk::ItemRef item, float value);
 // Computes nothingIncluded and enables the layout items.
 void UpdatePlotItemsEnabled();
 // Mode 1 takes the snapshot at open; any other mode resets to it. Both fill every item.

@@ -14,6 +14,7 @@
 #include "engine/model_capabilities.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/plot_button.h"
+#include "plotdialog/plot_items.h"
 #include "plotdialog/plot_layout.h"
 #include "shell/error_frames.h"
 #include "shell/localize.h"
