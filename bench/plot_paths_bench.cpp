@@ -21,6 +21,8 @@
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"
 #include "engine/plot_paths.h"
+#include "engine/plot_sort.h"
+#include "engine/rects.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -9,7 +9,7 @@
 #include "engine/model_capabilities.h"
 #include "plotdialog/plot_items.h"
 #include "plotdialog/plot_layout.h"
-#include "plotdialog/plot_services.h"
+#include "engine/tile_entries.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
