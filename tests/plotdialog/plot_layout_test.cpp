@@ -2,7 +2,8 @@
 // recalculation, linked scales, rotation, register-mark origins, the sheet and
 // 51 m limits, units, the sheet read from the plotter and the tiling mode,
 // with the plotted bounds given by the test instead of a document.
-#include "plotdialog/plot_layout.h"
+#include "plotdialog/layout_items.h"
+#include "plotdialog/layout_model.h"
 
 #include <cmath>
 #include <cstring>
