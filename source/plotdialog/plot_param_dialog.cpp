@@ -3,7 +3,7 @@
 // Divisions: item rows of layout 12; helpers; predicates and ranges; the
 // Plot button; the dialog's init; the cut-condition group; options and
 // ending; the preference keys.
-#include "plotdialog/plot_button.h"
+#include "plotdialog/plot_param_dialog.h"
 
 #include <cstdio>
 #include <cstring>
