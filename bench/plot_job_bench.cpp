@@ -9,13 +9,8 @@
 // takes every other byte.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -24,17 +19,19 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <utility>
 
+#include "bench_plugin.h"
 #include "document.h"
 #include "engine/artwork_analysis.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
-#include "shell/plugin_main.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/loopback_plotter.h"
 
 namespace plexant {
 namespace {
@@ -47,24 +44,7 @@ using Clock = std::chrono::steady_clock;
 // counts the rest; a connection that closes is done.
 class SinkPlotter {
 public:
-    SinkPlotter() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~SinkPlotter() {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
-        ::close(listener_);
-    }
-    int port() const { return port_; }
+    int port() const { return peer_.port(); }
 
     // Forgets the counts of earlier jobs.
     void Reset() {
@@ -83,62 +63,39 @@ public:
     }
 
 private:
-    void Serve() {
-        int client = -1;
+    void Serve(int client) {
         std::string pending;
-        std::vector<char> buffer(1 << 16);
-        while (running_) {
-            pollfd entries[2] = {{listener_, POLLIN, 0}, {client, POLLIN, 0}};
-            if (::poll(entries, client >= 0 ? 2 : 1, 5) <= 0) continue;
-            if (client >= 0 && (entries[1].revents & (POLLIN | POLLHUP)) != 0) {
-                const ssize_t n = ::read(client, buffer.data(), buffer.size());
-                if (n <= 0) {
-                    ::close(client);
-                    client = -1;
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    ++closed_;
-                    changed_.notify_all();
-                    continue;
+        peer_.ReadUntilClosed(client, [&](std::string_view chunk) {
+            const auto now = Clock::now();
+            // A query comes alone and waits for its reply; the job never starts with one.
+            if (pending.size() < 3) {
+                pending.append(chunk);
+                for (const auto& [text, reply] : kReplies) {
+                    if (pending != text) continue;
+                    pending.clear();
+                    if (::write(client, reply.data(), reply.size()) < 0) break;
+                    return;
                 }
-                const auto now = Clock::now();
-                // A query comes alone and waits for its reply; the job never starts with one.
-                bool query = false;
-                if (pending.size() < 3) {
-                    pending.append(buffer.data(), static_cast<size_t>(n));
-                    for (const auto& [text, reply] : kReplies) {
-                        if (pending != text) continue;
-                        query = true;
-                        pending.clear();
-                        if (::write(client, reply.data(), reply.size()) < 0) break;
-                    }
-                    if (query) continue;
-                    if (pending.size() >= 3) pending.assign(4, 'x');  // past the queries: job bytes
-                }
-                std::lock_guard<std::mutex> lock(mutex_);
-                bytes_ += query ? 0 : n;
-                lastByte_ = now;
-                continue;
+                if (pending.size() >= 3) pending.assign(4, 'x');  // past the queries: job bytes
             }
-            if (client < 0 && (entries[0].revents & POLLIN) != 0) {
-                client = ::accept(listener_, nullptr, nullptr);
-                pending.clear();
-            }
-        }
-        if (client >= 0) ::close(client);
+            std::lock_guard<std::mutex> lock(mutex_);
+            bytes_ += static_cast<long long>(chunk.size());
+            lastByte_ = now;
+        });
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++closed_;
+        changed_.notify_all();
     }
 
     inline static const std::pair<std::string, std::string> kReplies[] = {
         {"OI;", "7580B\r"}, {"ZI;", "ROVA-N V2.30\r"}, {"OH;", "0,0,400000,400000\r"}};
 
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> running_{true};
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable changed_;
     int closed_ = 0;
     long long bytes_ = 0;
     Clock::time_point lastByte_{};
+    testing::LoopbackPlotter peer_{[this](int client) { Serve(client); }};  // last: it uses the members above
 };
 
 SinkPlotter& Plotter() {
@@ -147,25 +104,6 @@ SinkPlotter& Plotter() {
 }
 
 // ---- The plug-in and the document ----------------------------------------------------------
-
-hostsdk::MessageData gMessage{};
-
-void StartPlugin() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char folder[] = "/tmp/plexant-bench-XXXXXX";
-    const std::string base = ::mkdtemp(folder);
-    ::setenv("PLEXANT_USER_DATA_DIR", (base + "/user").c_str(), 0);
-    ::setenv("PLEXHOST_CONFIG_DIR", (base + "/host").c_str(), 0);
-    standin::ResetHost();
-    standin::SetHostVersion(15, 0);
-    standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI15.so");
-    gMessage = standin::NewMessageData();
-    if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &gMessage) != 0)
-        std::fprintf(stderr, "plug-in start-up failed\n");
-    AcquireSuites(gMessage.basicSuite);
-}
 
 // n closed paths, squares and triangles of 5..40 pt, analysed into the plot
 // model; the layout one copy of the art's bounds.

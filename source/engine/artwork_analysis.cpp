@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "plotdialog/plot_services.h"
+#include "engine/rects.h"
+#include "engine/register_marks.h"
+#include "engine/tile_entries.h"
 #include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/error_frames.h"
@@ -429,16 +431,14 @@ int32_t FreeEntries(hostsdk::HostBlock* entries, int16_t* count, hostsdk::HostBl
     return first;
 }
 
-void UniteRect(hostsdk::RealRect* into, const hostsdk::RealRect& r, bool* any) {
-    if (!*any) {
-        *into = r;
-        *any = true;
+// The first rectangle taken as it is, the later ones united with it.
+void TakeOrUnite(hostsdk::RealRect* into, const hostsdk::RealRect& r, bool* any) {
+    if (*any) {
+        UniteRect(into, r);
         return;
     }
-    into->left = std::min(into->left, r.left);
-    into->right = std::max(into->right, r.right);
-    into->top = std::max(into->top, r.top);
-    into->bottom = std::min(into->bottom, r.bottom);
+    *into = r;
+    *any = true;
 }
 
 template <class Entry>
@@ -448,7 +448,7 @@ void UniteEntryGroups(const hostsdk::HostBlock block, int16_t count, hostsdk::Re
         if (entries[i].included == 0 && gSettings->originLock == 0) continue;
         hostsdk::RealRect r{};
         RaiseIfError(sAIArt->GetArtBounds(entries[i].group, &r));
-        UniteRect(bounds, r, any);
+        TakeOrUnite(bounds, r, any);
     }
 }
 

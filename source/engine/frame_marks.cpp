@@ -13,7 +13,8 @@
 #include "engine/plot_units.h"
 #include "engine/spool_replay.h"
 #include "engine/tool_commands.h"
-#include "plotdialog/plot_services.h"
+#include "engine/rects.h"
+#include "engine/tile_entries.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 

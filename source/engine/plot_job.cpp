@@ -17,7 +17,7 @@
 #include "engine/plot_paths.h"
 #include "engine/plot_transforms.h"
 #include "engine/plotter_queries.h"
-#include "plotdialog/plot_layout.h"
+#include "plotdialog/layout_model.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

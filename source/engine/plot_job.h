@@ -26,7 +26,7 @@ constexpr int32_t kTileLayoutCode = 9;
 int32_t RunPlot();
 
 // The layout of one tile before its pass: the plot dialog's
-// RecalcPlotLayout unless another procedure is set (null sets it back).
+// RecalcPlotLayout unless a test sets another procedure (null sets it back).
 using PlotLayoutProc = void (*)(int32_t code);
 void SetPlotLayoutProc(PlotLayoutProc proc);
 

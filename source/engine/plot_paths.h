@@ -2,25 +2,15 @@
 // groups on the job's plot layer (by layer, by colour or of the current
 // tile; in the flatbed frame-cut pass the register marks' line art or cross
 // marks), one PlotPathRecord is kept per path in gPlotJob.pathRecords, and
-// the records are put in plotting order: a serpentine band key, then inside
-// each band the nearest start point (roll-fed and other plotters) or the
-// enclosed paths first (flatbeds).
-//
-// The order is computed on values read once per record before the sort
-// (keys, lengths, first anchors, end points, bounds), since the sort only
-// permutes records: the band key pass is a stable sort, and the second pass
-// finds the exchanges of each step through a k-d tree over the band instead
-// of a linear scan, making exactly the exchanges the linear scan makes, ties
-// included (a nearest-start band whose exchange chains grow long goes on
-// with the scan itself, the cheaper way to the same order there).
+// the records are put in plotting order (engine/plot_sort.h): a serpentine
+// band key, then inside each band the nearest start point (roll-fed and
+// other plotters) or the enclosed paths first (flatbeds).
 //
 // Coordinates are sheet points (path points through the plot matrix) unless
 // said otherwise. A function returning an error code opens its own catch
 // point and returns the code of any failure raised inside it.
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "hostsdk/geometry_suites.h"
 #include "hostsdk/handles.h"
@@ -34,7 +24,6 @@ constexpr float kFlatbedBandWidth = 28.346457f;  // points: 10 mm bands on flatb
 constexpr float kRollBandWidth = 141.73228f;     // points: 50 mm bands on every other model
 constexpr float kCrossHalfSize = 28.3464565f;    // points: half the side of a frame-cut cross
 constexpr double kStartCornerAngle = 0.1745329;  // radians: a turn of at least 10 degrees is a corner
-constexpr int32_t kLengthOrderKey = 1000000;     // a band ordered by length instead of distance
 constexpr float kMarkPositionTolerance = 1.0f;   // points
 
 // Group indices other than a layer or colour entry's index.
@@ -106,42 +95,5 @@ int32_t PathSortKey(const hostsdk::RealMatrix& m, hostsdk::ArtHandle path);
 hostsdk::RealPoint PathEndPoint(hostsdk::RealPoint* out, const hostsdk::RealMatrix& m, const PlotPathRecord& record);
 // Distance from (x, y) to the record's first anchor (segment 0).
 float DistanceToPathStart(const hostsdk::RealMatrix& m, const PlotPathRecord& record, float x, float y);
-
-// ---- The order on values read once per record -------------------------------------
-
-// What the sort reads of one record.
-struct PlotSortEntry {
-    int32_t sortKey;
-    int32_t groupIndex;
-    double length;             // points
-    hostsdk::RealPoint start;  // first anchor on the sheet
-    hostsdk::RealPoint end;    // PathEndPoint
-    hostsdk::RealRect bounds;  // the host's bounds of the path (document points)
-};
-
-// The distance DistanceToPathStart answers, from the sheet point of the anchor.
-float SheetDistance(const hostsdk::RealPoint& anchor, float x, float y);
-// The host's rectangle-in-rectangle test, edges inclusive, on normalised rectangles.
-bool RectInsideRect(const hostsdk::RealRect& inner, const hostsdk::RealRect& outer);
-
-// Called once per outer step of the second pass with (step, steps); false
-// stops the pass (the user cancelled).
-using SortStepProc = std::function<bool(int32_t step, int32_t steps)>;
-
-// `order` holds indices into `entries`, position by position; each pass
-// permutes it. The band key pass: a stable sort by key over the whole list
-// (sortType 0) or inside each run of equal group index (sortType 1).
-void SortByBandKey(const std::vector<PlotSortEntry>& entries, int32_t sortType, std::vector<int32_t>* order);
-// The flatbed pass: for each position, every later path of its run (sortType
-// 1: of its group) whose bounds lie inside the current one's is exchanged
-// with it. False when cancelled.
-bool SortEnclosedFirst(const std::vector<PlotSortEntry>& entries, int32_t sortType, std::vector<int32_t>* order,
-                       const SortStepProc& step);
-// The pass of the other models: inside each band (equal key, and with
-// sortType 1 equal group), each later path that starts strictly nearer the
-// pen than the current one is exchanged with it; the pen then moves to the
-// end of the path placed. False when cancelled.
-bool SortNearestStart(const std::vector<PlotSortEntry>& entries, int32_t sortType, hostsdk::RealPoint pen,
-                      std::vector<int32_t>* order, const SortStepProc& step);
 
 }  // namespace plexant

@@ -178,7 +178,7 @@ void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) no
         sADMItem->ItemInvalidate(item);
         sADMItem->ItemNotify(gSettings->plotDialogItems[kPreviewItem], nullptr);
     });
-    if (code != 0 && code != UserCanceled) ReportError(code);
+    ReportUnlessCanceled(code);
 }
 
 void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {

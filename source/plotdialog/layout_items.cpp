@@ -1,14 +1,19 @@
-// The layout controls' notify procedures.
+// The layout controls: the layout shown in the items, and their notify
+// procedures.
 //
-// Divisions: helpers; pure rules (alignment, fit, build order); the numeric
-// edits; check boxes and buttons; tiles.
+// Divisions: helpers; showing the layout; rotation, frame, marks and unit;
+// sheet from the plotter; limits at open; tiling mode; fonts and sizes; the
+// numeric edits; check boxes and buttons; tiles.
 #include "plotdialog/layout_items.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/model_capabilities.h"
-#include "plotdialog/plot_layout.h"
-#include "plotdialog/plot_services.h"
+#include "engine/plotter_queries.h"
+#include "engine/tile_entries.h"
+#include "plotdialog/layout_model.h"
+#include "plotdialog/plot_items.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -21,37 +26,14 @@ namespace {
 
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
+using hostsdk::RealRect;
 
-constexpr float kAlignInset = 0.5669291615486145f;  // 0.2 mm kept from the sheet edges
+constexpr int32_t kUnitPercent = 6;
+constexpr int32_t kUnitNone = 0;
+constexpr int32_t kUnitPopupList = 162;
+
 constexpr int32_t kGroupShift = 30;                  // pixels the rotate and alignment group moves in tiled mode
 
-SettingsBlock& S() { return *gSettings; }
-
-bool IsUserChange(NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
-}
-
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
-}
-
-// The handler's frame: the default notification first, then the body
-// (only for user changes when asked), its failure reported.
-template <class Body>
-void Handle(ItemRef item, NotifierRef notifier, bool userChangesOnly, Body&& body) {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (userChangesOnly && !IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors(body));
-}
-
-void SetFloat(int32_t id, float value) { SetSpinItemFloat(PlotItem(id), value); }
-void Show(int32_t id, bool show) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-void Enable(int32_t id, bool enable) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-int32_t BoolOf(ItemRef item) { return sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0; }
 
 // No tile division is built into this build: the button says so.
 int32_t NoTileDivision(int32_t) { return FunctionNotSupport; }
@@ -59,6 +41,50 @@ TileDivisionProc tileDivision = nullptr;
 
 // The separation in force before tiles were made.
 int32_t separationBeforeTiles = 0;
+
+CuttingAreaProc cuttingAreaProc = nullptr;
+
+// The copies in force before the tiling mode forced 1 x 1.
+int32_t keptCopiesX = 1;
+int32_t keptCopiesY = 1;
+
+void SetMinFloat(int32_t id, float value) {
+    if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMinFloatValue(item, value);
+}
+void SetLimits(int32_t id, float min, float max) {
+    if (ItemRef item = PlotItem(id)) {
+        sADMItem->ItemSetMinFloatValue(item, min);
+        sADMItem->ItemSetMaxFloatValue(item, max);
+    }
+}
+void SetUnitsAndSteps(int32_t id, int32_t unit, float small, float large) {
+    if (ItemRef item = PlotItem(id)) {
+        sADMItem->ItemSetUnits(item, unit);
+        sADMItem->ItemSetSmallIncrement(item, small);
+        sADMItem->ItemSetLargeIncrement(item, large);
+    }
+}
+void SetPictures(int32_t id, int32_t normal, int32_t selected) {
+    if (ItemRef item = PlotItem(id)) {
+        sADMItem->ItemSetPictureID(item, normal);
+        sADMItem->ItemSetSelectedPictureID(item, selected);
+    }
+}
+// One radio of a group on, the others off.
+void SetRadioGroup(const int32_t* ids, const int32_t* values, int count, int32_t current) {
+    for (int i = 0; i < count; ++i) SetPlotItemBool(ids[i], values[i] == current);
+}
+
+void ShowTotals() {
+    SetPlotItemFloat(55, gSettings->totalWidth);
+    SetPlotItemFloat(57, gSettings->totalHeight);
+}
+
+// The size-of-one-copy items take no less than 1 % of the object.
+void SetSizeMinima() {
+    SetMinFloat(26, gSettings->selectionWidth / 100.0f);
+    SetMinFloat(28, gSettings->selectionHeight / 100.0f);
+}
 
 // Items 59 to 70 move below the tiling controls while tiles exist, and back.
 void ShiftPlotItemGroup(bool down) {
@@ -68,62 +94,345 @@ void ShiftPlotItemGroup(bool down) {
 
 }  // namespace
 
-// ---- Exported: pure rules -------------------------------------------------------------
+// ---- Exported: showing the layout ---------------------------------------------------------
 
-bool AlignedOrigin(int32_t buttonId, float* originX, float* originY) {
-    const int32_t place = buttonId - 61;
-    if (place < 0 || place > 8) return false;
-    const SettingsBlock& s = S();
-    const float fx = s.sheetWidth - s.totalWidth, fy = s.sheetHeight - s.totalHeight;
-    const bool left = s.originOnLeft != 0;
-    float x = 0, y = 0;
-    switch (place % 3) {
-        case 0: x = left ? 0 : fx; break;
-        case 1: x = fx / 2; break;
-        default: x = left ? fx : 0; break;
+void SetCuttingAreaProc(CuttingAreaProc proc) { cuttingAreaProc = proc; }
+
+void UpdatePlotItemsEnabled() {
+    SettingsBlock& s = *gSettings;
+    s.nothingIncluded = NothingIncluded();
+    const bool some = s.nothingIncluded == 0;
+    const bool marks = s.tomboState == 1;
+    EnablePlotItem(21, some && !marks);
+    EnablePlotItem(23, some && !marks);
+    const bool sizes = some && !marks && s.separation != 2;
+    for (int32_t id : {26, 28, 31, 33}) EnablePlotItem(id, sizes);
+    EnablePlotItem(48, some && !marks && IsMillingModel() == 0);
+    if (s.separation == 2) {
+        EnablePlotItem(169, false);
+        EnablePlotItem(170, false);
+    } else {
+        const int16_t mode = s.separation == 0 ? s.colorAssignMode : s.layerAssignMode;
+        EnablePlotItem(170, true);
+        EnablePlotItem(169, mode != 0 && some);
     }
-    switch (place / 3) {
-        case 0: y = fy; break;
-        case 1: y = fy / 2; break;
-        default: y = 0; break;
+    const bool frameItems = s.frame != 0 && some && !marks;
+    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, frameItems);
+    EnablePlotItem(9, some || IsTarnexFrameCutPass() != 0);
+    if (!some) {
+        for (int32_t id : {55, 57})
+            if (ItemRef item = PlotItem(id)) sADMItem->ItemSetFloatValue(item, 0);
     }
-    if (x != 0) x -= kAlignInset;
-    if (y != 0) y -= kAlignInset;
-    *originX = x;
-    *originY = y;
-    return true;
 }
 
-int32_t FitLayoutToSheet() {
-    SettingsBlock& s = S();
-    const float originX = s.originX, originY = s.originY, totalW = s.totalWidth, totalH = s.totalHeight,
-                scaleX = s.scaleX, scaleY = s.scaleY;
-    s.originX = s.originY = 0;
-    s.totalWidth = s.sheetWidth - kAlignInset;
-    RecalcPlotLayout(26);
-    if (s.scaleUnlinked != 0 || LayoutExceedsSheet()) {
-        s.totalHeight = s.sheetHeight - kAlignInset;
-        RecalcPlotLayout(28);
+namespace {
+
+void FillLayoutItems() {
+    SettingsBlock& s = *gSettings;
+    if (ItemRef zoom = PlotItem(186)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f%%", s.previewZoom * 100.0);
+        sADMItem->ItemSetText(zoom, text);
     }
-    if (LayoutExceedsSheet()) {
-        s.originX = originX, s.originY = originY, s.totalWidth = totalW, s.totalHeight = totalH;
-        s.scaleX = scaleX, s.scaleY = scaleY;
-        return FitErr;
+    if (ItemRef v = PlotItem(182)) sADMItem->ItemSetFloatValue(v, sADMItem->ItemGetMaxFloatValue(v));
+    if (ItemRef h = PlotItem(181))
+        sADMItem->ItemSetFloatValue(h, s.originOnLeft != 0 ? 0.0f : sADMItem->ItemGetMaxFloatValue(h));
+    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(174 + tool, s.previewTool == tool);
+    ShowPlotItem(3, LayoutExceedsSheet() && s.tomboState != 1);
+
+    SetPlotItemFloat(15, s.sheetWidth);
+    SetPlotItemFloat(17, s.sheetHeight);
+    SetPlotItemFloat(21, s.originX);
+    SetPlotItemFloat(23, s.originY);
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
+    SetPlotItemFloat(31, s.scaleX);
+    SetPlotItemFloat(33, s.scaleY);
+    SetPlotItemInt(39, s.copiesX);
+    SetPlotItemInt(41, s.copiesY);
+    SetPlotItemFloat(44, s.horizontalSpace);
+    SetPlotItemFloat(46, s.verticalSpace);
+    SetPlotItemBool(48, IsMillingModel() != 0 ? 0 : s.frame);
+    SetPlotItemFloat(50, s.frameMarginWidth);
+    SetPlotItemFloat(52, s.frameMarginHeight);
+    ShowTotals();
+    ShowPlotItem(34, s.scaleUnlinked == 0);
+    ShowPlotItem(35, s.scaleUnlinked == 0);
+    SetPlotItemBool(79, s.centerMark);
+    SetPlotItemBool(80, s.cornerMark);
+    SetPlotItemFloat(81, s.markSize);
+    SetPlotItemBool(75, s.mirror);
+    SetPlotItemBool(77, s.originLock);
+    SetPlotItemBool(76, s.scaleUnlinked);
+    if (PlotItem(83) != nullptr) FillPopup(s.plotDialog, 83, s.unit, kUnitPopupList, true);
+
+    SetPlotItemBool(91, s.tilShowSize);
+    EnablePlotItem(98, IsMillingModel() == 0);
+    SetPlotItemBool(98, s.tilMark);
+    SetPlotItemFloat(88, s.tileWidth);
+    SetPlotItemFloat(90, s.tileHeight);
+    SetPlotItemFloat(93, s.tilOverlap);
+    SetPlotItemInt(95, s.tilBuildOrder);
+    SetPlotItemFloat(99, s.tilMarkSize);
+    SetPlotItemFloat(101, s.tilCutMargin);
+    EnablePlotItem(99, s.tilMark != 0);
+
+    SetPlotItemBool(120, s.tomboIDAuthenticateMode);
+    static const int32_t repeatIds[] = {123, 124}, repeatValues[] = {0, 1};
+    SetRadioGroup(repeatIds, repeatValues, 2, s.tomboRepeatType);
+    SetPlotItemInt(127, s.tomboHazaiRepeat);
+    SetPlotItemInt(129, s.tomboWidthRepeat);
+    SetPlotItemInt(130, s.tomboHeightRepeat);
+    SetPlotItemInt(146, s.markRowIndex);
+    static const int32_t firstIds[] = {133, 134, 135, 136, 137}, secondIds[] = {139, 140, 141, 142, 143},
+                         searchValues[] = {1, 2, 3, 4, 5};
+    SetRadioGroup(firstIds, searchValues, 5, s.tomboFirstSearchType);
+    SetRadioGroup(secondIds, searchValues, 5, s.tomboSecondSearchType);
+    SetPlotItemBool(144, s.tomboSizeAdjust);
+    static const int32_t flatIds[] = {152, 153, 154, 155, 156, 157, 158}, flatValues[] = {1, 2, 5, 1, 2, 5, 5};
+    SetRadioGroup(flatIds, flatValues, 7, s.tomboTarnSearchType);
+    SetPlotItemBool(147, s.tomboReverseMode);
+    static const int32_t reverseIds[] = {148, 149, 150}, reverseValues[] = {0, 0, 1};
+    SetRadioGroup(reverseIds, reverseValues, 3, s.tomboReverseType);
+    EnablePlotItem(172, false);
+    const bool favourites = IsFlatbedCutterModel() != 0;
+    ShowPlotItem(169, favourites);
+    ShowPlotItem(170, favourites);
+    for (int32_t id : {164, 83, 48, 95, 160, 187}) NotifyPlotItem(id);
+}
+
+}  // namespace
+
+void SaveOrResetLayout(int32_t mode) {
+    if (mode == 1) {
+        TakeLayoutSnapshot();
+    } else {
+        // Leaving the tiling mode here: its kept copies must not come back
+        // over the 1 x 1 of the reset when the Layout tab is shown again.
+        keptCopiesX = keptCopiesY = 1;
+        ResetLayoutToSnapshot();
     }
+    FillLayoutItems();
+}
+
+// ---- Exported: rotation, frame, marks, unit ----------------------------------------------
+
+namespace {
+
+void ShowSizesAndScales() {
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
+    ShowTotals();
+    SetPlotItemFloat(31, gSettings->scaleX);
+    SetPlotItemFloat(33, gSettings->scaleY);
+}
+
+}  // namespace
+
+void RotateLayout(ItemRef item) {
+    ReportUnlessCanceled(CatchErrors([item] {
+        SettingsBlock& s = *gSettings;
+        const int32_t old = s.rotation;
+        const int32_t next = NextRotation(old);
+        if (next < 0) RaiseIfError(UnknownError);
+        s.rotation = next;
+        RecalcPlotLayout(59);
+        SetSizeMinima();
+        if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
+            s.rotation = old;
+            RecalcPlotLayout(59);
+            SetSizeMinima();
+        }
+        const int32_t step = s.rotation / 90;
+        if (item != nullptr) {
+            sADMItem->ItemSetPictureID(item, 328 + step);
+            sADMItem->ItemSetSelectedPictureID(item, 332 + step);
+        } else {
+            SetPictures(59, 328 + step, 332 + step);
+        }
+        ShowSizesAndScales();
+        NotifyPlotItem(180);
+    }));
+}
+
+void ApplyFrame(ItemRef item) {
+    SettingsBlock& s = *gSettings;
+    s.frame = item != nullptr ? sADMItem->ItemGetBooleanValue(item) : s.frame;
+    RecalcPlotLayout(48);
+    if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
+        if (item != nullptr) sADMItem->ItemSetBooleanValue(item, 0);
+        s.frame = 0;
+        RecalcPlotLayout(48);
+    }
+    const bool on = s.frame != 0;
+    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, on);
+    EnablePlotItem(81, on && (s.cornerMark != 0 || s.centerMark != 0));
+    ShowTotals();
+    ShowMarkSizeItems();
+    NotifyPlotItem(180);
+}
+
+void ShowMarkSizeItems() { ShowPlotItem(78, MarkSizeWarningShown()); }
+
+void ApplyUnit(ItemRef item) {
+    SettingsBlock& s = *gSettings;
+    if (item != nullptr) {
+        char text[256] = {};
+        sADMItem->ItemGetText(item, text, sizeof text);
+        std::snprintf(s.unit, sizeof s.unit, "%s", KeyForText("[DIALOG_COMMON]", text));
+    }
+    const UnitSteps steps = UnitStepsFor(s.unit);
+    for (int32_t id : {15, 17, 21, 23, 26, 28, 55, 57, 88, 90})
+        SetUnitsAndSteps(id, steps.unitCode, steps.sizeSmall, steps.sizeLarge);
+    for (int32_t id : {50, 52, 44, 46, 81, 93, 99, 101})
+        SetUnitsAndSteps(id, steps.unitCode, steps.fineSmall, steps.fineLarge);
+    UpdatePlotItemsEnabled();
+    if (ItemRef tileMark = PlotItem(99)) sADMItem->ItemEnable(tileMark, sADMItem->ItemIsEnabled(tileMark));
+    NotifyPlotItem(179);
+    NotifyPlotItem(178);
+}
+
+// ---- Exported: sheet from the plotter -----------------------------------------------------
+
+int32_t ReadSheetSizeFromPlotter(ItemRef) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const int32_t code = cuttingAreaProc != nullptr ? cuttingAreaProc(&x1, &y1, &x2, &y2)
+                                                    : QueryCuttingArea(&x1, &y1, &x2, &y2);
+    if (code != 0) {
+        ShowPlotItem(4, true);
+        return code;
+    }
+    if (x2 < x1 || y2 < y1) RaiseIfError(UnknownError);
+    SettingsBlock& s = *gSettings;
+    // Within what the sheet items accept: 1 cm to 51 m.
+    auto clamp = [](double v) {
+        return static_cast<float>(v < kCentimetrePt ? kCentimetrePt : v > kMaxPlotLength ? kMaxPlotLength : v);
+    };
+    s.sheetWidth = clamp(x2 - x1);
+    s.sheetHeight = clamp(y2 - y1);
+    SetPlotItemFloat(15, s.sheetWidth);
+    SetPlotItemFloat(17, s.sheetHeight);
+    NotifyPlotItem(180);
+    NotifyPlotItem(179);
+    NotifyPlotItem(178);
+    ShowPlotItem(4, false);
     return 0;
 }
 
-int32_t BuildOrderPicture(int32_t order) { return order >= 0 && order <= 6 ? 210 + order : 217; }
+// ---- Exported: limits at open ---------------------------------------------------------------
+
+void InitPlotItemLimits() {
+    SettingsBlock& s = *gSettings;
+    SetLimits(15, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(17, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(21, -kItemLengthMaxPt, kItemLengthMaxPt);
+    SetLimits(23, -kItemLengthMaxPt, kItemLengthMaxPt);
+    SetLimits(26, s.selectionWidth / 100.0f, kItemLengthMaxPt);
+    SetLimits(28, s.selectionHeight / 100.0f, kItemLengthMaxPt);
+    for (int32_t id : {31, 33}) {
+        SetLimits(id, 1, 10000000);
+        if (ItemRef item = PlotItem(id)) sADMItem->ItemSetUnits(item, kUnitPercent);
+    }
+    auto integer = [](int32_t id, int32_t min, int32_t max) {
+        if (ItemRef item = PlotItem(id)) {
+            sADMItem->ItemSetUnits(item, kUnitNone);
+            sADMItem->ItemSetPrecision(item, 0);
+            sADMItem->ItemSetMinIntValue(item, min);
+            sADMItem->ItemSetMaxIntValue(item, max);
+            sADMItem->ItemSetMinFloatValue(item, static_cast<float>(min));
+            sADMItem->ItemSetMaxFloatValue(item, static_cast<float>(max));
+        }
+    };
+    integer(39, 1, 5100);
+    integer(41, 1, 5100);
+    SetLimits(44, 0, kItemLengthMaxPt);
+    SetLimits(46, 0, kItemLengthMaxPt);
+    SetLimits(50, 0, kFrameMarginMaxPt);
+    SetLimits(52, 0, kFrameMarginMaxPt);
+    for (int32_t id : {55, 57})
+        if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMaxFloatValue(item, kItemLengthMaxPt);
+    SetLimits(81, kMarkSizeMinPt, kMarkSizeMaxPt);
+    SetLimits(88, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(90, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(93, 0, kMarkSizeMaxPt);
+    if (ItemRef item = PlotItem(95)) {
+        sADMItem->ItemSetUnits(item, kUnitNone);
+        SetLimits(95, 0, 7);
+    }
+    SetLimits(99, kMarkSizeMinPt, kMarkSizeMaxPt);
+    SetLimits(101, 0, kItemLengthMaxPt);
+    integer(127, 1, 99);
+    const int32_t repeats = IsRollFedModel() != 0 ? 9999 : 99;
+    integer(129, 1, repeats);
+    integer(130, 1, repeats);
+    integer(146, 1, 5);
+    const float paneW = static_cast<float>(s.previewPaneWidth), paneH = static_cast<float>(s.previewPaneHeight);
+    if (ItemRef h = PlotItem(181)) {
+        SetLimits(181, 0, kMaxPlotLength - paneW);
+        sADMItem->ItemSetSmallIncrement(h, paneW / 30);
+        sADMItem->ItemSetLargeIncrement(h, paneW / 2);
+    }
+    if (ItemRef v = PlotItem(182)) {
+        SetLimits(182, 0, kMaxPlotLength - paneH);
+        sADMItem->ItemSetSmallIncrement(v, paneH / 30);
+        sADMItem->ItemSetLargeIncrement(v, paneH / 2);
+    }
+}
+
+// ---- Exported: tiling mode ----------------------------------------------------------------
+
+void UpdateTilingMode() {
+    SettingsBlock& s = *gSettings;
+    if (s.layoutTab == 1 && s.tomboState == 0) {
+        s.tomboState = 2;
+        keptCopiesX = s.copiesX;
+        keptCopiesY = s.copiesY;
+        // Through the items, as the user would, so that the totals follow.
+        if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
+            SetPlotItemInt(39, 1);
+            NotifyPlotItem(39);
+            SetPlotItemInt(41, 1);
+            NotifyPlotItem(41);
+        }
+        s.copiesX = s.copiesY = 1;
+        RecalcPlotLayout(39);
+        RecalcPlotLayout(41);
+        const bool none = s.nothingIncluded != 0;
+        s.tileWidth = (none ? s.sheetWidth : s.totalWidth) * 2.0f / 3.0f;
+        s.tileHeight = (none ? s.sheetHeight : s.totalHeight) * 2.0f / 3.0f;
+        SetPlotItemFloat(88, s.tileWidth);
+        SetPlotItemFloat(90, s.tileHeight);
+        SetPlotItemBool(85, 1);
+        SetPlotItemBool(86, 0);
+        NotifyPlotItem(85);
+    } else if (s.layoutTab != 1 && s.tomboState == 2) {
+        s.tomboState = 0;
+        if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
+            SetPlotItemInt(39, keptCopiesX);
+            NotifyPlotItem(39);
+            SetPlotItemInt(41, keptCopiesY);
+            NotifyPlotItem(41);
+        }
+        s.copiesX = keptCopiesX;
+        s.copiesY = keptCopiesY;
+        RecalcPlotLayout(39);
+        RecalcPlotLayout(41);
+        ShowTotals();
+        NotifyPlotItem(180);
+    }
+}
+
+// ---- Exported: fonts and sizes ---------------------------------------------------------------
 
 void SetTileDivisionProc(TileDivisionProc proc) { tileDivision = proc; }
 
 void ShowLayoutSizes() {
-    SetFloat(26, SingleWidth());
-    SetFloat(28, SingleHeight());
-    SetFloat(55, S().totalWidth);
-    SetFloat(57, S().totalHeight);
-    SetFloat(31, S().scaleX);
-    SetFloat(33, S().scaleY);
+    SetPlotItemFloat(26, SingleWidth());
+    SetPlotItemFloat(28, SingleHeight());
+    SetPlotItemFloat(55, gSettings->totalWidth);
+    SetPlotItemFloat(57, gSettings->totalHeight);
+    SetPlotItemFloat(31, gSettings->scaleX);
+    SetPlotItemFloat(33, gSettings->scaleY);
 }
 
 void SetSpinChildFont(ItemRef item, int32_t child) {
@@ -140,8 +449,8 @@ void SetSpinChildFonts() {
 // ---- Exported: the numeric edits ---------------------------------------------------------
 
 void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
         const float value = sADMItem->ItemGetFloatValue(item);
         // Stores the value; an unchanged one ends the handler quietly.
@@ -186,17 +495,17 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
             return false;
         };
         if (among({28, 31, 33, 39, 44, 50, 99, 101})) {
-            SetFloat(26, SingleWidth());
-            SetFloat(55, s.totalWidth);
-            SetFloat(57, s.totalHeight);
+            SetPlotItemFloat(26, SingleWidth());
+            SetPlotItemFloat(55, s.totalWidth);
+            SetPlotItemFloat(57, s.totalHeight);
         }
         if (among({26, 31, 33, 41, 46, 52})) {
-            SetFloat(28, SingleHeight());
-            SetFloat(57, s.totalHeight);
-            SetFloat(55, s.totalWidth);
+            SetPlotItemFloat(28, SingleHeight());
+            SetPlotItemFloat(57, s.totalHeight);
+            SetPlotItemFloat(55, s.totalWidth);
         }
-        if (among({26, 28, 33})) SetFloat(31, s.scaleX);
-        if (among({26, 28, 31})) SetFloat(33, s.scaleY);
+        if (among({26, 28, 33})) SetPlotItemFloat(31, s.scaleX);
+        if (among({26, 28, 31})) SetPlotItemFloat(33, s.scaleY);
         NotifyPlotItem(180);
     });
 }
@@ -204,100 +513,100 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: check boxes and buttons ------------------------------------------------------
 
 void OnMirrorNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        S().mirror = BoolOf(item);
+    HandleItemNotify(item, notifier, false, [item] {
+        gSettings->mirror = ItemBool(item);
         NotifyPlotItem(180);
     });
 }
 
 void OnOriginLockNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.originLock = BoolOf(item);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.originLock = ItemBool(item);
         RecalcPlotLayout(77);
         if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
             sADMItem->ItemSetBooleanValue(item, 0);
             s.originLock = 0;
             RecalcPlotLayout(77);
         }
-        SetFloat(26, SingleWidth());
-        SetFloat(28, SingleHeight());
-        SetFloat(55, s.totalWidth);
-        SetFloat(57, s.totalHeight);
+        SetPlotItemFloat(26, SingleWidth());
+        SetPlotItemFloat(28, SingleHeight());
+        SetPlotItemFloat(55, s.totalWidth);
+        SetPlotItemFloat(57, s.totalHeight);
         NotifyPlotItem(180);
     });
 }
 
 void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.scaleUnlinked = BoolOf(item);
-        Show(34, s.scaleUnlinked == 0);
-        Show(35, s.scaleUnlinked == 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.scaleUnlinked = ItemBool(item);
+        ShowPlotItem(34, s.scaleUnlinked == 0);
+        ShowPlotItem(35, s.scaleUnlinked == 0);
         if (s.scaleUnlinked == 0 && s.scaleY != 0) s.scaleRatio = s.scaleX / s.scaleY;
     });
 }
 
 void OnFrameNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] { ApplyFrame(item); });
+    HandleItemNotify(item, notifier, false, [item] { ApplyFrame(item); });
 }
 
 void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        if (sADMItem->ItemGetID(item) == 79) s.centerMark = BoolOf(item);
-        else s.cornerMark = BoolOf(item);
-        Enable(81, s.centerMark != 0 || s.cornerMark != 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        if (sADMItem->ItemGetID(item) == 79) s.centerMark = ItemBool(item);
+        else s.cornerMark = ItemBool(item);
+        EnablePlotItem(81, s.centerMark != 0 || s.cornerMark != 0);
         ShowMarkSizeItems();
         NotifyPlotItem(180);
     });
 }
 
 void OnUnitNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] { ApplyUnit(item); });
+    HandleItemNotify(item, notifier, false, [item] { ApplyUnit(item); });
 }
 
 void OnRotateNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] { RotateLayout(item); });
+    HandleItemNotify(item, notifier, true, [item] { RotateLayout(item); });
 }
 
 void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         if (!AlignedOrigin(sADMItem->ItemGetID(item), &s.originX, &s.originY)) RaiseIfError(UnknownError);
-        SetFloat(21, s.originX);
-        SetFloat(23, s.originY);
+        SetPlotItemFloat(21, s.originX);
+        SetPlotItemFloat(23, s.originY);
         NotifyPlotItem(180);
     });
 }
 
 void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [] {
+    HandleItemNotify(item, notifier, true, [] {
         RaiseIfError(FitLayoutToSheet());
         ShowLayoutSizes();
-        SetFloat(21, S().originX);
-        SetFloat(23, S().originY);
+        SetPlotItemFloat(21, gSettings->originX);
+        SetPlotItemFloat(23, gSettings->originY);
         NotifyPlotItem(180);
     });
 }
 
 void OnResetLayoutNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [] { SaveOrResetLayout(0); });
+    HandleItemNotify(item, notifier, false, [] { SaveOrResetLayout(0); });
 }
 
 void OnReadSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] { RaiseIfError(ReadSheetSizeFromPlotter(item)); });
+    HandleItemNotify(item, notifier, true, [item] { RaiseIfError(ReadSheetSizeFromPlotter(item)); });
 }
 
 void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, true, [item] {
+    HandleItemNotify(item, notifier, true, [item] {
         switch (sADMItem->ItemGetID(item)) {
             case 3: ShowCaution(0); break;
             case 78: ShowCaution(18); break;
             case 4:
                 if (AskCaution(1)) {
                     const int32_t code = ReadSheetSizeFromPlotter(item);
-                    if (S().plotDialog != nullptr) sADMDialog->DialogUpdate(S().plotDialog);
+                    if (gSettings->plotDialog != nullptr) sADMDialog->DialogUpdate(gSettings->plotDialog);
                     RaiseIfError(code);
                 }
                 break;
@@ -309,20 +618,20 @@ void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: tiles -------------------------------------------------------------------------
 
 void OnTileMarkNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
-        s.tilMark = BoolOf(item);
-        Enable(99, s.tilMark != 0);
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        s.tilMark = ItemBool(item);
+        EnablePlotItem(99, s.tilMark != 0);
         RecalcPlotLayout(98);
-        SetFloat(55, s.totalWidth);
-        SetFloat(57, s.totalHeight);
+        SetPlotItemFloat(55, s.totalWidth);
+        SetPlotItemFloat(57, s.totalHeight);
         NotifyPlotItem(180);
     });
 }
 
 void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, false, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
         s.tilBuildOrder = sADMItem->ItemGetIntValue(item);
         if (ItemRef picture = PlotItem(96)) sADMItem->ItemSetPictureID(picture, BuildOrderPicture(s.tilBuildOrder));
         NotifyPlotItem(180);
@@ -331,7 +640,7 @@ void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const int16_t mode = s.tomboState;
     const int32_t code = CatchErrors([&s, mode] {
         if (mode == 2) {
@@ -358,15 +667,15 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void UpdateTileButtons() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const bool noTiles = s.tomboState == 2, tiled = s.tomboState == 3;
     if (ItemRef button = PlotItem(84))
         sADMItem->ItemSetText(button, Localize(noTiles ? "<kTileMakeButton>" : "<kCancelButton>"));
-    for (int32_t id = 85; id <= 96; ++id) Show(id, noTiles);
-    for (int32_t id = 98; id <= 101; ++id) Show(id, tiled);
-    for (int32_t id = 59; id <= 70; ++id) Show(id, tiled);
+    for (int32_t id = 85; id <= 96; ++id) ShowPlotItem(id, noTiles);
+    for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, tiled);
+    for (int32_t id = 59; id <= 70; ++id) ShowPlotItem(id, tiled);
     ShiftPlotItemGroup(tiled);
-    for (int32_t id : {26, 28, 31, 33, 175, 5}) Enable(id, noTiles);
+    for (int32_t id : {26, 28, 31, 33, 175, 5}) EnablePlotItem(id, noTiles);
     if (tiled && s.previewTool == 1) {
         if (ItemRef layoutTool = PlotItem(174)) sADMItem->ItemSetBooleanValue(layoutTool, 1);
         if (ItemRef selectTool = PlotItem(175)) sADMItem->ItemSetBooleanValue(selectTool, 0);

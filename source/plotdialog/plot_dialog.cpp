@@ -1,9 +1,8 @@
 // The plot dialog frame.
 //
-// Divisions: item rows of layouts 0, 1 and 2; building and laying out the
-// rows; pure rules (origin side, model picture, bounds, grip); the state at
-// open; the init steps; procedures of the frame (tabs, setting, Close, grip);
-// the plot commands.
+// Divisions: item rows of layouts 0, 1 and 2; pure rules (origin side,
+// model picture, bounds, grip); the state at open; the init steps;
+// procedures of the frame (tabs, setting, Close, grip); the plot commands.
 #include "plotdialog/plot_dialog.h"
 
 #include <algorithm>
@@ -12,11 +11,11 @@
 
 #include "engine/artwork_analysis.h"
 #include "engine/model_capabilities.h"
-#include "engine/plot_job.h"
 #include "plotdialog/dialog_painters.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/plot_button.h"
-#include "plotdialog/plot_layout.h"
+#include "plotdialog/layout_model.h"
+#include "plotdialog/plot_items.h"
+#include "plotdialog/plot_param_dialog.h"
 #include "setup/setup_dialog.h"
 #include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
@@ -261,79 +260,21 @@ const DialogItemRow kLayout2Rows[] = {
 };
 #undef SIZE_ROW
 
-// ---- Building and laying out the rows ---------------------------------------------------
-
-bool IsType(const char* type, const char* name) { return std::strcmp(type, name) == 0; }
-
-// Creates the rows' items as the dialog builder does for its own layouts.
-void BuildRows(DialogRef dialog, const DialogItemRow* rows) {
-    for (const DialogItemRow* row = rows; row->id != -1; ++row) {
-        const IntRect rect{row->left, row->top, row->left + row->width, row->top + row->height};
-        ItemRef item = sADMDialog->DialogCreateItem(dialog, row->id, row->type, &rect, nullptr, nullptr);
-        if (item == nullptr) RaiseIfError(UnknownError);
-        sADMItem->ItemSetBoundsRect(item, &rect);
-        const char* type = row->type;
-        if (IsType(type, kStatic) || IsType(type, kButton) || IsType(type, kCheck) || IsType(type, kRadio)) {
-            sADMItem->ItemSetText(item, Localize(row->textKey));
-            sADMItem->ItemSetJustify(item, row->option);
-        } else if (IsType(type, kPicture) || IsType(type, kPictureButton) || IsType(type, kPictureRadio)) {
-            sADMItem->ItemSetPictureID(item, row->option);
-            sADMItem->ItemSetSelectedPictureID(item, row->option);
-            sADMItem->ItemSetDisabledPictureID(item, row->option);
-            if (row->textKey[0] != '\0') sADMItem->ItemSetTipString(item, Localize(row->textKey));
-        }
-        FitItemToText(item, type, row->fitFlags);
-    }
-}
-
-void RelayoutRows(DialogRef dialog, const DialogItemRow* rows, IntPoint delta) {
-    for (const DialogItemRow* row = rows; row->id != -1; ++row) {
-        ItemRef item = sADMDialog->DialogGetItem(dialog, row->id);
-        if (item == nullptr) continue;
-        const IntRect rect = AnchoredRect(*row, delta.h, delta.v);
-        sADMItem->ItemSetBoundsRect(item, &rect);
-        FitItemToText(item, row->type, row->fitFlags);
-    }
-}
-
-SettingsBlock& S() { return *gSettings; }
-
-ItemRef Item(int32_t id) { return PlotItem(id); }
-
-void Show(int32_t id, bool show) {
-    if (ItemRef item = Item(id)) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-void Enable(int32_t id, bool enable) {
-    if (ItemRef item = Item(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-
-bool IsUserChange(NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
-}
-
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
-}
-
 // The separation tab strip's notification: the list and the layout follow
 // the separation chosen.
 void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors([item] {
+    HandleItemNotify(item, notifier, true, [item] {
         UpdatePlotItemsEnabled();
         RecalcPlotLayout(164);
         ShowLayoutSizes();
         sADMItem->ItemInvalidate(item);
         NotifyPlotItem(180);
-    }));
+    });
 }
 
 // The layout tab strip's notification: the page of the chosen tab.
 void OnLayoutTabNotify(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors([item] { ShowItemsForLayoutTab(item); }));
+    HandleItemNotify(item, notifier, true, [item] { ShowItemsForLayoutTab(item); });
 }
 
 // The models whose pictures are named.
@@ -358,7 +299,7 @@ int32_t initFailure = 0;
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
 void ReleasePlotModelBlocks() {
-    CollectedArtwork& m = S().collected;
+    CollectedArtwork& m = gSettings->collected;
     auto releaseItems = [](auto* entries, int16_t count) {
         for (int16_t i = 0; i < count && entries != nullptr; ++i) {
             FreeBlock(entries[i].items);
@@ -390,10 +331,10 @@ const DialogItemRow* PlotDialogRows(int32_t layout) {
     }
 }
 
-int32_t PlotPreviewLayout() { return S().originOnLeft != 0 ? 0 : 1; }
+int32_t PlotPreviewLayout() { return gSettings->originOnLeft != 0 ? 0 : 1; }
 
 int32_t OriginOnLeftForModel(const char* modelKey) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     char saved[sizeof s.plotter];
     std::memcpy(saved, s.plotter, sizeof saved);
     std::snprintf(s.plotter, sizeof s.plotter, "%s", modelKey);
@@ -429,7 +370,7 @@ IntPoint GripClientSize(IntPoint start, int32_t dx, int32_t dy) {
 // ---- Exported: the state at open --------------------------------------------------------------
 
 void ResetPlotDialogState() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.scaleX = s.scaleY = 100;
     s.copiesX = s.copiesY = 1;
     s.scaleUnlinked = 0;
@@ -472,14 +413,14 @@ void ResetPlotDialogState() {
 // ---- Exported: the init steps -----------------------------------------------------------------
 
 void CachePlotDialogItems() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.plotDialogItems[0] = nullptr;
     for (int32_t id = 1; id <= kPlotDialogItemCount; ++id)
         s.plotDialogItems[id] = sADMDialog->DialogGetItem(s.plotDialog, id);
 }
 
 void RestorePlotDialogBounds() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     hostsdk::DialogRect work{};
     const IntPoint topLeft{s.dialogBounds.left, s.dialogBounds.top};
     const IntPoint bottomRight{s.dialogBounds.right, s.dialogBounds.bottom};
@@ -491,7 +432,7 @@ void RestorePlotDialogBounds() {
 }
 
 void LayoutPlotDialogItems() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     hostsdk::DialogRect local{};
     sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
     const IntPoint extra{local.right - local.left - kPlotDialogWidth, local.bottom - local.top - kPlotDialogHeight};
@@ -509,8 +450,8 @@ void SetPlotDialogCaption(DialogRef dialog) {
 }
 
 void SetModelPicture() {
-    if (ItemRef name = Item(191)) sADMItem->ItemSetText(name, Localize(S().plotter));
-    if (ItemRef picture = Item(192)) sADMItem->ItemSetPictureID(picture, ModelPictureFor(S().plotter));
+    if (ItemRef name = PlotItem(191)) sADMItem->ItemSetText(name, Localize(gSettings->plotter));
+    if (ItemRef picture = PlotItem(192)) sADMItem->ItemSetPictureID(picture, ModelPictureFor(gSettings->plotter));
 }
 
 void SetPlotDialogPictures() {
@@ -523,7 +464,7 @@ void SetPlotDialogPictures() {
         {170, 482, 483, 484}, {9, 336, 337, 338},   {11, 345, 346, 347}, {7, 339, 340, 341}, {5, 342, 343, 344},
     };
     auto set = [](int32_t id, int32_t normal, int32_t selected, int32_t disabled) {
-        ItemRef item = Item(id);
+        ItemRef item = PlotItem(id);
         if (item == nullptr) return;
         sADMItem->ItemSetPictureID(item, normal);
         sADMItem->ItemSetSelectedPictureID(item, selected);
@@ -535,34 +476,34 @@ void SetPlotDialogPictures() {
 }
 
 void FillUnitAndZoomPopups() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     RaiseIfError(FillPopup(s.plotDialog, 83, s.unit, 162, true));
     RaiseIfError(FillPopup(s.plotDialog, 186, "100%", 166, true));
 }
 
 void SelectPreviewToolButton() {
     for (int32_t tool = 0; tool < 4; ++tool)
-        if (ItemRef item = Item(174 + tool)) sADMItem->ItemSetBooleanValue(item, S().previewTool == tool ? 1 : 0);
+        if (ItemRef item = PlotItem(174 + tool)) sADMItem->ItemSetBooleanValue(item, gSettings->previewTool == tool ? 1 : 0);
 }
 
 void ApplyInitialSheetSize() {
-    if (S().sheetRead != 0)
-        CatchErrors([] { ReadSheetSizeFromPlotter(Item(4)); });
+    if (gSettings->sheetRead != 0)
+        CatchErrors([] { ReadSheetSizeFromPlotter(PlotItem(4)); });
     else
-        Show(4, true);
+        ShowPlotItem(4, true);
 }
 
 void InstallPlotDialogProcs() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     sADMDialog->DialogSetDrawProc(s.plotDialog, DrawPlotDialogBanner);
     auto notify = [](int32_t id, hostsdk::ItemNotifyProc proc) {
-        if (ItemRef item = Item(id)) sADMItem->ItemSetNotifyProc(item, proc);
+        if (ItemRef item = PlotItem(id)) sADMItem->ItemSetNotifyProc(item, proc);
     };
     auto draw = [](int32_t id, hostsdk::ItemDrawProc proc) {
-        if (ItemRef item = Item(id)) sADMItem->ItemSetDrawProc(item, proc);
+        if (ItemRef item = PlotItem(id)) sADMItem->ItemSetDrawProc(item, proc);
     };
     auto track = [](int32_t id, hostsdk::ItemTrackProc proc, int32_t mask) {
-        if (ItemRef item = Item(id)) {
+        if (ItemRef item = PlotItem(id)) {
             sADMItem->ItemSetTrackProc(item, proc);
             sADMItem->ItemSetMask(item, mask);
         }
@@ -577,7 +518,7 @@ void InstallPlotDialogProcs() {
     notify(5, OnResetLayoutNotify);
     for (int32_t id : {3, 4, 78}) {
         notify(id, OnSheetWarningNotify);
-        if (ItemRef item = Item(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
+        if (ItemRef item = PlotItem(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
     }
     for (int32_t id : {15, 17, 21, 23, 26, 28, 31, 33, 39, 41, 44, 46, 50, 52, 81, 93, 99, 101})
         notify(id, OnLayoutValueNotify);
@@ -610,12 +551,12 @@ void InstallPlotDialogProcs() {
 
 hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
     initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         s.plotDialog = dialog;
         BuildDialog(dialog, PlotPreviewLayout());
-        BuildRows(dialog, PlotDialogRows(PlotPreviewLayout()));
+        CreateRowItems(dialog, PlotDialogRows(PlotPreviewLayout()));
         BuildDialog(dialog, 2);
-        BuildRows(dialog, kLayout2Rows);
+        CreateRowItems(dialog, kLayout2Rows);
         CachePlotDialogItems();
         SetSpinChildFonts();
         RestorePlotDialogBounds();
@@ -623,7 +564,7 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         SetModelPicture();
         sADMDialog->DialogSetDefaultItemID(dialog, 0);
         sADMDialog->DialogSetCancelItemID(dialog, 0);
-        Show(1, false);
+        ShowPlotItem(1, false);
         SetPlotDialogCaption(dialog);
         UpdatePlotItemsEnabled();
         InstallPlotDialogProcs();
@@ -638,7 +579,7 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         else if (std::strcmp(s.initDispType, "<kInitDispSheetWidthRadio>") == 0) NotifyPlotItem(184);
         else if (std::strcmp(s.initDispType, "<kInitDispObjectSizeRadio>") == 0) NotifyPlotItem(185);
         s.initialZoomFactor = s.previewZoom;
-        if (ItemRef focus = Item(2)) sADMItem->ItemActivate(focus);
+        if (ItemRef focus = PlotItem(2)) sADMItem->ItemActivate(focus);
     });
     if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
     return initFailure;
@@ -647,20 +588,20 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
 // ---- Exported: procedures of the frame --------------------------------------------------------
 
 void ShowItemsForLayoutTab(ItemRef tabStrip) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     UpdateTilingMode();
     const bool layout = s.layoutTab == 0, tiling = s.layoutTab == 1, marks = s.layoutTab == 2;
-    for (int32_t id = 59; id <= 77; ++id) Show(id, layout);
-    for (int32_t id = 79; id <= 83; ++id) Show(id, layout);
+    for (int32_t id = 59; id <= 77; ++id) ShowPlotItem(id, layout);
+    for (int32_t id = 79; id <= 83; ++id) ShowPlotItem(id, layout);
     if (layout) ShowMarkSizeItems();
-    else Show(78, false);
+    else ShowPlotItem(78, false);
     const bool noTiles = tiling && s.tomboState == 2;
-    for (int32_t id : {85, 86, 87, 88, 89, 90, 91, 95, 96}) Show(id, noTiles);
-    for (int32_t id : {84, 92, 93, 94, 97}) Show(id, tiling);
-    for (int32_t id = 98; id <= 101; ++id) Show(id, false);
-    for (int32_t id : {39, 41, 44, 46}) Enable(id, !tiling);
-    Show(102, marks);
-    for (int32_t id = 103; id <= 159; ++id) Show(id, false);
+    for (int32_t id : {85, 86, 87, 88, 89, 90, 91, 95, 96}) ShowPlotItem(id, noTiles);
+    for (int32_t id : {84, 92, 93, 94, 97}) ShowPlotItem(id, tiling);
+    for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, false);
+    for (int32_t id : {39, 41, 44, 46}) EnablePlotItem(id, !tiling);
+    ShowPlotItem(102, marks);
+    for (int32_t id = 103; id <= 159; ++id) ShowPlotItem(id, false);
     if (tabStrip != nullptr) sADMItem->ItemInvalidate(tabStrip);
 }
 
@@ -669,7 +610,7 @@ namespace {
 // The keys the plot dialog stores when it ends, in their order; the bounds
 // are first taken from the dialog while it is still there.
 int32_t StorePlotDialogKeys() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     return CatchErrors([&s] {
         RaiseIfError(PutStringPref("Unit", s.unit));
         RaiseIfError(PutBoolPref("Frame", s.frame));
@@ -712,28 +653,26 @@ int32_t StorePlotDialogKeys() {
 
 void ClosePlotDialog(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     if (s.plotDialog != nullptr) sADMDialog->DialogEndModal(s.plotDialog, kCloseItem);
     ReportUnlessCanceled(StorePlotDialogKeys());
 }
 
 void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors([] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [] {
+        SettingsBlock& s = *gSettings;
         s.setupTab = 1;
         const int32_t result = sADMDialog->DialogModal(s.pluginRef, "Plexant Setting Dialog", 16003, 0,
                                                        InitSetupDialog, reinterpret_cast<void*>(intptr_t{2}));
         if (result == 1) ApplyInitialSheetSize();
-    }));
+    });
 }
 
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     static IntPoint pressAt{};
     static IntPoint startSize{};
     static bool pressed = false;  // a drag counts only from a press on the grip
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
     IntPoint p{};
@@ -760,7 +699,7 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     RelayoutRows(s.plotDialog, PlotDialogRows(PlotPreviewLayout()), extra);
     RelayoutRows(s.plotDialog, kLayout2Rows, extra);
     auto ranges = [](int32_t id, float pane) {
-        if (ItemRef bar = Item(id)) {
+        if (ItemRef bar = PlotItem(id)) {
             sADMItem->ItemSetMaxFloatValue(bar, kMaxPlotLength - pane);
             sADMItem->ItemSetSmallIncrement(bar, pane / 30);
             sADMItem->ItemSetLargeIncrement(bar, pane / 2);
@@ -777,10 +716,9 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
 // ---- Exported: the plot commands ----------------------------------------------------------------
 
 int32_t OpenPlotDialog(int32_t mode) {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     hostsdk::ArtSetHandle set = nullptr;
     bool haveSet = false;
-    SetPlotLayoutProc(RecalcPlotLayout);
     const int32_t code = CatchErrors([&] {
         s.collected.plotSelectionOnly = mode;
         ResetPlotDialogState();
@@ -819,7 +757,6 @@ int32_t OpenPlotDialog(int32_t mode) {
         }
     }
     if (haveSet) DisposeArtSet(&set);
-    SetPlotLayoutProc(nullptr);
     return 0;
 }
 

@@ -245,7 +245,12 @@ void BuildDialog(hostsdk::DialogRef dialog, int32_t layout) {
         const hostsdk::DialogRect centred{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
         sADMDialog->DialogSetBoundsRect(dialog, &centred);
     }
-    for (const DialogItemRow* row = spec->rows; row != nullptr && row->id != -1; ++row) {
+    CreateRowItems(dialog, spec->rows);
+}
+
+void CreateRowItems(hostsdk::DialogRef dialog, const DialogItemRow* rows) {
+    RequireSuites();
+    for (const DialogItemRow* row = rows; row != nullptr && row->id != -1; ++row) {
         const hostsdk::DialogRect rect{row->left, row->top, row->left + row->width, row->top + row->height};
         hostsdk::ItemRef item = sADMDialog->DialogCreateItem(dialog, row->id, row->type, &rect, nullptr, nullptr);
         if (item == nullptr) RaiseIfError(UnknownError);
@@ -359,8 +364,12 @@ hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy) 
 
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta) {
     if (layout != 0 && layout != 1 && layout != 2 && layout != 29) RaiseIfError(UnknownError);
+    RelayoutRows(dialog, kLayouts[layout].rows, delta);
+}
+
+void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta) {
     RequireSuites();
-    for (const DialogItemRow* row = kLayouts[layout].rows; row != nullptr && row->id != -1; ++row) {
+    for (const DialogItemRow* row = rows; row != nullptr && row->id != -1; ++row) {
         hostsdk::ItemRef item = sADMDialog->DialogGetItem(dialog, row->id);
         if (item == nullptr) continue;
         const hostsdk::IntRect rect = AnchoredRect(*row, delta.h, delta.v);

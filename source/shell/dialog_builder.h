@@ -51,6 +51,13 @@ const DialogLayout* FindDialogLayout(int32_t layout);
 // 10), then every row's item. Raises UnknownError for an unknown layout.
 void BuildDialog(hostsdk::DialogRef dialog, int32_t layout);
 
+// Creates the items of rows (up to the id -1; none for null) in table order:
+// text types get their localised text and justification, picture types
+// their picture (normal, selected, disabled) and localised tip, frames their
+// style and localised text; then each is fitted to its text. Raises
+// UnknownError when the dialog manager makes no item.
+void CreateRowItems(hostsdk::DialogRef dialog, const DialogItemRow* rows);
+
 // Shrinks a text item to its text, or switches it to the small font when the
 // text does not fit even on several lines.
 void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags);
@@ -58,8 +65,11 @@ void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags);
 // The row's rectangle after a size change of (dx, dy), by its anchor 0..9.
 hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy);
 
-// Layouts 0, 1, 2 and 29 only: every item's rectangle recomputed from its row
-// and moved or stretched by its anchor. Raises UnknownError for others.
+// Every existing item of rows: its rectangle recomputed from its row (not
+// from its bounds), moved or stretched by its anchor, and fitted to its text.
+void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta);
+// RelayoutRows over the builder's rows of layouts 0, 1, 2 and 29 only.
+// Raises UnknownError for others.
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta);
 
 // Moves an item's bounds by (dx, dy).

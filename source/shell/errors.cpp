@@ -266,6 +266,10 @@ void ReportError(int32_t code) {
     if (key != nullptr && std::strcmp(key, kPortNotFoundMsg) == 0) OpenCommunicationSettings();
 }
 
+void ReportUnlessCanceled(int32_t code) {
+    if (code != 0 && code != UserCanceled) ReportError(code);
+}
+
 const char* CautionKey(int32_t number) {
     for (const CautionRow& row : kCautionTable) {
         if (row.number == 48) break;

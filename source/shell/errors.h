@@ -75,6 +75,8 @@ void FormatErrorText(int32_t code, char* text, int textSize);
 // Shows the code's message; for the port-not-found message it also opens the
 // settings dialog on its communication tab.
 void ReportError(int32_t code);
+// ReportError for a failure other than a cancellation; nothing for 0 or UserCanceled.
+void ReportUnlessCanceled(int32_t code);
 // The same message without the settings dialog.
 void ShowErrorMessage(int32_t code);
 

@@ -66,7 +66,7 @@ int32_t MoveToCutLayer() {
         }
     });
     DisposeArtSet(&set);
-    if (code != 0 && code != UserCanceled) ReportError(code);
+    ReportUnlessCanceled(code);
     return code;
 }
 

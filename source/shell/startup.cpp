@@ -315,7 +315,7 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
         RaiseIfError(sAINotifier->AddNotifier(gSettings->pluginRef, kDocumentOpenedNotifierName,
                                               kDocumentOpenedNotifierType, &gSettings->documentOpenedNotifier));
     });
-    if (code != 0 && code != UserCanceled) ReportError(code);
+    ReportUnlessCanceled(code);
     return code;
 }
 

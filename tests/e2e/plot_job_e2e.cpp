@@ -41,24 +41,21 @@
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
 #include "shell/errors.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
 namespace plexant::testing {
 namespace {
 
+using testing::ReadFile;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStepsPerPoint = 0.35277777777777775 / 0.025;
 constexpr double kCopyOffsetSteps = 4.0;  // 0.1 mm outside register-mark mode
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // The simulator as a child process, with its outputs in a folder of its own.
 class Simulator {
@@ -188,9 +185,7 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         if (HasFatalFailure()) return;
-        char pattern[] = "/tmp/plexant-e2e-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
-        ::setenv("PLEXANT_COM_DIR", folder_.c_str(), 1);
+        ::setenv("PLEXANT_COM_DIR", folder_.path().c_str(), 1);
         SettingsBlock& s = *gSettings;
         s.openPath = s.lineWidth = s.otherCheck = s.dispLayerOnly = 0;
         Model().plotSelectionOnly = 0;
@@ -247,8 +242,6 @@ protected:
         }
         ::unsetenv("PLEXANT_COM_DIR");
         DocumentTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // List 0 (the Rova family's) with one condition per layer.
@@ -412,7 +405,7 @@ protected:
     }
 
     void PlotsWithCopies(bool serial) {
-        Simulator sim(folder_);
+        Simulator sim(folder_.path());
         ASSERT_TRUE(StartSimulator(&sim, serial, 3)) << sim.Errors();
         ASSERT_EQ(RunPlot(), 0);
         ASSERT_TRUE(sim.EndsWithin(std::chrono::seconds(5))) << sim.Errors();
@@ -450,7 +443,7 @@ protected:
         ExpectDocumentAsBefore();
     }
 
-    std::string folder_;
+    TempFolder folder_{"plexant-e2e"};
     std::string before_;
     hostsdk::RealRect bounds_{};
 };
@@ -478,7 +471,7 @@ TEST_F(PlotJobEndToEnd, EveryFailureShowsOneErrorClosesTheLineAndLeavesTheDocume
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.serial ? " (pty)" : " (TCP)"));
-        Simulator sim(folder_);
+        Simulator sim(folder_.path());
         ASSERT_TRUE(StartSimulator(&sim, c.serial, c.connections, c.options)) << sim.Errors();
         ClearCautions();
         gSettings->copiesX = gSettings->copiesY = c.copies;

@@ -13,7 +13,7 @@
 #include "engine/artwork_analysis.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

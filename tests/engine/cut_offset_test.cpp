@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
 #include "engine/plot_job_state.h"
-#include "setup/condition_fixture.h"
 #include "shell/art_sets.h"
+#include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {
@@ -28,15 +28,6 @@ using hostsdk::RealPoint;
 constexpr double kPointsPerMm = 2.834645669291339;
 constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 
-PathSegment Corner(float h, float v) { return PathSegment{{h, v}, {h, v}, {h, v}, 1}; }
-
-// Counter-clockwise (y up) from the lower left, or clockwise.
-std::vector<PathSegment> Square(float left, float bottom, float size, bool clockwise = false) {
-    const float right = left + size, top = bottom + size;
-    if (clockwise) return {Corner(left, bottom), Corner(left, top), Corner(right, top), Corner(right, bottom)};
-    return {Corner(left, bottom), Corner(right, bottom), Corner(right, top), Corner(left, top)};
-}
-
 struct Box {
     double left, bottom, right, top;
 };
@@ -45,18 +36,13 @@ class CutOffsetTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         hostsdk::LayerHandle layer = nullptr;
         ASSERT_EQ(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &layer), 0);
         ASSERT_EQ(sAILayer->GetFirstArtOfLayer(layer, &layerGroup), 0);
         gSettings->mirror = 0;
         gSettings->reverseOffset = 0;
     }
-    void TearDown() override {
-        held_.reset();
-        ConditionTest::TearDown();
-    }
-
     ArtHandle NewArt(int16_t type, ArtHandle parent) {
         ArtHandle art = nullptr;
         EXPECT_EQ(sAIArt->NewArt(type, hostsdk::kPlaceInsideOnBottom, parent, &art), 0);
@@ -119,7 +105,6 @@ protected:
     }
 
     ArtHandle layerGroup = nullptr;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- OffsetCutPaths ---------------------------------------------------------------------

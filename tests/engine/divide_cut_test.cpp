@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
 #include "engine/path_geometry.h"
-#include "setup/condition_fixture.h"
+#include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {
@@ -32,28 +32,11 @@ constexpr int16_t kCorner = kDivideCornerFlag;
 constexpr int16_t kSharp = kDivideCornerFlag | kDivideSharpCornerFlag;
 constexpr int16_t kPoint = kDividePointFlag;
 
-PathSegment Anchor(float h, float v, int16_t corner = 1) { return PathSegment{{h, v}, {h, v}, {h, v}, corner}; }
-
-// Clockwise (y up) from the lower left: A (0,0), B (0,h), C (w,h), D (w,0);
-// counter-clockwise when ccw.
-std::vector<PathSegment> Rectangle(float x, float y, float w, float h, bool ccw = false) {
-    if (ccw) return {Anchor(x, y), Anchor(x + w, y), Anchor(x + w, y + h), Anchor(x, y + h)};
-    return {Anchor(x, y), Anchor(x, y + h), Anchor(x + w, y + h), Anchor(x + w, y)};
-}
-
-std::vector<PathSegment> Circle(float cx, float cy, float r) {
-    const float k = 0.5522847498f * r;
-    return {PathSegment{{cx + r, cy}, {cx + r, cy - k}, {cx + r, cy + k}, 0},
-            PathSegment{{cx, cy + r}, {cx + k, cy + r}, {cx - k, cy + r}, 0},
-            PathSegment{{cx - r, cy}, {cx - r, cy + k}, {cx - r, cy - k}, 0},
-            PathSegment{{cx, cy - r}, {cx - k, cy - r}, {cx + k, cy - r}, 0}};
-}
-
 class DivideCutTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         std::strcpy(gSettings->plotter, "<kTarnSeries>");
         SetCurrentConditionListIndex(1);
         MakeList(1, {"D", "Off"});
@@ -65,11 +48,6 @@ protected:
         ASSERT_EQ(sAILayer->GetFirstArtOfLayer(layer, &layerGroup), 0);
         ASSERT_EQ(UsesDivideCut(), 1);
     }
-    void TearDown() override {
-        held_.reset();
-        ConditionTest::TearDown();
-    }
-
     // The DivideCut element of "D": direction, limit mm, angle, position, length mm.
     void Values(int direction, float limit, float angle, int position, float length) {
         char text[128];
@@ -102,7 +80,6 @@ protected:
     }
 
     ArtHandle layerGroup = nullptr;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- Pieces ---------------------------------------------------------------------------------
@@ -110,10 +87,10 @@ protected:
 TEST_F(DivideCutTest, PiecesTable) {
     // A (0,0), B (0,50), C (100,50), D (100,0) clockwise; the divide points
     // sit Length before the sharp corners.
-    const PathSegment A = Anchor(0, 0, kSharp), B = Anchor(0, 50, kSharp), C = Anchor(100, 50, kSharp),
-                      D = Anchor(100, 0, kSharp);
-    const PathSegment P1 = Anchor(0, 40, kPoint), P2 = Anchor(90, 50, kPoint), P3 = Anchor(100, 10, kPoint),
-                      P4 = Anchor(10, 0, kPoint);
+    const PathSegment A = Corner(0, 0, kSharp), B = Corner(0, 50, kSharp), C = Corner(100, 50, kSharp),
+                      D = Corner(100, 0, kSharp);
+    const PathSegment P1 = Corner(0, 40, kPoint), P2 = Corner(90, 50, kPoint), P3 = Corner(100, 10, kPoint),
+                      P4 = Corner(10, 0, kPoint);
     struct PiecesCase {
         const char* what;
         std::vector<PathSegment> path;
@@ -126,8 +103,8 @@ TEST_F(DivideCutTest, PiecesTable) {
          {A, P1, B, P2, C, P3, D, P4},
          false,
          {{A, P1}, {B, P1}, {B, P2}, {C, P2}, {C, P3}, {D, P3}, {D, P4}, {A, P4}}},
-        {"in to out: reversed pieces in reverse order", {A, Anchor(0, 10, kPoint), B, C, D}, true,
-         {{Anchor(0, 10), A}, {Anchor(0, 10), B, C, D, A}}},
+        {"in to out: reversed pieces in reverse order", {A, Corner(0, 10, kPoint), B, C, D}, true,
+         {{Corner(0, 10), A}, {Corner(0, 10), B, C, D, A}}},
         {"no divide point", {A, B, C, D}, false, {{A, B, C, D, A}}},
     };
     for (const PiecesCase& c : cases) {
@@ -164,10 +141,10 @@ TEST_F(DivideCutTest, PiecesTable) {
 TEST_F(DivideCutTest, BackwardPieceRunsTheCurveBackwards) {
     // The curve from P (0,40) to B (0,50) bulges left; the piece B -> P
     // must run the same curve from its other end.
-    const PathSegment A = Anchor(0, 0, kSharp);
+    const PathSegment A = Corner(0, 0, kSharp);
     const PathSegment P{{0, 40}, {0, 40}, {-5, 43}, kPoint};
     const PathSegment B{{0, 50}, {-5, 47}, {0, 50}, kSharp};
-    ArtHandle path = NewPath({A, P, B, Anchor(100, 50, kSharp), Anchor(100, 0, kSharp)});
+    ArtHandle path = NewPath({A, P, B, Corner(100, 50, kSharp), Corner(100, 0, kSharp)});
     std::vector<ArtHandle> pieces;
     ASSERT_EQ(SplitInToOutPath(path, &pieces), 0);
     ASSERT_EQ(pieces.size(), 3u);
@@ -243,7 +220,7 @@ TEST_F(DivideCutTest, TurnsOfOneDegreeOrLessAreNoCorners) {
     for (const BendCase& c : cases) {
         SCOPED_TRACE(c.degrees);
         const float dx = static_cast<float>(100 * std::tan(c.degrees * 3.14159265358979 / 180));
-        ArtHandle path = NewPath({Anchor(0, 0), Anchor(0, 100), Anchor(dx, 200), Anchor(200, 200), Anchor(200, 0)});
+        ArtHandle path = NewPath({Corner(0, 0), Corner(0, 100), Corner(dx, 200), Corner(200, 200), Corner(200, 0)});
         PlotPathRecord record = Record(path, "D");
         ASSERT_EQ(SplitCornersForDivideCut("D", kIdentity, &record), 0);
         int32_t corner = 0;

@@ -1,14 +1,17 @@
 // A started plug-in on a fresh stand-in host, its suites held, the per-user
 // folder in a temporary folder of the test's own, and the port layer put back
-// to its load state afterwards.
+// to its load state afterwards; the settings presets the engine tests share.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
@@ -17,37 +20,16 @@
 #include "os/os_version.h"
 #include "os/serial_port.h"
 #include "shell/errors.h"
-#include "shell/plugin_fixture.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
-
-// A temporary folder removed with everything in it at the end of its scope.
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/plexant-test-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class EngineTest : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
-                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
-        ASSERT_EQ(Start(), 0);
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        StartHoldingSuites();
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
     }
 
@@ -57,7 +39,6 @@ protected:
         CloseSpool();
         ResetOutputBuffer();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
-        held_.reset();
         PluginTest::TearDown();
     }
 
@@ -74,8 +55,39 @@ protected:
         SetOsVersionForTesting(-1, 0);
     }
 
+    // A text setting of the record set to text, cut to the field's size.
+    template <size_t N>
+    static void SetText(char (&field)[N], const char* text) {
+        std::snprintf(field, N, "%s", text);
+    }
+    static void SetModel(const char* key) { SetText(gSettings->plotter, key); }
+    static void SetModel(ModelKey model) { SetModel(ModelKeyText(model)); }
+    static void SetDialect(const char* key) { SetText(gSettings->command, key); }
+
+    // A roll model (Rova) with its origin on the left, a 2000 x 1000 pt
+    // sheet, separation by layer, sorting over all paths, outside
+    // register-mark mode, no preview pass, no optimisation of start points
+    // or directions, no conditions assigned per entry; the plot at the origin.
+    static void UsePlainRollPlot() {
+        SettingsBlock& s = *gSettings;
+        SetModel(ModelKey::Rova);
+        s.originOnLeft = 1;
+        s.sheetWidth = 2000;
+        s.sheetHeight = 1000;
+        s.separation = 1;
+        s.sortFlg = 1;
+        s.sortType = 0;
+        s.tomboState = 0;
+        s.tomboReverseMode = 0;
+        s.previewPass = 0;
+        s.previewOutput = 0;
+        s.optimizeStart = 0;
+        s.optimizeCutDirect = 0;
+        s.layerAssignMode = 0;
+        SetPlotOrigin(0, 0);
+    }
+
     TempFolder userData_;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 }  // namespace plexant::testing

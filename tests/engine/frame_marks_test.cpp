@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"
 #include "engine/tool_commands.h"
-#include "plotdialog/plot_services.h"
+#include "engine/rects.h"
+#include "engine/tile_entries.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
@@ -77,16 +78,16 @@ class FrameMarksTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::Rova));
+        SetModel(ModelKey::Rova);
         SetDialect("<HP-GL>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
+        SetText(gSettings->stepSize, "0.025mm");
         gSettings->originOnLeft = 1;
         gSettings->separation = 1;
         gSettings->frame = 1;
         gSettings->tilMark = 0;
         // Without a condition of its own the tool command comes from the plot values.
         gSettings->cutConditionType = 2;
-        std::snprintf(gSettings->plotTool, sizeof gSettings->plotTool, "CT3");
+        SetText(gSettings->plotTool, "CT3");
         gSettings->plotSpeedEnable = 1;
         gSettings->plotSpeed = 40;
         gSettings->originX = gSettings->originY = 0;
@@ -105,7 +106,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static void SetDialect(const char* key) { std::snprintf(gSettings->command, sizeof gSettings->command, "%s", key); }
 
     // Art 10 x 8 units, margins and mark size in units.
     static void SetLayout(float mark, float marginW, float marginH, bool center, bool corner) {

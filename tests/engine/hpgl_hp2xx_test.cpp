@@ -14,24 +14,17 @@
 #include "engine_fixture.h"
 #include "shell/c_locale.h"
 #include "shell/settings_block.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::RunCommand;
 
 struct Point {
     double x;
     double y;
 };
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    return output;
-}
 
 class HpglTest : public ::testing::Test {
 protected:

@@ -26,9 +26,12 @@
 #include "shell/settings_block.h"
 #include "standin_host.h"
 #include "transports.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::ReadFile;
 
 using testing::EngineTest;
 using testing::FakePortLibrary;
@@ -44,16 +47,6 @@ std::string Text(const char* format, double value) {
     char text[128];
     FormatC(text, sizeof text, format, value);
     return text;
-}
-
-void SetText(char* field, size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
-#define SET_TEXT(field, text) SetText(field, sizeof field, text)
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 class JobTest : public EngineTest {
@@ -74,9 +67,9 @@ protected:
         port_ = &InstallFakePortLibrary();
         gSettings->portType = UsbPortType;
         gSettings->outputToFile = 0;
-        SET_TEXT(gSettings->stepSize, "0.025mm");
-        SET_TEXT(gSettings->command, "<Korvel-2>");
-        SET_TEXT(gSettings->approximation, "<kLineApproximation>");
+        SetText(gSettings->stepSize, "0.025mm");
+        SetDialect("<Korvel-2>");
+        SetText(gSettings->approximation, "<kLineApproximation>");
         gSettings->tomboState = 0;
         gSettings->tomboReverseMode = 0;
         gSettings->tomboIDAuthenticateMode = 0;
@@ -104,7 +97,7 @@ protected:
         gPlotJob.pathCount = 1;
     }
     void Model(const char* plotter, int originOnLeft) {
-        SET_TEXT(gSettings->plotter, plotter);
+        SetModel(plotter);
         gSettings->originOnLeft = originOnLeft;
     }
     void Spool(const std::string& text) {
@@ -156,12 +149,12 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
              gSettings->originY = 10;
              gSettings->autoCut = gSettings->autoCutLineCut = 1;
              gSettings->autoCutPosition = 20;
-             SET_TEXT(gSettings->plotter, "<kRovaNSeries>");
+             SetModel("<kRovaNSeries>");
          },
          {kInit, rollFeed, "JA1,1;", replay[0], replay[1], autoCutEnd, "JE;"}},
         {"flatbed with mid marks",
          [] {
-             SET_TEXT(gSettings->plotter, "<kTarn2Series>");
+             SetModel("<kTarn2Series>");
              gSettings->originOnLeft = 1;
              gSettings->tomboState = 1;
              gSettings->midMarkPairCount = 1;
@@ -175,7 +168,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, "JS8000,4000,1;", "JD2,2;", "IW400.00,800.00,8400.00,4800.00;", replay[0], replay[1], "JR1,1,0;"}},
         {"Tarnex frame cut, repeat off",
          [] {
-             SET_TEXT(gSettings->plotter, "<kTarnexR>");
+             SetModel("<kTarnexR>");
              gSettings->originOnLeft = 1;
              gSettings->tomboState = 1;
              gSettings->tomboReverseMode = 1;
@@ -187,7 +180,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, "JS8000,4000,0;", "JD5,5;", "JE1;"}},
         {"Tarnex frame cut, repeat on",
          [] {
-             SET_TEXT(gSettings->plotter, "<kTarnexR>");
+             SetModel("<kTarnexR>");
              gSettings->originOnLeft = 1;
              gSettings->tomboState = 1;
              gSettings->tomboReverseMode = 1;
@@ -202,7 +195,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, "JS8000,4000,0;", "JD5,5;", "JE1,0;", "JR0,3,4;"}},
         {"Tarnex reverse cut, repeat off",
          [] {
-             SET_TEXT(gSettings->plotter, "<kTarnexR>");
+             SetModel("<kTarnexR>");
              gSettings->originOnLeft = 1;
              gSettings->tomboState = 1;
              gSettings->tomboReverseMode = 1;
@@ -215,7 +208,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, replay[0], replay[1], "JE2;", "JR0,3,4;"}},
         {"roll cutter reading marks, origin right",
          [] {
-             SET_TEXT(gSettings->plotter, "<kRovaT2>");
+             SetModel("<kRovaT2>");
              gSettings->originOnLeft = 0;
              gSettings->tomboState = 1;
              gSettings->tomboFirstSearchType = 2;
@@ -226,7 +219,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, "ZB1;", "JS4000,8000;", "JD2,3;", replay[0], replay[1], "JR1,6,0;"}},
         {"Rova-W with the pattern ID check",
          [] {
-             SET_TEXT(gSettings->plotter, "<kRovaWSeries>");
+             SetModel("<kRovaWSeries>");
              gSettings->originOnLeft = 0;
              gSettings->tomboState = 1;
              gSettings->tomboIDAuthenticateMode = 1;
@@ -236,7 +229,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          {kInit, "ZB1;", "JI123,1;", "JS4000,8000;", "JD5,5;", "JA0,0;", replay[0], replay[1], "JR0,-1,-1;", "JE;"}},
         {"Rova-W ID that is no number",
          [] {
-             SET_TEXT(gSettings->plotter, "<kRovaWSeries>");
+             SetModel("<kRovaWSeries>");
              gSettings->originOnLeft = 0;
              gSettings->tomboState = 1;
              gSettings->tomboIDAuthenticateMode = 1;
@@ -246,8 +239,8 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          UnknownError},
         {"older language",
          [] {
-             SET_TEXT(gSettings->plotter, "<kRovaNSeries>");
-             SET_TEXT(gSettings->command, "<Korvel-1>");
+             SetModel("<kRovaNSeries>");
+             SetDialect("<Korvel-1>");
              gSettings->sheetFeed = 1;
              gSettings->autoCut = 1;
          },
@@ -256,7 +249,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
          "O0,0\x03"},
         {"nothing to plot",
          [] {
-             SET_TEXT(gSettings->plotter, "<kRovaT2>");
+             SetModel("<kRovaT2>");
              gPlotJob.pathCount = 0;
          },
          {kInit}},
@@ -281,7 +274,7 @@ TEST_F(JobTest, MarkDistancesUseTheDefaultStepForAnUnreadableStepText) {
         SCOPED_TRACE(step);
         Fresh();
         Model("<kTarnexR>", 1);
-        SET_TEXT(gSettings->stepSize, step);
+        SetText(gSettings->stepSize, step);
         gSettings->tomboState = 1;
         gSettings->tomboReverseMode = 1;
         gSettings->tomboReverseType = 0;
@@ -323,7 +316,7 @@ TEST_F(JobTest, PrinterCutterTokensWrapTheWholeTiledJob) {
 
 TEST_F(JobTest, ArcSpoolIsRewrittenBeforeThePortOpens) {
     Model("<kRovaT2>", 1);
-    SET_TEXT(gSettings->approximation, "<kArcApproximation>");
+    SetText(gSettings->approximation, "<kArcApproximation>");
     Spool("PU0,0;PD;ZCAA-1,0,0,100,100,200,0,100,0;PU;");
     ASSERT_EQ(SendPlotJob(), 0);
     // Copy offset 0.1 mm = 4 steps.
@@ -374,7 +367,7 @@ TEST_F(JobTest, FeedAfterPlotOnlyWhereTheDialectHasIt) {
     EXPECT_EQ(port_->calls.back(), "close");
     for (const char* command : {"<HP-GL>", "<Korvel-1>"}) {
         port_ = &InstallFakePortLibrary();
-        SET_TEXT(gSettings->command, command);
+        SetDialect(command);
         EXPECT_EQ(FeedAfterPlot(100), 0);
         EXPECT_TRUE(port_->calls.empty()) << command;
     }
@@ -424,7 +417,7 @@ TEST_F(JobTest, WholeJobReachesTheSimulatorOverTcpAndPty) {
             std::ofstream(config) << "LAN1 = 127.0.0.1:" << port << "\n";
             ::setenv("PLEXANT_LANLINE_CONFIG", config.c_str(), 1);
             gSettings->portType = LanPortType;
-            SET_TEXT(gSettings->lanPort, "LAN1");
+            SetText(gSettings->lanPort, "LAN1");
             gSettings->ipAddressCheck = 0;
             server = std::thread([&sim, serve, listener] {
                 plotsim::ServeTcp(&sim, serve, listener);
@@ -437,7 +430,7 @@ TEST_F(JobTest, WholeJobReachesTheSimulatorOverTcpAndPty) {
             std::string slave;
             ASSERT_TRUE(plotsim::OpenPtyLine(comFolder + "/COM7", &master, &slave, &error)) << error;
             gSettings->portType = SerialPortType;
-            SET_TEXT(gSettings->port, "COM7");
+            SetText(gSettings->port, "COM7");
             server = std::thread([&sim, serve, master] {
                 plotsim::ServePty(&sim, serve, master);
                 ::close(master);
@@ -507,8 +500,8 @@ TEST_F(FileSendTest, FirmwareGoesOutInBlocksOfOneThen512) {
     const std::string bytes = MakeFile(2000);
     testing::FakeSerialState& serial = testing::InstallFakeSerial();
     gSettings->portType = SerialPortType;
-    SET_TEXT(gSettings->port, "COM1");
-    SET_TEXT(gSettings->language, "JAPANESE");  // no identity check
+    SetText(gSettings->port, "COM1");
+    SetText(gSettings->language, "JAPANESE");  // no identity check
     ASSERT_EQ(SendFileToPlotter(path_.c_str(), 0), 0);
     std::vector<size_t> sizes;
     std::string sent;

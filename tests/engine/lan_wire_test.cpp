@@ -4,97 +4,54 @@
 // writes arriving complete and in order.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <atomic>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+#include <string_view>
 
 #include "engine/output_buffer.h"
 #include "engine/plotter_queries.h"
 #include "engine_fixture.h"
+#include "support/loopback_plotter.h"
 
 namespace plexant {
 namespace {
 
 using testing::EngineTest;
 
-// Accepts connections one after another until stopped; answers "OH;" and
-// records every byte.
-class TcpPlotter {
+// Answers "OH;" with a cutting area and records every byte, over one
+// connection after another.
+class AreaPlotter {
 public:
-    TcpPlotter() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TcpPlotter() {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
-        ::close(listener_);
-    }
-    int port() const { return port_; }
+    int port() const { return peer_.port(); }
     std::string Received() {
         std::lock_guard<std::mutex> lock(mutex_);
         return all_;
     }
-    int connections() const { return connections_; }
 
 private:
-    void Serve() {
-        int client = -1;
+    void Serve(int client) {
         std::string pending;
-        while (running_) {
-            pollfd entries[2] = {{listener_, POLLIN, 0}, {client, POLLIN, 0}};
-            if (::poll(entries, client >= 0 ? 2 : 1, 10) <= 0) continue;
-            if ((entries[0].revents & POLLIN) != 0) {
-                if (client >= 0) ::close(client);
-                client = ::accept(listener_, nullptr, nullptr);
-                ++connections_;
-                pending.clear();
-                continue;
-            }
-            char buffer[65536];
-            const ssize_t n = ::read(client, buffer, sizeof buffer);
-            if (n <= 0) {
-                ::close(client);
-                client = -1;
-                continue;
-            }
+        peer_.ReadUntilClosed(client, [&](std::string_view bytes) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                all_.append(buffer, static_cast<size_t>(n));
+                all_.append(bytes);
             }
-            pending.append(buffer, static_cast<size_t>(n));
+            pending.append(bytes);
             if (const size_t at = pending.find("OH;"); at != std::string::npos) {
                 pending.erase(0, at + 3);
                 const std::string reply = "0,0,40000,20000\r";
-                if (::write(client, reply.data(), reply.size()) < 0) break;
+                if (::write(client, reply.data(), reply.size()) < 0) return;
             }
-        }
-        if (client >= 0) ::close(client);
+        });
     }
 
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> running_{true};
-    std::atomic<int> connections_{0};
-    std::thread thread_;
     std::mutex mutex_;
     std::string all_;
+    testing::LoopbackPlotter peer_{[this](int client) { Serve(client); }};  // last: it uses the members above
 };
 
 class LanWireTest : public EngineTest {
@@ -108,10 +65,10 @@ protected:
         std::ofstream(config) << "LAN1 = 127.0.0.1:" << plotter_.port() << "\n";
         ::setenv("PLEXANT_LANLINE_CONFIG", config.c_str(), 1);
         gSettings->portType = LanPortType;
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "<kRovaT3Series>");
-        std::snprintf(gSettings->command, sizeof gSettings->command, "<Korvel-2>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
-        std::snprintf(gSettings->lanPort, sizeof gSettings->lanPort, "LAN1");
+        SetModel("<kRovaT3Series>");
+        SetDialect("<Korvel-2>");
+        SetText(gSettings->stepSize, "0.025mm");
+        SetText(gSettings->lanPort, "LAN1");
         std::snprintf(gSettings->ipAddress, sizeof gSettings->ipAddress, "127.0.0.1:%d", plotter_.port());
         gSettings->originOnLeft = 1;
     }
@@ -121,7 +78,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    TcpPlotter plotter_;
+    AreaPlotter plotter_;
 };
 
 TEST_F(LanWireTest, AreaQueryByNameAndByAddress) {

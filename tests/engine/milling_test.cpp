@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
-#include "engine/path_art.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_units.h"
 #include "engine/tool_commands.h"
-#include "setup/condition_fixture.h"
 #include "shell/art_sets.h"
 #include "shell/c_locale.h"
 #include "shell/host_memory.h"
+#include "support/condition_fixture.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {
@@ -41,25 +41,11 @@ constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 constexpr double kLeadIn = 5.6692914962768555;
 constexpr double kPi = 3.14159265358979323846;
 
-PathSegment Corner(float h, float v) { return PathSegment{{h, v}, {h, v}, {h, v}, 1}; }
-
-// A closed polygon of corners, clockwise in the y-up page when the points run so.
-std::vector<PathSegment> Polygon(std::initializer_list<RealPoint> points) {
-    std::vector<PathSegment> s;
-    for (const RealPoint& p : points) s.push_back(Corner(p.h, p.v));
-    return s;
-}
-// Clockwise from the lower left corner; counter-clockwise when ccw.
-std::vector<PathSegment> Rectangle(float w, float h, bool ccw = false) {
-    if (ccw) return Polygon({{0, 0}, {w, 0}, {w, h}, {0, h}});
-    return Polygon({{0, 0}, {0, h}, {w, h}, {w, 0}});
-}
-
 class MillingTest : public ConditionTest {
 protected:
     void SetUp() override {
         ConditionTest::SetUp();
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
         std::strcpy(gSettings->plotter, "<kTarn3Milling>");
         std::strcpy(gSettings->approximation, "<kLineApproximation>");
@@ -85,7 +71,6 @@ protected:
         ClearMicroJointGaps();
         CloseSpool();
         gPlotJob.plotLayer = nullptr;
-        held_.reset();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
         ConditionTest::TearDown();
     }
@@ -101,7 +86,7 @@ protected:
     }
     static std::string SpoolText() {
         std::fflush(gPlotJob.spoolFile);
-        return ReadBytes(gPlotJob.spoolPath);
+        return ReadFile(gPlotJob.spoolPath);
     }
     // The paths of the plot layer.
     static int PlotLayerPaths() {
@@ -120,7 +105,6 @@ protected:
 
     ArtHandle layerGroup = nullptr;
     TempFolder userData_;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- Depth command and cut direction --------------------------------------------------------
@@ -216,12 +200,12 @@ TEST_F(MillingTest, LeadInPointTable) {
     };
     const double r = std::sqrt(0.5);
     const LeadInCase cases[] = {
-        {"clockwise: inside", Rectangle(100, 50), kIdentity, 0, true, {float(r), float(r)}, kLeadIn},
-        {"counter-clockwise: outside", Rectangle(100, 50, true), kIdentity, 0, true, {float(-r), float(-r)}, kLeadIn},
-        {"mirrored plot keeps its lead-in", Rectangle(100, 50), mirrored, 1, true, {float(r), float(r)}, kLeadIn},
-        {"mirrored counter-clockwise", Rectangle(100, 50, true), mirrored, 1, true, {float(-r), float(-r)}, kLeadIn},
-        {"rotated and scaled", Rectangle(100, 50), quarterTurnTwice, 0, true, {float(r), float(r)}, kLeadIn / 2},
-        {"thinner than the lead-in", Rectangle(100, 1), kIdentity, 0, false, {0, 0}, 0},
+        {"clockwise: inside", Rectangle(0, 0, 100, 50), kIdentity, 0, true, {float(r), float(r)}, kLeadIn},
+        {"counter-clockwise: outside", Rectangle(0, 0, 100, 50, true), kIdentity, 0, true, {float(-r), float(-r)}, kLeadIn},
+        {"mirrored plot keeps its lead-in", Rectangle(0, 0, 100, 50), mirrored, 1, true, {float(r), float(r)}, kLeadIn},
+        {"mirrored counter-clockwise", Rectangle(0, 0, 100, 50, true), mirrored, 1, true, {float(-r), float(-r)}, kLeadIn},
+        {"rotated and scaled", Rectangle(0, 0, 100, 50), quarterTurnTwice, 0, true, {float(r), float(r)}, kLeadIn / 2},
+        {"thinner than the lead-in", Rectangle(0, 0, 100, 1), kIdentity, 0, false, {0, 0}, 0},
     };
     for (const LeadInCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +272,7 @@ TEST_F(MillingTest, LeadInFollowsTheCurvedClosingSegment) {
 
 TEST_F(MillingTest, LeadInOfAMirroredPlotIsInserted) {
     gSettings->mirror = 1;
-    ArtHandle path = NewPath(Rectangle(100, 50));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 50));
     ASSERT_EQ(InsertLeadInPoint(path, RealMatrix{-1, 0, 0, 1, 0, 0}), 0);
     const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 6u);
@@ -296,7 +280,7 @@ TEST_F(MillingTest, LeadInOfAMirroredPlotIsInserted) {
 }
 
 TEST_F(MillingTest, LeadInOfASingularMatrixFails) {
-    ArtHandle path = NewPath(Rectangle(100, 50));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 50));
     PathSegment lead{};
     EXPECT_EQ(ComputeLeadInPoint(path, RealMatrix{0, 0, 0, 0, 0, 0}, &lead), hostsdk::kSingularMatrixError);
     EXPECT_EQ(InsertLeadInPoint(path, RealMatrix{0, 0, 0, 0, 0, 0}), hostsdk::kSingularMatrixError);
@@ -381,15 +365,15 @@ TEST_F(MillingTest, MicroJointSplitTable) {
         std::vector<Joint> joints;
     };
     const SplitCase cases[] = {
-        {"square, four joints", Rectangle(100, 100), kIdentity, 4, 10, 0,
+        {"square, four joints", Rectangle(0, 0, 100, 100), kIdentity, 4, 10, 0,
          {{90, 100}, {190, 200}, {290, 300}, {390, 400}}},
-        {"lengths on the sheet", Rectangle(200, 200), halfScale, 4, 10, 0,
+        {"lengths on the sheet", Rectangle(0, 0, 200, 200), halfScale, 4, 10, 0,
          {{90, 100}, {190, 200}, {290, 300}, {390, 400}}},
-        {"with the lead-in the last joint is 2 mm longer", Rectangle(100, 100), kIdentity, 4, 10, 1,
+        {"with the lead-in the last joint is 2 mm longer", Rectangle(0, 0, 100, 100), kIdentity, 4, 10, 1,
          {{90, 100}, {190, 200}, {290, 300}, {390 - lead, 400}}},
-        {"joints across corners", Rectangle(100, 50), kIdentity, 2, 110, 0, {{40, 150}, {190, 300}}},
-        {"one joint", Rectangle(100, 50), kIdentity, 1, 20, 0, {{280, 300}}},
-        {"joints longer than a stretch merge into one", Rectangle(100, 100), kIdentity, 4, 150, 0, {{0, 400}}},
+        {"joints across corners", Rectangle(0, 0, 100, 50), kIdentity, 2, 110, 0, {{40, 150}, {190, 300}}},
+        {"one joint", Rectangle(0, 0, 100, 50), kIdentity, 1, 20, 0, {{280, 300}}},
+        {"joints longer than a stretch merge into one", Rectangle(0, 0, 100, 100), kIdentity, 4, 150, 0, {{0, 400}}},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +388,7 @@ TEST_F(MillingTest, MicroJointSplitTable) {
 
 TEST_F(MillingTest, MicroJointSplitOfNoJointsChangesNothing) {
     gSettings->microJointNumber = 0;
-    ArtHandle path = NewPath(Rectangle(100, 100));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 100));
     ASSERT_EQ(SplitPathForMicroJoints(path, kIdentity), 0);
     const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 4u);
@@ -413,7 +397,7 @@ TEST_F(MillingTest, MicroJointSplitOfNoJointsChangesNothing) {
 
 TEST_F(MillingTest, LeadInThenJointsEndAtTheLeadInPoint) {
     gSettings->offsetJointLength = 1;
-    ArtHandle path = NewPath(Rectangle(100, 100));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 100));
     ASSERT_EQ(InsertLeadInPoint(path, kIdentity), 0);
     ASSERT_EQ(SplitPathForMicroJoints(path, kIdentity), 0);
     const std::vector<PathSegment> s = ReadPathSegments(path);
@@ -482,7 +466,7 @@ TEST_F(MillingTest, CollectedPiecesTable) {
 
 TEST_F(MillingTest, NoPiecesWhenTheHeightIsNotAboveTheDepth) {
     gSettings->microJointHeight = 1.25f;  // the depth of "M"
-    ArtHandle path = NewPath(Rectangle(100, 100));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 100));
     ASSERT_EQ(SplitPathForMicroJoints(path, kIdentity), 0);
     ASSERT_EQ(CollectMicroJointGaps("M", 0, path, kIdentity, 0, 0), 0);
     EXPECT_EQ(MicroJointGaps().count, 0);
@@ -590,7 +574,7 @@ TEST_F(MillingTest, EveryHostFailureIsReturned) {
     // The operations alone are counted and failed: nth 0 fails nothing.
     auto run = [&](const char* call, int nth, std::vector<PathSegment>* segments, int32_t* gaps, int* reached) {
         ClearMicroJointGaps();
-        ArtHandle path = NewPath(Rectangle(100, 60));
+        ArtHandle path = NewPath(Rectangle(0, 0, 100, 60));
         const int before = standin::CallCount(call);
         if (nth > 0) standin::FailCall(call, hostsdk::kOutOfMemoryError, nth);
         int32_t code = InsertLeadInPoint(path, m);

@@ -61,7 +61,7 @@ TEST_F(OutputBufferTest, CollectsOrPassesBytesByPortAndModel) {
         SCOPED_TRACE(c.name);
         FakePortLibrary& port = InstallFakePortLibrary();
         gSettings->portType = c.portType;
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", c.plotter);
+        SetModel(c.plotter);
         testing::FakeSerialState& serial = testing::InstallFakeSerial();
         if (c.portType == SerialPortType) {
             ASSERT_EQ(OpenPort(), 0);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "document.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_units.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "support/curve_checks.h"
+#include "support/path_art.h"
 
 namespace plexant::testing {
 namespace {
@@ -32,32 +34,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kKappa = 0.5522847498f;
 constexpr float kStepMm = 0.025f;
 
-PathSegment Corner(float x, float y) { return PathSegment{{x, y}, {x, y}, {x, y}, 1}; }
-
-RealPoint Exact(const RealBezier& b, double t) {
-    const double u = 1 - t;
-    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-    return RealPoint{static_cast<float>(w0 * b.p0.h + w1 * b.p1.h + w2 * b.p2.h + w3 * b.p3.h),
-                     static_cast<float>(w0 * b.p0.v + w1 * b.p1.v + w2 * b.p2.v + w3 * b.p3.v)};
-}
-
 double Distance(const RealPoint& a, const RealPoint& b) { return std::hypot(a.h - b.h, a.v - b.v); }
-
-double DistanceToPolyline(const RealPoint& q, const std::vector<RealPoint>& points) {
-    double best = INFINITY;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const double ax = points[i].h, ay = points[i].v, dx = points[i + 1].h - ax, dy = points[i + 1].v - ay;
-        const double len2 = dx * dx + dy * dy;
-        const double t = len2 == 0 ? 0 : std::fmax(0, std::fmin(1, ((q.h - ax) * dx + (q.v - ay) * dy) / len2));
-        best = std::fmin(best, std::hypot(q.h - (ax + t * dx), q.v - (ay + t * dy)));
-    }
-    if (points.size() == 1) best = Distance(q, points[0]);
-    return best;
-}
 
 std::vector<RealPoint> Sampled(const RealBezier& b, int n = 400) {
     std::vector<RealPoint> out;
-    for (int i = 0; i <= n; ++i) out.push_back(Exact(b, static_cast<double>(i) / n));
+    for (int i = 0; i <= n; ++i) out.push_back(ExactBezierPoint(b, static_cast<double>(i) / n));
     return out;
 }
 
@@ -99,28 +80,6 @@ protected:
             EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0);
         }
         return segments;
-    }
-
-    // A circle of four quarter segments about (cx, cy); counter-clockwise
-    // unless clockwise.
-    static std::vector<PathSegment> Circle(float cx, float cy, float r, bool clockwise) {
-        const float k = kKappa * r;
-        std::vector<PathSegment> s{
-            PathSegment{{cx + r, cy}, {cx + r, cy - k}, {cx + r, cy + k}, 0},
-            PathSegment{{cx, cy + r}, {cx + k, cy + r}, {cx - k, cy + r}, 0},
-            PathSegment{{cx - r, cy}, {cx - r, cy + k}, {cx - r, cy - k}, 0},
-            PathSegment{{cx, cy - r}, {cx - k, cy - r}, {cx + k, cy - r}, 0}};
-        if (clockwise) {
-            std::reverse(s.begin(), s.end());
-            for (PathSegment& g : s) std::swap(g.in, g.out);
-        }
-        return s;
-    }
-
-    static std::vector<PathSegment> Square(float x, float y, float side, bool clockwise) {
-        std::vector<PathSegment> s{Corner(x, y), Corner(x, y + side), Corner(x + side, y + side), Corner(x + side, y)};
-        if (!clockwise) std::reverse(s.begin() + 1, s.end());
-        return s;
     }
 
     const SegmentRecord* Records() const { return static_cast<const SegmentRecord*>(records); }
@@ -180,7 +139,7 @@ TEST_F(PathGeometryTest, ReverseKeepsTheFirstAnchorAndTheCurves) {
     const RealBezier forward{original[3].p, original[3].out, original[0].in, original[0].p};
     const RealBezier backward{reversed[0].p, reversed[0].out, reversed[1].in, reversed[1].p};
     for (int i = 0; i <= 8; ++i) {
-        EXPECT_LT(Distance(Exact(backward, i / 8.0), Exact(forward, 1 - i / 8.0)), 1e-3);
+        EXPECT_LT(Distance(ExactBezierPoint(backward, i / 8.0), ExactBezierPoint(forward, 1 - i / 8.0)), 1e-3);
     }
     EXPECT_FALSE(IsClockwise(NewPath(original, true)));
     EXPECT_TRUE(IsClockwise(p));

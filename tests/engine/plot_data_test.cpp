@@ -17,7 +17,7 @@
 
 #include "engine/divide_cut.h"
 #include "engine/milling.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
@@ -30,9 +30,12 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::RunCommand;
 
 using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
@@ -56,16 +59,6 @@ std::string Cmd(CommandColumn column, int row, int x, int y) {
     return text;
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    return output;
-}
-
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -76,32 +69,18 @@ class PlotDataTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::Rova));
+        UsePlainRollPlot();
         SetDialect("<HP-GL>");
-        SetApproximation("<kLineApproximation>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
-        gSettings->originOnLeft = 1;
-        gSettings->sheetWidth = 2000;
-        gSettings->sheetHeight = 1000;
-        gSettings->separation = 1;
-        gSettings->sortFlg = 1;
-        gSettings->sortType = 0;
+        SetText(gSettings->approximation, "<kLineApproximation>");
+        SetText(gSettings->stepSize, "0.025mm");
         // Without a condition of its own the tool command comes from the plot values.
         gSettings->cutConditionType = 2;
-        std::snprintf(gSettings->plotTool, sizeof gSettings->plotTool, "CT3");
+        SetText(gSettings->plotTool, "CT3");
         gSettings->plotSpeedEnable = 1;
         gSettings->plotSpeed = 40;
-        gSettings->tomboState = 0;
-        gSettings->tomboReverseMode = 0;
-        gSettings->previewPass = 0;
-        gSettings->previewOutput = 0;
-        gSettings->optimizeStart = 0;
-        gSettings->optimizeCutDirect = 0;
-        gSettings->layerAssignMode = 0;
         gSettings->colorAssignMode = 0;
         gSettings->frame = 0;
         gSettings->tilMark = 0;
-        SetPlotOrigin(0, 0);
         ASSERT_EQ(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &source_), 0);
         ASSERT_EQ(sAILayer->GetFirstArtOfLayer(source_, &root_), 0);
         ASSERT_EQ(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &gPlotJob.plotLayer), 0);
@@ -122,10 +101,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    static void SetDialect(const char* key) { std::snprintf(gSettings->command, sizeof gSettings->command, "%s", key); }
-    static void SetApproximation(const char* key) {
-        std::snprintf(gSettings->approximation, sizeof gSettings->approximation, "%s", key);
-    }
 
     ArtHandle AddSegments(ArtHandle parent, const std::vector<PathSegment>& segments, bool closed) {
         ArtHandle art = nullptr;
@@ -335,7 +310,7 @@ protected:
     void SetUp() override {
         PlotDataTest::SetUp();
         SetDialect("<Korvel-2>");
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::Tarn3Milling));
+        SetModel(ModelKey::Tarn3Milling);
         SetCurrentConditionListIndex(2);
         ASSERT_EQ(NewConditionList(2), 0);
         ASSERT_EQ(AddConditionWithDefaults(2, 0, "M"), 0);
@@ -400,7 +375,7 @@ TEST_F(MillingPlotDataTest, MicroJointsRaiseTheToolAndAreCutLast) {
 // ---- Approximations --------------------------------------------------------------------------
 
 TEST_F(PlotDataTest, ArcsAreInternalRecordsAfterAMoveAndPenDown) {
-    SetApproximation("<kArcApproximation>");
+    SetText(gSettings->approximation, "<kArcApproximation>");
     SetRecords({AddCircle(100, 100, 50)});
     ASSERT_EQ(Make(), 0);
     const std::string spool = SpoolText();
@@ -414,7 +389,7 @@ TEST_F(PlotDataTest, ArcsAreInternalRecordsAfterAMoveAndPenDown) {
 }
 
 TEST_F(PlotDataTest, SplinesAndTheirSettingOnlyInTheNewerDialect) {
-    SetApproximation("<kSplineApproximation>");
+    SetText(gSettings->approximation, "<kSplineApproximation>");
     struct Case {
         const char* dialect;
         ModelKey model;
@@ -431,7 +406,7 @@ TEST_F(PlotDataTest, SplinesAndTheirSettingOnlyInTheNewerDialect) {
         SCOPED_TRACE(std::string(c.dialect) + " " + ModelKeyText(c.model));
         ASSERT_EQ(OpenSpool(), 0);
         SetDialect(c.dialect);
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(c.model));
+        SetModel(c.model);
         SetRecords({circle});
         ASSERT_EQ(Make(), 0);
         const std::string spool = SpoolText();
@@ -606,7 +581,7 @@ std::string ToEtxColumn(const std::string& text) {
 TEST_F(DocumentPlotDataTest, EveryDialectWritesTheSameDocument) {
     for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>"}) {
         SCOPED_TRACE(approximation);
-        SetApproximation(approximation);
+        SetText(gSettings->approximation, approximation);
         const std::string hpgl = Plot("<HP-GL>");
         ASSERT_EQ(Count(hpgl, "PU;"), 8u) << "one lift after each path";
         if (std::string(approximation) == "<kArcApproximation>") {

@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         gSettings->hostMajorVersion = 19;
-        std::snprintf(gSettings->language, sizeof gSettings->language, "ENGLISH");
+        SetText(gSettings->language, "ENGLISH");
         savedUser_ = sAIUser;
         user_ = *sAIUser;
         user_.SaveFileDialog = ScriptedSave;

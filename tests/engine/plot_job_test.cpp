@@ -29,10 +29,13 @@
 #include "os/serial_port.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
+#include "support/files.h"
 
 namespace plexant::testing {
 namespace {
+
+using testing::ReadFile;
 
 const char* const kIdentity = "7580B\r";
 const char* const kModelName = "ROVA-N V2.30\r";
@@ -44,13 +47,6 @@ const char* const kArt = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
       <rect x="120" y="40" width="30" height="30" fill="none" stroke="#000000"/>
       <path d="M 200 100 L 260 100 L 230 50 Z" fill="none" stroke="#000000"/>
     </g>)";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // What the layout proc saw, call by call.
 struct LayoutCall {

@@ -7,16 +7,18 @@
 #include <random>
 #include <vector>
 
-#include "../../bench/plot_sort_reference.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"
 #include "engine/plot_paths.h"
+#include "engine/plot_sort.h"
+#include "engine/rects.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/plot_sort_reference.h"
 
 namespace plexant {
 namespace {
@@ -165,25 +167,11 @@ protected:
     // A roll model with its origin on the left, sorting over everything,
     // by layer, outside register-mark mode.
     static void SetUpDefaults() {
-        SetModel(ModelKey::Rova);
-        gSettings->originOnLeft = 1;
-        gSettings->sheetWidth = 2000;
-        gSettings->sheetHeight = 1000;
-        gSettings->separation = 1;
-        gSettings->sortFlg = 1;
-        gSettings->sortType = 0;
+        UsePlainRollPlot();
         gSettings->cutConditionType = 0;
-        gSettings->tomboState = 0;
-        gSettings->tomboReverseMode = 0;
-        gSettings->previewPass = 0;
-        gSettings->previewOutput = 0;
-        gSettings->optimizeStart = 0;
-        gSettings->optimizeCutDirect = 0;
-        gSettings->layerAssignMode = 0;
         gSettings->tomboReverseType = 0;
         gSettings->tomboTarnSearchType = 1;
         gSettings->markRect = RealRect{};
-        SetPlotOrigin(0, 0);
     }
 
     static void TearDownEntries() {
@@ -193,10 +181,6 @@ protected:
         FreeBlock(c.layers);
         c.layers = nullptr;
         c.layerCount = 0;
-    }
-
-    static void SetModel(ModelKey model) {
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(model));
     }
 
     // A path of corner anchors in the source layer, at the bottom.
@@ -370,7 +354,7 @@ TEST_F(PlotPathsTest, ErrorsForMissingConditionsAndNothingToPlot) {
         {"missing named condition",
          [] {
              gSettings->cutConditionType = 1;
-             std::snprintf(gSettings->cutConditionName, sizeof gSettings->cutConditionName, "No such media");
+             SetText(gSettings->cutConditionName, "No such media");
          },
          true, CutConditionNameNotFound},
         {"milling without a name", [] { SetModel(ModelKey::Tarn3Milling); }, true, CutConditionNameNotFound},

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "document.h"
-#include "engine/engine_fixture.h"
+#include "engine_fixture.h"
 #include "engine/plot_model.h"
 #include "engine/plot_transforms.h"
 #include "shell/error_frames.h"

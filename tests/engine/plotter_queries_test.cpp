@@ -27,9 +27,9 @@ protected:
         FakePortLibrary& port = InstallFakePortLibrary();
         port.replies.assign(replies.begin(), replies.end());
         gSettings->portType = UsbPortType;
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", plotter);
-        std::snprintf(gSettings->command, sizeof gSettings->command, "<Korvel-2>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
+        SetModel(plotter);
+        SetDialect("<Korvel-2>");
+        SetText(gSettings->stepSize, "0.025mm");
         gSettings->originOnLeft = originOnLeft;
         return port;
     }
@@ -120,8 +120,8 @@ TEST_F(QueryTest, AreaRepliesAreReadConvertedAndTurned) {
 
 TEST_F(QueryTest, Korvel1AsksTheAreaInItsOwnForm) {
     FakePortLibrary& port = UsePlotter("<kRovaSeries>", 1, {"4000,2000\r"});
-    std::snprintf(gSettings->command, sizeof gSettings->command, "<Korvel-1>");
-    std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.1mm");
+    SetDialect("<Korvel-1>");
+    SetText(gSettings->stepSize, "0.1mm");
     double x1, y1, x2, y2;
     ASSERT_EQ(QueryCuttingArea(&x1, &y1, &x2, &y2), 0);
     EXPECT_EQ(port.AllWritten(), "=\r\rU");

@@ -11,7 +11,7 @@
 #include "engine/output_buffer.h"
 #include "engine/plotter_queries.h"
 #include "engine_fixture.h"
-#include "os/pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace plexant {
 namespace {
@@ -27,10 +27,10 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(pty_.ok());
         gSettings->portType = SerialPortType;
-        std::snprintf(gSettings->port, sizeof gSettings->port, "COM3");
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "<kRovaNSeries>");
-        std::snprintf(gSettings->command, sizeof gSettings->command, "<Korvel-2>");
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
+        SetText(gSettings->port, "COM3");
+        SetModel("<kRovaNSeries>");
+        SetDialect("<Korvel-2>");
+        SetText(gSettings->stepSize, "0.025mm");
         gSettings->originOnLeft = 1;
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(SerialWireTest, AStreamingDeviceCannotHoldTheReader) {
 }
 
 TEST_F(SerialWireTest, APortThatIsGoneIsPortNotFound) {
-    std::snprintf(gSettings->port, sizeof gSettings->port, "COM4");
+    SetText(gSettings->port, "COM4");
     EXPECT_EQ(OpenPort(), kWinFileNotFound);
     EXPECT_STREQ(ErrorMessageKey(kWinFileNotFound), "<kPortNotFoundMsg>");
     EXPECT_EQ(CheckPlotterIdentity(), kWinFileNotFound);

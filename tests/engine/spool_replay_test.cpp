@@ -25,9 +25,13 @@
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 #include "standin_host.h"
+#include "support/files.h"
 
 namespace plexant {
 namespace {
+
+using testing::ReadFile;
+using testing::RunCommand;
 
 using testing::EngineTest;
 using testing::FakePortLibrary;
@@ -53,23 +57,6 @@ double Read(double value) {
 #endif
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, n);
-    return output;
-}
-
 class ReplayTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -80,7 +67,7 @@ protected:
         gSettings->portType = UsbPortType;
         gSettings->outputToFile = 0;
         Use("<kRovaNSeries>", "<Korvel-2>", 1);
-        std::snprintf(gSettings->stepSize, sizeof gSettings->stepSize, "0.025mm");
+        SetText(gSettings->stepSize, "0.025mm");
         gSettings->tomboState = 0;
         gSettings->separation = 0;
         gSettings->autoCut = 0;
@@ -96,8 +83,8 @@ protected:
     }
 
     void Use(const char* plotter, const char* command, int originOnLeft) {
-        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", plotter);
-        std::snprintf(gSettings->command, sizeof gSettings->command, "%s", command);
+        SetModel(plotter);
+        SetDialect(command);
         gSettings->originOnLeft = originOnLeft;
     }
     // The layout of the worked example: 100 x 50 points at 100 %, spaces 10 and 5.
@@ -365,7 +352,7 @@ TEST_F(ReplayTest, TrailerOfTheReplay) {
 TEST_F(ReplayTest, PortErrorDuringTheReplayIsRaised) {
     gSettings->portType = SerialPortType;  // every command goes out at once
     testing::FakeSerialState& serial = testing::InstallFakeSerial();
-    std::snprintf(gSettings->port, sizeof gSettings->port, "COM1");
+    SetText(gSettings->port, "COM1");
     serial.shortWriteBy = 1;
     Spool("PU1,2;PD3,4;");
     EXPECT_NE(Replay(), 0);

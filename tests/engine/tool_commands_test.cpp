@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "setup/condition_fixture.h"
 #include "shell/localize.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {

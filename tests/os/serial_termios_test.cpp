@@ -7,9 +7,9 @@
 #include <string>
 #include <termios.h>
 
-#include "os/pty_pair.h"
 #include "os/serial_port.h"
 #include "shell/errors.h"
+#include "support/pty_pair.h"
 
 namespace plexant {
 namespace {

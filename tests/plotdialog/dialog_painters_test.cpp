@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialog_fixture.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "support/dialog_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -13,14 +13,15 @@
 
 #include "engine/model_capabilities.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/plot_button.h"
-#include "plotdialog/plot_layout.h"
+#include "plotdialog/layout_model.h"
+#include "plotdialog/plot_items.h"
+#include "plotdialog/plot_param_dialog.h"
 #include "shell/error_frames.h"
-#include "shell/localize.h"
 #include "shell/errors.h"
+#include "shell/localize.h"
 #include "shell/preferences.h"
-#include "shell/dialog_fixture.h"
-#include "tools/document_fixture.h"
+#include "support/dialog_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/plexhost_runner.h"
+#include "support/plexhost_runner.h"
 
 extern char** environ;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "setup/condition_fixture.h"
 #include "shell/c_locale.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {
@@ -201,7 +201,7 @@ TEST_F(ConditionListTest, ValuesReadInTheirTextForms) {
 
 TEST_F(ConditionListTest, RowsAreTheKthElementOfTheirName) {
     // Row 0 lacks its Theta; Thickness stands inside a row.
-    WriteBytes(scratch_.File("in.xml"),
+    WriteFile(scratch_.File("in.xml"),
                "<Tarn3MCutConditionList version=\"1.00\"><CutCondition><Name>B</Name>"
                "<Condition><Thickness>4</Thickness><Tool>16</Tool></Condition></CutCondition></Tarn3MCutConditionList>");
     ASSERT_EQ(LoadList(2, scratch_.File("in.xml")), 0);
@@ -209,7 +209,7 @@ TEST_F(ConditionListTest, RowsAreTheKthElementOfTheirName) {
     ASSERT_EQ(ReadConditionParamFloat(2, 0, 0, CondThickness, &thickness), 0);
     EXPECT_FLOAT_EQ(thickness, 4.0f);
 
-    WriteBytes(scratch_.File("in.xml"),
+    WriteFile(scratch_.File("in.xml"),
                "<TarnCutConditionList version=\"2.00\"><CutCondition><Name>V</Name>"
                "<Condition><Tool>1</Tool></Condition>"
                "<Condition><Tool>2</Tool><Theta>Available=1,[1.0][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>"

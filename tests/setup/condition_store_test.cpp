@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "setup/condition_fixture.h"
 #include "setup/condition_import.h"
 #include "setup/condition_store.h"
 #include "setup/favorites.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {
@@ -46,11 +46,10 @@ protected:
         std::strcpy(gSettings->language, "ENGLISH");
         gSettings->hostMajorVersion = 19.0f;
         folder_ = scratch_.File("Orvento/Plexant/AI19/ENGLISH");
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
     }
     void TearDown() override {
         FreeConditionStore();
-        held_.reset();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
         ConditionTest::TearDown();
     }
@@ -58,7 +57,7 @@ protected:
     std::string Current(const char* name) const { return folder_ + "/" + name; }
     void PutCurrent(const char* name, const std::string& bytes) {
         std::filesystem::create_directories(folder_);
-        WriteBytes(Current(name), bytes);
+        WriteFile(Current(name), bytes);
     }
     void Restart() {
         FreeConditionStore();
@@ -94,7 +93,6 @@ protected:
     }
 
     std::string folder_;
-    std::unique_ptr<SuitesHeld> held_;
 };
 
 // ---- Start-up fall-backs ------------------------------------------------------
@@ -128,27 +126,27 @@ TEST_F(StoreTest, SavedChangeSurvivesRestart) {
 TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
     const std::string damaged = "<?xml version=\"1.0\"?><TarnCutConditionList version=\"2.00\"><CutCondition>";
     PutCurrent("CurrentTarnCondition.xml", damaged);
-    PutCurrent("CurrentRovaCondition.xml", ReadBytes(kFixtures + "roll_cutter_tools.xml"));
-    const std::string rovaBytes = ReadBytes(Current("CurrentRovaCondition.xml"));
+    PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
+    const std::string rovaBytes = ReadFile(Current("CurrentRovaCondition.xml"));
 
     EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
     EXPECT_EQ(Names(1), DefaultNames(1));
-    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged")), damaged);
+    EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
     EXPECT_FALSE(std::filesystem::exists(Current("CurrentTarnCondition.xml")));
     // The other lists are untouched: list 0 is the user's file.
     EXPECT_EQ(gSettings->rovaListFromDefault, 0);
     EXPECT_EQ(Names(0), "Pins,Half");
-    EXPECT_EQ(ReadBytes(Current("CurrentRovaCondition.xml")), rovaBytes);
+    EXPECT_EQ(ReadFile(Current("CurrentRovaCondition.xml")), rovaBytes);
 
     // A second damaged copy does not overwrite the first one kept aside.
     PutCurrent("CurrentTarnCondition.xml", "not xml");
     Restart();
-    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged")), damaged);
-    EXPECT_EQ(ReadBytes(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
+    EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
+    EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
 }
 
 TEST_F(StoreTest, ListFiveIsMadeFromTheUsersRollCutterList) {
-    PutCurrent("CurrentRovaCondition.xml", ReadBytes(kFixtures + "roll_cutter_tools.xml"));
+    PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
     LoadConditionStore();
     EXPECT_EQ(RootName(5), "Rova2CutConditionList");
     EXPECT_EQ(Names(5), "Pins,Half");
@@ -162,7 +160,7 @@ TEST_F(StoreTest, ListFiveIsMadeFromTheUsersRollCutterList) {
 
 TEST_F(StoreTest, FailedLoadsLeaveAbsentOrEmptyLists) {
     const std::string bad = scratch_.File("bad.xml");
-    WriteBytes(bad, "<RovaCutConditionList");
+    WriteFile(bad, "<RovaCutConditionList");
     EXPECT_EQ(LoadConditionList(4, bad.c_str()), XMLFileReadingErr);
     EXPECT_EQ(RootName(4), "(absent)");
 
@@ -348,7 +346,7 @@ TEST_F(StoreTest, FavoritesRoundTrip) {
     const std::string path = Current(kFavoriteFileName);
     for (int32_t& count : gSettings->favoriteCounts) count = 0;
     ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
-    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\"?><FavoriteCutConditionList version=\"1.00\"/>");
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\"?><FavoriteCutConditionList version=\"1.00\"/>");
     EXPECT_EQ(XmlLint(path, true), 0);
 
     const FavoriteRecord layers[] = {Favorite("Cut", "ignored", "CT2"), Favorite("Crease", "", "HLF")};
@@ -356,7 +354,7 @@ TEST_F(StoreTest, FavoritesRoundTrip) {
     ASSERT_EQ(SetFavorites(FavoriteKind::LayerTool, layers, 2), 0);
     ASSERT_EQ(SetFavorites(FavoriteKind::ColorMedia, colors, 1), 0);
     ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
-    const std::string saved = ReadBytes(path);
+    const std::string saved = ReadFile(path);
     EXPECT_NE(saved.find("<ColorMediaList><ColorMedia><FillTitle>Red</FillTitle><StrokeTitle>Black</StrokeTitle>"
                          "<Media>Vinyl</Media></ColorMedia></ColorMediaList><LayerToolList><LayerTool>"
                          "<LayerTitle>Cut</LayerTitle><Tool>CT2</Tool></LayerTool>"),

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "setup/condition_fixture.h"
 #include "setup/dom_tree.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {
@@ -15,15 +15,15 @@ class DomTreeTest : public ::testing::Test {
 protected:
     // A tree loaded from the text through a file.
     void LoadText(DOMTree* tree, const std::string& text) {
-        WriteBytes(scratch_.File("in.xml"), text);
+        WriteFile(scratch_.File("in.xml"), text);
         ASSERT_EQ(tree->Create(), 0);
         ASSERT_EQ(tree->Load(scratch_.File("in.xml").c_str()), 0);
     }
     std::string SaveText(DOMTree* tree) {
         EXPECT_EQ(tree->Save(scratch_.File("out.xml").c_str()), 0);
-        return ReadBytes(scratch_.File("out.xml"));
+        return ReadFile(scratch_.File("out.xml"));
     }
-    ScratchFolder scratch_;
+    TempFolder scratch_{"plexant-cond"};
 };
 
 TEST_F(DomTreeTest, DescendantLookupInDocumentOrder) {
@@ -145,7 +145,7 @@ TEST_F(DomTreeTest, RoundTripKeepsWhitespaceAndAwkwardNames) {
     EXPECT_EQ(SaveText(&tree), text);
     EXPECT_EQ(XmlLint(scratch_.File("out.xml"), false), 0);
     DOMTree again;
-    LoadText(&again, ReadBytes(scratch_.File("out.xml")));
+    LoadText(&again, ReadFile(scratch_.File("out.xml")));
     EXPECT_EQ(SaveText(&again), text);
 }
 
@@ -176,11 +176,11 @@ TEST_F(DomTreeTest, BadFilesGiveTheReadingErrorAndStayUntouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = scratch_.File("bad.xml");
-        WriteBytes(path, c.bytes);
+        WriteFile(path, c.bytes);
         DOMTree tree;
         ASSERT_EQ(tree.Create(), 0);
         EXPECT_EQ(tree.Load(path.c_str()), XMLFileReadingErr);
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ReadFile(path), c.bytes);
     }
     DOMTree tree;
     ASSERT_EQ(tree.Create(), 0);
@@ -198,7 +198,7 @@ TEST_F(DomTreeTest, ForeignEncodingsLoadAndSaveAsUtf8) {
         SCOPED_TRACE(c.encoding);
         std::string body = std::string(c.encoding) == "ISO-8859-1" ? "<R><Name>Caf\xC3\xA9</Name></R>" : utf8;
         std::string source = c.declaration ? "<?xml version=\"1.0\" encoding=\"" + std::string(c.declaration) + "\"?>" + body : body;
-        WriteBytes(scratch_.File("utf8.xml"), source);
+        WriteFile(scratch_.File("utf8.xml"), source);
         const std::string convert = "iconv -f UTF-8 -t " + std::string(c.encoding) + " '" + scratch_.File("utf8.xml") +
                                     "' > '" + scratch_.File("foreign.xml") + "'";
         ASSERT_EQ(std::system(convert.c_str()), 0);
@@ -214,9 +214,9 @@ TEST_F(DomTreeTest, SaveIsAtomicAndReportsAFolderItCannotWrite) {
     DOMTree tree;
     LoadText(&tree, "<R/>");
     const std::string target = scratch_.File("list.xml");
-    WriteBytes(target, "previous");
+    WriteFile(target, "previous");
     ASSERT_EQ(tree.Save(target.c_str()), 0);
-    EXPECT_EQ(ReadBytes(target), "<?xml version=\"1.0\"?><R/>");
+    EXPECT_EQ(ReadFile(target), "<?xml version=\"1.0\"?><R/>");
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 2);  // in.xml and list.xml: no temporary left behind

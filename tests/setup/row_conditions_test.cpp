@@ -8,11 +8,11 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
-#include "setup/condition_fixture.h"
 #include "setup/favorites.h"
 #include "setup/row_conditions.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
+#include "support/condition_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/errors.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

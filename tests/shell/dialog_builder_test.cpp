@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "support/dialog_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog_fixture.h"
-#include "plexhost_runner.h"
 #include "shell/errors.h"
+#include "support/dialog_fixture.h"
+#include "support/plexhost_runner.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
@@ -163,9 +164,6 @@ TEST_F(CautionDialogTest, HelpDialogsCarryTheirLayout) {
 class CautionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plexhost-caution-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         std::ofstream(folder_ / "art.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
                R"(xmlns:plexant="urn:plexant:document" width="200" height="200">)"
@@ -174,7 +172,6 @@ protected:
         std::ofstream(folder_ / "blank.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"></svg>)";
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     int Run(const std::string& document, const std::string& script, std::string* output) {
         const fs::path file = folder_ / "actions.txt";
@@ -185,7 +182,8 @@ protected:
                            output);
     }
 
-    fs::path folder_;
+    plexant::testing::TempFolder temp_{"plexhost-caution"};
+    const fs::path folder_{temp_.path()};
 };
 
 TEST_F(CautionRunTest, AScriptedCautionAnsweredDontShowAgainIsNotShownAtTheNextRun) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/text_format.h"
+#include "support/plugin_fixture.h"
 
 namespace plexant::testing {
 namespace {
@@ -68,12 +68,11 @@ protected:
     void SetUp() override {
         PluginTest::SetUp();
         ASSERT_EQ(Start(), 0);
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        HoldSuites();
         standin::ClearAlerts();
     }
     void TearDown() override {
         if (gSettings != nullptr) gSettings->languageTable = nullptr;
-        held_.reset();
         PluginTest::TearDown();
     }
 
@@ -88,7 +87,6 @@ protected:
         return standin::Alerts().empty() ? std::string("(none)") : standin::Alerts().back().text;
     }
 
-    std::unique_ptr<SuitesHeld> held_;
     std::vector<LanguageEntry> language_;
 };
 

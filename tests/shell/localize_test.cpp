@@ -3,7 +3,6 @@
 #include "shell/localize.h"
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "plugin_folder_fixture.h"
@@ -19,13 +18,8 @@ protected:
     void StartWith(const std::string& english) {
         WriteLanguageFile("English.tfd", english);
         ASSERT_EQ(Start(), 0);
-        held_.emplace(message_.basicSuite);
+        HoldSuites();
     }
-    void TearDown() override {
-        held_.reset();
-        PluginFolderTest::TearDown();
-    }
-    std::optional<SuitesHeld> held_;
 };
 
 TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {

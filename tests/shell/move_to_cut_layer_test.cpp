@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/errors.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "plexhost_runner.h"
+#include "support/plexhost_runner.h"
+#include "support/temp_folder.h"
 
 namespace plexant {
 namespace {
@@ -19,11 +20,7 @@ namespace fs = std::filesystem;
 class PlexhostScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plexhost-script-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     int Run(const std::string& script, std::string* output) {
         const fs::path file = folder_ / "actions.txt";
@@ -31,7 +28,8 @@ protected:
         return RunPlexhost("--config '" + folder_.string() + "' --script '" + file.string() + "'", output);
     }
 
-    fs::path folder_;
+    plexant::testing::TempFolder temp_{"plexhost-script"};
+    const fs::path folder_{temp_.path()};
 };
 
 TEST_F(PlexhostScriptTest, RunsMenuCommandsAndNotifiersInOrder) {

@@ -9,10 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "plexhost_runner.h"
 #include "shell/preferences.h"
 #include "shell/startup.h"
 #include "standin_host.h"
+#include "support/plexhost_runner.h"
+#include "support/temp_folder.h"
 
 namespace plexant {
 namespace {
@@ -23,13 +24,9 @@ using standin::PreferenceValue;
 class PlexhostStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plexhost-config-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        config_ = pattern;
         standin::ResetHost();
     }
     void TearDown() override {
-        fs::remove_all(config_);
         standin::ResetHost();
     }
 
@@ -42,7 +39,8 @@ protected:
     void LoadStore() { ASSERT_FALSE(standin::LoadPreferenceStore(config_.string()).damaged); }
     static const PreferenceValue* Stored(const char* key) { return standin::FindPreference(kCurrentPrefix, key); }
 
-    fs::path config_;
+    plexant::testing::TempFolder temp_{"plexhost-config"};
+    const fs::path config_{temp_.path()};
 };
 
 TEST_F(PlexhostStoreTest, WhatThePluginWritesSurvivesARestart) {

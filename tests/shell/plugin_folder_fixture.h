@@ -2,13 +2,13 @@
 // with the language files the test writes into its "Language" folder.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "plugin_fixture.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 
@@ -24,24 +24,17 @@ class PluginFolderTest : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        char pattern[] = "/tmp/plexant-plugin-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         std::filesystem::create_directories(folder_ / "Language");
         standin::SetPluginFilePath((folder_ / "OrventoPlexantAI.so").string());
     }
-    void TearDown() override {
-        PluginTest::TearDown();
-        std::filesystem::remove_all(folder_);
-    }
-
     // Writes Language/<file> byte for byte.
     void WriteLanguageFile(const std::string& file, const std::string& text) {
         std::ofstream(folder_ / "Language" / file, std::ios::binary) << text;
     }
     void WriteEnglish() { WriteLanguageFile("English.tfd", kSmallEnglish); }
 
-    std::filesystem::path folder_;
+    plexant::testing::TempFolder temp_{"plexant-plugin"};
+    const std::filesystem::path folder_{temp_.path()};
 };
 
 }  // namespace plexant::testing

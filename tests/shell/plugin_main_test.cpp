@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "plugin_fixture.h"
 #include "shell/errors.h"
 #include "shell/length_prefixed.h"
+#include "support/plugin_fixture.h"
 
 namespace plexant::testing {
 namespace {

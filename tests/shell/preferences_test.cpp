@@ -10,6 +10,7 @@
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/startup.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
@@ -185,9 +186,8 @@ TEST_F(PreferencesTest, StartupWritesVersionSetupAndLanguageAndResetsSetupOnlyFo
 
 // The store file is what carries settings from one host session to the next.
 TEST_F(PreferencesTest, ASettingChangedThroughTheSuiteSurvivesARestartOfTheHost) {
-    char pattern[] = "/tmp/plexant-config-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string config = pattern;
+    const TempFolder folder("plexant-config");
+    const std::string& config = folder.path();
 
     ASSERT_EQ(Start(), 0);
     {
@@ -207,7 +207,6 @@ TEST_F(PreferencesTest, ASettingChangedThroughTheSuiteSurvivesARestartOfTheHost)
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(gSettings->plotSpeed, 55);
     EXPECT_STREQ(gSettings->plotter, "<kTarnSeries>");
-    std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "os/os_version.h"
-#include "plugin_fixture.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/startup.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
@@ -298,18 +299,16 @@ TEST(OsVersionCode, MapsTheSystemVersion) {
 }
 
 TEST_F(PluginTest, StartupLoadsEveryConditionListFromTheDefaultFiles) {
-    char folder[] = "/tmp/plexant-user-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const TempFolder folder("plexant-user");
     const char* previous = std::getenv("PLEXANT_USER_DATA_DIR");
     const std::string saved = previous != nullptr ? previous : "";
-    setenv("PLEXANT_USER_DATA_DIR", folder, 1);
+    setenv("PLEXANT_USER_DATA_DIR", folder.path().c_str(), 1);
     ASSERT_EQ(Start(), 0);
     for (int i = 0; i < 8; ++i) EXPECT_NE(gSettings->conditionLists[i], nullptr) << "list " << i;
     EXPECT_EQ(gSettings->rovaListFromDefault, 1);
     EXPECT_TRUE(standin::Alerts().empty());
     EXPECT_EQ(Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown), 0);
     if (previous != nullptr) setenv("PLEXANT_USER_DATA_DIR", saved.c_str(), 1); else unsetenv("PLEXANT_USER_DATA_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 
 #include "document.h"
 #include "host_fixture.h"
+#include "support/curve_checks.h"
 
 namespace {
 
 using namespace hostsdk;
+using plexant::testing::DistanceToPolyline;
+using plexant::testing::ExactBezierPoint;
 
 constexpr double kKappa = 0.5522847498;  // handle length of a quarter circle, per radius
 constexpr double kPi = 3.14159265358979323846;
@@ -22,25 +25,6 @@ constexpr double kPi = 3.14159265358979323846;
 RealBezier QuarterCircle(float cx, float cy, float r) {
     const float k = static_cast<float>(kKappa) * r;
     return RealBezier{{cx + r, cy}, {cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r}};
-}
-
-RealPoint Exact(const RealBezier& b, double t) {
-    const double u = 1 - t;
-    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-    return RealPoint{static_cast<float>(w0 * b.p0.h + w1 * b.p1.h + w2 * b.p2.h + w3 * b.p3.h),
-                     static_cast<float>(w0 * b.p0.v + w1 * b.p1.v + w2 * b.p2.v + w3 * b.p3.v)};
-}
-
-double DistanceToPolyline(const RealPoint& q, const RealPoint* points, int32_t count) {
-    double best = INFINITY;
-    for (int32_t i = 0; i + 1 < count; ++i) {
-        const double ax = points[i].h, ay = points[i].v, bx = points[i + 1].h, by = points[i + 1].v;
-        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-        double t = len2 == 0 ? 0 : ((q.h - ax) * dx + (q.v - ay) * dy) / len2;
-        t = std::fmax(0, std::fmin(1, t));
-        best = std::fmin(best, std::hypot(q.h - (ax + t * dx), q.v - (ay + t * dy)));
-    }
-    return best;
 }
 
 class GeometrySuitesTest : public HostTest {
@@ -144,11 +128,11 @@ TEST_F(GeometrySuitesTest, DivisionKeepsTheCurveAndRefusesToLeaveIt) {
     for (float t : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
         RealBezier first{}, rest{};
         ASSERT_EQ(bezier->DivideBezier(&q, t, &first, &rest), kNoError);
-        const RealPoint at = Exact(q, t);
+        const RealPoint at = ExactBezierPoint(q, t);
         EXPECT_NEAR(first.p3.h, at.h, 1e-3);
         EXPECT_NEAR(rest.p0.v, at.v, 1e-3);
         // A point of the first part lies on the original at the scaled parameter.
-        const RealPoint mid = Exact(first, 0.5), expected = Exact(q, t * 0.5);
+        const RealPoint mid = ExactBezierPoint(first, 0.5), expected = ExactBezierPoint(q, t * 0.5);
         EXPECT_NEAR(mid.h, expected.h, 1e-3);
         EXPECT_NEAR(mid.v, expected.v, 1e-3);
     }
@@ -202,8 +186,7 @@ TEST_F(GeometrySuitesTest, FlatteningStaysWithinTheFlatnessOfTheExactCurve) {
             EXPECT_EQ(points.back().v, b.p3.v);
             double worst = 0;
             for (int i = 0; i <= 2000; ++i) {
-                worst = std::fmax(worst, DistanceToPolyline(Exact(b, i / 2000.0), points.data(),
-                                                            static_cast<int32_t>(points.size())));
+                worst = std::fmax(worst, DistanceToPolyline(ExactBezierPoint(b, i / 2000.0), points));
             }
             EXPECT_LE(worst, flatness + 1e-3) << "flatness " << flatness;
         }
@@ -274,7 +257,7 @@ TEST_F(GeometrySuitesTest, ReverseKeepsTheGeometryAndSwapsTheHandles) {
     EXPECT_EQ(read[1].corner, 1);
     const RealBezier reversed{read[0].p, read[0].out, read[1].in, read[1].p};
     for (int i = 0; i <= 10; ++i) {
-        const RealPoint a = Exact(reversed, i / 10.0), b = Exact(q, 1 - i / 10.0);
+        const RealPoint a = ExactBezierPoint(reversed, i / 10.0), b = ExactBezierPoint(q, 1 - i / 10.0);
         EXPECT_NEAR(a.h, b.h, 1e-3);
         EXPECT_NEAR(a.v, b.v, 1e-3);
     }

@@ -2,7 +2,6 @@
 // plug-in loads them, against a scripted plotter on TCP loopback or on a pty.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -19,6 +17,7 @@
 #include <unistd.h>
 
 #include "portsdk/port_library_abi.h"
+#include "support/loopback_plotter.h"
 
 namespace {
 
@@ -61,48 +60,20 @@ std::string ReadUntil(int fd, const std::string& text) {
 
 void Send(int fd, const std::string& bytes) { ASSERT_EQ(write(fd, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
 
-// A plotter on 127.0.0.1 that serves one connection with a script.
-struct ScriptedPlotter {
-    int listener = -1;
-    int port = 0;
-    std::thread thread;
-
-    explicit ScriptedPlotter(std::function<void(int)> script) {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener, 4);
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-        thread = std::thread([this, script] {
-            pollfd waiter{listener, POLLIN, 0};
-            if (poll(&waiter, 1, 3000) != 1) return;
-            int client = accept(listener, nullptr, nullptr);
-            script(client);
-            ReadUntil(client, std::string(1, '\xff'));  // until the library closes (or time runs out)
-            close(client);
-        });
-    }
-    ~ScriptedPlotter() {
-        if (thread.joinable()) thread.join();
-        close(listener);
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port); }
-};
-
 class PortLibraries : public testing::Test {
 protected:
     Library lan{PLEXANT_LAN_LIBRARY_FILE};
     Library usb{PLEXANT_USB_LIBRARY_FILE};
     std::string configPath = testing::TempDir() + "/portlib_" + std::to_string(getpid()) + ".conf";
-    std::unique_ptr<ScriptedPlotter> plotter;
+    std::unique_ptr<plexant::testing::LoopbackPlotter> plotter;
 
-    // Starts the scripted plotter; its address.
+    // Starts a plotter on 127.0.0.1 that serves each connection with the
+    // script and then reads until the library closes it; its address.
     std::string Serve(std::function<void(int)> script) {
-        plotter = std::make_unique<ScriptedPlotter>(std::move(script));
+        plotter = std::make_unique<plexant::testing::LoopbackPlotter>([script](int client) {
+            script(client);
+            ReadUntil(client, std::string(1, '\xff'));  // until the library closes (or time runs out)
+        });
         return plotter->Address();
     }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,15 +23,8 @@ class PreferenceStoreTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        char pattern[] = "/tmp/plexhost-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         prefs_ = Acquire<hostsdk::AIPreferenceSuite>();
         ASSERT_NE(prefs_, nullptr);
-    }
-    void TearDown() override {
-        fs::remove_all(folder_);
-        HostTest::TearDown();
     }
     void WriteStoreFile(const std::string& text) {
         std::ofstream(standin::PreferenceFilePath(folder_.string()), std::ios::binary) << text;
@@ -42,7 +36,8 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    plexant::testing::TempFolder temp_{"plexhost-prefs"};
+    const fs::path folder_{temp_.path()};
     const hostsdk::AIPreferenceSuite* prefs_ = nullptr;
 };
 

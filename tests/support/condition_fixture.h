@@ -4,27 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 
 #include "setup/condition_list.h"
 #include "setup/dom_tree.h"
-#include "shell/plugin_fixture.h"
+#include "support/files.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // xmllint's exit status on the file: well-formedness only, or against our schema.
 inline int XmlLint(const std::string& path, bool withSchema) {
@@ -33,25 +22,6 @@ inline int XmlLint(const std::string& path, bool withSchema) {
     command += "'" + path + "' 2>/dev/null";
     return std::system(command.c_str());
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char pattern[] = "/tmp/plexant-cond-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 class ConditionTest : public PluginTest {
 protected:
@@ -71,7 +41,7 @@ protected:
     std::string Saved(int index, const std::string& name = "list.xml") {
         const std::string path = scratch_.File(name);
         EXPECT_EQ(SaveConditionList(index, path.c_str()), 0);
-        return ReadBytes(path);
+        return ReadFile(path);
     }
 
     // Replaces list i by the document in the file; the load's code.
@@ -100,7 +70,7 @@ protected:
         return names;
     }
 
-    ScratchFolder scratch_;
+    TempFolder scratch_{"plexant-cond"};
 };
 
 }  // namespace plexant::testing

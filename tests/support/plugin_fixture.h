@@ -1,10 +1,12 @@
 // A fresh stand-in host for every test, and the plug-in's suite table put
 // back as it was afterwards, so that no test sees another's lowered versions
-// or held suites.
+// or held suites; on demand the plug-in started with its suites held.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "shell/plugin_main.h"
 #include "shell/settings_block.h"
@@ -12,6 +14,17 @@
 #include "standin_host.h"
 
 namespace plexant::testing {
+
+// Holds the suites for a test that calls the plug-in's functions directly,
+// as the launcher does between messages.
+class SuitesHeld {
+public:
+    explicit SuitesHeld(hostsdk::BasicSuite* basic) : basic_(basic) { AcquireSuites(basic_); }
+    ~SuitesHeld() { ReleaseSuites(basic_); }
+
+private:
+    hostsdk::BasicSuite* basic_;
+};
 
 class PluginTest : public ::testing::Test {
 protected:
@@ -23,6 +36,7 @@ protected:
     }
 
     void TearDown() override {
+        held_.reset();
         if (gSettings != nullptr) Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
         for (int i = 0; i < kHostSuiteCount; ++i) {
             HostSuiteTable[i] = savedTable_[i];
@@ -34,26 +48,27 @@ protected:
 
     int32_t Send(const char* caller, const char* selector) { return PluginMain(caller, selector, &message_); }
     int32_t Start() { return Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup); }
+    // Starts the build of the plug-in beside the tests and holds its suites,
+    // as the launcher does between messages, for tests that call its
+    // functions directly. The suites are released at the end of the test.
+    void StartHoldingSuites() {
+        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
+                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
+        ASSERT_EQ(Start(), 0);
+        HoldSuites();
+    }
+    // Holds the suites of a plug-in started otherwise.
+    void HoldSuites() { held_ = std::make_unique<SuitesHeld>(message_.basicSuite); }
     int32_t SendMenu(hostsdk::MenuItemHandle item) {
         hostsdk::MenuMessage menu{message_, item};
         return PluginMain(hostsdk::kCallerMenu, hostsdk::kSelectorGo, &menu);
     }
 
     hostsdk::MessageData message_{};
+    std::unique_ptr<SuitesHeld> held_;  // while the test calls the plug-in directly
 
 private:
     std::array<HostSuiteRow, kHostSuiteCount> savedTable_{};
-};
-
-// Holds the suites for a test that calls the plug-in's functions directly,
-// as the launcher does between messages.
-class SuitesHeld {
-public:
-    explicit SuitesHeld(hostsdk::BasicSuite* basic) : basic_(basic) { AcquireSuites(basic_); }
-    ~SuitesHeld() { ReleaseSuites(basic_); }
-
-private:
-    hostsdk::BasicSuite* basic_;
 };
 
 }  // namespace plexant::testing

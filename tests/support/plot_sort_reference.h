@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/plot_paths.h"
+#include "engine/plot_sort.h"
+#include "engine/rects.h"
 
 namespace plexant::reference {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/localize.h"
-#include "shell/plugin_fixture.h"
+#include "support/plugin_fixture.h"
 
 namespace plexant::testing {
 
@@ -30,16 +30,12 @@ class DialogTest : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
-                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
-        ASSERT_EQ(Start(), 0);
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        StartHoldingSuites();
         standin::ClearAlerts();
     }
     void TearDown() override {
         if (gSettings != nullptr && usingOwnLanguage_) gSettings->languageTable = savedTable_;
         if (gSettings != nullptr && usingOwnLanguage_) gSettings->languageCount = savedCount_;
-        held_.reset();
         PluginTest::TearDown();
     }
 
@@ -61,7 +57,6 @@ protected:
         gSettings->languageCount = static_cast<int32_t>(language_.size());
     }
 
-    std::unique_ptr<SuitesHeld> held_;
     std::vector<LanguageEntry> language_;
     hostsdk::HostBlock savedTable_ = nullptr;
     int32_t savedCount_ = 0;

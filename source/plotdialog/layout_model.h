@@ -1,14 +1,10 @@
-// The plot layout: where and how large the collected art lands on the sheet
-// (sheet, origin, scales, copies, spacing, frame, marks, mirror, rotation,
-// unit), and the rules that keep those SettingsBlock fields consistent: the
-// recalculation after each kind of change, copies and total size, the limits
-// of the numeric items, the over-sheet test, the 51 m limit, rotation, frame,
-// unit, item enabling, the snapshot at open with its reset, the sheet size
-// read from the plotter and the switch into and out of the tiling mode.
-//
-// The arithmetic works on gSettings alone. The dialog parts reach the plot
-// dialog's items through gSettings->plotDialogItems and skip an item that is
-// not there, so the model runs without an open dialog.
+// The plot layout model: where and how large the collected art lands on the
+// sheet (sheet, origin, scales, copies, spacing, frame, marks, mirror,
+// rotation, unit), and the rules that keep those SettingsBlock fields
+// consistent: the recalculation after each kind of change, copies and total
+// size, the over-sheet test, the 51 m limit, rotation, alignment and fit,
+// and the snapshot at open with its reset. It works on gSettings alone and
+// calls no item of the dialog (layout_items.h shows it in the items).
 #pragma once
 #include <cstdint>
 
@@ -76,40 +72,26 @@ bool MarkSizeWarningShown();
 // The bounds the layout is computed from (PlotBounds unless replaced).
 using LayoutBoundsProc = void (*)(hostsdk::RealRect* bounds);
 void SetLayoutBoundsProc(LayoutBoundsProc proc);  // null: PlotBounds
-// The cutting-area query of ReadSheetSizeFromPlotter (QueryCuttingArea unless replaced).
-using CuttingAreaProc = int32_t (*)(double* x1, double* y1, double* x2, double* y2);
-void SetCuttingAreaProc(CuttingAreaProc proc);  // null: QueryCuttingArea
 
 // 1 when no entry of the current separation is included.
 int32_t NothingIncluded();
 
-// ---- The dialog's items -----------------------------------------------------------
+// The origin that the alignment button `buttonId` (61..69) gives; false for another id.
+bool AlignedOrigin(int32_t buttonId, float* originX, float* originY);
+// Fits the plot to the sheet; FitErr with the layout as it was when it cannot fit.
+int32_t FitLayoutToSheet();
+// The tile numbering order's picture.
+int32_t BuildOrderPicture(int32_t order);
 
-// The plot dialog's item by id; null when the dialog or the item is absent.
-hostsdk::ItemRef PlotItem(int32_t id);
-// A user-changed notification to an item, when it exists.
-void NotifyPlotItem(int32_t id);
+// ---- The layout at open -------------------------------------------------------------
 
-// Shows a length or scale in a numeric item; nothing while nothing is included.
-void SetSpinItemFloat(hostsdk::ItemRef item, float value);
-// Computes nothingIncluded and enables the layout items.
-void UpdatePlotItemsEnabled();
-// Mode 1 takes the snapshot at open; any other mode resets to it. Both fill every item.
-void SaveOrResetLayout(int32_t mode);
-// The rotate button (item 59); reports its own failures.
-void RotateLayout(hostsdk::ItemRef item);
-// The frame check box (item 48).
-void ApplyFrame(hostsdk::ItemRef item);
-// Shows or hides the mark-size warning (item 78).
-void ShowMarkSizeItems();
-// The unit popup (item 83).
-void ApplyUnit(hostsdk::ItemRef item);
-// The sheet size from the plotter; the query's error code, or 0. Raises
-// UnknownError for a reversed area.
-int32_t ReadSheetSizeFromPlotter(hostsdk::ItemRef item);
-// Limits, units and steps of the numeric items at open.
-void InitPlotItemLimits();
-// Into the tiling mode when the Tiling tab opens without tiles, out of it when another tab opens.
-void UpdateTilingMode();
+// Takes the snapshot the reset returns to and copies of the layer and colour
+// entries (order, inclusion, assignment), and applies the favourites when
+// they are set to apply at open.
+void TakeLayoutSnapshot();
+// Back to the layout at open: scales, copies, mirror, rotation, zoom, tabs
+// and tools reset, the snapshot's values and entries back, the tiling mode
+// left, the layout recomputed.
+void ResetLayoutToSnapshot();
 
 }  // namespace plexant

@@ -1,10 +1,9 @@
-// Services of the plot dialog that the plot engine uses: the register-mark
-// art filter, and the tile records' mark boxes, bounds and release.
+// Register marks in the collected art: which art is a register mark (and so
+// is not plotted), and the rectangle the tagged marks span.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 
-#include "engine/plot_model.h"
+#include "hostsdk/hostsdk.h"
 
 namespace plexant {
 
@@ -26,17 +25,15 @@ bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, boo
 // The pattern-id readers (ReadMarkPatternId, ReadMarkIdNumber) are in
 // engine/job_sending.h.
 
-// False only when all four values are exactly 0.
-bool RectIsSet(const hostsdk::RealRect& rect);
-// The tile-mark box at the corner record's first point, extending towards
-// its second, normalised so that left <= right and top >= bottom.
-void MarkBoxFromCorner(const TileMarkCorner& corner, hostsdk::RealRect* box);
-// A tile's bounds grown by its mark boxes (with tile marks off: the bounds of
-// its group); all 0 for an index that names no tile.
-void TileBoundsWithMarks(int32_t index, hostsdk::RealRect* bounds);
-
-// Frees every tile's items and the tile array, and deletes the tile working
-// layer when there is one.
-int32_t FreeTileEntries();
+// The rectangle over the four tagged register marks' points (the centre of
+// each round mark's bounds, or the corner anchor of each L-shaped mark) and
+// the size of the last in whole millimetres: the square or circle marks on
+// the flatbed mark-search models when there are any, else the L-shaped marks.
+// TomboNotFound with fewer than four, TooManyTombo with more, TomboInvalid
+// for an L-shaped mark that is not a 3-anchor path.
+int32_t FindTaggedMarks(hostsdk::RealRect* rect, int32_t* sizeMm);
+// The full register-mark search: the tagged marks. Marks drawn as plain
+// corner lines are recognised by the plot dialog's mark search, not here.
+int32_t FindRegisterMarkRect(hostsdk::RealRect* rect, int32_t* sizeMm);
 
 }  // namespace plexant

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "shell/plugin_fixture.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 
@@ -30,23 +30,15 @@ class DocumentTest : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        char pattern[] = "/tmp/plexant-doc-test-XXXXXX";
-        userData_ = ::mkdtemp(pattern);
-        ::setenv("PLEXANT_USER_DATA_DIR", userData_.c_str(), 1);
-        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
-                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
-        ASSERT_EQ(Start(), 0);
-        held_ = std::make_unique<SuitesHeld>(message_.basicSuite);
+        ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
+        StartHoldingSuites();
         ClearCautions();
     }
 
     void TearDown() override {
         if (gSettings != nullptr && held_ != nullptr) FreeCollectedArtwork();
-        held_.reset();
         PluginTest::TearDown();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(userData_, ignored);
     }
 
     // Replaces the current document by the SVG content.
@@ -149,8 +141,7 @@ protected:
     static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
     static PlotArtItem& Item(const ColorEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
 
-    std::unique_ptr<SuitesHeld> held_;
-    std::string userData_;
+    TempFolder userData_{"plexant-doc-test"};
     int cautionDialogsBefore_ = 0;
 };
 

@@ -3,13 +3,14 @@
 // Divisions: item rows of layout 12; helpers; predicates and ranges; the
 // Plot button; the dialog's init; the cut-condition group; options and
 // ending; the preference keys.
-#include "plotdialog/plot_button.h"
+#include "plotdialog/plot_param_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_job.h"
+#include "plotdialog/plot_items.h"
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
 #include "setup/row_conditions.h"
@@ -109,85 +110,59 @@ constexpr size_t kConditionNameSize = sizeof(SettingsBlock::cutConditionName);
 DialogRef paramDialog = nullptr;
 PlotJobProc plotJob = nullptr;
 
-SettingsBlock& S() { return *gSettings; }
-
-ItemRef Item(int32_t id) {
+// The parameter dialog's item by id; null while the dialog is not open.
+ItemRef ParamItem(int32_t id) {
     return paramDialog != nullptr ? sADMDialog->DialogGetItem(paramDialog, id) : nullptr;
 }
-void Show(int32_t id, bool show) {
-    if (ItemRef item = Item(id)) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-void Enable(int32_t id, bool enable) {
-    if (ItemRef item = Item(id)) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-void SetBool(int32_t id, int32_t value) {
-    if (ItemRef item = Item(id)) sADMItem->ItemSetBooleanValue(item, value != 0 ? 1 : 0);
-}
-void SetNotify(int32_t id, hostsdk::ItemNotifyProc proc) {
-    if (ItemRef item = Item(id)) sADMItem->ItemSetNotifyProc(item, proc);
-}
-int32_t BoolOf(ItemRef item) { return sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0; }
 
-bool IsUserChange(NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
-}
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
-}
-template <class Body>
-void Handle(ItemRef item, NotifierRef notifier, Body&& body) {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors(body));
-}
 
 void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
 bool TarnexList() { return CurrentConditionListIndex() == kTarnexList; }
 
 void ShowParamValues() {
-    SettingsBlock& s = S();
-    if (ItemRef speed = Item(13)) {
+    SettingsBlock& s = *gSettings;
+    if (ItemRef speed = ParamItem(13)) {
         if (TarnexList()) sADMItem->ItemSetFloatValue(speed, s.plotTarnexSpeed);
         else sADMItem->ItemSetIntValue(speed, s.plotSpeed);
     }
-    if (ItemRef press = Item(16)) sADMItem->ItemSetIntValue(press, s.plotPress);
-    if (ItemRef offset = Item(19)) sADMItem->ItemSetFloatValue(offset, s.plotOffset);
-    SetBool(12, s.plotSpeedEnable);
-    SetBool(15, s.plotPressEnable);
-    SetBool(18, s.plotOffsetEnable);
+    if (ItemRef press = ParamItem(16)) sADMItem->ItemSetIntValue(press, s.plotPress);
+    if (ItemRef offset = ParamItem(19)) sADMItem->ItemSetFloatValue(offset, s.plotOffset);
+    SetItemBool(ParamItem(12), s.plotSpeedEnable);
+    SetItemBool(ParamItem(15), s.plotPressEnable);
+    SetItemBool(ParamItem(18), s.plotOffsetEnable);
 }
 
 // The radios and enables of the cut-condition group for the current source.
 void ShowConditionSource() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const int32_t type = s.cutConditionType;
-    SetBool(5, type == 0);
-    SetBool(6, type == 1);
-    SetBool(7, type == 2);
-    Enable(8, type == 1);
-    Enable(9, type == 1);
+    SetItemBool(ParamItem(5), type == 0);
+    SetItemBool(ParamItem(6), type == 1);
+    SetItemBool(ParamItem(7), type == 2);
+    EnableItem(ParamItem(8), type == 1);
+    EnableItem(ParamItem(9), type == 1);
     const bool values = type == 1 || type == 2;
-    for (int32_t id : {10, 11, 12, 14, 15, 17, 18, 20}) Enable(id, values);
-    Enable(13, values && s.plotSpeedEnable != 0);
-    Enable(16, values && s.plotPressEnable != 0);
-    Enable(19, values && s.plotOffsetEnable != 0);
+    for (int32_t id : {10, 11, 12, 14, 15, 17, 18, 20}) EnableItem(ParamItem(id), values);
+    EnableItem(ParamItem(13), values && s.plotSpeedEnable != 0);
+    EnableItem(ParamItem(16), values && s.plotPressEnable != 0);
+    EnableItem(ParamItem(19), values && s.plotOffsetEnable != 0);
 }
 
 void ShowSortRadios() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const bool frameCut = IsTarnexFrameCutPass() != 0;
     const bool perEntryOnly = IsMillingModel() != 0 && AssignsMediaPerEntry() == 0;
-    Enable(23, s.sortFlg != 0 && !frameCut);
-    Enable(24, s.sortFlg != 0 && !frameCut && !perEntryOnly);
+    EnableItem(ParamItem(23), s.sortFlg != 0 && !frameCut);
+    EnableItem(ParamItem(24), s.sortFlg != 0 && !frameCut && !perEntryOnly);
 }
 
 // Any change of a custom value makes the custom values the source.
 void SwitchToCustomValues() {
-    SetBool(5, 0);
-    SetBool(6, 0);
-    SetBool(7, 1);
-    if (ItemRef custom = Item(7)) sADMItem->ItemNotify(custom, nullptr);
+    SetItemBool(ParamItem(5), 0);
+    SetItemBool(ParamItem(6), 0);
+    SetItemBool(ParamItem(7), 1);
+    if (ItemRef custom = ParamItem(7)) sADMItem->ItemNotify(custom, nullptr);
 }
 
 int32_t RunJob() { return plotJob != nullptr ? plotJob() : RunPlot(); }
@@ -197,10 +172,10 @@ int32_t RunJob() { return plotJob != nullptr ? plotJob() : RunPlot(); }
 // ---- Exported: predicates and ranges ----------------------------------------------------
 
 bool CanSheetFeed() { return IsRollFedModel() != 0 && IsKorvel2Language() != 0; }
-bool CanAutoCut() { return SupportsAutoCut() != 0 && (IsRegisterMarkMode() == 0 || S().tomboRepeatType == 0); }
-bool CanSetAutoCut() { return CanAutoCut() && S().autoCut != 0; }
-bool CanHeadMove() { return IsRegisterMarkMode() == 0 && !(CanAutoCut() && S().autoCut != 0); }
-bool CanSetHeadMove() { return CanHeadMove() && S().headMove != 0; }
+bool CanAutoCut() { return SupportsAutoCut() != 0 && (IsRegisterMarkMode() == 0 || gSettings->tomboRepeatType == 0); }
+bool CanSetAutoCut() { return CanAutoCut() && gSettings->autoCut != 0; }
+bool CanHeadMove() { return IsRegisterMarkMode() == 0 && !(CanAutoCut() && gSettings->autoCut != 0); }
+bool CanSetHeadMove() { return CanHeadMove() && gSettings->headMove != 0; }
 
 bool ConditionGroupUsable() {
     if (IsTarnexFrameCutPass() != 0) return false;
@@ -242,7 +217,7 @@ void ToolKindName(char* tool, size_t size) {
 void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     const int32_t code = CatchErrors([&s] {
         if (AllIncludedRowsHaveCondition() == 0) RaiseIfError(CutConditionSelectErr);
         s.outputToFile = 0;
@@ -263,42 +238,31 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
 hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
     paramDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const bool frameCut = IsTarnexFrameCutPass() != 0;
         const bool milling = IsMillingModel() != 0;
         BuildDialog(dialog, kPlotParamLayout);
-        for (const DialogItemRow* row = kRows; row->id != -1; ++row) {
-            const hostsdk::DialogRect rect{row->left, row->top, row->left + row->width, row->top + row->height};
-            ItemRef item = sADMDialog->DialogCreateItem(dialog, row->id, row->type, &rect, nullptr, nullptr);
-            if (item == nullptr) RaiseIfError(UnknownError);
-            sADMItem->ItemSetBoundsRect(item, &rect);
-            if (std::strcmp(row->type, kPicture) == 0) {
-                sADMItem->ItemSetPictureID(item, row->option);
-            } else if (std::strcmp(row->type, kPopup) != 0 && std::strcmp(row->type, kSpin) != 0) {
-                sADMItem->ItemSetText(item, Localize(row->textKey));
-            }
-            FitItemToText(item, row->type, row->fitFlags);
-        }
-        if (ItemRef plot = Item(1)) sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
+        CreateRowItems(dialog, kRows);
+        if (ItemRef plot = ParamItem(1)) sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
         if (IsKorvel2Language() == 0) s.cutConditionType = 0;
-        if (frameCut) Enable(3, false);
+        if (frameCut) EnableItem(ParamItem(3), false);
         if (milling)
-            for (int32_t id : {5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) Show(id, false);
+            for (int32_t id : {5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) ShowItem(ParamItem(id), false);
         // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
         if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
 
         if (!ConditionGroupUsable()) {
-            for (int32_t id = 5; id <= 21; ++id) Enable(id, false);
+            for (int32_t id = 5; id <= 21; ++id) EnableItem(ParamItem(id), false);
         } else {
             if (milling) s.cutConditionType = 1;
-            SetBool(5, s.cutConditionType == 0);
-            SetBool(6, s.cutConditionType == 1);
-            SetBool(7, s.cutConditionType == 2);
+            SetItemBool(ParamItem(5), s.cutConditionType == 0);
+            SetItemBool(ParamItem(6), s.cutConditionType == 1);
+            SetItemBool(ParamItem(7), s.cutConditionType == 2);
             RaiseIfError(FillPopup(dialog, 11, s.plotTool, ToolPopupList(), true));
             char tool[kPlotToolSize] = {};
-            if (ItemRef popup = Item(11)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+            if (ItemRef popup = ParamItem(11)) sADMItem->ItemGetText(popup, tool, sizeof tool);
             if (tool[0] == '\0') {
-                hostsdk::ListRef list = Item(11) != nullptr ? sADMItem->ItemGetList(Item(11)) : nullptr;
+                hostsdk::ListRef list = ParamItem(11) != nullptr ? sADMItem->ItemGetList(ParamItem(11)) : nullptr;
                 hostsdk::EntryRef first = list != nullptr ? sADMList->ListIndexEntry(list, 0) : nullptr;
                 if (first != nullptr) {
                     sADMEntry->EntryGetText(first, tool, sizeof tool);
@@ -308,15 +272,15 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
             CopyText(s.plotTool, kPlotToolSize, tool);
             const ParamRanges r = ParamRangesForModel();
             for (int32_t id : {13, 16, 19})
-                if (ItemRef item = Item(id)) sADMItem->ItemSetUnits(item, 0);
-            if (ItemRef offset = Item(19)) {
+                if (ItemRef item = ParamItem(id)) sADMItem->ItemSetUnits(item, 0);
+            if (ItemRef offset = ParamItem(19)) {
                 sADMItem->ItemSetSmallIncrement(offset, 0.05f);
                 sADMItem->ItemSetLargeIncrement(offset, 0.1f);
                 sADMItem->ItemSetPrecision(offset, 2);
                 sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
                 sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
             }
-            if (ItemRef speed = Item(13)) {
+            if (ItemRef speed = ParamItem(13)) {
                 if (r.realSpeed) {
                     sADMItem->ItemSetSmallIncrement(speed, 0.1f);
                     sADMItem->ItemSetLargeIncrement(speed, 1.0f);
@@ -329,46 +293,46 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                     sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
                 }
             }
-            if (ItemRef press = Item(16)) {
+            if (ItemRef press = ParamItem(16)) {
                 sADMItem->ItemSetPrecision(press, 0);
                 sADMItem->ItemSetMinIntValue(press, r.pressMin);
                 sADMItem->ItemSetMaxIntValue(press, r.pressMax);
             }
             ShowParamValues();
-            if (ItemRef names = Item(8)) FillConditionPopup(names, s.cutConditionName);
-            SetNotify(11, OnPlotToolNotify);
-            for (int32_t id : {12, 15, 18}) SetNotify(id, OnParamEnableNotify);
-            for (int32_t id : {13, 16, 19}) SetNotify(id, OnParamValueNotify);
-            SetNotify(8, OnConditionNameNotify);
-            SetNotify(9, OnToolSetupNotify);
-            for (int32_t id : {5, 6, 7}) SetNotify(id, OnConditionSourceNotify);
-            if (ItemRef radio = Item(5 + s.cutConditionType)) sADMItem->ItemNotify(radio, nullptr);
+            if (ItemRef names = ParamItem(8)) FillConditionPopup(names, s.cutConditionName);
+            SetItemNotify(ParamItem(11), OnPlotToolNotify);
+            for (int32_t id : {12, 15, 18}) SetItemNotify(ParamItem(id), OnParamEnableNotify);
+            for (int32_t id : {13, 16, 19}) SetItemNotify(ParamItem(id), OnParamValueNotify);
+            SetItemNotify(ParamItem(8), OnConditionNameNotify);
+            SetItemNotify(ParamItem(9), OnToolSetupNotify);
+            for (int32_t id : {5, 6, 7}) SetItemNotify(ParamItem(id), OnConditionSourceNotify);
+            if (ItemRef radio = ParamItem(5 + s.cutConditionType)) sADMItem->ItemNotify(radio, nullptr);
         }
 
         if (IsRollFedModel() == 0)
-            for (int32_t id : {27, 28, 29}) Show(id, false);
+            for (int32_t id : {27, 28, 29}) ShowItem(ParamItem(id), false);
         if (!milling)
-            for (int32_t id : {46, 47, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45}) Show(id, false);
+            for (int32_t id : {46, 47, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45}) ShowItem(ParamItem(id), false);
         if (IsFlatbedModel() == 0) {
-            for (int32_t id : {30, 31, 32, 33}) Show(id, false);
+            for (int32_t id : {30, 31, 32, 33}) ShowItem(ParamItem(id), false);
         } else {
-            Show(31, s.optimizeStart != 0);
-            Show(33, s.optimizeCutDirect != 0);
+            ShowItem(ParamItem(31), s.optimizeStart != 0);
+            ShowItem(ParamItem(33), s.optimizeCutDirect != 0);
         }
-        if (IsFlatbedCutterModel() == 0) Show(34, false);
+        if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(34), false);
 
-        SetBool(22, s.sortFlg);
-        SetBool(27, s.sheetFeed);
-        SetBool(28, s.autoCut);
-        SetBool(25, s.headMove);
-        SetBool(30, s.optimizeStart);
-        SetBool(32, s.optimizeCutDirect);
-        SetBool(34, s.reverseInOutSide);
-        SetBool(46, s.reverseOffset);
-        SetBool(47, s.offsetJointLength);
-        SetBool(35, s.microJoint);
-        SetBool(45, s.microJointSuspend);
-        if (ItemRef number = Item(37)) {
+        SetItemBool(ParamItem(22), s.sortFlg);
+        SetItemBool(ParamItem(27), s.sheetFeed);
+        SetItemBool(ParamItem(28), s.autoCut);
+        SetItemBool(ParamItem(25), s.headMove);
+        SetItemBool(ParamItem(30), s.optimizeStart);
+        SetItemBool(ParamItem(32), s.optimizeCutDirect);
+        SetItemBool(ParamItem(34), s.reverseInOutSide);
+        SetItemBool(ParamItem(46), s.reverseOffset);
+        SetItemBool(ParamItem(47), s.offsetJointLength);
+        SetItemBool(ParamItem(35), s.microJoint);
+        SetItemBool(ParamItem(45), s.microJointSuspend);
+        if (ItemRef number = ParamItem(37)) {
             sADMItem->ItemSetUnits(number, 0);
             sADMItem->ItemSetPrecision(number, 1);
             sADMItem->ItemSetMinFloatValue(number, 1);
@@ -376,7 +340,7 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
             sADMItem->ItemSetIntValue(number, s.microJointNumber);
         }
         auto real = [](int32_t id, float min, float max, float value, bool steps) {
-            if (ItemRef item = Item(id)) {
+            if (ItemRef item = ParamItem(id)) {
                 sADMItem->ItemSetUnits(item, 0);
                 sADMItem->ItemSetPrecision(item, 1);
                 sADMItem->ItemSetMinFloatValue(item, min);
@@ -392,30 +356,30 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
         real(43, 0.1f, 10, s.microJointHeight, true);
 
         if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
-        SetBool(23, s.sortType == 0);
-        SetBool(24, s.sortType == 1);
-        if (ItemRef each = Item(24))
+        SetItemBool(ParamItem(23), s.sortType == 0);
+        SetItemBool(ParamItem(24), s.sortType == 1);
+        if (ItemRef each = ParamItem(24))
             sADMItem->ItemSetText(each, Localize(SeparationIsColor() != 0   ? "<kPPEachColorSortRadio>"
                                                  : SeparationIsLayer() != 0 ? "<kPPEachLayerSortRadio>"
                                                                             : "<kPPEachTileSortRadio>"));
 
-        Enable(27, CanSheetFeed());
-        Enable(28, CanAutoCut());
-        Enable(29, CanSetAutoCut());
-        Enable(25, CanHeadMove());
-        Enable(26, CanSetHeadMove());
-        for (int32_t id : {22, 30, 32, 34}) Enable(id, !frameCut);
+        EnableItem(ParamItem(27), CanSheetFeed());
+        EnableItem(ParamItem(28), CanAutoCut());
+        EnableItem(ParamItem(29), CanSetAutoCut());
+        EnableItem(ParamItem(25), CanHeadMove());
+        EnableItem(ParamItem(26), CanSetHeadMove());
+        for (int32_t id : {22, 30, 32, 34}) EnableItem(ParamItem(id), !frameCut);
         ShowSortRadios();
-        for (int32_t id = 36; id <= 45; ++id) Enable(id, s.microJoint != 0);
+        for (int32_t id = 36; id <= 45; ++id) EnableItem(ParamItem(id), s.microJoint != 0);
 
         for (int32_t id : {22, 23, 24, 27, 28, 29, 25, 26, 30, 32, 34, 46, 47, 35, 37, 40, 43, 45})
-            SetNotify(id, OnPlotOptionNotify);
-        SetNotify(31, OnOptimizeStartInfo);
-        SetNotify(33, OnOptimizeDirectInfo);
+            SetItemNotify(ParamItem(id), OnPlotOptionNotify);
+        SetItemNotify(ParamItem(31), OnOptimizeStartInfo);
+        SetItemNotify(ParamItem(33), OnOptimizeDirectInfo);
         for (int32_t id : {31, 33})
-            if (ItemRef item = Item(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
-        for (int32_t id : {1, 2, 4}) SetNotify(id, OnPlotParamClose);
-        SetNotify(3, OnCutPreviewButtonNotify);
+            if (ItemRef item = ParamItem(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
+        for (int32_t id : {1, 2, 4}) SetItemNotify(ParamItem(id), OnPlotParamClose);
+        SetItemNotify(ParamItem(3), OnCutPreviewButtonNotify);
     }));
     return 0;
 }
@@ -423,8 +387,8 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
 // ---- Exported: the cut-condition group ----------------------------------------------------------
 
 void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         s.cutConditionType = sADMItem->ItemGetID(item) - 5;
         if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(paramDialog));
         ShowConditionSource();
@@ -434,7 +398,7 @@ void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) noexcept {
 int32_t ShowConditionValues(DialogRef) {
     return CatchErrors([] {
         if (IsMillingModel() != 0) return;
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const int index = CurrentConditionListIndex();
         const int count = ConditionCount(index);
         for (int entry = 0; entry < count; ++entry) {
@@ -465,11 +429,11 @@ int32_t ShowConditionValues(DialogRef) {
             s.plotOffsetEnable = offset != -1 ? 1 : 0;
             if (offset != -1) s.plotOffset = offset;
         }
-        if (ItemRef popup = Item(11)) sADMItem->ItemSetText(popup, s.plotTool);
+        if (ItemRef popup = ParamItem(11)) sADMItem->ItemSetText(popup, s.plotTool);
         ShowParamValues();
-        Enable(13, s.plotSpeedEnable != 0);
-        Enable(16, s.plotPressEnable != 0);
-        Enable(19, s.plotOffsetEnable != 0);
+        EnableItem(ParamItem(13), s.plotSpeedEnable != 0);
+        EnableItem(ParamItem(16), s.plotPressEnable != 0);
+        EnableItem(ParamItem(19), s.plotOffsetEnable != 0);
     });
 }
 
@@ -497,41 +461,41 @@ void FillConditionPopup(ItemRef popup, const char* name) {
     sADMEntry->EntryActivate(chosen, 1);
     char text[kConditionNameSize] = {};
     sADMEntry->EntryGetText(chosen, text, sizeof text);
-    CopyText(S().cutConditionName, kConditionNameSize, text);
+    CopyText(gSettings->cutConditionName, kConditionNameSize, text);
 }
 
 void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
+    HandleItemNotify(item, notifier, true, [item] {
         hostsdk::ListRef list = sADMItem->ItemGetList(item);
         hostsdk::EntryRef active = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
         if (active == nullptr) return;
         const int index = CurrentConditionListIndex();
-        ConditionName(index, sADMEntry->EntryGetIndex(active), S().cutConditionName, kConditionNameSize);
+        ConditionName(index, sADMEntry->EntryGetIndex(active), gSettings->cutConditionName, kConditionNameSize);
         RaiseIfError(ShowConditionValues(paramDialog));
     });
 }
 
 void OnToolSetupNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [] { ShowNotAvailable(); });
+    HandleItemNotify(item, notifier, true, [] { ShowNotAvailable(); });
 }
 
 void OnPlotToolNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
+    HandleItemNotify(item, notifier, true, [item] {
         char tool[kPlotToolSize] = {};
         sADMItem->ItemGetText(item, tool, sizeof tool);
-        CopyText(S().plotTool, kPlotToolSize, tool);
+        CopyText(gSettings->plotTool, kPlotToolSize, tool);
         SwitchToCustomValues();
     });
 }
 
 void OnParamEnableNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
-        SettingsBlock& s = S();
-        const int32_t on = BoolOf(item);
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
+        const int32_t on = ItemBool(item);
         switch (sADMItem->ItemGetID(item)) {
-            case 12: s.plotSpeedEnable = on, Enable(13, on != 0); break;
-            case 15: s.plotPressEnable = on, Enable(16, on != 0); break;
-            case 18: s.plotOffsetEnable = on, Enable(19, on != 0); break;
+            case 12: s.plotSpeedEnable = on, EnableItem(ParamItem(13), on != 0); break;
+            case 15: s.plotPressEnable = on, EnableItem(ParamItem(16), on != 0); break;
+            case 18: s.plotOffsetEnable = on, EnableItem(ParamItem(19), on != 0); break;
             default: RaiseIfError(UnknownError);
         }
         SwitchToCustomValues();
@@ -539,8 +503,8 @@ void OnParamEnableNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnParamValueNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
-        SettingsBlock& s = S();
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
         switch (sADMItem->ItemGetID(item)) {
             case 13:
                 if (TarnexList()) s.plotTarnexSpeed = sADMItem->ItemGetFloatValue(item);
@@ -557,29 +521,29 @@ void OnParamValueNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: options and ending ----------------------------------------------------------------
 
 void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
-        SettingsBlock& s = S();
-        const int32_t on = BoolOf(item);
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
+        const int32_t on = ItemBool(item);
         switch (sADMItem->ItemGetID(item)) {
             case 22: s.sortFlg = on, ShowSortRadios(); break;
-            case 23: s.sortType = 0, SetBool(24, 0); break;
-            case 24: s.sortType = 1, SetBool(23, 0); break;
-            case 25: s.headMove = on, Enable(26, CanSetHeadMove()); break;
+            case 23: s.sortType = 0, SetItemBool(ParamItem(24), 0); break;
+            case 24: s.sortType = 1, SetItemBool(ParamItem(23), 0); break;
+            case 25: s.headMove = on, EnableItem(ParamItem(26), CanSetHeadMove()); break;
             case 26: ShowNotAvailable(); break;
             case 27: s.sheetFeed = on; break;
             case 28:
                 s.autoCut = on;
-                Enable(29, CanSetAutoCut());
-                Enable(25, CanHeadMove());
-                Enable(26, CanSetHeadMove());
+                EnableItem(ParamItem(29), CanSetAutoCut());
+                EnableItem(ParamItem(25), CanHeadMove());
+                EnableItem(ParamItem(26), CanSetHeadMove());
                 break;
             case 29: ShowNotAvailable(); break;
-            case 30: s.optimizeStart = on, Show(31, on != 0); break;
-            case 32: s.optimizeCutDirect = on, Show(33, on != 0); break;
+            case 30: s.optimizeStart = on, ShowItem(ParamItem(31), on != 0); break;
+            case 32: s.optimizeCutDirect = on, ShowItem(ParamItem(33), on != 0); break;
             case 34: s.reverseInOutSide = on; break;
             case 35:
                 s.microJoint = on;
-                for (int32_t id = 36; id <= 45; ++id) Enable(id, on != 0);
+                for (int32_t id = 36; id <= 45; ++id) EnableItem(ParamItem(id), on != 0);
                 break;
             case 37: s.microJointNumber = sADMItem->ItemGetIntValue(item); break;
             case 40: s.microJointLength = sADMItem->ItemGetFloatValue(item); break;
@@ -593,17 +557,17 @@ void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnOptimizeStartInfo(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [] { ShowCautionInfo(44); });
+    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(44); });
 }
 
 void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [] { ShowCautionInfo(46); });
+    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(46); });
 }
 
 void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [item] {
+    HandleItemNotify(item, notifier, true, [item] {
         const int32_t id = sADMItem->ItemGetID(item);
-        if (id == 4) S().outputToFile = 1;
+        if (id == 4) gSettings->outputToFile = 1;
         const int32_t saved = SavePlotParams();
         if (paramDialog != nullptr) sADMDialog->DialogEndModal(paramDialog, id);
         RaiseIfError(saved);
@@ -611,14 +575,14 @@ void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) noexcept {
-    Handle(item, notifier, [] { ShowNotAvailable(); });
+    HandleItemNotify(item, notifier, true, [] { ShowNotAvailable(); });
 }
 
 // ---- Exported: the preference keys ----------------------------------------------------------------
 
 int32_t SavePlotParams() {
     return CatchErrors([] {
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         RaiseIfError(PutIntPref("CutConditionType", s.cutConditionType));
         RaiseIfError(PutStringPref("CutConditionName", s.cutConditionName));
         RaiseIfError(PutStringPref("PlotTool", s.plotTool));

@@ -1,6 +1,5 @@
-// The plot dialog's services to the plot engine: register-mark filter,
-// tile mark boxes and bounds, and freeing the tiles.
-#include "plotdialog/plot_services.h"
+// The register-mark filter: tagged marks and printer's corner marks.
+#include "engine/register_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/plot_transforms.h"
-#include "shell/host_memory.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {
 
-class PlotServicesTest : public DocumentTest {
+class RegisterMarksTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
@@ -24,94 +21,10 @@ protected:
         gSettings->otherCheck = 0;
         gSettings->dispLayerOnly = 0;
         Model().plotSelectionOnly = 0;
-        // Sheet and art previews at the same scale: a sheet length is the
-        // same length in the document.
-        gSettings->artPreviewMatrix = {1, 0, 0, 1, 0, 0};
-        gSettings->sheetPreviewMatrix = {1, 0, 0, 1, 0, 0};
-    }
-    void AddTile(const TileEntry& tile) {
-        ASSERT_EQ(AppendToBlockArray(&tile, &Model().tiles, sizeof tile, Model().tileCount), 0);
-        ++Model().tileCount;
     }
 };
 
-TEST_F(PlotServicesTest, RectIsSetUnlessAllFourAreZero) {
-    EXPECT_FALSE(RectIsSet({0, 0, 0, 0}));
-    EXPECT_FALSE(RectIsSet({-0.0f, 0, 0, 0}));
-    EXPECT_TRUE(RectIsSet({0, 0, 0, 0.5f}));
-    EXPECT_TRUE(RectIsSet({-3, 0, 0, 0}));
-}
-
-TEST_F(PlotServicesTest, MarkBoxExtendsFromTheCornerTowardsItsDirectionPoint) {
-    gSettings->tilMarkSize = 14.17f;
-    float w = 0, h = 0;
-    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
-    ASSERT_GT(w, 0);
-    ASSERT_GT(h, 0);
-    struct Case {
-        TileMarkCorner corner;
-        hostsdk::RealRect box;
-    } cases[] = {
-        {{100, 200, 150, 250}, {100, 200 + h, 100 + w, 200}},  // right and up
-        {{100, 200, 50, 150}, {100 - w, 200, 100, 200 - h}},   // left and down
-        {{100, 200, 50, 250}, {100 - w, 200 + h, 100, 200}},   // left and up
-    };
-    for (const Case& c : cases) {
-        hostsdk::RealRect box{};
-        MarkBoxFromCorner(c.corner, &box);
-        EXPECT_FLOAT_EQ(box.left, c.box.left);
-        EXPECT_FLOAT_EQ(box.top, c.box.top);
-        EXPECT_FLOAT_EQ(box.right, c.box.right);
-        EXPECT_FLOAT_EQ(box.bottom, c.box.bottom);
-        EXPECT_LE(box.left, box.right);
-        EXPECT_GE(box.top, box.bottom);
-    }
-}
-
-TEST_F(PlotServicesTest, TileBoundsGrowByTheSetMarkBoxesOnly) {
-    gSettings->tilMarkSize = 14.17f;
-    gSettings->tilMark = 1;
-    float w = 0, h = 0;
-    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
-    TileEntry tile{};
-    tile.bounds = {100, 300, 200, 200};
-    tile.markCorners[0] = {100, 300, 50, 350};  // top-left mark, out to the left and up
-    AddTile(tile);
-    hostsdk::RealRect r{};
-    TileBoundsWithMarks(0, &r);
-    EXPECT_FLOAT_EQ(r.left, 100 - w);
-    EXPECT_FLOAT_EQ(r.top, 300 + h);
-    EXPECT_FLOAT_EQ(r.right, 200);
-    EXPECT_FLOAT_EQ(r.bottom, 200);
-
-    TileBoundsWithMarks(5, &r);  // no such tile
-    EXPECT_FALSE(RectIsSet(r));
-    TileBoundsWithMarks(-1, &r);
-    EXPECT_FALSE(RectIsSet(r));
-}
-
-TEST_F(PlotServicesTest, FreeTileEntriesReleasesItemsArrayAndWorkingLayer) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"/>)");
-    const int blocksBefore = standin::LiveHostBlockCount();
-    ASSERT_EQ(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceBelowAll, &Model().tileCopyLayer), 0);
-    for (int t = 0; t < 7; ++t) {
-        TileEntry tile{};
-        PlotArtItem item{};
-        ASSERT_EQ(AppendToBlockArray(&item, &tile.items, sizeof item, 0), 0);
-        tile.itemCount = 1;
-        AddTile(tile);
-    }
-    ASSERT_EQ(LayerCount(), 2);
-    EXPECT_EQ(FreeTileEntries(), 0);
-    EXPECT_EQ(Model().tileCount, 0);
-    EXPECT_EQ(Model().tiles, nullptr);
-    EXPECT_EQ(Model().tileCopyLayer, nullptr);
-    EXPECT_EQ(LayerCount(), 1);
-    EXPECT_EQ(standin::LiveHostBlockCount(), blocksBefore);
-    EXPECT_EQ(FreeTileEntries(), 0);  // nothing left: nothing to do
-}
-
-TEST_F(PlotServicesTest, RegisterMarksAreRecognisedByTheirTags) {
+TEST_F(RegisterMarksTest, RegisterMarksAreRecognisedByTheirTags) {
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Marks">
               <path d="M0 10 L0 0 L10 0" fill="none" stroke="#000"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>
               <rect x="20" width="5" height="5" fill="#000"><plexant:tag name="OrventoPlexantCircleSepTomboTag" value=""/></rect>
@@ -126,7 +39,7 @@ TEST_F(PlotServicesTest, RegisterMarksAreRecognisedByTheirTags) {
     EXPECT_FALSE(IsRegisterMarkArt(art[3], 0));
 }
 
-TEST_F(PlotServicesTest, CropMarksInTheRegistrationColourCountOnMarkSearchFlatbedsOnly) {
+TEST_F(RegisterMarksTest, CropMarksInTheRegistrationColourCountOnMarkSearchFlatbedsOnly) {
     const char* registration =
         R"(fill="none" stroke="#000" plexant:stroke-kind="spot" plexant:stroke-name="Registration" plexant:stroke-values="1 1 1 1")";
     Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Marks">)") +

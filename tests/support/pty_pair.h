@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace plexant::testing {
 
 class PtyPlotter {
@@ -29,29 +31,25 @@ public:
     using Script = std::function<std::string(std::string& received)>;
 
     explicit PtyPlotter(const std::string& portName = "COM3") {
-        char pattern[] = "/tmp/plexant-com-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
         char name[256] = {};
         termios raw{};
         ::cfmakeraw(&raw);
         if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0) return;
         devicePath_ = name;
-        std::filesystem::create_symlink(devicePath_, folder_ + "/" + portName);
-        ::setenv("PLEXANT_COM_DIR", folder_.c_str(), 1);
+        std::filesystem::create_symlink(devicePath_, folder_.File(portName));
+        ::setenv("PLEXANT_COM_DIR", folder_.path().c_str(), 1);
     }
     ~PtyPlotter() {
         Stop();
         CloseMaster();
         if (slave_ >= 0) ::close(slave_);
         ::unsetenv("PLEXANT_COM_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     PtyPlotter(const PtyPlotter&) = delete;
     PtyPlotter& operator=(const PtyPlotter&) = delete;
 
     bool ok() const { return master_ >= 0; }
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
     const std::string& devicePath() const { return devicePath_; }
     int slave() const { return slave_; }
     int master() const { return master_; }
@@ -102,7 +100,7 @@ private:
         }
     }
 
-    std::string folder_;
+    TempFolder folder_{"plexant-com"};
     std::string devicePath_;
     int master_ = -1;
     int slave_ = -1;

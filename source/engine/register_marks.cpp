@@ -1,18 +1,28 @@
-// Register-mark filter (tagged marks and printer's corner marks) and tile
-// mark boxes.
-#include "plotdialog/plot_services.h"
+// Register marks in the collected art: the filter that keeps marks out of
+// the plot (tagged marks and printer's corner marks), and the reading of the
+// tagged marks' rectangle for the flatbed frame-cut pass.
+//
+// Divisions: the mark filter; reading the tagged marks.
+#include "engine/register_marks.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/model_capabilities.h"
-#include "engine/plot_transforms.h"
+#include "engine/plot_model.h"
+#include "engine/rects.h"
+#include "shell/art_access.h"
 #include "shell/error_frames.h"
-#include "shell/host_memory.h"
+#include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 
 namespace plexant {
 namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::RealPoint;
+using hostsdk::RealRect;
 
 constexpr const char* kRegisterMarkTags[] = {
     "OrventoPlexantTomboTag",
@@ -30,13 +40,6 @@ constexpr const char* kRegisterMarkTags[] = {
 bool HasTag(hostsdk::ArtHandle art, const char* name) {
     char value[1];
     return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
-}
-
-void UniteRect(hostsdk::RealRect* into, const hostsdk::RealRect& r) {
-    into->left = std::min(into->left, r.left);
-    into->right = std::max(into->right, r.right);
-    into->top = std::max(into->top, r.top);
-    into->bottom = std::min(into->bottom, r.bottom);
 }
 
 // The corner-mark pair matcher's state, kept from one call to the next: the
@@ -85,7 +88,53 @@ bool IsCropMarkLine(hostsdk::ArtHandle art, int16_t* count) {
     return true;
 }
 
+// The paths the register-mark search walks: the items of every colour entry
+// (by colour) or layer entry (by layer); none for tiles.
+template <class Visit>
+void ForEachMarkCandidate(Visit&& visit) {
+    const CollectedArtwork& c = gSettings->collected;
+    auto walk = [&](auto* entries, int count) {
+        for (int e = 0; e < count; ++e) {
+            const auto* items = static_cast<const PlotArtItem*>(entries[e].items);
+            for (int32_t k = 0; k < entries[e].itemCount; ++k) visit(items[k].art);
+        }
+    };
+    if (SeparationIsColor() && c.colors != nullptr) walk(static_cast<const ColorEntry*>(c.colors), c.colorCount);
+    if (SeparationIsLayer() && c.layers != nullptr) walk(static_cast<const LayerEntry*>(c.layers), c.layerCount);
+}
+
+// The four marks carrying `tag`: the rectangle over their points (the centre
+// of each mark's bounds for round marks, else the corner anchor of the
+// L-shaped mark), the size of the last in whole millimetres.
+int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_t* sizeMm) {
+    return CatchErrors([&] {
+        int count = 0;
+        ForEachMarkCandidate([&](ArtHandle art) {
+            if (!ArtHasTagQuietly(art, tag)) return;
+            if (count == 4) RaiseIfError(TooManyTombo);
+            RealRect b{};
+            RaiseIfError(sAIArt->GetArtBounds(art, &b));
+            RealPoint point{};
+            if (roundMarks) {
+                point = RealPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+            } else {
+                if (ArtTypeOf(art) != hostsdk::kPathArt || SegmentCountOf(art) != 3) RaiseIfError(TomboInvalid);
+                point = SegmentOf(art, 1).p;
+            }
+            const RealRect at{point.h, point.v, point.h, point.v};
+            if (count == 0) *rect = at;
+            else UniteRect(rect, at);
+            if (++count == 4)
+                *sizeMm = static_cast<int32_t>(
+                    static_cast<float>(std::fabs(b.right - b.left) * 0.35277777777777775) + 0.5f);
+        });
+        if (count < 4) RaiseIfError(TomboNotFound);
+    });
+}
+
 }  // namespace
+
+// ---- The mark filter ------------------------------------------------------------------------
 
 bool IsDegenerateSegment(const hostsdk::PathSegment& segment) {
     return segment.in.h == segment.p.h && segment.in.v == segment.p.v && segment.out.h == segment.p.h &&
@@ -147,62 +196,24 @@ bool IsRegisterMarkArt(hostsdk::ArtHandle art, int32_t usePrior) {
     return MatchCornerMarkPair(art, &corner, &matched, usePrior);
 }
 
-bool RectIsSet(const hostsdk::RealRect& rect) {
-    return rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0;
+// ---- Reading the tagged marks ---------------------------------------------------------------
+
+int32_t FindTaggedMarks(RealRect* rect, int32_t* sizeMm) {
+    *sizeMm = 0;
+    if (UsesFlatbedMarkSearch()) {
+        RealRect scratch{};
+        int32_t size = 0;
+        const int32_t square = ReadTaggedMarks("OrventoPlexantSquareTomboTag", true, &scratch, &size);
+        const int32_t circle =
+            square == TomboNotFound ? ReadTaggedMarks("OrventoPlexantCircleTomboTag", true, &scratch, &size) : square;
+        if (square != TomboNotFound || circle != TomboNotFound) {
+            const int32_t code = ReadTaggedMarks("OrventoPlexantSquareTomboTag", true, rect, sizeMm);
+            return code != TomboNotFound ? code : ReadTaggedMarks("OrventoPlexantCircleTomboTag", true, rect, sizeMm);
+        }
+    }
+    return ReadTaggedMarks("OrventoPlexantTomboTag", false, rect, sizeMm);
 }
 
-void MarkBoxFromCorner(const TileMarkCorner& corner, hostsdk::RealRect* box) {
-    float w = 0, h = 0;
-    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
-    const float sx = corner.right < corner.left ? -1.0f : 1.0f;
-    const float sy = corner.bottom < corner.top ? -1.0f : 1.0f;
-    const float x0 = corner.left, y0 = corner.top;
-    const float x1 = corner.left + w * sx, y1 = corner.top + h * sy;
-    box->left = std::min(x0, x1);
-    box->right = std::max(x0, x1);
-    box->top = std::max(y0, y1);
-    box->bottom = std::min(y0, y1);
-}
-
-void TileBoundsWithMarks(int32_t index, hostsdk::RealRect* bounds) {
-    *bounds = hostsdk::RealRect{0, 0, 0, 0};
-    const CollectedArtwork& model = gSettings->collected;
-    if (index < 0 || index >= model.tileCount || model.tiles == nullptr) return;
-    const TileEntry& tile = static_cast<const TileEntry*>(model.tiles)[index];
-    if (gSettings->tilMark == 0) {
-        RaiseIfError(sAIArt->GetArtBounds(tile.group, bounds));
-        return;
-    }
-    *bounds = tile.bounds;
-    for (const TileMarkCorner& corner : tile.markCorners) {
-        if (!RectIsSet(corner)) continue;
-        hostsdk::RealRect box{};
-        MarkBoxFromCorner(corner, &box);
-        UniteRect(bounds, box);
-    }
-}
-
-int32_t FreeTileEntries() {
-    CollectedArtwork& model = gSettings->collected;
-    int32_t first = 0;
-    auto keep = [&first](int32_t code) {
-        if (first == 0) first = code;
-    };
-    auto* tiles = static_cast<TileEntry*>(model.tiles);
-    for (int16_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
-        keep(FreeBlock(tiles[i].items));
-        tiles[i].items = nullptr;
-        tiles[i].itemCount = 0;
-    }
-    model.tileCount = 0;
-    keep(FreeBlock(model.tiles));
-    model.tiles = nullptr;
-    if (model.tileCopyLayer != nullptr) {
-        const int32_t code = sAILayer->DeleteLayer(model.tileCopyLayer);
-        keep(code);
-        if (code == 0) model.tileCopyLayer = nullptr;
-    }
-    return first;
-}
+int32_t FindRegisterMarkRect(RealRect* rect, int32_t* sizeMm) { return FindTaggedMarks(rect, sizeMm); }
 
 }  // namespace plexant

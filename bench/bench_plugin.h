@@ -1,0 +1,33 @@
+// The host-15 plug-in started once per benchmark program on a fresh stand-in
+// host, its suites held for the benchmarks that call its functions directly.
+// Its per-user files and the host's store lie in a temporary folder removed
+// when the program ends.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/plugin_main.h"
+#include "shell/suites.h"
+#include "standin_host.h"
+#include "support/temp_folder.h"
+
+namespace plexant {
+
+inline void StartPlugin() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static const testing::TempFolder folder("plexant-bench");
+    ::setenv("PLEXANT_USER_DATA_DIR", folder.File("user").c_str(), 0);
+    ::setenv("PLEXHOST_CONFIG_DIR", folder.File("host").c_str(), 0);
+    standin::ResetHost();
+    standin::SetHostVersion(15, 0);
+    standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI15.so");
+    static hostsdk::MessageData message = standin::NewMessageData();
+    if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &message) != 0)
+        std::fprintf(stderr, "plug-in start-up failed\n");
+    AcquireSuites(message.basicSuite);
+}
+
+}  // namespace plexant

@@ -1,0 +1,62 @@
+// The plot model's tile entries: mark boxes, bounds with marks, release.
+#include "engine/tile_entries.h"
+
+#include "engine/plot_transforms.h"
+#include "engine/rects.h"
+#include "shell/error_frames.h"
+#include "shell/host_memory.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+
+void MarkBoxFromCorner(const TileMarkCorner& corner, hostsdk::RealRect* box) {
+    float w = 0, h = 0;
+    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
+    const float sx = corner.right < corner.left ? -1.0f : 1.0f;
+    const float sy = corner.bottom < corner.top ? -1.0f : 1.0f;
+    *box = NormalizedRect(hostsdk::RealRect{corner.left, corner.top, corner.left + w * sx, corner.top + h * sy});
+}
+
+void TileBoundsWithMarks(int32_t index, hostsdk::RealRect* bounds) {
+    *bounds = hostsdk::RealRect{0, 0, 0, 0};
+    const CollectedArtwork& model = gSettings->collected;
+    if (index < 0 || index >= model.tileCount || model.tiles == nullptr) return;
+    const TileEntry& tile = static_cast<const TileEntry*>(model.tiles)[index];
+    if (gSettings->tilMark == 0) {
+        RaiseIfError(sAIArt->GetArtBounds(tile.group, bounds));
+        return;
+    }
+    *bounds = tile.bounds;
+    for (const TileMarkCorner& corner : tile.markCorners) {
+        if (!RectIsSet(corner)) continue;
+        hostsdk::RealRect box{};
+        MarkBoxFromCorner(corner, &box);
+        UniteRect(bounds, box);
+    }
+}
+
+int32_t FreeTileEntries() {
+    CollectedArtwork& model = gSettings->collected;
+    int32_t first = 0;
+    auto keep = [&first](int32_t code) {
+        if (first == 0) first = code;
+    };
+    auto* tiles = static_cast<TileEntry*>(model.tiles);
+    for (int16_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
+        keep(FreeBlock(tiles[i].items));
+        tiles[i].items = nullptr;
+        tiles[i].itemCount = 0;
+    }
+    model.tileCount = 0;
+    keep(FreeBlock(model.tiles));
+    model.tiles = nullptr;
+    if (model.tileCopyLayer != nullptr) {
+        const int32_t code = sAILayer->DeleteLayer(model.tileCopyLayer);
+        keep(code);
+        if (code == 0) model.tileCopyLayer = nullptr;
+    }
+    return first;
+}
+
+}  // namespace plexant
