@@ -2,8 +2,8 @@
 // per ConditionListIndex 0..8) and the only operations that reach them:
 // create, save and free a list; count, find and name entries; read and write
 // parameters by CondParamId; remove, duplicate, rename, sort and add
-// entries; make a media name unique. Nothing is cached: every call looks
-// its entries and elements up afresh.
+// entries; make a media name unique. Every call looks its entries and
+// elements up in the document (whose lookups by index resume their last walk).
 //
 // An entry n is the n-th CutCondition of the list, a row r the r-th
 // Condition of an entry. Every operation that returns a code catches its own
@@ -12,6 +12,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "engine/model_capabilities.h"
 #include "setup/condition_files.h"
@@ -57,6 +59,13 @@ int32_t DuplicateConditionOrRow(int index, int entry, int row, int mode);
 // name holds at least kConditionTextSize bytes. 0, OverlapedMediaNameErr
 // after a rename (a notice), or MediaNameError for an empty name.
 int32_t MakeUniqueConditionName(int index, char* name);
+// The same against a set of names, for making many names unique against one
+// list without reading its names again for each: ConditionNameSet gives the
+// names of list i as MakeUniqueConditionName compares them (an unreadable
+// one as empty).
+using ConditionNames = std::unordered_set<std::string>;
+ConditionNames ConditionNameSet(int index);
+int32_t MakeUniqueNameAmong(const ConditionNames& names, char* name);
 int32_t SortConditionsByName(int index);
 int32_t AddConditionWithDefaults(int index, int position, const char* name);
 
