@@ -73,13 +73,13 @@ std::string EntryName(DOMTree* tree, XmlNodeRef entry) {
 // Adds to names the name of an entry that arrived in the list, and of any
 // entry nested in it, which arrived with it.
 void AddEntryNames(DOMTree* list, XmlNodeRef entry, ConditionNames* names) {
-    names->insert(EntryName(list, entry));
+    names->taken.insert(EntryName(list, entry));
     int nested = 0;
     RaiseIfError(list->CountElementsByTagName(entry, kEntryName, &nested));
     for (int k = 0; k < nested; ++k) {
         XmlNodeRef inner;
         RaiseIfError(list->GetElementByTagName(entry, kEntryName, k, &inner));
-        names->insert(EntryName(list, inner));
+        names->taken.insert(EntryName(list, inner));
     }
 }
 
@@ -114,7 +114,7 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
         char name[kConditionTextSize];
         RaiseIfError(file->GetNodeText(nameNode, name, sizeof name));
-        if (MakeUniqueNameAmong(names, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
+        if (MakeUniqueNameAmong(&names, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
         if (UsesVersionTwo(index)) {
             int version = 0;
             RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));

@@ -278,22 +278,30 @@ int32_t DuplicateConditionOrRow(int index, int entry, int row, int mode) {
     });
 }
 
-int32_t MakeUniqueConditionName(int index, char* name) { return MakeUniqueNameAmong(ConditionNameSet(index), name); }
+int32_t MakeUniqueConditionName(int index, char* name) {
+    ConditionNames names = ConditionNameSet(index);
+    return MakeUniqueNameAmong(&names, name);
+}
 
 ConditionNames ConditionNameSet(int index) {
     ConditionNames names;
     const int count = ConditionCount(index);
-    for (int k = 0; k < count; ++k) names.insert(NameOrEmpty(index, k));
+    for (int k = 0; k < count; ++k) names.taken.insert(NameOrEmpty(index, k));
     return names;
 }
 
-int32_t MakeUniqueNameAmong(const ConditionNames& names, char* name) {
+int32_t MakeUniqueNameAmong(ConditionNames* names, char* name) {
     if (name[0] == '\0') return MediaNameError;
-    int32_t result = 0;
+    const std::string arrived = name;
+    std::string work = arrived;
     int counter = 1;
-    std::string work = name;
+    if (const auto chain = names->chains.find(arrived); chain != names->chains.end()) {
+        work = chain->second.last;
+        counter = chain->second.counter;
+    }
+    int32_t result = work != arrived ? OverlapedMediaNameErr : 0;
     // Suffixes accumulate: with Vinyl and Vinyl-1 taken, Vinyl becomes Vinyl-1-2.
-    while (names.count(work) != 0) {
+    while (names->taken.count(work) != 0) {
         result = OverlapedMediaNameErr;
         char suffix[16];
         FormatC(suffix, sizeof suffix, "-%d", counter++);
@@ -304,6 +312,7 @@ int32_t MakeUniqueNameAmong(const ConditionNames& names, char* name) {
         }
         work += suffix;
     }
+    names->chains[arrived] = {work, counter};
     CopyUtf8Cut(name, kConditionTextSize, work.c_str());
     return result;
 }

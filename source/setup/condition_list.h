@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/model_capabilities.h"
@@ -59,13 +60,21 @@ int32_t DuplicateConditionOrRow(int index, int entry, int row, int mode);
 // name holds at least kConditionTextSize bytes. 0, OverlapedMediaNameErr
 // after a rename (a notice), or MediaNameError for an empty name.
 int32_t MakeUniqueConditionName(int index, char* name);
-// The same against a set of names, for making many names unique against one
-// list without reading its names again for each: ConditionNameSet gives the
-// names of list i as MakeUniqueConditionName compares them (an unreadable
-// one as empty).
-using ConditionNames = std::unordered_set<std::string>;
+// The same for many names against one list (an import): the list's names
+// are read once, and each name given out is added to them. A name that
+// arrives again resumes its suffix chain where the last one ended, since
+// every name before that point is still taken.
+struct ConditionNames {
+    std::unordered_set<std::string> taken;  // as MakeUniqueConditionName reads them; an unreadable one as ""
+    struct Chain {
+        std::string last;  // the name the last call gave out
+        int counter;       // the suffix number that call would have tried next
+    };
+    std::unordered_map<std::string, Chain> chains;  // by the name as it arrived
+};
 ConditionNames ConditionNameSet(int index);
-int32_t MakeUniqueNameAmong(const ConditionNames& names, char* name);
+// As MakeUniqueConditionName, against names; the caller adds the result to names.taken.
+int32_t MakeUniqueNameAmong(ConditionNames* names, char* name);
 int32_t SortConditionsByName(int index);
 int32_t AddConditionWithDefaults(int index, int position, const char* name);
 

@@ -166,6 +166,10 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node root, pugi::xml_node node) {
     return pugi::xml_node();
 }
 
+bool IsElementNamed(pugi::xml_node node, const char* name) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
 // Counts edits that add, move or remove elements, in every document: a
 // remembered walk made before the last one is stale. Shared by all trees
 // because a node appended from another tree leaves that tree too.
@@ -173,7 +177,7 @@ uint64_t sElementEdits = 0;
 
 void ElementsChanged() { ++sElementEdits; }
 
-constexpr size_t kSearchesKept = 4;  // an entry walk and the walks inside one entry
+constexpr size_t kSearchesKept = 4;  // the entries of a list, the rows of an entry, and spare
 
 void RaiseIfNull(pugi::xml_node node) {
     if (!node) RaiseIfError(UnknownError);
@@ -186,6 +190,18 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
     Search* search = nullptr;
     for (Search& kept : searches)
         if (kept.edits == sElementEdits && kept.element == element && kept.name == name) search = &kept;
+    if (search == nullptr && index == 0) {
+        // The first match costs the same walk either way; keeping it would
+        // only push out a walk that saves more (the entries of a list).
+        for (pugi::xml_node node = element.first_child(); node; node = NextInDocumentOrder(element, node)) {
+            if (IsElementNamed(node, name)) {
+                *count = 1;
+                return node;
+            }
+        }
+        *count = 0;
+        return pugi::xml_node();
+    }
     if (search == nullptr) {
         search = &searches[0];
         for (Search& kept : searches)
@@ -205,7 +221,7 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
             search->complete = true;
             break;
         }
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0) found.push_back(node);
+        if (IsElementNamed(node, name)) found.push_back(node);
         node = NextInDocumentOrder(element, node);
     }
     *count = static_cast<int>(found.size());
