@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "started_plugin.h"
 #include "engine/artwork_analysis.h"
 #include "engine/plot_model.h"
-#include "shell/plugin_main.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
@@ -31,26 +31,6 @@ using hostsdk::RealPoint;
 
 constexpr int kLayers = 5;
 constexpr int kColours = 8;
-
-hostsdk::MessageData gMessage{};
-
-// The plug-in started on a fresh stand-in host, its suites held.
-void StartPlugin() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char folder[] = "/tmp/plexant-bench-XXXXXX";
-    const std::string base = ::mkdtemp(folder);
-    ::setenv("PLEXANT_USER_DATA_DIR", (base + "/user").c_str(), 0);
-    ::setenv("PLEXHOST_CONFIG_DIR", (base + "/host").c_str(), 0);
-    standin::ResetHost();
-    standin::SetHostVersion(15, 0);
-    standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI15.so");
-    gMessage = standin::NewMessageData();
-    if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &gMessage) != 0)
-        std::fprintf(stderr, "plug-in start-up failed\n");
-    AcquireSuites(gMessage.basicSuite);
-}
 
 hostsdk::Color Rgb(int index) {
     hostsdk::Color colour{};

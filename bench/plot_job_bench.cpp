@@ -26,12 +26,12 @@
 #include <string>
 #include <thread>
 
+#include "started_plugin.h"
 #include "document.h"
 #include "engine/artwork_analysis.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
-#include "shell/plugin_main.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
@@ -147,25 +147,6 @@ SinkPlotter& Plotter() {
 }
 
 // ---- The plug-in and the document ----------------------------------------------------------
-
-hostsdk::MessageData gMessage{};
-
-void StartPlugin() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char folder[] = "/tmp/plexant-bench-XXXXXX";
-    const std::string base = ::mkdtemp(folder);
-    ::setenv("PLEXANT_USER_DATA_DIR", (base + "/user").c_str(), 0);
-    ::setenv("PLEXHOST_CONFIG_DIR", (base + "/host").c_str(), 0);
-    standin::ResetHost();
-    standin::SetHostVersion(15, 0);
-    standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI15.so");
-    gMessage = standin::NewMessageData();
-    if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &gMessage) != 0)
-        std::fprintf(stderr, "plug-in start-up failed\n");
-    AcquireSuites(gMessage.basicSuite);
-}
 
 // n closed paths, squares and triangles of 5..40 pt, analysed into the plot
 // model; the layout one copy of the art's bounds.

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "started_plugin.h"
 #include "plot_sort_reference.h"
 #include "engine/model_capabilities.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_model.h"
 #include "engine/plot_paths.h"
 #include "shell/host_memory.h"
-#include "shell/plugin_main.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
@@ -35,26 +35,6 @@ using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
 enum Shape { kRollSpread, kRollOneBand, kRollOneBandGrid, kFlatbed };
-
-hostsdk::MessageData gMessage{};
-
-// The plug-in started on a fresh stand-in host, its suites held.
-void StartPlugin() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    char folder[] = "/tmp/plexant-bench-XXXXXX";
-    const std::string base = ::mkdtemp(folder);
-    ::setenv("PLEXANT_USER_DATA_DIR", (base + "/user").c_str(), 0);
-    ::setenv("PLEXHOST_CONFIG_DIR", (base + "/host").c_str(), 0);
-    standin::ResetHost();
-    standin::SetHostVersion(15, 0);
-    standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI15.so");
-    gMessage = standin::NewMessageData();
-    if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &gMessage) != 0)
-        std::fprintf(stderr, "plug-in start-up failed\n");
-    AcquireSuites(gMessage.basicSuite);
-}
 
 // A document of n squares in one layer entry of the plot model.
 void BuildDocument(Shape shape, int n) {
