@@ -14,11 +14,12 @@
 
 namespace plexant {
 
-inline void StartPlugin() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+// Answers the temporary folder the files of the run lie in.
+inline const std::string& StartPlugin() {
     static const testing::TempFolder folder("plexant-bench");
+    static bool started = false;
+    if (started) return folder.path();
+    started = true;
     ::setenv("PLEXANT_USER_DATA_DIR", folder.File("user").c_str(), 0);
     ::setenv("PLEXHOST_CONFIG_DIR", folder.File("host").c_str(), 0);
     standin::ResetHost();
@@ -28,6 +29,7 @@ inline void StartPlugin() {
     if (PluginMain(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup, &message) != 0)
         std::fprintf(stderr, "plug-in start-up failed\n");
     AcquireSuites(message.basicSuite);
+    return folder.path();
 }
 
 }  // namespace plexant

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "setup/condition_list.h"
@@ -49,14 +50,36 @@ XmlNodeRef Root(DOMTree* tree) {
 bool UsesVersionTwo(int index) { return index == 1 || index == 3; }
 
 // Appends the upgrade DivideCut set to every Condition under the element.
-void AppendUpgradeDivideCut(DOMTree* tree, XmlNodeRef entry) {
-    int rows = 0;
-    RaiseIfError(tree->CountElementsByTagName(entry, kRowName, &rows));
-    for (int r = 0; r < rows; ++r) {
-        XmlNodeRef row;
+void AppendUpgradeDivideCut(DOMTree* tree, XmlNodeRef element) {
+    int count = 0;
+    RaiseIfError(tree->CountElementsByTagName(element, kRowName, &count));
+    // All rows first: each append ends the walk that finds them.
+    std::vector<XmlNodeRef> rows(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) RaiseIfError(tree->GetElementByTagName(element, kRowName, r, &rows[r]));
+    for (XmlNodeRef row : rows) {
         XmlNodeRef added;
-        RaiseIfError(tree->GetElementByTagName(entry, kRowName, r, &row));
         RaiseIfError(tree->AppendNewElement(row, "DivideCut", kUpgradeDivideCutText, &added));
+    }
+}
+
+// The entry's name as the list reads it: its first Name, "" when unreadable.
+std::string EntryName(DOMTree* tree, XmlNodeRef entry) {
+    XmlNodeRef node;
+    char name[kConditionTextSize] = "";
+    if (tree->GetElementByTagName(entry, "Name", 0, &node) == 0) tree->GetNodeText(node, name, sizeof name);
+    return name;
+}
+
+// Adds to names the name of an entry that arrived in the list, and of any
+// entry nested in it, which arrived with it.
+void AddEntryNames(DOMTree* list, XmlNodeRef entry, ConditionNames* names) {
+    names->taken.insert(EntryName(list, entry));
+    int nested = 0;
+    RaiseIfError(list->CountElementsByTagName(entry, kEntryName, &nested));
+    for (int k = 0; k < nested; ++k) {
+        XmlNodeRef inner;
+        RaiseIfError(list->GetElementByTagName(entry, kEntryName, k, &inner));
+        names->taken.insert(EntryName(list, inner));
     }
 }
 
@@ -82,6 +105,8 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
 
     int count = 0;
     RaiseIfError(file->CountElementsByTagName(fileRoot, kEntryName, &count));
+    // The list's names, read once and kept up to date as entries arrive.
+    ConditionNames names = ConditionNameSet(index);
     for (int k = 0; k < count; ++k) {
         XmlNodeRef entry;
         RaiseIfError(file->GetElementByTagName(fileRoot, kEntryName, 0, &entry));
@@ -89,7 +114,7 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
         char name[kConditionTextSize];
         RaiseIfError(file->GetNodeText(nameNode, name, sizeof name));
-        if (MakeUniqueConditionName(index, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
+        if (MakeUniqueNameAmong(&names, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
         if (UsesVersionTwo(index)) {
             int version = 0;
             RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
@@ -97,6 +122,7 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         }
         XmlNodeRef moved;
         RaiseIfError(list->AppendChildNode(Root(list), entry, &moved));
+        AddEntryNames(list, moved, &names);
     }
 }
 

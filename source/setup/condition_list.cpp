@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "setup/dom_tree.h"
 #include "shell/c_locale.h"
@@ -277,15 +279,29 @@ int32_t DuplicateConditionOrRow(int index, int entry, int row, int mode) {
 }
 
 int32_t MakeUniqueConditionName(int index, char* name) {
+    ConditionNames names = ConditionNameSet(index);
+    return MakeUniqueNameAmong(&names, name);
+}
+
+ConditionNames ConditionNameSet(int index) {
+    ConditionNames names;
+    const int count = ConditionCount(index);
+    for (int k = 0; k < count; ++k) names.taken.insert(NameOrEmpty(index, k));
+    return names;
+}
+
+int32_t MakeUniqueNameAmong(ConditionNames* names, char* name) {
     if (name[0] == '\0') return MediaNameError;
-    int32_t result = 0;
+    const std::string arrived = name;
+    std::string work = arrived;
     int counter = 1;
-    std::string work = name;
-    for (int k = 0; k < ConditionCount(index);) {
-        if (NameOrEmpty(index, k) != work) {
-            ++k;
-            continue;
-        }
+    if (const auto chain = names->chains.find(arrived); chain != names->chains.end()) {
+        work = chain->second.last;
+        counter = chain->second.counter;
+    }
+    int32_t result = work != arrived ? OverlapedMediaNameErr : 0;
+    // Suffixes accumulate: with Vinyl and Vinyl-1 taken, Vinyl becomes Vinyl-1-2.
+    while (names->taken.count(work) != 0) {
         result = OverlapedMediaNameErr;
         char suffix[16];
         FormatC(suffix, sizeof suffix, "-%d", counter++);
@@ -295,8 +311,8 @@ int32_t MakeUniqueConditionName(int index, char* name) {
             work.resize(Utf8PrefixLength(work.c_str(), kConditionNameMax - suffixLength));
         }
         work += suffix;
-        k = 0;
     }
+    names->chains[arrived] = {work, counter};
     CopyUtf8Cut(name, kConditionTextSize, work.c_str());
     return result;
 }
@@ -305,11 +321,35 @@ int32_t SortConditionsByName(int index) {
     return CatchErrors([&] {
         DOMTree* list = List(index);
         const int count = ConditionCount(index);
+        // The entries and their names in list order, kept in step with the moves.
+        std::vector<XmlNodeRef> entries(static_cast<size_t>(count));
+        std::vector<std::string> names(static_cast<size_t>(count));
+        auto readEntries = [&] {
+            for (int k = 0; k < count; ++k) {
+                entries[k] = Entry(list, k);
+                names[k] = NameOrEmpty(index, k);
+            }
+        };
+        readEntries();
+        // A move swaps two neighbours in list order, unless an entry holds
+        // entries of its own that move with it: then the order is read again.
+        bool nested = false;
+        for (int k = 0; k < count && !nested; ++k) {
+            int inner = 0;
+            RaiseIfError(list->CountElementsByTagName(entries[k], kEntryName, &inner));
+            nested = inner > 0;
+        }
         for (int a = 0; a + 1 < count; ++a) {
             for (int b = count - 1; b > a; --b) {
-                if (!SortsBefore(NameOrEmpty(index, b), NameOrEmpty(index, b - 1))) continue;
+                if (!SortsBefore(names[b], names[b - 1])) continue;
                 XmlNodeRef moved;
-                RaiseIfError(list->InsertNodeBefore(Entry(list, b - 1), Entry(list, b), &moved));
+                RaiseIfError(list->InsertNodeBefore(entries[b - 1], entries[b], &moved));
+                if (nested) {
+                    readEntries();
+                } else {
+                    std::swap(entries[b], entries[b - 1]);
+                    std::swap(names[b], names[b - 1]);
+                }
             }
         }
     });

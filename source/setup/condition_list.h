@@ -2,8 +2,8 @@
 // per ConditionListIndex 0..8) and the only operations that reach them:
 // create, save and free a list; count, find and name entries; read and write
 // parameters by CondParamId; remove, duplicate, rename, sort and add
-// entries; make a media name unique. Nothing is cached: every call looks
-// its entries and elements up afresh.
+// entries; make a media name unique. Every call looks its entries and
+// elements up in the document (whose lookups by index resume their last walk).
 //
 // An entry n is the n-th CutCondition of the list, a row r the r-th
 // Condition of an entry. Every operation that returns a code catches its own
@@ -12,6 +12,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/model_capabilities.h"
 #include "setup/condition_files.h"
@@ -57,6 +60,21 @@ int32_t DuplicateConditionOrRow(int index, int entry, int row, int mode);
 // name holds at least kConditionTextSize bytes. 0, OverlapedMediaNameErr
 // after a rename (a notice), or MediaNameError for an empty name.
 int32_t MakeUniqueConditionName(int index, char* name);
+// The same for many names against one list (an import): the list's names
+// are read once, and each name given out is added to them. A name that
+// arrives again resumes its suffix chain where the last one ended, since
+// every name before that point is still taken.
+struct ConditionNames {
+    std::unordered_set<std::string> taken;  // as MakeUniqueConditionName reads them; an unreadable one as ""
+    struct Chain {
+        std::string last;  // the name the last call gave out
+        int counter;       // the suffix number that call would have tried next
+    };
+    std::unordered_map<std::string, Chain> chains;  // by the name as it arrived
+};
+ConditionNames ConditionNameSet(int index);
+// As MakeUniqueConditionName, against names; the caller adds the result to names.taken.
+int32_t MakeUniqueNameAmong(ConditionNames* names, char* name);
 int32_t SortConditionsByName(int index);
 int32_t AddConditionWithDefaults(int index, int position, const char* name);
 

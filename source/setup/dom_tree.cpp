@@ -1,7 +1,8 @@
 // The XML document wrapper on pugixml.
 //
 // Divisions: encoding helpers (UTF-8 cut and check, declaration sniffing,
-// iconv), tree walks, then the operations in declaration order.
+// iconv), tree walks and the remembered walks of lookups by index, then the
+// operations in declaration order.
 #include "setup/dom_tree.h"
 
 #include <fcntl.h>
@@ -156,32 +157,77 @@ void AppendJoinedText(pugi::xml_node node, std::string* text) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) AppendJoinedText(child, text);
 }
 
-// Walks the descendant elements of root named name in document order,
-// counting them; stops at the index-th and returns it (empty when none).
-pugi::xml_node FindDescendant(pugi::xml_node root, const char* name, int index, int* count) {
-    *count = 0;
-    pugi::xml_node node = root.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0) {
-            if (*count == index) return node;
-            ++*count;
-        }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != root && !node.next_sibling()) node = node.parent();
-        if (!node || node == root) break;
-        node = node.next_sibling();
-    }
+// The node after node in document order among the descendants of root
+// (depth first, an element before its children), or null after the last.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node root, pugi::xml_node node) {
+    if (node.first_child()) return node.first_child();
+    for (; node && node != root; node = node.parent())
+        if (node.next_sibling()) return node.next_sibling();
     return pugi::xml_node();
 }
+
+bool IsElementNamed(pugi::xml_node node, const char* name) {
+    return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// Counts edits that add, move or remove elements, in every document: a
+// remembered walk made before the last one is stale. Shared by all trees
+// because a node appended from another tree leaves that tree too.
+uint64_t sElementEdits = 0;
+
+void ElementsChanged() { ++sElementEdits; }
+
+constexpr size_t kSearchesKept = 4;  // the entries of a list, the rows of an entry, and spare
 
 void RaiseIfNull(pugi::xml_node node) {
     if (!node) RaiseIfError(UnknownError);
 }
 
 }  // namespace
+
+pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name, int index, int* count) {
+    if (searches.empty()) searches.resize(kSearchesKept);
+    Search* search = nullptr;
+    for (Search& kept : searches)
+        if (kept.edits == sElementEdits && kept.element == element && kept.name == name) search = &kept;
+    if (search == nullptr && index == 0) {
+        // The first match costs the same walk either way; keeping it would
+        // only push out a walk that saves more (the entries of a list).
+        for (pugi::xml_node node = element.first_child(); node; node = NextInDocumentOrder(element, node)) {
+            if (IsElementNamed(node, name)) {
+                *count = 1;
+                return node;
+            }
+        }
+        *count = 0;
+        return pugi::xml_node();
+    }
+    if (search == nullptr) {
+        search = &searches[0];
+        for (Search& kept : searches)
+            if (kept.lastUse < search->lastUse) search = &kept;
+        search->element = element;
+        search->name = name;
+        search->found.clear();
+        search->complete = false;
+        search->edits = sElementEdits;
+    }
+    search->lastUse = ++searchClock;
+
+    std::vector<pugi::xml_node>& found = search->found;
+    pugi::xml_node node = found.empty() ? element.first_child() : NextInDocumentOrder(element, found.back());
+    while (!search->complete && (index < 0 || found.size() <= static_cast<size_t>(index))) {
+        if (!node) {
+            search->complete = true;
+            break;
+        }
+        if (IsElementNamed(node, name)) found.push_back(node);
+        node = NextInDocumentOrder(element, node);
+    }
+    *count = static_cast<int>(found.size());
+    if (index < 0 || static_cast<size_t>(index) >= found.size()) return pugi::xml_node();
+    return found[static_cast<size_t>(index)];
+}
 
 size_t Utf8PrefixLength(const char* text, size_t maxBytes) {
     const size_t length = strnlen(text, maxBytes + 1);
@@ -199,9 +245,13 @@ void CopyUtf8Cut(char* buffer, size_t size, const char* text) {
     buffer[length] = '\0';
 }
 
-DOMTree::~DOMTree() { delete document; }
+DOMTree::~DOMTree() {
+    ElementsChanged();
+    delete document;
+}
 
 int32_t DOMTree::Create() {
+    ElementsChanged();
     delete document;
     document = nullptr;
     return CatchErrors([&] { document = new pugi::xml_document; });
@@ -212,6 +262,7 @@ int32_t DOMTree::Load(const char* path) {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         std::string data;
         if (!ReadAsUtf8(path, &data)) RaiseIfError(XMLFileReadingErr);
+        ElementsChanged();
         const pugi::xml_parse_result result = document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_utf8);
         if (!result || !document->document_element()) RaiseIfError(XMLFileReadingErr);
         // The text is UTF-8 now and is saved so; a declared encoding would lie.
@@ -232,6 +283,7 @@ int32_t DOMTree::Save(const char* path) {
 int32_t DOMTree::AddXmlDeclaration() {
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
+        ElementsChanged();
         pugi::xml_node declaration = document->append_child(pugi::node_declaration);
         RaiseIfNull(declaration);
         if (!declaration.append_attribute("version").set_value("1.0")) RaiseIfError(UnknownError);
@@ -242,6 +294,7 @@ int32_t DOMTree::NewDocument(const char* rootName, XmlNodeRef* root) {
     *root = XmlNodeRef();
     return CatchErrors([&] {
         RaiseIfError(AddXmlDeclaration());
+        ElementsChanged();
         pugi::xml_node element = document->append_child(rootName);
         RaiseIfNull(element);
         *root = element;
@@ -300,8 +353,11 @@ int32_t DOMTree::SetNodeText(XmlNodeRef node, const char* text) {
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         if (!node) RaiseIfError(XmlNullNode);
-        while (node.first_child())
-            if (!node.remove_child(node.first_child())) RaiseIfError(UnknownError);
+        // Replacing a leaf's text keeps every remembered walk; removing an element does not.
+        while (pugi::xml_node child = node.first_child()) {
+            if (child.type() == pugi::node_element) ElementsChanged();
+            if (!node.remove_child(child)) RaiseIfError(UnknownError);
+        }
         if (*text == '\0') return;
         pugi::xml_node data = node.append_child(pugi::node_pcdata);
         if (!data || !data.set_value(text)) RaiseIfError(UnknownError);
@@ -313,6 +369,7 @@ int32_t DOMTree::AppendNewElement(XmlNodeRef parent, const char* name, const cha
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         if (!parent) RaiseIfError(XmlNullNode);
+        ElementsChanged();
         pugi::xml_node element = parent.append_child(name);
         RaiseIfNull(element);
         RaiseIfError(SetNodeText(element, text));
@@ -327,6 +384,7 @@ int32_t DOMTree::InsertNewElementBefore(XmlNodeRef reference, const char* name, 
         if (!reference) RaiseIfError(XmlNullNode);
         pugi::xml_node parent = reference.parent();
         RaiseIfNull(parent);
+        ElementsChanged();
         pugi::xml_node element = parent.insert_child_before(name, reference);
         RaiseIfNull(element);
         if (text != nullptr) RaiseIfError(SetNodeText(element, text));
@@ -341,6 +399,7 @@ int32_t DOMTree::InsertNodeBefore(XmlNodeRef reference, XmlNodeRef node, XmlNode
         if (!reference || !node) RaiseIfError(XmlNullNode);
         pugi::xml_node parent = reference.parent();
         RaiseIfNull(parent);
+        ElementsChanged();
         pugi::xml_node result = parent.insert_move_before(node, reference);
         RaiseIfNull(result);
         *moved = result;
@@ -353,6 +412,7 @@ int32_t DOMTree::DuplicateNodeBefore(XmlNodeRef node) {
         if (!node) RaiseIfError(XmlNullNode);
         pugi::xml_node parent = node.parent();
         RaiseIfNull(parent);
+        ElementsChanged();
         RaiseIfNull(parent.insert_copy_before(node, node));
     });
 }
@@ -362,6 +422,7 @@ int32_t DOMTree::AppendChildNode(XmlNodeRef parent, XmlNodeRef node, XmlNodeRef*
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         if (!parent || !node) RaiseIfError(XmlNullNode);
+        ElementsChanged();
         pugi::xml_node result;
         if (node.root() == parent.root()) {
             result = parent.append_move(node);
@@ -383,6 +444,7 @@ int32_t DOMTree::RemoveNode(XmlNodeRef node) {
         if (!node) RaiseIfError(XmlNullNode);
         pugi::xml_node parent = node.parent();
         RaiseIfNull(parent);
+        ElementsChanged();
         if (!parent.remove_child(node)) RaiseIfError(UnknownError);
     });
 }

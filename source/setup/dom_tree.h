@@ -7,9 +7,16 @@
 // any encoding their declaration names (converted with iconv); they are
 // written as UTF-8 under the declaration <?xml version="1.0"?>, to a temporary
 // file in the same folder that is then renamed over the target.
+//
+// Lookups by index remember their walk: asking for the k-th, then the
+// (k+1)-th descendant of a name under the same element resumes where the
+// last walk stopped, until an edit adds, moves or removes an element in any
+// document. So a pass over the entries of a list costs one walk, not one per entry.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -64,7 +71,25 @@ public:
     int32_t GetIntAttribute(XmlNodeRef element, const char* name, int* value);
 
 private:
+    // One remembered walk: the descendant elements of one name under one
+    // element found so far, in document order. It resumes after the last one
+    // found, since everything before that has been looked at.
+    struct Search {
+        pugi::xml_node element;
+        std::string name;
+        std::vector<pugi::xml_node> found;
+        bool complete = false;  // found holds every match
+        uint64_t edits = 0;     // the count of element edits when the walk began
+        uint64_t lastUse = 0;   // searchClock at the last lookup
+    };
+
+    // The index-th descendant element named name under element (null when
+    // there are fewer); index -1 walks them all. *count is the number found.
+    pugi::xml_node FindDescendant(pugi::xml_node element, const char* name, int index, int* count);
+
     pugi::xml_document* document = nullptr;  // owned; null until Create succeeds
+    std::vector<Search> searches;            // the few most recent walks
+    uint64_t searchClock = 0;                // stamps each use of a walk, for reusing the oldest
 };
 
 }  // namespace plexant

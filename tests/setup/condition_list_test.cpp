@@ -281,6 +281,17 @@ TEST_F(ConditionListTest, SortDuplicateRemoveRename) {
     MakeList(0, {"b", "B", "a"});
     ASSERT_EQ(SortConditionsByName(0), 0);
     EXPECT_EQ(Names(0), "B,a,b");
+    // An entry inside another moves with it: entries c, a, b with b inside a
+    // end as a (still holding b), then c.
+    const std::string nested = "<RovaCutConditionList><CutCondition><Name>c</Name></CutCondition><CutCondition>"
+                               "<Name>a</Name><CutCondition><Name>b</Name></CutCondition></CutCondition>"
+                               "</RovaCutConditionList>";
+    WriteFile(scratch_.File("nested.xml"), nested);
+    ASSERT_EQ(LoadList(0, scratch_.File("nested.xml")), 0);
+    ASSERT_EQ(SortConditionsByName(0), 0);
+    EXPECT_EQ(Saved(0), "<?xml version=\"1.0\"?><RovaCutConditionList><CutCondition><Name>a</Name><CutCondition>"
+                        "<Name>b</Name></CutCondition>"
+                        "</CutCondition><CutCondition><Name>c</Name></CutCondition></RovaCutConditionList>");
     MakeList(0, {"A", "B", "C"});
     ASSERT_EQ(DuplicateConditionOrRow(0, 2, 0, 1), 0);
     EXPECT_EQ(Names(0), "A,B,C,C-1");

@@ -2,13 +2,16 @@
 // import and upgrade, and the favourites file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "setup/condition_file_maker.h"
 #include "setup/condition_import.h"
 #include "setup/condition_store.h"
 #include "setup/favorites.h"
@@ -330,6 +333,66 @@ TEST_F(StoreTest, ImportChecksTheFamilyAndMakesNamesUnique) {
     MakeList(4, {"Gone"});
     EXPECT_EQ(ReplaceConditionListFromFile(4, roll.c_str()), CutConditionFileFormatErr);
     EXPECT_EQ(ConditionCount(4), 0);
+}
+
+// ---- Files written as before ----------------------------------------------
+
+// The kept file of that name, unpacked.
+std::string KeptWritten(const std::string& name) {
+    const std::string command = "gzip -dc '" + kFixtures + "written/" + name + ".xml.gz' 2>/dev/null";
+    std::string bytes;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char chunk[8192];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) bytes.append(chunk, got);
+        ::pclose(pipe);
+    }
+    return bytes;
+}
+
+// Start-up with the user's roll-cutter list (list 5 converted from it),
+// the upgrade of an old flatbed list, an import into list 3, and duplication
+// and sorting: every file written is byte for byte what these operations
+// wrote before they were made linear (kept in fixtures/written).
+TEST_F(StoreTest, FilesAreWrittenAsBefore) {
+    for (int entries : {10, 100, 500}) {
+        SCOPED_TRACE(entries);
+        const bool indented = entries == 100;
+        const std::string n = std::to_string(entries);
+        std::map<std::string, std::string> written;
+
+        std::filesystem::remove(Current("CurrentRova2Condition.xml"));
+        PutCurrent("CurrentRovaCondition.xml",
+                   MadeConditionFile("RovaCutConditionList", "1.00", MadeFamily::RollCutter, entries, indented));
+        Restart();
+        written["startup-rova2-" + n] = ReadFile(Current("CurrentRova2Condition.xml"));
+        ASSERT_EQ(SaveCurrentConditions(0), 0);
+        written["startup-rova-" + n] = ReadFile(Current("CurrentRovaCondition.xml"));
+
+        const std::string oldTarn = scratch_.File("old_tarn.xml");
+        WriteFile(oldTarn,
+                   MadeConditionFile("TarnCutConditionList", "1.00", MadeFamily::FlatbedV1, entries, indented));
+        ASSERT_EQ(LoadConditionList(1, oldTarn.c_str()), 0);
+        written["upgrade-tarn-" + n] = Saved(1);
+
+        const std::string tarn3 = scratch_.File("tarn3.xml");
+        WriteFile(tarn3,
+                   MadeConditionFile("Tarn3CutConditionList", "2.00", MadeFamily::FlatbedV2, entries, !indented));
+        ASSERT_EQ(LoadConditionList(3, tarn3.c_str()), 0);
+        ASSERT_EQ(ImportConditionFile(3, oldTarn.c_str()), 0);
+        written["import-tarn3-" + n] = Saved(3);
+
+        for (int entry : {0, entries / 2, entries - 1}) ASSERT_EQ(DuplicateConditionOrRow(0, entry, 0, 1), 0);
+        ASSERT_EQ(DuplicateConditionOrRow(0, 2, 1, 2), 0);
+        ASSERT_EQ(SortConditionsByName(0), 0);
+        written["sorted-rova-" + n] = Saved(0);
+
+        for (const auto& [name, bytes] : written) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(bytes.empty());
+            EXPECT_TRUE(bytes == KeptWritten(name)) << "differs from the kept file";
+        }
+    }
 }
 
 // ---- Favourites -------------------------------------------------------------

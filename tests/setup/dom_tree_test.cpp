@@ -94,6 +94,87 @@ TEST_F(DomTreeTest, EditsInsertDuplicateMoveRemove) {
     EXPECT_EQ(tree.InsertNewElementBefore(root.parent(), "z", nullptr, &added), UnknownError);  // no parent
 }
 
+// Lookups by index resume their last walk: every edit between two lookups
+// must still show in the second.
+TEST_F(DomTreeTest, LookupsSeeEveryEditMadeBetweenThem) {
+    using Edit = void (*)(DOMTree*, XmlNodeRef root, XmlNodeRef first, XmlNodeRef group);
+    struct Case {
+        const char* edit;
+        Edit run;
+        const char* texts;  // of every e after the edit
+    };
+    const Case cases[] = {
+        {"insert before", [](DOMTree* t, XmlNodeRef, XmlNodeRef first, XmlNodeRef) {
+             XmlNodeRef added;
+             ASSERT_EQ(t->InsertNewElementBefore(first, "e", "0", &added), 0);
+         }, "0,1,2,3"},
+        {"append inside", [](DOMTree* t, XmlNodeRef, XmlNodeRef, XmlNodeRef group) {
+             XmlNodeRef added;
+             ASSERT_EQ(t->AppendNewElement(group, "e", "4", &added), 0);
+         }, "1,2,4,3"},
+        {"remove", [](DOMTree* t, XmlNodeRef, XmlNodeRef, XmlNodeRef group) { ASSERT_EQ(t->RemoveNode(group), 0); },
+         "1,3"},
+        {"text over an element", [](DOMTree* t, XmlNodeRef, XmlNodeRef, XmlNodeRef group) {
+             ASSERT_EQ(t->SetNodeText(group, "x"), 0);
+         }, "1,3"},
+        {"text of a leaf", [](DOMTree* t, XmlNodeRef, XmlNodeRef first, XmlNodeRef) {
+             ASSERT_EQ(t->SetNodeText(first, "9"), 0);
+         }, "9,2,3"},
+        {"duplicate", [](DOMTree* t, XmlNodeRef, XmlNodeRef, XmlNodeRef group) {
+             ASSERT_EQ(t->DuplicateNodeBefore(group), 0);
+         }, "1,2,2,3"},
+        {"move", [](DOMTree* t, XmlNodeRef root, XmlNodeRef first, XmlNodeRef) {
+             XmlNodeRef last, moved;
+             ASSERT_EQ(t->GetElementByTagName(root, "e", 2, &last), 0);
+             ASSERT_EQ(t->InsertNodeBefore(first, last, &moved), 0);
+         }, "3,1,2"},
+        {"append from another tree", [](DOMTree* t, XmlNodeRef root, XmlNodeRef, XmlNodeRef) {
+             DOMTree other;
+             XmlNodeRef otherRoot, added, moved;
+             ASSERT_EQ(other.Create(), 0);
+             ASSERT_EQ(other.NewDocument("O", &otherRoot), 0);
+             ASSERT_EQ(other.AppendNewElement(otherRoot, "e", "5", &added), 0);
+             ASSERT_EQ(t->AppendChildNode(root, added, &moved), 0);
+         }, "1,2,3,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        DOMTree tree;
+        LoadText(&tree, "<R><e>1</e><g><e>2</e></g><e>3</e></R>");
+        XmlNodeRef root, first, group, found;
+        ASSERT_EQ(tree.GetDocumentElement(&root), 0);
+        ASSERT_EQ(tree.GetElementByTagName(root, "g", 0, &group), 0);
+        ASSERT_EQ(tree.GetElementByTagName(root, "e", 1, &found), 0);  // a walk stopped half way
+        ASSERT_EQ(tree.GetElementByTagName(root, "e", 0, &first), 0);
+        c.run(&tree, root, first, group);
+        int count = 0;
+        ASSERT_EQ(tree.CountElementsByTagName(root, "e", &count), 0);
+        std::string texts;
+        for (int k = 0; k < count; ++k) {
+            char text[8];
+            ASSERT_EQ(tree.GetElementByTagName(root, "e", k, &found), 0);
+            ASSERT_EQ(tree.GetNodeText(found, text, sizeof text), 0);
+            texts += std::string(k ? "," : "") + text;
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(tree.GetElementByTagName(root, "e", count, &found), UnknownError);
+    }
+
+    // A document loaded in place of another may reuse the old one's memory.
+    DOMTree tree;
+    LoadText(&tree, "<R><e>1</e></R>");
+    XmlNodeRef root, found;
+    ASSERT_EQ(tree.GetDocumentElement(&root), 0);
+    ASSERT_EQ(tree.GetElementByTagName(root, "e", 0, &found), 0);
+    int count = 0;
+    ASSERT_EQ(tree.CountElementsByTagName(root, "e", &count), 0);
+    WriteFile(scratch_.File("in.xml"), "<R><e>2</e><e>3</e></R>");
+    ASSERT_EQ(tree.Load(scratch_.File("in.xml").c_str()), 0);
+    ASSERT_EQ(tree.GetDocumentElement(&root), 0);
+    ASSERT_EQ(tree.CountElementsByTagName(root, "e", &count), 0);
+    EXPECT_EQ(count, 2);
+}
+
 TEST_F(DomTreeTest, TextIsJoinedAndSetReplacesAllContent) {
     DOMTree tree;
     LoadText(&tree, "<R>ab<i>cd</i><![CDATA[ef]]></R>");
