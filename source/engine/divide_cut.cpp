@@ -280,10 +280,8 @@ int32_t SplitCornersForDivideCut(const char* name, const RealMatrix& m, PlotPath
             Tag(path, kInToOutTag);
         }
         const bool inside = ArtHasTag(path, kInsidePathTag);
-        // IsClockwiseOnPlotter, with a failed read returned rather than taken as clockwise.
-        float area = 0;
-        RaiseIfError(PathSignedArea(path, &area));
-        const bool clockwise = gSettings->mirror != 0 ? area < 0 : area >= 0;
+        bool clockwise = false;
+        RaiseIfError(ReadClockwiseOnPlotter(path, &clockwise));
         MarkCorners(path, m, v, inside, clockwise);
         InsertDividePoints(path, m, v);
         if (inToOut) RaiseIfError(ReversePath(path));

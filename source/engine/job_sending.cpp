@@ -17,6 +17,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
+#include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_units.h"
 #include "engine/plotter_commands.h"
@@ -55,6 +56,13 @@ void SendRow(int row, Args... values) {
 void SendJobToken(int row) {
     const char* token = CommandFormat(row);
     if (token[0] != '\0') RaiseIfError(SendBytes(kJobTokenLength, token, 0));
+}
+
+// Closes the port after a job: a job that went well fails when its last bytes
+// did not leave before the line went away.
+int32_t WithCloseResult(int32_t code) {
+    const int32_t closed = ClosePort();
+    return code != 0 ? code : closed;
 }
 
 // A whole decimal integer, nothing before or after it.
@@ -164,6 +172,8 @@ int32_t SendPlotJob() {
     const bool sendsSpool = gPlotJob.pathCount > 0 && !IsTarnexFrameCutPass();
     const bool repeatMode = s.tomboReverseCutRepeatMode != 0;
     const int32_t code = CatchErrors([&] {
+        // The spool is whole on the disk before the plotter gets a byte of it.
+        if (sendsSpool) RaiseIfError(FinishSpool());
         if (ApproximationIsArc() && sendsSpool) RaiseIfError(RewriteSpoolArcs());
         RaiseIfError(OpenPort());
         ResetOutputBuffer();
@@ -198,8 +208,7 @@ int32_t SendPlotJob() {
         if (SupportsAutoCut() && !tiles) SendRow(CmdJE);
         if (IsPrintAndCutModel() && (!tiles || IsLastPass())) SendJobToken(CmdJobEnd);
     });
-    ClosePort();
-    return code;
+    return WithCloseResult(code);
 }
 
 // ---- FeedAfterPlot -------------------------------------------------------------
@@ -213,8 +222,7 @@ int32_t FeedAfterPlot(float distance) {
         SendRowIn(SemicolonColumn, CmdFeed, PointsToSteps(gSettings->autoCutPosition + distance));
         SendRowIn(SemicolonColumn, CmdJE);
     });
-    ClosePort();
-    return code;
+    return WithCloseResult(code);
 }
 
 // ---- SendFileToPlotter -----------------------------------------------------------
@@ -262,9 +270,9 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
         RaiseIfError(SendBytes(0, nullptr, 0));
     });
     if (progress) EndProgress();
-    if (portOpen) ClosePort();
+    const int32_t result = portOpen ? WithCloseResult(code) : code;
     if (file != nullptr) std::fclose(file);
-    return code;
+    return result;
 }
 
 // ---- Mark ID tags --------------------------------------------------------------

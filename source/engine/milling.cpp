@@ -84,18 +84,6 @@ float CutDepth(const char* name, int32_t row) {
     return thickness - depth;
 }
 
-// Millimetres in tenths, truncated toward zero into 16 bits. Values read
-// from text are seldom exact tenths (3 - 1.7 is 1.2999999 in single
-// precision), so a thousandth of a tenth is allowed before truncating.
-int Tenths(float millimetres) {
-    double tenths = static_cast<double>(millimetres) * 10.0;
-    tenths += tenths < 0 ? -1e-3 : 1e-3;
-    tenths = std::trunc(tenths);
-    if (!(tenths > -32768.0)) return std::isnan(tenths) ? 0 : -32768;
-    if (tenths > 32767.0) return 32767;
-    return static_cast<int>(tenths);
-}
-
 // ---- Spool ----------------------------------------------------------------------------
 
 void Spool(const std::string& text) {
@@ -133,11 +121,11 @@ int32_t WriteMillingDepthCommand(const char* conditionName, int32_t conditionRow
         const char* format = CommandFormat(CmdMillingDepth);
         if (format[0] == '\0') return;
         if (overJoint == 0) {
-            Spool(FormatCommand(format, Tenths(depth)));
+            Spool(FormatCommand(format, MillimetreTenths(depth)));
             return;
         }
         if (!(gSettings->microJointHeight > depth)) return;
-        Spool(FormatCommand(format, Tenths(gSettings->microJointHeight)));
+        Spool(FormatCommand(format, MillimetreTenths(gSettings->microJointHeight)));
         ResetLastToolCommand();
     });
 }
@@ -149,12 +137,10 @@ int32_t ComputeLeadInPoint(ArtHandle path, const RealMatrix& m, PathSegment* out
         const std::vector<PathSegment> s = SegmentsOf(path);
         if (s.empty()) RaiseIfError(hostsdk::kBadParameterError);
         const size_t n = s.size();
-        // The construction below always puts the point inside a path that runs
-        // clockwise in the document, whatever the plot matrix does to it; the
-        // side test is therefore made in the document's own orientation.
-        float area = 0;
-        RaiseIfError(PathSignedArea(path, &area));
-        const bool clockwise = area >= 0;
+        // The side is judged as the plotter cuts: a mirrored plot turns the
+        // path, and a point inside a part is never a lead-in.
+        bool clockwise = false;
+        RaiseIfError(ReadClockwiseOnPlotter(path, &clockwise));
 
         // 2 mm on the sheet in document units: the length of the sheet's unit
         // x vector carried back through the inverse.

@@ -340,6 +340,13 @@ bool IsClockwiseOnPlotter(ArtHandle path) {
     return gSettings->mirror ? !clockwise : clockwise;
 }
 
+int32_t ReadClockwiseOnPlotter(ArtHandle path, bool* clockwise) {
+    float area = 0;
+    const int32_t code = PathSignedArea(path, &area);
+    *clockwise = gSettings->mirror != 0 ? area < 0 : area >= 0;
+    return code;
+}
+
 double AngleAtVertex(const RealPoint& a, const RealPoint& v, const RealPoint& b) {
     if (sAIRealMath->EqualPoints(&a, &v) || sAIRealMath->EqualPoints(&v, &b) || sAIRealMath->EqualPoints(&b, &a)) {
         return 0;

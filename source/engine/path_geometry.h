@@ -57,6 +57,8 @@ int32_t SetSegmentCorner(hostsdk::ArtHandle path, int16_t index, int32_t bits);
 int32_t PathSignedArea(hostsdk::ArtHandle path, float* area);
 bool IsClockwise(hostsdk::ArtHandle path);           // area >= 0
 bool IsClockwiseOnPlotter(hostsdk::ArtHandle path);  // negated by the `mirror` setting
+// IsClockwiseOnPlotter with a failed read returned rather than taken as clockwise.
+int32_t ReadClockwiseOnPlotter(hostsdk::ArtHandle path, bool* clockwise);
 
 // The angle from a - v to b - v, -pi .. pi (counter-clockwise positive); 0
 // when two of the points are equal.

@@ -1,8 +1,10 @@
 // Spool and plot files, the per-user folder they live in, and the file dialogs.
 #include "engine/plot_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "engine/plot_job_state.h"
 #include "os/user_folders.h"
@@ -62,7 +64,7 @@ int32_t OpenSpool() {
         RaiseIfError(SpoolFolderFile(kSpoolFileName, &path));
         if (!CopyPath(job.spoolPath, sizeof job.spoolPath, path)) RaiseIfError(UnknownError);
         job.spoolFile = OpenFile(job.spoolPath, "w+b");
-        if (job.spoolFile == nullptr) RaiseIfError(UnknownError);
+        if (job.spoolFile == nullptr) RaiseIfError(FileErrorCode(errno));
     });
     if (code != 0) CloseSpool();
     return code;
@@ -80,7 +82,17 @@ int32_t CloseSpool() {
 int32_t WriteSpool(const void* bytes, int length) {
     if (length <= 0) return 0;
     if (gPlotJob.spoolFile == nullptr) return -1;
-    return std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) == static_cast<size_t>(length) ? 0 : -1;
+    if (std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) == static_cast<size_t>(length)) return 0;
+    return FileErrorCode(errno);
+}
+
+int32_t FinishSpool() { return FlushToDisk(gPlotJob.spoolFile); }
+
+int32_t FlushToDisk(std::FILE* file) {
+    if (file == nullptr) return UnknownError;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)
+        return errno != 0 ? FileErrorCode(errno) : UnknownError;
+    return 0;
 }
 
 int32_t ReadSpool(void* buffer, int n, int* count) {
@@ -128,7 +140,7 @@ int32_t OpenPlotFile() {
             !CopyPath(job.plotFileTempPath, sizeof job.plotFileTempPath, path + kTemporarySuffix))
             RaiseIfError(UnknownError);
         job.plotFile = OpenFile(job.plotFileTempPath, "w+b");
-        if (job.plotFile == nullptr) RaiseIfError(UnknownError);
+        if (job.plotFile == nullptr) RaiseIfError(FileErrorCode(errno));
     });
     if (code != 0) DiscardPlotFile();
     return code;
@@ -137,11 +149,13 @@ int32_t OpenPlotFile() {
 int32_t ClosePlotFile() {
     PlotJobState& job = gPlotJob;
     if (job.plotFile == nullptr) return 0;
+    errno = 0;
     const bool closed = std::fclose(job.plotFile) == 0;
     job.plotFile = nullptr;
     if (!closed || std::rename(job.plotFileTempPath, job.plotFilePath) != 0) {
+        const int32_t code = FileErrorCode(errno);
         std::remove(job.plotFileTempPath);
-        return UnknownError;
+        return code;
     }
     return 0;
 }
@@ -158,7 +172,7 @@ int32_t WritePlotFile(int length, const void* bytes) {
     if (length <= 0) return 0;
     if (gPlotJob.plotFile == nullptr) return UnknownError;
     const size_t written = std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.plotFile);
-    return written == static_cast<size_t>(length) ? 0 : UnknownError;
+    return written == static_cast<size_t>(length) ? 0 : FileErrorCode(errno);
 }
 
 // ---- Helpers and dialogs -------------------------------------------------------

@@ -5,6 +5,7 @@
 // with the send row.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 namespace plexant {
 
@@ -84,6 +85,23 @@ constexpr int kPlotterCommandCount = 69;
 // The job begin/end tokens of the printer/cutters are binary and always sent
 // with this explicit length: the end token's 4th byte is its text's NUL.
 constexpr int kJobTokenLength = 4;
+
+// The largest magnitude of a real in a plotter command: a 32-bit coordinate.
+constexpr double kLargestCommandNumber = 2147483647.0;
+// The largest magnitude of a number in a plotter's reply, in steps: 2^23 - 1,
+// 209 m at 0.025 mm; no plotter's area or position is larger.
+constexpr double kLargestReplyNumber = 8388607.0;
+
+// Whether a command argument may be formatted: any integer or text, and a
+// real that is finite and within kLargestCommandNumber.
+template <class T>
+constexpr bool PlotterNumberInRange(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return value >= -kLargestCommandNumber && value <= kLargestCommandNumber;  // false for NaN
+    } else {
+        return true;
+    }
+}
 
 extern const char* const PlotterCommandTable[kPlotterCommandCount][kCommandColumnCount];
 

@@ -30,12 +30,12 @@ int32_t OpenPort() {
     }
 }
 
-void ClosePort() {
-    if (gSettings->outputToFile != 0) return;
+int32_t ClosePort() {
+    if (gSettings->outputToFile != 0) return 0;
     switch (CurrentPortType()) {
-        case SerialPortType: CloseSerialPort(); break;
-        case UsbPortType: CloseUsbPort(); break;
-        default: CloseLanPort(); break;
+        case SerialPortType: return CloseSerialPort();
+        case UsbPortType: return CloseUsbPort();
+        default: return CloseLanPort();
     }
 }
 

@@ -51,7 +51,10 @@ extern PortLibraryTable gPortLibraries;
 // ---- Dispatch ----------------------------------------------------------------
 
 int32_t OpenPort();   // does nothing when the plot goes to a file
-void ClosePort();     // does nothing when the plot goes to a file
+// Does nothing when the plot goes to a file. Waits for the written bytes to go
+// out first: nonzero when the line went away before they had (the port is
+// closed all the same), which the senders of a job report.
+int32_t ClosePort();
 // One reply into buffer (capacity bytes, NUL-terminated).
 int32_t ReadPort(char* buffer, int capacity);
 // Discards unread input, so that a stale reply cannot answer the next query.
@@ -66,7 +69,7 @@ int NextPortName(int32_t portType, char* nameOut);
 
 // Serial.
 int32_t OpenSerialPort();
-void CloseSerialPort();
+int32_t CloseSerialPort();
 // One reply up to and including its CR, or what came before the read
 // time-out ran out; at most capacity - 1 bytes are kept and then reading
 // stops, so a device that streams without end cannot hold the caller.
@@ -85,7 +88,7 @@ constexpr int kSerialRewriteLimit = 3;
 int32_t EnsureUsbLibrary();
 int32_t LoadUsbLibrary();
 int32_t OpenUsbPort();
-void CloseUsbPort();
+int32_t CloseUsbPort();
 int32_t ReadUsbPort(char* buffer, int capacity);
 void FlushUsbPort();
 int32_t WriteUsbPort(int length, const char* data);
@@ -95,7 +98,7 @@ int NextUsbPortName(char* nameOut);
 int32_t EnsureLanLibrary();
 int32_t LoadLanLibrary();
 int32_t OpenLanPort();
-void CloseLanPort();
+int32_t CloseLanPort();
 int32_t ReadLanPort(char* buffer, int capacity);
 void FlushLanPort();
 int32_t WriteLanPort(int length, const char* data);

@@ -29,6 +29,10 @@ void SendJobToken(CommandColumn column, int row) {
     if (token[0] != '\0') RaiseIfError(SendBytes(kJobTokenLength, token, 0));
 }
 
+// A number of a reply that a plotter can mean: finite and within the range;
+// "nan", "inf" and the like are a reply that could not be read.
+bool IsReplyNumber(double value) { return value >= -kLargestReplyNumber && value <= kLargestReplyNumber; }
+
 // Sends one query on the open port and reads its reply; the read's code.
 int32_t Exchange(CommandColumn tokenColumn, const char* query, char* reply) {
     const bool wrapped = IsPrintAndCutModel() != 0;
@@ -82,6 +86,9 @@ int32_t QueryCuttingArea(double* x1, double* y1, double* x2, double* y2) {
         } else if (ScanC(reply, "%lf,%lf", x2, y2) < 2) {
             RaiseIfError(ReadTimeOver);
         }
+        if (!IsReplyNumber(*x1) || !IsReplyNumber(*y1) || !IsReplyNumber(*x2) ||
+            !IsReplyNumber(*y2))
+            RaiseIfError(ReadTimeOver);
     });
     ClosePort();
     const bool millingArea = IsMillingModel() && !IsRegisterMarkMode();
@@ -119,7 +126,8 @@ int32_t QueryPenPosition(float* x, float* y) {
     const int32_t code = CatchErrors([&] {
         OpenForQuery();
         RaiseIfError(Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryPosition), reply));
-        if (ScanC(reply, "%f,%f", x, y) < 2) RaiseIfError(ReadTimeOver);
+        if (ScanC(reply, "%f,%f", x, y) < 2 || !IsReplyNumber(*x) || !IsReplyNumber(*y))
+            RaiseIfError(ReadTimeOver);
     });
     ClosePort();
     if (code != 0) {

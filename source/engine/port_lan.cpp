@@ -27,8 +27,8 @@ int32_t OpenLanPort() {
     return gPortLibraries.LANPortOpen(gSettings->ipAddressCheck != 0 ? gSettings->ipAddress : gSettings->lanPort);
 }
 
-void CloseLanPort() {
-    if (EnsureLanLibrary() == 0) gPortLibraries.LANPortClose();
+int32_t CloseLanPort() {
+    return EnsureLanLibrary() == 0 ? gPortLibraries.LANPortClose() : 0;
 }
 
 int32_t ReadLanPort(char* buffer, int capacity) {

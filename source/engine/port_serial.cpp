@@ -71,10 +71,11 @@ int32_t OpenSerialPort() {
     }));
 }
 
-void CloseSerialPort() {
-    if (gPortLibraries.serial == nullptr) return;
-    CurrentSerialApi().Close(gPortLibraries.serial);
+int32_t CloseSerialPort() {
+    if (gPortLibraries.serial == nullptr) return 0;
+    const int32_t code = CurrentSerialApi().Close(gPortLibraries.serial);
     gPortLibraries.serial = nullptr;
+    return code;
 }
 
 int32_t ReadSerialLine(char* out, int capacity) {

@@ -28,8 +28,8 @@ int32_t OpenUsbPort() {
     return gPortLibraries.USBPortOpen(gSettings->usbPort);
 }
 
-void CloseUsbPort() {
-    if (EnsureUsbLibrary() == 0) gPortLibraries.USBPortClose();
+int32_t CloseUsbPort() {
+    return EnsureUsbLibrary() == 0 ? gPortLibraries.USBPortClose() : 0;
 }
 
 int32_t ReadUsbPort(char* buffer, int capacity) {

@@ -5,6 +5,7 @@
 #include "engine/spool_replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/plot_job_state.h"
 #include "engine/plot_units.h"
 #include "engine/step_size.h"
+#include "os/user_folders.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -289,10 +291,10 @@ int32_t RewriteSpoolArcs() {
     const int32_t code = CatchErrors([&] {
         RaiseIfError(SpoolFolderFile(kRewrittenSpoolFileName, &path));
         rewritten = OpenFile(path.c_str(), "w+b");
-        if (rewritten == nullptr) RaiseIfError(UnknownError);
+        if (rewritten == nullptr) RaiseIfError(FileErrorCode(errno));
         auto write = [&](const std::string& bytes) {
             if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), rewritten) != bytes.size())
-                RaiseIfError(-1);
+                RaiseIfError(FileErrorCode(errno));
         };
         const CommandColumn column = CurrentCommandColumn();
         const char terminator = CommandFormatIn(column, CmdTerminator)[0];
@@ -319,7 +321,7 @@ int32_t RewriteSpoolArcs() {
             }
             AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
         }
-        if (std::fflush(rewritten) != 0) RaiseIfError(-1);
+        RaiseIfError(FlushToDisk(rewritten));
     });
     if (code != 0) {
         if (rewritten != nullptr) std::fclose(rewritten);

@@ -14,6 +14,8 @@
 
 #include "engine/plotter_commands.h"
 #include "shell/c_locale.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
 
 namespace plexant {
 
@@ -36,9 +38,15 @@ struct CopyPitch {
     float y;
 };
 
-// A command text formatted under the "C" numeric locale, of any length.
+// A command text formatted under the "C" numeric locale, of any length. A
+// real that is not finite or beyond the plotter's range raises FixedOverflow
+// and is never formatted (the text is empty).
 template <class... Args>
 std::string FormatCommand(const char* format, Args... args) {
+    if (!(PlotterNumberInRange(args) && ...)) {
+        RaiseIfError(FixedOverflow);
+        return std::string();
+    }
     const int length = FormatC(nullptr, 0, format, args...);
     if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length), '\0');

@@ -9,6 +9,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plotter_commands.h"
+#include "engine/spool_replay.h"
 #include "setup/condition_list.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
@@ -61,14 +62,9 @@ bool SendsDefaultsFirst(int list) { return list == 2 || list == 3 || list == 4 |
 // The row's format from the command table with the arguments, appended.
 template <class... Args>
 void AppendCommand(std::string* out, int row, Args... args) {
-    char text[64];
-    FormatC(text, sizeof text, CommandFormat(row), args...);
-    out->append(text);
+    out->append(FormatCommand(CommandFormat(row), args...));
 }
 
-// A tenth of a millimetre count, rounded to the nearest; a float read from
-// text is seldom an exact tenth, so truncation would lose one.
-int Tenths(float millimetres) { return static_cast<int16_t>(std::lround(static_cast<double>(millimetres) * 10.0)); }
 
 void AppendDefaultConditionCommands(std::string* out) {
     const int list = CurrentConditionListIndex();
@@ -131,10 +127,10 @@ void AppendEntryCommands(int entry, int pass, bool useDefaults, std::string* out
     if (list == kMillingList) {
         float thickness = 0.0f;
         RaiseIfError(ReadConditionParamFloat(list, entry, pass, CondThickness, &thickness));
-        AppendCommand(out, CmdJW, Tenths(thickness));
+        AppendCommand(out, CmdJW, MillimetreTenths(thickness));
         float depth = -1.0f;
         RaiseIfError(ReadConditionParamFloat(list, entry, pass, CondCuttingDepth, &depth));
-        if (depth != -1.0f) AppendCommand(out, CmdMillingDepth, Tenths(thickness - depth));
+        if (depth != -1.0f) AppendCommand(out, CmdMillingDepth, MillimetreTenths(thickness - depth));
         int16_t rpm = -1;
         RaiseIfError(ReadConditionParamShort(list, entry, pass, CondRpm, &rpm));
         if (rpm != -1) AppendCommand(out, CmdJM, static_cast<int>(rpm));
@@ -187,6 +183,15 @@ void AppendPlotValueCommands(std::string* out) {
 }
 
 }  // namespace
+
+int MillimetreTenths(float millimetres) {
+    double tenths = static_cast<double>(millimetres) * 10.0;
+    tenths += tenths < 0 ? -1e-3 : 1e-3;
+    tenths = std::trunc(tenths);
+    if (!(tenths > -32768.0)) return std::isnan(tenths) ? 0 : -32768;
+    if (tenths > 32767.0) return 32767;
+    return static_cast<int>(tenths);
+}
 
 int ToolNumber(const char* toolName) {
     if (UsesToolSetCt1ToCt7()) return LookUp(kCt1ToCt7Tools, toolName);

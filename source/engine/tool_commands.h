@@ -11,6 +11,12 @@ namespace plexant {
 
 constexpr int kLastToolCommandKeySize = 128;  // key text and its terminator
 
+// Millimetres in tenths, truncated toward zero into 16 bits (milling
+// thickness and depths). Values read from text are seldom exact tenths (2.36
+// is 2.3599999 in single precision, 3 - 1.7 is 1.2999999), so a thousandth of
+// a tenth is allowed before truncating.
+int MillimetreTenths(float millimetres);
+
 // The plotter's tool number of a tool name for the current list; 0 when the
 // name is not a known tool.
 int ToolNumber(const char* toolName);

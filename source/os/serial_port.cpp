@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -215,10 +216,32 @@ int32_t TermiosFlush(SerialDevice* device) {
     return 0;
 }
 
-void TermiosClose(SerialDevice* device) {
-    if (device == nullptr) return;
+// Waits until the driver's output queue is empty. A write returns once its
+// bytes are queued, so only this tells whether they left before the line went
+// away: a hung-up terminal answers EIO, and a pty whose other end closed too.
+int32_t DrainOutput(SerialDevice* device) {
+    constexpr int kPollMs = 5;
+    int queued = 0;
+    if (::ioctl(device->fd, TIOCOUTQ, &queued) != 0) return ErrnoToPlatform(errno);
+    const SerialTimeouts& t = device->timeouts;
+    const uint64_t total = static_cast<uint64_t>(t.writeMultiplier) * static_cast<uint64_t>(queued) + t.writeConstant;
+    const auto deadline = DeadlineAfter(total);
+    while (queued > 0) {
+        if (total != 0 && std::chrono::steady_clock::now() >= deadline) return kWinSemTimeout;
+        ::poll(nullptr, 0, kPollMs);
+        if (::ioctl(device->fd, TIOCOUTQ, &queued) != 0) return ErrnoToPlatform(errno);
+    }
+    pollfd entry{device->fd, POLLOUT, 0};
+    if (::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return kWinIoDevice;
+    return 0;
+}
+
+int32_t TermiosClose(SerialDevice* device) {
+    if (device == nullptr) return 0;
+    const int32_t code = DrainOutput(device);
     ::close(device->fd);
     delete device;
+    return code;
 }
 
 constexpr SerialApi kTermiosApi{TermiosOpen,  TermiosGetState, TermiosSetState, TermiosSetTimeouts, TermiosClearErrors,

@@ -70,7 +70,11 @@ struct SerialApi {
     int32_t (*Write)(SerialDevice* device, const char* data, int32_t length, int32_t* count);
     // Waits until the output has gone out, then discards unread input.
     int32_t (*Flush)(SerialDevice* device);
-    void (*Close)(SerialDevice* device);
+    // Waits, within the write time-out, until the output has gone out, then
+    // closes the port (closed whatever the result). An error when the line
+    // went away or the output did not go out in time: the last bytes may not
+    // have reached the device.
+    int32_t (*Close)(SerialDevice* device);
 };
 
 // The implementation in use: termios unless a test installed another.

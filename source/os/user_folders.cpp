@@ -43,12 +43,23 @@ int32_t MakeFolders(const std::string& folder) {
     for (size_t i = 0; i <= folder.size(); ++i) {
         if (i == folder.size() || (folder[i] == '/' && i > 0)) {
             partial.assign(folder, 0, i);
-            if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return UnknownError;
+            if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return FileErrorCode(errno);
         }
     }
     struct stat info{};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return UnknownError;
     return 0;
+}
+
+int32_t FileErrorCode(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return kWinDiskFull;
+        case EROFS: return kWinWriteProtect;
+        case EACCES:
+        case EPERM: return kWinCannotMake;
+        default: return UnknownError;
+    }
 }
 
 }  // namespace plexant

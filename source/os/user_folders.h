@@ -15,7 +15,13 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // $HOME/.local/share. 0, or UnknownError when none can be found.
 int32_t UserDataFolder(std::string* folder);
 
-// Creates the folder and every missing folder above it; 0, or UnknownError.
+// Creates the folder and every missing folder above it; 0, or the
+// FileErrorCode of what failed.
 int32_t MakeFolders(const std::string& folder);
+
+// The code of a failed file or folder operation from its errno: a full disk,
+// a read-only medium and a folder the user may not write in have codes of
+// their own, anything else is UnknownError.
+int32_t FileErrorCode(int error);
 
 }  // namespace plexant

@@ -3,11 +3,13 @@
 // pictorial help dialogs.
 #include "shell/errors.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "hostsdk/fourcc.h"
+#include "setup/dom_tree.h"
 #include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -88,6 +90,9 @@ const ErrorRow kErrorTable[] = {
     {kWinGenFailure, "<kPlotOutErrorMsg>"},
     {kPortLibraryReadTimeout, "<kReadTimeOverMsg>"},
     {kWinInvalidFunction, "<kPortUsedByDriverMsg>"},
+    {kWinDiskFull, "<kDiskFullErrMsg>"},
+    {kWinWriteProtect, "<kFolderWriteErrMsg>"},
+    {kWinCannotMake, "<kFolderWriteErrMsg>"},
 };
 
 struct CautionRow {
@@ -122,8 +127,9 @@ const CautionRow kCautionTable[] = {
     {47, "<kFavoriteSetMsg>"},       {48, ""},  // end of the table
 };
 
-constexpr int kErrorTextSize = 128;   // the error alert's text
-constexpr int kCautionTextSize = 512; // every caution's text
+constexpr int kErrorTextSize = 512;          // a message of the language file, whole (at most 511 bytes)
+constexpr int kNumberedErrorTextSize = 128;  // the "<kErrorMsg>" text with the code's number
+constexpr int kCautionTextSize = 512;        // every caution's text
 
 // The settings dialog opened for a port that cannot be found.
 constexpr const char* kSettingDialogName = "Plexant Setting Dialog";
@@ -161,7 +167,7 @@ void OpenCommunicationSettings() {
 bool CautionText(int32_t number, char* text) {
     const char* key = CautionKey(number);
     if (key == nullptr) return false;
-    std::snprintf(text, kCautionTextSize, "%s", Localize(key));
+    CopyUtf8Cut(text, kCautionTextSize, Localize(key));
     return true;
 }
 
@@ -204,7 +210,9 @@ hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) noexcept {
         if (request == nullptr) return;
         BuildDialog(dialog, request->layout);
         SetCautionText(dialog, request->textItem, request->text);
-        if (!request->cancelShown) sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), 0);
+        // Only the question layout has a Cancel button; in the notice's layout item 2 is the text.
+        if (!request->cancelShown && request->layout == kCautionLayout)
+            sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), 0);
     });
 }
 
@@ -247,10 +255,12 @@ const char* ErrorMessageKey(int32_t code) {
 
 void FormatErrorText(int32_t code, char* text, int textSize) {
     const char* key = ErrorMessageKey(code);
+    if (textSize <= 0) return;
     if (key != nullptr) {
-        std::snprintf(text, textSize, "%s", Localize(key));
+        CopyUtf8Cut(text, static_cast<size_t>(textSize), Localize(key));
     } else {
-        FormatWithInt(text, textSize, Localize("<kErrorMsg>"), code);
+        FormatWithInt(text, static_cast<size_t>(std::min(textSize, kNumberedErrorTextSize)), Localize("<kErrorMsg>"),
+                      code);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/preferences.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "setup/tool_defaults.h"
@@ -37,13 +38,21 @@ int32_t GetInt(const char* prefix, const char* key, int32_t* value) {
     return code;
 }
 
+// No stored real is larger: lengths are points (1e6 pt is 353 m), the rest
+// are scales, speeds and limits far below it.
+constexpr double kLargestStoredReal = 1.0e6;
+
+// A stored real that is not finite or out of range is refused as damaged: the
+// field keeps the value it had (its factory value at start-up).
 int32_t GetReal(const char* prefix, const char* key, float* value) {
     auto get = Served(&hostsdk::AIPreferenceSuite::GetRealPreference);
     if (get == nullptr) return hostsdk::kSuiteNotFoundError;
     double stored = *value;
     const int32_t code = get(prefix, key, &stored);
-    if (code == 0) *value = static_cast<float>(stored);
-    return code;
+    if (code != 0) return code;
+    if (!std::isfinite(stored) || std::fabs(stored) > kLargestStoredReal) return hostsdk::kBadParameterError;
+    *value = static_cast<float>(stored);
+    return 0;
 }
 
 int32_t GetString(const char* prefix, const char* key, char* buffer, size_t size) {

@@ -86,19 +86,21 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         if (!readable) continue;
 
         char buffer[4096];
-        long count = line->Read(buffer, sizeof buffer);
+        size_t want = sizeof buffer;
+        if (options.disconnectAfter >= 0) {
+            // Take no byte past the limit: the rest stays unread on the line,
+            // as on a plotter that went away, and the sender can tell.
+            const size_t limit = static_cast<size_t>(options.disconnectAfter);
+            want = std::min(want, limit - std::min(state->bytesReceived, limit));
+        }
+        long count = want == 0 ? 0 : line->Read(buffer, want);
         if (count < 0) {
             if (connected && !line->IsOpen()) endConnection(now);
             continue;
         }
-        size_t usable = static_cast<size_t>(count);
-        if (options.disconnectAfter >= 0) {
-            size_t allowed = static_cast<size_t>(options.disconnectAfter) - std::min(state->bytesReceived, static_cast<size_t>(options.disconnectAfter));
-            if (usable >= allowed) {
-                usable = allowed;
-                dropped = true;
-            }
-        }
+        const size_t usable = static_cast<size_t>(count);
+        if (options.disconnectAfter >= 0 && state->bytesReceived + usable >= static_cast<size_t>(options.disconnectAfter))
+            dropped = true;
         sendReplies(FeedPlotter(state, buffer, usable), now);
         if (dropped) {
             line->Drop();

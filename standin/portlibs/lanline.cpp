@@ -35,10 +35,7 @@ int LANPortOpen(const char* addressOrName) {
     return standin::OpenLine(&gPort, target);
 }
 
-int LANPortClose(void) {
-    standin::CloseLine(&gPort);
-    return 0;
-}
+int LANPortClose(void) { return standin::CloseLine(&gPort); }
 
 int LANReadBuff(char* buffer, int capacity) { return standin::ReadLineReply(&gPort, buffer, capacity); }
 

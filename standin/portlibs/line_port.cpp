@@ -12,6 +12,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -154,10 +155,68 @@ int OpenLine(LinePort* port, const std::string& target) {
     return code;
 }
 
-void CloseLine(LinePort* port) {
-    if (port->fd >= 0) close(port->fd);
+namespace {
+
+// Bytes still queued for the other end: unsent or, on TCP, not yet acknowledged.
+bool QueuedOutput(int fd, int* queued) { return ioctl(fd, TIOCOUTQ, queued) == 0; }
+
+// A device line: waits until its output queue is empty; a line that hung up
+// (a pty whose other end closed) is an error.
+int DrainDevice(int fd) {
+    int queued = 0;
+    for (int waited = 0; QueuedOutput(fd, &queued); waited += 5) {
+        if (queued == 0) {
+            pollfd waiter{fd, POLLOUT, 0};
+            const bool hungUp = poll(&waiter, 1, 0) > 0 && (waiter.revents & (POLLHUP | POLLERR)) != 0;
+            return hungUp ? kLineIoError : kLineOk;
+        }
+        if (waited >= LineTimeoutMs()) return kLineTimeout;
+        poll(nullptr, 0, 5);
+    }
+    return kLineIoError;
+}
+
+// A TCP line: ends the sending side and waits for the peer to close. A reset
+// means the peer went away with bytes it had not read. A peer that neither
+// closes nor resets in time is taken as served once it has acknowledged every byte.
+int DrainSocket(int fd) {
+    if (shutdown(fd, SHUT_WR) != 0) return kLineIoError;
+    char chunk[512];
+    size_t dropped = 0;
+    for (;;) {
+        pollfd waiter{fd, POLLIN, 0};
+        const int ready = poll(&waiter, 1, LineTimeoutMs());
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || dropped >= kClearByteLimit) {
+            int queued = 0;
+            return QueuedOutput(fd, &queued) && queued == 0 ? kLineOk : kLineTimeout;
+        }
+        const ssize_t count = recv(fd, chunk, sizeof chunk, 0);
+        if (count == 0) return kLineOk;
+        if (count > 0) {
+            dropped += static_cast<size_t>(count);
+        } else if (errno != EAGAIN && errno != EINTR) {
+            return kLineIoError;
+        }
+    }
+}
+
+}  // namespace
+
+int CloseLine(LinePort* port) {
+    int code = kLineOk;
+    if (port->fd >= 0) {
+        int type = 0;
+        socklen_t size = sizeof type;
+        if (getsockopt(port->fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0)
+            code = DrainSocket(port->fd);
+        else if (isatty(port->fd))
+            code = DrainDevice(port->fd);
+        close(port->fd);
+    }
     port->fd = -1;
     port->pending.clear();
+    return code;
 }
 
 int WriteLine(LinePort* port, int length, const char* data) {

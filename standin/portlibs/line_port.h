@@ -52,7 +52,10 @@ struct LinePort {
 // whatever the port held before.
 int OpenLine(LinePort* port, const std::string& target);
 
-void CloseLine(LinePort* port);
+// Waits for the written bytes to leave, then closes: kLineIoError when the
+// other end went away first (it may not have read them all), kLineTimeout
+// when they did not leave in time. Closed whatever the result.
+int CloseLine(LinePort* port);
 
 // Writes all length bytes; a stalled line gives kLineTimeout.
 int WriteLine(LinePort* port, int length, const char* data);

@@ -49,10 +49,7 @@ int USBPortOpen(const char* deviceName) {
     return standin::kLineNotFound;
 }
 
-int USBPortClose(void) {
-    standin::CloseLine(&gPort);
-    return 0;
-}
+int USBPortClose(void) { return standin::CloseLine(&gPort); }
 
 int USBReadBuff(char* buffer, int capacity) { return standin::ReadLineReply(&gPort, buffer, capacity); }
 

@@ -21,6 +21,7 @@ struct FakePortLibrary {
     int readCode = 0;                 // result of every read
     int writeCode = 0;                // result of every write
     int openCode = 0;
+    int closeCode = 0;                // result of every close: the bytes did not leave
     std::vector<std::string> portNames;  // for the enumerations
     std::set<int> skippedIndexes;        // USB entries (1-based) marked "leave out"
     std::set<std::string> missingExports;
@@ -48,7 +49,7 @@ inline int Open(const char* name) {
 }
 inline int Close() {
     Fake().calls.push_back("close");
-    return 0;
+    return Fake().closeCode;
 }
 inline int Read(char* buffer, int capacity) {
     Fake().calls.push_back("read");

@@ -22,6 +22,7 @@ struct FakeSerialState {
     std::deque<uint32_t> errorFlags;       // ClearErrors answers, one per call; 0 when none left
     int32_t setStateCode = 0;
     int32_t readCode = 0;
+    int32_t closeCode = 0;  // what Close answers: the output did not go out
     int shortWriteBy = 0;  // a write puts this many bytes fewer than asked
     int reads = 0;         // Read calls
     int flushes = 0;
@@ -90,9 +91,10 @@ inline int32_t Flush(SerialDevice*) {
     FakeSerial().input.clear();
     return 0;
 }
-inline void Close(SerialDevice*) {
+inline int32_t Close(SerialDevice*) {
     ++FakeSerial().closes;
     FakeSerial().open = false;
+    return FakeSerial().closeCode;
 }
 
 inline constexpr SerialApi kApi{Open, GetState, SetState, SetTimeouts, ClearErrors, Read, Write, Flush, Close};

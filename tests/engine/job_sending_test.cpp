@@ -3,6 +3,8 @@
 // that close the port, the feed job after tiles, and the raw sending of a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -337,6 +339,7 @@ TEST_F(JobTest, ErrorsEndTheJobWithThePortClosed) {
         {"port write fails", "PU1,2;", 1117, 0, 0},
         {"port does not open", "PU1,2;", 0, 5, 0},
     };
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
@@ -357,6 +360,27 @@ TEST_F(JobTest, ErrorsEndTheJobWithThePortClosed) {
         EXPECT_FALSE(standin::Progress().shown);
         ResetPortLayer();
     }
+    // A line that went away after the last write: the close says so, and the job fails.
+    Fresh();
+    Model("<kRovaNSeries>", 0);
+    port_->closeCode = 1117;
+    Spool("PU1,2;");
+    EXPECT_EQ(SendPlotJob(), 1117);
+    ResetPortLayer();
+}
+
+TEST_F(JobTest, ASpoolTheDiskDidNotTakeNeverReachesThePlotter) {
+    Model("<kRovaNSeries>", 0);
+    CloseSpool();
+    std::FILE* full = std::fopen("/dev/full", "w+b");
+    ASSERT_NE(full, nullptr);
+    ReplaceSpool(full, "/dev/full");
+    ASSERT_EQ(WriteSpool("PU1,2;PD3,4;", 12), 0);  // still in stdio's buffer
+    EXPECT_EQ(SendPlotJob(), kWinDiskFull);
+    EXPECT_EQ(std::count(port_->calls.begin(), port_->calls.end(), "write"), 0) << "not a byte goes out";
+    EXPECT_TRUE(port_->AllWritten().empty());
+    gPlotJob.spoolFile = nullptr;
+    std::fclose(full);
 }
 
 TEST_F(JobTest, FeedAfterPlotOnlyWhereTheDialectHasIt) {

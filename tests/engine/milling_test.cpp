@@ -202,8 +202,9 @@ TEST_F(MillingTest, LeadInPointTable) {
     const LeadInCase cases[] = {
         {"clockwise: inside", Rectangle(0, 0, 100, 50), kIdentity, 0, true, {float(r), float(r)}, kLeadIn},
         {"counter-clockwise: outside", Rectangle(0, 0, 100, 50, true), kIdentity, 0, true, {float(-r), float(-r)}, kLeadIn},
-        {"mirrored plot keeps its lead-in", Rectangle(0, 0, 100, 50), mirrored, 1, true, {float(r), float(r)}, kLeadIn},
-        {"mirrored counter-clockwise", Rectangle(0, 0, 100, 50, true), mirrored, 1, true, {float(-r), float(-r)}, kLeadIn},
+        // The side is judged as the plotter cuts: mirrored, neither point is on the path's own side.
+        {"mirrored clockwise: inside the part, refused", Rectangle(0, 0, 100, 50), mirrored, 1, false, {0, 0}, 0},
+        {"mirrored counter-clockwise: refused", Rectangle(0, 0, 100, 50, true), mirrored, 1, false, {0, 0}, 0},
         {"rotated and scaled", Rectangle(0, 0, 100, 50), quarterTurnTwice, 0, true, {float(r), float(r)}, kLeadIn / 2},
         {"thinner than the lead-in", Rectangle(0, 0, 100, 1), kIdentity, 0, false, {0, 0}, 0},
     };
@@ -270,13 +271,15 @@ TEST_F(MillingTest, LeadInFollowsTheCurvedClosingSegment) {
     EXPECT_TRUE(closed);
 }
 
-TEST_F(MillingTest, LeadInOfAMirroredPlotIsInserted) {
+TEST_F(MillingTest, ALeadInOfAMirroredPlotNeverPlungesInsideThePart) {
     gSettings->mirror = 1;
-    ArtHandle path = NewPath(Rectangle(0, 0, 100, 50));
+    ArtHandle path = NewPath(Rectangle(0, 0, 100, 50));  // clockwise in the document, as a mirrored plot directs it
     ASSERT_EQ(InsertLeadInPoint(path, RealMatrix{-1, 0, 0, 1, 0, 0}), 0);
     const std::vector<PathSegment> s = ReadPathSegments(path);
     ASSERT_EQ(s.size(), 6u);
-    EXPECT_GT(std::hypot(s[0].p.h, s[0].p.v), 5.0);
+    // The point inside is refused: the tool enters at the start anchor.
+    EXPECT_EQ(s[0].p.h, 0.0f);
+    EXPECT_EQ(s[0].p.v, 0.0f);
 }
 
 TEST_F(MillingTest, LeadInOfASingularMatrixFails) {

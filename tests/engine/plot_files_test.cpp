@@ -3,6 +3,7 @@
 // and no half file or spool left by a failed plot.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "engine_fixture.h"
 #include "os/user_folders.h"
 #include "os/wide_text.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -118,12 +121,46 @@ TEST_F(PlotFilesTest, ShortWritesAreErrors) {
     ASSERT_NE(full, nullptr);
     std::setvbuf(full, nullptr, _IONBF, 0);
     gPlotJob.spoolFile = full;
-    EXPECT_EQ(WriteSpool("PU;", 3), -1);
+    EXPECT_EQ(WriteSpool("PU;", 3), kWinDiskFull);
     gPlotJob.spoolFile = nullptr;
     gPlotJob.plotFile = full;
-    EXPECT_EQ(WritePlotFile(3, "PU;"), UnknownError);
+    EXPECT_EQ(WritePlotFile(3, "PU;"), kWinDiskFull);
+    EXPECT_STREQ(ErrorMessageKey(kWinDiskFull), "<kDiskFullErrMsg>");
     gPlotJob.plotFile = nullptr;
     std::fclose(full);
+}
+
+TEST_F(PlotFilesTest, ASpoolLostInTheBufferIsFoundWhenItIsFinished) {
+    // The writes fit stdio's buffer and succeed; the disk refuses them later.
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    gPlotJob.spoolFile = full;
+    EXPECT_EQ(WriteSpool("PU;", 3), 0);
+    EXPECT_EQ(FinishSpool(), kWinDiskFull);
+    gPlotJob.spoolFile = nullptr;
+    std::fclose(full);
+    ASSERT_EQ(OpenSpool(), 0);
+    EXPECT_EQ(WriteSpool("PU;", 3), 0);
+    EXPECT_EQ(FinishSpool(), 0);
+    CloseSpool();
+}
+
+TEST_F(PlotFilesTest, FileErrorsNameTheirCause) {
+    const struct {
+        int error;
+        int32_t code;
+        const char* key;
+    } cases[] = {
+        {ENOSPC, kWinDiskFull, "<kDiskFullErrMsg>"},  {EDQUOT, kWinDiskFull, "<kDiskFullErrMsg>"},
+        {EROFS, kWinWriteProtect, "<kFolderWriteErrMsg>"}, {EACCES, kWinCannotMake, "<kFolderWriteErrMsg>"},
+        {EIO, UnknownError, "<kUnknownErrorMsg>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(FileErrorCode(c.error), c.code);
+        EXPECT_STREQ(ErrorMessageKey(c.code), c.key);
+        EXPECT_STRNE(Localize(c.key), c.key) << "the language file has the text";
+    }
 }
 
 TEST_F(PlotFilesTest, PreviewOverwritesWithoutADialog) {

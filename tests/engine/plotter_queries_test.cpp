@@ -99,6 +99,11 @@ TEST_F(QueryTest, AreaRepliesAreReadConvertedAndTurned) {
         {"garbage", "<kRovaNSeries>", 0, 0, "?!\r", ReadTimeOver, 0, 0, 0, 0},
         {"garbage on a printer/cutter", "<kPella-ASeries>", 0, 0, "?!\r", PlotOutError, 0, 0, 0, 0},
         {"too few values", "<kRovaNSeries>", 0, 0, "1,2,3\r", ReadTimeOver, 0, 0, 0, 0},
+        // Numbers no plotter means: refused, never used as the area.
+        {"not a number", "<kRovaNSeries>", 0, 0, "nan,nan,nan,nan\r", ReadTimeOver, 0, 0, 0, 0},
+        {"infinite", "<kTarnSeries>", 1, 0, "0,0,inf,inf\r", ReadTimeOver, 0, 0, 0, 0},
+        {"beyond any plotter", "<kTarnSeries>", 1, 0, "0,0,1e30,1e30\r", ReadTimeOver, 0, 0, 0, 0},
+        {"origin 2.5 km away", "<kTarnSeries>", 1, 0, "99999999,0,40000,20000\r", ReadTimeOver, 0, 0, 0, 0},
         {"milling margins", "<kTarn3Milling>", 1, 0, "0,0,40000,20000\r", 0, m, m, 40000 * s - m, 20000 * s - m},
         {"milling in mark mode", "<kTarn3Milling>", 1, 1, "0,0,40000,20000\r", 0, 0, 0, 40000 * s, 20000 * s},
         {"milling defaults", "<kTarn3Milling>", 1, 0, "", ReadTimeOver, m, m, kDefaultCutAreaMax, kDefaultCutAreaMax},
@@ -136,6 +141,9 @@ TEST_F(QueryTest, PenPositionIsReadAndTurned) {
     EXPECT_NEAR(x, 200 * kStepPoints, 1e-3);
     EXPECT_NEAR(y, 100 * kStepPoints, 1e-3);
     UsePlotter("<kRovaNSeries>", 0, {"?"});
+    EXPECT_EQ(QueryPenPosition(&x, &y), ReadTimeOver);
+    EXPECT_EQ(x, 0.0f);
+    UsePlotter("<kRovaNSeries>", 0, {"nan,1\r"});
     EXPECT_EQ(QueryPenPosition(&x, &y), ReadTimeOver);
     EXPECT_EQ(x, 0.0f);
 }

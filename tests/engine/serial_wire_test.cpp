@@ -116,6 +116,20 @@ TEST_F(SerialWireTest, APortThatGoesAwayMidJobFailsTheWrite) {
     EXPECT_EQ(gPortLibraries.serial, nullptr);
 }
 
+TEST_F(SerialWireTest, ALineThatDropsAfterTheLastWriteFailsTheClose) {
+    pty_.Start([](std::string&) { return std::string(); });
+    ASSERT_EQ(OpenPort(), 0);
+    ASSERT_EQ(SendBytes(3, "IN;", 0), 0);
+    EXPECT_EQ(ClosePort(), 0) << "a plotter that stays on the line";
+    ASSERT_EQ(OpenPort(), 0);
+    ASSERT_EQ(SendBytes(3, "IN;", 0), 0);
+    pty_.CloseMaster();  // the plotter goes away once the bytes are written
+    const int32_t code = ClosePort();
+    EXPECT_EQ(code, kWinIoDevice);
+    EXPECT_STREQ(ErrorMessageKey(code), "<kPlotOutErrorMsg>");
+    EXPECT_EQ(gPortLibraries.serial, nullptr);
+}
+
 TEST_F(SerialWireTest, ThePlotFileGetsExactlyTheBytesOfThePort) {
     pty_.Start([](std::string&) { return std::string(); });
     const auto sendJob = [] {

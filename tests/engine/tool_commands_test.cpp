@@ -73,6 +73,8 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         {2, "", Source::MediaPerEntry, "M", "Thickness=3.0;CuttingDepth=0.5;Rpm=-1;Speed=-1.000000;ZSpeed=-1",
          "DF1;SP16;JW30;JZ25;"},
         {2, "", Source::MediaPerEntry, "M", "Thickness=0.7;CuttingDepth=-1", "DF1;SP16;JW7;JM30;VS3.0,16;JV10;"},
+        // Tenths are truncated, not rounded: 2.36 mm is 23 tenths.
+        {2, "", Source::MediaPerEntry, "M", "Thickness=2.36;CuttingDepth=0.0", "DF1;SP16;JW23;JZ23;JM30;VS3.0,16;JV10;"},
         {3, "", Source::MediaPerEntry, "M", "Tool=12", "DF1;SP12;VS30,12;ZF100,12;ZO0.30;"},
         {3, "", Source::MediaPerEntry, "M", "Speed=-1;Press=-1;Offset=-1.000000", "DF1;SP1;"},
         {4, "<kPella-ASeries>", Source::MediaPerEntry, "M", "", "DF1;SP1;VS20,1;ZF100,1;ZO0.30;"},
@@ -112,6 +114,18 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         }
         ResetLastToolCommand();
         EXPECT_EQ(Command(c.name), c.expected);
+    }
+}
+
+TEST_F(ToolCommandTest, ADamagedValueNeverReachesThePlotter) {
+    for (const char* offset : {"nan", "inf", "-1e30"}) {
+        SCOPED_TRACE(offset);
+        UseList(0, Source::MediaPerEntry);
+        ASSERT_EQ(WriteConditionElementText(0, 0, 0, CondScopePerRow, "Offset", offset), 0);
+        ResetLastToolCommand();
+        std::string out = "unchanged";
+        EXPECT_EQ(MakeToolConditionCommand("M", 0, &out), FixedOverflow);
+        EXPECT_EQ(out.find("ZO"), std::string::npos) << out;
     }
 }
 

@@ -121,6 +121,8 @@ TEST_F(CautionDialogTest, QuestionsInfosAndNoticesByNumber) {
     EXPECT_EQ(notice.resourceId, 16079);
     EXPECT_EQ(notice.items.size(), 2u);
     EXPECT_EQ(ItemOf(notice, 2).text, "<kPathNotSelectMsg>");
+    EXPECT_TRUE(ItemOf(notice, 2).visible) << "a notice's text is never hidden";
+    EXPECT_TRUE(ItemOf(notice, 1).visible);
     EXPECT_EQ(notice.endItem, 1);
 
     // Numbers without a row open nothing.

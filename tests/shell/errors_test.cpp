@@ -140,6 +140,19 @@ TEST_F(ReportErrorTest, ErrorFormatFromTheLanguageFileIsCheckedAndBounded) {
     }
 }
 
+TEST_F(ReportErrorTest, LongMessagesAreShownWholeAndCutOnlyBetweenCharacters) {
+    const std::string long_ = std::string(480, 'x') + " end.";  // the language file's texts reach 511 bytes
+    const std::string accented = "yyyyyy\u00e9";                // 8 bytes, the last two one character
+    UseLanguage({Entry("<kTomboSizeErrorMsg>", long_), Entry("<kPlotOutErrorMsg>", accented)});
+    ReportError(TomboSizeError);
+    EXPECT_EQ(LastAlert(), long_);
+    ReportError(PlotOutError);
+    EXPECT_EQ(LastAlert(), accented);
+    char small[8];
+    FormatErrorText(PlotOutError, small, sizeof small);
+    EXPECT_EQ(std::string(small), "yyyyyy") << "no half character";
+}
+
 TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
     UseLanguage({});  // the keys themselves, whatever language file start-up found
     for (int32_t code : {int32_t{PortNotFound}, kWinFileNotFound, kWinPathNotFound, kWinBadPathName}) {

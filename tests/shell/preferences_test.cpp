@@ -3,6 +3,7 @@
 // that survive a restart of the host.
 #include "shell/preferences.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -115,6 +116,26 @@ TEST_F(PreferencesTest, ForeignTypedValuesLeaveFactoryValuesAndLoseNoOtherSettin
     EXPECT_STREQ(gSettings->stepSize, "0.01mm");
     EXPECT_EQ(gSettings->plotPress, 77);
     EXPECT_TRUE(standin::Alerts().empty());
+}
+
+// Reals that no setting can hold (damaged or hand-edited stores) leave the
+// factory value, so that nothing unusable reaches a plot.
+TEST_F(PreferencesTest, NonFiniteAndOutOfRangeRealsLeaveFactoryValues) {
+    const double nan = std::nan("");
+    Seed("HorizontalSpace", PreferenceValue::Real(nan));
+    Seed("HeadMoveWidthAdder", PreferenceValue::Real(HUGE_VAL));
+    Seed("FrameMarginWidth", PreferenceValue::Real(-1e30));
+    Seed("TarnexDefaultSpeed", PreferenceValue::Real(nan));
+    Seed("FrameMarginHeight", PreferenceValue::Real(-12.5));  // sound values still load
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(gSettings->horizontalSpace, 28.346f);
+    EXPECT_EQ(gSettings->headMoveWidthAdder, 0.0f);
+    EXPECT_EQ(gSettings->frameMarginWidth, 28.346f);
+    EXPECT_FALSE(std::isnan(gSettings->familyToolDefaults[7].realSpeed));
+    EXPECT_EQ(gSettings->frameMarginHeight, -12.5f);
+    float value = 7.0f;
+    EXPECT_NE(GetRealPref("HorizontalSpace", &value), 0);
+    EXPECT_EQ(value, 7.0f);
 }
 
 TEST_F(PreferencesTest, AccessorsKeepTheDestinationOnFailureAndReplaceStoresAnAbsentBlock) {

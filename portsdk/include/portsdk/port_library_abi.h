@@ -51,7 +51,8 @@ PLEXANT_PORT_LIBRARY_EXPORT int USBPortCheck(const char* deviceName);
 // Opens the device by name; a code.
 PLEXANT_PORT_LIBRARY_EXPORT int USBPortOpen(const char* deviceName);
 
-// Closes the open device, if any; the plug-in ignores the result.
+// Closes the open device, if any, once the written bytes have left; nonzero
+// when the device went away before they had.
 PLEXANT_PORT_LIBRARY_EXPORT int USBPortClose(void);
 
 // Reads one reply into buffer (capacity bytes); a code.
@@ -72,7 +73,8 @@ PLEXANT_PORT_LIBRARY_EXPORT int GetLANPortName(int index, char* name);
 // Opens a connection to an address text or a port name; a code.
 PLEXANT_PORT_LIBRARY_EXPORT int LANPortOpen(const char* addressOrName);
 
-// Closes the open connection, if any; the plug-in ignores the result.
+// Closes the open connection, if any, once the written bytes have left;
+// nonzero when the peer went away before it had read them.
 PLEXANT_PORT_LIBRARY_EXPORT int LANPortClose(void);
 
 // Reads one reply into buffer (capacity bytes); a code.
