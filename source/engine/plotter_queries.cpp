@@ -49,6 +49,21 @@ void OpenForQuery() {
     FlushPort();
 }
 
+bool IsIdentityReply(const char* reply) { return std::strncmp(reply, kIdentityReply, kIdentityReplyLength) == 0; }
+
+// Reads and drops replies until the line has been silent for a read's
+// time-out, so that a late answer to an earlier query is gone; a bounded
+// number of replies, so that a streaming device cannot hold the caller.
+void DiscardUntilSilent(char* reply) {
+    constexpr int kMostReplies = 8;
+    for (int i = 0; i < kMostReplies; ++i) {
+        std::memset(reply, 0, kReplyBufferSize);
+        RaiseIfError(ReadPort(reply, kReplyBufferSize));
+        if (reply[0] == '\0') break;
+    }
+    FlushPort();
+}
+
 }  // namespace
 
 int32_t CheckPlotterIdentity() {
@@ -56,9 +71,16 @@ int32_t CheckPlotterIdentity() {
     const int32_t code = CatchErrors([&] {
         OpenForQuery();
         // No reply at all is a silent plotter, not a foreign one.
-        if (Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryIdentity), reply) != 0 || reply[0] == '\0')
-            RaiseIfError(ReadTimeOver);
-        if (std::strncmp(reply, kIdentityReply, kIdentityReplyLength) != 0) RaiseIfError(ForeignPlotter);
+        const char* identity = CommandFormatIn(SemicolonColumn, CmdQueryIdentity);
+        if (Exchange(SemicolonColumn, identity, reply) != 0 || reply[0] == '\0') RaiseIfError(ReadTimeOver);
+        if (!IsIdentityReply(reply)) {
+            // A plotter slower than the read time-out answers an earlier query
+            // here: once the line is silent it is asked again, and a late
+            // plotter is then one that does not answer, not a foreign one.
+            DiscardUntilSilent(reply);
+            if (Exchange(SemicolonColumn, identity, reply) != 0 || reply[0] == '\0') RaiseIfError(ReadTimeOver);
+            if (!IsIdentityReply(reply)) RaiseIfError(ForeignPlotter);
+        }
         // The second query goes over the same connection.
         FlushPort();
         if (Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryZI), reply) != 0 || reply[0] == '\0')

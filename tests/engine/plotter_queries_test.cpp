@@ -44,8 +44,11 @@ TEST_F(QueryTest, IdentityAsksOiThenZiOnOneConnection) {
     };
     const Case cases[] = {
         {"ours", {"7580B\r", "Rova-N\r"}, 0, 0},
-        {"foreign", {"7580A\r", "x\r"}, 0, ForeignPlotter},
-        {"cut short", {"7580B", "x\r"}, 0, ForeignPlotter},
+        // Another answer is asked again once the line is silent ("" is a read's silence).
+        {"foreign", {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},
+        {"cut short", {"7580B", "", "7580B"}, 0, ForeignPlotter},
+        {"a stale answer, then ours", {"0,0,40000,20000\r", "", "7580B\r", "Rova-N\r"}, 0, 0},
+        {"a plotter slower than the time-out", {"0,0,40000,20000\r", "7580B\r", "", ""}, 0, ReadTimeOver},
         {"silent", {}, 0, ReadTimeOver},
         {"read fails", {"7580B\r"}, 1121, ReadTimeOver},
         {"empty ZI", {"7580B\r", ""}, 0, ForeignPlotter},
@@ -58,7 +61,7 @@ TEST_F(QueryTest, IdentityAsksOiThenZiOnOneConnection) {
         ASSERT_FALSE(port.calls.empty());
         EXPECT_EQ(port.calls.back(), "close");
         EXPECT_EQ(port.calls.front(), std::string("open:") + gSettings->usbPort);
-        if (c.expected == 0) {
+        if (c.expected == 0 && c.replies.size() == 2) {
             EXPECT_EQ(port.calls, (std::vector<std::string>{std::string("open:") + gSettings->usbPort, "clear", "write",
                                                             "read", "clear", "write", "read", "close"}));
             EXPECT_EQ(port.AllWritten(), "OI;ZI;");
