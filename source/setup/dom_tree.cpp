@@ -245,6 +245,15 @@ void CopyUtf8Cut(char* buffer, size_t size, const char* text) {
     buffer[length] = '\0';
 }
 
+void DropXmlInvalidCharacters(char* text) {
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in) {
+        const auto c = static_cast<unsigned char>(*in);
+        if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') *out++ = *in;
+    }
+    *out = '\0';
+}
+
 DOMTree::~DOMTree() {
     ElementsChanged();
     delete document;
@@ -337,6 +346,7 @@ int32_t DOMTree::GetNodeText(XmlNodeRef node, char* buffer, size_t bufferSize) {
         if (!node) RaiseIfError(XmlNullNode);
         std::string text;
         AppendJoinedText(node, &text);
+        DropXmlInvalidCharacters(text.data());
         CopyUtf8Cut(buffer, bufferSize, text.c_str());
     });
 }

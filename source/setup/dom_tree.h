@@ -40,6 +40,11 @@ size_t Utf8PrefixLength(const char* text, size_t maxBytes);
 // and terminated. Nothing is written when size is 0.
 void CopyUtf8Cut(char* buffer, size_t size, const char* text);
 
+// Removes the characters an XML 1.0 file cannot hold (the control
+// characters other than tab, line feed and carriage return), so that a text
+// read or taken in is the text a save writes.
+void DropXmlInvalidCharacters(char* text);
+
 class DOMTree {
 public:
     DOMTree() = default;

@@ -142,13 +142,14 @@ int32_t ReadFavorite(FavoriteKind kind, int k, FavoriteRecord* record) {
     int32_t result = 0;
     const int32_t code = CatchErrors([&] {
         DOMTree* list = FavoriteList();
-        XmlNodeRef kindList;
-        if (list->GetElementByTagName(Root(list), row.listElement, 0, &kindList) != 0) {
+        // The k-th record wherever it stands under the root, as CountFavorites
+        // counts them: a record outside the first list of its kind is read too,
+        // and a save keeps it.
+        XmlNodeRef element;
+        if (list->GetElementByTagName(Root(list), row.recordElement, k, &element) != 0) {
             result = 1;
             return;
         }
-        XmlNodeRef element;
-        RaiseIfError(list->GetElementByTagName(kindList, row.recordElement, k, &element) != 0 ? UnknownError : 0);
         ReadField(list, element, row.titleElement, record->title, sizeof record->title);
         if (row.hasStroke) ReadField(list, element, "StrokeTitle", record->strokeTitle, sizeof record->strokeTitle);
         ReadField(list, element, row.nameElement, record->name, sizeof record->name);
@@ -209,7 +210,12 @@ int32_t SetFavorites(FavoriteKind kind, const FavoriteRecord* records, int count
     const int slot = KindSlot(kind);
     if (slot < 0 || count < 0) return UnknownError;
     if (count > kFavoritesPerKind) return FavoriteSetSizeErr;
-    for (int k = 0; k < count; ++k) gSettings->favorites[slot][k] = records[k];
+    for (int k = 0; k < count; ++k) {
+        FavoriteRecord& kept = gSettings->favorites[slot][k];
+        kept = records[k];
+        // What the file cannot hold is not kept either: a save and a load give these records back.
+        for (char* field : {kept.title, kept.strokeTitle, kept.name}) DropXmlInvalidCharacters(field);
+    }
     gSettings->favoriteCounts[slot] = count;
     return 0;
 }

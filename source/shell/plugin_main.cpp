@@ -50,7 +50,11 @@ int32_t HandleStartup(hostsdk::MessageData* message) {
     hostsdk::PluginRef self = nullptr;
     if (sSPAccess != nullptr) sSPAccess->GetPluginRef(&self);
     if (sAIPlugin != nullptr) sAIPlugin->SetPluginOptions(self, kPluginOptions);
-    return StartPlugin(message);
+    const int32_t result = StartPlugin(message);
+    // The host sends no shut-down after a failed start-up: what it allocated
+    // (the settings block, the language table, the lists) is freed here.
+    if (result != 0) HandleShutdown(message);
+    return result;
 }
 
 int32_t HandleShutdown(hostsdk::MessageData* message) {

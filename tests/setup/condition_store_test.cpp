@@ -460,5 +460,37 @@ TEST_F(StoreTest, FavoritesAreLimitedToTenOfAKind) {
     EXPECT_EQ(gSettings->favoriteCounts[0], 0);
 }
 
+// Load, save, load: every record comes back as it was read.
+TEST_F(StoreTest, FavoritesSurviveASave) {
+    const struct {
+        const char* fixture;
+        std::vector<std::pair<std::string, std::string>> layerTools;  // title, tool
+    } cases[] = {
+        // Records outside the first list of their kind are read, not emptied.
+        {"favorites_outside_first_list.xml", {{"Cut", "CT2"}, {"Second list", "CT3"}, {"Outside any list", "CT4"}}},
+        // Control characters an XML file cannot hold are dropped when read.
+        {"favorites_control_characters.xml", {{"Cut", "CT1"}}},
+    };
+    constexpr int kLayerTool = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        PutCurrent(kFavoriteFileName, ReadBytes(kFixtures + c.fixture));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
+            ASSERT_EQ(gSettings->favoriteCounts[kLayerTool], static_cast<int>(c.layerTools.size()));
+            for (size_t k = 0; k < c.layerTools.size(); ++k) {
+                EXPECT_EQ(gSettings->favorites[kLayerTool][k].title, c.layerTools[k].first) << round;
+                EXPECT_EQ(gSettings->favorites[kLayerTool][k].name, c.layerTools[k].second) << round;
+            }
+            ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
+        }
+    }
+    // Names taken in with such characters are kept as a save writes them.
+    const FavoriteRecord typed[] = {Favorite("La\x01yer", "", "C\x1fT2")};
+    ASSERT_EQ(SetFavorites(FavoriteKind::LayerTool, typed, 1), 0);
+    EXPECT_STREQ(gSettings->favorites[kLayerTool][0].title, "Layer");
+    EXPECT_STREQ(gSettings->favorites[kLayerTool][0].name, "CT2");
+}
+
 }  // namespace
 }  // namespace plexant::testing

@@ -166,8 +166,9 @@ TEST_F(LocalizeTest, WithoutAnyFileStartupFailsWithTheBuiltInText) {
     EXPECT_EQ(Start(), LanguageFileNotFound);
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
-    EXPECT_EQ(gSettings->languageTable, nullptr);
-    EXPECT_EQ(gSettings->languageCount, 0);
+    // The host sends no shut-down after a failed start-up: nothing is left allocated.
+    EXPECT_EQ(gSettings, nullptr);
+    EXPECT_EQ(standin::LiveNamedBlockCount(), 0);
 
     std::filesystem::remove(folder_ / "Language" / "English.tfd");
     standin::ClearAlerts();

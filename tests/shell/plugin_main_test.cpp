@@ -142,9 +142,10 @@ TEST_F(PluginTest, StartupFailures) {
     const Case cases[] = {
         {"block refused", [] { standin::FailCall("SP Blocks Suite.AllocateBlock", hostsdk::kOutOfMemoryError); },
          hostsdk::kOutOfMemoryError, 0},
-        {"host older than 14 stops silently", [] { standin::SetHostVersion(13, 0); }, UserCanceled, 1},
+        // The host sends no shut-down after a failed start-up: the block is freed all the same.
+        {"host older than 14 stops silently", [] { standin::SetHostVersion(13, 0); }, UserCanceled, 0},
         {"runtime refused", [] { standin::FailCall("AI Runtime Suite.GetAppMajorVersion", hostsdk::kBadParameterError); },
-         hostsdk::kBadParameterError, 1},
+         hostsdk::kBadParameterError, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,6 +143,7 @@ TEST_F(PluginTest, SubmenuGroupThatCannotBeMadeFailsStartup) {
     standin::FailCall("AI Menu Suite.AddMenuGroupAsSubMenu", hostsdk::kBadParameterError);
     EXPECT_EQ(Start(), hostsdk::kMenuGroupMissingError);
     EXPECT_EQ(AlertCount("error"), 1);
+    EXPECT_EQ(standin::LiveNamedBlockCount(), 0) << "a failed start-up frees its settings block";
 }
 
 TEST_F(PluginTest, OldHostIsRefusedSilentlyAndNothingIsRegistered) {
@@ -151,6 +152,7 @@ TEST_F(PluginTest, OldHostIsRefusedSilentlyAndNothingIsRegistered) {
     EXPECT_TRUE(standin::MenuItems().empty());
     EXPECT_TRUE(standin::Notifiers().empty());
     EXPECT_TRUE(standin::Alerts().empty());
+    EXPECT_EQ(standin::LiveNamedBlockCount(), 0);
 }
 
 TEST_F(PluginTest, StoredVersionDecidesWhetherTheFirstRunComesBack) {
