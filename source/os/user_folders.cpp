@@ -3,7 +3,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/errors.h"
 
@@ -49,6 +53,27 @@ int32_t MakeFolders(const std::string& folder) {
     struct stat info{};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return UnknownError;
     return 0;
+}
+
+std::string TemporaryFilePattern(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return;
+    while (const dirent* entry = ::readdir(directory)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name + prefix.size(), &end, 10);
+        if (end == entry->d_name + prefix.size() || (*end != '-' && *end != '\0') || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(JoinPath(folder, entry->d_name).c_str());
+    }
+    ::closedir(directory);
 }
 
 int32_t FileErrorCode(int error) {

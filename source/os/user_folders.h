@@ -19,6 +19,15 @@ int32_t UserDataFolder(std::string* folder);
 // FileErrorCode of what failed.
 int32_t MakeFolders(const std::string& folder);
 
+// The mkstemp pattern of a temporary file that replaces path once written:
+// path + ".tmp-<process id>-XXXXXX", in the same folder.
+std::string TemporaryFilePattern(const std::string& path);
+
+// Removes the temporary files of earlier replacements of path that were
+// interrupted (the process that wrote them no longer runs); a replacement
+// under way in another process is left alone.
+void RemoveStaleTemporaries(const std::string& path);
+
 // The code of a failed file or folder operation from its errno: a full disk,
 // a read-only medium and a folder the user may not write in have codes of
 // their own, anything else is UnknownError.

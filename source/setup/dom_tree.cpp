@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "os/user_folders.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 
@@ -130,7 +131,8 @@ bool ReadAsUtf8(const char* path, std::string* data) {
 
 // Writes bytes to a temporary file beside path, then renames it over path.
 bool WriteAtomically(const char* path, const std::string& bytes) {
-    std::string temporary = std::string(path) + ".XXXXXX";
+    RemoveStaleTemporaries(path);  // left by a save that was interrupted
+    std::string temporary = TemporaryFilePattern(path);
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     bool ok = fchmod(fd, 0644) == 0;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <signal.h>
 #include <unistd.h>
 
 #include "host_state.h"
@@ -514,6 +515,25 @@ PreferenceLoadReport LoadPreferenceStore(const std::string& folder) {
     return report;
 }
 
+namespace {
+
+// Temporary files of saves that were interrupted: their process is gone.
+void RemoveStaleTemporaries(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        long pid = 0;
+        const char* digits = name.c_str() + prefix.size();
+        const auto [end, parsed] = std::from_chars(digits, name.c_str() + name.size(), pid);
+        if (parsed != std::errc() || *end != '\0' || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
 bool SavePreferenceStore(const std::string& folder, std::string* error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -526,6 +546,7 @@ bool SavePreferenceStore(const std::string& folder, std::string* error) {
         *error = file.string() + ": damaged and not moved aside; not overwritten";
         return false;
     }
+    RemoveStaleTemporaries(file);
     const fs::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
 
     std::FILE* out = std::fopen(temporary.c_str(), "wb");

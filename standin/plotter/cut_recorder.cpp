@@ -14,9 +14,12 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxStepRadians = 5.0 * kPi / 180.0;
 constexpr double kSamePoint = 1e-9;
 
+// One full turn in 5-degree segments; a longer sweep gets no more points.
+constexpr double kMostSegments = 72;
+
 void AppendSweep(const Point& centre, double radius, double startAngle, double sweep, std::vector<Point>* out) {
-    int segments = static_cast<int>(std::ceil(std::fabs(sweep) / kMaxStepRadians));
-    if (segments < 1) segments = 1;
+    const double count = std::ceil(std::fabs(sweep) / kMaxStepRadians);
+    const int segments = count >= 1 ? static_cast<int>(std::fmin(count, kMostSegments)) : 1;  // NaN: one
     for (int i = 1; i <= segments; ++i) {
         double angle = startAngle + sweep * i / segments;
         out->push_back(Point{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});

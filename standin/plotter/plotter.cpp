@@ -37,6 +37,14 @@ void PenDown(PlotterState* state) {
     state->penDown = true;
 }
 
+// A parameter read as an integer, saturated to the int range (NaN is 0).
+int SaturatedInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 // Moves the head along points; cuts when the tool is down.
 void MoveAlong(PlotterState* state, const std::vector<Point>& points) {
     for (const Point& point : points) {
@@ -81,6 +89,8 @@ void ApplySemicolonCommand(PlotterState* state, const Token& token, std::vector<
         AppendArcThrough(state->current, Point{p[0], p[1]}, Point{p[2], p[3]}, &arc);
         MoveAlong(state, arc);
     } else if (name == "AA" && p.size() >= 3) {
+        // A plotter turns at most once per arc: a longer or unreadable sweep is refused.
+        if (!(std::fabs(p[2]) <= 360.0)) return Flag(state, "bad-parameters", token);
         std::vector<Point> arc;
         AppendArcAbout(state->current, Point{p[0], p[1]}, p[2], &arc);
         MoveAlong(state, arc);
@@ -88,9 +98,9 @@ void ApplySemicolonCommand(PlotterState* state, const Token& token, std::vector<
         // The three points lie on the flattened curve; A is the current point.
         MoveAlong(state, {Point{p[2], p[3]}, Point{p[4], p[5]}});
     } else if (name == "SP" && p.size() == 1) {
-        state->tool = static_cast<int>(p[0]);
+        state->tool = SaturatedInt(p[0]);
     } else if (name == "ZG" && p.size() == 2) {
-        state->condition["ZG" + std::to_string(static_cast<int>(p[1]))] = {p[0]};
+        state->condition["ZG" + std::to_string(SaturatedInt(p[1]))] = {p[0]};
     } else {
         for (const char* condition : kConditionCommands) {
             if (name == condition) state->condition[name] = p;
@@ -119,7 +129,7 @@ void ApplyEtxCommand(PlotterState* state, const Token& token, std::vector<std::s
         Point start{p[1], p[2]};
         if (start.x != state->current.x || start.y != state->current.y) MoveTo(state, start.x, start.y);
         std::vector<Point> arc;
-        AppendArcDirected(static_cast<int>(p[0]), start, Point{p[3], p[4]}, Point{p[5], p[6]}, &arc);
+        AppendArcDirected(SaturatedInt(p[0]), start, Point{p[3], p[4]}, Point{p[5], p[6]}, &arc);
         MoveAlong(state, arc);
     }
 }

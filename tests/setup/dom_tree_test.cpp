@@ -1,7 +1,11 @@
 // The XML document wrapper: lookups, edits, attributes, files and encodings.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -238,6 +242,30 @@ TEST_F(DomTreeTest, ControlCharactersNeverMakeTheFileUnreadable) {
     ASSERT_EQ(tree.AppendNewElement(root, "Name", "a\x01" "b", &name), 0);
     SaveText(&tree);
     EXPECT_EQ(XmlLint(scratch_.File("out.xml"), false), 0);
+}
+
+// A process id that no process has: one that ran and ended.
+pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(DomTreeTest, ASaveRemovesTheTemporariesOfInterruptedSaves) {
+    const std::string path = scratch_.File("out.xml");
+    const std::string stale = path + ".tmp-" + std::to_string(EndedProcessId()) + "-Ab12Cd";
+    const std::string running = path + ".tmp-1-Ef34Gh";  // process 1 runs: a save under way
+    const std::string other = scratch_.File("other.xml") + ".tmp-" + std::to_string(EndedProcessId()) + "-Ij56Kl";
+    for (const std::string& file : {stale, running, other}) WriteBytes(file, "<half");
+    DOMTree tree;
+    ASSERT_EQ(tree.Create(), 0);
+    XmlNodeRef root;
+    ASSERT_EQ(tree.NewDocument("R", &root), 0);
+    SaveText(&tree);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(other)) << "only the saved file's own temporaries";
 }
 
 // Files that must not load: each gives the reading error and stays as it was.

@@ -138,6 +138,9 @@ const FlagCase kFlagCases[] = {
     {"semicolon command on a Korvel-1 plotter", "<kRovaSeries>", Dialect::Korvel1, "PU1,2;", "missing-terminator"},
     {"Korvel-1 internal arc record", "<kRovaSeries>", Dialect::Korvel1, "ZCAA1,0,0,0,0,0,0,0,0\x03", "internal-arc"},
     {"Korvel-1 unknown command", "<kRovaSeries>", Dialect::Korvel1, "X1,2\x03", "unknown-mnemonic"},
+    // No arc turns more than once: a huge sweep is refused, not flattened into endless points.
+    {"arc of a billion degrees", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;AA100,100,1000000000;PU;", "bad-parameters"},
+    {"arc of 1e23 degrees", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;AA100,100,1e23;PU;", "bad-parameters"},
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
@@ -245,6 +248,16 @@ TEST(PlotterPaths, FullCircleArcsCloseOnTheirStart) {
         // -1 is counter-clockwise (y up), +1 clockwise.
         EXPECT_NEAR(SignedArea(points), -direction * M_PI * 100, M_PI * 100 * 0.01) << direction;
     }
+}
+
+// Numbers far beyond any plotter's: recorded without overflow (the fuzzed stream's finding).
+TEST(PlotterPaths, HugeNumbersAreSaturatedNotOverflowed) {
+    Session session(Options("<kRovaNSeries>"));
+    const std::string huge = "2" + std::string(21, '0');  // 2e21
+    session.Feed("IN;SP" + huge + ";ZG1,-" + huge + ";PU0,0;PD" + huge + "," + huge + ";PU;").Finish();
+    EXPECT_EQ(session.state.tool.value_or(0), 2147483647);
+    ASSERT_EQ(session.state.paths.size(), 1u);
+    EXPECT_EQ(session.state.paths[0].points.back().x, 2e21);
 }
 
 TEST(PlotterPaths, SplinePassesItsTwoFurtherPoints) {

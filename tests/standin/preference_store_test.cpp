@@ -3,6 +3,9 @@
 // aside with every readable entry loaded.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +120,21 @@ TEST_F(PreferenceStoreTest, EveryTypeSurvivesSaveAndLoadExactly) {
         EXPECT_EQ(*loaded, row.value);
     }
     EXPECT_EQ(standin::PreferenceKeys("Plexant51").size(), 9u);
+}
+
+TEST_F(PreferenceStoreTest, ASaveRemovesTheTemporariesOfInterruptedSaves) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);  // a process id that no process has now
+    const std::string file = standin::PreferenceFilePath(folder_.string());
+    const std::string stale = file + ".tmp-" + std::to_string(child);
+    const std::string running = file + ".tmp-1";  // a save of a host still running
+    std::ofstream(stale) << "half";
+    std::ofstream(running) << "half";
+    std::string error;
+    ASSERT_TRUE(standin::SavePreferenceStore(folder_.string(), &error)) << error;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
 }
 
 TEST_F(PreferenceStoreTest, SaveMakesTheFolderAndAMissingFileIsAnEmptyStore) {
