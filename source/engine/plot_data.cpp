@@ -59,13 +59,16 @@ RealPoint PieceEndPoint(ArtHandle piece) {
 
 bool ExactlyEqual(const RealPoint& a, const RealPoint& b) { return a.h == b.h && a.v == b.v; }
 
-// Splines only where the dialect has them: the other dialects would lose
-// every curve (an empty command) or get one they cannot read, so they are
-// written as lines.
+// Splines and arcs only where the dialect has them: the other dialects would
+// lose every curve (an empty command) or get one they cannot read (HP-GL has
+// no three-point arc), so they are written as lines.
 int32_t Approximate(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
                     hostsdk::HostBlock* records, int32_t* count) {
     if (ApproximationIsLine()) return LineApproximation(start, end, m, stepMm, records, count);
-    if (ApproximationIsArc()) return ArcApproximation(start, end, m, stepMm, records, count);
+    if (ApproximationIsArc()) {
+        if (IsKorvel2Language() || IsKorvel1Language()) return ArcApproximation(start, end, m, stepMm, records, count);
+        return LineApproximation(start, end, m, stepMm, records, count);
+    }
     if (!IsKorvel2Language()) return LineApproximation(start, end, m, stepMm, records, count);
     return SplineApproximation(start, end, m, stepMm, records, count);
 }

@@ -1,5 +1,5 @@
-// The launcher. Its buttons are not part of this build yet: opening and
-// toggling say so.
+// The launcher. Its buttons are not part of this build yet: the menu's toggle
+// says so; the opening at the host's start, which nobody asked for, is silent.
 #include "shell/launcher.h"
 
 #include "shell/not_available.h"
@@ -8,7 +8,7 @@
 
 namespace plexant {
 
-int32_t OpenLauncher() { return ShowNotAvailable(); }
+int32_t OpenLauncher() { return 0; }
 
 int32_t ToggleLauncher() { return ShowNotAvailable(); }
 

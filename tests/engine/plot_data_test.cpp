@@ -378,7 +378,13 @@ TEST_F(PlotDataTest, ArcsAreInternalRecordsAfterAMoveAndPenDown) {
     SetText(gSettings->approximation, "<kArcApproximation>");
     SetRecords({AddCircle(100, 100, 50)});
     ASSERT_EQ(Make(), 0);
-    const std::string spool = SpoolText();
+    EXPECT_EQ(Count(SpoolText(), "ZCAA"), 0u) << "HP-GL has no three-point arc: lines";
+    SetDialect("<Korvel-2>");
+    CloseSpool();
+    ASSERT_EQ(OpenSpool(), 0);
+    ASSERT_EQ(Make(), 0);
+    const std::string all = SpoolText();
+    const std::string spool = all.substr(all.find("PU"));  // after the tool command
     // The circle starts at (150, 100) points, an arc at once.
     char head[64];
     std::snprintf(head, sizeof head, "PU%.2f,%.2f;PD;ZCAA", 150 * kStepsPerPoint, 100 * kStepsPerPoint);
@@ -582,68 +588,76 @@ TEST_F(DocumentPlotDataTest, EveryDialectWritesTheSameDocument) {
     for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>"}) {
         SCOPED_TRACE(approximation);
         SetText(gSettings->approximation, approximation);
+        const bool arcs = std::string(approximation) == "<kArcApproximation>";
         const std::string hpgl = Plot("<HP-GL>");
         ASSERT_EQ(Count(hpgl, "PU;"), 8u) << "one lift after each path";
-        if (std::string(approximation) == "<kArcApproximation>") {
-            EXPECT_GT(Count(hpgl, "ZCAA"), 4u);
-        }
+        EXPECT_EQ(Count(hpgl, "ZCAA"), 0u) << "HP-GL has no three-point arc: its curves are lines";
         // The newer dialect adds the plot's tool command once, before the first path.
         ResetLastToolCommand();
         SetDialect("<Korvel-2>");
         std::string tool;
         ASSERT_EQ(MakeToolConditionCommand(nullptr, 0, &tool), 0);
         ASSERT_FALSE(tool.empty());
-        EXPECT_EQ(Plot("<Korvel-2>"), tool + hpgl);
-        EXPECT_EQ(Plot("<Korvel-1>"), ToEtxColumn(hpgl));
+        const std::string korvel2 = Plot("<Korvel-2>");
+        ASSERT_EQ(korvel2.rfind(tool, 0), 0u);
+        if (arcs)
+            EXPECT_GT(Count(korvel2, "ZCAA"), 4u);
+        else
+            EXPECT_EQ(korvel2, tool + hpgl);
+        EXPECT_EQ(Plot("<Korvel-1>"), ToEtxColumn(korvel2.substr(tool.size())));
     }
 }
 
 TEST_F(DocumentPlotDataTest, Hp2xxReadsTheDocumentsGeometryBack) {
-    const std::string spool = Plot("<HP-GL>");
-    // A dot at the origin pins hp2xx's lowest coordinate to 0.
-    const std::string job = std::string(CommandFormat(CmdInitialize)) + "PU0,0;PD0,0;PU;" + spool + ";";
+    for (const char* approximation : {"<kLineApproximation>", "<kArcApproximation>"}) {
+        SCOPED_TRACE(approximation);
+        SetText(gSettings->approximation, approximation);
+        const std::string spool = Plot("<HP-GL>");
+        // A dot at the origin pins hp2xx's lowest coordinate to 0.
+        const std::string job = std::string(CommandFormat(CmdInitialize)) + "PU0,0;PD0,0;PU;" + spool + ";";
 
-    testing::TempFolder folder;
-    const std::string file = folder.path() + "/job.hpgl";
-    std::ofstream(file, std::ios::binary) << job;
-    const std::string report = RunCommand("hp2xx -t -m gpt -f " + folder.path() + "/out.gpt " + file + " 2>&1");
-    ASSERT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
+        testing::TempFolder folder;
+        const std::string file = folder.path() + "/job.hpgl";
+        std::ofstream(file, std::ios::binary) << job;
+        const std::string report = RunCommand("hp2xx -t -m gpt -f " + folder.path() + "/out.gpt " + file + " 2>&1");
+        ASSERT_NE(report.find("HPGL command(s) ignored: 0"), std::string::npos) << report;
 
-    // hp2xx writes millimetres, a polyline after each pen-up line; one that
-    // begins where the last ended continues it (hp2xx breaks long runs).
-    std::vector<Polyline> lines;
-    std::ifstream gpt(folder.path() + "/out.gpt");
-    std::string line;
-    bool penUp = false;
-    while (std::getline(gpt, line)) {
-        if (line.rfind("#PU", 0) == 0) penUp = true;
-        if (line.empty() || line[0] == '#') continue;
-        double x = 0, y = 0;
-        std::istringstream(line) >> x >> y;
-        const RealPoint p{static_cast<float>(x / 0.025 / kStepsPerPoint), static_cast<float>(y / 0.025 / kStepsPerPoint)};
-        if (penUp || lines.empty()) {
-            const bool continues = !lines.empty() && std::hypot(lines.back().points.back().h - p.h,
-                                                                lines.back().points.back().v - p.v) < 1e-3;
-            if (!continues) lines.emplace_back();
-            penUp = false;
+        // hp2xx writes millimetres, a polyline after each pen-up line; one that
+        // begins where the last ended continues it (hp2xx breaks long runs).
+        std::vector<Polyline> lines;
+        std::ifstream gpt(folder.path() + "/out.gpt");
+        std::string line;
+        bool penUp = false;
+        while (std::getline(gpt, line)) {
+            if (line.rfind("#PU", 0) == 0) penUp = true;
+            if (line.empty() || line[0] == '#') continue;
+            double x = 0, y = 0;
+            std::istringstream(line) >> x >> y;
+            const RealPoint p{static_cast<float>(x / 0.025 / kStepsPerPoint), static_cast<float>(y / 0.025 / kStepsPerPoint)};
+            if (penUp || lines.empty()) {
+                const bool continues = !lines.empty() && std::hypot(lines.back().points.back().h - p.h,
+                                                                    lines.back().points.back().v - p.v) < 1e-3;
+                if (!continues) lines.emplace_back();
+                penUp = false;
+            }
+            lines.back().points.push_back(p);
         }
-        lines.back().points.push_back(p);
-    }
-    ASSERT_EQ(lines.size(), 9u) << "the dot and one polyline per path";
-    lines.erase(lines.begin());
+        ASSERT_EQ(lines.size(), 9u) << "the dot and one polyline per path";
+        lines.erase(lines.begin());
 
-    // Both ways within the flattening tolerance (0.1 point) and the rounding.
-    const double tolerance = 0.12;
-    std::vector<Polyline> source;
-    for (ArtHandle a : paths_) source.push_back(Sample(a));
-    double worst = 0;
-    for (const Polyline& l : lines)
-        for (const RealPoint& p : l.points) worst = std::max(worst, DistanceToPolylines(p, source));
-    EXPECT_LT(worst, tolerance) << "a plotted point off the artwork";
-    worst = 0;
-    for (const Polyline& s : source)
-        for (const RealPoint& p : s.points) worst = std::max(worst, DistanceToPolylines(p, lines));
-    EXPECT_LT(worst, tolerance) << "a part of the artwork not plotted";
+        // Both ways within the flattening tolerance (0.1 point) and the rounding.
+        const double tolerance = 0.12;
+        std::vector<Polyline> source;
+        for (ArtHandle a : paths_) source.push_back(Sample(a));
+        double worst = 0;
+        for (const Polyline& l : lines)
+            for (const RealPoint& p : l.points) worst = std::max(worst, DistanceToPolylines(p, source));
+        EXPECT_LT(worst, tolerance) << "a plotted point off the artwork";
+        worst = 0;
+        for (const Polyline& s : source)
+            for (const RealPoint& p : s.points) worst = std::max(worst, DistanceToPolylines(p, lines));
+        EXPECT_LT(worst, tolerance) << "a part of the artwork not plotted";
+    }
 }
 
 }  // namespace

@@ -259,6 +259,15 @@ TEST_F(PluginTest, DocumentOpenedNotifierServesOnlyTheFirstDocument) {
     }
 }
 
+TEST_F(PluginTest, TheHostsStartOpensNoNoticeNobodyAskedFor) {
+    ASSERT_EQ(Start(), 0);
+    standin::ClearAlerts();
+    int delivered = 0;
+    EXPECT_EQ(standin::FireNotifier(Main, "AI Application Started Notifier", &delivered), 0);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_TRUE(standin::Alerts().empty()) << standin::Alerts()[0].text;
+}
+
 TEST_F(PluginTest, ToolAndAnnotationMessagesReachTheirHandlers) {
     ASSERT_EQ(Start(), 0);
     const std::string tool = Localize("<kToolSetStartPlotTip>");
