@@ -248,7 +248,9 @@ TEST(SvgRead, BadInputEndsInAClearError) {
         {"bad arc flag", Svg(R"~(<path d="M0 0 A1 1 0 2 0 5 5"/>)~"), "arc flag"},
         {"unknown command", Svg(R"~(<path d="M0 0 X5 5"/>)~"), "unknown path command"},
         {"bad colour", Svg(R"~(<rect width="1" height="1" fill="#12"/>)~"), "bad colour"},
-        {"unknown colour", Svg(R"~(<rect width="1" height="1" fill="chartreuse"/>)~"), "unsupported colour"},
+        {"unknown colour", Svg(R"~(<rect width="1" height="1" fill="notacolour"/>)~"), "unsupported colour"},
+        {"rgb of two", Svg(R"~(<rect width="1" height="1" fill="rgb(1,2)"/>)~"), "bad colour"},
+        {"rgb of words", Svg(R"~(<rect width="1" height="1" fill="rgb(a,b,c)"/>)~"), "not a number"},
         {"bad transform", Svg(R"~(<g transform="wobble(1)"/>)~"), "unknown transform"},
         {"odd points", Svg(R"~(<polygon points="0 0 1"/>)~"), "odd number"},
         {"negative size", Svg(R"~(<rect width="-1" height="1"/>)~"), "negative size"},
@@ -264,6 +266,43 @@ TEST(SvgRead, BadInputEndsInAClearError) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(doc.LayerCount(), 0) << c.name;  // nothing half-read is left
     }
+}
+
+// Every colour form of SVG 1.1 and CSS 3, as icon themes and editors write them.
+TEST(SvgRead, EveryCssColourForm) {
+    const struct {
+        const char* fill;
+        double r, g, b;
+    } cases[] = {
+        {"rgb(18.039216%,20.392157%,21.176471%)", 0.18039216, 0.20392157, 0.21176471},
+        {"rgb(255, 0, 51)", 1, 0, 0.2},
+        {"RGB( 0 , 128 , 255 )", 0, 128 / 255.0, 1},
+        {"rgb(300,-5,100%)", 1, 0, 1},  // clamped, as CSS does
+        {"#0f8", 0, 1, 136 / 255.0},
+        {"#FF8000", 1, 128 / 255.0, 0},
+        {"chartreuse", 127 / 255.0, 1, 0},
+        {"aliceblue", 240 / 255.0, 248 / 255.0, 1},
+        {"LightGoldenRodYellow", 250 / 255.0, 250 / 255.0, 210 / 255.0},
+        {"#808080 icc-color(acmecmyk, 0.1, 0.2, 0.3, 0.4)", 128 / 255.0, 128 / 255.0, 128 / 255.0},
+        {"currentColor", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg(std::string("<rect width=\"1\" height=\"1\" fill=\"") + c.fill + "\"/>"),
+                                     &doc, &error))
+            << error;
+        const auto art = doc.LayerArt(doc.NthLayer(0));
+        ASSERT_EQ(art.size(), 1u);
+        const standin::Color& colour = doc.GetArt(art[0])->style.fillColor;
+        EXPECT_NEAR(colour.values[0], c.r, 1e-6);
+        EXPECT_NEAR(colour.values[1], c.g, 1e-6);
+        EXPECT_NEAR(colour.values[2], c.b, 1e-6);
+    }
+    Document doc;
+    std::string error;
+    EXPECT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="1" height="1" fill="none" stroke="none"/>)~"), &doc, &error));
 }
 
 class SvgRoundTrip : public HostTest {};
