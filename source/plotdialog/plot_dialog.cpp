@@ -23,6 +23,7 @@
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
+#include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
@@ -716,6 +717,7 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
 // ---- Exported: the plot commands ----------------------------------------------------------------
 
 int32_t OpenPlotDialog(int32_t mode) {
+    if (!DialogSuitesServed()) return ShowNotAvailable();
     SettingsBlock& s = *gSettings;
     hostsdk::ArtSetHandle set = nullptr;
     bool haveSet = false;

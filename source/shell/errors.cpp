@@ -14,6 +14,7 @@
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/localize.h"
+#include "shell/not_available.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_format.h"
@@ -171,10 +172,7 @@ bool CautionText(int32_t number, char* text) {
     return true;
 }
 
-bool HaveDialogs() {
-    return gSettings != nullptr && sADMDialog != nullptr && sADMDialog->DialogModal != nullptr &&
-           sADMItem != nullptr && sADMBasic != nullptr;
-}
+bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
 
 // Without the host's dialog manager (the builds whose own dialogs are still
 // to come) the cautions fall back to the host's alerts.

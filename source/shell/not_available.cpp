@@ -16,4 +16,8 @@ int32_t ShowNotAvailable() {
     return 0;
 }
 
+bool DialogSuitesServed() {
+    return sADMDialog != nullptr && sADMDialog->DialogModal != nullptr && sADMItem != nullptr && sADMBasic != nullptr;
+}
+
 }  // namespace plexant

@@ -18,6 +18,7 @@
 #include "shell/import_settings.h"
 #include "shell/launcher.h"
 #include "shell/localize.h"
+#include "shell/not_available.h"
 #include "shell/move_to_cut_layer.h"
 #include "shell/online_info.h"
 #include "shell/preferences.h"
@@ -147,14 +148,14 @@ void AddMenuRow(const MenuItemRow& row) {
 
 int32_t RunSetupDialog() {
     gSettings->setupTab = 0;
-    if (sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return hostsdk::kSuiteNotFoundError;
+    if (!DialogSuitesServed()) return ShowNotAvailable();
     return sADMDialog->DialogModal(gSettings->pluginRef, kSetupDialogName, kSetupDialogResource, 0, InitSetupDialog,
                                    reinterpret_cast<void*>(kSetupDialogAllTabs));
 }
 
 // The intro dialog, and the settings dialog when the intro ends with item 1.
 void RunFirstRunSequence() {
-    if (sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
+    if (!DialogSuitesServed()) return;  // unasked: no notice
     const int32_t item = sADMDialog->DialogModal(gSettings->pluginRef, kIntroDialogName, kIntroDialogResource, 0,
                                                  InitIntroDialog, nullptr);
     if (item == 1) RunSetupDialog();
