@@ -5,7 +5,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
-          xvfb xauth hp2xx ghostscript libxml2-utils socat inkscape python3 python3-shapely)
+          xvfb xauth hp2xx ghostscript libxml2-utils socat inkscape python3 python3-shapely
+          clang libclang-rt-dev)
 
 install_missing() {
     local missing=()
@@ -19,6 +20,18 @@ install_missing() {
         $sudo apt-get update -qq
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
     fi
+}
+
+# Whether clang can build a libFuzzer harness here.
+fuzzer_available() {
+    command -v clang++ >/dev/null 2>&1 || return 1
+    local probe
+    probe=$(mktemp -d)
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/f.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$probe/f.cpp" -o "$probe/f" >/dev/null 2>&1
+    local status=$?
+    rm -rf "$probe"
+    return $status
 }
 
 # configure_and_build DIR [cmake options...]

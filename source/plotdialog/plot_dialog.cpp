@@ -336,12 +336,15 @@ int32_t PlotPreviewLayout() { return gSettings->originOnLeft != 0 ? 0 : 1; }
 
 int32_t OriginOnLeftForModel(const char* modelKey) {
     SettingsBlock& s = *gSettings;
+    // A copy first: the key may be the plotter field itself, which is changed below.
+    char key[sizeof s.plotter];
+    std::snprintf(key, sizeof key, "%s", modelKey);
     char saved[sizeof s.plotter];
     std::memcpy(saved, s.plotter, sizeof saved);
-    std::snprintf(s.plotter, sizeof s.plotter, "%s", modelKey);
+    std::memcpy(s.plotter, key, sizeof key);
     const bool right = IsRollFedModel() != 0 || IsMillingModel() != 0 ||
-                       std::strcmp(modelKey, ModelKeyText(ModelKey::OtherPlotterRight)) == 0 ||
-                       std::strcmp(modelKey, ModelKeyText(ModelKey::Tarn3Cut)) == 0;
+                       std::strcmp(key, ModelKeyText(ModelKey::OtherPlotterRight)) == 0 ||
+                       std::strcmp(key, ModelKeyText(ModelKey::Tarn3Cut)) == 0;
     std::memcpy(s.plotter, saved, sizeof saved);
     return right ? 0 : 1;
 }
