@@ -127,6 +127,11 @@ void UpdatePlotItemsEnabled() {
 
 namespace {
 
+void ShowLayoutChange() {
+    ShowPlotItem(3, LayoutExceedsSheet() && gSettings->tomboState != 1);
+    NotifyPlotItem(180);
+}
+
 void FillLayoutItems() {
     SettingsBlock& s = *gSettings;
     if (ItemRef zoom = PlotItem(186)) {
@@ -251,7 +256,7 @@ void RotateLayout(ItemRef item) {
             SetPictures(59, 328 + step, 332 + step);
         }
         ShowSizesAndScales();
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     }));
 }
 
@@ -269,7 +274,7 @@ void ApplyFrame(ItemRef item) {
     EnablePlotItem(81, on && (s.cornerMark != 0 || s.centerMark != 0));
     ShowTotals();
     ShowMarkSizeItems();
-    NotifyPlotItem(180);
+    ShowLayoutChange();
 }
 
 void ShowMarkSizeItems() { ShowPlotItem(78, MarkSizeWarningShown()); }
@@ -312,7 +317,7 @@ int32_t ReadSheetSizeFromPlotter(ItemRef) {
     s.sheetHeight = clamp(y2 - y1);
     SetPlotItemFloat(15, s.sheetWidth);
     SetPlotItemFloat(17, s.sheetHeight);
-    NotifyPlotItem(180);
+    ShowLayoutChange();
     NotifyPlotItem(179);
     NotifyPlotItem(178);
     ShowPlotItem(4, false);
@@ -418,7 +423,7 @@ void UpdateTilingMode() {
         RecalcPlotLayout(39);
         RecalcPlotLayout(41);
         ShowTotals();
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     }
 }
 
@@ -506,7 +511,7 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
         }
         if (among({26, 28, 33})) SetPlotItemFloat(31, s.scaleX);
         if (among({26, 28, 31})) SetPlotItemFloat(33, s.scaleY);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -515,7 +520,7 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnMirrorNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         gSettings->mirror = ItemBool(item);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -533,7 +538,7 @@ void OnOriginLockNotify(ItemRef item, NotifierRef notifier) noexcept {
         SetPlotItemFloat(28, SingleHeight());
         SetPlotItemFloat(55, s.totalWidth);
         SetPlotItemFloat(57, s.totalHeight);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -558,7 +563,7 @@ void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
         else s.cornerMark = ItemBool(item);
         EnablePlotItem(81, s.centerMark != 0 || s.cornerMark != 0);
         ShowMarkSizeItems();
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -576,7 +581,7 @@ void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) noexcept {
         if (!AlignedOrigin(sADMItem->ItemGetID(item), &s.originX, &s.originY)) RaiseIfError(UnknownError);
         SetPlotItemFloat(21, s.originX);
         SetPlotItemFloat(23, s.originY);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -586,7 +591,7 @@ void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
         ShowLayoutSizes();
         SetPlotItemFloat(21, gSettings->originX);
         SetPlotItemFloat(23, gSettings->originY);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -625,7 +630,7 @@ void OnTileMarkNotify(ItemRef item, NotifierRef notifier) noexcept {
         RecalcPlotLayout(98);
         SetPlotItemFloat(55, s.totalWidth);
         SetPlotItemFloat(57, s.totalHeight);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 
@@ -634,7 +639,7 @@ void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         s.tilBuildOrder = sADMItem->ItemGetIntValue(item);
         if (ItemRef picture = PlotItem(96)) sADMItem->ItemSetPictureID(picture, BuildOrderPicture(s.tilBuildOrder));
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 

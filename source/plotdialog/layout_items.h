@@ -17,6 +17,9 @@ namespace plexant {
 
 // Computes nothingIncluded and enables the layout items.
 void UpdatePlotItemsEnabled();
+// After any change of the layout: the over-sheet warning (item 3, which the
+// plot asks about) follows it, and the preview is notified to repaint.
+void ShowLayoutChange();
 // Mode 1 takes the snapshot at open; any other mode resets to it. Both fill every item.
 void SaveOrResetLayout(int32_t mode);
 // The rotate button (item 59); reports its own failures.

@@ -269,7 +269,7 @@ void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) noexcept {
         RecalcPlotLayout(164);
         ShowLayoutSizes();
         sADMItem->ItemInvalidate(item);
-        NotifyPlotItem(180);
+        ShowLayoutChange();
     });
 }
 

@@ -206,6 +206,22 @@ TEST_F(PlotDialogTest, TheCloseBoxKeepsTheSettingsAsCloseDoes) {
     }
 }
 
+// The over-sheet warning, which the plot asks about, follows every change of
+// the layout, not only the layout the dialog opened with.
+TEST_F(PlotDialogTest, TheOverSheetWarningFollowsTheLayout) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Load(kStickers);
+    gSettings->originX = gSettings->originY = 0;
+    Script(kPlotDialogName, {"set 21 5000"});
+    EXPECT_EQ(Plot(), 0);
+    const standin::DialogRun* run = LastRun(kPlotDialogName);
+    ASSERT_NE(run, nullptr);
+    bool warned = false;
+    for (const auto& item : run->items)
+        if (item.id == 3) warned = item.visible;
+    EXPECT_TRUE(warned) << "the origin lies 5000 mm beyond the sheet";
+}
+
 TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) {
     const struct {
         ModelKey model;
@@ -221,6 +237,10 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
     for (const auto& c : cases) {
         EXPECT_EQ(OriginOnLeftForModel(ModelKeyText(c.model)), c.originOnLeft) << ModelKeyText(c.model);
         EXPECT_EQ(ModelPictureFor(ModelKeyText(c.model)), c.picture) << ModelKeyText(c.model);
+        // As the plot dialog asks it: of the plotter field itself.
+        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(c.model));
+        EXPECT_EQ(OriginOnLeftForModel(gSettings->plotter), c.originOnLeft) << ModelKeyText(c.model);
+        EXPECT_STREQ(gSettings->plotter, ModelKeyText(c.model));
     }
     EXPECT_EQ(OriginOnLeftForModel(""), 1);
     EXPECT_EQ(ModelPictureFor(""), 454);
