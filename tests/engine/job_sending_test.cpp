@@ -562,7 +562,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         {"cancelled", false, {"7580B\r", "Rova-N\r"}, 3, UserCanceled},
         {"missing file", true, {"7580B\r", "Rova-N\r"}, 0, UnknownError},
         {"silent plotter", false, {}, 0, ReadTimeOver},
-        {"foreign plotter", false, {"7580A\r"}, 0, ForeignPlotter},
+        {"foreign plotter", false, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},  // asked again after a silence
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

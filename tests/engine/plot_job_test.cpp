@@ -343,7 +343,7 @@ TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade)
         int32_t code;
     } cases[] = {
         {"silent", {}, ReadTimeOver},
-        {"foreign", {"HELLO\r"}, ForeignPlotter},
+        {"foreign", {"HELLO\r", "", "HELLO\r"}, ForeignPlotter},  // asked again once the line is silent
         {"no model answer", {kIdentity}, ForeignPlotter},
         {"no area", {kIdentity, kModelName, "?\r"}, ReadTimeOver},
     };

@@ -161,8 +161,7 @@ TEST_F(PluginTest, StoredVersionDecidesWhetherTheFirstRunComesBack) {
         int32_t expectedSetup;
     };
     for (const Case& c : {Case{kProgramVersion, 1}, Case{"4.0.0", 0}, Case{"", 0}}) {
-        standin::ResetHost();
-        standin::SetHostVersion(PLEXANT_HOST_VERSION, 0);
+        FreshHost();
         standin::SetPreference(kCurrentPrefix, "Setup", standin::PreferenceValue::Bool(true));
         standin::SetPreference(kCurrentPrefix, "VersionNumber", standin::PreferenceValue::String(c.stored));
         ASSERT_EQ(Start(), 0);
@@ -234,8 +233,7 @@ TEST_F(PluginTest, DocumentOpenedNotifierServesOnlyTheFirstDocument) {
         {0, 2, {"Plexant Intro Dialog"}},
     };
     for (const Case& c : cases) {
-        standin::ResetHost();
-        standin::SetHostVersion(PLEXANT_HOST_VERSION, 0);
+        FreshHost();
         standin::SetPreference(kCurrentPrefix, "VersionNumber", standin::PreferenceValue::String(kProgramVersion));
         standin::SetPreference(kCurrentPrefix, "Setup", standin::PreferenceValue::Bool(c.setup != 0));
         standin::SetPreference(kCurrentPrefix, "OnlineInfoCheck", standin::PreferenceValue::Bool(false));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,7 @@ private:
 class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        standin::ResetHost();
-        standin::SetHostVersion(PLEXANT_HOST_VERSION, 0);
+        FreshHost();
         for (int i = 0; i < kHostSuiteCount; ++i) savedTable_[i] = HostSuiteTable[i];
         message_ = standin::NewMessageData();
     }
@@ -52,8 +52,7 @@ protected:
     // as the launcher does between messages, for tests that call its
     // functions directly. The suites are released at the end of the test.
     void StartHoldingSuites() {
-        standin::SetPluginFilePath(std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" +
-                                   std::to_string(PLEXANT_HOST_VERSION) + ".so");
+        standin::SetPluginFilePath(PluginBesideTheTests());
         ASSERT_EQ(Start(), 0);
         HoldSuites();
     }
@@ -66,6 +65,21 @@ protected:
 
     hostsdk::MessageData message_{};
     std::unique_ptr<SuitesHeld> held_;  // while the test calls the plug-in directly
+
+    // A new stand-in host of this build's version whose plug-in is the one
+    // beside the tests, whatever folder the test runs from.
+    static void FreshHost() {
+        standin::ResetHost();
+        standin::SetHostVersion(PLEXANT_HOST_VERSION, 0);
+        standin::SetPluginFilePath(PluginBesideTheTests());
+    }
+    // The built plug-in in the folder of the running test binary: its
+    // language files and default lists lie beside it.
+    static std::string PluginBesideTheTests() {
+        std::error_code ignored;
+        const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path();
+        return (folder / ("OrventoPlexantAI" + std::to_string(PLEXANT_HOST_VERSION) + ".so")).string();
+    }
 
 private:
     std::array<HostSuiteRow, kHostSuiteCount> savedTable_{};
