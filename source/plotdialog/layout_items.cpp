@@ -96,6 +96,11 @@ void ShiftPlotItemGroup(bool down) {
 
 // ---- Exported: showing the layout ---------------------------------------------------------
 
+void ShowLayoutChange() {
+    ShowPlotItem(3, LayoutExceedsSheet() && gSettings->tomboState != 1);
+    NotifyPlotItem(180);
+}
+
 void SetCuttingAreaProc(CuttingAreaProc proc) { cuttingAreaProc = proc; }
 
 void UpdatePlotItemsEnabled() {
@@ -126,11 +131,6 @@ void UpdatePlotItemsEnabled() {
 }
 
 namespace {
-
-void ShowLayoutChange() {
-    ShowPlotItem(3, LayoutExceedsSheet() && gSettings->tomboState != 1);
-    NotifyPlotItem(180);
-}
 
 void FillLayoutItems() {
     SettingsBlock& s = *gSettings;

@@ -474,7 +474,7 @@ TEST_F(StoreTest, FavoritesSurviveASave) {
     constexpr int kLayerTool = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        PutCurrent(kFavoriteFileName, ReadBytes(kFixtures + c.fixture));
+        PutCurrent(kFavoriteFileName, ReadFile(kFixtures + c.fixture));
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
             ASSERT_EQ(gSettings->favoriteCounts[kLayerTool], static_cast<int>(c.layerTools.size()));

@@ -257,7 +257,7 @@ TEST_F(DomTreeTest, ASaveRemovesTheTemporariesOfInterruptedSaves) {
     const std::string stale = path + ".tmp-" + std::to_string(EndedProcessId()) + "-Ab12Cd";
     const std::string running = path + ".tmp-1-Ef34Gh";  // process 1 runs: a save under way
     const std::string other = scratch_.File("other.xml") + ".tmp-" + std::to_string(EndedProcessId()) + "-Ij56Kl";
-    for (const std::string& file : {stale, running, other}) WriteBytes(file, "<half");
+    for (const std::string& file : {stale, running, other}) WriteFile(file, "<half");
     DOMTree tree;
     ASSERT_EQ(tree.Create(), 0);
     XmlNodeRef root;

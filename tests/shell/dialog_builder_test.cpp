@@ -230,7 +230,21 @@ TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
         EXPECT_EQ(Show(AnchoredRect(row, 10, 6)), Show(c.expected)) << c.anchor;
     }
     EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 23, {10, 10}); }), UnknownError);
-    EXPECT_EQ(CatchErrors([&] { RelayoutDialogItems(Empty(), 2, {10, 10}); }), 0);
+
+    // Items laid out again from their rows, wherever they stand now; a row
+    // without an item is passed over.
+    const DialogItemRow rows[] = {{5, 100, 50, 40, 20, hostsdk::kUserType, 1, "", 0, 0},
+                                  {6, 10, 10, 30, 20, hostsdk::kUserType, 4, "", 0, 0},
+                                  {7, 0, 0, 10, 10, hostsdk::kUserType, 1, "", 0, 0},
+                                  {-1, 0, 0, 0, 0, nullptr, 0, nullptr, 0, 0}};
+    for (int32_t id : {5, 6}) Item(id, hostsdk::kUserType, {1, 1, 2, 2}, "");
+    ASSERT_EQ(CatchErrors([&] { RelayoutRows(Empty(), rows, {10, 6}); }), 0);
+    for (int k = 0; k < 2; ++k) {
+        hostsdk::DialogRect bounds{};
+        sADMItem->ItemGetBoundsRect(sADMDialog->DialogGetItem(Empty(), rows[k].id), &bounds);
+        EXPECT_EQ(Show(bounds), Show(AnchoredRect(rows[k], 10, 6))) << rows[k].id;
+    }
+    EXPECT_EQ(sADMDialog->DialogGetItem(Empty(), 7), nullptr);
 }
 
 class FillPopupTest : public DialogBuilderTest {

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin_fixture.h"
+#include "support/plexhost_runner.h"
+#include "support/plugin_fixture.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
@@ -38,43 +40,34 @@ class EntrySweep : public PluginTest {
 protected:
     void SetUp() override {
         PluginTest::SetUp();
-        char pattern[] = "/tmp/plexant-sweep-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder_ = pattern;
         // No port of the machine is touched: the port folder is empty.
-        fs::create_directories(folder_ / "com");
-        ::setenv("PLEXANT_COM_DIR", (folder_ / "com").c_str(), 1);
+        fs::create_directories(Folder() / "com");
+        ::setenv("PLEXANT_COM_DIR", (Folder() / "com").c_str(), 1);
         ASSERT_EQ(Start(), 0);
     }
     void TearDown() override {
         PluginTest::TearDown();
         ::unsetenv("PLEXANT_COM_DIR");
-        fs::remove_all(folder_);
+        ::unsetenv("PLEXANT_USER_DATA_DIR");
     }
+    fs::path Folder() const { return folder_.path(); }
 
-    // plexhost with its own store and per-user folder; its exit status, -1
-    // when it did not exit (a signal).
-    int RunPlexhost(const std::string& script, DocumentState state, std::string* output) {
-        const fs::path run = folder_ / std::to_string(runs_++);
+    // plexhost with a store and a per-user folder of its own; its exit
+    // status, -1 when it did not exit (a signal).
+    int Run(const std::string& script, DocumentState state, std::string* output) {
+        const fs::path run = Folder() / std::to_string(runs_++);
         fs::create_directories(run);
         std::ofstream(run / "script") << (state == DocumentState::AllSelected ? "select all\n" : "") << script;
-        const std::string bin = PLEXANT_BIN_DIR;
-        const std::string command =
-            "PLEXANT_USER_DATA_DIR='" + (run / "data").string() + "' '" + bin + "/plexhost' --plugin '" + bin +
-            "/OrventoPlexantAI" + std::to_string(PLEXANT_HOST_VERSION) + ".so' --config '" + (run / "config").string() +
-            "' --script '" + (run / "script").string() + "'" +
-            (state == DocumentState::None ? "" : " --open '" + kDocument + "'") + " </dev/null 2>&1";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return -2;
-        char buffer[4096];
-        size_t read;
-        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, read);
-        const int status = ::pclose(pipe);
+        ::setenv("PLEXANT_USER_DATA_DIR", (run / "data").c_str(), 1);
+        const std::string open = state == DocumentState::None ? "" : " --open '" + kDocument + "'";
+        const int status = RunPlexhost("--config '" + (run / "config").string() + "' --script '" +
+                                           (run / "script").string() + "'" + open + " </dev/null",
+                                       output);
         fs::remove_all(run);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
-    fs::path folder_;
+    TempFolder folder_{"plexant-sweep"};
     int runs_ = 0;
 };
 
@@ -89,7 +82,7 @@ TEST_F(EntrySweep, EveryMenuCommandAndNotifierEndsWithAnAnswer) {
         for (DocumentState state : kStates) {
             SCOPED_TRACE(line + StateName(state));
             std::string output;
-            const int status = RunPlexhost(line, state, &output);
+            const int status = Run(line, state, &output);
             EXPECT_TRUE(status == 0 || status == 1) << "exit " << status << "\n" << output;
         }
     }
