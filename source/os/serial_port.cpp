@@ -37,6 +37,7 @@ struct SerialDevice {
     int fd;
     SerialLineState state;     // the line state last set; fields termios lacks live only here
     SerialTimeouts timeouts;
+    bool unanswered;           // bytes written since the other end last answered
 };
 
 namespace {
@@ -184,6 +185,7 @@ int32_t TermiosRead(SerialDevice* device, char* buffer, int32_t length, int32_t*
         }
         if (got == 0) return kWinIoDevice;  // end of file: the device is gone
         *count += static_cast<int32_t>(got);
+        device->unanswered = false;
     }
     return 0;
 }
@@ -205,6 +207,7 @@ int32_t TermiosWrite(SerialDevice* device, const char* data, int32_t length, int
             return ErrnoToPlatform(errno);
         }
         *count += static_cast<int32_t>(put);
+        device->unanswered = true;
     }
     return 0;
 }
@@ -231,8 +234,15 @@ int32_t DrainOutput(SerialDevice* device) {
         ::poll(nullptr, 0, kPollMs);
         if (::ioctl(device->fd, TIOCOUTQ, &queued) != 0) return ErrnoToPlatform(errno);
     }
-    pollfd entry{device->fd, POLLOUT, 0};
-    if (::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return kWinIoDevice;
+    // A pseudo-terminal queues the bytes for the other end at once and its
+    // queue always reads empty: they have left only once that end read them,
+    // which it does within moments. Output nobody answered is given that long
+    // to be dropped; a hang-up then means the last bytes were lost.
+    constexpr int kSettleMs = 250;
+    pollfd entry{device->fd, 0, 0};  // only a hang-up or an error ends the wait
+    if (::poll(&entry, 1, device->unanswered ? kSettleMs : 0) > 0 &&
+        (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return kWinIoDevice;
     return 0;
 }
 

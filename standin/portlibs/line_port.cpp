@@ -88,6 +88,7 @@ bool ReceiveSome(LinePort* port) {
     ssize_t count = read(port->fd, chunk, sizeof chunk);
     if (count > 0) {
         port->pending.append(chunk, static_cast<size_t>(count));
+        port->unanswered = false;
         return true;
     }
     if (count < 0 && (errno == EAGAIN || errno == EINTR)) return true;
@@ -161,13 +162,17 @@ namespace {
 bool QueuedOutput(int fd, int* queued) { return ioctl(fd, TIOCOUTQ, queued) == 0; }
 
 // A device line: waits until its output queue is empty; a line that hung up
-// (a pty whose other end closed) is an error.
-int DrainDevice(int fd) {
+// (a pty whose other end closed) is an error. A pty's queue always reads
+// empty: output nobody answered is given a moment for the other end to read
+// it, and a hang-up in that moment means the last bytes were lost.
+int DrainDevice(int fd, bool unanswered) {
+    constexpr int kSettleMs = 250;
     int queued = 0;
     for (int waited = 0; QueuedOutput(fd, &queued); waited += 5) {
         if (queued == 0) {
-            pollfd waiter{fd, POLLOUT, 0};
-            const bool hungUp = poll(&waiter, 1, 0) > 0 && (waiter.revents & (POLLHUP | POLLERR)) != 0;
+            pollfd waiter{fd, 0, 0};  // only a hang-up or an error ends the wait
+            const bool hungUp =
+                poll(&waiter, 1, unanswered ? kSettleMs : 0) > 0 && (waiter.revents & (POLLHUP | POLLERR)) != 0;
             return hungUp ? kLineIoError : kLineOk;
         }
         if (waited >= LineTimeoutMs()) return kLineTimeout;
@@ -211,11 +216,12 @@ int CloseLine(LinePort* port) {
         if (getsockopt(port->fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0)
             code = DrainSocket(port->fd);
         else if (isatty(port->fd))
-            code = DrainDevice(port->fd);
+            code = DrainDevice(port->fd, port->unanswered);
         close(port->fd);
     }
     port->fd = -1;
     port->pending.clear();
+    port->unanswered = false;
     return code;
 }
 
@@ -228,6 +234,7 @@ int WriteLine(LinePort* port, int length, const char* data) {
         if (count < 0 && errno == ENOTSOCK) count = write(port->fd, data + done, length - done);
         if (count > 0) {
             done += static_cast<size_t>(count);
+            port->unanswered = true;
             continue;
         }
         if (count < 0 && errno == EINTR) continue;

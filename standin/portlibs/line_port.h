@@ -46,6 +46,7 @@ int LineTimeoutMs();
 struct LinePort {
     int fd = -1;          // -1 while closed
     std::string pending;  // received and not yet handed out
+    bool unanswered = false;  // bytes written since the other end last sent any
 };
 
 // Opens target ("a.b.c.d:port" on 127.0.0.0/8, or a device path), closing

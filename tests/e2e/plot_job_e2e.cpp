@@ -467,6 +467,7 @@ TEST_F(PlotJobEndToEnd, EveryFailureShowsOneErrorClosesTheLineAndLeavesTheDocume
         {"pty dropped mid-job", true, 0, {"--disconnect-after", "2000"}, 0, 20, kWinIoDevice},
         {"TCP dropped mid-job", false, 3, {"--disconnect-after", "2000"}, 0, 20, kWinIoDevice},
         // The whole job is written before the plotter drops the line: the close sees it.
+        {"pty dropped after the last write", true, 0, {"--disconnect-after", "40"}, 0, 2, kWinIoDevice},
         {"TCP dropped after the last write", false, 3, {"--disconnect-after", "40"}, 0, 2, kWinIoDevice},
         {"silent plotter", true, 0, {"--no-reply"}, 0, 2, ReadTimeOver},
         {"foreign plotter", false, 1, {"--oi-reply", "HELLO"}, 0, 2, ForeignPlotter},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/output_buffer.h"
 #include "engine/plotter_queries.h"
@@ -127,6 +128,22 @@ TEST_F(SerialWireTest, ALineThatDropsAfterTheLastWriteFailsTheClose) {
     const int32_t code = ClosePort();
     EXPECT_EQ(code, kWinIoDevice);
     EXPECT_STREQ(ErrorMessageKey(code), "<kPlotOutErrorMsg>");
+    EXPECT_EQ(gPortLibraries.serial, nullptr);
+}
+
+// A pty takes the bytes at once: the plotter reads them and drops the line
+// only once the port has begun to close, and the close still sees it.
+TEST_F(SerialWireTest, APlotterThatDropsTheLineOnceItHasReadFailsTheClose) {
+    pty_.Start([](std::string&) { return std::string(); });
+    ASSERT_EQ(OpenPort(), 0);
+    ASSERT_EQ(SendBytes(3, "IN;", 0), 0);
+    std::thread plotter([this] {
+        while (pty_.Received().size() < 3) std::this_thread::yield();
+        pty_.CloseMaster();
+    });
+    const int32_t code = ClosePort();
+    plotter.join();
+    EXPECT_EQ(code, kWinIoDevice);
     EXPECT_EQ(gPortLibraries.serial, nullptr);
 }
 

@@ -228,4 +228,22 @@ TEST_F(PortLibraries, UsbOnAPtyPassesEveryByteUnchanged) {
     close(master);
 }
 
+// The device reads the whole job and only then drops the line, while the
+// library closes: the close reports the bytes that may not have been used.
+TEST_F(PortLibraries, UsbOnAPtyThatDropsTheLineOnceItHasReadFailsTheClose) {
+    int master = -1, slave = -1;
+    char slaveName[256];
+    ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+    close(slave);
+    Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
+    ASSERT_EQ(usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00"), 0);
+    ASSERT_EQ(usb.Get<USBPortWriteFn>("USBPortWrite")(6, "IN;PU;"), 0);
+    std::thread device([master] {
+        ReadUntil(master, "PU;");
+        close(master);
+    });
+    EXPECT_EQ(usb.Get<USBPortCloseFn>("USBPortClose")(), 1117);
+    device.join();
+}
+
 }  // namespace
