@@ -81,10 +81,11 @@ int32_t CheckPlotterIdentity() {
             if (Exchange(SemicolonColumn, identity, reply) != 0 || reply[0] == '\0') RaiseIfError(ReadTimeOver);
             if (!IsIdentityReply(reply)) RaiseIfError(ForeignPlotter);
         }
-        // The second query goes over the same connection.
+        // The second query goes over the same connection. A line that went
+        // away is reported as such; no answer is a foreign plotter.
         FlushPort();
-        if (Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryZI), reply) != 0 || reply[0] == '\0')
-            RaiseIfError(ForeignPlotter);
+        RaiseIfError(Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryZI), reply));
+        if (reply[0] == '\0') RaiseIfError(ForeignPlotter);
     });
     ClosePort();
     return code;

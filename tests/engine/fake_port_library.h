@@ -19,6 +19,7 @@ struct FakePortLibrary {
     std::vector<std::string> writes;  // the bytes of each write call
     std::deque<std::string> replies;  // handed out by the reads, one per read; "" when none is left
     int readCode = 0;                 // result of every read
+    int dryReadCode = 0;              // result of a read once the replies have run out: the line went away
     int writeCode = 0;                // result of every write
     int openCode = 0;
     int closeCode = 0;                // result of every close: the bytes did not leave
@@ -54,12 +55,13 @@ inline int Close() {
 inline int Read(char* buffer, int capacity) {
     Fake().calls.push_back("read");
     std::string reply;
-    if (!Fake().replies.empty()) {
+    const bool dry = Fake().replies.empty();
+    if (!dry) {
         reply = Fake().replies.front();
         Fake().replies.pop_front();
     }
     std::snprintf(buffer, static_cast<size_t>(capacity), "%s", reply.c_str());
-    return Fake().readCode;
+    return dry && Fake().dryReadCode != 0 ? Fake().dryReadCode : Fake().readCode;
 }
 inline int Clear() {
     Fake().calls.push_back("clear");

@@ -41,6 +41,7 @@ TEST_F(QueryTest, IdentityAsksOiThenZiOnOneConnection) {
         std::vector<std::string> replies;
         int readCode;
         int32_t expected;
+        int dryReadCode = 0;
     };
     const Case cases[] = {
         {"ours", {"7580B\r", "Rova-N\r"}, 0, 0},
@@ -52,11 +53,14 @@ TEST_F(QueryTest, IdentityAsksOiThenZiOnOneConnection) {
         {"silent", {}, 0, ReadTimeOver},
         {"read fails", {"7580B\r"}, 1121, ReadTimeOver},
         {"empty ZI", {"7580B\r", ""}, 0, ForeignPlotter},
+        // The line goes away before the second answer: the connection is named, not the plotter.
+        {"line gone at ZI", {"7580B\r"}, 0, kWinIoDevice, kWinIoDevice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakePortLibrary& port = UsePlotter("<kRovaNSeries>", 0, c.replies);
         port.readCode = c.readCode;
+        port.dryReadCode = c.dryReadCode;
         EXPECT_EQ(CheckPlotterIdentity(), c.expected);
         ASSERT_FALSE(port.calls.empty());
         EXPECT_EQ(port.calls.back(), "close");
