@@ -41,14 +41,6 @@ std::string CurrentPath(const char* fileName) {
     return path;
 }
 
-// Renames a damaged file to the first free "<path>.damaged[-n]".
-void SetAside(const std::string& path) {
-    std::error_code error;
-    std::string target = path + ".damaged";
-    for (int n = 2; std::filesystem::exists(target, error); ++n) target = path + ".damaged-" + std::to_string(n);
-    std::filesystem::rename(path, target, error);
-}
-
 int32_t LoadCurrent(int index, bool* setAside) {
     *setAside = false;
     const int32_t code = CatchErrors([&] {
@@ -60,7 +52,7 @@ int32_t LoadCurrent(int index, bool* setAside) {
         const bool exists = std::filesystem::exists(path, error);
         if (LoadConditionList(index, path.c_str()) == 0) return;
         if (exists) {
-            SetAside(path);
+            SetAsideDamagedFile(path);
             *setAside = true;
         }
 
@@ -91,6 +83,13 @@ int32_t LoadCurrent(int index, bool* setAside) {
 }
 
 }  // namespace
+
+void SetAsideDamagedFile(const std::string& path) {
+    std::error_code error;
+    std::string target = path + ".damaged";
+    for (int n = 2; std::filesystem::exists(target, error); ++n) target = path + ".damaged-" + std::to_string(n);
+    std::filesystem::rename(path, target, error);
+}
 
 int32_t PerUserConditionPath(const char* fileName, std::string* path) {
     path->clear();
@@ -143,8 +142,9 @@ int32_t LoadConditionStore() {
         LoadCurrent(index, &setAside);
         anySetAside = anySetAside || setAside;
     }
-    LoadFavorites(kFavoriteListIndex);
-    return anySetAside ? XMLFileReadingErr : 0;
+    bool favoritesSetAside = false;
+    LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
+    return anySetAside || favoritesSetAside ? XMLFileReadingErr : 0;
 }
 
 void FreeConditionStore() {

@@ -14,6 +14,10 @@ namespace plexant {
 // missing folders made. 0 or the folder lookup's code.
 int32_t PerUserConditionPath(const char* fileName, std::string* path);
 
+// Renames a damaged file to the first free "<path>.damaged[-n]", so that the
+// next save does not overwrite what the user may still recover.
+void SetAsideDamagedFile(const std::string& path);
+
 // The current file's name of list 0..7, or null.
 const char* CurrentConditionFileName(int index);
 
@@ -29,7 +33,8 @@ int32_t SaveCurrentConditions(int index);
 
 // Start-up: lists 0, 5, 1, 7, 2, 3, 4, 6, then the favourites. The lists'
 // codes are not returned; the result is XMLFileReadingErr when a damaged
-// current file was set aside (so the caller may tell the user), else 0.
+// current or favourites file was set aside (so the caller may tell the
+// user), else 0.
 int32_t LoadConditionStore();
 
 // Shut-down: frees lists 0..8.

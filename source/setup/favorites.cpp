@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -169,11 +170,23 @@ int CountFavorites(FavoriteKind kind) {
 }
 
 int32_t LoadFavorites(int index) {
+    bool setAside = false;
+    return LoadFavoritesFile(index, &setAside);
+}
+
+int32_t LoadFavoritesFile(int index, bool* setAside) {
+    *setAside = false;
     const int32_t code = CatchErrors([&] {
         std::string path;
         RaiseIfError(PerUserConditionPath(kFavoriteFileName, &path));
+        std::error_code error;
+        const bool exists = std::filesystem::exists(path, error);
         if (LoadConditionList(index, path.c_str()) != 0) {
             for (int32_t& count : gSettings->favoriteCounts) count = 0;
+            if (exists) {
+                SetAsideDamagedFile(path);
+                *setAside = true;
+            }
             return;
         }
         for (int slot = 0; slot < kFavoriteKindCount; ++slot) {

@@ -460,6 +460,26 @@ TEST_F(StoreTest, FavoritesAreLimitedToTenOfAKind) {
     EXPECT_EQ(gSettings->favoriteCounts[0], 0);
 }
 
+// A favourites file that cannot be read is kept aside, not overwritten by the
+// next save, and start-up says so.
+TEST_F(StoreTest, ADamagedFavoritesFileIsSetAsideBeforeASave) {
+    for (const std::string& damaged : {std::string(), std::string("<?xml version=\"1.0\"?><FavoriteCutConditionList"),
+                                      std::string("\x01\xff binary")}) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove(Current("FavoriteCondition.xml.damaged"));
+        PutCurrent(kFavoriteFileName, damaged);
+        FreeConditionStore();
+        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        EXPECT_EQ(gSettings->favoriteCounts[2], 0);
+        ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
+        EXPECT_EQ(ReadFile(Current("FavoriteCondition.xml.damaged")), damaged);
+        EXPECT_EQ(XmlLint(Current(kFavoriteFileName), true), 0);
+    }
+    // A readable file is no reason to speak.
+    FreeConditionStore();
+    EXPECT_EQ(LoadConditionStore(), 0);
+}
+
 // Load, save, load: every record comes back as it was read.
 TEST_F(StoreTest, FavoritesSurviveASave) {
     const struct {
