@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <map>
+#include <optional>
 
 #include <algorithm>
 #include <charconv>
@@ -45,6 +46,7 @@ struct Inherited {
     PathStyle style;
     bool hidden = false;
     double fontSize = 12;  // before the matrix
+    std::optional<Color> color;  // the "color" property that currentColor names; black when unset
 };
 
 bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-9 && std::fabs(a.v - b.v) <= 1e-9; }
@@ -286,9 +288,10 @@ Color ParseColor(const std::string& text) {
     throw SvgError("unsupported colour \"" + value + "\"");
 }
 
-// A paint value: sets on/off and the colour; "currentColor" and gradients
-// (url) paint black, as the reader keeps no paint servers.
-void ParsePaint(std::string value, bool* on, Color* color) {
+// A paint value: sets on/off and the colour; "currentColor" paints the
+// inherited "color" property, gradients (url) paint black, as the reader keeps
+// no paint servers.
+void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current) {
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.erase(0, 1);
     if (value == "none") {
@@ -296,7 +299,11 @@ void ParsePaint(std::string value, bool* on, Color* color) {
         return;
     }
     *on = true;
-    if (value.rfind("url(", 0) == 0 || value == "currentColor") {
+    if (value == "currentColor") {
+        *color = current.value_or(Rgb(0, 0, 0));
+        return;
+    }
+    if (value.rfind("url(", 0) == 0) {
         *color = Rgb(0, 0, 0);
         return;
     }
@@ -307,7 +314,7 @@ void ParsePaint(std::string value, bool* on, Color* color) {
 // property, which wins.
 std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
     std::map<std::string, std::string> props;
-    for (const char* name : {"fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+    for (const char* name : {"color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
                              "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
                              "font-size"}) {
         if (pugi::xml_attribute a = node.attribute(name)) props[name] = a.value();
@@ -406,10 +413,12 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
     Inherited in = outer;
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
     const auto props = Properties(node);
-    auto it = props.find("fill");
-    if (it != props.end()) ParsePaint(it->second, &in.style.fill, &in.style.fillColor);
+    auto it = props.find("color");
+    if (it != props.end() && it->second != "currentColor" && it->second != "inherit") in.color = ParseColor(it->second);
+    it = props.find("fill");
+    if (it != props.end()) ParsePaint(it->second, &in.style.fill, &in.style.fillColor, in.color);
     it = props.find("stroke");
-    if (it != props.end()) ParsePaint(it->second, &in.style.stroke, &in.style.strokeColor);
+    if (it != props.end()) ParsePaint(it->second, &in.style.stroke, &in.style.strokeColor, in.color);
     it = props.find("stroke-width");
     if (it != props.end()) in.style.strokeWidth = Number(it->second, "stroke-width");
     ReadStrokeShape(props, &in.style);
@@ -909,8 +918,11 @@ private:
     }
 
     void ReadElement(const pugi::xml_node& node, const Inherited& outer, LayerId layer, ArtId parent, int depth) {
-        if (depth > kMaxDepth) throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
         const std::string name = node.name();
+        // Only what holds other elements recurses: a shape at the deepest group's level is read.
+        const bool holdsElements = name == "g" || name == "a" || name == "svg" || name == "switch" || name == "use";
+        if (holdsElements && depth > kMaxDepth)
+            throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
         const std::string where = "<" + name + ">";
         const Inherited in = Inherit(node, outer);
         if (name == "use") {

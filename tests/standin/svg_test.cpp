@@ -223,6 +223,24 @@ TEST(SvgRead, DrawingOutsideLayersGetsALayer) {
     EXPECT_EQ(doc.LayerCount(), 1);  // an empty drawing still has a layer to draw in
 }
 
+// The bound is on the groups: as many as it names are read, one more is refused.
+TEST(SvgRead, GroupsNestUpToTheBound) {
+    const auto nested = [](int groups) {
+        std::string open, close;
+        for (int i = 0; i < groups; ++i) {
+            open += "<g>";
+            close += "</g>";
+        }
+        return Svg(open + "<rect width='1' height='1'/>" + close);
+    };
+    Document doc;
+    std::string error;
+    EXPECT_TRUE(standin::ReadSvg(nested(200), &doc, &error)) << error;
+    Document deeper;
+    EXPECT_FALSE(standin::ReadSvg(nested(201), &deeper, &error));
+    EXPECT_NE(error.find("groups nested deeper than 200"), std::string::npos) << error;
+}
+
 TEST(SvgRead, BadInputEndsInAClearError) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<g>";
@@ -303,6 +321,18 @@ TEST(SvgRead, EveryCssColourForm) {
     Document doc;
     std::string error;
     EXPECT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="1" height="1" fill="none" stroke="none"/>)~"), &doc, &error));
+
+    // currentColor paints the "color" property its element inherits, as icon themes use it.
+    Document icon;
+    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<g style="color:#0f8"><rect width="1" height="1" fill="currentColor"/>
+        <rect width="1" height="1" color="rgb(255,0,0)" stroke="currentColor"/></g>)~"), &icon, &error)) << error;
+    const auto art = icon.GetArt(icon.LayerArt(icon.NthLayer(0))[0])->children;
+    ASSERT_EQ(art.size(), 2u);
+    // Top first: the second rectangle, then the first.
+    EXPECT_NEAR(icon.GetArt(art[1])->style.fillColor.values[1], 1, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[1])->style.fillColor.values[2], 136 / 255.0, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[0])->style.strokeColor.values[0], 1, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[0])->style.strokeColor.values[1], 0, 1e-6);
 }
 
 class SvgRoundTrip : public HostTest {};
