@@ -102,6 +102,9 @@ void SetQuestionAnswer(bool answer);
 void AnswerFileDialog(const std::string& path);
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
+// The plug-in cursor resource last set through "ADM Basic Suite"
+// SetPluginCursor; 0 while the host's own cursor shows.
+int32_t PluginCursor();
 
 // ---- Dialog manager -----------------------------------------------------------------
 
