@@ -96,7 +96,9 @@ protected:
                        static_cast<int32_t>(std::lround(b.right * kZoom)),
                        static_cast<int32_t>(std::lround((kPageTop - b.bottom) * kZoom))};
     }
-    static IntRect Grown(IntRect r, int32_t by) { return IntRect{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+    static IntRect Grown(IntRect r, int32_t by) {
+        return IntRect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+    }
     static hostsdk::RealRect Bounds(ArtHandle art) {
         hostsdk::RealRect b{};
         EXPECT_EQ(sAIArt->GetArtBounds(art, &b), 0);
@@ -225,7 +227,8 @@ TEST_F(ToolsTest, TheToolsKeepTheShapeAndEachOthersWork) {
 }
 
 TEST_F(ToolsTest, ChoosingAToolClearsTheSelectionAndSwitchesItsAnnotatorAndCursor) {
-    Load(R"(<g plexant:layer="1" plexant:title="Art"><rect x="10" y="10" width="50" height="50" plexant:selected="1"/></g>)");
+    Load(R"(<g plexant:layer="1" plexant:title="Art">
+              <rect x="10" y="10" width="50" height="50" plexant:selected="1"/></g>)");
     auto active = [](const char* name) {
         for (const standin::AnnotatorInfo& a : standin::Annotators())
             if (a.name == name) return a.active;
@@ -344,7 +347,8 @@ TEST_F(ToolsTest, ArrowheadsSitOnThePathAtAnyZoom) {
     EXPECT_EQ(lines, (std::vector<std::string>{"line 52,120 48,116", "line 52,120 48,124"}));
 
     // View 8: a circle of 3 pt across is 24 pixels across; every arrowhead's tip lies on it.
-    Load(R"(<g plexant:layer="1" plexant:title="Art"><circle cx="50" cy="50" r="1.5" fill="none" stroke="black"/></g>)");
+    Load(R"(<g plexant:layer="1" plexant:title="Art">
+              <circle cx="50" cy="50" r="1.5" fill="none" stroke="black"/></g>)");
     ASSERT_TRUE(standin::SetDocumentView(8, 0, kPageTop));
     standin::ClearAnnotationDrawLog();
     standin::AnnotateView(PluginMain);

@@ -25,7 +25,8 @@ namespace {
 constexpr const char* kDocument = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200">
 <path d="M 20 20 L 80 20 L 90 60 L 50 90 L 10 60 Z" fill="none" stroke="black"/>
 <path d="M 110 20 L 150 20 L 150 60 L 190 60" fill="none" stroke="black"/>
-<path d="M 200 100 L 290 100 L 290 190 L 200 190 Z M 220 120 L 220 170 L 270 170 L 270 120 Z" fill="none" stroke="black"/>
+<path d="M 200 100 L 290 100 L 290 190 L 200 190 Z M 220 120 L 220 170 L 270 170 L 270 120 Z"
+      fill="none" stroke="black"/>
 </svg>)";
 
 // The paths by their left edges, and their first anchors (document points: y = 200 - SVG y).
@@ -69,10 +70,11 @@ std::vector<std::string> SavedOrders(const std::string& file) {
         for (const standin::Segment& s : art.segments) left = std::min(left, s.p.h);
         for (int path = 0; path < kPathCount; ++path) {
             if (std::abs(left - kLeftEdges[path]) > 0.01) continue;
+            const auto& anchors = kAnchors[static_cast<size_t>(path)];
             for (const standin::Segment& s : art.segments) {
                 char index = '?';
-                for (size_t k = 0; k < kAnchors[path].size(); ++k)
-                    if (std::abs(kAnchors[path][k].first - s.p.h) < 0.01 && std::abs(kAnchors[path][k].second - s.p.v) < 0.01)
+                for (size_t k = 0; k < anchors.size(); ++k)
+                    if (std::abs(anchors[k].first - s.p.h) < 0.01 && std::abs(anchors[k].second - s.p.v) < 0.01)
                         index = static_cast<char>('0' + k);
                 orders[path] += index;
             }
@@ -176,9 +178,9 @@ private:
         const Box b = BoxOf(path);
         for (size_t i = 0; i < base_.size(); ++i) {
             const Box o = BoxOf(base_[i]);
-            if (base_[i].points.size() == path.points.size() && std::abs(o.left - b.left) < 0.1 &&
-                std::abs(o.right - b.right) < 0.1 && std::abs(o.bottom - b.bottom) < 0.1 && std::abs(o.top - b.top) < 0.1)
-                return static_cast<int>(i);
+            const bool sameBox = std::abs(o.left - b.left) < 0.1 && std::abs(o.right - b.right) < 0.1 &&
+                                 std::abs(o.bottom - b.bottom) < 0.1 && std::abs(o.top - b.top) < 0.1;
+            if (base_[i].points.size() == path.points.size() && sameBox) return static_cast<int>(i);
         }
         return -1;
     }
@@ -194,7 +196,7 @@ private:
 };
 
 TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager, not built yet";
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     const std::string model = "<kRovaSeries>";  // a roll cutter: no start or direction optimisation of its own
     struct Case {
         const char* name;
