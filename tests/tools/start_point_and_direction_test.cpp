@@ -246,7 +246,7 @@ TEST_F(ToolsTest, ChoosingAToolClearsTheSelectionAndSwitchesItsAnnotatorAndCurso
     EXPECT_TRUE(SameRect(standin::InvalidatedViewRects()[0], IntRect{-5, -5, 805, 605})) << "the whole view";
 
     ASSERT_EQ(standin::SendToolEvent(PluginMain, kStartTool, hostsdk::kSelectorTrackCursor, 0, 0), 0);
-    // The host-19 build's own dialog manager sets no plug-in cursor yet; the host's stays.
+    // On the host-19 build the cursor goes to the plug-in's own dialog manager: the host records none.
     EXPECT_EQ(standin::PluginCursor(), PLEXANT_HOST_VERSION <= 15 ? 145 : 0);
     ASSERT_EQ(standin::ChooseTool(PluginMain, kDirectionTool, standin::ToolChoice::Select), 0);
     EXPECT_FALSE(active(kStartAnnotator));

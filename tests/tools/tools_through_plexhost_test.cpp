@@ -96,7 +96,7 @@ TEST_F(ToolsThroughPlexhost, ClicksChangeTheSavedPathsAndTheViewShowsThem) {
     std::string output;
     ASSERT_EQ(RunPlexhost("--open '" + DocumentFile() + "' --script '" + script + "' --save '" + saved + "'", &output), 0)
         << output;
-    // The host-19 build's own dialog manager sets no plug-in cursor yet.
+    // On the host-19 build the cursor goes to the plug-in's own dialog manager: the host records none.
     EXPECT_NE(output.find(PLEXANT_HOST_VERSION <= 15 ? "track -> 0, cursor 145" : "track -> 0, cursor 0"),
               std::string::npos)
         << output;
