@@ -50,20 +50,7 @@ constexpr int kMaxArcPieces = 100000;
 
 // The curves through the segments as points; raises a host failure.
 std::vector<RealPoint> FlattenSegments(const std::vector<PathSegment>& segments, float flatness) {
-    int32_t count = 0;
-    RealPoint* points = nullptr;
-    RaiseIfError(sAIPathConstruction->CurvesToPoints(static_cast<int32_t>(segments.size()), segments.data(),
-                                                     kFlattenPieceLimit, flatness, &count, &points,
-                                                     AllocBlockCallback, FreeBlockCallback));
-    std::vector<RealPoint> out;
-    try {
-        out.assign(points, points + count);
-    } catch (...) {
-        FreeBlockCallback(points);
-        throw;
-    }
-    FreeBlockCallback(points);
-    return out;
+    return FlattenCurves(segments, kFlattenPieceLimit, flatness);
 }
 
 void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
@@ -310,6 +297,23 @@ int32_t SetSegmentCorner(ArtHandle path, int16_t index, int32_t bits) {
 }
 
 // ---- Orientation and angles --------------------------------------------------------
+
+std::vector<RealPoint> FlattenCurves(const std::vector<PathSegment>& segments, float pieceLength, float flatness) {
+    int32_t count = 0;
+    RealPoint* points = nullptr;
+    RaiseIfError(sAIPathConstruction->CurvesToPoints(static_cast<int32_t>(segments.size()), segments.data(),
+                                                     pieceLength, flatness, &count, &points, AllocBlockCallback,
+                                                     FreeBlockCallback));
+    std::vector<RealPoint> out;
+    try {
+        out.assign(points, points + count);
+    } catch (...) {
+        FreeBlockCallback(points);
+        throw;
+    }
+    FreeBlockCallback(points);
+    return out;
+}
 
 int32_t PathSignedArea(ArtHandle path, float* area) {
     *area = 0;

@@ -9,6 +9,7 @@
 // code of any host failure; buffers it took are freed first.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "hostsdk/handles.h"
 #include "hostsdk/suites.h"
@@ -50,6 +51,12 @@ int32_t GetSegmentCorner(hostsdk::ArtHandle path, int16_t index, int32_t* corner
 int32_t SetSegmentCorner(hostsdk::ArtHandle path, int16_t index, int32_t bits);
 
 // ---- Orientation and angles -------------------------------------------------------
+
+// The curves through the segments as points, by the host's curves-to-points
+// conversion: no chord longer than pieceLength nor farther than flatness
+// from the curve (points). Raises a host failure.
+std::vector<hostsdk::RealPoint> FlattenCurves(const std::vector<hostsdk::PathSegment>& segments, float pieceLength,
+                                              float flatness);
 
 // (frame) The signed area of the path's outline (closed from the last anchor
 // to the first), flattened with flatness 1: positive when it runs clockwise

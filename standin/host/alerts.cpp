@@ -120,7 +120,10 @@ hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
     return hostsdk::kNoError;
 }
 int32_t GetAppUnits() { return gAppUnits; }
-int32_t SetPluginCursor(hostsdk::PluginRef, int32_t) { return 0; }
+int32_t SetPluginCursor(hostsdk::PluginRef, int32_t cursorId) {
+    State().pluginCursor = cursorId;
+    return 0;
+}
 
 int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
     if (list == nullptr) return 0;
@@ -192,6 +195,7 @@ const std::vector<Alert>& Alerts() { return State().alerts; }
 void ClearAlerts() { State().alerts.clear(); }
 void SetQuestionAnswer(bool answer) { State().questionAnswer = answer; }
 void AnswerFileDialog(const std::string& path) { State().fileDialogAnswers.push_back(path); }
+int32_t PluginCursor() { return State().pluginCursor; }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

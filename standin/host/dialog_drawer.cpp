@@ -502,6 +502,14 @@ uint32_t Picture::At(int32_t x, int32_t y) const {
     return argb[static_cast<size_t>(y) * width + x];
 }
 
+Picture Picture::ReadPng(const std::string& path) {
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    Picture picture;
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) picture = detail::FromSurface(surface);
+    cairo_surface_destroy(surface);
+    return picture;
+}
+
 bool Picture::SavePng(const std::string& path) const {
     if (width <= 0 || height <= 0) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

@@ -71,6 +71,7 @@ struct HostState {
     std::function<void(const Alert&)> alertObserver;
     // Answers for the next file dialogs, oldest first: a path, or empty for Cancel.
     std::deque<std::string> fileDialogAnswers;
+    int32_t pluginCursor = 0;  // the cursor resource a plug-in set last ("ADM Basic Suite"); 0: the host's
 
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers

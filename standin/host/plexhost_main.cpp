@@ -238,7 +238,11 @@ private:
             std::fprintf(stderr, "plexhost: script line %d: no tool is named %s\n", action.number, name.c_str());
             failed_ = true;
         } else {
-            std::printf("tool %s %s -> %s\n", name.c_str(), action.action.c_str(), DescribeResult(result).c_str());
+            // After a track, the cursor the plug-in chose (0: the host's).
+            const std::string cursor =
+                action.action == "track" ? ", cursor " + std::to_string(standin::PluginCursor()) : "";
+            std::printf("tool %s %s -> %s%s\n", name.c_str(), action.action.c_str(), DescribeResult(result).c_str(),
+                        cursor.c_str());
             if (result != 0) failed_ = true;
         }
         std::fflush(stdout);

@@ -102,6 +102,9 @@ void SetQuestionAnswer(bool answer);
 void AnswerFileDialog(const std::string& path);
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
+// The plug-in cursor resource last set through "ADM Basic Suite"
+// SetPluginCursor; 0 while the host's own cursor shows.
+int32_t PluginCursor();
 
 // ---- Dialog manager -----------------------------------------------------------------
 
@@ -176,6 +179,8 @@ struct Picture {
     std::vector<uint32_t> argb;
     uint32_t At(int32_t x, int32_t y) const;  // 0 outside
     bool SavePng(const std::string& path) const;
+    // A PNG file's pixels, such as a saved view; 0 x 0 when it cannot be read.
+    static Picture ReadPng(const std::string& path);
 };
 // Runs the item's draw proc on a fresh white image of the item's size.
 Picture RenderItem(hostsdk::ItemRef item);

@@ -3,34 +3,17 @@
 // dialog's Plot send the job over a pty to plotsim, and the cut plotsim
 // recorded is compared with the document's geometry as the layout placed it:
 // origin, scale, copies, rotation and mirror, each against the plain plot.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/plexhost_runner.h"
-
-extern char** environ;
+#include "support/plexhost_plot.h"
 
 namespace plexant::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Box {
     double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
@@ -47,115 +30,21 @@ struct Cut {
     std::vector<Box> paths;  // each path's box, mm
 };
 
-// The paths of plotsim's JSON record, in mm: "points": [[x,y],...] per path.
-Cut ReadCut(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string json = text.str();
+// Runs one plot of the sticker sheet with the given plot-dialog actions; the
+// boxes of the cut plotsim recorded.
+Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
+    const std::vector<RecordedPath> paths =
+        PlotThroughPlotsim(name, "<kTarnSeries>", std::string(PLEXANT_SOURCE_DIR) + "/examples/sticker_sheet.svg",
+                           PlotDialogScript(actions));
     Cut cut;
-    double step = 0.025;
-    std::smatch m;
-    if (std::regex_search(json, m, std::regex("\"step_mm\": ([0-9.eE+-]+)"))) step = std::stod(m[1]);
-    const size_t paths = json.find("\"paths\"");
-    if (paths == std::string::npos) return cut;
-    const std::regex pathRe("\"points\": \\[(.*?)\\]\\}");
-    const std::regex pointRe("\\[([0-9.eE+-]+),([0-9.eE+-]+)\\]");
-    const std::string rest = json.substr(paths);
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), pathRe); it != std::sregex_iterator(); ++it) {
-        const std::string points = (*it)[1];
+    for (const RecordedPath& path : paths) {
         Box box;
-        int count = 0;
-        for (auto p = std::sregex_iterator(points.begin(), points.end(), pointRe); p != std::sregex_iterator(); ++p) {
-            const double x = std::stod((*p)[1]) * step, y = std::stod((*p)[2]) * step;
+        for (const auto& [x, y] : path.points) {
             box.Add(x, y);
             cut.all.Add(x, y);
-            ++count;
         }
-        if (count > 1) cut.paths.push_back(box);
+        if (path.points.size() > 1) cut.paths.push_back(box);
     }
-    return cut;
-}
-
-// Variables set for the scope's life, then put back.
-class EnvironmentFor {
-public:
-    explicit EnvironmentFor(std::vector<std::pair<std::string, std::string>> values) {
-        for (auto& [name, value] : values) {
-            const char* old = std::getenv(name.c_str());
-            saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~EnvironmentFor() {
-        for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-    }
-    EnvironmentFor(const EnvironmentFor&) = delete;
-    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// Runs one plot with the given plot-dialog actions; the cut plotsim recorded.
-Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
-    // A folder (and a port link) of this process's own: test processes run side by side.
-    const fs::path work =
-        fs::path(PLEXANT_BIN_DIR) / "plot_to_plotsim" / (std::to_string(::getpid()) + "-ai" + std::to_string(PLEXANT_HOST_VERSION)) / name;
-    fs::remove_all(work);
-    fs::create_directories(work / "com");
-    fs::create_directories(work / "config");
-    fs::create_directories(work / "user");
-    {
-        std::ofstream prefs(work / "config" / "preferences.txt");
-        prefs << "plexhost preferences 1\n"
-              << "Plexant51\tPlotter\tstring\t<kTarnSeries>\n"
-              << "Plexant51\tCommand\tstring\t<Korvel-2>\n"
-              << "Plexant51\tPortType\tint\t0\n"
-              << "Plexant51\tPort\tstring\tCOM1\n"
-              << "Plexant51\tSetup\tbool\t1\n";
-        std::ofstream script(work / "plot.script");
-        for (const std::string& action : actions) script << "dialog \"Plexant Plot Dialog\" " << action << "\n";
-        script << "dialog \"Plexant Plot Dialog\" click 9\n"
-               << "dialog \"Plexant Plot Param Dialog\" click 1\n"
-               << "dialog \"Plexant Plot Dialog\" click 11\n"
-               << "menu \"Plexant Plot\"\n";
-    }
-    const EnvironmentFor environment({{"PLEXANT_COM_DIR", (work / "com").string()},
-                                      {"PLEXHOST_CONFIG_DIR", (work / "config").string()},
-                                      {"PLEXANT_USER_DATA_DIR", (work / "user").string()}});
-
-    const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
-    const std::string json = (work / "cut.json").string();
-    std::vector<std::string> args = {plotsim, "--model", "<kTarnSeries>", "--dialect", "korvel2", "--pty", "COM1",
-                                     "--json", json, "--timeout", "30", "--linger", "500"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t sim = 0;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (work / "plotsim.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&sim, plotsim.c_str(), &files, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&files);
-    for (int i = 0; i < 200 && !fs::exists(work / "com" / "COM1"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-
-    std::string output;
-    const int status = RunPlexhost("--open '" + std::string(PLEXANT_SOURCE_DIR) + "/examples/sticker_sheet.svg' --script '" +
-                                       (work / "plot.script").string() + "'",
-                                   &output);
-    EXPECT_EQ(status, 0) << name << "\n" << output;
-    int simStatus = 0;
-    waitpid(sim, &simStatus, 0);
-    EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
-    Cut cut = ReadCut(json);
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
-    fs::remove(work.parent_path(), ignored);  // once empty
     return cut;
 }
 

@@ -269,15 +269,19 @@ TEST_F(PluginTest, TheHostsStartOpensNoNoticeNobodyAskedFor) {
 TEST_F(PluginTest, ToolAndAnnotationMessagesReachTheirHandlers) {
     ASSERT_EQ(Start(), 0);
     const std::string tool = Localize("<kToolSetStartPlotTip>");
-    for (const char* selector : {"AI Track Cursor", "AI Mouse Up", "AI Select", "AI Reselect", "AI Deselect"})
+    auto drawn = [] {
+        int delivered = 0;
+        EXPECT_EQ(standin::SendAnnotation(Main, "SetStartPlot Annotator", "AI Draw", &delivered), 0);
+        return delivered == 1;
+    };
+    EXPECT_FALSE(drawn()) << "inactive annotators are not called";
+    // Choosing the tool switches its annotator on; a click on an empty page does nothing.
+    for (const char* selector : {"AI Select", "AI Track Cursor", "AI Mouse Down", "AI Mouse Up", "AI Reselect"})
         EXPECT_EQ(standin::SendToolEvent(Main, tool, selector), 0) << selector;
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(standin::SendToolEvent(Main, tool, "AI Deselect"), 0);
+    EXPECT_FALSE(drawn());
     EXPECT_TRUE(standin::Alerts().empty());
-    EXPECT_EQ(standin::SendToolEvent(Main, tool, "AI Mouse Down"), 0);
-    EXPECT_EQ(standin::Alerts().size(), 1u);  // the tools' clicks are not in this build
-
-    int delivered = 1;
-    standin::SendAnnotation(Main, "SetStartPlot Annotator", "AI Draw", &delivered);
-    EXPECT_EQ(delivered, 0);  // inactive annotators are not called
 }
 
 TEST_F(PluginTest, ShutdownDestroysTheLauncherPanelAndLeavesNothingHeld) {

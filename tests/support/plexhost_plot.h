@@ -1,0 +1,154 @@
+// A whole plot run as a user makes it: plotsim plays the plotter on a pty
+// linked as COM1, plexhost runs this build's plug-in on a document with the
+// preferences of a set-up plotter and a script, and the paths plotsim
+// recorded come back in the order they were cut.
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/files.h"
+#include "support/plexhost_runner.h"
+
+extern char** environ;
+
+namespace plexant::testing {
+
+// One path the plotter cut: its points in mm, in cutting order.
+struct RecordedPath {
+    std::vector<std::pair<double, double>> points;
+};
+
+// The paths of plotsim's JSON record ("points": [[x,y],...] per path, in steps).
+inline std::vector<RecordedPath> ReadRecordedPaths(const std::string& file) {
+    const std::string json = ReadFile(file);
+    std::vector<RecordedPath> paths;
+    double step = 0.025;
+    std::smatch m;
+    if (std::regex_search(json, m, std::regex("\"step_mm\": ([0-9.eE+-]+)"))) step = std::stod(m[1]);
+    const size_t start = json.find("\"paths\"");
+    if (start == std::string::npos) return paths;
+    const std::regex pathRe("\"points\": \\[(.*?)\\]\\}");
+    const std::regex pointRe("\\[([0-9.eE+-]+),([0-9.eE+-]+)\\]");
+    const std::string rest = json.substr(start);
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), pathRe); it != std::sregex_iterator(); ++it) {
+        const std::string points = (*it)[1];
+        RecordedPath path;
+        for (auto p = std::sregex_iterator(points.begin(), points.end(), pointRe); p != std::sregex_iterator(); ++p)
+            path.points.emplace_back(std::stod((*p)[1]) * step, std::stod((*p)[2]) * step);
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// Variables set for the scope's life, then put back.
+class EnvironmentFor {
+public:
+    explicit EnvironmentFor(std::vector<std::pair<std::string, std::string>> values) {
+        for (auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~EnvironmentFor() {
+        for (auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+    EnvironmentFor(const EnvironmentFor&) = delete;
+    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// The script lines that plot through the plot dialog after its actions
+// (such as "set 31 50"): Plot, the parameter dialog's Plot, Close.
+inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>& actions) {
+    std::vector<std::string> script;
+    for (const std::string& action : actions) script.push_back("dialog \"Plexant Plot Dialog\" " + action);
+    script.push_back("dialog \"Plexant Plot Dialog\" click 9");
+    script.push_back("dialog \"Plexant Plot Param Dialog\" click 1");
+    script.push_back("dialog \"Plexant Plot Dialog\" click 11");
+    script.push_back("menu \"Plexant Plot\"");
+    return script;
+}
+
+// Runs plexhost on the document with the script, the plotter `model`
+// (a model key) set up on COM1 with Korvel-2, and plotsim answering there;
+// what plotsim recorded. plexhost's output goes to *output when given.
+inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
+                                                    const std::string& document,
+                                                    const std::vector<std::string>& script,
+                                                    std::string* output = nullptr) {
+    namespace fs = std::filesystem;
+    // A folder (and a port link) of this process's own: test processes run side by side.
+    const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
+                          (std::to_string(::getpid()) + "-ai" + std::to_string(PLEXANT_HOST_VERSION)) / name;
+    fs::remove_all(work);
+    fs::create_directories(work / "com");
+    fs::create_directories(work / "config");
+    fs::create_directories(work / "user");
+    {
+        std::ofstream prefs(work / "config" / "preferences.txt");
+        prefs << "plexhost preferences 1\n"
+              << "Plexant51\tPlotter\tstring\t" << model << "\n"
+              << "Plexant51\tCommand\tstring\t<Korvel-2>\n"
+              << "Plexant51\tPortType\tint\t0\n"
+              << "Plexant51\tPort\tstring\tCOM1\n"
+              << "Plexant51\tSetup\tbool\t1\n";
+        std::ofstream lines(work / "plot.script");
+        for (const std::string& line : script) lines << line << "\n";
+    }
+    const EnvironmentFor environment({{"PLEXANT_COM_DIR", (work / "com").string()},
+                                      {"PLEXHOST_CONFIG_DIR", (work / "config").string()},
+                                      {"PLEXANT_USER_DATA_DIR", (work / "user").string()}});
+
+    const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
+    const std::string json = (work / "cut.json").string();
+    std::vector<std::string> args = {plotsim, "--model", model, "--dialect", "korvel2", "--pty", "COM1",
+                                     "--json", json, "--timeout", "30", "--linger", "500"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t sim = 0;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (work / "plotsim.out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&sim, plotsim.c_str(), &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    for (int i = 0; i < 200 && !fs::exists(work / "com" / "COM1"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    std::string text;
+    const int status =
+        RunPlexhost("--open '" + document + "' --script '" + (work / "plot.script").string() + "'", &text);
+    EXPECT_EQ(status, 0) << name << "\n" << text;
+    int simStatus = 0;
+    waitpid(sim, &simStatus, 0);
+    EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
+    std::vector<RecordedPath> paths = ReadRecordedPaths(json);
+    if (output != nullptr) *output = text;
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    fs::remove(work.parent_path(), ignored);  // once empty
+    return paths;
+}
+
+}  // namespace plexant::testing
