@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/artwork_analysis.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
@@ -102,6 +105,50 @@ protected:
         std::sort(art.begin(), art.end(), [](hostsdk::ArtHandle a, hostsdk::ArtHandle b) { return Left(a) < Left(b); });
         return art;
     }
+    // The area a path or compound path fills (its members' signed areas added up).
+    static double AreaOf(hostsdk::ArtHandle art) {
+        float area = 0;
+        if (Type(art) == hostsdk::kPathArt) {
+            EXPECT_EQ(sAIPath->GetPathArea(art, &area), 0);
+            return std::abs(area);
+        }
+        double sum = 0;
+        for (hostsdk::ArtHandle member : Children(art)) {
+            EXPECT_EQ(sAIPath->GetPathArea(member, &area), 0);
+            sum += area;
+        }
+        return std::abs(sum);
+    }
+    // Every path and compound path below the art (a compound path for its
+    // members), top first.
+    static std::vector<hostsdk::ArtHandle> ShapesBelow(hostsdk::ArtHandle root) {
+        std::vector<hostsdk::ArtHandle> shapes;
+        for (hostsdk::ArtHandle art : Children(root)) {
+            const int16_t type = Type(art);
+            if (type == hostsdk::kPathArt || type == hostsdk::kCompoundPathArt) {
+                shapes.push_back(art);
+            } else {
+                for (hostsdk::ArtHandle inner : ShapesBelow(art)) shapes.push_back(inner);
+            }
+        }
+        return shapes;
+    }
+    static double TotalArea(const std::vector<hostsdk::ArtHandle>& shapes) {
+        double sum = 0;
+        for (hostsdk::ArtHandle art : shapes) sum += AreaOf(art);
+        return sum;
+    }
+    // A notice with the message key's text was shown: a caution dialog on the
+    // builds with dialogs, an alert on the others.
+    static bool NoticeShown(const char* key) {
+        const std::string text = Localize(key);
+        for (const standin::Alert& alert : standin::Alerts())
+            if (alert.text == text) return true;
+        for (const standin::DialogRun& run : standin::DialogRuns())
+            for (const standin::DialogItemState& item : run.items)
+                if (item.text == text) return true;
+        return false;
+    }
     // Cautions asked, whether the build shows them as alerts or as caution
     // dialogs of the host's dialog manager.
     static int CautionDialogs() {
@@ -140,6 +187,33 @@ protected:
     static ColorEntry& ColorAt(int i) { return static_cast<ColorEntry*>(Model().colors)[i]; }
     static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
     static PlotArtItem& Item(const ColorEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
+
+    // Fails each host function at its first call, then at its second, and so
+    // on until a run no longer reaches it. A run that reached the failure must
+    // end with the failure's code, never with success; `check` runs after
+    // every run, and no art set may be left.
+    template <class Prepare, class Run, class Check>
+    static void SweepHostFailures(std::initializer_list<const char*> functions, Prepare prepare, Run run, Check check) {
+        constexpr hostsdk::HostError kInjected = hostsdk::FourCC("TEST");
+        for (const char* function : functions) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(function) + " call " + std::to_string(n));
+                prepare();
+                const int before = standin::CallCount(function);
+                standin::FailCall(function, kInjected, n);
+                const int32_t code = run();
+                const bool reached = standin::CallCount(function) - before >= n;
+                standin::FailCall(function, 0, 1);
+                EXPECT_EQ(standin::LiveArtSetCount(), 0);
+                if (!reached) {
+                    EXPECT_EQ(code, 0);
+                    break;
+                }
+                ASSERT_EQ(code, kInjected);
+                check();
+            }
+        }
+    }
 
     TempFolder userData_{"plexant-doc-test"};
     int cautionDialogsBefore_ = 0;
