@@ -86,6 +86,19 @@ const DialogItemRow kAngleHelpRows[] = {
     kEndRow,
 };
 
+// The extract frame's offset, line join and miter limit.
+const DialogItemRow kExtractFrameRows[] = {
+    {1, 190, 13, 80, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 190, 43, 80, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 95, 14, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {4, 95, 43, 80, 20, hostsdk::kPopupListType, 0, "", 0, 0},
+    {5, 95, 74, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {6, 5, 15, 85, 16, kTextStaticType, 0, "<kExtractFrameOffsetText>", 2, 0},
+    {7, 5, 45, 85, 16, kTextStaticType, 0, "<kExtractFrameJoinsText>", 2, 0},
+    {8, 5, 75, 85, 16, kTextStaticType, 0, "<kExtractFrameMiterLimitText>", 2, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -123,7 +136,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {308, 167, "<kClampPressDlgCaption>", nullptr},     // 30
     {280, 117, "<kJoinPathDlgCaption>", nullptr},       // 31
     {320, 180, "<kIntroDlgCaption>", nullptr},          // 32
-    {287, 112, "<kExtractFrameDlgCaption>", nullptr},   // 33
+    {287, 112, "<kExtractFrameDlgCaption>", kExtractFrameRows},  // 33
     {470, 267, "<kLLHelpDlgCaption>", kLimitHelpRows},  // 34
     {470, 437, "<kLAHelpDlgCaption>", kAngleHelpRows},  // 35
 };
