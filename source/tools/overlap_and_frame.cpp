@@ -10,6 +10,8 @@
 
 #include "engine/artwork_analysis.h"
 #include "shell/art_sets.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -17,7 +19,6 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "shell/dialog_builder.h"
 #include "tools/artwork_commands.h"
 #include "tools/host_art_operations.h"
 #include "tools/selection_preparation.h"
@@ -49,14 +50,6 @@ int32_t initFailure = 0;  // what the dialog's init failed with
 SettingsBlock& S() { return *gSettings; }
 
 ItemRef Item(int32_t id) { return frameDialog != nullptr ? sADMDialog->DialogGetItem(frameDialog, id) : nullptr; }
-
-bool IsUserChange(NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
-}
-
-void ReportUnlessCanceled(int32_t code) {
-    if (code != 0 && code != UserCanceled) ReportError(code);
-}
 
 // The join key of the popup's text; null when the text is none of the joins.
 const char* ChosenJoinKey() {
@@ -165,9 +158,9 @@ hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
             sADMItem->ItemSetFloatValue(limit, s.extractFrameMiterLimit);
         }
         RaiseIfError(FillPopup(dialog, kJoinItem, s.extractFrameJoin, kJoinPopupList, true));
-        if (ItemRef ok = Item(kOkItem)) sADMItem->ItemSetNotifyProc(ok, SaveExtractFrameSettings);
+        SetItemNotify(Item(kOkItem), SaveExtractFrameSettings);
         if (ItemRef join = Item(kJoinItem)) {
-            sADMItem->ItemSetNotifyProc(join, OnExtractFrameJoinChanged);
+            SetItemNotify(join, OnExtractFrameJoinChanged);
             sADMItem->ItemNotify(join, nullptr);
         }
     });
@@ -176,20 +169,16 @@ hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
 }
 
 void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors([] {
+    HandleItemNotify(item, notifier, true, [] {
         const char* key = ChosenJoinKey();
         const bool miter = key != nullptr && std::strcmp(key, kMiterJoinKey) == 0;
-        for (int32_t id : {kMiterLimitItem, kMiterLimitLabel})
-            if (ItemRef miterItem = Item(id)) sADMItem->ItemEnable(miterItem, miter ? 1 : 0);
-    }));
+        EnableItem(Item(kMiterLimitItem), miter);
+        EnableItem(Item(kMiterLimitLabel), miter);
+    });
 }
 
 void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    ReportUnlessCanceled(CatchErrors([] {
+    HandleItemNotify(item, notifier, true, [] {
         SettingsBlock& s = S();
         if (ItemRef offset = Item(kOffsetItem)) s.extractFrameOffset = sADMItem->ItemGetFloatValue(offset);
         if (ItemRef limit = Item(kMiterLimitItem)) s.extractFrameMiterLimit = sADMItem->ItemGetFloatValue(limit);
@@ -199,7 +188,7 @@ void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
         RaiseIfError(PutRealPref("ExtractFrameOffset", s.extractFrameOffset));
         RaiseIfError(PutStringPref("ExtractFrameJoin", s.extractFrameJoin));
         RaiseIfError(PutRealPref("ExtractFrameMiterLimit", s.extractFrameMiterLimit));
-    }));
+    });
 }
 
 }  // namespace plexant

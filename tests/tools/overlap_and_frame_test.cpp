@@ -12,7 +12,7 @@
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "tools/artwork_commands.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 #include "tools/selection_preparation.h"
 
 namespace plexant::testing {

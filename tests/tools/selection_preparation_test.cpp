@@ -10,7 +10,7 @@
 
 #include "shell/art_sets.h"
 #include "shell/errors.h"
-#include "tools/document_fixture.h"
+#include "support/document_fixture.h"
 
 namespace plexant::testing {
 namespace {
