@@ -6,8 +6,6 @@
 
 namespace plexant {
 
-int32_t TrappingCommand() { return ShowNotAvailable(); }
-int32_t JoinPathsCommand() { return ShowNotAvailable(); }
 int32_t WeedToolCommand() { return ShowNotAvailable(); }
 int32_t WeedRemoveCommand() { return ShowNotAvailable(); }
 int32_t ShadowCommand() { return ShowNotAvailable(); }
