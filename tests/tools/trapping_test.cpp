@@ -10,6 +10,7 @@
 #include "shell/art_sets.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
+#include "shell/dialog_builder.h"
 #include "tools/artwork_commands.h"
 
 namespace plexant::testing {
@@ -234,6 +235,46 @@ TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
     for (const Case& c : cases) {
         EXPECT_EQ(TrapDropIndex(c.pressed, static_cast<int32_t>(c.rows * kRow), kRow, 3), c.drop)
             << c.pressed << " " << c.rows;
+    }
+}
+
+// The list dragged in the dialog as the user would: the stacking follows the new order.
+TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
+    constexpr int32_t kRow = kListEntryHeight;
+    struct Case {
+        const char* name;
+        int32_t pressedRow;
+        int32_t releaseV;     // in the list's coordinates
+        const char* stacked;  // fills from the bottom: r, g, b
+    } cases[] = {
+        {"top entry to 1.75 rows below", 0, kRow * 7 / 4, "brg"},
+        {"top entry to 1.25 rows below", 0, kRow * 5 / 4, "bgr"},
+        {"no move", 1, kRow + kRow / 2, "bgr"},
+        {"bottom entry to 0.75 rows above", 2, 2 * kRow - kRow * 3 / 4, "gbr"},
+        {"bottom entry to 1.75 rows above", 2, 2 * kRow - kRow * 7 / 4, "grb"},
+        {"top entry far below the list", 0, 40 * kRow, "rbg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(kThreeSquares);
+        standin::DialogAction drag;
+        drag.verb = "drag";
+        drag.item = 5;
+        drag.from = {50, c.pressedRow * kRow + kRow / 2};
+        drag.to = {50, c.releaseV};
+        standin::QueueDialogAction(kTrappingDialogName, drag);
+        standin::DialogAction ok;
+        ok.verb = "click";
+        ok.item = 1;
+        standin::QueueDialogAction(kTrappingDialogName, ok);
+        ASSERT_EQ(TrappingCommand(), 0);
+        std::string stacked;
+        for (hostsdk::ArtHandle piece : TrappedPieces()) {
+            const hostsdk::RGBColorValue fill = Fill(piece);
+            stacked += fill.red == 1.0f ? 'r' : fill.green == 1.0f ? 'g' : 'b';
+        }
+        EXPECT_EQ(stacked, c.stacked);
     }
 }
 
