@@ -233,8 +233,8 @@ int32_t JoinIfEndsMeet(ArtHandle a, ArtHandle b, float range) {
         } else {
             return;
         }
-        WriteSegment(a, jointIndex, joint);
         if (as.size() + added.size() > 32767) RaiseIfError(hostsdk::kTooManySegmentsError);
+        WriteSegment(a, jointIndex, joint);
         RaiseIfError(sAIPath->InsertPathSegments(a, at, static_cast<int16_t>(added.size()), added.data()));
         RaiseIfError(sAIArt->DisposeArt(b));
     });
