@@ -240,6 +240,109 @@ def extract_frame_of_a_sticker():
     near(piece.area, grown.area, grown.area * 1e-3, "the image's contour")
 
 
+# ---- Trapping ---------------------------------------------------------------------------------------
+
+TRAP_SQUARES = ('<rect x="30" y="10" width="10" height="10" fill="#0000ff"/>'
+                '<rect x="20" y="10" width="10" height="10" fill="#00ff00"/>'
+                '<rect x="10" y="10" width="10" height="10" fill="#ff0000"/>')
+ROW = 19  # the list's row height
+
+
+def trapped_group(saved):
+    """The pieces of the one group the command made, bottom first, when the layer holds nothing else."""
+    layer = geo.layers(saved)["Art"]
+    assert [child.tag for child in layer] == [geo.SVG + "g"], "the layer holds more than one group"
+    assert all(child.tag == geo.SVG + "path" for child in layer[0]), "the group holds other art"
+    return geo.shapes(saved)
+
+
+def trapping():
+    # Red | green | blue abutting, red on top: the list shows red, green, blue from the top.
+    path = drawing("trap", TRAP_SQUARES)
+    lines = ["select all", 'dialog "Plexant Trapping Dialog" set 4 "1 pt"', 'menu "Plexant Filter Trapping"']
+    if not DIALOGS:
+        not_available("trap", path, lines)
+        return
+    saved, output = plexhost("trap", path, lines, dialogs=True)
+    assert '"R=255 G=0 B=0", "R=0 G=255 B=0", "R=0 G=0 B=255"' in output, output
+    pieces = trapped_group(saved)
+    assert [p.fill for p in pieces] == ["#0000ff", "#00ff00", "#ff0000"], [p.fill for p in pieces]
+    for piece, area in zip(pieces, (110, 110, 100)):
+        near(piece.area, area, 0.01, f"the {piece.fill} piece")
+    near(shapely.ops.unary_union([p.region for p in pieces]).area, 300, 0.01, "the union of the pieces")
+    # Each band lies under the colour above: what shows of every colour is its square.
+    squares = {"#0000ff": shapely.geometry.box(30, 10, 40, 20), "#00ff00": shapely.geometry.box(20, 10, 30, 20),
+               "#ff0000": shapely.geometry.box(10, 10, 20, 20)}
+    above = shapely.geometry.Polygon()
+    for piece in reversed(pieces):
+        near(piece.region.difference(above).symmetric_difference(squares[piece.fill]).area, 0, 0.01,
+             f"what shows of {piece.fill}")
+        above = above.union(piece.region)
+    assert not any("OrventoPlexantTrapTag" in p.tags for p in geo.shapes(saved)), "a trap tag is left"
+    root = open(saved).read()
+    assert 'plexant:color-model="rgb"' in root, "the colour model changed"
+
+    # Green dragged to the top of the list: the stack follows.
+    dragged, output = plexhost("trap-drag", path, [
+        "select all", 'dialog "Plexant Trapping Dialog" set 4 "1 pt"',
+        f'dialog "Plexant Trapping Dialog" drag 5 50 {ROW + ROW // 2} 50 {ROW - ROW * 3 // 4}',
+        'menu "Plexant Filter Trapping"'], dialogs=True)
+    assert '"R=0 G=255 B=0", "R=255 G=0 B=0", "R=0 G=0 B=255"' in output, output
+    assert [p.fill for p in trapped_group(dragged)] == ["#0000ff", "#ff0000", "#00ff00"]
+
+    # The trapped pieces are cut as three closed outlines: 11 x 10, 11 x 10 and 10 x 10 pt.
+    cuts = plot("trap-plot", saved)
+    assert len(cuts) == 3 and all(closed_cut(c) for c in cuts), cuts
+    for got, want in zip(sorted(geo.length(c) for c in cuts), (40 / MM, 42 / MM, 42 / MM)):
+        near(got, want, 0.1, "cut length (mm)")
+
+
+def trapping_refusals():
+    if not DIALOGS:
+        return  # not available, as trapping shows
+    for name, content, status, text in (
+            ("one-colour", '<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#ff0000"/>',
+             0, None),
+            ("faint", '<rect width="10" height="10" fill="#ff0000"/>'
+                      '<rect x="10" width="10" height="10" fill="#0000ff" opacity="0.5"/>',
+             1, "cannot be processed, such as transparency")):
+        path = drawing("trap-" + name, content)
+        saved, output = plexhost("trap-" + name, path, ["select all", 'menu "Plexant Filter Trapping"'],
+                                 status=status, dialogs=True)
+        if text:
+            assert text in output, output
+        else:
+            assert "Plexant Caution" in output and "Plexant Trapping Dialog" not in output, output
+        assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
+
+
+# ---- Join paths --------------------------------------------------------------------------------------
+
+def join_paths():
+    # A rectangle drawn as three open pieces with gaps of 0.05 mm.
+    gap = 0.05 * MM
+    path = drawing("join", f'<path d="M20,20 L120,20 L120,70" fill="none" stroke="#000000"/>'
+                           f'<path d="M120,{70 + gap} L20,70" fill="none" stroke="#000000"/>'
+                           f'<path d="M20,{70 + gap} L20,{20 + gap}" fill="none" stroke="#000000"/>')
+    lines = ["select all", 'dialog "Plexant Join Path Dialog" set 4 "0.1 mm"', 'menu "Plexant Join Path"']
+    if not DIALOGS:
+        not_available("join", path, lines)
+        return
+    saved, _ = plexhost("join", path, lines)
+    paths = geo.elements(saved, "path")
+    assert len(paths) == 1 and paths[0].get("d").strip().endswith("Z"), [p.get("d") for p in paths]
+    shape = geo.shapes(saved)[0]
+    near(shapely.geometry.Polygon(shape.rings[0]).area, 100 * 50, 100 * gap, "the joined rectangle's area")
+    cuts = plot("join-plot", saved)
+    assert len(cuts) == 1 and closed_cut(cuts[0]), cuts
+    near(geo.length(cuts[0]), 300 / MM, 0.1, "the rectangle's cut length (mm)")
+
+    # Cancel joins nothing.
+    cancelled, _ = plexhost("join-cancel", path, ["select all", 'dialog "Plexant Join Path Dialog" click 2',
+                                                  'menu "Plexant Join Path"'])
+    assert open(cancelled).read() == as_saved(path), "cancel changed the drawing"
+
+
 # ---- Clip groups on the plot road ---------------------------------------------------------------------
 
 def clip_group_is_cut_clipped():
@@ -268,7 +371,7 @@ def main():
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
     scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
-                 clip_group_is_cut_clipped]
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths]
     failed = 0
     chosen = [s for s in scenarios if ONLY in (None, s.__name__)]
     assert chosen, f"no scenario {ONLY}"
