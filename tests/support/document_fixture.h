@@ -50,6 +50,30 @@ protected:
         ASSERT_TRUE(standin::ReadSvg(SvgDocument(content), &standin::CurrentDocument(), &error)) << error;
     }
 
+    // Loads the drawing, selects everything and opens a transaction, as the
+    // host does before it sends a menu command; ExpectUnchanged compares the
+    // document with it.
+    void Prepare(const std::string& content) {
+        Load(content);
+        SelectAllInTransaction();
+    }
+    void SelectAllInTransaction() {
+        standin::SelectAll();
+        standin::BeginTransaction();
+        before_ = standin::CurrentDocument().Snapshot();
+    }
+    void ExpectUnchanged() const {
+        std::string difference;
+        EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
+    }
+    // Queues a dialog action written as a plexhost script's dialog line.
+    static void Queue(const std::string& line) {
+        std::string name, error;
+        standin::DialogAction action;
+        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
+        standin::QueueDialogAction(name, action);
+    }
+
     static int LayerCount() {
         int32_t count = 0;
         EXPECT_EQ(sAILayer->CountLayers(&count), 0);
@@ -167,13 +191,13 @@ protected:
         standin::ClearAlerts();
         cautionDialogsBefore_ = CautionDialogs();
     }
-    // The next caution (with a show-again box) is answered OK or Cancel.
-    static void AnswerNextCaution(bool ok) {
+    // The next caution (by default one with a show-again box) is answered OK or Cancel.
+    static void AnswerNextCaution(bool ok, const char* dialog = "Plexant Caution2 Dialog") {
         standin::SetQuestionAnswer(ok);
         standin::DialogAction click;
         click.verb = "click";
         click.item = ok ? 1 : 2;
-        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution2 Dialog", click);
+        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction(dialog, click);
     }
     static bool StoredBool(const char* key, bool* value) {
         const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", key);
@@ -215,6 +239,7 @@ protected:
         }
     }
 
+    standin::Document before_;  // as Prepare left it
     TempFolder userData_{"plexant-doc-test"};
     int cautionDialogsBefore_ = 0;
 };

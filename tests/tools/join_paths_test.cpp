@@ -20,15 +20,9 @@ constexpr double kPageHeight = 400;  // document v = page height - SVG y
 
 class JoinTest : public DocumentTest {
 protected:
+    // The paths on one layer, selected.
     void Prepare(const std::string& content) {
-        Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)" + content + "</g>");
-        standin::SelectAll();
-        standin::BeginTransaction();
-        before_ = standin::CurrentDocument().Snapshot();
-    }
-    void ExpectUnchanged() const {
-        std::string difference;
-        EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
+        DocumentTest::Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)" + content + "</g>");
     }
     // An SVG point "x,y" of a document point.
     static std::string At(hostsdk::RealPoint p) {
@@ -52,8 +46,6 @@ protected:
         }
         return text;
     }
-
-    standin::Document before_;
 };
 
 // The host lists the selection top first and the loop runs from its end, so
@@ -166,26 +158,16 @@ TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
     // Cancel: nothing joined, the tolerance kept.
     Prepare(kPieces);
     const float before = gSettings->joinPathErrRange;
-    standin::DialogAction set;
-    set.verb = "set";
-    set.item = 4;
-    set.text = "0.2 mm";
-    standin::DialogAction cancel;
-    cancel.verb = "click";
-    cancel.item = 2;
-    standin::QueueDialogAction(kJoinPathDialogName, set);
-    standin::QueueDialogAction(kJoinPathDialogName, cancel);
+    Queue(R"("Plexant Join Path Dialog" set 4 "0.2 mm")");
+    Queue(R"("Plexant Join Path Dialog" click 2)");
     EXPECT_EQ(JoinPathsCommand(), UserCanceled);
     ExpectUnchanged();
     EXPECT_EQ(gSettings->joinPathErrRange, before);
 
     // OK with 0.2 mm: the half-point gaps close.
     Prepare(kPieces);
-    standin::DialogAction ok;
-    ok.verb = "click";
-    ok.item = 1;
-    standin::QueueDialogAction(kJoinPathDialogName, set);
-    standin::QueueDialogAction(kJoinPathDialogName, ok);
+    Queue(R"("Plexant Join Path Dialog" set 4 "0.2 mm")");
+    Queue(R"("Plexant Join Path Dialog" click 1)");
     EXPECT_EQ(JoinPathsCommand(), 0);
     EXPECT_EQ(Paths(), "0,20.5 0,0 40,0 40,20 Z");
     EXPECT_NEAR(gSettings->joinPathErrRange, 0.2 * 72 / 25.4, 1e-4);

@@ -26,24 +26,6 @@ constexpr const char* kSquare = R"(<g inkscape:groupmode="layer" inkscape:label=
 
 class FrameTest : public DocumentTest {
 protected:
-    // Loads the drawing, selects everything and opens a transaction, as the
-    // host does before it sends a menu command.
-    void Prepare(const std::string& content) {
-        Load(content);
-        standin::SelectAll();
-        standin::BeginTransaction();
-        before_ = standin::CurrentDocument().Snapshot();
-    }
-    static void Queue(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
-        standin::QueueDialogAction(name, action);
-    }
-    void ExpectUnchanged() const {
-        std::string difference;
-        EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
-    }
     // The frame layer's paths.
     std::vector<hostsdk::ArtHandle> FramePaths(const char* title) {
         for (int i = 0; i < LayerCount(); ++i)
@@ -57,8 +39,6 @@ protected:
             if (item.id == id) return &item;
         return nullptr;
     }
-
-    standin::Document before_;
 };
 
 TEST_F(FrameTest, OverlapRemovalRefusesTransparencyAndImagesAndChangesNothing) {

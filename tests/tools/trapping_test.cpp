@@ -32,13 +32,7 @@ protected:
     void Prepare(const std::string& content, int16_t model = hostsdk::kDocumentRGBModel) {
         Load(content);
         ASSERT_EQ(sAIDocument->SetDocumentColorModel(model), 0);
-        standin::SelectAll();
-        standin::BeginTransaction();
-        before_ = standin::CurrentDocument().Snapshot();
-    }
-    void ExpectUnchanged() const {
-        std::string difference;
-        EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
+        SelectAllInTransaction();
     }
     static int16_t ColorModel() {
         int16_t model = -1;
@@ -60,15 +54,7 @@ protected:
     }
     static hostsdk::RGBColorValue Fill(hostsdk::ArtHandle art) { return Style(art).fill.color.rgb; }
     // The next OK/Cancel caution is answered.
-    static void AnswerNextQuestion(bool ok) {
-        standin::SetQuestionAnswer(ok);
-        standin::DialogAction click;
-        click.verb = "click";
-        click.item = ok ? 1 : 2;
-        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution Dialog", click);
-    }
-
-    standin::Document before_;
+    static void AnswerNextQuestion(bool ok) { AnswerNextCaution(ok, "Plexant Caution Dialog"); }
 };
 
 TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
@@ -124,10 +110,7 @@ TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
 
     // The dialog cancelled.
     Prepare(kThreeSquares);
-    standin::DialogAction cancel;
-    cancel.verb = "click";
-    cancel.item = 2;
-    standin::QueueDialogAction(kTrappingDialogName, cancel);
+    Queue("\"Plexant Trapping Dialog\" click 2");
     EXPECT_EQ(TrappingCommand(), UserCanceled);
     ExpectUnchanged();
 }
@@ -258,16 +241,9 @@ TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(kThreeSquares);
-        standin::DialogAction drag;
-        drag.verb = "drag";
-        drag.item = 5;
-        drag.from = {50, c.pressedRow * kRow + kRow / 2};
-        drag.to = {50, c.releaseV};
-        standin::QueueDialogAction(kTrappingDialogName, drag);
-        standin::DialogAction ok;
-        ok.verb = "click";
-        ok.item = 1;
-        standin::QueueDialogAction(kTrappingDialogName, ok);
+        Queue("\"Plexant Trapping Dialog\" drag 5 50 " + std::to_string(c.pressedRow * kRow + kRow / 2) + " 50 " +
+              std::to_string(c.releaseV));
+        Queue("\"Plexant Trapping Dialog\" click 1");
         ASSERT_EQ(TrappingCommand(), 0);
         std::string stacked;
         for (hostsdk::ArtHandle piece : TrappedPieces()) {
