@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dialog_model.h"
+#include "standin_host.h"
 
 namespace standin {
 namespace detail {
@@ -360,7 +361,10 @@ void ItemScreenToLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* r) {
 void ItemInvalidate(hostsdk::ItemRef ref) {
     if (DmItem* item = ToItem(ref)) ++item->invalidations;
 }
-void ItemUpdate(hostsdk::ItemRef) {}
+// Draws the item at once, as the screen would show it (into the draw log).
+void ItemUpdate(hostsdk::ItemRef ref) {
+    if (DmItem* item = ToItem(ref); item != nullptr && item->drawProc != nullptr) RenderItem(ref);
+}
 int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
     DmItem* item = ToItem(ref);
     if (item == nullptr) return 0;

@@ -254,6 +254,33 @@ TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
     }
 }
 
+// The drag marker is drawn in invert mode, so each drawing is erased by drawing
+// it again: a frame one row high centred on the pointer and a double line at
+// the drop boundary, in the list's coordinates.
+TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
+    Prepare(kThreeSquares);
+    Queue(R"("Plexant Trapping Dialog" drag 5 50 9 50 33)");  // row 0 to 1.75 rows below
+    Queue(R"("Plexant Trapping Dialog" click 1)");
+    standin::ClearDrawLog();
+    ASSERT_EQ(TrappingCommand(), 0);
+    std::vector<std::string> marker;
+    for (const std::string& line : standin::DrawLog())
+        if (line.rfind("mode", 0) == 0 || line.rfind("framerect", 0) == 0 || line.rfind("line", 0) == 0)
+            marker.push_back(line);
+    const std::string atPress[] = {"framerect 4,0,221,19", "line 4,-1 221,-1", "line 4,1 221,1"};
+    const std::string atRelease[] = {"framerect 4,24,221,43", "line 4,37 221,37", "line 4,39 221,39"};
+    std::vector<std::string> expected{"mode 1"};
+    expected.insert(expected.end(), std::begin(atPress), std::end(atPress));  // the drag starts
+    expected.insert(expected.end(), {"mode 0", "mode 1"});
+    expected.insert(expected.end(), std::begin(atPress), std::end(atPress));  // erased
+    expected.insert(expected.end(), std::begin(atRelease), std::end(atRelease));
+    expected.insert(expected.end(), {"mode 0", "mode 1"});
+    expected.insert(expected.end(), std::begin(atRelease), std::end(atRelease));  // erased at the drop
+    expected.push_back("mode 0");
+    EXPECT_EQ(marker, expected);
+}
+
 // Every host failure is rolled back, the colour model put back, no art set left.
 TEST_F(TrapTest, HostFailuresRollTrappingBack) {
     if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
