@@ -24,7 +24,7 @@
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
+#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {
@@ -33,7 +33,6 @@ using hostsdk::ArtHandle;
 using hostsdk::LayerHandle;
 
 constexpr const char* kWeedTag = "OrventoPlexantWeedTag";
-constexpr const char* kExtractFrameTag = "OrventoPlexantExtractFrameTag";
 
 constexpr int32_t kOpenPathCaution = 6;
 constexpr int32_t kLineWidthCaution = 7;
@@ -69,27 +68,6 @@ void CopyCut(char* field, size_t size, const char* text) {
 
 void TestCancel() {
     if (IsProgressCancelled()) RaiseIfError(UserCanceled);
-}
-
-// The art of an art set filled by `fill`, the set disposed before any raise.
-template <class Fill>
-std::vector<ArtHandle> ArtOfSet(Fill&& fill) {
-    hostsdk::ArtSetHandle set = nullptr;
-    std::vector<ArtHandle> art;
-    RaiseIfError(sAIArtSet->NewArtSet(&set));
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(fill(set));
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle one = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &one));
-            art.push_back(one);
-        }
-    });
-    sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return art;
 }
 
 std::vector<ArtHandle> MatchingArt(int32_t whichAttr, int32_t attr) {
@@ -613,7 +591,7 @@ int32_t AnalyzeArtwork() {
         if (gSettings->dispLayerOnly == 0) RaiseIfError(ShowAllLayers());
 
         RaiseIfError(ExpandArtStyles(selectedOnly));
-        for (int32_t expanded = 1; expanded != 0;) RaiseIfError(ExpandPluginAndSymbolArt(selectedOnly, &expanded));
+        RaiseIfError(ExpandPluginAndSymbolArtFully(selectedOnly));
         RaiseIfError(ExpandArtStyles(selectedOnly));
         RaiseIfError(ConvertTextToOutlines(selectedOnly));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(selectedOnly));

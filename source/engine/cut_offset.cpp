@@ -32,7 +32,6 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
 constexpr double kPointsPerMm = 2.834645669291339;
-constexpr const char* kRoundJoinKey = "<kRoundJoinType>";
 // NearestAnchor answers this distance when no anchor is nearer.
 constexpr float kNoNearerAnchor = 10000.0f;
 

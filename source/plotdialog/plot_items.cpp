@@ -7,30 +7,6 @@
 
 namespace plexant {
 
-void ShowItem(hostsdk::ItemRef item, bool show) {
-    if (item != nullptr) sADMItem->ItemShow(item, show ? 1 : 0);
-}
-
-void EnableItem(hostsdk::ItemRef item, bool enable) {
-    if (item != nullptr) sADMItem->ItemEnable(item, enable ? 1 : 0);
-}
-
-void SetItemBool(hostsdk::ItemRef item, int32_t value) {
-    if (item != nullptr) sADMItem->ItemSetBooleanValue(item, value != 0 ? 1 : 0);
-}
-
-void SetItemInt(hostsdk::ItemRef item, int32_t value) {
-    if (item != nullptr) sADMItem->ItemSetIntValue(item, value);
-}
-
-void SetItemNotify(hostsdk::ItemRef item, hostsdk::ItemNotifyProc proc) {
-    if (item != nullptr) sADMItem->ItemSetNotifyProc(item, proc);
-}
-
-int32_t ItemBool(hostsdk::ItemRef item) {
-    return item != nullptr && sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0;
-}
-
 void SetSpinItemFloat(hostsdk::ItemRef item, float value) {
     if (item == nullptr || gSettings->nothingIncluded != 0) return;
     sADMItem->ItemSetFloatValue(item, value);
@@ -48,10 +24,6 @@ hostsdk::ItemRef PlotItem(int32_t id) {
 
 void NotifyPlotItem(int32_t id) {
     if (hostsdk::ItemRef item = PlotItem(id)) sADMItem->ItemNotify(item, nullptr);
-}
-
-bool IsUserChange(hostsdk::NotifierRef notifier) {
-    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
 }
 
 }  // namespace plexant

@@ -6,7 +6,7 @@
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
+#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {
@@ -181,6 +181,33 @@ int32_t NotifySelectionChanged() {
     // Start-up refuses hosts older than those that update the view themselves
     // on request, so the document view update is all that is needed.
     return Checked([] { RaiseIfError(sAIDocument->RedrawDocument()); });
+}
+
+std::vector<ArtHandle> ArtInSet(ArtSetHandle set) {
+    std::vector<ArtHandle> art;
+    int32_t count = 0;
+    RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+    for (int32_t i = 0; i < count; ++i) {
+        ArtHandle one = nullptr;
+        RaiseIfError(sAIArtSet->IndexArtSet(set, i, &one));
+        art.push_back(one);
+    }
+    return art;
+}
+
+std::vector<ArtHandle> SelectedArt() {
+    return ArtOfSet([](ArtSetHandle set) { return sAIArtSet->SelectedArtSet(set); });
+}
+
+std::vector<ArtHandle> ArtOfTypes(std::initializer_list<int16_t> types, int32_t selectedOnly) {
+    std::vector<hostsdk::MatchingArtSpec> specs;
+    for (int16_t type : types) {
+        specs.push_back(selectedOnly != 0 ? hostsdk::MatchingArtSpec{type, hostsdk::kArtSelected, hostsdk::kArtSelected}
+                                          : hostsdk::MatchingArtSpec{type, 0, 0});
+    }
+    return ArtOfSet([&](ArtSetHandle set) {
+        return sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set);
+    });
 }
 
 // ---- Trees and lists ---------------------------------------------------------------------

@@ -8,9 +8,12 @@
 // to the caller, who disposes it with DisposeArtSet.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "hostsdk/hostsdk.h"
 #include "shell/error_frames.h"
+#include "shell/suites.h"
 
 namespace plexant {
 
@@ -23,6 +26,14 @@ struct ArtList {
 hostsdk::ArtHandle ArtListAt(const ArtList& list, int32_t index);  // null outside 0..count-1
 int32_t AppendToArtList(ArtList* list, hostsdk::ArtHandle art);
 void FreeArtList(ArtList* list);
+// An art list freed when the scope ends.
+struct ScopedArtList {
+    ArtList list;
+    ScopedArtList() = default;
+    ScopedArtList(const ScopedArtList&) = delete;
+    ScopedArtList& operator=(const ScopedArtList&) = delete;
+    ~ScopedArtList() { FreeArtList(&list); }
+};
 
 // The host's current selection as a new set, and its size.
 int32_t GetSelectedArtSet(hostsdk::ArtSetHandle* set, int32_t* count);
@@ -41,6 +52,39 @@ int32_t DisposeArtSet(hostsdk::ArtSetHandle* set);
 int32_t DeselectAll();
 // Tells the host the selection changed: its document view is updated.
 int32_t NotifySelectionChanged();
+
+// An art set disposed when the scope ends (the caller fills `set`).
+struct ScopedArtSet {
+    hostsdk::ArtSetHandle set = nullptr;
+    ScopedArtSet() = default;
+    ScopedArtSet(const ScopedArtSet&) = delete;
+    ScopedArtSet& operator=(const ScopedArtSet&) = delete;
+    ~ScopedArtSet() {
+        if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
+    }
+};
+
+// The members of a set, in set order.
+std::vector<hostsdk::ArtHandle> ArtInSet(hostsdk::ArtSetHandle set);
+// The art of a new set that fill(set) fills (answering the host's code), in
+// set order; the set is disposed before any failure is raised.
+template <class Fill>
+std::vector<hostsdk::ArtHandle> ArtOfSet(Fill&& fill) {
+    hostsdk::ArtSetHandle set = nullptr;
+    std::vector<hostsdk::ArtHandle> art;
+    RaiseIfError(sAIArtSet->NewArtSet(&set));
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(fill(set));
+        art = ArtInSet(set);
+    });
+    sAIArtSet->DisposeArtSet(&set);
+    RaiseIfError(code);
+    return art;
+}
+// The selected art, in the host's selection order.
+std::vector<hostsdk::ArtHandle> SelectedArt();
+// Art of any of the types (kAnyArt: every type), selected only or all, in walk order.
+std::vector<hostsdk::ArtHandle> ArtOfTypes(std::initializer_list<int16_t> types, int32_t selectedOnly);
 
 // One step of a depth-first pre-order walk of the tree below root: from root
 // its first child; otherwise the art's first child, else its next sibling,

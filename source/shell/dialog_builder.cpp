@@ -86,6 +86,40 @@ const DialogItemRow kAngleHelpRows[] = {
     kEndRow,
 };
 
+// Trapping: the trap width and the colours from top to bottom; item 6 draws
+// the drag marker.
+const DialogItemRow kTrappingRows[] = {
+    {1, 130, 240, 85, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 25, 240, 85, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 10, 14, 115, 16, kTextStaticType, 0, "<kTrappingSizeText>", 2, 0},
+    {4, 130, 10, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {5, 10, 50, 220, 180, hostsdk::kListBoxType, 0, "", 0, 0},
+    {6, 1, 1, 1, 1, hostsdk::kUserType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Join paths: the tolerance.
+const DialogItemRow kJoinPathRows[] = {
+    {1, 170, 80, 90, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 60, 80, 90, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 10, 24, 130, 16, kTextStaticType, 0, "<kJoinPathErrRangeText>", 2, 0},
+    {4, 150, 23, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The extract frame's offset, line join and miter limit.
+const DialogItemRow kExtractFrameRows[] = {
+    {1, 190, 13, 80, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 190, 43, 80, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 95, 14, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {4, 95, 43, 80, 20, hostsdk::kPopupListType, 0, "", 0, 0},
+    {5, 95, 74, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {6, 5, 15, 85, 16, kTextStaticType, 0, "<kExtractFrameOffsetText>", 2, 0},
+    {7, 5, 45, 85, 16, kTextStaticType, 0, "<kExtractFrameJoinsText>", 2, 0},
+    {8, 5, 75, 85, 16, kTextStaticType, 0, "<kExtractFrameMiterLimitText>", 2, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -101,7 +135,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {785, 557, "<kToolSetupDlgCaption>", nullptr},      // 8
     {450, 120, "<kMediaMakeDlgCaption>", nullptr},      // 9
     {205, 78, "<kLauncherDlgCaption>", nullptr},        // 10
-    {240, 270, "<kTrappingDlgCaption>", nullptr},       // 11
+    {240, 270, "<kTrappingDlgCaption>", kTrappingRows},  // 11
     {650, 408, "<kPlotParamsDlgCaption>", nullptr},     // 12
     {794, 534, "<kCutPreviewDlgCaption>", nullptr},     // 13
     {360, 368, "<kTomboDlgCaption>", nullptr},          // 14
@@ -121,9 +155,9 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {510, 262, "Plexant Update", nullptr},              // 28: built by no dialog
     {794, 534, "<kDylOutputDlgCaption>", nullptr},      // 29
     {308, 167, "<kClampPressDlgCaption>", nullptr},     // 30
-    {280, 117, "<kJoinPathDlgCaption>", nullptr},       // 31
+    {280, 117, "<kJoinPathDlgCaption>", kJoinPathRows},  // 31
     {320, 180, "<kIntroDlgCaption>", nullptr},          // 32
-    {287, 112, "<kExtractFrameDlgCaption>", nullptr},   // 33
+    {287, 112, "<kExtractFrameDlgCaption>", kExtractFrameRows},  // 33
     {470, 267, "<kLLHelpDlgCaption>", kLimitHelpRows},  // 34
     {470, 437, "<kLAHelpDlgCaption>", kAngleHelpRows},  // 35
 };

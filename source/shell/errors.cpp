@@ -172,8 +172,6 @@ bool CautionText(int32_t number, char* text) {
     return true;
 }
 
-bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
-
 // Without the host's dialog manager (the builds whose own dialogs are still
 // to come) the cautions fall back to the host's alerts.
 bool AskByAlert(const char* text) {
@@ -244,6 +242,8 @@ int32_t RunCaution(const char* name, int32_t resource, hostsdk::DialogInitProc i
 }
 
 }  // namespace
+
+bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
 
 const char* ErrorMessageKey(int32_t code) {
     for (const ErrorRow& row : kErrorTable)

@@ -83,6 +83,10 @@ void ReportUnlessCanceled(int32_t code);
 // The same message without the settings dialog.
 void ShowErrorMessage(int32_t code);
 
+// The dialog manager's suites are there, so that modal dialogs can run
+// (the builds whose own dialog manager is still to come have none).
+bool HaveDialogs();
+
 // The numbered cautions, each a modal dialog; a number without a row shows
 // nothing (and the questions answer false). A dialog closed any other way
 // than by OK answers as Cancel.

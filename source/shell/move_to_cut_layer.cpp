@@ -12,7 +12,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
+#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {

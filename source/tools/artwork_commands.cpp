@@ -1,14 +1,11 @@
-// The artwork tools' menu commands. Not part of this build yet: each says so.
+// The artwork tools' menu commands not part of this build yet: each says so.
+// The others live in their tools' own files.
 #include "tools/artwork_commands.h"
 
 #include "shell/not_available.h"
 
 namespace plexant {
 
-int32_t OverlapCommand() { return ShowNotAvailable(); }
-int32_t TrappingCommand() { return ShowNotAvailable(); }
-int32_t ExtractFrameCommand() { return ShowNotAvailable(); }
-int32_t JoinPathsCommand() { return ShowNotAvailable(); }
 int32_t WeedToolCommand() { return ShowNotAvailable(); }
 int32_t WeedRemoveCommand() { return ShowNotAvailable(); }
 int32_t ShadowCommand() { return ShowNotAvailable(); }

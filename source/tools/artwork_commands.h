@@ -1,4 +1,5 @@
-// The artwork tools' menu commands.
+// The artwork tools' menu commands, as the menu dispatcher runs them. Each
+// reports its own failures and answers the code it ended with.
 #pragma once
 #include <cstdint>
 

@@ -1,35 +1,35 @@
-// Art operations run through the host. Each opens its own error frame, takes
-// the art it works on as a snapshot (an art set, disposed on every path out)
-// and tests every art for validity before it touches it, since an earlier
-// step of the same pass may have disposed it.
+// Geometry the host does on the selection. Each operation opens its own
+// catch point; art sets taken for the selection bracket are disposed on
+// every path out (KeepSelectionAround).
 #include "tools/host_art_operations.h"
 
-#include <cstdio>
 #include <cstring>
-#include <initializer_list>
-#include <vector>
 
 #include "engine/path_geometry.h"
 #include "shell/art_access.h"
+#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/settings_block.h"
 #include "shell/suites.h"
 
 namespace plexant {
 namespace {
 
 using hostsdk::ArtHandle;
-using hostsdk::LayerHandle;
-
-// Expand flags: plug-in art, symbol instances, with the host's progress.
-constexpr int32_t kExpandFlags = 0x8041;
-constexpr int32_t kExpandSteps = 255;
 
 // Dialog status the offset action is played with.
 constexpr int32_t kActionDialogStatus = 3;
 
-// Width of a numbered layer title, terminator included.
-constexpr size_t kNumberedTitleWidth = 256;
+// The thinnest stroke the host's outline command is given (single precision).
+constexpr float kThinnestOutlinedStroke = 0.01f;
+
+// The host's outline-stroke command: its menu item by host generation.
+#if PLEXANT_HOST_VERSION >= 14
+constexpr const char* kOutlineStrokeItem = "OffsetPath v22";
+#else
+constexpr const char* kOutlineStrokeItem = "OffsetPath2";
+#endif
 
 // Four-character keys of the offset action's parameters.
 constexpr uint32_t Key(const char (&text)[5]) {
@@ -39,161 +39,30 @@ constexpr uint32_t Key(const char (&text)[5]) {
            static_cast<uint32_t>(static_cast<unsigned char>(text[3]));
 }
 
-// A snapshot of art from an art set, the set disposed when the snapshot ends.
-class ArtSnapshot {
-public:
-    ArtSnapshot() { RaiseIfError(sAIArtSet->NewArtSet(&set_)); }
-    ~ArtSnapshot() {
-        if (set_ != nullptr) sAIArtSet->DisposeArtSet(&set_);
-    }
-    ArtSnapshot(const ArtSnapshot&) = delete;
-    ArtSnapshot& operator=(const ArtSnapshot&) = delete;
-
-    // Art of any of the types, selected only or all.
-    void Match(std::initializer_list<int16_t> types, int32_t selectedOnly) {
-        std::vector<hostsdk::MatchingArtSpec> specs;
-        for (int16_t type : types) {
-            specs.push_back(selectedOnly != 0 ? hostsdk::MatchingArtSpec{type, hostsdk::kArtSelected,
-                                                                         hostsdk::kArtSelected}
-                                              : hostsdk::MatchingArtSpec{type, 0, 0});
-        }
-        RaiseIfError(sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set_));
-        Read();
-    }
-    void Selected() {
-        RaiseIfError(sAIArtSet->SelectedArtSet(set_));
-        Read();
-    }
-    const std::vector<ArtHandle>& art() const { return art_; }
-
-private:
-    void Read() {
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set_, &count));
-        art_.clear();
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set_, i, &art));
-            art_.push_back(art);
-        }
-    }
-
-    hostsdk::ArtSetHandle set_ = nullptr;
-    std::vector<ArtHandle> art_;
+// The suite's effects in its order, by operation number.
+constexpr hostsdk::PathfinderEffect hostsdk::AIPathfinderSuite::*kEffects[hostsdk::kPathfinderEffectCount] = {
+    &hostsdk::AIPathfinderSuite::DoUniteEffect,          &hostsdk::AIPathfinderSuite::DoIntersectEffect,
+    &hostsdk::AIPathfinderSuite::DoExcludeEffect,        &hostsdk::AIPathfinderSuite::DoBackMinusFrontEffect,
+    &hostsdk::AIPathfinderSuite::DoFrontMinusBackEffect, &hostsdk::AIPathfinderSuite::DoDivideEffect,
+    &hostsdk::AIPathfinderSuite::DoOutlineEffect,        &hostsdk::AIPathfinderSuite::DoTrimEffect,
+    &hostsdk::AIPathfinderSuite::DoMergeEffect,          &hostsdk::AIPathfinderSuite::DoCropEffect,
+    &hostsdk::AIPathfinderSuite::DoHardMixEffect,        &hostsdk::AIPathfinderSuite::DoSoftMixEffect,
+    &hostsdk::AIPathfinderSuite::DoTrapEffect,
 };
 
-// The art below root in depth-first paint order, root excluded.
-std::vector<ArtHandle> ArtBelow(ArtHandle root) {
-    // Depth first: each art followed by what lies inside it.
-    std::vector<ArtHandle> below;
-    std::vector<ArtHandle> stack{root};
-    while (!stack.empty()) {
-        ArtHandle art = stack.back();
-        stack.pop_back();
-        if (art != root) below.push_back(art);
-        std::vector<ArtHandle> children;
-        for (ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child)) {
-            children.push_back(child);
-        }
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-    return below;
-}
-
-void SetAttrOnTree(ArtHandle root, int32_t mask, int32_t value) {
-    RaiseIfError(sAIArt->SetArtUserAttr(root, mask, value));
-    for (ArtHandle art : ArtBelow(root)) RaiseIfError(sAIArt->SetArtUserAttr(art, mask, value));
-}
-
-bool GroupClipped(ArtHandle group) {
-    bool clipped = false;
-    RaiseIfError(sAIGroup->GetGroupClipped(group, &clipped));
-    return clipped;
-}
-
-// Stand-in for the host's merge of the selection, which applies clipping.
-// The host's pathfinder is not reached from here: a clip group that would
-// need it ends the preparation with a clear error rather than be cut
-// unclipped.
-void MergeSelectedClipGroup() { RaiseIfError(FunctionNotSupport); }
-
-// Pass 1: only the outermost clipping of each clip group stays.
-void ReleaseNestedClipping(int32_t selectedOnly) {
-    ArtSnapshot groups;
-    groups.Match({hostsdk::kGroupArt}, selectedOnly);
-    for (ArtHandle group : groups.art()) {
-        if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
-        bool releasing = false;
-        for (ArtHandle art : ArtBelow(group)) {
-            const int16_t type = ArtTypeOf(art);
-            if (type == hostsdk::kGroupArt && GroupClipped(art)) {
-                RaiseIfError(sAIGroup->SetGroupClipped(art, false));
-                releasing = true;
-            } else if (releasing && type == hostsdk::kPathArt) {
-                hostsdk::PathStyle style{};
-                RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
-                if (style.clip) {
-                    style.clip = false;
-                    RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
-                }
-            }
-        }
-    }
-}
-
-// Pass 2: the visible paint of a clipping path survives outside its group.
-void SplitPaintedClippingPaths(int32_t selectedOnly) {
-    ArtSnapshot paths;
-    paths.Match({hostsdk::kPathArt}, selectedOnly);
-    for (ArtHandle path : paths.art()) {
-        if (!sAIArt->ValidArt(path) || !IsArtVisible(path)) continue;
-        hostsdk::PathStyle style{};
-        RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
-        if (!style.clip || (!style.fillPaint && !style.strokePaint)) continue;
-        ArtHandle parent = ParentOf(path);
-        if (parent == nullptr) continue;
-        if (style.fillPaint) {
-            ArtHandle copy = nullptr;
-            RaiseIfError(sAIArt->DuplicateArt(path, hostsdk::kPlaceBelow, parent, &copy));
-            hostsdk::PathStyle fill = style;
-            fill.strokePaint = false;
-            fill.clip = false;
-            RaiseIfError(sAIPathStyle->SetPathStyle(copy, &fill));
-        }
-        if (style.strokePaint) {
-            ArtHandle copy = nullptr;
-            RaiseIfError(sAIArt->DuplicateArt(path, hostsdk::kPlaceAbove, parent, &copy));
-            hostsdk::PathStyle stroke = style;
-            stroke.fillPaint = false;
-            stroke.clip = false;
-            RaiseIfError(sAIPathStyle->SetPathStyle(copy, &stroke));
-        }
-        style.fillPaint = false;
-        style.strokePaint = false;
-        RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
-    }
-}
-
-// Pass 3: redundant nesting removed and clip groups resolved.
-void FlattenGroups(int32_t selectedOnly) {
-    ArtSnapshot groups;
-    groups.Match({hostsdk::kGroupArt}, selectedOnly);
-    for (ArtHandle group : groups.art()) {
-        if (!sAIArt->ValidArt(group) || !IsArtVisible(group)) continue;
-        ArtHandle parent = ParentOf(group);
-        ArtHandle first = FirstChildOf(group);
-        if (parent != nullptr && first == nullptr) continue;
-        if (parent != nullptr && NextSiblingOf(first) == nullptr && ArtTypeOf(first) == hostsdk::kGroupArt &&
-            !GroupClipped(first)) {
-            RaiseIfError(sAIArt->ReorderArt(first, hostsdk::kPlaceAbove, group));
-            RaiseIfError(sAIArt->DisposeArt(group));
-            continue;
-        }
-        if (GroupClipped(group)) MergeSelectedClipGroup();
-    }
+// The effect on the selection inside the selection bracket.
+int32_t RunBracketed(int32_t operation) {
+    return CatchErrors([operation] {
+        RaiseIfError(WithSelectionKept([operation] { RaiseIfError(RunPathfinderWithOptions(operation)); }));
+    });
 }
 
 }  // namespace
+
+bool IsJoinTypeKey(const char* key) {
+    return key != nullptr && (std::strcmp(key, kMiterJoinKey) == 0 || std::strcmp(key, kRoundJoinKey) == 0 ||
+                              std::strcmp(key, kBevelJoinKey) == 0);
+}
 
 hostsdk::MessageData NewHostMessageHeader() { return hostsdk::MessageData{0, nullptr, nullptr, nullptr}; }
 
@@ -223,130 +92,22 @@ int32_t InvokeHostMenuCommand(const char* name, const char* caller, const char* 
     });
 }
 
-int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, LayerHandle* layer) {
-    return CatchErrors([&] {
-        if (layer != nullptr) *layer = nullptr;
-        if (baseTitle == nullptr || layer == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-        // Every title in use, sublayers included.
-        std::vector<std::vector<char>> titles;
-        std::vector<LayerHandle> pending;
-        int32_t count = 0;
-        RaiseIfError(sAILayer->CountLayers(&count));
-        for (int32_t i = 0; i < count; ++i) {
-            LayerHandle top = nullptr;
-            RaiseIfError(sAILayer->GetNthLayer(i, &top));
-            pending.push_back(top);
-        }
-        while (!pending.empty()) {
-            LayerHandle current = pending.back();
-            pending.pop_back();
-            std::vector<char> title(kNumberedTitleWidth, '\0');
-            RaiseIfError(sAILayer->GetLayerTitle(current, title.data(), title.size()));
-            titles.push_back(std::move(title));
-            LayerHandle child = nullptr;
-            RaiseIfError(sAILayer->GetLayerFirstChild(current, &child));
-            while (child != nullptr) {
-                pending.push_back(child);
-                RaiseIfError(sAILayer->GetNextLayer(child, &child));
+int32_t OutlineSelectedStrokes() {
+    return CatchErrors([] {
+        RaiseIfError(WithSelectionKept([] {
+            for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) {
+                hostsdk::PathStyle style{};
+                RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
+                if (!style.strokePaint || !(style.stroke.width < kThinnestOutlinedStroke)) continue;
+                style.stroke.width = kThinnestOutlinedStroke;
+                RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
             }
-        }
-        char candidate[kNumberedTitleWidth];
-        for (int n = 1;; ++n) {
-            std::snprintf(candidate, sizeof candidate, "%s%d", baseTitle, n);
-            bool used = false;
-            for (const auto& title : titles) used = used || std::strcmp(title.data(), candidate) == 0;
-            if (!used) break;
-        }
-        LayerHandle made = nullptr;
-        RaiseIfError(sAILayer->InsertLayer(nullptr, aboveAll != 0 ? hostsdk::kPlaceAboveAll : hostsdk::kPlaceBelowAll,
-                                           &made));
-        RaiseIfError(sAILayer->SetLayerTitle(made, candidate));
-        RaiseIfError(sAILayer->SetLayerVisible(made, true));
-        RaiseIfError(sAILayer->SetLayerPrintable(made, false));
-        *layer = made;
+            RaiseIfError(InvokeHostMenuCommand(kOutlineStrokeItem, hostsdk::kCallerMenu, hostsdk::kSelectorGo));
+        }));
+#if PLEXANT_HOST_VERSION >= 11
+        for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) RaiseIfError(sAIBlendStyle->SetIsolated(path, false));
+#endif
     });
-}
-
-int32_t ExpandArtStyles(int32_t selectedOnly) {
-    return CatchErrors([&] {
-        ArtSnapshot all;
-        all.Match({hostsdk::kAnyArt}, selectedOnly);
-        for (ArtHandle art : all.art()) {
-            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
-            int16_t mode = hostsdk::kNormalBlendMode;
-            RaiseIfError(sAIBlendStyle->GetBlendingMode(art, &mode));
-            if (mode != hostsdk::kNormalBlendMode)
-                RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
-            hostsdk::ArtStyleHandle style = nullptr;
-            RaiseIfError(sAIArtStyle->GetArtStyle(art, &style));
-            if (style != nullptr) sAIArtStyle->ExpandArtStyle(art);  // a failed expansion leaves the art as it is
-        }
-    });
-}
-
-int32_t ExpandPluginAndSymbolArt(int32_t selectedOnly, int32_t* count) {
-    if (count != nullptr) *count = 0;
-    return CatchErrors([&] {
-        if (count == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-        ArtSnapshot found;
-        found.Match({hostsdk::kPluginArt, hostsdk::kSymbolArt}, selectedOnly);
-        for (ArtHandle art : found.art()) {
-            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
-            ArtHandle target = art;
-            if (ArtTypeOf(art) == hostsdk::kPluginArt) {
-                ArtHandle edit = nullptr;
-                ArtHandle result = nullptr;
-                RaiseIfError(sAIPluginGroup->GetPluginArtEditArt(art, &edit));
-                if (edit != nullptr) SetAttrOnTree(edit, hostsdk::kArtLocked, 0);
-                RaiseIfError(sAIPluginGroup->GetPluginArtResultArt(art, &result));
-                if (result != nullptr) SetAttrOnTree(result, hostsdk::kArtLocked, 0);
-            } else {
-                ArtHandle inserted = nullptr;
-                RaiseIfError(sAISymbol->BreakLinkToSymbol(art, &inserted));
-                RaiseIfError(sAIArt->DisposeArt(art));
-                SetAttrOnTree(inserted, hostsdk::kArtLocked, 0);
-                target = inserted;
-            }
-            RaiseIfError(sAIExpand->Expand(target, kExpandFlags, kExpandSteps));
-            ++*count;
-        }
-    });
-}
-
-int32_t ConvertTextToOutlines(int32_t selectedOnly) {
-    return CatchErrors([&] {
-        ArtSnapshot texts;
-        texts.Match({hostsdk::kTextArt, hostsdk::kLegacyTextArt}, selectedOnly);
-        for (ArtHandle art : texts.art()) {
-            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
-            ArtHandle frame = art;
-            if (ArtTypeOf(art) == hostsdk::kLegacyTextArt)
-                RaiseIfError(sAILegacyTextConversion->ConvertToNative(art, &frame));
-            ArtHandle outline = nullptr;
-            RaiseIfError(sAITextFrame->CreateOutline(frame, &outline));
-            RaiseIfError(sAIArt->DisposeArt(frame));
-            SetAttrOnTree(outline, hostsdk::kArtSelected, selectedOnly != 0 ? hostsdk::kArtSelected : 0);
-        }
-    });
-}
-
-int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly) {
-    return CatchErrors([&] {
-        ReleaseNestedClipping(selectedOnly);
-        SplitPaintedClippingPaths(selectedOnly);
-        FlattenGroups(selectedOnly);
-    });
-}
-
-bool IsArtVisible(ArtHandle art) {
-    const LayerHandle layer = LayerOf(art);
-    bool visible = false;
-    RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
-    if (!visible) return false;
-    for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
-        if (UserAttrOf(current, hostsdk::kArtHidden) != 0) return false;
-    }
-    return true;
 }
 
 int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
@@ -355,9 +116,7 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
         if (offset == 0.0f) offset = 0.001f;
         // A path the offset would collapse is not handed to the host.
         const float magnitude = offset < 0 ? -offset : offset;
-        ArtSnapshot paths;
-        paths.Match({hostsdk::kPathArt}, 1);
-        for (ArtHandle path : paths.art()) {
+        for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) {
             if (!sAIArt->ValidArt(path)) continue;
             const bool clockwise = IsClockwise(path);
             if (!((offset > 0 && !clockwise) || (offset < 0 && clockwise))) continue;
@@ -367,8 +126,8 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
                 RaiseIfError(sAIArt->DisposeArt(path));
         }
         int32_t join = 1;
-        if (joinKey != nullptr && std::strcmp(joinKey, "<kMiterJoinType>") == 0) join = 2;
-        if (joinKey != nullptr && std::strcmp(joinKey, "<kRoundJoinType>") == 0) join = 0;
+        if (joinKey != nullptr && std::strcmp(joinKey, kMiterJoinKey) == 0) join = 2;
+        if (joinKey != nullptr && std::strcmp(joinKey, kRoundJoinKey) == 0) join = 0;
         hostsdk::ActionParameters parameters{};
         parameters.count = 3;
         parameters.values[0] = {Key("ofst"), hostsdk::kActionRealValue, offset, 0};
@@ -377,5 +136,49 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
         RaiseIfError(sAIActionManager->PlayActionEvent("ai_plugin_offset", kActionDialogStatus, &parameters));
     });
 }
+
+
+hostsdk::PathfinderData PathfinderOptions() {
+    hostsdk::PathfinderData data{};
+    data.precision = 10.0f;
+    data.removeRedundantPoints = 1;
+    data.secondOption = 1;
+    data.softMixRatio = 0.5f;
+    data.trapConvertCustom = 1;
+    data.trapThickness = gSettings != nullptr ? gSettings->trapSize : 0.0f;
+    data.trapAspect = 1.0f;
+    data.trapTintReduction = 0.4f;
+    data.trapMaxTint = 1.0f;
+    data.trapTintTolerance = 0.05f;
+    data.trapReverse = 0;
+    data.artList = nullptr;
+    data.artCount = 0;
+    return data;
+}
+
+int32_t RunPathfinderWithOptions(int32_t operation) {
+    hostsdk::PathfinderData data = PathfinderOptions();
+    return RunPathfinderEffect(operation, &data);
+}
+
+int32_t RunPathfinderEffect(int32_t operation, hostsdk::PathfinderData* data) {
+    // Operation numbers are ours: another one is a mistake, not a request to do nothing.
+    if (operation < 0 || operation >= hostsdk::kPathfinderEffectCount || data == nullptr) return UnknownError;
+    if (sAIPathfinder == nullptr || sAIPathfinder->*kEffects[operation] == nullptr) return hostsdk::kSuiteNotFoundError;
+    hostsdk::MessageData message = NewHostMessageHeader();
+    // Out of memory is the host's code too ("!MEM"), reported like every other failure.
+    return (sAIPathfinder->*kEffects[operation])(data, &message);
+}
+
+int32_t UniteSelection() {
+    return CatchErrors([] {
+        if (SelectedArt().size() < 2) return;
+        RaiseIfError(RunBracketed(kPathfinderUnite));
+    });
+}
+
+int32_t TrimSelection() { return RunBracketed(kPathfinderTrim); }
+int32_t MergeSelection() { return RunBracketed(kPathfinderMerge); }
+int32_t TrapSelection() { return RunBracketed(kPathfinderTrap); }
 
 }  // namespace plexant

@@ -134,7 +134,9 @@ void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
 }
 int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
     DmDrawer* d = ToDrawer(ref);
-    if (d != nullptr) d->mode = mode;
+    if (d == nullptr) return 0;
+    d->mode = mode;
+    Log(d, "mode " + std::to_string(mode));
     return 0;
 }
 int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dialog_model.h"
+#include "standin_host.h"
 
 namespace standin {
 namespace detail {
@@ -360,7 +361,10 @@ void ItemScreenToLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* r) {
 void ItemInvalidate(hostsdk::ItemRef ref) {
     if (DmItem* item = ToItem(ref)) ++item->invalidations;
 }
-void ItemUpdate(hostsdk::ItemRef) {}
+// Draws the item at once, as the screen would show it (into the draw log).
+void ItemUpdate(hostsdk::ItemRef ref) {
+    if (DmItem* item = ToItem(ref); item != nullptr && item->drawProc != nullptr) RenderItem(ref);
+}
 int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
     DmItem* item = ToItem(ref);
     if (item == nullptr) return 0;
@@ -679,11 +683,21 @@ int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, 
     if (item->list && item->list->listBox) {
         DmList* list = item->list.get();
         if (list->trackProc == nullptr) return 1;
+        // The pressed entry gets every event until the button is released, as
+        // a drag that leaves its row goes on; points are in the entry's own
+        // coordinates.
         const int32_t h = std::max(1, list->entryHeight);
-        const int32_t row = point.v / h;
-        if (point.v < 0 || row >= static_cast<int32_t>(list->entries.size())) return 0;
+        DmEntry* entry = action == hostsdk::kTrackLeftDown ? nullptr : list->pressed;
+        if (entry == nullptr) {
+            const int32_t row = point.v / h;
+            if (point.v < 0 || row >= static_cast<int32_t>(list->entries.size())) return 0;
+            entry = list->entries[row].get();
+        }
+        list->pressed = action == hostsdk::kTrackLeftDown ? entry : action == hostsdk::kTrackLeftUp ? nullptr : list->pressed;
+        for (size_t i = 0; i < list->entries.size(); ++i)
+            if (list->entries[i].get() == entry) tracker.point.v -= static_cast<int32_t>(i) * h;
         tracker.object = list;
-        return list->trackProc(Ref(list->entries[row].get()), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+        return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
     }
     if (item->trackProc == nullptr) return 1;
     return item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));

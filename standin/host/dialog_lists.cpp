@@ -122,6 +122,7 @@ void EntryDestroy(hostsdk::EntryRef ref) {
         if (list->active == index) list->active = -1;
         else if (list->active > index) --list->active;
     }
+    if (list->pressed == entry) list->pressed = nullptr;
     Dm().live.erase(entry);
     list->entries.erase(list->entries.begin() + index);
 }
@@ -186,7 +187,7 @@ void EntryGetBoundsRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     if (entry == nullptr || rect == nullptr) return;
     const int32_t h = entry->list->entryHeight;
     const int32_t top = IndexOf(entry) * h;
-    *rect = {0, top, entry->list->entryRect.right - 1, top + h - 1};
+    *rect = {0, top, entry->list->entryRect.right, top + h};
 }
 void EntryInvalidate(hostsdk::EntryRef) {}
 void EntrySetValue(hostsdk::EntryRef ref, int32_t value) {

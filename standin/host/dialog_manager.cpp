@@ -351,6 +351,8 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
         item->timerProc(Ref(item), reinterpret_cast<hostsdk::TimerRef>(item));
     } else if (action.verb == "drag") {
         CallTrackProc(item, hostsdk::kTrackLeftDown, action.from, hostsdk::kModLeftButton);
+        // A list's drag begins with a move inside the pressed row, as the pointer's would.
+        if (item->list && item->list->listBox) CallTrackProc(item, hostsdk::kTrackMouseDrag, action.from, 0);
         CallTrackProc(item, hostsdk::kTrackMouseDrag, action.to, 0);
         CallTrackProc(item, hostsdk::kTrackLeftUp, action.to, 0);
     } else {

@@ -44,6 +44,7 @@ struct DmList {
     hostsdk::EntryTrackProc trackProc = nullptr;
     hostsdk::EntryNotifyProc notifyProc = nullptr;
     bool listBox = false;             // active = first selected row
+    DmEntry* pressed = nullptr;       // list boxes: the entry a held button tracks until released
 };
 
 struct DmItem {

@@ -53,6 +53,18 @@ TEST_F(AnalysisTest, EmptyDocumentGivesNoEntriesAndFreeingRemovesTheWorkingLayer
     EXPECT_EQ(standin::LiveHostBlockCount(), blocksBefore);
 }
 
+// A clip group is cut as it is seen: only the part inside its clipping path.
+TEST_F(AnalysisTest, ClipGroupsArePlottedClipped) {
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+              <g plexant:clip="1"><rect width="20" height="20" fill="#ff0000"/>
+                <rect x="5" y="5" width="10" height="8" fill="none" plexant:clip="1"/></g>
+            </g>)");
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    ASSERT_EQ(Model().layerCount, 1);
+    ASSERT_EQ(LayerAt(0).itemCount, 1);
+    EXPECT_NEAR(AreaOf(Item(LayerAt(0), 0).art), 80, 1e-3);
+}
+
 TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
     gSettings->lineWidth = 1;
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Bottom">
@@ -358,8 +370,7 @@ TEST_F(AnalysisTest, UnpaintedFillColourStillPartsColourEntries) {
 
 // Drawings that no one here wrote: every path the document holds after the
 // preparation is listed once by layer and once by colour, and the two lists
-// pair up one to one. A drawing the analysis cannot take (clip groups) ends
-// in a clear error.
+// pair up one to one.
 TEST_F(AnalysisTest, RealDrawingsAreCollectedWhole) {
     const std::filesystem::path folder = "/usr/share/inkscape/examples";
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no sample drawings installed";
@@ -369,12 +380,7 @@ TEST_F(AnalysisTest, RealDrawingsAreCollectedWhole) {
         std::string error;
         if (!standin::ReadSvgFile(file.path().string(), &standin::CurrentDocument(), &error)) continue;
         SCOPED_TRACE(file.path().filename().string());
-        const int32_t code = AnalyzeArtwork();
-        if (code == FunctionNotSupport) {
-            FreeCollectedArtwork();
-            continue;
-        }
-        ASSERT_EQ(code, 0);
+        ASSERT_EQ(AnalyzeArtwork(), 0);
         ++analysed;
 
         // Painted paths of the document's own layers, counted over the host's

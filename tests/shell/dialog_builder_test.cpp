@@ -211,7 +211,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 10) << "layouts 22, 23, 24, 34 and 35 in two languages";
+    EXPECT_EQ(built, 16) << "layouts 11, 22, 23, 24, 31, 33, 34 and 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

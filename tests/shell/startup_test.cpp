@@ -176,11 +176,13 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
     struct Case {
         const char* item;
         const char* dialog;  // the modal dialog it opens; null: the not-available notice
+        bool built = false;  // with no dialog: runs on the empty document (without dialogs, if it needs none)
+        bool needsDialogs = false;
     };
     const Case cases[] = {
-        {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr},
-        {"Plexant Filter Trapping", nullptr},        {"Plexant Make Tombo", nullptr},
-        {"Plexant Outline", nullptr},                {"Plexant Join Path", nullptr},
+        {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr, true},
+        {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr},
+        {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
         {"Plexant Launcher", nullptr},               {"Plexant Weed Tool", nullptr},
         {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},
         {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr},
@@ -200,6 +202,9 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
             EXPECT_EQ(standin::ModalCalls().back().name, c.dialog);
             EXPECT_EQ(standin::ModalCalls().back().resourceId, 16003);
             EXPECT_EQ(standin::ModalCalls().back().userData, reinterpret_cast<void*>(31));
+        } else if (c.built && (kModalDialogsRun || !c.needsDialogs)) {
+            for (const standin::Alert& alert : standin::Alerts())
+                EXPECT_NE(alert.text, Localize("<kNotAvailableMsg>")) << c.item;
         } else {
             EXPECT_EQ(standin::ModalCalls().size(), modals) << c.item;
             ASSERT_EQ(standin::Alerts().size(), 1u) << c.item;

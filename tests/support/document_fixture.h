@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/artwork_analysis.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
@@ -45,6 +48,30 @@ protected:
     void Load(const std::string& content) {
         std::string error;
         ASSERT_TRUE(standin::ReadSvg(SvgDocument(content), &standin::CurrentDocument(), &error)) << error;
+    }
+
+    // Loads the drawing, selects everything and opens a transaction, as the
+    // host does before it sends a menu command; ExpectUnchanged compares the
+    // document with it.
+    void Prepare(const std::string& content) {
+        Load(content);
+        SelectAllInTransaction();
+    }
+    void SelectAllInTransaction() {
+        standin::SelectAll();
+        standin::BeginTransaction();
+        before_ = standin::CurrentDocument().Snapshot();
+    }
+    void ExpectUnchanged() const {
+        std::string difference;
+        EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
+    }
+    // Queues a dialog action written as a plexhost script's dialog line.
+    static void Queue(const std::string& line) {
+        std::string name, error;
+        standin::DialogAction action;
+        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
+        standin::QueueDialogAction(name, action);
     }
 
     static int LayerCount() {
@@ -102,6 +129,50 @@ protected:
         std::sort(art.begin(), art.end(), [](hostsdk::ArtHandle a, hostsdk::ArtHandle b) { return Left(a) < Left(b); });
         return art;
     }
+    // The area a path or compound path fills (its members' signed areas added up).
+    static double AreaOf(hostsdk::ArtHandle art) {
+        float area = 0;
+        if (Type(art) == hostsdk::kPathArt) {
+            EXPECT_EQ(sAIPath->GetPathArea(art, &area), 0);
+            return std::abs(area);
+        }
+        double sum = 0;
+        for (hostsdk::ArtHandle member : Children(art)) {
+            EXPECT_EQ(sAIPath->GetPathArea(member, &area), 0);
+            sum += area;
+        }
+        return std::abs(sum);
+    }
+    // Every path and compound path below the art (a compound path for its
+    // members), top first.
+    static std::vector<hostsdk::ArtHandle> ShapesBelow(hostsdk::ArtHandle root) {
+        std::vector<hostsdk::ArtHandle> shapes;
+        for (hostsdk::ArtHandle art : Children(root)) {
+            const int16_t type = Type(art);
+            if (type == hostsdk::kPathArt || type == hostsdk::kCompoundPathArt) {
+                shapes.push_back(art);
+            } else {
+                for (hostsdk::ArtHandle inner : ShapesBelow(art)) shapes.push_back(inner);
+            }
+        }
+        return shapes;
+    }
+    static double TotalArea(const std::vector<hostsdk::ArtHandle>& shapes) {
+        double sum = 0;
+        for (hostsdk::ArtHandle art : shapes) sum += AreaOf(art);
+        return sum;
+    }
+    // A notice with the message key's text was shown: a caution dialog on the
+    // builds with dialogs, an alert on the others.
+    static bool NoticeShown(const char* key) {
+        const std::string text = Localize(key);
+        for (const standin::Alert& alert : standin::Alerts())
+            if (alert.text == text) return true;
+        for (const standin::DialogRun& run : standin::DialogRuns())
+            for (const standin::DialogItemState& item : run.items)
+                if (item.text == text) return true;
+        return false;
+    }
     // Cautions asked, whether the build shows them as alerts or as caution
     // dialogs of the host's dialog manager.
     static int CautionDialogs() {
@@ -120,13 +191,13 @@ protected:
         standin::ClearAlerts();
         cautionDialogsBefore_ = CautionDialogs();
     }
-    // The next caution (with a show-again box) is answered OK or Cancel.
-    static void AnswerNextCaution(bool ok) {
+    // The next caution (by default one with a show-again box) is answered OK or Cancel.
+    static void AnswerNextCaution(bool ok, const char* dialog = "Plexant Caution2 Dialog") {
         standin::SetQuestionAnswer(ok);
         standin::DialogAction click;
         click.verb = "click";
         click.item = ok ? 1 : 2;
-        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution2 Dialog", click);
+        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction(dialog, click);
     }
     static bool StoredBool(const char* key, bool* value) {
         const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", key);
@@ -141,6 +212,34 @@ protected:
     static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
     static PlotArtItem& Item(const ColorEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
 
+    // Fails each host function at its first call, then at its second, and so
+    // on until a run no longer reaches it. A run that reached the failure must
+    // end with the failure's code, never with success; `check` runs after
+    // every run, and no art set may be left.
+    template <class Prepare, class Run, class Check>
+    static void SweepHostFailures(std::initializer_list<const char*> functions, Prepare prepare, Run run, Check check) {
+        constexpr hostsdk::HostError kInjected = hostsdk::FourCC("TEST");
+        for (const char* function : functions) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(std::string(function) + " call " + std::to_string(n));
+                prepare();
+                const int before = standin::CallCount(function);
+                standin::FailCall(function, kInjected, n);
+                const int32_t code = run();
+                const bool reached = standin::CallCount(function) - before >= n;
+                standin::FailCall(function, 0, 1);
+                EXPECT_EQ(standin::LiveArtSetCount(), 0);
+                if (!reached) {
+                    EXPECT_EQ(code, 0);
+                    break;
+                }
+                ASSERT_EQ(code, kInjected);
+                check();
+            }
+        }
+    }
+
+    standin::Document before_;  // as Prepare left it
     TempFolder userData_{"plexant-doc-test"};
     int cautionDialogsBefore_ = 0;
 };

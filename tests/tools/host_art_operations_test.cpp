@@ -1,5 +1,5 @@
-// Art operations run through the host: another plug-in's menu command,
-// numbered layers, visibility, the preparation steps and the offset.
+// Geometry run through the host: another plug-in's menu command, the
+// offset action, the outline stroke and the pathfinder effects.
 #include "tools/host_art_operations.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +40,6 @@ protected:
         standin::SetPluginMain(SiblingRef(), nullptr);
         DocumentTest::TearDown();
     }
-    std::vector<std::string> Titles() {
-        std::vector<std::string> titles;
-        for (int i = 0; i < LayerCount(); ++i) titles.push_back(Title(Layer(i)));
-        return titles;
-    }
 };
 
 TEST_F(HostOperationsTest, MenuCommandGoesToTheOwnerOfTheNamedItem) {
@@ -73,133 +68,6 @@ TEST_F(HostOperationsTest, MenuCommandGoesToTheOwnerOfTheNamedItem) {
     EXPECT_EQ(zero.basicSuite, nullptr);
 }
 
-TEST_F(HostOperationsTest, NumberedLayerTakesTheFirstFreeNumber) {
-    struct Case {
-        const char* existing;  // layer groups of the document
-        int32_t aboveAll;
-        const char* made;
-    } cases[] = {
-        {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut3"/>)", 0, "Cut2"},
-        {R"(<g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 1, "Cut1"},
-        {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 0, "Cut3"},
-        {R"(<g inkscape:groupmode="layer" inkscape:label="cut1"/>)", 0, "Cut1"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.made);
-        Load(c.existing);
-        hostsdk::LayerHandle layer = nullptr;
-        ASSERT_EQ(NewNumberedLayer("Cut", c.aboveAll, &layer), 0);
-        const int index = c.aboveAll != 0 ? 0 : LayerCount() - 1;
-        EXPECT_EQ(Layer(index), layer);
-        EXPECT_EQ(Title(layer), c.made);
-        bool visible = false, printable = true;
-        ASSERT_EQ(sAILayer->GetLayerVisible(layer, &visible), 0);
-        ASSERT_EQ(sAILayer->GetLayerPrintable(layer, &printable), 0);
-        EXPECT_TRUE(visible);
-        EXPECT_FALSE(printable);
-    }
-}
-
-TEST_F(HostOperationsTest, ArtIsVisibleOnlyWithItsLayerAndEveryAncestorShown) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>
-            <g inkscape:groupmode="layer" inkscape:label="Shown">
-              <g display="none"><g><rect width="5" height="5"/></g></g>
-              <g><rect width="5" height="5" display="none"/><rect x="10" width="5" height="5"/></g>
-            </g>)");
-    const auto shown = Children(Root(Layer(0)));
-    ASSERT_EQ(shown.size(), 2u);
-    const bool firstHidden = Attr(shown[0], hostsdk::kArtHidden);
-    const hostsdk::ArtHandle hiddenGroup = firstHidden ? shown[0] : shown[1];
-    const hostsdk::ArtHandle plainGroup = firstHidden ? shown[1] : shown[0];
-    const auto deep = Children(Children(hiddenGroup).at(0));
-    ASSERT_EQ(deep.size(), 1u);
-    const auto plain = ByLeft(Children(plainGroup));
-    ASSERT_EQ(plain.size(), 2u);
-    EXPECT_FALSE(IsArtVisible(deep[0]));  // hidden grandparent
-    EXPECT_FALSE(IsArtVisible(plain[0]));  // hidden itself
-    EXPECT_TRUE(IsArtVisible(plain[1]));
-    EXPECT_FALSE(IsArtVisible(Children(Root(Layer(1))).at(0)));  // hidden layer
-}
-
-TEST_F(HostOperationsTest, BlendingModesAreResetOnVisibleArtOnly) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
-              <rect x="0" width="5" height="5" plexant:blend="1" plexant:selected="1"/>
-              <rect x="10" width="5" height="5" plexant:blend="1"/>
-              <rect x="20" width="5" height="5" plexant:blend="1" display="none"/>
-            </g>)");
-    const auto art = ByLeft(Children(Root(Layer(0))));
-    ASSERT_EQ(art.size(), 3u);
-    auto mode = [](hostsdk::ArtHandle a) {
-        int16_t m = -1;
-        EXPECT_EQ(sAIBlendStyle->GetBlendingMode(a, &m), 0);
-        return m;
-    };
-    ASSERT_EQ(ExpandArtStyles(1), 0);
-    EXPECT_EQ(mode(art[0]), hostsdk::kNormalBlendMode);
-    EXPECT_NE(mode(art[1]), hostsdk::kNormalBlendMode);
-    ASSERT_EQ(ExpandArtStyles(0), 0);
-    EXPECT_EQ(mode(art[1]), hostsdk::kNormalBlendMode);
-    EXPECT_NE(mode(art[2]), hostsdk::kNormalBlendMode);  // hidden
-}
-
-TEST_F(HostOperationsTest, PlainArtNeedsNoExpansion) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="5" height="5"/></g>)");
-    int32_t count = -1;
-    ASSERT_EQ(ExpandPluginAndSymbolArt(0, &count), 0);
-    EXPECT_EQ(count, 0);
-    ASSERT_EQ(ConvertTextToOutlines(0), 0);
-    EXPECT_EQ(Children(Root(Layer(0))).size(), 1u);
-}
-
-TEST_F(HostOperationsTest, PluginArtSymbolsAndTextBecomePlainArt) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
-              <g plexant:kind="plugin" plexant:locked="1"><rect width="5" height="5" plexant:locked="1"/></g>
-              <g plexant:kind="symbol"><rect x="10" width="5" height="5"/></g>
-              <g plexant:kind="symbol" display="none"><rect x="20" width="5" height="5"/></g>
-              <text x="5" y="5" plexant:selected="1">Cut me</text>
-            </g>)");
-    int32_t count = -1;
-    ASSERT_EQ(ExpandPluginAndSymbolArt(0, &count), 0);
-    EXPECT_EQ(count, 2);  // the hidden instance stays
-    ASSERT_EQ(ExpandPluginAndSymbolArt(0, &count), 0);
-    EXPECT_EQ(count, 0);
-    int plain = 0, symbols = 0;
-    for (hostsdk::ArtHandle art : Children(Root(Layer(0)))) {
-        const int16_t type = Type(art);
-        EXPECT_NE(type, hostsdk::kPluginArt);
-        symbols += type == hostsdk::kSymbolArt ? 1 : 0;
-        if (type != hostsdk::kGroupArt) continue;
-        ++plain;
-        for (hostsdk::ArtHandle inside : Children(art)) EXPECT_FALSE(Attr(inside, hostsdk::kArtLocked));
-    }
-    EXPECT_EQ(plain, 2);
-    EXPECT_EQ(symbols, 1);
-
-    ASSERT_EQ(ConvertTextToOutlines(1), 0);
-    int texts = 0, selectedGroups = 0;
-    for (hostsdk::ArtHandle art : Children(Root(Layer(0)))) {
-        texts += Type(art) == hostsdk::kTextArt ? 1 : 0;
-        selectedGroups += Type(art) == hostsdk::kGroupArt && Attr(art, hostsdk::kArtSelected) ? 1 : 0;
-    }
-    EXPECT_EQ(texts, 0);
-    EXPECT_EQ(selectedGroups, 1);  // the outlines, selected like the text was
-}
-
-TEST_F(HostOperationsTest, RedundantGroupIsRemovedAndClipGroupsEndInAClearError) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
-              <g><g><rect width="5" height="5"/><rect x="10" width="5" height="5"/></g></g>
-            </g>)");
-    ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0), 0);
-    const auto top = Children(Root(Layer(0)));
-    ASSERT_EQ(top.size(), 1u);
-    EXPECT_EQ(Children(top[0]).size(), 2u);  // the inner group took the outer one's place
-
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
-              <g plexant:clip="1"><rect width="5" height="5" plexant:clip="1"/><rect x="2" width="5" height="5"/></g>
-            </g>)");
-    EXPECT_EQ(SplitFillStrokeAndFlattenClipGroups(0), FunctionNotSupport);
-}
-
 TEST_F(HostOperationsTest, OffsetGrowsTheSelectionAndDropsPathsItWouldCollapse) {
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
               <rect x="100" y="100" width="20" height="20" fill="#000" plexant:selected="1"/>
@@ -219,6 +87,121 @@ TEST_F(HostOperationsTest, OffsetGrowsTheSelectionAndDropsPathsItWouldCollapse) 
         ASSERT_EQ(OffsetSelection(offset, "<kRoundJoinType>", 4), 0) << offset;
         EXPECT_EQ(Children(Root(Layer(0))).size(), kept) << offset;
     }
+}
+
+
+TEST_F(HostOperationsTest, PathfinderResultsAndUntouchedSourcesStaySelected) {
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+              <rect width="10" height="10" fill="red" plexant:selected="1"/>
+              <rect x="5" y="5" width="10" height="10" fill="blue" plexant:selected="1"/>
+              <text x="50" y="50" plexant:selected="1">Keep</text>
+              <rect x="80" width="10" height="10" fill="green"/>
+            </g>)");
+    ASSERT_EQ(MergeSelection(), 0);
+    int selectedShapes = 0, texts = 0;
+    for (hostsdk::ArtHandle art : Children(Root(Layer(0)))) {
+        const bool selected = Attr(art, hostsdk::kArtSelected);
+        if (Type(art) == hostsdk::kTextArt) {
+            ++texts;
+            EXPECT_TRUE(selected);
+        } else if (Left(art) >= 80) {
+            EXPECT_FALSE(selected);  // never part of it
+        } else {
+            selectedShapes += selected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(selectedShapes, 2);
+    EXPECT_EQ(standin::LiveArtSetCount(), 0);
+}
+
+TEST_F(HostOperationsTest, PathfinderFailuresAreNamedAndUniteOfOneDoesNothing) {
+    constexpr const char* kTwo = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+              <rect width="10" height="10" fill="red" plexant:selected="1"/>
+              <rect x="5" y="5" width="10" height="10" fill="blue" plexant:selected="1"/></g>)";
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="10" height="10" plexant:selected="1"/></g>)");
+    const standin::Document before = standin::CurrentDocument().Snapshot();
+    ASSERT_EQ(UniteSelection(), 0);
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(before, standin::CurrentDocument(), &difference)) << difference;
+    EXPECT_EQ(standin::CallCount("AI Pathfinder Suite.DoUniteEffect"), 0);
+
+    // An operation number of no effect is a mistake, never a success.
+    hostsdk::PathfinderData data = PathfinderOptions();
+    EXPECT_EQ(RunPathfinderEffect(13, &data), UnknownError);
+    EXPECT_EQ(RunPathfinderEffect(-1, &data), UnknownError);
+    EXPECT_EQ(data.precision, 10.0f);
+    EXPECT_EQ(data.trapThickness, gSettings->trapSize);
+    EXPECT_EQ(data.artList, nullptr);
+
+    // Out of memory is reported like any failure, not turned into a silent cancel.
+    struct Case {
+        const char* function;
+        hostsdk::HostError injected;
+        int32_t (*operation)();
+    } cases[] = {
+        {"AI Pathfinder Suite.DoMergeEffect", hostsdk::kOutOfMemoryError, MergeSelection},
+        {"AI Pathfinder Suite.DoTrimEffect", hostsdk::kBadParameterError, TrimSelection},
+        {"AI Pathfinder Suite.DoTrapEffect", hostsdk::kOutOfMemoryError, TrapSelection},
+        {"AI Pathfinder Suite.DoUniteEffect", hostsdk::kOutOfMemoryError, UniteSelection},
+        {"AI Art Set Suite.SelectedArtSet", hostsdk::kBadParameterError, MergeSelection},
+        {"AI Art Set Suite.IndexArtSet", hostsdk::kBadParameterError, MergeSelection},
+        {"AI Document Suite.RedrawDocument", hostsdk::kBadParameterError, MergeSelection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        Load(kTwo);
+        standin::FailCall(c.function, c.injected);
+        EXPECT_EQ(c.operation(), c.injected);
+        EXPECT_EQ(standin::LiveArtSetCount(), 0);
+    }
+    Load(kTwo);
+    standin::SetUserCancelAfter(1);
+    EXPECT_EQ(MergeSelection(), UserCanceled);
+    EXPECT_EQ(standin::LiveArtSetCount(), 0);
+}
+
+// The width the outline was made with shows in its area: a 10 pt line of
+// width w outlines to 10 w with butt caps.
+TEST_F(HostOperationsTest, StrokesAreOutlinedNoThinnerThanAHundredthOfAPoint) {
+    struct Case {
+        const char* stroke;
+        double area;  // 0: left as it was
+    } cases[] = {
+        {R"(stroke="black" stroke-width="0.001")", 0.1},
+        {R"(stroke="black" stroke-width="0.01")", 0.1},
+        {R"(stroke="black" stroke-width="2")", 20},
+        {R"(stroke="none")", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stroke);
+        Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><path d="M0,0 H10" fill="none" )") +
+             c.stroke + R"( plexant:selected="1"/></g>)");
+        ASSERT_EQ(OutlineSelectedStrokes(), 0);
+        const auto art = Children(Root(Layer(0)));
+        ASSERT_EQ(art.size(), 1u);
+        if (c.area == 0) {
+            EXPECT_FALSE(Style(art[0]).fillPaint);
+            continue;
+        }
+        EXPECT_TRUE(Style(art[0]).fillPaint);
+        EXPECT_FALSE(Style(art[0]).strokePaint);
+        EXPECT_NEAR(AreaOf(art[0]), c.area, c.area * 1e-3);
+        EXPECT_TRUE(Attr(art[0], hostsdk::kArtSelected));
+    }
+
+    // The outlines blend with everything below them again.
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+              <rect width="10" height="10" fill="red" stroke="black" plexant:isolated="1" plexant:selected="1"/></g>)");
+    ASSERT_EQ(OutlineSelectedStrokes(), 0);
+    int paths = 0;
+    for (hostsdk::ArtHandle art : ShapesBelow(Root(Layer(0)))) {
+        bool isolated = true;
+        ASSERT_EQ(sAIBlendStyle->GetIsolated(art, &isolated), 0);
+        EXPECT_FALSE(isolated);
+        ++paths;
+    }
+    EXPECT_EQ(paths, 2);  // the fill and the stroke's outline
 }
 
 }  // namespace

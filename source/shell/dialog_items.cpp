@@ -1,0 +1,34 @@
+// Item work every dialog shares.
+#include "shell/dialog_items.h"
+
+namespace plexant {
+
+void ShowItem(hostsdk::ItemRef item, bool show) {
+    if (item != nullptr) sADMItem->ItemShow(item, show ? 1 : 0);
+}
+
+void EnableItem(hostsdk::ItemRef item, bool enable) {
+    if (item != nullptr) sADMItem->ItemEnable(item, enable ? 1 : 0);
+}
+
+void SetItemBool(hostsdk::ItemRef item, int32_t value) {
+    if (item != nullptr) sADMItem->ItemSetBooleanValue(item, value != 0 ? 1 : 0);
+}
+
+void SetItemInt(hostsdk::ItemRef item, int32_t value) {
+    if (item != nullptr) sADMItem->ItemSetIntValue(item, value);
+}
+
+void SetItemNotify(hostsdk::ItemRef item, hostsdk::ItemNotifyProc proc) {
+    if (item != nullptr) sADMItem->ItemSetNotifyProc(item, proc);
+}
+
+int32_t ItemBool(hostsdk::ItemRef item) {
+    return item != nullptr && sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0;
+}
+
+bool IsUserChange(hostsdk::NotifierRef notifier) {
+    return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
+}
+
+}  // namespace plexant

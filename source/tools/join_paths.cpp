@@ -1,0 +1,243 @@
+// Join paths: the command, its dialog and the join loop.
+#include "tools/join_paths.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "shell/art_access.h"
+#include "shell/art_sets.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/not_available.h"
+#include "shell/preferences.h"
+#include "shell/progress.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/artwork_commands.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::PathSegment;
+using hostsdk::RealPoint;
+
+constexpr int32_t kNothingSelectedCaution = 36;
+constexpr int32_t kOkItem = 1;
+constexpr int32_t kRangeItem = 4;
+constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
+constexpr float kLargestRange = 2.8346457f;   // 1 mm
+constexpr float kSmallStep = 0.14173229f;     // 0.05 mm
+constexpr float kLargeStep = 0.28346458f;     // 0.1 mm
+
+hostsdk::DialogRef joinDialog = nullptr;
+int32_t initFailure = 0;
+
+RealPoint Minus(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
+
+// The ends meet when their distance, taken in double and compared in single
+// precision, is no greater than the range.
+bool Meet(RealPoint a, RealPoint b, float range) {
+    const double dh = static_cast<double>(a.h) - b.h;
+    const double dv = static_cast<double>(a.v) - b.v;
+    return static_cast<float>(std::sqrt(dh * dh + dv * dv)) <= range;
+}
+
+PathSegment Swapped(PathSegment segment) {
+    std::swap(segment.in, segment.out);
+    return segment;
+}
+
+void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
+    RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
+}
+
+int32_t RunJoinPathDialog() {
+    initFailure = 0;
+    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kJoinPathDialogName, kJoinPathDialogResource,
+                                                  0, InitJoinPathDialog, nullptr);
+    joinDialog = nullptr;
+    if (initFailure != 0) return initFailure;
+    return ended == kOkItem ? 0 : UserCanceled;
+}
+
+}  // namespace
+
+int32_t JoinPathsCommand() {
+    if (!HaveDialogs()) return ShowNotAvailable();
+    const int32_t code = CatchErrors([] {
+        ScopedArtSet selection;
+        int32_t count = 0;
+        RaiseIfError(GetSelectedArtSet(&selection.set, &count));
+        if (count == 0) {
+            ShowCaution(kNothingSelectedCaution);
+            RaiseIfError(UserCanceled);
+        }
+        RaiseIfError(DisposeArtSet(&selection.set));
+        RaiseIfError(RunJoinPathDialog());
+        JoinSelectedPaths();
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+// ---- The dialog ---------------------------------------------------------------------
+
+hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept {
+    joinDialog = dialog;
+    initFailure = CatchErrors([dialog] {
+        BuildDialog(dialog, kJoinPathLayout);
+        if (hostsdk::ItemRef range = sADMDialog->DialogGetItem(dialog, kRangeItem)) {
+            sADMItem->ItemSetUnits(range, hostsdk::kUnitMillimetres);
+            sADMItem->ItemSetPrecision(range, 2);
+            sADMItem->ItemSetSmallIncrement(range, kSmallStep);
+            sADMItem->ItemSetLargeIncrement(range, kLargeStep);
+            sADMItem->ItemSetMinFloatValue(range, kLeastRange);
+            sADMItem->ItemSetMaxFloatValue(range, kLargestRange);
+            sADMItem->ItemSetFloatValue(range, gSettings->joinPathErrRange);
+        }
+        SetItemNotify(sADMDialog->DialogGetItem(dialog, kOkItem), OnJoinErrRangeChanged);
+    });
+    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 2);
+    return hostsdk::kNoError;
+}
+
+void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        hostsdk::ItemRef range = joinDialog != nullptr ? sADMDialog->DialogGetItem(joinDialog, kRangeItem) : nullptr;
+        if (range == nullptr) return;
+        gSettings->joinPathErrRange = sADMItem->ItemGetFloatValue(range);
+        RaiseIfError(PutRealPref("JoinPathErrRange", gSettings->joinPathErrRange));
+    });
+}
+
+// ---- The join loop ------------------------------------------------------------------------
+
+int32_t JoinSelectedPaths() {
+    ScopedArtSet paths;
+    const float range = gSettings->joinPathErrRange;
+    const int32_t code = CatchErrors([&] {
+        int32_t n = 0;
+        RaiseIfError(GetSelectedPathSet(&paths.set, &n));
+        const std::vector<ArtHandle> set = ArtInSet(paths.set);
+        BeginProgress();
+        SetProgressText(Localize("<kProgressTextShori>"));
+        const auto joinable = [](ArtHandle art) {
+            bool yes = false;
+            RaiseIfError(IsJoinableOpenPath(art, &yes));
+            return yes;
+        };
+        const auto closes = [range](ArtHandle art) {
+            bool closed = false;
+            RaiseIfError(CloseIfEndsMeet(art, range, &closed));
+            return closed;
+        };
+        for (int32_t i = n - 1; i >= 0; --i) {
+            if (IsProgressCancelled()) break;
+            UpdateProgress(n - i, n);
+            const ArtHandle a = set[static_cast<size_t>(i)];
+            if (!joinable(a) || closes(a)) continue;
+            for (int32_t j = n - 1; j >= 0; --j) {
+                const ArtHandle b = set[static_cast<size_t>(j)];
+                if (b == a || !joinable(b) || closes(b)) continue;
+                RaiseIfError(JoinIfEndsMeet(a, b, range));
+                if (closes(a)) break;
+            }
+        }
+    });
+    EndProgress();
+    if (code != 0) {
+        sAIUndo->UndoChanges();
+        ReportUnlessCanceled(code);
+    }
+    return code;
+}
+
+int32_t IsJoinableOpenPath(ArtHandle art, bool* joinable) {
+    if (joinable != nullptr) *joinable = false;
+    return CatchErrors([&] {
+        if (joinable == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        if (!sAIArt->ValidArt(art) || ArtTypeOf(art) != hostsdk::kPathArt) return;
+        *joinable = !IsPathClosed(art) && SegmentCountOf(art) > 1;
+    });
+}
+
+int32_t GetEndSegments(ArtHandle path, RealPoint* first, RealPoint* last) {
+    return CatchErrors([&] {
+        if (first == nullptr || last == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        const int16_t count = SegmentCountOf(path);
+        if (count < 1) RaiseIfError(hostsdk::kBadParameterError);
+        *first = SegmentOf(path, 0).p;
+        *last = SegmentOf(path, static_cast<int16_t>(count - 1)).p;
+    });
+}
+
+int32_t CloseIfEndsMeet(ArtHandle path, float range, bool* closed) {
+    if (closed != nullptr) *closed = false;
+    return CatchErrors([&] {
+        if (closed == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        RealPoint first{}, last{};
+        RaiseIfError(GetEndSegments(path, &first, &last));
+        const int16_t count = SegmentCountOf(path);
+        if (count <= 2 || !Meet(first, last, range)) return;
+        PathSegment start = SegmentOf(path, 0);
+        const PathSegment end = SegmentOf(path, static_cast<int16_t>(count - 1));
+        const RealPoint d = Minus(last, first);
+        start.in = Minus(end.in, d);
+        WriteSegment(path, 0, start);
+        RaiseIfError(sAIPath->DeletePathSegments(path, static_cast<int16_t>(count - 1), 1));
+        RaiseIfError(sAIPath->SetPathClosed(path, true));
+        *closed = true;
+    });
+}
+
+int32_t JoinIfEndsMeet(ArtHandle a, ArtHandle b, float range) {
+    return CatchErrors([&] {
+        const std::vector<PathSegment> as = SegmentsOf(a);
+        const std::vector<PathSegment> bs = SegmentsOf(b);
+        if (as.size() < 2 || bs.size() < 2) return;
+        const PathSegment& af = as.front();
+        const PathSegment& al = as.back();
+        const PathSegment& bf = bs.front();
+        const PathSegment& bl = bs.back();
+        const int16_t lastA = static_cast<int16_t>(as.size() - 1);
+        // The segments of b that are added, in the order they end up in a.
+        std::vector<PathSegment> added;
+        int16_t at = 0;
+        PathSegment joint{};
+        int16_t jointIndex = 0;
+        if (Meet(bf.p, af.p, range)) {  // b reversed, then a
+            joint = af;
+            joint.in = Minus(bf.out, Minus(bf.p, af.p));
+            for (size_t k = bs.size() - 1; k >= 1; --k) added.push_back(Swapped(bs[k]));
+        } else if (Meet(bl.p, af.p, range)) {  // b, then a
+            joint = af;
+            joint.in = Minus(bl.in, Minus(bl.p, af.p));
+            added.assign(bs.begin(), bs.end() - 1);
+        } else if (Meet(bf.p, al.p, range)) {  // a, then b
+            joint = al;
+            jointIndex = lastA;
+            joint.out = Minus(bf.out, Minus(bf.p, al.p));
+            added.assign(bs.begin() + 1, bs.end());
+            at = static_cast<int16_t>(as.size());
+        } else if (Meet(bl.p, al.p, range)) {  // a, then b reversed
+            joint = al;
+            jointIndex = lastA;
+            joint.out = Minus(bl.in, Minus(bl.p, al.p));
+            for (size_t k = bs.size() - 1; k >= 1; --k) added.push_back(Swapped(bs[k - 1]));
+            at = static_cast<int16_t>(as.size());
+        } else {
+            return;
+        }
+        if (as.size() + added.size() > 32767) RaiseIfError(hostsdk::kTooManySegmentsError);
+        WriteSegment(a, jointIndex, joint);
+        RaiseIfError(sAIPath->InsertPathSegments(a, at, static_cast<int16_t>(added.size()), added.data()));
+        RaiseIfError(sAIArt->DisposeArt(b));
+    });
+}
+
+}  // namespace plexant

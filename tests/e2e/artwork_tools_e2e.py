@@ -1,0 +1,389 @@
+"""The artwork tools end to end: plexhost opens a drawing, runs a tool's menu
+command with its dialog scripted, and saves; the saved drawing is read back
+with outside libraries and checked by its geometry (areas, outline counts,
+no overlaps left, band widths and colours); then it is plotted to a plot file
+that the plotter simulator reads, and the cut paths are checked.
+
+usage: artwork_tools_e2e.py PLEXHOST PLUGIN HOST_VERSION PLOTSIM WORK_DIR SOURCE_DIR [SCENARIO]
+(every scenario when none is named)
+"""
+import math
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import shapely.geometry
+import shapely.ops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_geometry as geo  # noqa: E402
+
+PLEXHOST, PLUGIN, HOST, PLOTSIM, WORK, SOURCE = sys.argv[1:7]
+ONLY = sys.argv[7] if len(sys.argv) > 7 else None
+HOST = int(HOST)
+DIALOGS = HOST <= 15  # the host-19 build's own dialog manager is not there yet
+MM = 72 / 25.4
+MODEL = "<kRovaSeries>"
+SAMPLES = "/usr/share/inkscape/examples"
+
+HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" '
+          'xmlns:plexant="urn:plexant:document" width="400" height="400">')
+
+
+def drawing(name, content):
+    path = os.path.join(WORK, name + ".svg")
+    with open(path, "w") as f:
+        f.write(HEADER + '<g inkscape:groupmode="layer" inkscape:label="Art">' + content + "</g></svg>")
+    return path
+
+
+def plexhost(name, open_path, lines, save=True, status=0, dialogs=False):
+    """Runs a script; the saved drawing's path (or None) and the output."""
+    script = os.path.join(WORK, name + ".script")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    command = [PLEXHOST, "--plugin", PLUGIN, "--open", open_path, "--script", script]
+    saved = os.path.join(WORK, name + ".out.svg") if save else None
+    if saved:
+        command += ["--save", saved]
+    if dialogs:
+        command.append("--print-dialogs")
+    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    output = run.stdout + run.stderr
+    assert run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
+    return saved, output
+
+
+def as_saved(path):
+    """The drawing as plexhost saves it with everything selected and nothing
+    else done, to compare with."""
+    saved, _ = plexhost(os.path.basename(path) + ".plain", path, ["select all"])
+    return open(saved).read()
+
+
+def plot(name, open_path, command="Plexant Plot", before=()):
+    """Plots into a plot file through the plot dialog and has the simulator read it; the cut paths (mm)."""
+    plot_file = os.path.join(WORK, name + ".dat")
+    plexhost(name, open_path, list(before) + [
+        f'file "{plot_file}"',
+        'dialog "Plexant Plot Dialog" click 9',
+        'dialog "Plexant Plot Param Dialog" click 4',
+        'dialog "Plexant Plot Dialog" click 11',
+        f'menu "{command}"'], save=False)
+    com = os.path.join(WORK, "com")
+    link = os.path.join(com, "COM1")
+    record = os.path.join(WORK, name + ".json")
+    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1",
+                                  "--json", record, "--timeout", "60"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    for _ in range(400):
+        if os.path.exists(link) or simulator.poll() is not None:
+            break
+        time.sleep(0.05)
+    assert os.path.exists(link), simulator.stderr.read().decode()
+    with open(link, "wb") as line:
+        line.write(open(plot_file, "rb").read())
+    simulator.wait(timeout=90)
+    assert simulator.returncode == 0, simulator.stderr.read().decode()
+    return geo.cut_paths(record)
+
+
+def near(value, expected, tolerance, what):
+    assert abs(value - expected) <= tolerance, f"{what}: {value}, expected {expected} within {tolerance}"
+
+
+def closed_cut(points):
+    return math.dist(points[0], points[-1]) < 0.05
+
+
+def not_available(name, path, lines):
+    """On a build without dialogs the command says so and changes nothing."""
+    saved, output = plexhost(name, path, lines)
+    assert "This command is not available in this build." in output, output
+    assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
+
+
+# ---- Overlap removal ---------------------------------------------------------------------------
+
+def overlap_removal():
+    # Two squares of two colours and two of one colour, each pair overlapping by a quarter.
+    path = drawing("overlap", '<rect x="10" y="10" width="40" height="40" fill="#ff0000"/>'
+                              '<rect x="30" y="30" width="40" height="40" fill="#0000ff"/>'
+                              '<rect x="100" y="10" width="40" height="40" fill="#008000"/>'
+                              '<rect x="120" y="30" width="40" height="40" fill="#008000"/>')
+    saved, _ = plexhost("overlap", path, ["select all", 'menu "Plexant Filter Overlap"'])
+    shapes = geo.shapes(saved)
+    by_fill = {}
+    for s in shapes:
+        by_fill.setdefault(s.fill, []).append(s)
+    near(sum(s.area for s in by_fill["#ff0000"]), 1200, 0.01, "the red square less the part blue hides")
+    near(sum(s.area for s in by_fill["#0000ff"]), 1600, 0.01, "the blue square")
+    assert len(by_fill["#008000"]) == 1, "two squares of one colour are one shape"
+    near(by_fill["#008000"][0].area, 2800, 0.01, "the green union")
+    near(geo.overlap_area(shapes), 0, 0.01, "overlap left")
+    if DIALOGS:
+        cuts = plot("overlap-plot", saved)
+        assert len(cuts) == 3 and all(closed_cut(c) for c in cuts), cuts
+        lengths = sorted(geo.length(c) for c in cuts)
+        for got, want in zip(lengths, [160 / MM, 160 / MM, 240 / MM]):
+            near(got, want, 0.1, "cut length (mm)")
+
+
+def overlap_refusals():
+    for name, content in (("faint", '<rect width="40" height="40" fill="#ff0000" opacity="0.5"/>'),
+                          ("image", '<image x="50" width="40" height="40" href="data:image/png;base64,AA=="/>')):
+        path = drawing("overlap-" + name, '<rect x="20" y="20" width="40" height="40" fill="#0000ff"/>' + content)
+        saved, output = plexhost("overlap-" + name, path, ["select all", 'menu "Plexant Filter Overlap"'], status=1)
+        assert "cannot be processed, such as transparency" in output, output
+        assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
+
+
+def overlap_on_samples():
+    samples = [os.path.join(SOURCE, "examples", "sticker_sheet.svg")]
+    if HOST <= 15:  # the same code on both builds: one slow sample is enough
+        samples += [p for p in (os.path.join(SAMPLES, "i18n.svg"),) if os.path.exists(p)]
+    for sample in samples:
+        saved, _ = plexhost("overlap-" + os.path.basename(sample), sample, ["select all", 'menu "Plexant Filter Overlap"'])
+        shapes = geo.shapes(saved)
+        assert shapes, sample
+        total = sum(s.area for s in shapes)
+        near(geo.overlap_area(shapes), 0, total * 1e-4, f"overlap left in {sample}")
+        assert not geo.elements(saved, "text"), f"{sample}: text left"
+
+
+# ---- Extract frame ---------------------------------------------------------------------------------
+
+def frame_paths(saved, layer):
+    return [s for s in geo.shapes(saved) if s.layer == layer]
+
+
+def extract_frame():
+    square = drawing("frame", f'<rect x="20" y="20" width="{20 * MM}" height="{20 * MM}" fill="#ff0000"/>')
+    frame_lines = ["select all", 'dialog "Plexant Extract Frame Dialog" set 3 "2 mm"', 'menu "Plexant Outline"']
+    if not DIALOGS:
+        not_available("frame", square, frame_lines)
+        return
+    saved, _ = plexhost("frame", square, frame_lines)
+    layer = geo.layers(saved)["Frame1"]
+    assert layer.get(geo.OWN + "printable") == "0", "the frame layer prints"
+    assert list(geo.layers(saved))[0] == "Frame1", "the frame layer lies below all"
+    frame = frame_paths(saved, "Frame1")
+    assert len(frame) == 1, f"{len(frame)} contours"
+    contour = frame[0]
+    assert "OrventoPlexantExtractFrameTag" in contour.tags and contour.fill == "none", contour.element.attrib
+    near(contour.stroke_width, 0.001, 1e-6, "the contour's stroke width")
+    # The square grown by 2 mm with round corners; the outline as svgelements reads it.
+    rounded = (24 * 24 - (4 - math.pi) * 2 * 2) * MM * MM
+    near(shapely.geometry.Polygon(contour.rings[0]).area, rounded, rounded * 5e-4, "the contour's area")
+
+    # Plotted with the selection only: one closed cut of the contour's length, no caution asked.
+    cuts = plot("frame-plot", saved, "Plexant Select Plot", ['select layer "Frame1"'])
+    assert len(cuts) == 1 and closed_cut(cuts[0]), cuts
+    near(geo.length(cuts[0]), 4 * 20 + 2 * math.pi * 2, 0.2, "the contour's cut length (mm)")
+
+    # Again, with an offset of 0: the next number, and the outline 0.001 pt outside.
+    again, _ = plexhost("frame-again", saved, ['select layer "Art"', 'dialog "Plexant Extract Frame Dialog" set 3 "0 mm"',
+                                                'menu "Plexant Outline"'])
+    second = frame_paths(again, "Frame2")
+    assert len(second) == 1, "the second frame layer"
+    xs = [x for x, _ in second[0].rings[0]]
+    near(max(xs) - min(xs), 20 * MM + 0.002, 2e-4, "the width of the contour at offset 0")
+
+    # Cancel leaves the drawing as it was.
+    cancelled, _ = plexhost("frame-cancel", square, ["select all", 'dialog "Plexant Extract Frame Dialog" click 2',
+                                                      'menu "Plexant Outline"'])
+    assert open(cancelled).read() == as_saved(square), "cancel changed the drawing"
+
+    # The miter limit and its label are offered for miter joins only.
+    for entry, enabled in ((1, True), (2, False), (3, False)):
+        _, output = plexhost(f"frame-join{entry}", square, ["select all",
+                                                            f'dialog "Plexant Extract Frame Dialog" choose 4 {entry}',
+                                                            'menu "Plexant Outline"'], save=False, dialogs=True)
+        for item in ("item 5 ", "item 8 "):
+            line = next(line for line in output.splitlines() if line.strip().startswith(item))
+            assert line.endswith("disabled") != enabled, line
+
+
+def glyph_boxes(x, y, size, text):
+    """The stand-in's glyph boxes of a one-line text (SVG coordinates, y down)."""
+    boxes = []
+    for i, c in enumerate(text):
+        if c.isspace():
+            continue
+        left = x + (i + 0.05) * 0.6 * size
+        boxes.append(shapely.geometry.box(left, y - 0.7 * size, left + 0.5 * 0.6 * size, y))
+    return boxes
+
+
+def extract_frame_of_a_sticker():
+    sticker = drawing("sticker", '<text x="60" y="100" font-size="30">SALE</text>'
+                                 '<rect x="40" y="60" width="60" height="20" fill="#1f77b4"/>'
+                                 '<image x="200" y="200" width="50" height="30" href="data:image/png;base64,AA=="/>')
+    lines = ["select all", 'dialog "Plexant Extract Frame Dialog" set 3 "3 mm"',
+             'dialog "Plexant Extract Frame Dialog" choose 4 2', 'menu "Plexant Outline"']
+    if not DIALOGS:
+        not_available("sticker", sticker, lines)
+        return
+    saved, _ = plexhost("sticker", sticker, lines)
+    assert len(geo.elements(saved, "text")) == 1 and len(geo.elements(saved, "image")) == 1, "the user's art changed"
+    frame = frame_paths(saved, "Frame1")
+    assert all(s.fill == "none" and "OrventoPlexantExtractFrameTag" in s.tags for s in frame), "an untagged contour"
+    contour = shapely.ops.unary_union([shapely.geometry.Polygon(r).buffer(0) for s in frame for r in s.rings])
+    for box in glyph_boxes(60, 100, 30, "SALE") + [shapely.geometry.box(40, 60, 100, 80)]:
+        assert contour.contains(box), f"the contour leaves out {box.bounds}"
+    image = shapely.geometry.box(200, 200, 250, 230)
+    grown = image.buffer(3 * MM, join_style=1)
+    assert contour.contains(image), "the contour leaves out the image"
+    piece = next(p for p in (contour.geoms if hasattr(contour, "geoms") else [contour]) if p.contains(image))
+    near(piece.area, grown.area, grown.area * 1e-3, "the image's contour")
+
+
+# ---- Trapping ---------------------------------------------------------------------------------------
+
+TRAP_SQUARES = ('<rect x="30" y="10" width="10" height="10" fill="#0000ff"/>'
+                '<rect x="20" y="10" width="10" height="10" fill="#00ff00"/>'
+                '<rect x="10" y="10" width="10" height="10" fill="#ff0000"/>')
+ROW = 19  # the list's row height
+
+
+def trapped_group(saved):
+    """The pieces of the one group the command made, bottom first, when the layer holds nothing else."""
+    layer = geo.layers(saved)["Art"]
+    assert [child.tag for child in layer] == [geo.SVG + "g"], "the layer holds more than one group"
+    assert all(child.tag == geo.SVG + "path" for child in layer[0]), "the group holds other art"
+    return geo.shapes(saved)
+
+
+def trapping():
+    # Red | green | blue abutting, red on top: the list shows red, green, blue from the top.
+    path = drawing("trap", TRAP_SQUARES)
+    lines = ["select all", 'dialog "Plexant Trapping Dialog" set 4 "1 pt"', 'menu "Plexant Filter Trapping"']
+    if not DIALOGS:
+        not_available("trap", path, lines)
+        return
+    saved, output = plexhost("trap", path, lines, dialogs=True)
+    assert '"R=255 G=0 B=0", "R=0 G=255 B=0", "R=0 G=0 B=255"' in output, output
+    pieces = trapped_group(saved)
+    assert [p.fill for p in pieces] == ["#0000ff", "#00ff00", "#ff0000"], [p.fill for p in pieces]
+    for piece, area in zip(pieces, (110, 110, 100)):
+        near(piece.area, area, 0.01, f"the {piece.fill} piece")
+    near(shapely.ops.unary_union([p.region for p in pieces]).area, 300, 0.01, "the union of the pieces")
+    # Each band lies under the colour above: what shows of every colour is its square.
+    squares = {"#0000ff": shapely.geometry.box(30, 10, 40, 20), "#00ff00": shapely.geometry.box(20, 10, 30, 20),
+               "#ff0000": shapely.geometry.box(10, 10, 20, 20)}
+    above = shapely.geometry.Polygon()
+    for piece in reversed(pieces):
+        near(piece.region.difference(above).symmetric_difference(squares[piece.fill]).area, 0, 0.01,
+             f"what shows of {piece.fill}")
+        above = above.union(piece.region)
+    assert not any("OrventoPlexantTrapTag" in p.tags for p in geo.shapes(saved)), "a trap tag is left"
+    root = open(saved).read()
+    assert 'plexant:color-model="rgb"' in root, "the colour model changed"
+
+    # Green dragged to the top of the list: the stack follows.
+    dragged, output = plexhost("trap-drag", path, [
+        "select all", 'dialog "Plexant Trapping Dialog" set 4 "1 pt"',
+        f'dialog "Plexant Trapping Dialog" drag 5 50 {ROW + ROW // 2} 50 {ROW - ROW * 3 // 4}',
+        'menu "Plexant Filter Trapping"'], dialogs=True)
+    assert '"R=0 G=255 B=0", "R=255 G=0 B=0", "R=0 G=0 B=255"' in output, output
+    assert [p.fill for p in trapped_group(dragged)] == ["#0000ff", "#ff0000", "#00ff00"]
+
+    # The trapped pieces are cut as three closed outlines: 11 x 10, 11 x 10 and 10 x 10 pt.
+    cuts = plot("trap-plot", saved)
+    assert len(cuts) == 3 and all(closed_cut(c) for c in cuts), cuts
+    for got, want in zip(sorted(geo.length(c) for c in cuts), (40 / MM, 42 / MM, 42 / MM)):
+        near(got, want, 0.1, "cut length (mm)")
+
+
+def trapping_refusals():
+    if not DIALOGS:
+        return  # not available, as trapping shows
+    for name, content, status, text in (
+            ("one-colour", '<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#ff0000"/>',
+             0, None),
+            ("faint", '<rect width="10" height="10" fill="#ff0000"/>'
+                      '<rect x="10" width="10" height="10" fill="#0000ff" opacity="0.5"/>',
+             1, "cannot be processed, such as transparency")):
+        path = drawing("trap-" + name, content)
+        saved, output = plexhost("trap-" + name, path, ["select all", 'menu "Plexant Filter Trapping"'],
+                                 status=status, dialogs=True)
+        if text:
+            assert text in output, output
+        else:
+            assert "Plexant Caution" in output and "Plexant Trapping Dialog" not in output, output
+        assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
+
+
+# ---- Join paths --------------------------------------------------------------------------------------
+
+def join_paths():
+    # A rectangle drawn as three open pieces with gaps of 0.05 mm.
+    gap = 0.05 * MM
+    path = drawing("join", f'<path d="M20,20 L120,20 L120,70" fill="none" stroke="#000000"/>'
+                           f'<path d="M120,{70 + gap} L20,70" fill="none" stroke="#000000"/>'
+                           f'<path d="M20,{70 + gap} L20,{20 + gap}" fill="none" stroke="#000000"/>')
+    lines = ["select all", 'dialog "Plexant Join Path Dialog" set 4 "0.1 mm"', 'menu "Plexant Join Path"']
+    if not DIALOGS:
+        not_available("join", path, lines)
+        return
+    saved, _ = plexhost("join", path, lines)
+    paths = geo.elements(saved, "path")
+    assert len(paths) == 1 and paths[0].get("d").strip().endswith("Z"), [p.get("d") for p in paths]
+    shape = geo.shapes(saved)[0]
+    near(shapely.geometry.Polygon(shape.rings[0]).area, 100 * 50, 100 * gap, "the joined rectangle's area")
+    cuts = plot("join-plot", saved)
+    assert len(cuts) == 1 and closed_cut(cuts[0]), cuts
+    near(geo.length(cuts[0]), 300 / MM, 0.1, "the rectangle's cut length (mm)")
+
+    # Cancel joins nothing.
+    cancelled, _ = plexhost("join-cancel", path, ["select all", 'dialog "Plexant Join Path Dialog" click 2',
+                                                  'menu "Plexant Join Path"'])
+    assert open(cancelled).read() == as_saved(path), "cancel changed the drawing"
+
+
+# ---- Clip groups on the plot road ---------------------------------------------------------------------
+
+def clip_group_is_cut_clipped():
+    if not DIALOGS:
+        return  # the plot dialog needs the dialog manager
+    path = drawing("clip", '<g plexant:clip="1"><rect width="100" height="100" fill="#ff0000"/>'
+                           '<rect x="20" y="30" width="40" height="20" fill="none" plexant:clip="1"/></g>')
+    cuts = plot("clip-plot", path)
+    assert len(cuts) == 1 and closed_cut(cuts[0]), cuts
+    near(geo.length(cuts[0]), 120 / MM, 0.1, "the clipped rectangle's cut length (mm)")
+    xs = [x for x, _ in cuts[0]]
+    near(max(xs) - min(xs), 40 / MM, 0.05, "the clipped width (mm)")
+
+
+def main():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(os.path.join(WORK, "com"))
+    os.makedirs(os.path.join(WORK, "config"))
+    os.environ["PLEXHOST_CONFIG_DIR"] = os.path.join(WORK, "config")
+    os.environ["PLEXANT_COM_DIR"] = os.path.join(WORK, "com")
+    os.environ["PLEXANT_USER_DATA_DIR"] = os.path.join(WORK, "user-data")
+    # The plotter model and port as the set-up would have stored them.
+    with open(os.path.join(WORK, "config", "preferences.txt"), "w") as f:
+        f.write("plexhost preferences 1\n")
+        for key, kind, value in (("Plotter", "string", MODEL), ("Command", "string", "<Korvel-2>"),
+                                 ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
+            f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
+    scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths]
+    failed = 0
+    chosen = [s for s in scenarios if ONLY in (None, s.__name__)]
+    assert chosen, f"no scenario {ONLY}"
+    for scenario in chosen:
+        try:
+            scenario()
+            print("ok", scenario.__name__)
+        except AssertionError as error:
+            failed += 1
+            print("FAILED", scenario.__name__, error)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
