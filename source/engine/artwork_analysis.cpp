@@ -24,6 +24,7 @@
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/host_art_operations.h"
 
 namespace plexant {
@@ -54,18 +55,6 @@ struct RunFlags {
 RunFlags gRun{};
 
 CollectedArtwork& Model() { return gSettings->collected; }
-
-// Copies text into a field of `size` bytes, cut so that no UTF-8 character is
-// split and a terminator always fits.
-void CopyCut(char* field, size_t size, const char* text) {
-    size_t length = std::strlen(text);
-    if (length > size - 1) {
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
-    std::memcpy(field, text, length);
-    field[length] = '\0';
-}
 
 void TestCancel() {
     if (IsProgressCancelled()) RaiseIfError(UserCanceled);
@@ -218,7 +207,7 @@ ArtHandle AddLayerEntry(LayerHandle layer) {
     LayerEntry entry{};
     char title[kHostTextSize];
     RaiseIfError(sAILayer->GetLayerTitle(layer, title, sizeof title));
-    CopyCut(entry.title, sizeof entry.title, title);
+    CopyUtf8Cut(entry.title, sizeof entry.title, title);
     hostsdk::LayerColor colour{};
     RaiseIfError(sAILayer->GetLayerColor(layer, &colour));
     entry.colour[0] = colour.red;
@@ -464,7 +453,7 @@ bool SpotName(const hostsdk::Color& colour, char* name, size_t size) {
 
 void SideName(int32_t on, const hostsdk::Color& colour, char* field, size_t size) {
     if (on == 0) {
-        CopyCut(field, size, Localize("<kNoneMsg>"));
+        CopyUtf8Cut(field, size, Localize("<kNoneMsg>"));
         return;
     }
     char text[kHostTextSize] = "";
@@ -488,7 +477,7 @@ void SideName(int32_t on, const hostsdk::Color& colour, char* field, size_t size
             break;
         default: break;  // a painted colour of the none kind has no name
     }
-    CopyCut(field, size, text);
+    CopyUtf8Cut(field, size, text);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "shell/errors.h"
@@ -20,6 +21,16 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     if (!path.empty() && path.back() != '/' && !name.empty()) path += '/';
     path += name;
     return path;
+}
+
+int32_t JoinPath(const char* folder, const char* name, char* path, size_t pathSize) {
+    if (path == nullptr || pathSize == 0) return hostsdk::kBadParameterError;
+    path[0] = '\0';
+    if (folder == nullptr || name == nullptr) return hostsdk::kBadParameterError;
+    const std::string joined = JoinPath(std::string_view(folder), std::string_view(name));
+    if (joined.size() >= pathSize) return hostsdk::kBadParameterError;
+    std::memcpy(path, joined.c_str(), joined.size() + 1);
+    return 0;
 }
 
 int32_t UserDataFolder(std::string* folder) {

@@ -20,6 +20,7 @@
 
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -227,22 +228,6 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
     *count = static_cast<int>(found.size());
     if (index < 0 || static_cast<size_t>(index) >= found.size()) return pugi::xml_node();
     return found[static_cast<size_t>(index)];
-}
-
-size_t Utf8PrefixLength(const char* text, size_t maxBytes) {
-    const size_t length = strnlen(text, maxBytes + 1);
-    if (length <= maxBytes) return length;
-    size_t cut = maxBytes;
-    // Back off over continuation bytes to the start of the cut character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
-}
-
-void CopyUtf8Cut(char* buffer, size_t size, const char* text) {
-    if (size == 0) return;
-    const size_t length = Utf8PrefixLength(text, size - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
 }
 
 DOMTree::~DOMTree() {

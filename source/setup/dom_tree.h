@@ -32,14 +32,6 @@ constexpr int32_t XmlNullNode = 0x7022;    // a null node was passed
 // the DOMTree is gone: callers drop handles right after each operation.
 using XmlNodeRef = pugi::xml_node;
 
-// The number of bytes of text, at most maxBytes, that ends on a UTF-8
-// character boundary.
-size_t Utf8PrefixLength(const char* text, size_t maxBytes);
-
-// Copies text into buffer, cut at a UTF-8 character boundary to size-1 bytes
-// and terminated. Nothing is written when size is 0.
-void CopyUtf8Cut(char* buffer, size_t size, const char* text);
-
 class DOMTree {
 public:
     DOMTree() = default;
