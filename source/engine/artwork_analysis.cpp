@@ -113,13 +113,14 @@ std::vector<LayerHandle> AllLayers() {
     return layers;
 }
 
-// Asks a caution with its show-again box bound to a setting; the answer to
-// the box is stored even on Cancel, which ends the analysis.
+// Asks a caution with its show-again box bound to the setting keyed `key`
+// (its field *setting); the answer to the box is stored even on Cancel, which
+// ends the analysis.
 void AskBoundCaution(int32_t number, int32_t* setting, const char* key) {
     bool showAgain = *setting != 0;
     const bool ok = AskCautionWithDontShow(number, &showAgain, true);
     *setting = showAgain ? 1 : 0;
-    PutBoolPref(key, *setting);
+    StoreSetting(key);
     if (!ok) RaiseIfError(UserCanceled);
 }
 

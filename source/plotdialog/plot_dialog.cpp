@@ -612,40 +612,18 @@ namespace {
 int32_t StorePlotDialogKeys() {
     SettingsBlock& s = *gSettings;
     return CatchErrors([&s] {
-        RaiseIfError(PutStringPref("Unit", s.unit));
-        RaiseIfError(PutBoolPref("Frame", s.frame));
-        RaiseIfError(PutBoolPref("CenterMark", s.centerMark));
-        RaiseIfError(PutBoolPref("CornerMark", s.cornerMark));
-        RaiseIfError(PutBoolPref("Mirror", s.mirror));
-        RaiseIfError(PutBoolPref("OriginLock", s.originLock));
+        RaiseIfError(StoreSettings({"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", "OriginLock"}));
         // A boolean key holds 0 or 1: a tile separation is stored as the
         // colour separation it starts from next time, not read back as layers.
         RaiseIfError(PutBoolPref("Separation", s.separation == 2 ? 0 : s.separation));
-        RaiseIfError(PutBoolPref("TomboIDAuthenticateMode", s.tomboIDAuthenticateMode));
-        RaiseIfError(PutBoolPref("TomboRepeatType", s.tomboRepeatType));
-        RaiseIfError(PutBoolPref("TomboReverseMode", s.tomboReverseMode));
-        RaiseIfError(PutBoolPref("TomboReverseType", s.tomboReverseType));
-        RaiseIfError(PutBoolPref("TomboSizeAdjust", s.tomboSizeAdjust));
-        RaiseIfError(PutRealPref("FrameMarginWidth", s.frameMarginWidth));
-        RaiseIfError(PutRealPref("FrameMarginHeight", s.frameMarginHeight));
-        RaiseIfError(PutRealPref("MarkSize", s.markSize));
-        RaiseIfError(PutRealPref("HorizontalSpace", s.horizontalSpace));
-        RaiseIfError(PutRealPref("VerticalSpace", s.verticalSpace));
-        RaiseIfError(PutBoolPref("TilShowSize", s.tilShowSize));
-        RaiseIfError(PutRealPref("TilOverlap", s.tilOverlap));
-        RaiseIfError(PutRealPref("TilMarkSize", s.tilMarkSize));
-        RaiseIfError(PutRealPref("TilCutMargin", s.tilCutMargin));
-        RaiseIfError(PutBoolPref("TilMark", s.tilMark));
-        RaiseIfError(PutIntPref("TilBuildOrder", s.tilBuildOrder));
-        RaiseIfError(PutIntPref("TomboWidthRepeat", s.tomboWidthRepeat));
-        RaiseIfError(PutIntPref("TomboHeightRepeat", s.tomboHeightRepeat));
-        RaiseIfError(PutIntPref("TomboHazaiRepeat", s.tomboHazaiRepeat));
-        RaiseIfError(PutIntPref("TomboFirstSearchType", s.tomboFirstSearchType));
-        RaiseIfError(PutIntPref("TomboSecondSearchType", s.tomboSecondSearchType));
-        RaiseIfError(PutIntPref("TomboTarnSearchType", s.tomboTarnSearchType));
-        RaiseIfError(PutBoolPref("TomboReverseCutRepeatMode", s.tomboReverseCutRepeatMode));
+        RaiseIfError(StoreSettings({"TomboIDAuthenticateMode", "TomboRepeatType", "TomboReverseMode",
+                                    "TomboReverseType", "TomboSizeAdjust", "FrameMarginWidth", "FrameMarginHeight",
+                                    "MarkSize", "HorizontalSpace", "VerticalSpace", "TilShowSize", "TilOverlap",
+                                    "TilMarkSize", "TilCutMargin", "TilMark", "TilBuildOrder", "TomboWidthRepeat",
+                                    "TomboHeightRepeat", "TomboHazaiRepeat", "TomboFirstSearchType",
+                                    "TomboSecondSearchType", "TomboTarnSearchType", "TomboReverseCutRepeatMode"}));
         if (s.plotDialog != nullptr) sADMDialog->DialogGetBoundsRect(s.plotDialog, &s.dialogBounds);
-        RaiseIfError(PutRectPref("DialogBounds", s.dialogBounds));
+        RaiseIfError(StoreSetting("DialogBounds"));
     });
 }
 

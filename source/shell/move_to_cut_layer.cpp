@@ -39,7 +39,7 @@ int32_t MoveToCutLayer() {
             bool showAgain = true;
             const bool ok = AskCautionWithDontShow(kMoveToCutLayerCaution, &showAgain, true);
             gSettings->moveToCutLayerCaution = showAgain ? 1 : 0;
-            PutBoolPref("MoveToCutLayerCaution", gSettings->moveToCutLayerCaution);
+            StoreSetting("MoveToCutLayerCaution");
             if (!ok) RaiseIfError(UserCanceled);
         }
 

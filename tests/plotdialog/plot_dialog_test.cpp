@@ -468,6 +468,67 @@ TEST_F(PlotDialogTest, PlotCancelAndFileInTheParameterDialog) {
     }
 }
 
+// Each option shows its setting when the dialog opens (a click turns what it
+// shows), and what the user leaves there is the setting the dialog stores.
+TEST_F(PlotDialogTest, ParameterOptionsShowTheirSettingsAndStoreWhatTheUserLeavesThere) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Load(kStickers);
+    using standin::PreferenceValue;
+    struct Stored {
+        const char* key;
+        PreferenceValue value;
+    };
+    const struct {
+        ModelKey model;
+        std::vector<const char*> actions;
+        std::vector<Stored> stored;
+    } cases[] = {
+        {ModelKey::PellaB,
+         {"click 22", "click 25", "click 27", "click 28"},
+         {{"SortFlg", PreferenceValue::Bool(true)},
+          {"HeadMove", PreferenceValue::Bool(false)},
+          {"SheetFeed", PreferenceValue::Bool(true)},
+          {"AutoCut", PreferenceValue::Bool(true)}}},
+        {ModelKey::Tarn2,
+         {"click 30", "click 32", "click 34"},
+         {{"OptimizeStart", PreferenceValue::Bool(true)},
+          {"OptimizeCutDirect", PreferenceValue::Bool(false)},
+          {"ReverseInOutSide", PreferenceValue::Bool(true)}}},
+        {ModelKey::Tarn3Milling,
+         {"click 46", "click 47", "click 45", "set 37 4", "set 40 12.5", "set 43 2.5", "click 35"},
+         {{"ReverseOffset", PreferenceValue::Bool(true)},
+          {"OffsetJointLength", PreferenceValue::Bool(false)},
+          {"MicroJointSuspend", PreferenceValue::Bool(true)},
+          {"MicroJointNumber", PreferenceValue::Int(4)},
+          {"MicroJointLength", PreferenceValue::Real(12.5)},
+          {"MicroJointHeight", PreferenceValue::Real(2.5)},
+          {"MicroJoint", PreferenceValue::Bool(false)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModelKeyText(c.model));
+        SettingsBlock& s = *gSettings;
+        std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(c.model));
+        // Shown as set here: the clicks above turn each of them.
+        s.sortFlg = 0, s.headMove = 1, s.sheetFeed = 0, s.autoCut = 0;
+        s.optimizeStart = 0, s.optimizeCutDirect = 1, s.reverseInOutSide = 0;
+        s.reverseOffset = 0, s.offsetJointLength = 1, s.microJointSuspend = 0, s.microJoint = 1;
+        standin::ClearPreferences();
+        Script(kPlotDialogName, {"click 9", "click 11"});
+        for (const char* action : c.actions) Script(kPlotParamDialogName, {action});
+        Script(kPlotParamDialogName, {"click 1"});
+        Plot();
+        const standin::DialogRun* run = LastRun(kPlotParamDialogName);
+        ASSERT_NE(run, nullptr);
+        EXPECT_TRUE(run->problems.empty()) << run->problems[0];
+        for (const Stored& expected : c.stored) {
+            const PreferenceValue* value = standin::FindPreference("Plexant51", expected.key);
+            ASSERT_NE(value, nullptr) << expected.key;
+            EXPECT_EQ(*value, expected.value) << expected.key;
+        }
+        EXPECT_FALSE(HasErrorAlert());
+    }
+}
+
 TEST_F(PlotDialogTest, APlottedRowWithoutACutConditionStopsBeforeTheParameterDialog) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
