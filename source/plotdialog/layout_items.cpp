@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
 #include "plotdialog/layout_model.h"
@@ -281,11 +282,11 @@ void ApplyUnit(ItemRef item) {
         sADMItem->ItemGetText(item, text, sizeof text);
         std::snprintf(s.unit, sizeof s.unit, "%s", KeyForText("[DIALOG_COMMON]", text));
     }
-    const UnitSteps steps = UnitStepsFor(s.unit);
+    const DisplayUnit& unit = DisplayUnitFor(s.unit);
     for (int32_t id : {15, 17, 21, 23, 26, 28, 55, 57, 88, 90})
-        SetUnitsAndSteps(id, steps.unitCode, steps.sizeSmall, steps.sizeLarge);
+        SetUnitsAndSteps(id, unit.itemUnitCode, unit.sizeSmall, unit.sizeLarge);
     for (int32_t id : {50, 52, 44, 46, 81, 93, 99, 101})
-        SetUnitsAndSteps(id, steps.unitCode, steps.fineSmall, steps.fineLarge);
+        SetUnitsAndSteps(id, unit.itemUnitCode, unit.fineSmall, unit.fineLarge);
     UpdatePlotItemsEnabled();
     if (ItemRef tileMark = PlotItem(99)) sADMItem->ItemEnable(tileMark, sADMItem->ItemIsEnabled(tileMark));
     NotifyPlotItem(179);
