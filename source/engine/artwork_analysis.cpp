@@ -60,27 +60,6 @@ void TestCancel() {
     if (IsProgressCancelled()) RaiseIfError(UserCanceled);
 }
 
-// The art of an art set filled by `fill`, the set disposed before any raise.
-template <class Fill>
-std::vector<ArtHandle> ArtOfSet(Fill&& fill) {
-    hostsdk::ArtSetHandle set = nullptr;
-    std::vector<ArtHandle> art;
-    RaiseIfError(sAIArtSet->NewArtSet(&set));
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(fill(set));
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle one = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &one));
-            art.push_back(one);
-        }
-    });
-    sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return art;
-}
-
 std::vector<ArtHandle> MatchingArt(int32_t whichAttr, int32_t attr) {
     const hostsdk::MatchingArtSpec spec{hostsdk::kAnyArt, whichAttr, attr};
     return ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->MatchingArtSet(&spec, 1, set); });

@@ -12,6 +12,7 @@
 
 #include "engine/plot_units.h"
 #include "shell/art_access.h"
+#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
@@ -231,23 +232,12 @@ RealBezier DivideRest(const RealBezier& b, float t) {
 }
 
 std::vector<ArtHandle> SelectedPaths() {
-    hostsdk::ArtSetHandle set = nullptr;
-    RaiseIfError(sAIArtSet->NewArtSet(&set));
     std::vector<ArtHandle> paths;
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(sAIArtSet->SelectedArtSet(set));
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
-            const int16_t type = ArtTypeOf(art);
-            const ArtHandle parent = ParentOf(art);
-            if (type == hostsdk::kPathArt && parent != nullptr) paths.push_back(art);
-        }
-    });
-    sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
+    for (ArtHandle art : ArtOfSet([](hostsdk::ArtSetHandle set) { return sAIArtSet->SelectedArtSet(set); })) {
+        const int16_t type = ArtTypeOf(art);
+        const ArtHandle parent = ParentOf(art);
+        if (type == hostsdk::kPathArt && parent != nullptr) paths.push_back(art);
+    }
     return paths;
 }
 

@@ -627,6 +627,24 @@ int32_t StorePlotDialogKeys() {
     });
 }
 
+// Puts the document back as the plot found it: the plot model freed, the
+// preparation undone and, when the selection was kept, that selection again.
+// Every step runs, each in its own catch point; the first failure is returned.
+int32_t RestoreDocument(hostsdk::ArtSetHandle kept) {
+    int32_t first = 0;
+    auto step = [&first](auto&& body) {
+        const int32_t code = CatchErrors(body);
+        if (first == 0) first = code;
+    };
+    step([] { RaiseIfError(FreeCollectedArtwork()); });
+    step([] { RaiseIfError(sAIUndo->UndoChanges()); });
+    if (kept == nullptr) return first;
+    step([] { RaiseIfError(NotifySelectionChanged()); });
+    step([] { RaiseIfError(DeselectAll()); });
+    step([kept] { RaiseIfError(SelectArtInSet(kept)); });
+    return first;
+}
+
 }  // namespace
 
 void ClosePlotDialog(ItemRef item, NotifierRef notifier) noexcept {
@@ -695,14 +713,13 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
 
 int32_t OpenPlotDialog(int32_t mode) {
     SettingsBlock& s = *gSettings;
-    hostsdk::ArtSetHandle set = nullptr;
-    bool haveSet = false;
+    ScopedArtSet kept;
+    bool layersStay = false;
     const int32_t code = CatchErrors([&] {
         s.collected.plotSelectionOnly = mode;
         ResetPlotDialogState();
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&set, &count));
-        haveSet = true;
+        RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
         initFailure = 0;
@@ -715,26 +732,13 @@ int32_t OpenPlotDialog(int32_t mode) {
         if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());
         if (s.tilingForcedExit != 0) {
             ReleasePlotModelBlocks();
-            return;
+            layersStay = true;
         }
-        RaiseIfError(FreeCollectedArtwork());
-        RaiseIfError(sAIUndo->UndoChanges());
-        RaiseIfError(NotifySelectionChanged());
-        RaiseIfError(DeselectAll());
-        RaiseIfError(SelectArtInSet(set));
     });
-    if (code != 0) {
-        s.plotDialog = nullptr;
-        FreeCollectedArtwork();
-        ReportUnlessCanceled(code);
-        sAIUndo->UndoChanges();
-        if (haveSet) {
-            NotifySelectionChanged();
-            DeselectAll();
-            SelectArtInSet(set);
-        }
-    }
-    if (haveSet) DisposeArtSet(&set);
+    s.plotDialog = nullptr;
+    if (layersStay) return 0;
+    ReportUnlessCanceled(code);
+    ReportUnlessCanceled(RestoreDocument(kept.get()));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/path_geometry.h"
 #include "shell/art_access.h"
+#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/suites.h"
@@ -39,48 +40,17 @@ constexpr uint32_t Key(const char (&text)[5]) {
            static_cast<uint32_t>(static_cast<unsigned char>(text[3]));
 }
 
-// A snapshot of art from an art set, the set disposed when the snapshot ends.
-class ArtSnapshot {
-public:
-    ArtSnapshot() { RaiseIfError(sAIArtSet->NewArtSet(&set_)); }
-    ~ArtSnapshot() {
-        if (set_ != nullptr) sAIArtSet->DisposeArtSet(&set_);
+// The art of any of the types, selected only or all, in set order.
+std::vector<ArtHandle> ArtOfTypes(std::initializer_list<int16_t> types, int32_t selectedOnly) {
+    std::vector<hostsdk::MatchingArtSpec> specs;
+    for (int16_t type : types) {
+        specs.push_back(selectedOnly != 0 ? hostsdk::MatchingArtSpec{type, hostsdk::kArtSelected, hostsdk::kArtSelected}
+                                          : hostsdk::MatchingArtSpec{type, 0, 0});
     }
-    ArtSnapshot(const ArtSnapshot&) = delete;
-    ArtSnapshot& operator=(const ArtSnapshot&) = delete;
-
-    // Art of any of the types, selected only or all.
-    void Match(std::initializer_list<int16_t> types, int32_t selectedOnly) {
-        std::vector<hostsdk::MatchingArtSpec> specs;
-        for (int16_t type : types) {
-            specs.push_back(selectedOnly != 0 ? hostsdk::MatchingArtSpec{type, hostsdk::kArtSelected,
-                                                                         hostsdk::kArtSelected}
-                                              : hostsdk::MatchingArtSpec{type, 0, 0});
-        }
-        RaiseIfError(sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set_));
-        Read();
-    }
-    void Selected() {
-        RaiseIfError(sAIArtSet->SelectedArtSet(set_));
-        Read();
-    }
-    const std::vector<ArtHandle>& art() const { return art_; }
-
-private:
-    void Read() {
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set_, &count));
-        art_.clear();
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set_, i, &art));
-            art_.push_back(art);
-        }
-    }
-
-    hostsdk::ArtSetHandle set_ = nullptr;
-    std::vector<ArtHandle> art_;
-};
+    return ArtOfSet([&](hostsdk::ArtSetHandle set) {
+        return sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set);
+    });
+}
 
 // The art below root in depth-first paint order, root excluded.
 std::vector<ArtHandle> ArtBelow(ArtHandle root) {
@@ -119,9 +89,7 @@ void MergeSelectedClipGroup() { RaiseIfError(FunctionNotSupport); }
 
 // Pass 1: only the outermost clipping of each clip group stays.
 void ReleaseNestedClipping(int32_t selectedOnly) {
-    ArtSnapshot groups;
-    groups.Match({hostsdk::kGroupArt}, selectedOnly);
-    for (ArtHandle group : groups.art()) {
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
         if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
         bool releasing = false;
         for (ArtHandle art : ArtBelow(group)) {
@@ -143,9 +111,7 @@ void ReleaseNestedClipping(int32_t selectedOnly) {
 
 // Pass 2: the visible paint of a clipping path survives outside its group.
 void SplitPaintedClippingPaths(int32_t selectedOnly) {
-    ArtSnapshot paths;
-    paths.Match({hostsdk::kPathArt}, selectedOnly);
-    for (ArtHandle path : paths.art()) {
+    for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, selectedOnly)) {
         if (!sAIArt->ValidArt(path) || !IsArtVisible(path)) continue;
         hostsdk::PathStyle style{};
         RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
@@ -176,9 +142,7 @@ void SplitPaintedClippingPaths(int32_t selectedOnly) {
 
 // Pass 3: redundant nesting removed and clip groups resolved.
 void FlattenGroups(int32_t selectedOnly) {
-    ArtSnapshot groups;
-    groups.Match({hostsdk::kGroupArt}, selectedOnly);
-    for (ArtHandle group : groups.art()) {
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
         if (!sAIArt->ValidArt(group) || !IsArtVisible(group)) continue;
         ArtHandle parent = ParentOf(group);
         ArtHandle first = FirstChildOf(group);
@@ -269,9 +233,7 @@ int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, LayerHandle* l
 
 int32_t ExpandArtStyles(int32_t selectedOnly) {
     return CatchErrors([&] {
-        ArtSnapshot all;
-        all.Match({hostsdk::kAnyArt}, selectedOnly);
-        for (ArtHandle art : all.art()) {
+        for (ArtHandle art : ArtOfTypes({hostsdk::kAnyArt}, selectedOnly)) {
             if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
             int16_t mode = hostsdk::kNormalBlendMode;
             RaiseIfError(sAIBlendStyle->GetBlendingMode(art, &mode));
@@ -288,9 +250,7 @@ int32_t ExpandPluginAndSymbolArt(int32_t selectedOnly, int32_t* count) {
     if (count != nullptr) *count = 0;
     return CatchErrors([&] {
         if (count == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-        ArtSnapshot found;
-        found.Match({hostsdk::kPluginArt, hostsdk::kSymbolArt}, selectedOnly);
-        for (ArtHandle art : found.art()) {
+        for (ArtHandle art : ArtOfTypes({hostsdk::kPluginArt, hostsdk::kSymbolArt}, selectedOnly)) {
             if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
             ArtHandle target = art;
             if (ArtTypeOf(art) == hostsdk::kPluginArt) {
@@ -315,9 +275,7 @@ int32_t ExpandPluginAndSymbolArt(int32_t selectedOnly, int32_t* count) {
 
 int32_t ConvertTextToOutlines(int32_t selectedOnly) {
     return CatchErrors([&] {
-        ArtSnapshot texts;
-        texts.Match({hostsdk::kTextArt, hostsdk::kLegacyTextArt}, selectedOnly);
-        for (ArtHandle art : texts.art()) {
+        for (ArtHandle art : ArtOfTypes({hostsdk::kTextArt, hostsdk::kLegacyTextArt}, selectedOnly)) {
             if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
             ArtHandle frame = art;
             if (ArtTypeOf(art) == hostsdk::kLegacyTextArt)
@@ -355,9 +313,7 @@ int32_t OffsetSelection(float offset, const char* joinKey, float miterLimit) {
         if (offset == 0.0f) offset = 0.001f;
         // A path the offset would collapse is not handed to the host.
         const float magnitude = offset < 0 ? -offset : offset;
-        ArtSnapshot paths;
-        paths.Match({hostsdk::kPathArt}, 1);
-        for (ArtHandle path : paths.art()) {
+        for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) {
             if (!sAIArt->ValidArt(path)) continue;
             const bool clockwise = IsClockwise(path);
             if (!((offset > 0 && !clockwise) || (offset < 0 && clockwise))) continue;
