@@ -377,19 +377,10 @@ void Progress(int32_t step) { UpdateProgress(step, kProgressSteps); }
 template <class Entry>
 int32_t FreeEntries(hostsdk::HostBlock* entries, int16_t* count, hostsdk::HostBlock* saved,
                     hostsdk::LayerHandle* workingLayer) {
-    int32_t first = 0;
+    int32_t first = FreeEntryArray<Entry>(entries, count);
     auto keep = [&first](int32_t code) {
         if (first == 0) first = code;
     };
-    auto* records = static_cast<Entry*>(*entries);
-    for (int16_t i = 0; i < *count && records != nullptr; ++i) {
-        keep(FreeBlock(records[i].items));
-        records[i].items = nullptr;
-        records[i].itemCount = 0;
-    }
-    keep(FreeBlock(*entries));
-    *entries = nullptr;
-    *count = 0;
     keep(FreeBlock(*saved));
     *saved = nullptr;
     if (*workingLayer != nullptr) {

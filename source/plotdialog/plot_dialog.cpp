@@ -300,21 +300,13 @@ int32_t initFailure = 0;
 // after a forced end of the tiling: the layers are the document's now.
 void ReleasePlotModelBlocks() {
     CollectedArtwork& m = gSettings->collected;
-    auto releaseItems = [](auto* entries, int16_t count) {
-        for (int16_t i = 0; i < count && entries != nullptr; ++i) {
-            FreeBlock(entries[i].items);
-            entries[i].items = nullptr;
-            entries[i].itemCount = 0;
-        }
-    };
-    releaseItems(static_cast<LayerEntry*>(m.layers), m.layerCount);
-    releaseItems(static_cast<ColorEntry*>(m.colors), m.colorCount);
-    releaseItems(static_cast<TileEntry*>(m.tiles), m.tileCount);
-    for (hostsdk::HostBlock* block : {&m.layers, &m.colors, &m.tiles, &m.savedLayers, &m.savedColors}) {
+    FreeEntryArray<LayerEntry>(&m.layers, &m.layerCount);
+    FreeEntryArray<ColorEntry>(&m.colors, &m.colorCount);
+    FreeEntryArray<TileEntry>(&m.tiles, &m.tileCount);
+    for (hostsdk::HostBlock* block : {&m.savedLayers, &m.savedColors}) {
         FreeBlock(*block);
         *block = nullptr;
     }
-    m.layerCount = m.colorCount = m.tileCount = 0;
     m.layerCopyLayer = m.colorCopyLayer = m.tileCopyLayer = nullptr;
 }
 
