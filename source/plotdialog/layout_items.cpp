@@ -474,20 +474,61 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
             case 17: store(&s.sheetHeight, value); break;
             case 21: store(&s.originX, value); break;
             case 23: store(&s.originY, value); break;
-            case 26: storeScale(&s.scaleX, value, s.selectionWidth), RecalcPlotLayout(31); break;
-            case 28: storeScale(&s.scaleY, value, s.selectionHeight), RecalcPlotLayout(33); break;
-            case 31: store(&s.scaleX, value), RecalcPlotLayout(31); break;
-            case 33: store(&s.scaleY, value), RecalcPlotLayout(33); break;
-            case 50: store(&s.frameMarginWidth, value), RecalcPlotLayout(50), ShowMarkSizeItems(); break;
-            case 52: store(&s.frameMarginHeight, value), RecalcPlotLayout(52), ShowMarkSizeItems(); break;
-            case 81: store(&s.markSize, value), ShowMarkSizeItems(); break;
-            case 39: storeInt(&s.copiesX, sADMItem->ItemGetIntValue(item)), RecalcPlotLayout(39); break;
-            case 41: storeInt(&s.copiesY, sADMItem->ItemGetIntValue(item)), RecalcPlotLayout(41); break;
-            case 44: store(&s.horizontalSpace, value), RecalcPlotLayout(44); break;
-            case 46: store(&s.verticalSpace, value), RecalcPlotLayout(46); break;
+            case 26:
+                storeScale(&s.scaleX, value, s.selectionWidth);
+                RecalcPlotLayout(31);
+                break;
+            case 28:
+                storeScale(&s.scaleY, value, s.selectionHeight);
+                RecalcPlotLayout(33);
+                break;
+            case 31:
+                store(&s.scaleX, value);
+                RecalcPlotLayout(31);
+                break;
+            case 33:
+                store(&s.scaleY, value);
+                RecalcPlotLayout(33);
+                break;
+            case 50:
+                store(&s.frameMarginWidth, value);
+                RecalcPlotLayout(50);
+                ShowMarkSizeItems();
+                break;
+            case 52:
+                store(&s.frameMarginHeight, value);
+                RecalcPlotLayout(52);
+                ShowMarkSizeItems();
+                break;
+            case 81:
+                store(&s.markSize, value);
+                ShowMarkSizeItems();
+                break;
+            case 39:
+                storeInt(&s.copiesX, sADMItem->ItemGetIntValue(item));
+                RecalcPlotLayout(39);
+                break;
+            case 41:
+                storeInt(&s.copiesY, sADMItem->ItemGetIntValue(item));
+                RecalcPlotLayout(41);
+                break;
+            case 44:
+                store(&s.horizontalSpace, value);
+                RecalcPlotLayout(44);
+                break;
+            case 46:
+                store(&s.verticalSpace, value);
+                RecalcPlotLayout(46);
+                break;
             case 93: store(&s.tilOverlap, value); break;
-            case 99: store(&s.tilMarkSize, value), RecalcPlotLayout(kRecalcGeneral); break;
-            case 101: store(&s.tilCutMargin, value), RecalcPlotLayout(kRecalcGeneral); break;
+            case 99:
+                store(&s.tilMarkSize, value);
+                RecalcPlotLayout(kRecalcGeneral);
+                break;
+            case 101:
+                store(&s.tilCutMargin, value);
+                RecalcPlotLayout(kRecalcGeneral);
+                break;
             default: RaiseIfError(UnknownError);
         }
         auto among = [id](std::initializer_list<int32_t> ids) {

@@ -296,6 +296,15 @@ constexpr int32_t kDefaultModelPicture = 454;
 // before the dialog. No raise crosses the dialog manager.
 int32_t initFailure = 0;
 
+// The resize grip's drag: it counts only from a press on the grip, and every
+// dialog starts without one.
+struct GripDrag {
+    bool pressed = false;
+    IntPoint pressAt{};    // screen point of the press
+    IntPoint startSize{};  // the dialog's client size at the press
+};
+GripDrag gripDrag;
+
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
 void ReleasePlotModelBlocks() {
@@ -363,6 +372,7 @@ IntPoint GripClientSize(IntPoint start, int32_t dx, int32_t dy) {
 
 void ResetPlotDialogState() {
     SettingsBlock& s = *gSettings;
+    gripDrag = GripDrag{};
     s.scaleX = s.scaleY = 100;
     s.copiesX = s.copiesY = 1;
     s.scaleUnlinked = 0;
@@ -657,9 +667,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
-    static IntPoint pressAt{};
-    static IntPoint startSize{};
-    static bool pressed = false;  // a drag counts only from a press on the grip
+    GripDrag& drag = gripDrag;
     SettingsBlock& s = *gSettings;
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
@@ -667,17 +675,17 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     sADMTracker->TrackerGetPoint(tracker, &p);
     sADMItem->ItemLocalToScreenPoint(item, &p);
     if (action == hostsdk::kTrackLeftDown) {
-        pressAt = p;
+        drag.pressAt = p;
         hostsdk::DialogRect local{};
         sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
-        startSize = {local.right - local.left, local.bottom - local.top};
-        pressed = true;
+        drag.startSize = {local.right - local.left, local.bottom - local.top};
+        drag.pressed = true;
         return 1;
     }
     const bool dragging = sADMTracker->TrackerIsDragging != nullptr && sADMTracker->TrackerIsDragging(tracker) != 0;
-    if (!pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
-    if (action == hostsdk::kTrackLeftUp) pressed = false;
-    const IntPoint size = GripClientSize(startSize, p.h - pressAt.h, p.v - pressAt.v);
+    if (!drag.pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
+    if (action == hostsdk::kTrackLeftUp) drag.pressed = false;
+    const IntPoint size = GripClientSize(drag.startSize, p.h - drag.pressAt.h, p.v - drag.pressAt.v);
     const int32_t paneW = size.h - kPlotDialogWidth + kPreviewPaneWidth;
     const int32_t paneH = size.v - kPlotDialogHeight + kPreviewPaneHeight;
     if (paneW == s.previewPaneWidth && paneH == s.previewPaneHeight) return 1;

@@ -230,16 +230,12 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
     return found[static_cast<size_t>(index)];
 }
 
-DOMTree::~DOMTree() {
-    ElementsChanged();
-    delete document;
-}
+DOMTree::~DOMTree() { ElementsChanged(); }
 
 int32_t DOMTree::Create() {
     ElementsChanged();
-    delete document;
-    document = nullptr;
-    return CatchErrors([&] { document = new pugi::xml_document; });
+    document.reset();
+    return CatchErrors([&] { document = std::make_unique<pugi::xml_document>(); });
 }
 
 int32_t DOMTree::Load(const char* path) {

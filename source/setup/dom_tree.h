@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ using XmlNodeRef = pugi::xml_node;
 class DOMTree {
 public:
     DOMTree() = default;
-    virtual ~DOMTree();
+    ~DOMTree();
     DOMTree(const DOMTree&) = delete;
     DOMTree& operator=(const DOMTree&) = delete;
 
@@ -79,7 +80,7 @@ private:
     // there are fewer); index -1 walks them all. *count is the number found.
     pugi::xml_node FindDescendant(pugi::xml_node element, const char* name, int index, int* count);
 
-    pugi::xml_document* document = nullptr;  // owned; null until Create succeeds
+    std::unique_ptr<pugi::xml_document> document;  // null until Create succeeds
     std::vector<Search> searches;            // the few most recent walks
     uint64_t searchClock = 0;                // stamps each use of a walk, for reusing the oldest
 };
