@@ -24,6 +24,7 @@
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/selection_preparation.h"
 
 namespace plexant {
@@ -53,18 +54,6 @@ struct RunFlags {
 RunFlags gRun{};
 
 CollectedArtwork& Model() { return gSettings->collected; }
-
-// Copies text into a field of `size` bytes, cut so that no UTF-8 character is
-// split and a terminator always fits.
-void CopyCut(char* field, size_t size, const char* text) {
-    size_t length = std::strlen(text);
-    if (length > size - 1) {
-        length = size - 1;
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    }
-    std::memcpy(field, text, length);
-    field[length] = '\0';
-}
 
 void TestCancel() {
     if (IsProgressCancelled()) RaiseIfError(UserCanceled);
@@ -102,13 +91,14 @@ std::vector<LayerHandle> AllLayers() {
     return layers;
 }
 
-// Asks a caution with its show-again box bound to a setting; the answer to
-// the box is stored even on Cancel, which ends the analysis.
+// Asks a caution with its show-again box bound to the setting keyed `key`
+// (its field *setting); the answer to the box is stored even on Cancel, which
+// ends the analysis.
 void AskBoundCaution(int32_t number, int32_t* setting, const char* key) {
     bool showAgain = *setting != 0;
     const bool ok = AskCautionWithDontShow(number, &showAgain, true);
     *setting = showAgain ? 1 : 0;
-    PutBoolPref(key, *setting);
+    StoreSetting(key);
     if (!ok) RaiseIfError(UserCanceled);
 }
 
@@ -196,7 +186,7 @@ ArtHandle AddLayerEntry(LayerHandle layer) {
     LayerEntry entry{};
     char title[kHostTextSize];
     RaiseIfError(sAILayer->GetLayerTitle(layer, title, sizeof title));
-    CopyCut(entry.title, sizeof entry.title, title);
+    CopyUtf8Cut(entry.title, sizeof entry.title, title);
     hostsdk::LayerColor colour{};
     RaiseIfError(sAILayer->GetLayerColor(layer, &colour));
     entry.colour[0] = colour.red;
@@ -386,19 +376,10 @@ void Progress(int32_t step) { UpdateProgress(step, kProgressSteps); }
 template <class Entry>
 int32_t FreeEntries(hostsdk::HostBlock* entries, int16_t* count, hostsdk::HostBlock* saved,
                     hostsdk::LayerHandle* workingLayer) {
-    int32_t first = 0;
+    int32_t first = FreeEntryArray<Entry>(entries, count);
     auto keep = [&first](int32_t code) {
         if (first == 0) first = code;
     };
-    auto* records = static_cast<Entry*>(*entries);
-    for (int16_t i = 0; i < *count && records != nullptr; ++i) {
-        keep(FreeBlock(records[i].items));
-        records[i].items = nullptr;
-        records[i].itemCount = 0;
-    }
-    keep(FreeBlock(*entries));
-    *entries = nullptr;
-    *count = 0;
     keep(FreeBlock(*saved));
     *saved = nullptr;
     if (*workingLayer != nullptr) {
@@ -442,7 +423,7 @@ bool SpotName(const hostsdk::Color& colour, char* name, size_t size) {
 
 void SideName(int32_t on, const hostsdk::Color& colour, char* field, size_t size) {
     if (on == 0) {
-        CopyCut(field, size, Localize("<kNoneMsg>"));
+        CopyUtf8Cut(field, size, Localize("<kNoneMsg>"));
         return;
     }
     char text[kHostTextSize] = "";
@@ -466,7 +447,7 @@ void SideName(int32_t on, const hostsdk::Color& colour, char* field, size_t size
             break;
         default: break;  // a painted colour of the none kind has no name
     }
-    CopyCut(field, size, text);
+    CopyUtf8Cut(field, size, text);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/model_capabilities.h"
 #include "engine/path_geometry.h"
 #include "engine/plot_paths.h"
+#include "engine/plot_units.h"
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
 #include "shell/art_access.h"
@@ -31,7 +32,7 @@ using hostsdk::PathSegment;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr double kPointsPerMm = 2.834645669291339;
+constexpr const char* kRoundJoinKey = "<kRoundJoinType>";
 // NearestAnchor answers this distance when no anchor is nearer.
 constexpr float kNoNearerAnchor = 10000.0f;
 

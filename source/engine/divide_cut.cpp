@@ -9,6 +9,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/path_geometry.h"
+#include "engine/plot_units.h"
 #include "setup/condition_list.h"
 #include "shell/art_access.h"
 #include "shell/c_locale.h"
@@ -25,8 +26,8 @@ using hostsdk::RealBezier;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr double kPi = 3.1415927;
-constexpr double kDividePointsPerMm = 2.834645669291339;
+// π as the divide rule measures turns with: eight figures, held in a double.
+constexpr double kTurnPi = 3.1415927;
 
 // ---- Segments and tags --------------------------------------------------------------------
 
@@ -113,7 +114,7 @@ void MarkCorners(ArtHandle path, const RealMatrix& m, const DivideCutValues& v, 
         const int16_t next = NextIndex(i, n);
         const RealBezier following = SegmentCurveThrough(path, next, m);
         run += CurveLengthOf(curve);
-        const double turn = (TurnAngleAtAnchor(curve, following) - kPi) * 180.0 / kPi;
+        const double turn = (TurnAngleAtAnchor(curve, following) - kTurnPi) * 180.0 / kTurnPi;
         if (v.limit <= run && v.length < run) {
             const bool sharp = inside == clockwise ? turn < -v.angle : turn > v.angle;
             if (sharp) AddCorner(path, next, kDivideSharpCornerFlag);
@@ -216,10 +217,10 @@ int32_t ReadDivideCutValues(const char* name, DivideCutValues* values) {
         int position = 0;
         ScanC(set.direction, "%d", &direction);
         ScanC(set.position, "%d", &position);
-        values->limit = static_cast<float>(set.limit * kDividePointsPerMm);
+        values->limit = static_cast<float>(set.limit * kPointsPerMm);
         values->angle = set.angle;
         values->position = position;
-        values->length = static_cast<float>(set.length * kDividePointsPerMm);
+        values->length = static_cast<float>(set.length * kPointsPerMm);
         values->direction = direction;
     });
 }

@@ -35,9 +35,6 @@ using hostsdk::RealBezier;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr float kPi = 3.1415927410125732f;
-constexpr float kStartSideT = 0.10000000149011612f;
-constexpr float kEndSideT = 0.8999999761581421f;
 constexpr float kCuttingDepthUnset = -1.0f;
 
 MicroJointGapList gapList;
@@ -149,15 +146,15 @@ int32_t ComputeLeadInPoint(ArtHandle path, const RealMatrix& m, PathSegment* out
         const float d = static_cast<float>(kLeadInLength * std::hypot(inverse.a, inverse.b));
 
         const RealPoint p0 = s[0].p;
-        RealPoint a = Evaluate(SegmentCurve(s, 0), kStartSideT);
+        RealPoint a = Evaluate(SegmentCurve(s, 0), kNearStartT);
         for (size_t step = 1, i = 0; Equal(a, p0) && step < n; ++step) {
             i = (i + 1) % n;
-            a = Evaluate(SegmentCurve(s, i), kStartSideT);
+            a = Evaluate(SegmentCurve(s, i), kNearStartT);
         }
-        RealPoint b = Evaluate(SegmentCurve(s, n - 1), kEndSideT);
+        RealPoint b = Evaluate(SegmentCurve(s, n - 1), kNearEndT);
         for (size_t step = 1, i = n - 1; Equal(b, p0) && step < n; ++step) {
             i = (i + n - 1) % n;
-            b = Evaluate(SegmentCurve(s, i), kEndSideT);
+            b = Evaluate(SegmentCurve(s, i), kNearEndT);
         }
 
         float h = static_cast<float>(AngleAtVertex(b, p0, a) * 0.5);
@@ -205,7 +202,7 @@ int32_t SplitPathForMicroJoints(ArtHandle path, const RealMatrix& m) {
         const int32_t joints = gSettings->microJointNumber;
         if (joints <= 0 || SegmentCountOf(path) < 2) return;
         const bool leadIn = MillingLeadInOn() != 0;
-        const float jointLength = static_cast<float>(gSettings->microJointLength * kJointPointsPerMm);
+        const float jointLength = static_cast<float>(gSettings->microJointLength * kPointsPerMm);
 
         float total = 0;
         for (int16_t i = 0; i < SegmentCountOf(path); ++i) total += CurveLengthOf(SegmentCurveThrough(path, i, m));

@@ -19,6 +19,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_units.h"
 #include "hostsdk/geometry_suites.h"
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"
@@ -31,9 +32,8 @@ constexpr int32_t kJointInsideFlag = 4;
 constexpr int32_t kJointStartFlag = 8;
 constexpr int32_t kJointEndFlag = 16;
 
-constexpr float kLeadInLength = 5.6692914962768555f;   // points: 2 mm on the sheet
-constexpr double kJointPointsPerMm = 2.834645669291339;
-constexpr float kSuspendParkBeyond = 283.4645690917969f;  // points: 100 mm beyond the plotted height
+constexpr float kLeadInLength = static_cast<float>(2 * kPointsPerMm);          // points: 2 mm on the sheet
+constexpr float kSuspendParkBeyond = static_cast<float>(100 * kPointsPerMm);  // points: 100 mm beyond the plotted height
 
 // ---- Records -----------------------------------------------------------------------
 

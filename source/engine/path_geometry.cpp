@@ -12,6 +12,7 @@
 
 #include "engine/plot_units.h"
 #include "shell/art_access.h"
+#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
@@ -31,16 +32,12 @@ using hostsdk::RealPoint;
 constexpr float kFlattenPieceLimit = 10000.0f;
 constexpr float kAreaFlatness = 1.0f;
 constexpr float kInsideFlatness = 5.0f;
-constexpr float kApproximationFlatness = 0.009999999776482582f;  // at one tenth of the size
-constexpr float kLengthFlatness = 0.009999999776482582f;
-constexpr float kTwoPi = 6.2831854820251465f;
-constexpr float kPi = 3.1415927410125732f;
-constexpr float kTurnEndT = 0.8999999761581421f;
-constexpr float kTurnStartT = 0.10000000149011612f;
+constexpr float kApproximationFlatness = 0.01f;  // at one tenth of the size
+constexpr float kLengthFlatness = 0.01f;
 constexpr double kStraightLow = 3.1398474117120108;
 constexpr double kStraightHigh = 3.1433380703131357;
 constexpr double kHandleAlongChord = 0.0017453293005625407;
-constexpr float kArcFitTolerance = 0.009999999776482582f;  // of the radius
+constexpr float kArcFitTolerance = 0.01f;  // of the radius
 constexpr float kNoAnchorDistance = 10000.0f;
 // Bisection halves the parameter interval; past this many steps a float t
 // no longer changes.
@@ -222,23 +219,12 @@ RealBezier DivideRest(const RealBezier& b, float t) {
 }
 
 std::vector<ArtHandle> SelectedPaths() {
-    hostsdk::ArtSetHandle set = nullptr;
-    RaiseIfError(sAIArtSet->NewArtSet(&set));
     std::vector<ArtHandle> paths;
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(sAIArtSet->SelectedArtSet(set));
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
-        for (int32_t i = 0; i < count; ++i) {
-            ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
-            const int16_t type = ArtTypeOf(art);
-            const ArtHandle parent = ParentOf(art);
-            if (type == hostsdk::kPathArt && parent != nullptr) paths.push_back(art);
-        }
-    });
-    sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
+    for (ArtHandle art : ArtOfSet([](hostsdk::ArtSetHandle set) { return sAIArtSet->SelectedArtSet(set); })) {
+        const int16_t type = ArtTypeOf(art);
+        const ArtHandle parent = ParentOf(art);
+        if (type == hostsdk::kPathArt && parent != nullptr) paths.push_back(art);
+    }
     return paths;
 }
 
@@ -364,8 +350,8 @@ double TurnAngleAtAnchor(const RealBezier& b1, const RealBezier& b2) {
     RealPoint a = b1.p2;
     const RealPoint v = b1.p3;
     RealPoint b = b2.p1;
-    if (sAIRealMath->EqualPoints(&a, &v)) a = Evaluate(b1, kTurnEndT);
-    if (sAIRealMath->EqualPoints(&b, &v)) b = Evaluate(b2, kTurnStartT);
+    if (sAIRealMath->EqualPoints(&a, &v)) a = Evaluate(b1, kNearEndT);
+    if (sAIRealMath->EqualPoints(&b, &v)) b = Evaluate(b2, kNearStartT);
     const double angle = AngleAtVertex(a, v, b);
     return angle < 0 ? angle + kTwoPi : angle;
 }

@@ -1,11 +1,8 @@
 // The plot job driver.
 //
-// Divisions: the numeric locale of the job; the job's parts (output target,
-// one pass, tiled passes, clean-up); RunPlot.
+// Divisions: the job's parts (output target, one pass, tiled passes,
+// clean-up); RunPlot, under the "C" numeric locale.
 #include "engine/plot_job.h"
-
-#include <clocale>
-#include <locale.h>
 
 #include "engine/divide_cut.h"
 #include "engine/job_sending.h"
@@ -18,6 +15,7 @@
 #include "engine/plot_transforms.h"
 #include "engine/plotter_queries.h"
 #include "plotdialog/layout_model.h"
+#include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -31,34 +29,6 @@ namespace {
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
-
-// ---- Numeric locale ---------------------------------------------------------------
-
-// The numeric category of the calling thread is "C" for the scope's life; the
-// other categories and other threads keep theirs.
-class NumericCLocale {
-public:
-    NumericCLocale() {
-        const locale_t current = uselocale(static_cast<locale_t>(nullptr));
-        const locale_t base = duplocale(current);
-        if (base != static_cast<locale_t>(nullptr)) {
-            numeric_ = newlocale(LC_NUMERIC_MASK, "C", base);
-            if (numeric_ == static_cast<locale_t>(nullptr)) freelocale(base);
-        }
-        if (numeric_ != static_cast<locale_t>(nullptr)) previous_ = uselocale(numeric_);
-    }
-    ~NumericCLocale() {
-        if (numeric_ == static_cast<locale_t>(nullptr)) return;
-        uselocale(previous_);
-        freelocale(numeric_);
-    }
-    NumericCLocale(const NumericCLocale&) = delete;
-    NumericCLocale& operator=(const NumericCLocale&) = delete;
-
-private:
-    locale_t numeric_ = static_cast<locale_t>(nullptr);
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
 
 PlotLayoutProc layoutProc = nullptr;
 

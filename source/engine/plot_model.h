@@ -4,13 +4,15 @@
 // edits its entries, the plot job and the print-and-cut export read it.
 //
 // Every array is an "AI Block Suite" block grown five elements at a time
-// (AppendToBlockArray); records are plain data and are moved whole.
+// (AppendToBlockArray); records are plain data and are moved whole, and
+// FreeEntryArray is the one release of an array with its entries' items.
 #pragma once
 #include <cstdint>
 
 #include "hostsdk/handles.h"
 #include "hostsdk/suites.h"
 #include "hostsdk/types.h"
+#include "shell/host_memory.h"
 
 namespace plexant {
 
@@ -99,5 +101,26 @@ enum EntryKind : int32_t {
     kLayerEntries = 1,
     kTileEntries = 2,
 };
+
+// Frees the items of every entry of an entry array (LayerEntry, ColorEntry or
+// TileEntry) and the array itself; the array is null and its count 0 after.
+// Every block is freed; the first failure is returned.
+template <class Entry>
+int32_t FreeEntryArray(hostsdk::HostBlock* entries, int16_t* count) {
+    int32_t first = 0;
+    auto keep = [&first](int32_t code) {
+        if (first == 0) first = code;
+    };
+    auto* records = static_cast<Entry*>(*entries);
+    for (int16_t i = 0; i < *count && records != nullptr; ++i) {
+        keep(FreeBlock(records[i].items));
+        records[i].items = nullptr;
+        records[i].itemCount = 0;
+    }
+    *count = 0;
+    keep(FreeBlock(*entries));
+    *entries = nullptr;
+    return first;
+}
 
 }  // namespace plexant

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_units.h"
 #include "hostsdk/geometry_suites.h"
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"
@@ -20,9 +21,9 @@ namespace plexant {
 
 // ---- Constants ---------------------------------------------------------------------
 
-constexpr float kFlatbedBandWidth = 28.346457f;  // points: 10 mm bands on flatbeds
-constexpr float kRollBandWidth = 141.73228f;     // points: 50 mm bands on every other model
-constexpr float kCrossHalfSize = 28.3464565f;    // points: half the side of a frame-cut cross
+constexpr float kFlatbedBandWidth = kCentimetrePt;  // points: 10 mm bands on flatbeds
+constexpr float kRollBandWidth = static_cast<float>(50 * kPointsPerMm);  // points: 50 mm bands on every other model
+constexpr float kCrossHalfSize = kCentimetrePt;  // points: half the side of a frame-cut cross
 constexpr double kStartCornerAngle = 0.1745329;  // radians: a turn of at least 10 degrees is a corner
 constexpr float kMarkPositionTolerance = 1.0f;   // points
 

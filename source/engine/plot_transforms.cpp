@@ -3,12 +3,12 @@
 #include "engine/plot_transforms.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
 #include "engine/artwork_analysis.h"
 #include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
@@ -332,11 +332,7 @@ void RealPointToIntPoint(const RealPoint& in, IntPoint* out) {
 }
 
 float PointsToDisplayUnit(float points) {
-    const char* unit = gSettings->unit;
-    if (std::strcmp(unit, "<kUnitCm>") == 0) return static_cast<float>(points * 0.035277777777777776);
-    if (std::strcmp(unit, "<kUnitMm>") == 0) return static_cast<float>(points * 0.35277777777777775);
-    if (std::strcmp(unit, "<kUnitInch>") == 0) return static_cast<float>(points * 0.013888888888888888);
-    return points;
+    return static_cast<float>(points * DisplayUnitFor(gSettings->unit).perPoint);
 }
 
 }  // namespace plexant

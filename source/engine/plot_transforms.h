@@ -8,14 +8,10 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_units.h"
 #include "hostsdk/types.h"
 
 namespace plexant {
-
-// Quarter turns, counter-clockwise in the y-up page, at single precision.
-constexpr float kQuarterTurn = 1.5707963705062866f;
-constexpr float kHalfTurn = 3.1415927410125732f;
-constexpr float kThreeQuarterTurn = 4.71238899230957f;
 
 // Clamp of RealRectToIntRect.
 constexpr float kIntRectLimit = 32767.0f;

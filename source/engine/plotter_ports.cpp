@@ -8,7 +8,7 @@
 #include "os/os_version.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
-#include "shell/host_memory.h"
+#include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

@@ -10,6 +10,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
+#include "engine/plot_units.h"
 #include "engine/rects.h"
 #include "shell/art_access.h"
 #include "shell/error_frames.h"
@@ -126,7 +127,7 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
             else UniteRect(rect, at);
             if (++count == 4)
                 *sizeMm = static_cast<int32_t>(
-                    static_cast<float>(std::fabs(b.right - b.left) * 0.35277777777777775) + 0.5f);
+                    static_cast<float>(std::fabs(b.right - b.left) * kMmPerPoint) + 0.5f);
         });
         if (count < 4) RaiseIfError(TomboNotFound);
     });

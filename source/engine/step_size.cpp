@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/plot_units.h"
 #include "shell/c_locale.h"
 #include "shell/settings_block.h"
 
@@ -11,7 +12,6 @@ namespace plexant {
 namespace {
 
 constexpr float kDefaultStepMm = 0.025f;
-constexpr double kPointsPerMm = 2.834645669291339;  // 72 / 25.4
 
 }  // namespace
 

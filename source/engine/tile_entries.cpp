@@ -38,22 +38,10 @@ void TileBoundsWithMarks(int32_t index, hostsdk::RealRect* bounds) {
 
 int32_t FreeTileEntries() {
     CollectedArtwork& model = gSettings->collected;
-    int32_t first = 0;
-    auto keep = [&first](int32_t code) {
-        if (first == 0) first = code;
-    };
-    auto* tiles = static_cast<TileEntry*>(model.tiles);
-    for (int16_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
-        keep(FreeBlock(tiles[i].items));
-        tiles[i].items = nullptr;
-        tiles[i].itemCount = 0;
-    }
-    model.tileCount = 0;
-    keep(FreeBlock(model.tiles));
-    model.tiles = nullptr;
+    int32_t first = FreeEntryArray<TileEntry>(&model.tiles, &model.tileCount);
     if (model.tileCopyLayer != nullptr) {
         const int32_t code = sAILayer->DeleteLayer(model.tileCopyLayer);
-        keep(code);
+        if (first == 0) first = code;
         if (code == 0) model.tileCopyLayer = nullptr;
     }
     return first;

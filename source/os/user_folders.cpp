@@ -26,6 +26,16 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
+int32_t JoinPath(const char* folder, const char* name, char* path, size_t pathSize) {
+    if (path == nullptr || pathSize == 0) return hostsdk::kBadParameterError;
+    path[0] = '\0';
+    if (folder == nullptr || name == nullptr) return hostsdk::kBadParameterError;
+    const std::string joined = JoinPath(std::string_view(folder), std::string_view(name));
+    if (joined.size() >= pathSize) return hostsdk::kBadParameterError;
+    std::memcpy(path, joined.c_str(), joined.size() + 1);
+    return 0;
+}
+
 int32_t UserDataFolder(std::string* folder) {
     folder->clear();
     if (const char* overridden = std::getenv("PLEXANT_USER_DATA_DIR"); IsSet(overridden)) {

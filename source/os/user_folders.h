@@ -1,5 +1,6 @@
 // The per-user data folder and path building. Paths are UTF-8 and use '/'.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@ namespace plexant {
 // folder + "/" + name; a folder that already ends in '/' gets no second one,
 // and a name with several parts ("a/b/c") is taken as it is.
 std::string JoinPath(std::string_view folder, std::string_view name);
+// The same into path (pathSize bytes); null texts are refused. 0, or
+// kBadParameterError (and an empty path) when it does not fit.
+int32_t JoinPath(const char* folder, const char* name, char* path, size_t pathSize);
 
 // The folder under which the plug-in keeps its per-user files: the variable
 // PLEXANT_USER_DATA_DIR when set (tests), else $XDG_DATA_HOME, else

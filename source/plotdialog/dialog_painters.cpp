@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -222,13 +223,7 @@ void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef d) noexc
 
 float FloatFmod(float a, float b) { return static_cast<float>(std::fmod(a, b)); }
 
-double RulerUnitStep(const char* unitKey) {
-    if (unitKey == nullptr) return 1.0;
-    if (std::strcmp(unitKey, "<kUnitCm>") == 0) return 28.346457;
-    if (std::strcmp(unitKey, "<kUnitMm>") == 0) return 2.8346457;
-    if (std::strcmp(unitKey, "<kUnitInch>") == 0) return 72.0;
-    return 1.0;
-}
+double RulerUnitStep(const char* unitKey) { return DisplayUnitFor(unitKey).rulerStep; }
 
 RulerTicks ComputeRulerTicks(int32_t lengthPixels, double s, double t, double u) {
     assert(s > 0);  // the preview's zoom keeps the scale positive

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
 #include "plotdialog/layout_model.h"
@@ -286,11 +287,11 @@ void ApplyUnit(ItemRef item) {
         sADMItem->ItemGetText(item, text, sizeof text);
         std::snprintf(s.unit, sizeof s.unit, "%s", KeyForText("[DIALOG_COMMON]", text));
     }
-    const UnitSteps steps = UnitStepsFor(s.unit);
+    const DisplayUnit& unit = DisplayUnitFor(s.unit);
     for (int32_t id : {15, 17, 21, 23, 26, 28, 55, 57, 88, 90})
-        SetUnitsAndSteps(id, steps.unitCode, steps.sizeSmall, steps.sizeLarge);
+        SetUnitsAndSteps(id, unit.itemUnitCode, unit.sizeSmall, unit.sizeLarge);
     for (int32_t id : {50, 52, 44, 46, 81, 93, 99, 101})
-        SetUnitsAndSteps(id, steps.unitCode, steps.fineSmall, steps.fineLarge);
+        SetUnitsAndSteps(id, unit.itemUnitCode, unit.fineSmall, unit.fineLarge);
     UpdatePlotItemsEnabled();
     if (ItemRef tileMark = PlotItem(99)) sADMItem->ItemEnable(tileMark, sADMItem->ItemIsEnabled(tileMark));
     NotifyPlotItem(179);
@@ -478,20 +479,61 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
             case 17: store(&s.sheetHeight, value); break;
             case 21: store(&s.originX, value); break;
             case 23: store(&s.originY, value); break;
-            case 26: storeScale(&s.scaleX, value, s.selectionWidth), RecalcPlotLayout(31); break;
-            case 28: storeScale(&s.scaleY, value, s.selectionHeight), RecalcPlotLayout(33); break;
-            case 31: store(&s.scaleX, value), RecalcPlotLayout(31); break;
-            case 33: store(&s.scaleY, value), RecalcPlotLayout(33); break;
-            case 50: store(&s.frameMarginWidth, value), RecalcPlotLayout(50), ShowMarkSizeItems(); break;
-            case 52: store(&s.frameMarginHeight, value), RecalcPlotLayout(52), ShowMarkSizeItems(); break;
-            case 81: store(&s.markSize, value), ShowMarkSizeItems(); break;
-            case 39: storeInt(&s.copiesX, sADMItem->ItemGetIntValue(item)), RecalcPlotLayout(39); break;
-            case 41: storeInt(&s.copiesY, sADMItem->ItemGetIntValue(item)), RecalcPlotLayout(41); break;
-            case 44: store(&s.horizontalSpace, value), RecalcPlotLayout(44); break;
-            case 46: store(&s.verticalSpace, value), RecalcPlotLayout(46); break;
+            case 26:
+                storeScale(&s.scaleX, value, s.selectionWidth);
+                RecalcPlotLayout(31);
+                break;
+            case 28:
+                storeScale(&s.scaleY, value, s.selectionHeight);
+                RecalcPlotLayout(33);
+                break;
+            case 31:
+                store(&s.scaleX, value);
+                RecalcPlotLayout(31);
+                break;
+            case 33:
+                store(&s.scaleY, value);
+                RecalcPlotLayout(33);
+                break;
+            case 50:
+                store(&s.frameMarginWidth, value);
+                RecalcPlotLayout(50);
+                ShowMarkSizeItems();
+                break;
+            case 52:
+                store(&s.frameMarginHeight, value);
+                RecalcPlotLayout(52);
+                ShowMarkSizeItems();
+                break;
+            case 81:
+                store(&s.markSize, value);
+                ShowMarkSizeItems();
+                break;
+            case 39:
+                storeInt(&s.copiesX, sADMItem->ItemGetIntValue(item));
+                RecalcPlotLayout(39);
+                break;
+            case 41:
+                storeInt(&s.copiesY, sADMItem->ItemGetIntValue(item));
+                RecalcPlotLayout(41);
+                break;
+            case 44:
+                store(&s.horizontalSpace, value);
+                RecalcPlotLayout(44);
+                break;
+            case 46:
+                store(&s.verticalSpace, value);
+                RecalcPlotLayout(46);
+                break;
             case 93: store(&s.tilOverlap, value); break;
-            case 99: store(&s.tilMarkSize, value), RecalcPlotLayout(kRecalcGeneral); break;
-            case 101: store(&s.tilCutMargin, value), RecalcPlotLayout(kRecalcGeneral); break;
+            case 99:
+                store(&s.tilMarkSize, value);
+                RecalcPlotLayout(kRecalcGeneral);
+                break;
+            case 101:
+                store(&s.tilCutMargin, value);
+                RecalcPlotLayout(kRecalcGeneral);
+                break;
             default: RaiseIfError(UnknownError);
         }
         auto among = [id](std::initializer_list<int32_t> ids) {

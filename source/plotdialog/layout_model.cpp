@@ -351,16 +351,6 @@ int32_t NextRotation(int32_t rotation) {
     }
 }
 
-UnitSteps UnitStepsFor(const char* unitKey) {
-    const float mm = kCentimetrePt / 10.0f;
-    if (std::strcmp(unitKey, "<kUnitCm>") == 0)
-        return {hostsdk::kUnitCentimetres, kCentimetrePt, 10 * kCentimetrePt, mm, kCentimetrePt};
-    if (std::strcmp(unitKey, "<kUnitMm>") == 0)
-        return {hostsdk::kUnitMillimetres, kCentimetrePt, 10 * kCentimetrePt, mm, kCentimetrePt};
-    if (std::strcmp(unitKey, "<kUnitInch>") == 0) return {hostsdk::kUnitInches, 72.0f, 720.0f, 7.2f, 72.0f};
-    return {hostsdk::kUnitPoints, 10.0f, 100.0f, 1.0f, 10.0f};
-}
-
 bool MarkSizeWarningShown() {
     const SettingsBlock& s = *gSettings;
     return s.layoutTab == 0 && s.frame != 0 && (s.cornerMark != 0 || s.centerMark != 0) &&

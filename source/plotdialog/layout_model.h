@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_units.h"
 #include "hostsdk/hostsdk.h"
 
 namespace plexant {
@@ -15,7 +16,6 @@ namespace plexant {
 constexpr float kMaxPlotLength = 144566.921875f;  // points: 51 m, the longest plot
 constexpr float kOverSheetTolerance = 0.01f;      // points an edge may pass the sheet
 constexpr float kMinSingleSizeExtra = 0.1f;       // points above 1 % of the object
-constexpr float kCentimetrePt = 28.346457f;
 constexpr float kMarkSizeMinPt = 8.503908f;       // 3 mm as the items take it
 constexpr float kMarkSizeMaxPt = 85.042206f;      // 3 cm
 constexpr float kFrameMarginMaxPt = 72283.46f;    // 25.5 m
@@ -57,14 +57,6 @@ bool CheckPlotSizeLimit(bool show, int32_t caution);
 
 // 90 after 0, 180 after 90, 270 after 180, 0 after 270; -1 for any other.
 int32_t NextRotation(int32_t rotation);
-
-// The item unit code and step sizes of a unit key.
-struct UnitSteps {
-    int32_t unitCode;
-    float sizeSmall, sizeLarge;  // sheet, origin, size and tile-size items, points
-    float fineSmall, fineLarge;  // margins, spacing, mark sizes, overlap, cut margin, points
-};
-UnitSteps UnitStepsFor(const char* unitKey);
 
 // Whether the mark-size warning (item 78) shows.
 bool MarkSizeWarningShown();

@@ -297,25 +297,26 @@ constexpr int32_t kDefaultModelPicture = 454;
 // before the dialog. No raise crosses the dialog manager.
 int32_t initFailure = 0;
 
+// The resize grip's drag: it counts only from a press on the grip, and every
+// dialog starts without one.
+struct GripDrag {
+    bool pressed = false;
+    IntPoint pressAt{};    // screen point of the press
+    IntPoint startSize{};  // the dialog's client size at the press
+};
+GripDrag gripDrag;
+
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
 void ReleasePlotModelBlocks() {
     CollectedArtwork& m = gSettings->collected;
-    auto releaseItems = [](auto* entries, int16_t count) {
-        for (int16_t i = 0; i < count && entries != nullptr; ++i) {
-            FreeBlock(entries[i].items);
-            entries[i].items = nullptr;
-            entries[i].itemCount = 0;
-        }
-    };
-    releaseItems(static_cast<LayerEntry*>(m.layers), m.layerCount);
-    releaseItems(static_cast<ColorEntry*>(m.colors), m.colorCount);
-    releaseItems(static_cast<TileEntry*>(m.tiles), m.tileCount);
-    for (hostsdk::HostBlock* block : {&m.layers, &m.colors, &m.tiles, &m.savedLayers, &m.savedColors}) {
+    FreeEntryArray<LayerEntry>(&m.layers, &m.layerCount);
+    FreeEntryArray<ColorEntry>(&m.colors, &m.colorCount);
+    FreeEntryArray<TileEntry>(&m.tiles, &m.tileCount);
+    for (hostsdk::HostBlock* block : {&m.savedLayers, &m.savedColors}) {
         FreeBlock(*block);
         *block = nullptr;
     }
-    m.layerCount = m.colorCount = m.tileCount = 0;
     m.layerCopyLayer = m.colorCopyLayer = m.tileCopyLayer = nullptr;
 }
 
@@ -375,6 +376,7 @@ IntPoint GripClientSize(IntPoint start, int32_t dx, int32_t dy) {
 
 void ResetPlotDialogState() {
     SettingsBlock& s = *gSettings;
+    gripDrag = GripDrag{};
     s.scaleX = s.scaleY = 100;
     s.copiesX = s.copiesY = 1;
     s.scaleUnlinked = 0;
@@ -616,41 +618,37 @@ namespace {
 int32_t StorePlotDialogKeys() {
     SettingsBlock& s = *gSettings;
     return CatchErrors([&s] {
-        RaiseIfError(PutStringPref("Unit", s.unit));
-        RaiseIfError(PutBoolPref("Frame", s.frame));
-        RaiseIfError(PutBoolPref("CenterMark", s.centerMark));
-        RaiseIfError(PutBoolPref("CornerMark", s.cornerMark));
-        RaiseIfError(PutBoolPref("Mirror", s.mirror));
-        RaiseIfError(PutBoolPref("OriginLock", s.originLock));
+        RaiseIfError(StoreSettings({"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", "OriginLock"}));
         // A boolean key holds 0 or 1: a tile separation is stored as the
         // colour separation it starts from next time, not read back as layers.
         RaiseIfError(PutBoolPref("Separation", s.separation == 2 ? 0 : s.separation));
-        RaiseIfError(PutBoolPref("TomboIDAuthenticateMode", s.tomboIDAuthenticateMode));
-        RaiseIfError(PutBoolPref("TomboRepeatType", s.tomboRepeatType));
-        RaiseIfError(PutBoolPref("TomboReverseMode", s.tomboReverseMode));
-        RaiseIfError(PutBoolPref("TomboReverseType", s.tomboReverseType));
-        RaiseIfError(PutBoolPref("TomboSizeAdjust", s.tomboSizeAdjust));
-        RaiseIfError(PutRealPref("FrameMarginWidth", s.frameMarginWidth));
-        RaiseIfError(PutRealPref("FrameMarginHeight", s.frameMarginHeight));
-        RaiseIfError(PutRealPref("MarkSize", s.markSize));
-        RaiseIfError(PutRealPref("HorizontalSpace", s.horizontalSpace));
-        RaiseIfError(PutRealPref("VerticalSpace", s.verticalSpace));
-        RaiseIfError(PutBoolPref("TilShowSize", s.tilShowSize));
-        RaiseIfError(PutRealPref("TilOverlap", s.tilOverlap));
-        RaiseIfError(PutRealPref("TilMarkSize", s.tilMarkSize));
-        RaiseIfError(PutRealPref("TilCutMargin", s.tilCutMargin));
-        RaiseIfError(PutBoolPref("TilMark", s.tilMark));
-        RaiseIfError(PutIntPref("TilBuildOrder", s.tilBuildOrder));
-        RaiseIfError(PutIntPref("TomboWidthRepeat", s.tomboWidthRepeat));
-        RaiseIfError(PutIntPref("TomboHeightRepeat", s.tomboHeightRepeat));
-        RaiseIfError(PutIntPref("TomboHazaiRepeat", s.tomboHazaiRepeat));
-        RaiseIfError(PutIntPref("TomboFirstSearchType", s.tomboFirstSearchType));
-        RaiseIfError(PutIntPref("TomboSecondSearchType", s.tomboSecondSearchType));
-        RaiseIfError(PutIntPref("TomboTarnSearchType", s.tomboTarnSearchType));
-        RaiseIfError(PutBoolPref("TomboReverseCutRepeatMode", s.tomboReverseCutRepeatMode));
+        RaiseIfError(StoreSettings({"TomboIDAuthenticateMode", "TomboRepeatType", "TomboReverseMode",
+                                    "TomboReverseType", "TomboSizeAdjust", "FrameMarginWidth", "FrameMarginHeight",
+                                    "MarkSize", "HorizontalSpace", "VerticalSpace", "TilShowSize", "TilOverlap",
+                                    "TilMarkSize", "TilCutMargin", "TilMark", "TilBuildOrder", "TomboWidthRepeat",
+                                    "TomboHeightRepeat", "TomboHazaiRepeat", "TomboFirstSearchType",
+                                    "TomboSecondSearchType", "TomboTarnSearchType", "TomboReverseCutRepeatMode"}));
         if (s.plotDialog != nullptr) sADMDialog->DialogGetBoundsRect(s.plotDialog, &s.dialogBounds);
-        RaiseIfError(PutRectPref("DialogBounds", s.dialogBounds));
+        RaiseIfError(StoreSetting("DialogBounds"));
     });
+}
+
+// Puts the document back as the plot found it: the plot model freed, the
+// preparation undone and, when the selection was kept, that selection again.
+// Every step runs, each in its own catch point; the first failure is returned.
+int32_t RestoreDocument(hostsdk::ArtSetHandle kept) {
+    int32_t first = 0;
+    auto step = [&first](auto&& body) {
+        const int32_t code = CatchErrors(body);
+        if (first == 0) first = code;
+    };
+    step([] { RaiseIfError(FreeCollectedArtwork()); });
+    step([] { RaiseIfError(sAIUndo->UndoChanges()); });
+    if (kept == nullptr) return first;
+    step([] { RaiseIfError(NotifySelectionChanged()); });
+    step([] { RaiseIfError(DeselectAll()); });
+    step([kept] { RaiseIfError(SelectArtInSet(kept)); });
+    return first;
 }
 
 }  // namespace
@@ -673,9 +671,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
-    static IntPoint pressAt{};
-    static IntPoint startSize{};
-    static bool pressed = false;  // a drag counts only from a press on the grip
+    GripDrag& drag = gripDrag;
     SettingsBlock& s = *gSettings;
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
@@ -683,17 +679,17 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     sADMTracker->TrackerGetPoint(tracker, &p);
     sADMItem->ItemLocalToScreenPoint(item, &p);
     if (action == hostsdk::kTrackLeftDown) {
-        pressAt = p;
+        drag.pressAt = p;
         hostsdk::DialogRect local{};
         sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
-        startSize = {local.right - local.left, local.bottom - local.top};
-        pressed = true;
+        drag.startSize = {local.right - local.left, local.bottom - local.top};
+        drag.pressed = true;
         return 1;
     }
     const bool dragging = sADMTracker->TrackerIsDragging != nullptr && sADMTracker->TrackerIsDragging(tracker) != 0;
-    if (!pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
-    if (action == hostsdk::kTrackLeftUp) pressed = false;
-    const IntPoint size = GripClientSize(startSize, p.h - pressAt.h, p.v - pressAt.v);
+    if (!drag.pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
+    if (action == hostsdk::kTrackLeftUp) drag.pressed = false;
+    const IntPoint size = GripClientSize(drag.startSize, p.h - drag.pressAt.h, p.v - drag.pressAt.v);
     const int32_t paneW = size.h - kPlotDialogWidth + kPreviewPaneWidth;
     const int32_t paneH = size.v - kPlotDialogHeight + kPreviewPaneHeight;
     if (paneW == s.previewPaneWidth && paneH == s.previewPaneHeight) return 1;
@@ -722,14 +718,13 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
 int32_t OpenPlotDialog(int32_t mode) {
     if (!DialogSuitesServed()) return ShowNotAvailable();
     SettingsBlock& s = *gSettings;
-    hostsdk::ArtSetHandle set = nullptr;
-    bool haveSet = false;
+    ScopedArtSet kept;
+    bool layersStay = false;
     const int32_t code = CatchErrors([&] {
         s.collected.plotSelectionOnly = mode;
         ResetPlotDialogState();
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&set, &count));
-        haveSet = true;
+        RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
         initFailure = 0;
@@ -742,26 +737,13 @@ int32_t OpenPlotDialog(int32_t mode) {
         if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());
         if (s.tilingForcedExit != 0) {
             ReleasePlotModelBlocks();
-            return;
+            layersStay = true;
         }
-        RaiseIfError(FreeCollectedArtwork());
-        RaiseIfError(sAIUndo->UndoChanges());
-        RaiseIfError(NotifySelectionChanged());
-        RaiseIfError(DeselectAll());
-        RaiseIfError(SelectArtInSet(set));
     });
-    if (code != 0) {
-        s.plotDialog = nullptr;
-        FreeCollectedArtwork();
-        ReportUnlessCanceled(code);
-        sAIUndo->UndoChanges();
-        if (haveSet) {
-            NotifySelectionChanged();
-            DeselectAll();
-            SelectArtInSet(set);
-        }
-    }
-    if (haveSet) DisposeArtSet(&set);
+    s.plotDialog = nullptr;
+    if (layersStay) return 0;
+    ReportUnlessCanceled(code);
+    ReportUnlessCanceled(RestoreDocument(kept.get()));
     return 0;
 }
 

@@ -1,8 +1,8 @@
 // The Plot button and the plot parameter dialog.
 //
-// Divisions: item rows of layout 12; helpers; predicates and ranges; the
-// Plot button; the dialog's init; the cut-condition group; options and
-// ending; the preference keys.
+// Divisions: item rows of layout 12 and the option bindings; helpers;
+// predicates and ranges; the Plot button; the dialog's init; the
+// cut-condition group; options and ending; the preference keys.
 #include "plotdialog/plot_param_dialog.h"
 
 #include <cstdio>
@@ -107,6 +107,32 @@ constexpr int32_t kTarnexList = 7;
 constexpr size_t kPlotToolSize = 32;  // plotTool holds at most 31 bytes
 constexpr size_t kConditionNameSize = sizeof(SettingsBlock::cutConditionName);
 
+// The option items that show a setting and set it when the user changes
+// them: check boxes hold a flag, spins a count or a length.
+enum class OptionValue { Flag, Count, Length };
+struct OptionBinding {
+    int32_t id;
+    OptionValue value;
+    int32_t SettingsBlock::*whole;  // Flag and Count
+    float SettingsBlock::*real;     // Length
+};
+constexpr OptionBinding kOptionBindings[] = {
+    {22, OptionValue::Flag, &SettingsBlock::sortFlg, nullptr},
+    {27, OptionValue::Flag, &SettingsBlock::sheetFeed, nullptr},
+    {28, OptionValue::Flag, &SettingsBlock::autoCut, nullptr},
+    {25, OptionValue::Flag, &SettingsBlock::headMove, nullptr},
+    {30, OptionValue::Flag, &SettingsBlock::optimizeStart, nullptr},
+    {32, OptionValue::Flag, &SettingsBlock::optimizeCutDirect, nullptr},
+    {34, OptionValue::Flag, &SettingsBlock::reverseInOutSide, nullptr},
+    {46, OptionValue::Flag, &SettingsBlock::reverseOffset, nullptr},
+    {47, OptionValue::Flag, &SettingsBlock::offsetJointLength, nullptr},
+    {35, OptionValue::Flag, &SettingsBlock::microJoint, nullptr},
+    {45, OptionValue::Flag, &SettingsBlock::microJointSuspend, nullptr},
+    {37, OptionValue::Count, &SettingsBlock::microJointNumber, nullptr},
+    {40, OptionValue::Length, nullptr, &SettingsBlock::microJointLength},
+    {43, OptionValue::Length, nullptr, &SettingsBlock::microJointHeight},
+};
+
 DialogRef paramDialog = nullptr;
 PlotJobProc plotJob = nullptr;
 
@@ -115,6 +141,38 @@ ItemRef ParamItem(int32_t id) {
     return paramDialog != nullptr ? sADMDialog->DialogGetItem(paramDialog, id) : nullptr;
 }
 
+const OptionBinding* FindOptionBinding(int32_t id) {
+    for (const OptionBinding& binding : kOptionBindings)
+        if (binding.id == id) return &binding;
+    return nullptr;
+}
+
+// Setting -> item, for every bound option.
+void ShowOptionValues() {
+    const SettingsBlock& s = *gSettings;
+    for (const OptionBinding& binding : kOptionBindings) {
+        ItemRef item = ParamItem(binding.id);
+        switch (binding.value) {
+            case OptionValue::Flag: SetItemBool(item, s.*binding.whole); break;
+            case OptionValue::Count:
+                if (item != nullptr) sADMItem->ItemSetIntValue(item, s.*binding.whole);
+                break;
+            case OptionValue::Length:
+                if (item != nullptr) sADMItem->ItemSetFloatValue(item, s.*binding.real);
+                break;
+        }
+    }
+}
+
+// Item -> setting.
+void StoreOptionValue(ItemRef item, const OptionBinding& binding) {
+    SettingsBlock& s = *gSettings;
+    switch (binding.value) {
+        case OptionValue::Flag: s.*binding.whole = ItemBool(item); break;
+        case OptionValue::Count: s.*binding.whole = sADMItem->ItemGetIntValue(item); break;
+        case OptionValue::Length: s.*binding.real = sADMItem->ItemGetFloatValue(item); break;
+    }
+}
 
 void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
@@ -321,25 +379,13 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
         }
         if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(34), false);
 
-        SetItemBool(ParamItem(22), s.sortFlg);
-        SetItemBool(ParamItem(27), s.sheetFeed);
-        SetItemBool(ParamItem(28), s.autoCut);
-        SetItemBool(ParamItem(25), s.headMove);
-        SetItemBool(ParamItem(30), s.optimizeStart);
-        SetItemBool(ParamItem(32), s.optimizeCutDirect);
-        SetItemBool(ParamItem(34), s.reverseInOutSide);
-        SetItemBool(ParamItem(46), s.reverseOffset);
-        SetItemBool(ParamItem(47), s.offsetJointLength);
-        SetItemBool(ParamItem(35), s.microJoint);
-        SetItemBool(ParamItem(45), s.microJointSuspend);
         if (ItemRef number = ParamItem(37)) {
             sADMItem->ItemSetUnits(number, 0);
             sADMItem->ItemSetPrecision(number, 1);
             sADMItem->ItemSetMinFloatValue(number, 1);
             sADMItem->ItemSetMaxFloatValue(number, 10);
-            sADMItem->ItemSetIntValue(number, s.microJointNumber);
         }
-        auto real = [](int32_t id, float min, float max, float value, bool steps) {
+        auto real = [](int32_t id, float min, float max, bool steps) {
             if (ItemRef item = ParamItem(id)) {
                 sADMItem->ItemSetUnits(item, 0);
                 sADMItem->ItemSetPrecision(item, 1);
@@ -349,11 +395,11 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                     sADMItem->ItemSetSmallIncrement(item, 0.1f);
                     sADMItem->ItemSetLargeIncrement(item, 1.0f);
                 }
-                sADMItem->ItemSetFloatValue(item, value);
             }
         };
-        real(40, 0.5f, 500, s.microJointLength, false);
-        real(43, 0.1f, 10, s.microJointHeight, true);
+        real(40, 0.5f, 500, false);
+        real(43, 0.1f, 10, true);
+        ShowOptionValues();
 
         if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
         SetItemBool(ParamItem(23), s.sortType == 0);
@@ -493,9 +539,18 @@ void OnParamEnableNotify(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         const int32_t on = ItemBool(item);
         switch (sADMItem->ItemGetID(item)) {
-            case 12: s.plotSpeedEnable = on, EnableItem(ParamItem(13), on != 0); break;
-            case 15: s.plotPressEnable = on, EnableItem(ParamItem(16), on != 0); break;
-            case 18: s.plotOffsetEnable = on, EnableItem(ParamItem(19), on != 0); break;
+            case 12:
+                s.plotSpeedEnable = on;
+                EnableItem(ParamItem(13), on != 0);
+                break;
+            case 15:
+                s.plotPressEnable = on;
+                EnableItem(ParamItem(16), on != 0);
+                break;
+            case 18:
+                s.plotOffsetEnable = on;
+                EnableItem(ParamItem(19), on != 0);
+                break;
             default: RaiseIfError(UnknownError);
         }
         SwitchToCustomValues();
@@ -523,35 +578,34 @@ void OnParamValueNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
-        const int32_t on = ItemBool(item);
-        switch (sADMItem->ItemGetID(item)) {
-            case 22: s.sortFlg = on, ShowSortRadios(); break;
-            case 23: s.sortType = 0, SetItemBool(ParamItem(24), 0); break;
-            case 24: s.sortType = 1, SetItemBool(ParamItem(23), 0); break;
-            case 25: s.headMove = on, EnableItem(ParamItem(26), CanSetHeadMove()); break;
-            case 26: ShowNotAvailable(); break;
-            case 27: s.sheetFeed = on; break;
+        const int32_t id = sADMItem->ItemGetID(item);
+        const OptionBinding* binding = FindOptionBinding(id);
+        if (binding != nullptr) StoreOptionValue(item, *binding);
+        switch (id) {
+            case 22: ShowSortRadios(); break;
+            case 23:
+                s.sortType = 0;
+                SetItemBool(ParamItem(24), 0);
+                break;
+            case 24:
+                s.sortType = 1;
+                SetItemBool(ParamItem(23), 0);
+                break;
+            case 25: EnableItem(ParamItem(26), CanSetHeadMove()); break;
+            case 26:
+            case 29: ShowNotAvailable(); break;
             case 28:
-                s.autoCut = on;
                 EnableItem(ParamItem(29), CanSetAutoCut());
                 EnableItem(ParamItem(25), CanHeadMove());
                 EnableItem(ParamItem(26), CanSetHeadMove());
                 break;
-            case 29: ShowNotAvailable(); break;
-            case 30: s.optimizeStart = on, ShowItem(ParamItem(31), on != 0); break;
-            case 32: s.optimizeCutDirect = on, ShowItem(ParamItem(33), on != 0); break;
-            case 34: s.reverseInOutSide = on; break;
+            case 30: ShowItem(ParamItem(31), s.optimizeStart != 0); break;
+            case 32: ShowItem(ParamItem(33), s.optimizeCutDirect != 0); break;
             case 35:
-                s.microJoint = on;
-                for (int32_t id = 36; id <= 45; ++id) EnableItem(ParamItem(id), on != 0);
+                for (int32_t shown = 36; shown <= 45; ++shown) EnableItem(ParamItem(shown), s.microJoint != 0);
                 break;
-            case 37: s.microJointNumber = sADMItem->ItemGetIntValue(item); break;
-            case 40: s.microJointLength = sADMItem->ItemGetFloatValue(item); break;
-            case 43: s.microJointHeight = sADMItem->ItemGetFloatValue(item); break;
-            case 45: s.microJointSuspend = on; break;
-            case 46: s.reverseOffset = on; break;
-            case 47: s.offsetJointLength = on; break;
-            default: RaiseIfError(UnknownError);
+            default:
+                if (binding == nullptr) RaiseIfError(UnknownError);
         }
     });
 }
@@ -581,34 +635,11 @@ void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: the preference keys ----------------------------------------------------------------
 
 int32_t SavePlotParams() {
-    return CatchErrors([] {
-        const SettingsBlock& s = *gSettings;
-        RaiseIfError(PutIntPref("CutConditionType", s.cutConditionType));
-        RaiseIfError(PutStringPref("CutConditionName", s.cutConditionName));
-        RaiseIfError(PutStringPref("PlotTool", s.plotTool));
-        RaiseIfError(PutIntPref("PlotSpeed", s.plotSpeed));
-        RaiseIfError(PutRealPref("PlotTarnexSpeed", s.plotTarnexSpeed));
-        RaiseIfError(PutIntPref("PlotPress", s.plotPress));
-        RaiseIfError(PutRealPref("PlotOffset", s.plotOffset));
-        RaiseIfError(PutBoolPref("PlotSpeedEnable", s.plotSpeedEnable));
-        RaiseIfError(PutBoolPref("PlotPressEnable", s.plotPressEnable));
-        RaiseIfError(PutBoolPref("PlotOffsetEnable", s.plotOffsetEnable));
-        RaiseIfError(PutBoolPref("SortFlg", s.sortFlg));
-        RaiseIfError(PutIntPref("SortType", s.sortType));
-        RaiseIfError(PutBoolPref("SheetFeed", s.sheetFeed));
-        RaiseIfError(PutBoolPref("AutoCut", s.autoCut));
-        RaiseIfError(PutBoolPref("HeadMove", s.headMove));
-        RaiseIfError(PutBoolPref("OptimizeStart", s.optimizeStart));
-        RaiseIfError(PutBoolPref("OptimizeCutDirect", s.optimizeCutDirect));
-        RaiseIfError(PutBoolPref("ReverseInOutSide", s.reverseInOutSide));
-        RaiseIfError(PutBoolPref("ReverseOffset", s.reverseOffset));
-        RaiseIfError(PutBoolPref("MicroJoint", s.microJoint));
-        RaiseIfError(PutIntPref("MicroJointNumber", s.microJointNumber));
-        RaiseIfError(PutRealPref("MicroJointLength", s.microJointLength));
-        RaiseIfError(PutRealPref("MicroJointHeight", s.microJointHeight));
-        RaiseIfError(PutBoolPref("MicroJointSuspend", s.microJointSuspend));
-        RaiseIfError(PutBoolPref("OffsetJointLength", s.offsetJointLength));
-    });
+    return StoreSettings({"CutConditionType", "CutConditionName", "PlotTool", "PlotSpeed", "PlotTarnexSpeed",
+                          "PlotPress", "PlotOffset", "PlotSpeedEnable", "PlotPressEnable", "PlotOffsetEnable",
+                          "SortFlg", "SortType", "SheetFeed", "AutoCut", "HeadMove", "OptimizeStart",
+                          "OptimizeCutDirect", "ReverseInOutSide", "ReverseOffset", "MicroJoint", "MicroJointNumber",
+                          "MicroJointLength", "MicroJointHeight", "MicroJointSuspend", "OffsetJointLength"});
 }
 
 }  // namespace plexant

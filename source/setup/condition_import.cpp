@@ -16,6 +16,7 @@
 #include "shell/error_frames.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 

@@ -13,6 +13,7 @@
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 

@@ -11,7 +11,7 @@
 #include "setup/favorites.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
-#include "shell/host_memory.h"
+#include "shell/plugin_files.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 

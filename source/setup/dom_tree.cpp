@@ -21,6 +21,7 @@
 #include "os/user_folders.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -231,22 +232,6 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
     return found[static_cast<size_t>(index)];
 }
 
-size_t Utf8PrefixLength(const char* text, size_t maxBytes) {
-    const size_t length = strnlen(text, maxBytes + 1);
-    if (length <= maxBytes) return length;
-    size_t cut = maxBytes;
-    // Back off over continuation bytes to the start of the cut character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
-}
-
-void CopyUtf8Cut(char* buffer, size_t size, const char* text) {
-    if (size == 0) return;
-    const size_t length = Utf8PrefixLength(text, size - 1);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-}
-
 void DropXmlInvalidCharacters(char* text) {
     char* out = text;
     for (const char* in = text; *in != '\0'; ++in) {
@@ -256,16 +241,12 @@ void DropXmlInvalidCharacters(char* text) {
     *out = '\0';
 }
 
-DOMTree::~DOMTree() {
-    ElementsChanged();
-    delete document;
-}
+DOMTree::~DOMTree() { ElementsChanged(); }
 
 int32_t DOMTree::Create() {
     ElementsChanged();
-    delete document;
-    document = nullptr;
-    return CatchErrors([&] { document = new pugi::xml_document; });
+    document.reset();
+    return CatchErrors([&] { document = std::make_unique<pugi::xml_document>(); });
 }
 
 int32_t DOMTree::Load(const char* path) {

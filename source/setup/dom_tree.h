@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,6 @@ constexpr int32_t XmlNullNode = 0x7022;    // a null node was passed
 // the DOMTree is gone: callers drop handles right after each operation.
 using XmlNodeRef = pugi::xml_node;
 
-// The number of bytes of text, at most maxBytes, that ends on a UTF-8
-// character boundary.
-size_t Utf8PrefixLength(const char* text, size_t maxBytes);
-
-// Copies text into buffer, cut at a UTF-8 character boundary to size-1 bytes
-// and terminated. Nothing is written when size is 0.
-void CopyUtf8Cut(char* buffer, size_t size, const char* text);
-
 // Removes the characters an XML 1.0 file cannot hold (the control
 // characters other than tab, line feed and carriage return), so that a text
 // read or taken in is the text a save writes.
@@ -48,7 +41,7 @@ void DropXmlInvalidCharacters(char* text);
 class DOMTree {
 public:
     DOMTree() = default;
-    virtual ~DOMTree();
+    ~DOMTree();
     DOMTree(const DOMTree&) = delete;
     DOMTree& operator=(const DOMTree&) = delete;
 
@@ -92,7 +85,7 @@ private:
     // there are fewer); index -1 walks them all. *count is the number found.
     pugi::xml_node FindDescendant(pugi::xml_node element, const char* name, int index, int* count);
 
-    pugi::xml_document* document = nullptr;  // owned; null until Create succeeds
+    std::unique_ptr<pugi::xml_document> document;  // null until Create succeeds
     std::vector<Search> searches;            // the few most recent walks
     uint64_t searchClock = 0;                // stamps each use of a walk, for reusing the oldest
 };

@@ -14,6 +14,7 @@
 #include "setup/row_conditions.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 

@@ -15,6 +15,7 @@
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 

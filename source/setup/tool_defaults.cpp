@@ -3,8 +3,8 @@
 
 #include <cassert>
 
-#include "setup/dom_tree.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 

@@ -28,21 +28,15 @@ template <class Fill>
 int32_t NewFilledSet(ArtSetHandle* set, int32_t* count, Fill&& fill) {
     if (set) *set = nullptr;
     if (count) *count = 0;
-    ArtSetHandle made = nullptr;
-    const int32_t code = CatchErrors([&] {
+    return Checked([&] {
         if (set == nullptr || count == nullptr) RaiseIfError(hostsdk::kBadParameterError);
-        RaiseIfError(sAIArtSet->NewArtSet(&made));
-        fill(made);
-        RaiseIfError(sAIArtSet->CountArtSet(made, count));
+        ScopedArtSet made = ScopedArtSet::New();
+        fill(made.get());
+        int32_t n = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(made.get(), &n));
+        *count = n;
+        *set = made.Release();
     });
-    if (code != 0) {
-        if (made != nullptr) sAIArtSet->DisposeArtSet(&made);
-        if (count) *count = 0;
-        RaiseIfError(code);
-        return code;
-    }
-    *set = made;
-    return 0;
 }
 
 void QueryOne(ArtSetHandle set, int16_t type, int32_t whichAttr, int32_t attr) {
@@ -66,20 +60,48 @@ bool HasParent(ArtHandle art) { return ParentOf(art) != nullptr; }
 
 template <class Fill>
 int32_t ListFilled(ArtList* list, Fill&& fill) {
-    ArtSetHandle set = nullptr;
-    const int32_t code = CatchErrors([&] {
+    return Checked([&] {
         if (list == nullptr) RaiseIfError(hostsdk::kBadParameterError);
         list->count = 0;
+        ScopedArtSet set;
         int32_t count = 0;
-        RaiseIfError(NewFilledSet(&set, &count, fill));
-        ListFromSet(list, set, count, HasParent);
+        RaiseIfError(NewFilledSet(set.Receive(), &count, fill));
+        ListFromSet(list, set.get(), count, HasParent);
     });
-    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return code;
 }
 
 }  // namespace
+
+// ---- Scoped sets ---------------------------------------------------------------------
+
+ScopedArtSet ScopedArtSet::New() {
+    ScopedArtSet made;
+    RaiseIfError(sAIArtSet->NewArtSet(&made.set_));
+    return made;
+}
+
+ScopedArtSet::~ScopedArtSet() {
+    if (set_ != nullptr) sAIArtSet->DisposeArtSet(&set_);
+}
+
+ArtSetHandle* ScopedArtSet::Receive() {
+    if (set_ != nullptr) sAIArtSet->DisposeArtSet(&set_);
+    set_ = nullptr;
+    return &set_;
+}
+
+std::vector<ArtHandle> ScopedArtSet::Art() const {
+    int32_t count = 0;
+    RaiseIfError(sAIArtSet->CountArtSet(set_, &count));
+    std::vector<ArtHandle> art;
+    art.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+    for (int32_t i = 0; i < count; ++i) {
+        ArtHandle one = nullptr;
+        RaiseIfError(sAIArtSet->IndexArtSet(set_, i, &one));
+        art.push_back(one);
+    }
+    return art;
+}
 
 // ---- Art lists ---------------------------------------------------------------------
 
@@ -131,12 +153,10 @@ int32_t GetSelectedCompoundPathSet(ArtSetHandle* set, int32_t* count) {
 }
 
 int32_t CountSelectedPaths() {
-    ArtSetHandle set = nullptr;
+    ScopedArtSet set;
     int32_t count = 0;
-    const int32_t code = CatchErrors([&] { RaiseIfError(GetSelectedPathSet(&set, &count)); });
-    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return code == 0 ? count : 0;
+    RaiseIfError(GetSelectedPathSet(set.Receive(), &count));
+    return count;
 }
 
 int32_t SelectArtInSet(ArtSetHandle set) {
@@ -162,19 +182,16 @@ int32_t DisposeArtSet(ArtSetHandle* set) {
 }
 
 int32_t DeselectAll() {
-    ArtSetHandle set = nullptr;
-    const int32_t code = CatchErrors([&] {
+    return Checked([] {
+        ScopedArtSet set;
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&set, &count));
+        RaiseIfError(GetSelectedArtSet(set.Receive(), &count));
         for (int32_t i = 0; i < count; ++i) {
             ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            RaiseIfError(sAIArtSet->IndexArtSet(set.get(), i, &art));
             sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, 0);  // each change's result is not looked at
         }
     });
-    if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return code;
 }
 
 int32_t NotifySelectionChanged() {
@@ -262,19 +279,17 @@ int32_t ListSelectedPaths(ArtList* list) {
 // ---- The selection bracket -----------------------------------------------------------------
 
 int32_t KeepSelectionAround(void (*operation)(void* context), void* context) {
-    ArtSetHandle kept = nullptr;
-    const int32_t code = CatchErrors([&] {
+    return Checked([&] {
+        ScopedArtSet kept;
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&kept, &count));
+        RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         operation(context);
         if (sAIUser->CancelRequested()) RaiseIfError(UserCanceled);
         RaiseIfError(NotifySelectionChanged());
-        RaiseIfError(SelectArtInSet(kept));
-        RaiseIfError(DisposeArtSet(&kept));
+        RaiseIfError(SelectArtInSet(kept.get()));
+        ArtSetHandle done = kept.Release();
+        RaiseIfError(DisposeArtSet(&done));
     });
-    if (kept != nullptr) sAIArtSet->DisposeArtSet(&kept);
-    RaiseIfError(code);
-    return code;
 }
 
 }  // namespace plexant

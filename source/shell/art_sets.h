@@ -5,7 +5,8 @@
 // Every routine opens its own catch point, raises a host failure into the
 // caller's error frame (and returns its code), and disposes any art set it
 // made before the failure goes on. A routine that returns an art set hands it
-// to the caller, who disposes it with DisposeArtSet.
+// to the caller, who disposes it with DisposeArtSet or holds it in a
+// ScopedArtSet.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +35,44 @@ struct ScopedArtList {
     ScopedArtList& operator=(const ScopedArtList&) = delete;
     ~ScopedArtList() { FreeArtList(&list); }
 };
+
+// An art set held for a scope and disposed when the scope ends, a raise
+// included (the disposal's own result is not looked at).
+class ScopedArtSet {
+public:
+    ScopedArtSet() = default;  // holds no set yet
+    ~ScopedArtSet();
+    ScopedArtSet(ScopedArtSet&& other) noexcept : set_(other.Release()) {}
+    ScopedArtSet(const ScopedArtSet&) = delete;
+    ScopedArtSet& operator=(const ScopedArtSet&) = delete;
+
+    // A new, empty set; raises the host's failure.
+    static ScopedArtSet New();
+
+    hostsdk::ArtSetHandle get() const { return set_; }
+    // For a routine that hands back a set: any set held is disposed first.
+    hostsdk::ArtSetHandle* Receive();
+    // Hands the set to the caller, who disposes it.
+    hostsdk::ArtSetHandle Release() noexcept {
+        hostsdk::ArtSetHandle set = set_;
+        set_ = nullptr;
+        return set;
+    }
+    // Every art of the set, in set order; raises the host's failure.
+    std::vector<hostsdk::ArtHandle> Art() const;
+
+private:
+    hostsdk::ArtSetHandle set_ = nullptr;
+};
+
+// The art of a new set that `fill` (a host call on the set, answering its
+// code) fills, in set order. Raises; the set is gone on every path.
+template <class Fill>
+std::vector<hostsdk::ArtHandle> ArtOfSet(Fill&& fill) {
+    ScopedArtSet set = ScopedArtSet::New();
+    RaiseIfError(fill(set.get()));
+    return set.Art();
+}
 
 // The host's current selection as a new set, and its size.
 int32_t GetSelectedArtSet(hostsdk::ArtSetHandle* set, int32_t* count);

@@ -1,4 +1,4 @@
-// "C"-locale formatting and scanning through a per-thread locale.
+// "C"-numeric formatting and scanning through a per-thread locale.
 #include "shell/c_locale.h"
 
 #include <clocale>
@@ -8,29 +8,23 @@
 
 namespace plexant {
 
-namespace {
-
-locale_t CNumericLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
+NumericCLocale::NumericCLocale() {
+    const locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));
+    if (base != static_cast<locale_t>(nullptr)) {
+        numeric_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (numeric_ == static_cast<locale_t>(nullptr)) freelocale(base);
+    }
+    if (numeric_ != static_cast<locale_t>(nullptr)) previous_ = uselocale(numeric_);
 }
 
-// Switches the calling thread to the "C" locale for its lifetime.
-class CLocaleScope {
-public:
-    CLocaleScope() : previous_(uselocale(CNumericLocale())) {}
-    ~CLocaleScope() { uselocale(previous_); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t previous_;
-};
-
-}  // namespace
+NumericCLocale::~NumericCLocale() {
+    if (numeric_ == static_cast<locale_t>(nullptr)) return;
+    uselocale(previous_);
+    freelocale(numeric_);
+}
 
 int FormatC(char* buffer, size_t size, const char* format, ...) {
-    CLocaleScope scope;
+    const NumericCLocale locale;
     va_list args;
     va_start(args, format);
     const int count = std::vsnprintf(buffer, size, format, args);
@@ -39,7 +33,7 @@ int FormatC(char* buffer, size_t size, const char* format, ...) {
 }
 
 int ScanC(const char* text, const char* format, ...) {
-    CLocaleScope scope;
+    const NumericCLocale locale;
     va_list args;
     va_start(args, format);
     const int count = std::vsscanf(text, format, args);

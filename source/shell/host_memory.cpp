@@ -1,10 +1,7 @@
-// Host memory blocks, memory callbacks, files beside the plug-in and the
-// local time.
+// Host memory blocks and the memory callbacks.
 #include "shell/host_memory.h"
 
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <limits>
 
 #include "shell/error_frames.h"
@@ -14,8 +11,6 @@
 namespace plexant {
 
 namespace {
-
-constexpr char kPathSeparator = '/';
 
 // Raises a host error and hands it back for callers without a frame.
 int32_t Raised(int32_t code) {
@@ -77,56 +72,6 @@ void* AllocBlockCallback(size_t size) noexcept {
 
 void FreeBlockCallback(void* block) noexcept {
     if (block != nullptr && sAIBlock != nullptr) sAIBlock->DisposeBlock(block);
-}
-
-int32_t JoinPath(const char* folder, const char* name, char* path, size_t pathSize) {
-    if (path == nullptr || pathSize == 0) return hostsdk::kBadParameterError;
-    path[0] = '\0';
-    if (folder == nullptr || name == nullptr) return hostsdk::kBadParameterError;
-    const size_t folderLength = std::strlen(folder);
-    const bool needsSeparator = folderLength > 0 && folder[folderLength - 1] != kPathSeparator;
-    const int written = std::snprintf(path, pathSize, "%s%s%s", folder, needsSeparator ? "/" : "", name);
-    if (written < 0 || static_cast<size_t>(written) >= pathSize) {
-        path[0] = '\0';
-        return hostsdk::kBadParameterError;
-    }
-    return 0;
-}
-
-int32_t FileBesidePlugin(const char* fileName, char* path, size_t pathSize) {
-    if (pathSize > 0) path[0] = '\0';
-    if (sSPPlugins == nullptr || gSettings == nullptr) return hostsdk::kSuiteNotFoundError;
-    hostsdk::PlatformFileSpec spec{};
-    const int32_t code = sSPPlugins->GetPluginFileSpec(gSettings->pluginRef, &spec);
-    if (code != 0) return code;
-    spec.path[sizeof spec.path - 1] = '\0';
-    // The folder keeps its trailing separator; a bare file name has none.
-    char* slash = std::strrchr(spec.path, kPathSeparator);
-    if (slash == nullptr) {
-        spec.path[0] = '\0';
-    } else {
-        slash[1] = '\0';
-    }
-    return JoinPath(spec.path, fileName, path, pathSize);
-}
-
-void ClearFileSpec(hostsdk::PlatformFileSpec* spec) {
-    if (spec != nullptr) std::memset(spec, 0, sizeof *spec);
-}
-
-void GetLocalDateTime(uint16_t* year, uint16_t* month, uint16_t* day, uint16_t* hour, uint16_t* minute,
-                      uint16_t* second, uint16_t* milliseconds) {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    *year = static_cast<uint16_t>(local.tm_year + 1900);
-    *month = static_cast<uint16_t>(local.tm_mon + 1);
-    *day = static_cast<uint16_t>(local.tm_mday);
-    *hour = static_cast<uint16_t>(local.tm_hour);
-    *minute = static_cast<uint16_t>(local.tm_min);
-    *second = static_cast<uint16_t>(local.tm_sec);
-    *milliseconds = static_cast<uint16_t>(now.tv_nsec / 1000000);
 }
 
 }  // namespace plexant

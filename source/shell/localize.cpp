@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/user_folders.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

@@ -24,13 +24,12 @@ constexpr size_t kCutLayerBaseWidth = 256;
 }  // namespace
 
 int32_t MoveToCutLayer() {
-    hostsdk::ArtSetHandle set = nullptr;
     const int32_t code = CatchErrors([&] {
-        RaiseIfError(sAIArtSet->NewArtSet(&set));
+        const ScopedArtSet set = ScopedArtSet::New();
         const hostsdk::MatchingArtSpec selected{hostsdk::kAnyArt, hostsdk::kArtSelected, hostsdk::kArtSelected};
-        RaiseIfError(sAIArtSet->MatchingArtSet(&selected, 1, set));
+        RaiseIfError(sAIArtSet->MatchingArtSet(&selected, 1, set.get()));
         int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+        RaiseIfError(sAIArtSet->CountArtSet(set.get(), &count));
         if (count == 0) {
             ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
@@ -39,7 +38,7 @@ int32_t MoveToCutLayer() {
             bool showAgain = true;
             const bool ok = AskCautionWithDontShow(kMoveToCutLayerCaution, &showAgain, true);
             gSettings->moveToCutLayerCaution = showAgain ? 1 : 0;
-            PutBoolPref("MoveToCutLayerCaution", gSettings->moveToCutLayerCaution);
+            StoreSetting("MoveToCutLayerCaution");
             if (!ok) RaiseIfError(UserCanceled);
         }
 
@@ -53,7 +52,7 @@ int32_t MoveToCutLayer() {
         // moved whole already lies on the new layer and is left there.
         for (int32_t i = 0; i < count; ++i) {
             hostsdk::ArtHandle art = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            RaiseIfError(sAIArtSet->IndexArtSet(set.get(), i, &art));
             if (!sAIArt->ValidArt(art)) continue;
             if (ParentOf(art) == nullptr) continue;
             if (LayerOf(art) == layer) continue;
@@ -65,7 +64,6 @@ int32_t MoveToCutLayer() {
             RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, top));
         }
     });
-    DisposeArtSet(&set);
     ReportUnlessCanceled(code);
     return code;
 }

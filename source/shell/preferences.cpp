@@ -1,5 +1,6 @@
-// Typed accessors of the host's preference store and the start-up load of
-// the SettingsBlock, driven by the descriptor table of the stored settings.
+// Typed accessors of the host's preference store, the start-up load of the
+// SettingsBlock and the stores of its fields, driven by the descriptor table
+// of the stored settings.
 #include "shell/preferences.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ int32_t GetRect(const char* prefix, const char* key, hostsdk::IntRect* value) {
     return code;
 }
 
-// ---- LoadPreferences --------------------------------------------------------
+// ---- Rows of the descriptor table ----------------------------------------------------
 
 void LoadRow(unsigned char* base, const SettingDescriptor& row) {
     void* field = base + row.offset;
@@ -114,6 +115,29 @@ void LoadRow(unsigned char* base, const SettingDescriptor& row) {
             break;
     }
 }
+
+const SettingDescriptor* FindDescriptor(const char* key) {
+    for (const SettingDescriptor& row : SettingDescriptors())
+        if (std::strcmp(row.key, key) == 0) return &row;
+    return nullptr;
+}
+
+int32_t StoreRow(const unsigned char* base, const SettingDescriptor& row) {
+    const void* field = base + row.offset;
+    switch (row.type) {
+        case SettingType::Bool: return PutBoolPref(row.key, *static_cast<const int32_t*>(field));
+        case SettingType::Int: return PutIntPref(row.key, *static_cast<const int32_t*>(field));
+        case SettingType::Real: return PutRealPref(row.key, *static_cast<const float*>(field));
+        case SettingType::Text: return PutStringPref(row.key, static_cast<const char*>(field));
+        case SettingType::Block:
+        case SettingType::Colour: return ReplaceBlockPref(row.key, field, row.size);
+        case SettingType::Point: return PutPointPref(row.key, *static_cast<const hostsdk::IntPoint*>(field));
+        case SettingType::Rect: return PutRectPref(row.key, *static_cast<const hostsdk::IntRect*>(field));
+    }
+    return hostsdk::kBadParameterError;
+}
+
+// ---- What the load adds to the table -------------------------------------------------
 
 // Old stores keep the dialect as its bare name.
 void MigrateCommand() {
@@ -258,6 +282,20 @@ void LoadPreferences() {
         if (std::strcmp(row.key, "Command") == 0) MigrateCommand();
     }
     LoadFamilyToolDefaults();
+}
+
+// ---- Stores of fields ----------------------------------------------------------------------
+
+int32_t StoreSetting(const char* key) {
+    const SettingDescriptor* row = FindDescriptor(key);
+    if (row == nullptr) return hostsdk::kBadParameterError;
+    return StoreRow(reinterpret_cast<const unsigned char*>(gSettings), *row);
+}
+
+int32_t StoreSettings(std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+        if (const int32_t code = StoreSetting(key); code != 0) return code;
+    return 0;
 }
 
 }  // namespace plexant

@@ -1,6 +1,7 @@
 // The host's preference store: typed accessors under the current prefix
-// "Plexant51" and read-only ones under the previous version's "Plexant20",
-// and LoadPreferences, which fills the SettingsBlock from the store.
+// "Plexant51" and read-only ones under the previous version's "Plexant20";
+// LoadPreferences, which fills the SettingsBlock from the store, and
+// StoreSetting, which writes a field back; both follow the descriptor table.
 //
 // Every accessor returns the host's code (0 when the value was found or
 // stored); a getter leaves its destination unchanged on failure. Texts are
@@ -9,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "hostsdk/types.h"
 
@@ -56,5 +58,13 @@ int32_t RemovePref(const char* key);
 // the store lacks, or holds with another type or a shorter size, leaves the
 // field as it is.
 void LoadPreferences();
+
+// Stores the field of *gSettings that the descriptor table keys `key`, as the
+// type the table gives it. The host's code; kBadParameterError for a key the
+// table lacks.
+int32_t StoreSetting(const char* key);
+
+// Stores the keys in their order and stops at the first that fails; its code.
+int32_t StoreSettings(std::initializer_list<const char*> keys);
 
 }  // namespace plexant

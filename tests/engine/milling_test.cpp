@@ -57,7 +57,7 @@ protected:
         gSettings->offsetJointLength = 0;
         gSettings->microJoint = 1;
         gSettings->microJointNumber = 4;
-        gSettings->microJointLength = static_cast<float>(10 / kJointPointsPerMm);
+        gSettings->microJointLength = static_cast<float>(10 / kPointsPerMm);
         gSettings->microJointHeight = 2.0f;
         gSettings->microJointSuspend = 0;
         hostsdk::LayerHandle layer = nullptr;
@@ -381,7 +381,7 @@ TEST_F(MillingTest, MicroJointSplitTable) {
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
         gSettings->microJointNumber = c.number;
-        gSettings->microJointLength = static_cast<float>(c.jointPoints / kJointPointsPerMm);
+        gSettings->microJointLength = static_cast<float>(c.jointPoints / kPointsPerMm);
         gSettings->offsetJointLength = c.leadIn;
         ArtHandle path = NewPath(c.shape);
         ASSERT_EQ(SplitPathForMicroJoints(path, c.m), 0);

@@ -119,27 +119,54 @@ TEST_F(PlotDialogTest, AnEmptyDocumentReportsNoDataAndLeavesTheDocumentAsItWas) 
 // document without storing the dialog's keys.
 TEST_F(PlotDialogTest, AFailedInitEndsTheDialogAndLeavesTheDocumentAsItWas) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
-    Load(kStickers);
-    const int layers = LayerCount();
-    const int sets = standin::LiveArtSetCount();
-    const int blocks = standin::LiveHostBlockCount();
-    const hostsdk::ADMListSuite* lists = sADMList;
-    sADMList = nullptr;  // the unit popup cannot be filled
-    EXPECT_EQ(Plot(), 0);
-    sADMList = lists;
-    const standin::DialogRun* run = LastRun(kPlotDialogName);
-    ASSERT_NE(run, nullptr);
-    EXPECT_EQ(run->endItem, 0);
-    int errors = 0;
-    for (const auto& alert : standin::Alerts()) errors += alert.kind == "error";
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(standin::FindPreference("Plexant51", "Unit"), nullptr);
-    EXPECT_EQ(standin::FindPreference("Plexant51", "DialogBounds"), nullptr);
-    EXPECT_EQ(LayerCount(), layers);
-    EXPECT_EQ(standin::LiveArtSetCount(), sets);
-    EXPECT_EQ(standin::LiveHostBlockCount(), blocks);
-    EXPECT_EQ(gSettings->collected.layerCount, 0);
-    EXPECT_EQ(gSettings->plotDialog, nullptr);
+    const struct {
+        const char* name;
+        const char* failedCall;    // null: the list suite is missing, so the unit popup cannot be filled
+        const char* failedUpdate;  // the view update fails too from the start, or null
+        int errors;
+    } cases[] = {
+        {"no list suite", nullptr, nullptr, 1},
+        {"an item is not created", "ADM Item Suite.ItemCreate", nullptr, 1},
+        {"and the view is not updated", "ADM Item Suite.ItemCreate", "AI Document Suite.RedrawDocument", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(R"(<g inkscape:groupmode="layer" inkscape:label="Cut">
+              <rect x="20" y="20" width="100" height="50" fill="none" stroke="#000000" plexant:selected="1"/>
+              <circle cx="200" cy="100" r="40" fill="#ff0000"/>
+            </g>)");
+        standin::ClearAlerts();
+        const int layers = LayerCount();
+        const int sets = standin::LiveArtSetCount();
+        const int blocks = standin::LiveHostBlockCount();
+        const hostsdk::ADMListSuite* lists = sADMList;
+        if (c.failedCall == nullptr) sADMList = nullptr;
+        else standin::FailCall(c.failedCall, hostsdk::kBadParameterError);
+        if (c.failedUpdate != nullptr) standin::FailCall(c.failedUpdate, hostsdk::kBadParameterError, 1, true);
+        // Inside a catch point, as the menu runs the command: nothing the
+        // restore meets may skip its other steps.
+        EXPECT_EQ(CatchErrors([] { RaiseIfError(Plot()); }), 0);
+        sADMList = lists;
+        if (c.failedCall != nullptr) standin::FailCall(c.failedCall, hostsdk::kNoError);
+        if (c.failedUpdate != nullptr) standin::FailCall(c.failedUpdate, hostsdk::kNoError);
+        const standin::DialogRun* run = LastRun(kPlotDialogName);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->endItem, 0);
+        int errors = 0;
+        for (const auto& alert : standin::Alerts()) errors += alert.kind == "error";
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(standin::FindPreference("Plexant51", "Unit"), nullptr);
+        EXPECT_EQ(standin::FindPreference("Plexant51", "DialogBounds"), nullptr);
+        EXPECT_EQ(LayerCount(), layers);
+        EXPECT_EQ(standin::LiveArtSetCount(), sets);
+        EXPECT_EQ(standin::LiveHostBlockCount(), blocks);
+        EXPECT_EQ(gSettings->collected.layerCount, 0);
+        EXPECT_EQ(gSettings->plotDialog, nullptr);
+        const std::vector<hostsdk::ArtHandle> art = ByLeft(Children(Root(Layer(0))));
+        ASSERT_EQ(art.size(), 2u);
+        EXPECT_TRUE(Attr(art[0], hostsdk::kArtSelected));
+        EXPECT_FALSE(Attr(art[1], hostsdk::kArtSelected));
+    }
 }
 
 TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
@@ -485,6 +512,67 @@ TEST_F(PlotDialogTest, PlotCancelAndFileInTheParameterDialog) {
         const bool saved = standin::FindPreference("Plexant51", "OffsetJointLength") != nullptr;
         EXPECT_EQ(saved, std::strncmp(c.ending, "click", 5) == 0) << c.ending;
         EXPECT_FALSE(HasErrorAlert()) << c.ending;
+    }
+}
+
+// Each option shows its setting when the dialog opens (a click turns what it
+// shows), and what the user leaves there is the setting the dialog stores.
+TEST_F(PlotDialogTest, ParameterOptionsShowTheirSettingsAndStoreWhatTheUserLeavesThere) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Load(kStickers);
+    using standin::PreferenceValue;
+    struct Stored {
+        const char* key;
+        PreferenceValue value;
+    };
+    const struct {
+        ModelKey model;
+        std::vector<const char*> actions;
+        std::vector<Stored> stored;
+    } cases[] = {
+        {ModelKey::PellaB,
+         {"click 22", "click 25", "click 27", "click 28"},
+         {{"SortFlg", PreferenceValue::Bool(true)},
+          {"HeadMove", PreferenceValue::Bool(false)},
+          {"SheetFeed", PreferenceValue::Bool(true)},
+          {"AutoCut", PreferenceValue::Bool(true)}}},
+        {ModelKey::Tarn2,
+         {"click 30", "click 32", "click 34"},
+         {{"OptimizeStart", PreferenceValue::Bool(true)},
+          {"OptimizeCutDirect", PreferenceValue::Bool(false)},
+          {"ReverseInOutSide", PreferenceValue::Bool(true)}}},
+        {ModelKey::Tarn3Milling,
+         {"click 46", "click 47", "click 45", "set 37 4", "set 40 12.5", "set 43 2.5", "click 35"},
+         {{"ReverseOffset", PreferenceValue::Bool(true)},
+          {"OffsetJointLength", PreferenceValue::Bool(false)},
+          {"MicroJointSuspend", PreferenceValue::Bool(true)},
+          {"MicroJointNumber", PreferenceValue::Int(4)},
+          {"MicroJointLength", PreferenceValue::Real(12.5)},
+          {"MicroJointHeight", PreferenceValue::Real(2.5)},
+          {"MicroJoint", PreferenceValue::Bool(false)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ModelKeyText(c.model));
+        SettingsBlock& s = *gSettings;
+        std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(c.model));
+        // Shown as set here: the clicks above turn each of them.
+        s.sortFlg = 0, s.headMove = 1, s.sheetFeed = 0, s.autoCut = 0;
+        s.optimizeStart = 0, s.optimizeCutDirect = 1, s.reverseInOutSide = 0;
+        s.reverseOffset = 0, s.offsetJointLength = 1, s.microJointSuspend = 0, s.microJoint = 1;
+        standin::ClearPreferences();
+        Script(kPlotDialogName, {"click 9", "click 11"});
+        for (const char* action : c.actions) Script(kPlotParamDialogName, {action});
+        Script(kPlotParamDialogName, {"click 1"});
+        Plot();
+        const standin::DialogRun* run = LastRun(kPlotParamDialogName);
+        ASSERT_NE(run, nullptr);
+        EXPECT_TRUE(run->problems.empty()) << run->problems[0];
+        for (const Stored& expected : c.stored) {
+            const PreferenceValue* value = standin::FindPreference("Plexant51", expected.key);
+            ASSERT_NE(value, nullptr) << expected.key;
+            EXPECT_EQ(*value, expected.value) << expected.key;
+        }
+        EXPECT_FALSE(HasErrorAlert());
     }
 }
 

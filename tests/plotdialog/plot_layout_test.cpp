@@ -339,8 +339,8 @@ TEST_F(LayoutTest, UnitStepsPerUnit) {
         {"", 1, 10, 100, 1, 10},
     };
     for (const auto& c : cases) {
-        const UnitSteps steps = UnitStepsFor(c.key);
-        EXPECT_EQ(steps.unitCode, c.code) << c.key;
+        const DisplayUnit& steps = DisplayUnitFor(c.key);
+        EXPECT_EQ(steps.itemUnitCode, c.code) << c.key;
         EXPECT_NEAR(steps.sizeSmall, c.sizeSmall, 1e-3) << c.key;
         EXPECT_NEAR(steps.sizeLarge, c.sizeLarge, 1e-3) << c.key;
         EXPECT_NEAR(steps.fineSmall, c.fineSmall, 1e-3) << c.key;

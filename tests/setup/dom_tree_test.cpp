@@ -332,16 +332,5 @@ TEST_F(DomTreeTest, SaveIsAtomicAndReportsAFolderItCannotWrite) {
     EXPECT_EQ(tree.Save(scratch_.File("no/such/folder.xml").c_str()), XMLFileWritingErr);
 }
 
-TEST(Utf8Cut, NeverSplitsACharacter) {
-    const struct {
-        const char* text;
-        size_t max;
-        size_t expected;
-    } cases[] = {
-        {"abc", 5, 3}, {"abc", 2, 2}, {"a\xC3\xA9", 2, 1}, {"a\xE6\xBC\xA2z", 3, 1}, {"a\xE6\xBC\xA2z", 4, 4}, {"", 0, 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Utf8PrefixLength(c.text, c.max), c.expected) << c.text << " " << c.max;
-}
-
 }  // namespace
 }  // namespace plexant::testing

@@ -1,11 +1,8 @@
-// Host memory arrays grown five elements at a time, the release of blocks,
-// the memory callbacks, files beside the plug-in and the local time.
+// Host memory arrays grown five elements at a time, the release of blocks and
+// the memory callbacks.
 #include "shell/host_memory.h"
 
-#include <algorithm>
 #include <cstring>
-#include <ctime>
-#include <string>
 #include <vector>
 
 #include "plugin_folder_fixture.h"
@@ -95,49 +92,6 @@ TEST_F(HostMemoryTest, NullHandlesAreNotPassedToTheHostAndCallbacksAnswerNullOnR
 
     standin::FailCall("AI Block Suite.AllocateBlock", hostsdk::kOutOfMemoryError);
     EXPECT_EQ(AllocBlockCallback(100), nullptr);
-}
-
-TEST_F(HostMemoryTest, FilesBesideThePluginUseOneSeparator) {
-    SuitesHeld held(message_.basicSuite);
-    char path[600];
-    ASSERT_EQ(FileBesidePlugin("English.tfd", path, sizeof path), 0);
-    EXPECT_EQ(std::string(path), (folder_ / "English.tfd").string());
-
-    const struct {
-        const char* folder;
-        const char* name;
-        const char* joined;
-    } joins[] = {{"/a/b", "c.txt", "/a/b/c.txt"}, {"/a/b/", "c.txt", "/a/b/c.txt"}, {"", "c.txt", "c.txt"}};
-    for (const auto& j : joins) {
-        ASSERT_EQ(JoinPath(j.folder, j.name, path, sizeof path), 0);
-        EXPECT_STREQ(path, j.joined);
-    }
-    char small[8];
-    EXPECT_EQ(JoinPath("/a/b", "c.txt", small, sizeof small), hostsdk::kBadParameterError);
-    EXPECT_STREQ(small, "");
-    EXPECT_EQ(FileBesidePlugin("English.tfd", small, sizeof small), hostsdk::kBadParameterError);
-    EXPECT_STREQ(small, "");
-}
-
-TEST(HostMemory, FileSpecIsClearedAndLocalTimeIsNow) {
-    hostsdk::PlatformFileSpec spec;
-    std::memset(&spec, 0xA5, sizeof spec);
-    ClearFileSpec(&spec);
-    EXPECT_TRUE(std::all_of(spec.path, spec.path + sizeof spec.path, [](char c) { return c == 0; }));
-
-    const std::time_t before = std::time(nullptr);
-    uint16_t year, month, day, hour, minute, second, ms;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second, &ms);
-    std::tm local{};
-    localtime_r(&before, &local);
-    EXPECT_EQ(year, local.tm_year + 1900);
-    EXPECT_EQ(month, local.tm_mon + 1);
-    EXPECT_GE(day, 1);
-    EXPECT_LE(day, 31);
-    EXPECT_LT(hour, 24);
-    EXPECT_LT(minute, 60);
-    EXPECT_LT(second, 61);
-    EXPECT_LT(ms, 1000);
 }
 
 }  // namespace

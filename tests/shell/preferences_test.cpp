@@ -1,15 +1,18 @@
 // The preference store as the plug-in sees it: typed accessors, the start-up
-// load of the settings block (with a foreign or damaged store), and settings
-// that survive a restart of the host.
+// load of the settings block (with a foreign or damaged store), the stores of
+// its fields, and settings that survive a restart of the host.
 #include "shell/preferences.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "plugin_folder_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/settings_block.h"
 #include "shell/startup.h"
 #include "support/temp_folder.h"
 
@@ -203,6 +206,57 @@ TEST_F(PreferencesTest, StartupWritesVersionSetupAndLanguageAndResetsSetupOnlyFo
         EXPECT_EQ(*Stored("Language"), PreferenceValue::String("ENGLISH"));
         Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
     }
+}
+
+// Every keyed field, stored from the table and loaded back, comes back as it
+// was: the table's type and offset serve both directions.
+TEST_F(PreferencesTest, EverySettingStoredFromItsFieldLoadsBackIntoIt) {
+    ASSERT_EQ(Start(), 0);
+    SuitesHeld held(message_.basicSuite);
+    auto* base = reinterpret_cast<unsigned char*>(gSettings);
+    int n = 0;
+    for (const SettingDescriptor& row : SettingDescriptors()) {
+        unsigned char* field = base + row.offset;
+        ++n;
+        switch (row.type) {
+            case SettingType::Bool: *reinterpret_cast<int32_t*>(field) = row.intValue == 0 ? 1 : 0; break;
+            case SettingType::Int: *reinterpret_cast<int32_t*>(field) = 1000 + n; break;
+            case SettingType::Real: *reinterpret_cast<float*>(field) = 0.1f * static_cast<float>(n); break;
+            case SettingType::Text:
+                std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n);
+                break;
+            case SettingType::Block:
+            case SettingType::Colour:
+                for (size_t i = 0; i < row.size; ++i) field[i] = static_cast<unsigned char>(n + i);
+                break;
+            case SettingType::Point: *reinterpret_cast<hostsdk::IntPoint*>(field) = {n, -n}; break;
+            case SettingType::Rect: *reinterpret_cast<hostsdk::IntRect*>(field) = {n, n + 1, n + 2, n + 3}; break;
+        }
+        ASSERT_EQ(StoreSetting(row.key), 0) << row.key;
+    }
+    const std::vector<unsigned char> stored(base, base + sizeof(SettingsBlock));
+    SetFactoryDefaults();
+    LoadPreferences();
+    for (const SettingDescriptor& row : SettingDescriptors())
+        EXPECT_EQ(std::memcmp(base + row.offset, stored.data() + row.offset, row.size), 0) << row.key;
+    EXPECT_EQ(*Stored("Frame"), PreferenceValue::Bool(gSettings->frame != 0));
+}
+
+TEST_F(PreferencesTest, StoringSettingsStopsAtTheFirstRefusalAndAnUnknownKeyIsRefused) {
+    ASSERT_EQ(Start(), 0);
+    SuitesHeld held(message_.basicSuite);
+    standin::ClearPreferences();
+    EXPECT_EQ(StoreSetting("NoSuchKey"), hostsdk::kBadParameterError);
+    EXPECT_EQ(StoreSettings({"Unit", "NoSuchKey", "Frame"}), hostsdk::kBadParameterError);
+    EXPECT_NE(Stored("Unit"), nullptr);
+    EXPECT_EQ(Stored("Frame"), nullptr);
+
+    standin::FailCall("AI Preference Suite.PutRealPreference", hostsdk::kOutOfMemoryError);
+    EXPECT_EQ(StoreSettings({"Mirror", "MarkSize", "TilBuildOrder"}), hostsdk::kOutOfMemoryError);
+    EXPECT_NE(Stored("Mirror"), nullptr);
+    EXPECT_EQ(Stored("MarkSize"), nullptr);
+    EXPECT_EQ(Stored("TilBuildOrder"), nullptr);
+    EXPECT_EQ(StoreSettings({"Mirror", "MarkSize", "TilBuildOrder"}), 0);
 }
 
 // The store file is what carries settings from one host session to the next.
