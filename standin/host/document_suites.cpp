@@ -180,7 +180,7 @@ HostError GetDocumentRulerUnits(int16_t* units) {
 
 HostError SetDocumentRulerUnits(int16_t units) {
     STANDIN_ENTER("AI Document Suite.SetDocumentRulerUnits");
-    if (units < hostsdk::kPointsUnits || units > hostsdk::kMillimetersUnits) return kBadParameterError;
+    if (units < 0 || units > hostsdk::kLastRulerUnits) return kBadParameterError;
     Side().rulerUnits = units;
     return kNoError;
 }

@@ -71,6 +71,9 @@ struct HostState {
     std::function<void(const Alert&)> alertObserver;
     // Answers for the next file dialogs, oldest first: a path, or empty for Cancel.
     std::deque<std::string> fileDialogAnswers;
+    std::deque<std::string> folderAnswers;  // the folder chooser's: a path, or empty for Cancel
+    std::deque<ColourAnswer> colourAnswers;
+    std::deque<PopupAnswer> popupAnswers;
 
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers

@@ -100,6 +100,24 @@ void SetQuestionAnswer(bool answer);
 // folder (its default button) and an open dialog is cancelled (nothing is
 // chosen by default).
 void AnswerFileDialog(const std::string& path);
+// The answer of the next folder chooser: a path, or empty for Cancel.
+// Unanswered, it is cancelled.
+void AnswerFolderChooser(const std::string& path);
+// The answer of the next colour chooser: a colour of 8-bit components, or
+// Cancel. Unanswered, it is cancelled.
+struct ColourAnswer {
+    bool chosen = false;
+    uint8_t red = 0, green = 0, blue = 0;
+};
+void AnswerColourChooser(const ColourAnswer& answer);
+// The answer of the next popup menu: the entry at a position from 1, or the
+// first entry with a text; position 0 and an empty text dismiss it, as does
+// an answer the menu has no entry for. Unanswered, it is dismissed.
+struct PopupAnswer {
+    int32_t position = 0;
+    std::string text;
+};
+void AnswerPopupMenu(const PopupAnswer& answer);
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 
@@ -116,24 +134,36 @@ const std::vector<ModalCall>& ModalCalls();
 // that ends it) a modal dialog ends as if its default button were pressed.
 void SetModalHook(std::function<int32_t(const ModalCall&)> hook);
 
-// One action of a dialog script: `set ITEM TEXT`, `click ITEM`, `choose ITEM N`
-// (the entry at position N, from 1), `tick ITEM` (one timer tick), `drag ITEM
-// X1 Y1 X2 Y2` (press, drag, release in item pixels), `end ITEM`.
+// One action of a dialog script, as a user makes it on one item (see
+// dialog_script.cpp for the verbs): `set ITEM TEXT`, `click ITEM [X Y]`,
+// `doubleclick ITEM [X Y | N]`, `choose ITEM N` (the entry at position N,
+// from 1), `press`, `move`, `hover`, `release ITEM X Y`, `drag ITEM X1 Y1
+// X2 Y2 [steps N]` (points in item pixels), `tick ITEM` (one timer tick),
+// `snapshot ITEM FILE.png`, `end ITEM`; the mouse verbs take the modifier
+// words shift, control, alt and right.
 struct DialogAction {
     std::string verb;
     int32_t item = 0;
-    std::string text;   // set
-    int32_t value = 0;  // choose
-    hostsdk::IntPoint from{}, to{};  // drag
+    std::string text;   // set: the text; snapshot: the file
+    int32_t value = 0;  // choose, doubleclick: the entry position
+    hostsdk::IntPoint from{}, to{};  // the point of the mouse verbs; drag: the start and the end
+    bool at = false;    // a point was given (else the item's centre)
+    int32_t modifiers = 0;  // hostsdk::kModShift, kModControl | kModControl2, kModAlt
+    bool right = false;     // the right button
+    int32_t steps = 1;      // drag: moves from the start to the end
 };
 // Parses `NAME VERB ARGS...` (NAME bare or in double quotes); false with a reason.
 bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogAction* action, std::string* error);
 // The next modal dialog of that name runs the queued actions, up to and
 // including the first `end`, after its init proc.
 void QueueDialogAction(const std::string& dialogName, const DialogAction& action);
-// Runs one action on a live dialog as the user would; false with a reason
-// when the item does not exist or cannot take the action.
+// Runs one action on a live dialog as the user would, then paints what it
+// changed; false with a reason when the item does not exist or cannot take
+// the action.
 bool RunDialogAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+// The live modeless dialog of that name (the newest when several); null
+// when none is open. Script actions for it run at once.
+hostsdk::DialogRef FindModelessDialog(const std::string& name);
 
 // What a modal dialog showed when it ended.
 struct DialogItemState {
@@ -148,6 +178,15 @@ struct DialogItemState {
     int32_t pictureId = 0;             // the normal picture
     std::vector<std::string> entries;  // lists: the entry texts
     int32_t activeEntry = -1;          // lists: the active index, -1 none
+    int32_t units = hostsdk::kUnitPoints;
+    int32_t precision = 2;
+    float minimum = -10000.0f, maximum = 10000.0f;  // points
+    float smallIncrement = 1.0f, largeIncrement = 1.0f;
+    int32_t position = 0;              // sliders and scroll bars
+    void* userData = nullptr;
+    int32_t cursorId = 0;
+    int invalidations = 0;             // ItemInvalidate calls
+    int paints = 0;                    // runs of its draw proc
 };
 struct DialogRun {
     std::string name;
@@ -177,8 +216,13 @@ struct Picture {
     uint32_t At(int32_t x, int32_t y) const;  // 0 outside
     bool SavePng(const std::string& path) const;
 };
-// Runs the item's draw proc on a fresh white image of the item's size.
+// Paints the item now (its draw proc, or a list box's rows through the entry
+// draw proc, on its background) and answers the picture.
 Picture RenderItem(hostsdk::ItemRef item);
+// The item as last painted (empty before its first paint), and the dialog
+// as it shows: its own picture with its visible items' pictures on it.
+Picture ItemPicture(hostsdk::ItemRef item);
+Picture DialogPicture(hostsdk::DialogRef dialog);
 // The image's pixels as they are now.
 Picture ImagePicture(hostsdk::ImageRef image);
 // Every drawer call since the reset, one line each ("text 5,13 Layout").

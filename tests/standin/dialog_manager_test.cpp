@@ -169,6 +169,12 @@ TEST_F(DialogManagerTest, DialogScriptLinesAreCheckedWhenRead) {
         {"", false}, {"X", false}, {"X press 1", false}, {"X click", false}, {"X click one", false},
         {"X set 1", false}, {"X choose 1 two", false}, {"X end 1 2", false}, {"\"X click 1", false},
         {"X drag 1 2 3", false}, {"X click 99999999999", false},
+        {"X press 1 2 3 shift control", true}, {"X drag 1 0 0 5 5 steps 3 alt right", true},
+        {"X click 1 5 6 right", true}, {"X doubleclick 9 2", true}, {"X snapshot 0 \"a b.png\"", true},
+        {"X hover 1 2 3", true}, {"X move 1 2 3", true}, {"X release 1 2 3 right", true},
+        {"X drag 1 0 0 5 5 steps 0", false}, {"X drag 1 0 0 5 5 steps", false}, {"X click 1 5", false},
+        {"X hover 1 2 3 right", false}, {"X move 1 2 3 bogus", false}, {"X snapshot 1", false},
+        {"X choose 1 2 shift", true}, {"X set 1 a shift", false},
     };
     for (const auto& c : cases) {
         std::string name, error;

@@ -59,6 +59,7 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     const auto* construction = Acquire<AIPathConstructionSuite>();
     const auto* dialogs = Acquire<ADMDialogSuite>();
     const auto* items = Acquire<ADMItemSuite>();
+    const auto* images = Acquire<ADMImageSuite>();
 
     void* block = nullptr;
     PluginRef ref = nullptr;
@@ -128,6 +129,7 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
          [&] { return dialogs->DialogModal(ref, "d", 1, 0, nullptr, nullptr) == -1 ? kInjected : kNoError; }},
         {"ADM Item Suite.ItemCreate",
          [&] { return NullMeansFailed(items->ItemCreate(dialog, 1, kUserType, &rect, nullptr, nullptr)); }},
+        {"ADM Image Suite.ImageCreate", [&] { return NullMeansFailed(images->ImageCreate(10, 10)); }},
     };
     for (const auto& row : rows) {
         standin::FailCall(row.function, kInjected);

@@ -370,11 +370,14 @@ struct AIColorConversionSuite {
                                     bool* inGamut);
 };
 
-// Ruler units of a document.
-constexpr int16_t kPointsUnits = 0;
+// Ruler units of a document, as the host numbers them (0 to 7).
 constexpr int16_t kInchesUnits = 1;
 constexpr int16_t kCentimetersUnits = 2;
-constexpr int16_t kMillimetersUnits = 3;
+constexpr int16_t kPointsUnits = 3;
+constexpr int16_t kPicasUnits = 4;
+constexpr int16_t kMillimetersUnits = 5;
+constexpr int16_t kPixelsUnits = 6;
+constexpr int16_t kLastRulerUnits = 7;
 // The colour model of a document: the space new colours and conversions use.
 constexpr int16_t kDocumentGrayModel = 0;
 constexpr int16_t kDocumentRGBModel = 1;
