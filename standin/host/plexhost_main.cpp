@@ -6,10 +6,11 @@
 // at the start and written back at the end; progress shows as one line.
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
-//            [--config DIR] [--print-dialogs]
+//            [--config DIR] [--locale NAME] [--print-dialogs]
 //
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
+// --locale: the host's locale, such as ja_JP (default en_US).
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
 // blocks behind, a scripted dialog action could not run, or the preference
@@ -45,12 +46,13 @@ struct CommandLine {
     std::string script;
     std::string save;
     std::string config;  // empty: the default configuration folder
+    std::string locale;  // empty: the host's default
     bool printDialogs = false;  // --print-dialogs: every dialog with its items as it ends
 };
 
 void Usage() {
     std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--print-dialogs]\n",
+               "                [--locale NAME] [--print-dialogs]\n",
                stderr);
 }
 
@@ -62,6 +64,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         {"--script", &CommandLine::script},
         {"--save", &CommandLine::save},
         {"--config", &CommandLine::config},
+        {"--locale", &CommandLine::locale},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -156,10 +159,7 @@ public:
                 standin::QueueDialogAction(name, dialogAction);
                 continue;
             }
-            if (action.verb == "file") {
-                standin::AnswerFileDialog(action.argument);
-                continue;
-            }
+            if (standin::RunAnswerLine(action)) continue;
             if (action.verb == "tool") {
                 RunTool(action);
                 continue;
@@ -382,6 +382,7 @@ int Run(int argc, char** argv) {
 
     standin::ResetHost();
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    if (!line.locale.empty()) standin::SetHostLocale(line.locale);
     // After the reset, which leaves an empty document.
     if (!line.open.empty() && !standin::OpenDocument(line.open, &error)) {
         std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());

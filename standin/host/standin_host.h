@@ -457,7 +457,9 @@ const std::vector<std::string>& PlayedActions();
 // One action: `menu NAME` or `notify TYPE` (NAME and TYPE bare or in double
 // quotes), or `dialog NAME VERB ...` (argument: everything after `dialog`),
 // or `select all`, `select none`, `select layer TITLE` (argument "all",
-// "none" or "layer TITLE", the title bare or in double quotes).
+// "none" or "layer TITLE", the title bare or in double quotes), or the
+// answer of the next chooser: `file PATH`, `folder PATH`, `popup N` or
+// `popup TEXT`, `colour R G B`, each also `... cancel` (argument empty).
 struct ScriptLine {
     int number;  // 1-based line in the file
     std::string verb;
@@ -471,6 +473,9 @@ struct ScriptLine {
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.
 bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error);
+// Queues the answer of a `file`, `folder`, `popup` or `colour` line for the
+// next chooser or popup menu; false for a line of another verb.
+bool RunAnswerLine(const ScriptLine& line);
 // Runs a `select all`, `select none` or `select layer TITLE` line on the
 // current document (as the user selects: see SelectAll); false with a reason
 // when no layer has the title.

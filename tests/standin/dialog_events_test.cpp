@@ -44,29 +44,29 @@ std::string Event(const char* who, hostsdk::TrackerRef tracker) {
     return line;
 }
 
-int32_t OnItemTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) {
+int32_t OnItemTrack(hostsdk::ItemRef, hostsdk::TrackerRef tracker) noexcept {
     gLog.push_back(Event("track", tracker));
     return gTrackAnswer;
 }
 
-int32_t OnEntryTrack(hostsdk::EntryRef entry, hostsdk::TrackerRef tracker) {
+int32_t OnEntryTrack(hostsdk::EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
     gLog.push_back(Event(("entry" + std::to_string(s.entry->EntryGetID(entry))).c_str(), tracker));
     return gTrackAnswer;
 }
 
-void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef) {
+void OnNotify(hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept {
     gLog.push_back("notify " + std::to_string(s.item->ItemGetID(item)));
     // Button 2 makes the user item paint again.
     if (s.item->ItemGetID(item) == 2) s.item->ItemInvalidate(s.dialog->DialogGetItem(s.item->ItemGetDialog(item), 8));
 }
 
-void OnEntryNotify(hostsdk::EntryRef entry, hostsdk::NotifierRef) {
+void OnEntryNotify(hostsdk::EntryRef entry, hostsdk::NotifierRef) noexcept {
     gLog.push_back("entry notify " + std::to_string(s.entry->EntryGetID(entry)));
 }
 
 // The user item paints its paint count in red intensity.
 int gUserPaints = 0;
-void DrawUser(hostsdk::ItemRef, hostsdk::DrawerRef d) {
+void DrawUser(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     ++gUserPaints;
     const hostsdk::DialogRGB colour{static_cast<uint16_t>((gUserPaints * 40) << 8), 0, 0};
     s.drawer->DrawerSetRGBColour(d, &colour);
@@ -75,14 +75,14 @@ void DrawUser(hostsdk::ItemRef, hostsdk::DrawerRef d) {
 }
 
 // Each row paints a band of its id in blue at its own top.
-void DrawRow(hostsdk::EntryRef entry, hostsdk::DrawerRef d) {
+void DrawRow(hostsdk::EntryRef entry, hostsdk::DrawerRef d) noexcept {
     const hostsdk::DialogRGB colour{0, 0, static_cast<uint16_t>((s.entry->EntryGetID(entry) * 50) << 8)};
     s.drawer->DrawerSetRGBColour(d, &colour);
     const hostsdk::DialogRect band{0, 0, 30, 3};
     s.drawer->DrawerFillRect(d, &band);
 }
 
-void DrawDialog(hostsdk::DialogRef, hostsdk::DrawerRef d) {
+void DrawDialog(hostsdk::DialogRef, hostsdk::DrawerRef d) noexcept {
     s.drawer->DrawerSetColour(d, hostsdk::kColourBlack);
     const hostsdk::DialogRect corner{0, 0, 4, 4};
     s.drawer->DrawerFillRect(d, &corner);
@@ -95,7 +95,7 @@ hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, h
 // Buttons 1 and 2, an edit field 3 that tracks its keys, a user item 8 at
 // (100, 10) that paints itself and tracks every event, a list box 9 of four
 // rows at (200, 10) with an entry tracker and painter.
-hostsdk::HostError InitEventDialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitEventDialog(hostsdk::DialogRef dialog) noexcept {
     const hostsdk::DialogRect size{0, 0, 300, 120};
     s.dialog->DialogSetLocalRect(dialog, &size);
     s.dialog->DialogSetDrawProc(dialog, DrawDialog);
@@ -326,6 +326,41 @@ TEST_F(DialogEventsTest, ChoosersAndPopupMenusTakeTheScriptedAnswers) {
     EXPECT_EQ(s.basic->AskFolder("t", "", path, sizeof path), 0);
     EXPECT_EQ(s.basic->AskFolder("t", "", path, sizeof path), 0);
     EXPECT_STREQ(path, "/tmp/jobs");
+}
+
+TEST_F(DialogEventsTest, ScriptAnswerLinesQueueTheAnswersInOrder) {
+    const std::string file = testing::TempDir() + "/answer_script.txt";
+    std::ofstream(file) << "popup 2\npopup \"Paste\"\npopup cancel\ncolour 255 128 0\ncolour cancel\n"
+                           "folder \"/tmp/hot folder\"\nfolder cancel\n";
+    std::vector<standin::ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(standin::ReadScript(file, &lines, &error)) << error;
+    for (const auto& line : lines) EXPECT_TRUE(standin::RunAnswerLine(line)) << line.verb;
+
+    hostsdk::ListRef menu = nullptr;
+    s.basic->CreatePopupMenuList(&menu);
+    for (const char* text : {"Cut", "Copy", "Paste"}) s.entry->EntrySetText(s.entry->EntryCreate(menu), text);
+    std::vector<int32_t> chosen;
+    for (int i = 0; i < 3; ++i) {
+        s.basic->ShowPopupMenuList(menu, nullptr, 0, 0);
+        hostsdk::EntryRef active = s.list->ListGetActiveEntry(menu);
+        chosen.push_back(active == nullptr ? -1 : s.entry->EntryGetIndex(active));
+    }
+    EXPECT_EQ(chosen, (std::vector<int32_t>{1, 2, -1}));
+    s.basic->DestroyPopupMenuList(menu);
+    hostsdk::DialogRGB out{};
+    EXPECT_EQ(s.basic->ChooseColour(0, 0, &out, &out), 1);
+    EXPECT_EQ((std::vector<int>{out.red, out.green, out.blue}), (std::vector<int>{0xFF00, 0x8000, 0}));
+    EXPECT_EQ(s.basic->ChooseColour(0, 0, &out, &out), 0);
+    char path[64] = "";
+    EXPECT_EQ(s.basic->AskFolder("t", "", path, sizeof path), 1);
+    EXPECT_STREQ(path, "/tmp/hot folder");
+    EXPECT_EQ(s.basic->AskFolder("t", "", path, sizeof path), 0);
+
+    for (const char* bad : {"colour 1 2\n", "colour 1 2 300\n", "colour red\n", "popup\n", "folder \"open\n"}) {
+        std::ofstream(file) << bad;
+        EXPECT_FALSE(standin::ReadScript(file, &lines, &error)) << bad;
+    }
 }
 
 TEST_F(DialogEventsTest, ADialogRunDescribesRangesStepsUnitsCursorsAndInvalidations) {
