@@ -15,15 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "cairo_surface.h"
 #include "host_state.h"
 
 namespace standin::detail {
-
-// A cairo image surface owned by the record that holds it.
-struct SurfaceRelease {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 // Rows of a list box are 17 pixels high, whatever the dialog code asks.
 inline constexpr int32_t kListRowHeight = 17;

@@ -68,6 +68,11 @@ struct Color {
 enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };
 enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
 
+// The colour as the screen shows it, red, green and blue from 0 to 1: grey
+// and process colours by the host's simple conversion, spot colours by their
+// definition lightened by the tint; patterns, gradients and none as black.
+void ColorToScreen(const Color& color, double rgb[3]);
+
 struct PathStyle {
     bool fill = true;
     Color fillColor;

@@ -151,6 +151,10 @@ const hostsdk::AITextFrameSuite* TextFrameSuiteRecord();
 const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
 const hostsdk::AIRealMathSuite* RealMathSuiteRecord();
+const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord();
+const hostsdk::AITransformArtSuite* TransformArtSuiteRecord();
+// Forgets every Draw Art port (part of ResetHost).
+void ResetDrawPorts();
 const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
 const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
 // ---- Geometry, swatches and views (one file each)

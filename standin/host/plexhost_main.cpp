@@ -325,6 +325,7 @@ bool Summarize() {
     const int outstanding = standin::OutstandingAcquisitions();
     const std::vector<std::string> named = standin::LiveNamedBlocks();
     const int hostBlocks = standin::LiveHostBlockCount();
+    const int ports = standin::LiveDrawPortCount();
 
     std::printf("suites acquired: %d, released: %d, outstanding: %d\n", acquired, released, outstanding);
     std::printf("live named blocks: %zu%s\n", named.size(),
@@ -343,6 +344,10 @@ bool Summarize() {
     }
     if (!named.empty() || hostBlocks != 0) {
         std::fprintf(stderr, "plexhost: blocks not freed: %zu named, %d host\n", named.size(), hostBlocks);
+        clean = false;
+    }
+    if (ports != 0) {
+        std::fprintf(stderr, "plexhost: draw ports not disposed: %d\n", ports);
         clean = false;
     }
     return clean;

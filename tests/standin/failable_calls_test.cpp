@@ -57,6 +57,8 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     const auto* math = Acquire<AIRealMathSuite>();
     const auto* bezier = Acquire<AIRealBezierSuite>();
     const auto* construction = Acquire<AIPathConstructionSuite>();
+    const auto* drawArt = Acquire<AIDrawArtSuite>();
+    const auto* transform = Acquire<AITransformArtSuite>();
     const auto* dialogs = Acquire<ADMDialogSuite>();
     const auto* items = Acquire<ADMItemSuite>();
     const auto* images = Acquire<ADMImageSuite>();
@@ -123,6 +125,9 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
              RealPoint* points = nullptr;
              return construction->CurvesToPoints(0, nullptr, 1, 1, &n, &points, nullptr, nullptr);
          }},
+        {"AI Draw Art Suite.CreateImagePort", [&] { DrawPortHandle p; return drawArt->CreateImagePort(4, 4, &p); }},
+        {"AI Draw Art Suite.DrawArt", [&] { DrawArtData d{}; return drawArt->DrawArt(&d); }},
+        {"AI Transform Art Suite.TransformArt", [&] { return transform->TransformArt(someArt, &matrix, 1, 0); }},
         {"ADM Dialog Suite.DialogCreate",
          [&] { return NullMeansFailed(dialogs->DialogCreate(ref, "d", 1, 0, nullptr, nullptr)); }},
         {"ADM Dialog Suite.DialogModal",

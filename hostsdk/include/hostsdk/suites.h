@@ -393,7 +393,44 @@ struct AIDocumentSuite {
     HostError (*GetDocumentColorModel)(int16_t* model);
     HostError (*SetDocumentColorModel)(int16_t model);
 };
-struct AIDrawArtSuite { HOSTSDK_SUITE("AI Draw Art Suite", 11); };
+// ---- Drawing art off-screen ------------------------------------------------------
+
+// A picture the host draws art into, in memory.
+using DrawPortHandle = struct DrawPortOpaque*;
+constexpr int16_t kDrawArtVersion = 11;
+// What DrawArt draws and where. The matrix maps (x, -y) of the art's
+// document points to port pixels: it takes the art with its y axis pointing
+// down. Text smaller than `threshold` pixels is drawn greyed; selected art
+// is marked in the selection colour.
+struct DrawArtData {
+    int16_t version;      // kDrawArtVersion
+    DrawPortHandle port;  // the output
+    IntRect portRect;     // the part of the port that is drawn into
+    RealMatrix matrix;
+    ArtHandle art;        // drawn with everything inside it, hidden layers or not
+    float threshold;
+    struct {
+        uint16_t red, green, blue;  // 0..65535
+    } selectionColor;
+    int32_t flags;        // 0
+};
+struct AIDrawArtSuite {
+    HOSTSDK_SUITE("AI Draw Art Suite", 11);
+    // A port of width x height pixels with nothing drawn in it.
+    HostError (*CreateImagePort)(int32_t width, int32_t height, DrawPortHandle* port);
+    HostError (*DisposeImagePort)(DrawPortHandle port);
+    // The port's pixels: 4 bytes a pixel, in memory the coverage (0 where
+    // nothing was drawn), then red, green and blue, not multiplied by the
+    // coverage; rows from the top, rowBytes apart. Valid until the next
+    // drawing on the port or its disposal.
+    HostError (*GetImagePixelData)(DrawPortHandle port, uint8_t** pixels, int32_t* rowBytes, int32_t* width,
+                                   int32_t* height);
+    // Drawing on the port: begin, draw each art, end.
+    HostError (*BeginDrawArt)(DrawArtData* data);
+    // kCanceledError ("STOP") when the user stopped the drawing.
+    HostError (*DrawArt)(DrawArtData* data);
+    HostError (*EndDrawArt)(DrawArtData* data);
+};
 // Where InsertLayer puts a layer: relative to the reference, or at an end
 // (the reference is then ignored).
 constexpr int16_t kPlaceAbove = 1;
@@ -562,7 +599,15 @@ struct AITextFrameSuite {
     // A group of paths drawing the text's glyphs, placed above the text; the text stays.
     HostError (*CreateOutline)(ArtHandle textFrame, ArtHandle* outline);
 };
-struct AITransformArtSuite { HOSTSDK_SUITE("AI Transform Art Suite", 3); };
+// What TransformArt changes besides the anchors and handles.
+constexpr int32_t kTransformObjects = 1 << 0;  // the geometry of paths and everything inside groups
+constexpr int32_t kTransformScaleLines = 1 << 4;  // stroke widths are multiplied by lineScale
+struct AITransformArtSuite {
+    HOSTSDK_SUITE("AI Transform Art Suite", 3);
+    // Every anchor and handle of the art (and of everything inside it) by the
+    // matrix; art without points (text, placed and raster art) is left as it is.
+    HostError (*TransformArt)(ArtHandle art, const RealMatrix* matrix, float lineScale, int32_t flags);
+};
 // Every message the host sends that changes the document is one undoable
 // transaction.
 struct AIUndoSuite {
