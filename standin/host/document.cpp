@@ -192,6 +192,39 @@ LayerId Document::FindLayer(const std::string& title) const {
     return 0;
 }
 
+LayerId Document::CurrentLayer() const {
+    if (GetLayer(currentLayer) != nullptr) return currentLayer;
+    return NthLayer(0);
+}
+
+bool Document::MoveLayer(LayerId id, Place place, ArtId reference) {
+    const Layer* layer = GetLayer(id);
+    const Art* ref = GetArt(reference);
+    if (layer == nullptr || ref == nullptr) return false;
+    const ArtId root = layer->root;
+    for (ArtId up = reference; up != 0; up = GetArt(up)->parent) {
+        if (up == root) return false;  // into itself or one of its sublayers
+    }
+    const bool inside = place == Place::InsideOnTop || place == Place::InsideOnBottom;
+    // Layers lie only in layers: inside a layer's group, or beside a layer's group.
+    if (inside ? ref->ownsLayer == 0 : ref->ownsLayer == 0 && (GetArt(ref->parent) == nullptr ||
+                                                               GetArt(ref->parent)->ownsLayer == 0)) {
+        return false;
+    }
+    if (!inside && ref->parent == 0) {
+        // Beside a top-level layer: a top-level layer itself.
+        Detach(root);
+        order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+        const auto at = std::find(order_.begin(), order_.end(), ref->ownsLayer);
+        order_.insert(place == Place::Below ? at + 1 : at, id);
+        GetLayer(id)->parent = 0;
+        return true;
+    }
+    Detach(root);
+    order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+    return Attach(root, place, reference);
+}
+
 void Document::DisposeLayer(LayerId id) {
     const Layer* layer = GetLayer(id);
     if (layer == nullptr) return;
@@ -404,6 +437,8 @@ Document Document::Snapshot() const {
     Document copy;
     copy.width = width;
     copy.height = height;
+    copy.filePath = filePath;
+    copy.currentLayer = currentLayer;
     copy.spots = spots;
     copy.colorModel = colorModel;
     copy.swatches = swatches;
@@ -439,6 +474,8 @@ void RestoreSlots(std::vector<Slot>* current, const std::vector<Slot>& snapshot)
 void Document::Restore(const Document& snapshot) {
     width = snapshot.width;
     height = snapshot.height;
+    filePath = snapshot.filePath;
+    currentLayer = snapshot.currentLayer;
     spots = snapshot.spots;
     colorModel = snapshot.colorModel;
     swatches = snapshot.swatches;
@@ -528,6 +565,7 @@ namespace {
 
 bool SameLayer(const Layer& x, const Layer& y) {
     return x.title == y.title && x.visible == y.visible && x.locked == y.locked && x.printable == y.printable &&
+           x.preview == y.preview && x.isTemplate == y.isTemplate &&
            std::equal(std::begin(x.color), std::end(x.color), std::begin(y.color));
 }
 

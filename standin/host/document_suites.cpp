@@ -227,7 +227,8 @@ HostError PlayActionEvent(const char* eventName, int32_t dialogMode, const hosts
 
 constexpr hostsdk::AIUndoSuite kUndoSuite{UndoChanges, SetUndoText};
 constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize,   RedrawDocument,        GetDocumentRulerUnits,
-                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel};
+                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel,
+                                                  detail::GetDocumentFileSpecification};
 constexpr hostsdk::AIGroupSuite kGroupSuite{GetGroupClipped, SetGroupClipped};
 constexpr hostsdk::AIExpandSuite kExpandSuite{Expand};
 constexpr hostsdk::AIArtStyleSuite kArtStyleSuite{GetArtStyle, ExpandArtStyle};

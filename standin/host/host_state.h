@@ -153,6 +153,8 @@ const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
 const hostsdk::AIRealMathSuite* RealMathSuiteRecord();
 const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord();
 const hostsdk::AITransformArtSuite* TransformArtSuiteRecord();
+// "AI Document Suite".GetDocumentFileSpecification (document_control.cpp).
+hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file);
 // Forgets every Draw Art port (part of ResetHost).
 void ResetDrawPorts();
 const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();

@@ -119,6 +119,8 @@ private:
         if (!layer->visible) g.append_attribute("style") = "display:none";
         if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
         if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
+        if (!layer->preview) g.append_attribute(OwnName("preview").c_str()) = "0";
+        if (layer->isTemplate) g.append_attribute(OwnName("template").c_str()) = "1";
         g.append_attribute(OwnName("color").c_str()) =
             (std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " + std::to_string(layer->color[2]))
                 .c_str();

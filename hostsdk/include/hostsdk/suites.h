@@ -232,7 +232,9 @@ struct AIArtSuite {
     HostError (*NewArt)(int16_t type, int16_t paintOrder, ArtHandle reference, ArtHandle* art);
     // A copy of the art and everything inside it, placed as NewArt places.
     HostError (*DuplicateArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference, ArtHandle* copy);
-    // Moves the art (with its content) to the place paintOrder names.
+    // Moves the art (with its content) to the place paintOrder names. A
+    // layer's group moves its layer: beside a top-level layer's group it
+    // becomes a top-level layer, inside a layer's group a sublayer.
     HostError (*ReorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
     HostError (*GetArtLayer)(ArtHandle art, LayerHandle* layer);
     // Where art1 lies against art2 (kArtOrder...); the same art is kArtOrderUnknown.
@@ -392,6 +394,9 @@ struct AIDocumentSuite {
     HostError (*SetDocumentRulerUnits)(int16_t units);
     HostError (*GetDocumentColorModel)(int16_t* model);
     HostError (*SetDocumentColorModel)(int16_t model);
+    // The document's file: its full path, or its name as the host shows it
+    // ("Untitled-1") while it was never saved.
+    HostError (*GetDocumentFileSpecification)(PlatformFileSpec* file);
 };
 // ---- Drawing art off-screen ------------------------------------------------------
 
@@ -469,6 +474,19 @@ struct AILayerSuite {
     HostError (*GetLayerParent)(LayerHandle layer, LayerHandle* parent);  // null for a top-level layer
     HostError (*GetLayerFirstChild)(LayerHandle layer, LayerHandle* child);  // the top sublayer; null when none
     HostError (*GetNextLayer)(LayerHandle layer, LayerHandle* next);  // the next below at its level; null when none
+    // The current layer, which the layers panel marks and new art goes to:
+    // the top layer until another is made current (or after the current one
+    // is deleted); null (kNoDocumentError) for a document without layers.
+    HostError (*GetCurrentLayer)(LayerHandle* layer);
+    HostError (*SetCurrentLayer)(LayerHandle layer);
+    // The first layer, top first and sublayers after their parent, whose
+    // title is `title`; null (and no error) when no layer has it.
+    HostError (*GetLayerByTitle)(LayerHandle* layer, const char* title);
+    // Preview (true) or outline view, and the template state (dimmed, never printed).
+    HostError (*GetLayerPreview)(LayerHandle layer, bool* preview);
+    HostError (*SetLayerPreview)(LayerHandle layer, bool preview);
+    HostError (*GetLayerIsTemplate)(LayerHandle layer, bool* isTemplate);
+    HostError (*SetLayerIsTemplate)(LayerHandle layer, bool isTemplate);
 };
 // Menu items and groups. Texts are UTF-8. A group is found by name; an item
 // added to a missing group fails with kBadParameterError.
