@@ -135,7 +135,7 @@ void RegisterSuites(HostState& state) {
     Serve(state, BlendStyleSuiteRecord());
     Serve(state, ExpandSuiteRecord());
     Serve(state, ActionManagerSuiteRecord());
-    ServeEmpty<AIContextSuite>(state);
+    Serve(state, ContextSuiteRecord());
     Serve(state, ArtSetSuiteRecord());
     Serve(state, ArtSuiteRecord());
     Serve(state, ColorConversionSuiteRecord());

@@ -371,6 +371,16 @@ void QueueDialogAction(const std::string& dialogName, const DialogAction& action
     Dm().scripts[dialogName].push_back(action);
 }
 
+void CloseModelessDialogs() {
+    while (true) {
+        DmDialog* open = nullptr;
+        for (auto& dialog : Dm().dialogs)
+            if (!dialog->modal) open = dialog.get();
+        if (open == nullptr) return;
+        DestroyDialogObject(open);
+    }
+}
+
 hostsdk::DialogRef FindModelessDialog(const std::string& name) {
     auto& dialogs = Dm().dialogs;
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)

@@ -358,4 +358,22 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
     return true;
 }
 
+bool RunDialogLine(const std::string& argument, DialogLine* what, std::string* error) {
+    std::string name;
+    DialogAction action;
+    *what = DialogLine::Queued;
+    if (!ParseDialogAction(argument, &name, &action, error)) return false;
+    if (hostsdk::DialogRef open = FindModelessDialog(name)) {
+        *what = DialogLine::Ran;
+        BeginTransaction();  // a user's action in a palette is one undoable change, as a message is
+        return RunDialogAction(open, action, error);
+    }
+    if (hostsdk::PanelHandle panel = FindPanel(name); panel != nullptr && action.verb == "click") {
+        *what = DialogLine::Ran;
+        return ClickPanelControl(panel, action.item, error);
+    }
+    QueueDialogAction(name, action);
+    return true;
+}
+
 }  // namespace standin

@@ -64,6 +64,10 @@ struct HostState {
     std::string pluginFilePath;     // what "SP Plug-ins Suite" answers
     int32_t lastPluginOptions = 0;  // last "AI Plugin Suite".SetPluginOptions value
     std::map<hostsdk::PluginRef, hostsdk::PluginMainProc> pluginMains;  // what "SP Interface Suite" sends to
+    std::map<uintptr_t, hostsdk::PluginRef> accessHolds;  // "SP Access Suite" holds not released, by id
+    uintptr_t nextAccessHold = 1;
+    std::vector<uintptr_t> appContexts;  // "AI Context Suite" contexts pushed, the last on top
+    uintptr_t nextAppContext = 1;
 
     // ---- Alerts
     std::vector<Alert> alerts;
@@ -192,6 +196,9 @@ const hostsdk::AINotifierSuite* NotifierSuiteRecord();
 const hostsdk::AIToolSuite* ToolSuiteRecord();
 const hostsdk::AIAnnotatorSuite* AnnotatorSuiteRecord();
 const hostsdk::AIPanelSuite* PanelSuiteRecord();
+const hostsdk::AIContextSuite* ContextSuiteRecord();
+// Forgets every panel (part of ResetUiRegistries).
+void ResetPanels();
 // Empties the menu, notifier, tool, annotator and panel registries; the host's own groups stay.
 void ResetUiRegistries();
 

@@ -152,11 +152,18 @@ public:
             int32_t result = 0;
             int delivered = 1;
             if (action.verb == "dialog") {
-                // For the dialogs the following commands open.
-                std::string name, error;
-                standin::DialogAction dialogAction;
-                standin::ParseDialogAction(action.argument, &name, &dialogAction, &error);
-                standin::QueueDialogAction(name, dialogAction);
+                // For an open palette at once; otherwise for the dialog the following commands open.
+                std::string error;
+                standin::DialogLine what = standin::DialogLine::Queued;
+                const bool done = standin::RunDialogLine(action.argument, &what, &error);
+                if (what == standin::DialogLine::Ran) {
+                    std::printf("dialog %s -> %s\n", action.argument.c_str(), done ? "done" : error.c_str());
+                    std::fflush(stdout);
+                }
+                if (!done) {
+                    std::fprintf(stderr, "plexhost: script line %d: %s\n", action.number, error.c_str());
+                    failed_ = true;
+                }
                 continue;
             }
             if (standin::RunAnswerLine(action)) continue;
@@ -350,6 +357,11 @@ bool Summarize() {
         std::fprintf(stderr, "plexhost: draw ports not disposed: %d\n", ports);
         clean = false;
     }
+    if (standin::HeldPluginCount() != 0 || standin::AppContextDepth() != 0) {
+        std::fprintf(stderr, "plexhost: plug-in holds not released: %d, application contexts not popped: %d\n",
+                     standin::HeldPluginCount(), standin::AppContextDepth());
+        clean = false;
+    }
     return clean;
 }
 
@@ -437,6 +449,8 @@ int Run(int argc, char** argv) {
         }
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorUnload);
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload);
+        // The host closes its floating palettes as it quits, before the shut-down.
+        standin::CloseModelessDialogs();
         session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
     } else {
         // A plug-in that failed to start is sent nothing more.

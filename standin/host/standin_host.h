@@ -81,6 +81,9 @@ int LiveDrawPortCount();                    // "AI Draw Art Suite" ports not dis
 void SetPluginFilePath(const std::string& path);
 // The options of the last "AI Plugin Suite".SetPluginOptions call (0 before any).
 int32_t LastPluginOptions();
+// "SP Access Suite" holds not released, and "AI Context Suite" contexts not popped.
+int HeldPluginCount();
+int AppContextDepth();
 // The entry "SP Interface Suite" sends a plug-in's messages to (null forgets
 // it); a reference without one answers kBadParameterError. A sibling plug-in
 // is any reference a test makes up, e.g. as the owner of a menu item.
@@ -163,8 +166,18 @@ void QueueDialogAction(const std::string& dialogName, const DialogAction& action
 // the action.
 bool RunDialogAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
 // The live modeless dialog of that name (the newest when several); null
-// when none is open. Script actions for it run at once.
+// when none is open.
 hostsdk::DialogRef FindModelessDialog(const std::string& name);
+// Destroys every modeless dialog still open, newest first, as the host
+// closes its floating palettes when it quits (each runs its notify proc).
+void CloseModelessDialogs();
+// A `dialog NAME VERB ...` line of a script: for a modeless dialog of that
+// name that is open, the action runs at once as one undoable change; a
+// click for a panel of that id clicks its button; otherwise the action
+// waits for the next modal dialog of that name. False with a reason when
+// the line does not parse or an action run at once could not run.
+enum class DialogLine { Queued, Ran };
+bool RunDialogLine(const std::string& argument, DialogLine* what, std::string* error);
 
 // What a modal dialog showed when it ended.
 struct DialogItemState {
@@ -357,6 +370,20 @@ std::vector<AnnotatorInfo> Annotators();
 // A panel as the host makes one for a plug-in, and the panels not destroyed.
 hostsdk::PanelHandle NewPanel(bool shown);
 int LivePanelCount();
+// The newest live panel made with that id; null when none.
+hostsdk::PanelHandle FindPanel(const std::string& id);
+struct PanelControlInfo {
+    int32_t kind = 0;  // hostsdk::kStaticPictureControl or kIconButtonControl
+    int32_t id = 0;
+    hostsdk::IntRect bounds{};
+    int32_t pictureId = 0;
+    std::string tip;
+};
+std::vector<PanelControlInfo> PanelControls(hostsdk::PanelHandle panel);
+// A click on a button of a shown panel: one undoable change, its command
+// message to the window's procedure; false with a reason when the panel
+// has no such button or is hidden.
+bool ClickPanelControl(hostsdk::PanelHandle panel, int32_t id, std::string* error);
 
 // What the delivery functions answer when no item or tool has the name, and
 // for a disabled item.

@@ -54,6 +54,7 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     const auto* tools = Acquire<AIToolSuite>();
     const auto* annotators = Acquire<AIAnnotatorSuite>();
     const auto* panels = Acquire<AIPanelSuite>();
+    const auto* context = Acquire<AIContextSuite>();
     const auto* math = Acquire<AIRealMathSuite>();
     const auto* bezier = Acquire<AIRealBezierSuite>();
     const auto* construction = Acquire<AIPathConstructionSuite>();
@@ -84,6 +85,8 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     } rows[] = {
         {"SP Blocks Suite.AllocateBlock", [&] { return blocks->AllocateBlock(8, "x", &block); }},
         {"SP Access Suite.GetPluginRef", [&] { return access->GetPluginRef(&ref); }},
+        {"SP Access Suite.AcquirePlugin", [&] { AccessRef a; return access->AcquirePlugin(ref, &a); }},
+        {"AI Context Suite.PushAppContext", [&] { AppContextHandle c; return context->PushAppContext(ref, &c); }},
         {"SP Plug-ins Suite.GetPluginFileSpec", [&] { PlatformFileSpec s; return plugins->GetPluginFileSpec(ref, &s); }},
         {"SP Interface Suite.SendMessage", [&] { return iface->SendMessage(ref, "a", "b", nullptr, &n); }},
         {"AI Plugin Suite.SetPluginOptions", [&] { return plugin->SetPluginOptions(ref, 0); }},
@@ -118,6 +121,7 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
         {"AI Tool Suite.GetToolNumberFromName", [&] { return tools->GetToolNumberFromName("t", &n); }},
         {"AI Annotator Suite.SetAnnotatorActive", [&] { return annotators->SetAnnotatorActive(nullptr, true); }},
         {"AI Panel Suite.IsShown", [&] { return panels->IsShown(nullptr, &flag); }},
+        {"AI Panel Suite.Create", [&] { PanelHandle p; return panels->Create(ref, "p", "t", 10, 10, 1, &p); }},
         {"AI Real Math Suite.InvertMatrix", [&] { return math->InvertMatrix(&matrix); }},
         {"AI Real Bezier Suite.BezierLength", [&] { return bezier->BezierLength(&curve, 0.1f, &length); }},
         {"AI PathConstruction Suite.CurvesToPoints",

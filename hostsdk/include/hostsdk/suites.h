@@ -12,6 +12,7 @@
 #include "hostsdk/suite_record.h"
 #include "hostsdk/adm_suites.h"
 #include "hostsdk/geometry_suites.h"
+#include "hostsdk/platform_window.h"
 
 namespace hostsdk {
 
@@ -24,9 +25,15 @@ struct BasicSuite {
 
 // ---- Plug-in services -----------------------------------------------------
 
+// A hold on a plug-in: the host does not unload a plug-in while it is held.
+using AccessRef = struct AccessOpaque*;
 struct SPAccessSuite {
     HOSTSDK_SUITE("SP Access Suite", 3);
     HostError (*GetPluginRef)(PluginRef* ref);  // the calling plug-in
+    // The calling plug-in or another one of the host's; kBadParameterError
+    // for a reference the host does not know.
+    HostError (*AcquirePlugin)(PluginRef plugin, AccessRef* access);
+    HostError (*ReleasePlugin)(AccessRef access);
 };
 struct SPBlocksSuite {
     HOSTSDK_SUITE("SP Blocks Suite", 2);
@@ -154,7 +161,18 @@ struct AIActionManagerSuite {
     // Plays the action served under eventName; kActionNotFoundError when none serves it.
     HostError (*PlayActionEvent)(const char* eventName, int32_t dialogMode, const ActionParameters* parameters);
 };
-struct AIContextSuite { HOSTSDK_SUITE("AI Context Suite", 7); };
+// The host's application context for a plug-in, around work done outside
+// a host message (a palette's window procedure): pushes nest, each popped
+// in reverse order.
+using AppContextHandle = struct AppContextOpaque*;
+struct AIContextSuite {
+    HOSTSDK_SUITE("AI Context Suite", 7);
+    HostError (*PushAppContext)(PluginRef plugin, AppContextHandle* context);
+    // kBadParameterError unless the context is the last one pushed.
+    HostError (*PopAppContext)(AppContextHandle context);
+    // The native handle of the host's main window.
+    HostError (*GetPlatformAppWindow)(void** window);
+};
 // ---- Document ---------------------------------------------------------------
 
 // Art types the art suite answers.
@@ -660,8 +678,13 @@ struct AIPanelSuite {
     HOSTSDK_SUITE("AI Panel Suite", 2);
     HostError (*IsShown)(PanelHandle panel, bool* shown);
     HostError (*Show)(PanelHandle panel, bool show);
+    // The panel's native window, a hostsdk::PlatformWindow (platform_window.h).
     HostError (*GetPlatformWindow)(PanelHandle panel, void** window);
     HostError (*Destroy)(PanelHandle panel);
+    // A floating panel of the plug-in's: the host keeps its place under the
+    // id; width and height in pixels; shown at once.
+    HostError (*Create)(PluginRef owner, const char* id, const char* title, int32_t width, int32_t height,
+                        int32_t options, PanelHandle* panel);
 };
 struct AIFoldersSuite { HOSTSDK_SUITE("AI Folders Suite", 5); };
 
