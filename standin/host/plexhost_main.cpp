@@ -400,6 +400,7 @@ int Run(int argc, char** argv) {
     standin::ResetHost();
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
     if (!line.locale.empty()) standin::SetHostLocale(line.locale);
+    standin::InstallImporterPlugin();  // the sibling plug-in installed beside this one
     // After the reset, which leaves an empty document.
     if (!line.open.empty() && !standin::OpenDocument(line.open, &error)) {
         std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());
@@ -439,6 +440,7 @@ int Run(int argc, char** argv) {
         return kExitBadCommandLine;
     }
     standin::SetPluginFilePath(plugin.string());
+    standin::SetPluginMain(standin::GetPluginRef(), loaded.main);  // messages the host sends it for others
 
     Session session(loaded.main);
     if (session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup) == 0) {
@@ -456,6 +458,7 @@ int Run(int argc, char** argv) {
         // A plug-in that failed to start is sent nothing more.
         std::fputs("plexhost: start-up failed; no further messages sent\n", stderr);
     }
+    standin::SetPluginMain(standin::GetPluginRef(), nullptr);
     standin::UnloadPlugin(&loaded);
     bool documentSaved = true;
     if (!line.save.empty()) {

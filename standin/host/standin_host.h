@@ -449,6 +449,21 @@ void FailHostPlugin(const char* menuItem, hostsdk::HostError code);
 void KnifeDeletesLayer(const std::string& title);
 void RemoveKnife();
 
+// ---- Sibling plug-ins ------------------------------------------------------------
+
+// The sibling plug-in "Plexant Import Plot File" installed beside the
+// plug-in: its menu item (in "Export Document") and its entry. Its command
+// reads a plot file (with the preference "OrventoImportPlotFile"/"HideDialog"
+// true the one named by "DeliveryFilePath", otherwise the one the user
+// picks in the open-file dialog), reads it as a plotter would, with steps of
+// "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
+// path on top of the current layer. It answers 0 (also when the user
+// cancels the file dialog), kPlotFileUnreadable for a file that cannot be
+// read, kNoDocumentError without a layer. Answers its plug-in reference.
+inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
+inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");
+hostsdk::PluginRef InstallImporterPlugin();
+
 // ---- Document -----------------------------------------------------------------
 
 // The current document (see document.h: CurrentDocument()) replaced by an SVG

@@ -378,6 +378,10 @@ int32_t DeliverMenuCommand(hostsdk::PluginMainProc main, const std::string& name
     hostsdk::MenuItemHandle item = FindMenuItem(name);
     if (item == nullptr || main == nullptr) return kMenuCommandNotFound;
     if (!LiveItem(item)->info.enabled) return kMenuCommandDisabled;
+    // A sibling's item goes to the sibling, as the host sends every command to the item's owner.
+    const MenuItemInfo& info = LiveItem(item)->info;
+    const auto sibling = detail::State().pluginMains.find(info.owner);
+    if (info.owner != GetPluginRef() && sibling != detail::State().pluginMains.end()) main = sibling->second;
     hostsdk::MenuMessage message{NewMessageData(), item};
     BeginTransaction();  // each message is one undoable change
     return main(hostsdk::kCallerMenu, selector, &message);
