@@ -182,6 +182,7 @@ std::vector<std::string> FeedPlotter(PlotterState* state, const char* data, size
     std::vector<Token> tokens;
     FeedTokenizer(&state->tokenizer, data, size, &tokens);
     state->bytesReceived += size;
+    if (state->options.captureRaw) state->raw.append(data, size);
     std::vector<std::string> replies;
     for (const Token& token : tokens) ApplyToken(state, token, &replies);
     return replies;

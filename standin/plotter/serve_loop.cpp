@@ -23,6 +23,7 @@ int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
 void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
     if (!options.jsonPath.empty()) WriteFileAtomically(options.jsonPath, RecordJson(state));
     if (!options.svgPath.empty()) WriteFileAtomically(options.svgPath, RecordSvg(state));
+    if (!options.rawPath.empty()) WriteFileAtomically(options.rawPath, state.raw);
 }
 
 }  // namespace

@@ -137,6 +137,18 @@ disconnect)
     json_has '"bytes": 5,'
     json_has '"kind": "missing-terminator"'
     ;;
+raw_capture)
+    # A firmware file goes out unchanged: the capture holds every byte as it
+    # came, commands or not; the head ends where the last move put it.
+    start_sim --tcp 0 --connections 1 --raw "$work/raw.bin"
+    printf 'IN;PU100,200;\000\377FW\001\002;\n' >"$work/sent.bin"
+    exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
+    cat "$work/sent.bin" >&3
+    exec 3>&-
+    sim_ends_within 5
+    cmp -s "$work/sent.bin" "$work/raw.bin" || fail "the capture differs: $(od -c "$work/raw.bin")"
+    json_has '"head": [100,200],'
+    ;;
 time_limit)
     # Nobody ever connects: the time limit ends the session.
     start_sim --pty - --timeout 1
