@@ -14,6 +14,9 @@
 //   tick ITEM                      one tick of the item's timer
 //   snapshot ITEM FILE.png         the item's picture as last painted (ITEM 0: the whole dialog)
 //   end ITEM                       the dialog ends with that item
+//   enter                          the Enter key: a click on the default button
+//   escape                         the Escape key: a click on the cancel button, which ends the dialog
+//   close                          the close box: as Escape, and it ends the dialog even without that button
 // Modifier words after the arguments: shift, control, alt; right (the right
 // button); for drag, steps N (moves between the start and the end, 1 when
 // not given).
@@ -60,6 +63,7 @@ bool ToInt(const std::string& word, int32_t* value) {
 // What a verb takes after its item number.
 struct VerbGrammar {
     const char* verb;
+    bool item;                   // takes an item number
     int minNumbers, maxNumbers;  // numeric arguments
     bool text;                   // one text argument instead
     bool modifiers;              // shift, control, alt
@@ -68,12 +72,14 @@ struct VerbGrammar {
 };
 
 constexpr VerbGrammar kVerbs[] = {
-    {"set", 0, 0, true, false, false, false},       {"click", 0, 2, false, true, true, false},
-    {"doubleclick", 0, 2, false, true, false, false}, {"choose", 1, 1, false, true, false, false},
-    {"press", 2, 2, false, true, true, false},      {"move", 2, 2, false, true, false, false},
-    {"hover", 2, 2, false, true, false, false},     {"release", 2, 2, false, true, true, false},
-    {"drag", 4, 4, false, true, true, true},        {"tick", 0, 0, false, false, false, false},
-    {"snapshot", 0, 0, true, false, false, false},  {"end", 0, 0, false, false, false, false},
+    {"set", true, 0, 0, true, false, false, false},       {"click", true, 0, 2, false, true, true, false},
+    {"doubleclick", true, 0, 2, false, true, false, false}, {"choose", true, 1, 1, false, true, false, false},
+    {"press", true, 2, 2, false, true, true, false},      {"move", true, 2, 2, false, true, false, false},
+    {"hover", true, 2, 2, false, true, false, false},     {"release", true, 2, 2, false, true, true, false},
+    {"drag", true, 4, 4, false, true, true, true},        {"tick", true, 0, 0, false, false, false, false},
+    {"snapshot", true, 0, 0, true, false, false, false},  {"end", true, 0, 0, false, false, false, false},
+    {"enter", false, 0, 0, false, false, false, false},   {"escape", false, 0, 0, false, false, false, false},
+    {"close", false, 0, 0, false, false, false, false},
 };
 
 const VerbGrammar* FindVerb(const std::string& verb) {
@@ -144,6 +150,22 @@ void Move(DmItem* item, hostsdk::DialogPoint point, const DialogAction& action) 
     Event(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, action.modifiers);
 }
 
+// Enter clicks the default push button, Escape and the close box the cancel
+// one, when it exists, is enabled and shown; the click's notify proc runs
+// and ends the dialog. The close box ends it with the cancel id also when
+// there is no such button.
+void EndByKey(DmDialog* dialog, const std::string& key) {
+    const int32_t id = key == "enter" ? dialog->defaultId : dialog->cancelId;
+    DmItem* button = FindItem(dialog, id);
+    const bool push = button != nullptr && (button->type == hostsdk::kTextPushButtonType ||
+                                            button->type == hostsdk::kPicturePushButtonType);
+    if (push && button->visible && button->enabled) ClickItem(button);
+    if (key == "close" && IsLive(dialog) && dialog->modal && !dialog->ended) {
+        dialog->ended = true;
+        dialog->endItem = dialog->cancelId;
+    }
+}
+
 bool Snapshot(DmDialog* dialog, DmItem* item, const std::string& file, std::string* error) {
     PaintPending(dialog);
     Picture picture;
@@ -183,7 +205,7 @@ bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogA
         *error = "unknown dialog action " + verb;
         return false;
     }
-    if (!NextWord(text, &pos, &word) || !ToInt(word, &action->item)) {
+    if (grammar->item && (!NextWord(text, &pos, &word) || !ToInt(word, &action->item))) {
         *error = verb + " needs an item number";
         return false;
     }
@@ -254,6 +276,11 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
     if (action.verb == "end") {
         dialog->ended = true;
         dialog->endItem = action.item;
+        return true;
+    }
+    if (action.verb == "enter" || action.verb == "escape" || action.verb == "close") {
+        EndByKey(dialog, action.verb);
+        PaintPending(dialog);
         return true;
     }
     const std::string where = "dialog \"" + dialog->name + "\" item " + std::to_string(action.item);

@@ -143,8 +143,9 @@ void SetModalHook(std::function<int32_t(const ModalCall&)> hook);
 // `doubleclick ITEM [X Y | N]`, `choose ITEM N` (the entry at position N,
 // from 1), `press`, `move`, `hover`, `release ITEM X Y`, `drag ITEM X1 Y1
 // X2 Y2 [steps N]` (points in item pixels), `tick ITEM` (one timer tick),
-// `snapshot ITEM FILE.png`, `end ITEM`; the mouse verbs take the modifier
-// words shift, control, alt and right.
+// `snapshot ITEM FILE.png`, `end ITEM`, and the dialog's own `enter`,
+// `escape`, `close`; the mouse verbs take the modifier words shift,
+// control, alt and right.
 struct DialogAction {
     std::string verb;
     int32_t item = 0;
