@@ -135,7 +135,13 @@ void EntryDestroy(hostsdk::EntryRef ref) {
     list->entries.erase(list->entries.begin() + index);
     InvalidateList(list);
 }
-void EntryDefaultDraw(hostsdk::EntryRef, hostsdk::DrawerRef) {}
+// The entry's text at the top left of the list's entry rectangle (list boxes only).
+void EntryDefaultDraw(hostsdk::EntryRef ref, hostsdk::DrawerRef drawer) {
+    DmEntry* entry = ToEntry(ref);
+    if (entry == nullptr || !entry->list->listBox) return;
+    const hostsdk::DialogPoint at{entry->list->entryRect.left, entry->list->entryRect.top};
+    ADMDrawerSuiteRecord()->DrawerDrawTextAt(drawer, entry->text.c_str(), &at);
+}
 int32_t EntryDefaultTrack(hostsdk::EntryRef, hostsdk::TrackerRef) { return 1; }
 void EntryDefaultNotify(hostsdk::EntryRef, hostsdk::NotifierRef) {}
 int32_t EntryGetIndex(hostsdk::EntryRef ref) {

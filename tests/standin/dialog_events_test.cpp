@@ -242,6 +242,18 @@ TEST_F(DialogEventsTest, TheEntryUnderThePressTakesTheDragAndTheRelease) {
     EXPECT_NE(Run({"choose 9 5"}).find("no entry 5"), std::string::npos);
 }
 
+TEST_F(DialogEventsTest, AnEntrysDefaultDrawingIsItsTextAtTheEntryRectanglesCorner) {
+    hostsdk::ListRef list = s.item->ItemGetList(Item(9));
+    hostsdk::EntryRef entry = s.list->ListIndexEntry(list, 1);
+    s.entry->EntrySetText(entry, "Layer 2");
+    standin::ClearDrawLog();
+    hostsdk::ImageRef image = s.image->ImageCreate(80, 20);
+    s.entry->EntryDefaultDraw(entry, s.image->ImageBeginDrawer(image));
+    s.image->ImageEndDrawer(image);
+    s.image->ImageDestroy(image);
+    EXPECT_EQ(standin::DrawLog(), std::vector<std::string>{"textat 0,0 Layer 2"});
+}
+
 TEST_F(DialogEventsTest, RectanglesAndRowsFollowTheHostsConventions) {
     hostsdk::ItemRef item = Make(dialog_, 20, hostsdk::kUserType, {10, 5, 110, 25});
     hostsdk::DialogRect r{};
