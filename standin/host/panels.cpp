@@ -52,7 +52,7 @@ Panel* OfWindow(hostsdk::PlatformWindow* window) {
 // ---- The panel's window
 
 // The host's own procedure: every message is handled, with nothing to do.
-intptr_t HostWindowProc(hostsdk::PlatformWindow*, uint32_t, uintptr_t, intptr_t) { return 0; }
+intptr_t HostWindowProc(hostsdk::PlatformWindow*, uint32_t, uintptr_t, intptr_t) noexcept { return 0; }
 
 hostsdk::HostError AddControl(hostsdk::PlatformWindow* window, int32_t kind, int32_t id, const hostsdk::IntRect* bounds,
                               int32_t pictureId, const char* tip) {

@@ -96,10 +96,14 @@ hostsdk::HostError Import() {
     return hostsdk::kNoError;
 }
 
-int32_t ImporterMain(const char* caller, const char* selector, void*) {
+int32_t ImporterMain(const char* caller, const char* selector, void*) noexcept {
     if (caller == nullptr || selector == nullptr) return hostsdk::kBadParameterError;
-    if (std::string(caller) != hostsdk::kCallerMenu || std::string(selector) != hostsdk::kSelectorGo) return 0;
-    return Import();
+    try {
+        if (std::string(caller) != hostsdk::kCallerMenu || std::string(selector) != hostsdk::kSelectorGo) return 0;
+        return Import();
+    } catch (...) {  // nothing crosses into the host
+        return hostsdk::kOutOfMemoryError;
+    }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(DialogManagerTest, UnscriptedDialogsPressTheirDefaultButton) {
 }
 
 // Buttons 3 (default) and 4 (cancel), as the init proc chooses them.
-hostsdk::HostError InitKeysDialog(hostsdk::DialogRef dialog) {
+hostsdk::HostError InitKeysDialog(hostsdk::DialogRef dialog) noexcept {
     for (int32_t id : {3, 4}) s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType), OnNotify);
     s.dialog->DialogSetDefaultItemID(dialog, 3);
     s.dialog->DialogSetCancelItemID(dialog, 4);
@@ -187,7 +187,7 @@ TEST_F(DialogManagerTest, EnterEscapeAndTheCloseBoxEndAsTheirButtonsDo) {
         Script(c.line);
         const int32_t ended = s.dialog->DialogModal(
             standin::GetPluginRef(), "K", 501, 0,
-            c.cancelEnabled ? InitKeysDialog : [](hostsdk::DialogRef dialog) -> hostsdk::HostError {
+            c.cancelEnabled ? InitKeysDialog : [](hostsdk::DialogRef dialog) noexcept -> hostsdk::HostError {
                 InitKeysDialog(dialog);
                 s.item->ItemEnable(s.dialog->DialogGetItem(dialog, 4), 0);
                 return 0;

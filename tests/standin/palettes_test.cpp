@@ -14,7 +14,7 @@ using namespace hostsdk;
 std::vector<std::string> gLog;
 WindowProc gHostProc = nullptr;
 
-intptr_t PaletteProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t PaletteProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) noexcept {
     if (message == kWindowCommandMessage) {
         gLog.push_back("command " + std::to_string(wParam));
         return 0;
@@ -22,10 +22,10 @@ intptr_t PaletteProc(PlatformWindow* window, uint32_t message, uintptr_t wParam,
     return gHostProc(window, message, wParam, lParam);
 }
 
-void OnButton(ItemRef, NotifierRef) { gLog.push_back("button"); }
-void OnClose(DialogRef) { gLog.push_back("closed"); }
+void OnButton(ItemRef, NotifierRef) noexcept { gLog.push_back("button"); }
+void OnClose(DialogRef) noexcept { gLog.push_back("closed"); }
 
-HostError InitPalette(DialogRef dialog) {
+HostError InitPalette(DialogRef dialog) noexcept {
     static const ADMItemSuite* items = nullptr;
     static const ADMDialogSuite* dialogs = nullptr;
     const void* suite = nullptr;
@@ -135,7 +135,7 @@ TEST_F(PalettesTest, ContextsNestAndHoldsAreReleasedOnce) {
     AccessRef self = nullptr, other = nullptr;
     ASSERT_EQ(access->AcquirePlugin(standin::GetPluginRef(), &self), kNoError);
     EXPECT_EQ(access->AcquirePlugin(sibling, &other), kBadParameterError) << "a plug-in the host does not know";
-    standin::SetPluginMain(sibling, [](const char*, const char*, void*) -> int32_t { return 0; });
+    standin::SetPluginMain(sibling, [](const char*, const char*, void*) noexcept -> int32_t { return 0; });
     ASSERT_EQ(access->AcquirePlugin(sibling, &other), kNoError);
     EXPECT_EQ(standin::HeldPluginCount(), 2);
     EXPECT_EQ(access->ReleasePlugin(self), kNoError);

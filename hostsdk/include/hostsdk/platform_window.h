@@ -12,7 +12,7 @@
 namespace hostsdk {
 
 struct PlatformWindow;
-using WindowProc = intptr_t (*)(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+using WindowProc = intptr_t (*)(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) noexcept;
 
 // The message of a click on a control: wParam is the control's id.
 inline constexpr uint32_t kWindowCommandMessage = 0x0111;
