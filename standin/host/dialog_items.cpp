@@ -657,7 +657,9 @@ int32_t RowIndex(const DmList* list, const DmEntry* entry) {
     return -1;
 }
 
+// The entry track proc's answer; without one the event goes on to the list.
 int32_t CallEntryTrack(DmList* list, DmEntry* entry, DmTracker* tracker) {
+    if (list->trackProc == nullptr) return 1;
     tracker->object = list;
     return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(tracker));
 }
@@ -668,7 +670,6 @@ int32_t CallEntryTrack(DmList* list, DmEntry* entry, DmTracker* tracker) {
 // notifies the entry (the host's default handling of a tracked click).
 int32_t TrackListEvent(DmItem* item, DmTracker* tracker, bool key) {
     DmList* list = item->list.get();
-    if (list->trackProc == nullptr) return 1;
     if (!Selects(list->mask, tracker->action, key)) return key ? 1 : 0;
     if (key) {
         const int32_t row = RowAt(list, tracker->point);

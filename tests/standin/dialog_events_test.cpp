@@ -240,6 +240,13 @@ TEST_F(DialogEventsTest, TheEntryUnderThePressTakesTheDragAndTheRelease) {
     EXPECT_EQ(gLog.back(), "entry2 -2 2,8");
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "entry2 2147483647 2,25 0x800"), gLog.end());
     EXPECT_NE(Run({"choose 9 5"}).find("no entry 5"), std::string::npos);
+
+    // Without an entry track proc the click goes on to the list: it selects and notifies its row.
+    s.list->ListSetEntryTrackProc(s.item->ItemGetList(Item(9)), nullptr);
+    gLog.clear();
+    EXPECT_EQ(Run({"choose 9 2"}), "");
+    EXPECT_EQ(gLog, std::vector<std::string>{"entry notify 2"});
+    EXPECT_EQ(s.entry->EntryGetID(s.list->ListGetActiveEntry(s.item->ItemGetList(Item(9)))), 2);
 }
 
 TEST_F(DialogEventsTest, AnEntrysDefaultDrawingIsItsTextAtTheEntryRectanglesCorner) {
