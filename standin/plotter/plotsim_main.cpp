@@ -30,7 +30,8 @@ constexpr const char* kUsage =
     "  --garbage-reply      answer every query with bytes no plotter sends\n"
     "  --no-media           the area query reports no media\n"
     "  --disconnect-after N drop the line after N bytes received\n"
-    "  --raw FILE           also keep every byte received, as it came, in FILE\n";
+    "  --raw FILE           also keep every byte received, as it came, in FILE, and each\n"
+    "                       connection's bytes in FILE.1, FILE.2, ...\n";
 
 void OnSignal(int) { plotsim::RequestStop(); }
 

@@ -23,7 +23,15 @@ int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
 void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
     if (!options.jsonPath.empty()) WriteFileAtomically(options.jsonPath, RecordJson(state));
     if (!options.svgPath.empty()) WriteFileAtomically(options.svgPath, RecordSvg(state));
-    if (!options.rawPath.empty()) WriteFileAtomically(options.rawPath, state.raw);
+    if (options.rawPath.empty()) return;
+    WriteFileAtomically(options.rawPath, state.raw);
+    // Each connection's bytes also by themselves, in FILE.1, FILE.2, ...
+    // (a file sent after an identity check arrives on the second).
+    for (int n = 1; n <= state.connection; ++n) {
+        const size_t index = static_cast<size_t>(n - 1);
+        const std::string& bytes = index < state.rawByConnection.size() ? state.rawByConnection[index] : std::string();
+        WriteFileAtomically(options.rawPath + "." + std::to_string(n), bytes);
+    }
 }
 
 }  // namespace

@@ -138,15 +138,22 @@ disconnect)
     json_has '"kind": "missing-terminator"'
     ;;
 raw_capture)
-    # A firmware file goes out unchanged: the capture holds every byte as it
-    # came, commands or not; the head ends where the last move put it.
-    start_sim --tcp 0 --connections 1 --raw "$work/raw.bin"
+    # A firmware file goes out unchanged after an identity check: the capture
+    # holds every byte as it came, commands or not, and each connection's
+    # bytes by themselves; the head ends where the last move put it.
+    start_sim --tcp 0 --connections 2 --raw "$work/raw.bin"
+    printf 'OI;' >"$work/check.bin"
     printf 'IN;PU100,200;\000\377FW\001\002;\n' >"$work/sent.bin"
-    exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
-    cat "$work/sent.bin" >&3
-    exec 3>&-
+    for part in check sent; do
+        exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
+        cat "$work/$part.bin" >&3
+        exec 3>&-
+    done
     sim_ends_within 5
-    cmp -s "$work/sent.bin" "$work/raw.bin" || fail "the capture differs: $(od -c "$work/raw.bin")"
+    cat "$work/check.bin" "$work/sent.bin" | cmp -s - "$work/raw.bin" ||
+        fail "the capture differs: $(od -c "$work/raw.bin")"
+    cmp -s "$work/check.bin" "$work/raw.bin.1" || fail "connection 1 differs: $(od -c "$work/raw.bin.1")"
+    cmp -s "$work/sent.bin" "$work/raw.bin.2" || fail "connection 2 differs: $(od -c "$work/raw.bin.2")"
     json_has '"head": [100,200],'
     ;;
 time_limit)
