@@ -156,6 +156,19 @@ raw_capture)
     cmp -s "$work/sent.bin" "$work/raw.bin.2" || fail "connection 2 differs: $(od -c "$work/raw.bin.2")"
     json_has '"head": [100,200],'
     ;;
+stop_after_job)
+    # A stop request that comes before plotsim read what the peer sent: the
+    # bytes are still read and recorded. plotsim is held while the peer
+    # writes its job and leaves, and gets the stop as it goes on.
+    PLEXANT_COM_DIR=$work start_sim --pty COM3 --linger 60000 --timeout 60
+    kill -STOP "$sim_pid"
+    printf 'IN;PU100,200;PD300,200;PU;' >"$work/COM3"
+    kill -TERM "$sim_pid"
+    kill -CONT "$sim_pid"
+    sim_ends_within 5
+    json_has '"points": [[100,200],[300,200]]'
+    json_has '"connections": 1,'
+    ;;
 time_limit)
     # Nobody ever connects: the time limit ends the session.
     start_sim --pty - --timeout 1

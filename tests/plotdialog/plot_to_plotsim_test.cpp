@@ -130,8 +130,11 @@ Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
 
     const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
     const std::string json = (work / "cut.json").string();
+    // plotsim stays until plexhost is done (a pty cannot tell two quick
+    // connections apart, so neither a connection count nor a short linger
+    // says when a plot is over), then is asked to stop.
     std::vector<std::string> args = {plotsim, "--model", "<kTarnSeries>", "--dialect", "korvel2", "--pty", "COM1",
-                                     "--json", json, "--timeout", "30", "--linger", "500"};
+                                     "--json", json, "--timeout", "60", "--linger", "60000"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -149,6 +152,7 @@ Cut PlotWith(const std::string& name, const std::vector<std::string>& actions) {
                                        (work / "plot.script").string() + "'",
                                    &output);
     EXPECT_EQ(status, 0) << name << "\n" << output;
+    ::kill(sim, SIGTERM);
     int simStatus = 0;
     waitpid(sim, &simStatus, 0);
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
