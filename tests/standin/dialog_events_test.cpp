@@ -14,17 +14,7 @@
 
 namespace {
 
-struct Suites {
-    const hostsdk::ADMBasicSuite* basic;
-    const hostsdk::ADMDialogSuite* dialog;
-    const hostsdk::ADMItemSuite* item;
-    const hostsdk::ADMListSuite* list;
-    const hostsdk::ADMEntrySuite* entry;
-    const hostsdk::ADMDrawerSuite* drawer;
-    const hostsdk::ADMImageSuite* image;
-    const hostsdk::ADMTrackerSuite* tracker;
-};
-Suites s{};
+DialogManagerSuites s;
 
 std::vector<std::string> gLog;
 int32_t gTrackAnswer = 1;  // what the track procs answer
@@ -124,10 +114,8 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         standin::SetHostVersion(15, 0);
-        s = {Acquire<hostsdk::ADMBasicSuite>(),  Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),
-             Acquire<hostsdk::ADMListSuite>(),   Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(),
-             Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMTrackerSuite>()};
-        ASSERT_TRUE(s.basic && s.dialog && s.item && s.list && s.entry && s.drawer && s.image && s.tracker);
+        s = AcquireDialogManager();
+        ASSERT_TRUE(s.All());
         gLog.clear();
         gTrackAnswer = 1;
         gUserPaints = 0;

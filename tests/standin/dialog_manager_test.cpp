@@ -9,17 +9,7 @@
 
 namespace {
 
-struct Suites {
-    const hostsdk::ADMDialogSuite* dialog;
-    const hostsdk::ADMItemSuite* item;
-    const hostsdk::ADMListSuite* list;
-    const hostsdk::ADMEntrySuite* entry;
-    const hostsdk::ADMDrawerSuite* drawer;
-    const hostsdk::ADMImageSuite* image;
-    const hostsdk::ADMNotifierSuite* notifier;
-    const hostsdk::ADMTrackerSuite* tracker;
-};
-Suites s{};
+DialogManagerSuites s;
 
 // What the procs of the test dialog saw; procs are plain functions.
 std::vector<std::string> gLog;
@@ -85,10 +75,8 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         standin::SetHostVersion(15, 0);
-        s = {Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),   Acquire<hostsdk::ADMListSuite>(),
-             Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(), Acquire<hostsdk::ADMImageSuite>(),
-             Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
-        ASSERT_TRUE(s.dialog && s.item && s.list && s.entry && s.drawer && s.image && s.notifier && s.tracker);
+        s = AcquireDialogManager();
+        ASSERT_TRUE(s.All());
         gLog.clear();
     }
 
