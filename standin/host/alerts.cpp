@@ -1,8 +1,8 @@
 // Alerts the plug-in raises through "AI User Suite" and the host's "ADM
 // Basic Suite": each is recorded, shown to the observer, and a question is
-// answered with the configured answer. The host's file dialogs, answered from
-// a queue. The rest of "ADM Basic Suite": the display's work area, choosers
-// (cancelled headless) and popup menus.
+// answered with the configured answer. The host's file, folder and colour
+// choosers and its popup menus, answered from queues. The rest of "ADM
+// Basic Suite": the display's work area and the application units.
 #include <cstring>
 #include <filesystem>
 
@@ -108,18 +108,61 @@ int32_t IsPointInWorkArea(const hostsdk::DialogPoint* point, hostsdk::DialogRect
            point->v >= kWorkArea.top && point->v <= kWorkArea.bottom;
 }
 
-// Nobody is there to choose a file, a folder or a colour: every chooser is cancelled.
-int32_t AskOpenFile(const char*, const char*, const char*, int32_t, char*, int32_t) { return 0; }
-int32_t AskFolder(const char*, const char*, char*, int32_t) { return 0; }
-int32_t AskSaveFile(const char*, const char*, const char*, const char*, char*, int32_t) { return 0; }
-int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB*) { return 0; }
-
-int32_t gAppUnits = 0;
-hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
-    gAppUnits = unitCode;
-    return hostsdk::kNoError;
+// The host's choosers answer from the script's queues; unanswered, the file
+// and folder choosers and the colour chooser are cancelled and a popup menu
+// is dismissed (nobody is there to choose).
+int32_t CopyAnswer(const std::string& chosen, char* path, int32_t size) {
+    if (chosen.empty() || path == nullptr || size <= 0 || chosen.size() >= static_cast<size_t>(size)) return 0;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return 1;
 }
-int32_t GetAppUnits() { return gAppUnits; }
+
+int32_t AskOpenFile(const char*, const char*, const char*, int32_t, char* path, int32_t size) {
+    std::string chosen;
+    NextFileAnswer(&chosen);
+    return CopyAnswer(chosen, path, size);
+}
+int32_t AskSaveFile(const char*, const char*, const char*, const char* defaultName, char* path, int32_t size) {
+    std::string chosen;
+    if (!NextFileAnswer(&chosen) && defaultName != nullptr && defaultName[0] != '\0') {
+        std::error_code error;
+        chosen = (std::filesystem::current_path(error) / defaultName).string();
+    }
+    return CopyAnswer(chosen, path, size);
+}
+int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
+    auto& answers = State().folderAnswers;
+    if (answers.empty()) return 0;
+    const std::string chosen = answers.front();
+    answers.pop_front();
+    return CopyAnswer(chosen, path, size);
+}
+// The chosen colour comes back with 8 bits a component, shifted into the high byte.
+int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB* chosen) {
+    auto& answers = State().colourAnswers;
+    if (answers.empty()) return 0;
+    const ColourAnswer answer = answers.front();
+    answers.pop_front();
+    if (!answer.chosen || chosen == nullptr) return 0;
+    *chosen = {static_cast<uint16_t>(answer.red << 8), static_cast<uint16_t>(answer.green << 8),
+               static_cast<uint16_t>(answer.blue << 8)};
+    return 1;
+}
+
+// The dialog unit code of each of the document's ruler units (host codes 0 to 7).
+constexpr int32_t kAppUnitOfRuler[] = {0, 2, 4, 1, 5, 3, 10, 8};
+
+int32_t GetAppUnits() {
+    int16_t ruler = 0;
+    if (detail::DocumentSuiteRecord()->GetDocumentRulerUnits(&ruler) != hostsdk::kNoError) return 0;
+    return ruler >= 0 && ruler < 8 ? kAppUnitOfRuler[ruler] : 0;
+}
+hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
+    int32_t ruler = unitCode;  // a code without a ruler unit goes to the document as it is
+    for (int32_t code = 0; code < 8; ++code)
+        if (kAppUnitOfRuler[code] == unitCode) ruler = code;
+    return detail::DocumentSuiteRecord()->SetDocumentRulerUnits(static_cast<int16_t>(ruler));
+}
 int32_t SetPluginCursor(hostsdk::PluginRef, int32_t cursorId) {
     State().pluginCursor = cursorId;
     return 0;
@@ -134,9 +177,27 @@ int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
     return 0;
 }
 
-// A popup menu headless: the user dismisses it.
+// The entry a popup answer names: a position from 1, or an entry's text.
+int32_t ChosenIndex(const detail::DmList* list, const PopupAnswer& answer) {
+    const auto count = static_cast<int32_t>(list->entries.size());
+    if (answer.position > 0) return answer.position <= count ? answer.position - 1 : -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (!answer.text.empty() && list->entries[i]->text == answer.text) return i;
+    return -1;
+}
+
+// The menu closes with the scripted choice as its active entry; a choice
+// that is not there, a separator, or no answer dismisses it.
 int32_t ShowPopupMenuList(hostsdk::ListRef ref, void*, int32_t, int32_t) {
-    if (detail::DmList* list = detail::ToList(ref)) list->active = -1;
+    detail::DmList* list = detail::ToList(ref);
+    if (list == nullptr) return 0;
+    list->active = -1;
+    auto& answers = State().popupAnswers;
+    if (answers.empty()) return 0;
+    const PopupAnswer answer = answers.front();
+    answers.pop_front();
+    const int32_t index = ChosenIndex(list, answer);
+    if (index >= 0 && !list->entries[index]->separator) list->active = index;
     return 0;
 }
 
@@ -196,6 +257,9 @@ void ClearAlerts() { State().alerts.clear(); }
 void SetQuestionAnswer(bool answer) { State().questionAnswer = answer; }
 void AnswerFileDialog(const std::string& path) { State().fileDialogAnswers.push_back(path); }
 int32_t PluginCursor() { return State().pluginCursor; }
+void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_back(path); }
+void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
+void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

@@ -229,6 +229,52 @@ HostError GetNextLayer(hostsdk::LayerHandle layer, hostsdk::LayerHandle* next) {
     return kNoError;
 }
 
+HostError GetCurrentLayer(hostsdk::LayerHandle* layer) {
+    if (layer) *layer = nullptr;
+    STANDIN_ENTER("AI Layer Suite.GetCurrentLayer");
+    if (layer == nullptr) return kBadParameterError;
+    const LayerId current = CurrentDocument().CurrentLayer();
+    if (current == 0) return hostsdk::kNoDocumentError;
+    *layer = ToHandleL(current);
+    return kNoError;
+}
+
+HostError SetCurrentLayer(hostsdk::LayerHandle layer) {
+    STANDIN_ENTER("AI Layer Suite.SetCurrentLayer");
+    if (FindL(layer) == nullptr) return kBadParameterError;
+    CurrentDocument().currentLayer = ToIdL(layer);
+    return kNoError;
+}
+
+HostError GetLayerByTitle(hostsdk::LayerHandle* layer, const char* title) {
+    if (layer) *layer = nullptr;
+    STANDIN_ENTER("AI Layer Suite.GetLayerByTitle");
+    if (layer == nullptr || title == nullptr) return kBadParameterError;
+    const LayerId found = CurrentDocument().FindLayer(title);
+    if (found != 0) *layer = ToHandleL(found);
+    return kNoError;
+}
+
+#define LAYER_FLAG(GET, SET, FIELD)                                                \
+    HostError GET(hostsdk::LayerHandle layer, bool* value) {                       \
+        if (value) *value = false;                                                 \
+        STANDIN_ENTER("AI Layer Suite." #GET);                                     \
+        const Layer* l = FindL(layer);                                             \
+        if (l == nullptr || value == nullptr) return kBadParameterError;           \
+        *value = l->FIELD;                                                         \
+        return kNoError;                                                           \
+    }                                                                              \
+    HostError SET(hostsdk::LayerHandle layer, bool value) {                        \
+        STANDIN_ENTER("AI Layer Suite." #SET);                                     \
+        Layer* l = FindL(layer);                                                   \
+        if (l == nullptr) return kBadParameterError;                               \
+        l->FIELD = value;                                                          \
+        return kNoError;                                                           \
+    }
+LAYER_FLAG(GetLayerPreview, SetLayerPreview, preview)
+LAYER_FLAG(GetLayerIsTemplate, SetLayerIsTemplate, isTemplate)
+#undef LAYER_FLAG
+
 // ---- Art suite ----------------------------------------------------------------------
 
 HostError GetArtType(hostsdk::ArtHandle art, int16_t* type) {
@@ -348,10 +394,11 @@ HostError ReorderArt(hostsdk::ArtHandle art, int16_t paintOrder, hostsdk::ArtHan
     STANDIN_ENTER("AI Art Suite.ReorderArt");
     Document::Place place{};
     const Art* a = Find(art);
-    if (a == nullptr || a->ownsLayer != 0 || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) {
-        return kBadParameterError;
-    }
-    return CurrentDocument().MoveArt(ToId(art), place, ToId(reference)) ? kNoError : kBadParameterError;
+    if (a == nullptr || Find(reference) == nullptr || !ToPlace(paintOrder, &place)) return kBadParameterError;
+    Document& doc = CurrentDocument();
+    const bool moved = a->ownsLayer != 0 ? doc.MoveLayer(a->ownsLayer, place, ToId(reference))
+                                         : doc.MoveArt(ToId(art), place, ToId(reference));
+    return moved ? kNoError : kBadParameterError;
 }
 
 HostError GetArtOrder(hostsdk::ArtHandle art1, hostsdk::ArtHandle art2, int16_t* order) {
@@ -674,7 +721,9 @@ constexpr hostsdk::AILayerSuite kLayerSuite{CountLayers,     GetNthLayer,     Ge
                                             GetLayerVisible, SetLayerVisible, InsertLayer,   GetFirstArtOfLayer,
                                             GetLayerColor,   SetLayerColor,   GetLayerEditable, SetLayerEditable,
                                             GetLayerPrintable, SetLayerPrintable, DeleteLayer, GetLayerParent,
-                                            GetLayerFirstChild, GetNextLayer};
+                                            GetLayerFirstChild, GetNextLayer, GetCurrentLayer, SetCurrentLayer,
+                                            GetLayerByTitle, GetLayerPreview, SetLayerPreview, GetLayerIsTemplate,
+                                            SetLayerIsTemplate};
 constexpr hostsdk::AIArtSuite kArtSuite{GetArtType,     GetArtParent,   GetArtFirstChild, GetArtSibling, GetArtUserAttr,
                                         SetArtUserAttr, GetArtBounds,   DisposeArt,       ValidArt,
                                         NewArt,         DuplicateArt,   ReorderArt,       GetArtLayer,

@@ -135,13 +135,13 @@ void RegisterSuites(HostState& state) {
     Serve(state, BlendStyleSuiteRecord());
     Serve(state, ExpandSuiteRecord());
     Serve(state, ActionManagerSuiteRecord());
-    ServeEmpty<AIContextSuite>(state);
+    Serve(state, ContextSuiteRecord());
     Serve(state, ArtSetSuiteRecord());
     Serve(state, ArtSuiteRecord());
     Serve(state, ColorConversionSuiteRecord());
     Serve(state, CustomColorSuiteRecord());
     Serve(state, DocumentSuiteRecord());
-    ServeEmpty<AIDrawArtSuite>(state);
+    Serve(state, DrawArtSuiteRecord());
     Serve(state, LayerSuiteRecord());
     Serve(state, MenuSuiteRecord());
     Serve(state, SwatchListSuiteRecord());
@@ -164,7 +164,7 @@ void RegisterSuites(HostState& state) {
     Serve(state, TagSuiteRecord());
     Serve(state, LegacyTextSuiteRecord());
     Serve(state, TextFrameSuiteRecord());
-    ServeEmpty<AITransformArtSuite>(state);
+    Serve(state, TransformArtSuiteRecord());
     Serve(state, UndoSuiteRecord());
     ServeEmpty<AIURLSuite>(state);
     Serve(state, ToolSuiteRecord());

@@ -59,7 +59,12 @@ DmDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_ca
 
 namespace {
 
-constexpr double kBackground = 240.0 / 255.0;  // the window background of colour codes 5 and 10
+std::string PictureFolder() {
+    if (!Dm().pictureFolder.empty()) return Dm().pictureFolder;
+    const std::string& plugin = State().pluginFilePath;
+    if (plugin.empty()) return "";
+    return (std::filesystem::path(plugin).parent_path() / "Pictures").string();
+}
 
 void Log(DmDrawer* d, const std::string& line) {
     if (d->log) d->log->push_back(line);
@@ -71,11 +76,37 @@ std::string Rc(const hostsdk::DialogRect& r) {
            std::to_string(r.bottom);
 }
 
-void UseColour(DmDrawer* d) {
-    cairo_set_source_rgb(d->cr, d->red, d->green, d->blue);
-    if (d->mode == 1) cairo_set_operator(d->cr, CAIRO_OPERATOR_DIFFERENCE);
-    else cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
-}
+// One shape of the drawer: in draw mode 1 its pixels are inverted, whatever
+// the colour, so that drawing it twice restores them; the shape is gathered
+// as a mask first, so that pixels its parts share are inverted once.
+class Shape {
+public:
+    explicit Shape(DmDrawer* d) : d_(d) {
+        cairo_save(d->cr);
+        if (d->mode == 1) {
+            cairo_push_group_with_content(d->cr, CAIRO_CONTENT_ALPHA);
+            cairo_set_source_rgba(d->cr, 0, 0, 0, 1);
+        } else {
+            cairo_set_source_rgb(d->cr, d->red, d->green, d->blue);
+        }
+        cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
+    }
+    ~Shape() {
+        if (d_->mode == 1) {
+            cairo_pattern_t* mask = cairo_pop_group(d_->cr);
+            cairo_set_source_rgb(d_->cr, 1, 1, 1);
+            cairo_set_operator(d_->cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_mask(d_->cr, mask);
+            cairo_pattern_destroy(mask);
+        }
+        cairo_restore(d_->cr);
+    }
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+
+private:
+    DmDrawer* d_;
+};
 
 void UseFont(DmDrawer* d) {
     cairo_select_font_face(d->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -83,7 +114,7 @@ void UseFont(DmDrawer* d) {
 }
 
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
-    UseColour(d);
+    Shape shape(d);
     UseFont(d);
     cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_move_to(d->cr, x, baseline);
@@ -97,7 +128,7 @@ void DrawerClear(hostsdk::DrawerRef ref) {
     if (d == nullptr) return;
     Log(d, "clear");
     cairo_set_operator(d->cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(d->cr, kBackground, kBackground, kBackground);
+    cairo_set_source_rgb(d->cr, kWindowBackground, kWindowBackground, kWindowBackground);
     cairo_paint(d->cr);
 }
 void DrawerGetBoundsRect(hostsdk::DrawerRef ref, hostsdk::DialogRect* rect) {
@@ -120,7 +151,7 @@ void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
     switch (code) {
         case 1: case -1: r = g = b = 1.0; break;
         case 2: g = 192 / 255.0; b = 1.0; break;
-        case 5: case 10: r = g = b = kBackground; break;
+        case 5: case 10: r = g = b = kWindowBackground; break;
         case 6: r = g = b = 128 / 255.0; break;
         case 7: r = g = b = 160 / 255.0; break;
         case 16: r = 1.0; break;
@@ -150,7 +181,7 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
     Log(d, "line " + Pt(*a) + " " + Pt(*b));
-    UseColour(d);
+    Shape shape(d);
     cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
     cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
     cairo_stroke(d->cr);
@@ -165,7 +196,7 @@ void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* poin
     std::string line = "polyline";
     for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
     Log(d, line);
-    UseColour(d);
+    Shape shape(d);
     for (int32_t i = 0; i + 1 < count; ++i) {
         cairo_move_to(d->cr, points[i].h + 0.5, points[i].v + 0.5);
         cairo_line_to(d->cr, points[i + 1].h + 0.5, points[i + 1].v + 0.5);
@@ -178,7 +209,7 @@ void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* point
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 3) return;
     Log(d, "fillpolygon " + std::to_string(count));
-    UseColour(d);
+    Shape shape(d);
     cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_move_to(d->cr, points[0].h, points[0].v);
     for (int32_t i = 1; i < count; ++i) cairo_line_to(d->cr, points[i].h, points[i].v);
@@ -189,7 +220,7 @@ void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
     Log(d, "framerect " + Rc(*r));
-    UseColour(d);
+    Shape shape(d);
     cairo_rectangle(d->cr, r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
     cairo_stroke(d->cr);
 }
@@ -197,7 +228,7 @@ void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
     Log(d, "fillrect " + Rc(*r));
-    UseColour(d);
+    Shape shape(d);
     cairo_rectangle(d->cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
     cairo_fill(d->cr);
 }
@@ -230,36 +261,13 @@ void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
     Log(d, "filloval " + Rc(*r));
-    UseColour(d);
+    Shape shape(d);
     cairo_save(d->cr);
     cairo_translate(d->cr, (r->left + r->right) / 2.0, (r->top + r->bottom) / 2.0);
     cairo_scale(d->cr, (r->right - r->left) / 2.0, (r->bottom - r->top) / 2.0);
     cairo_arc(d->cr, 0, 0, 1, 0, 6.283185307179586);
     cairo_restore(d->cr);
     cairo_fill(d->cr);
-}
-
-std::string PictureFolder() {
-    if (!Dm().pictureFolder.empty()) return Dm().pictureFolder;
-    const std::string& plugin = State().pluginFilePath;
-    if (plugin.empty()) return "";
-    return (std::filesystem::path(plugin).parent_path() / "Pictures").string();
-}
-
-// The picture's surface, or null when the plug-in has no such picture.
-cairo_surface_t* LoadPicture(int32_t id) {
-    if (id == 0) return nullptr;
-    const std::string folder = PictureFolder();
-    if (folder.empty()) return nullptr;
-    const std::string path = folder + "/" + std::to_string(id) + ".png";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return surface;
 }
 
 void PaintPicture(DmDrawer* d, cairo_surface_t* picture, int32_t x, int32_t y) {
@@ -272,20 +280,16 @@ void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id,
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || at == nullptr || id == 0) return;
     Log(d, "picture " + std::to_string(id) + " " + Pt(*at));
-    if (cairo_surface_t* picture = LoadPicture(id)) {
-        PaintPicture(d, picture, at->h, at->v);
-        cairo_surface_destroy(picture);
-    }
+    if (Surface picture = LoadPluginPicture(id)) PaintPicture(d, picture.get(), at->h, at->v);
 }
 void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || id == 0) return;
     Log(d, "picture " + std::to_string(id) + " centred " + Rc(*r));
-    if (cairo_surface_t* picture = LoadPicture(id)) {
-        const int32_t w = cairo_image_surface_get_width(picture);
-        const int32_t h = cairo_image_surface_get_height(picture);
-        PaintPicture(d, picture, r->left + (r->right - r->left - w) / 2, r->top + (r->bottom - r->top - h) / 2);
-        cairo_surface_destroy(picture);
+    if (Surface picture = LoadPluginPicture(id)) {
+        const int32_t w = cairo_image_surface_get_width(picture.get());
+        const int32_t h = cairo_image_surface_get_height(picture.get());
+        PaintPicture(d, picture.get(), r->left + (r->right - r->left - w) / 2, r->top + (r->bottom - r->top - h) / 2);
     }
 }
 int32_t DrawerGetTextWidth(hostsdk::DrawerRef ref, const char* text) {
@@ -351,6 +355,7 @@ hostsdk::ADMDrawerSuite MakeDrawerSuite() {
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
 
 hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
+    if (EnterCall("ADM Image Suite.ImageCreate") != hostsdk::kNoError) return nullptr;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     auto image = std::make_unique<DmImage>();
     image->width = width;
@@ -491,6 +496,18 @@ Picture FromSurface(cairo_surface_t* surface) {
     return picture;
 }
 
+Surface LoadPluginPicture(int32_t id) {
+    if (id == 0) return {};
+    const std::string folder = PictureFolder();
+    if (folder.empty()) return {};
+    const std::string path = folder + "/" + std::to_string(id) + ".png";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    Surface surface(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+    return surface;
+}
+
 const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord() { return &kDrawerSuite; }
 const hostsdk::ADMImageSuite* ADMImageSuiteRecord() { return &kImageSuite; }
 const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord() { return &kNotifierSuite; }
@@ -529,21 +546,8 @@ bool Picture::SavePng(const std::string& path) const {
 Picture RenderItem(hostsdk::ItemRef ref) {
     detail::DmItem* item = detail::ToItem(ref);
     if (item == nullptr) return {};
-    const int32_t w = std::max(1, item->bounds.right - item->bounds.left);
-    const int32_t h = std::max(1, item->bounds.bottom - item->bounds.top);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    if (item->drawProc != nullptr) {
-        auto drawer = detail::NewDrawer(surface, w, h);
-        item->drawProc(ref, detail::Ref(drawer.get()));
-        detail::FreeDrawer(drawer.get());
-    }
-    Picture picture = detail::FromSurface(surface);
-    cairo_surface_destroy(surface);
-    return picture;
+    detail::PaintItem(item);
+    return item->painted ? detail::FromSurface(item->painted.get()) : Picture{};
 }
 
 Picture ImagePicture(hostsdk::ImageRef ref) {

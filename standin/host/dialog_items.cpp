@@ -128,6 +128,7 @@ void SetFloat(DmItem* item, float points) {
         if (value == item->minimum) value = std::trunc(value);
         else if (value == item->maximum) value = std::trunc(value + 0.9999f);
         item->intValue = static_cast<int32_t>(value);
+        Invalidate(item);
     }
     SetItemText(item, FormatItemNumber(item, value));
 }
@@ -154,7 +155,7 @@ hostsdk::ItemRef ItemCreate(hostsdk::DialogRef dialogRef, int32_t id, const char
         item->list = std::make_unique<DmList>();
         item->list->item = Ref(item.get());
         item->list->listBox = Is(item.get(), hostsdk::kListBoxType);
-        item->list->entryRect = {0, 0, item->bounds.right - item->bounds.left, 19};
+        item->list->entryRect = {0, 0, item->bounds.right - item->bounds.left, 20};
         Dm().live.insert(item->list.get());
     }
     DmItem* raw = item.get();
@@ -173,7 +174,10 @@ void ItemDestroy(hostsdk::ItemRef ref) {
 }
 
 void ItemSetDrawProc(hostsdk::ItemRef ref, hostsdk::ItemDrawProc proc) {
-    if (DmItem* item = ToItem(ref)) item->drawProc = proc;
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->drawProc = proc;
+    Invalidate(item);
 }
 hostsdk::ItemDrawProc ItemGetDrawProc(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
@@ -270,14 +274,20 @@ int32_t ItemGetStyle(hostsdk::ItemRef ref) {
     return item ? item->style : 0;
 }
 void ItemShow(hostsdk::ItemRef ref, int32_t show) {
-    if (DmItem* item = ToItem(ref)) item->visible = show != 0;
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->visible = show != 0;
+    Invalidate(item);
 }
 int32_t ItemIsVisible(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
     return item && item->visible ? 1 : 0;
 }
 void ItemEnable(hostsdk::ItemRef ref, int32_t enable) {
-    if (DmItem* item = ToItem(ref)) item->enabled = enable != 0;
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->enabled = enable != 0;
+    Invalidate(item);
 }
 int32_t ItemIsEnabled(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
@@ -289,29 +299,35 @@ void ItemActivate(hostsdk::ItemRef ref) {
     for (auto& other : item->dialog->items) other->active = false;
     item->active = true;
 }
+// Rectangles as the host answers them: the last pixel's coordinates on the
+// right and at the bottom, so a rectangle set as bounds reads back the same.
 void ItemSetLocalRect(hostsdk::ItemRef ref, const hostsdk::DialogRect* rect) {
     DmItem* item = ToItem(ref);
     if (item == nullptr || rect == nullptr) return;
     item->bounds.right = item->bounds.left + (rect->right - rect->left);
     item->bounds.bottom = item->bounds.top + (rect->bottom - rect->top);
+    Invalidate(item);
 }
 void ItemGetLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* rect) {
     DmItem* item = ToItem(ref);
     if (rect == nullptr) return;
     *rect = {};
     if (item == nullptr) return;
-    rect->right = item->bounds.right - item->bounds.left;
-    rect->bottom = item->bounds.bottom - item->bounds.top;
+    rect->right = item->bounds.right - item->bounds.left - 1;
+    rect->bottom = item->bounds.bottom - item->bounds.top - 1;
 }
 void ItemSetBoundsRect(hostsdk::ItemRef ref, const hostsdk::DialogRect* rect) {
     DmItem* item = ToItem(ref);
     if (item == nullptr || rect == nullptr) return;
-    item->bounds = *rect;
-    ++item->invalidations;
+    item->bounds = {rect->left, rect->top, rect->right + 1, rect->bottom + 1};
+    Invalidate(item);
 }
 void ItemGetBoundsRect(hostsdk::ItemRef ref, hostsdk::DialogRect* rect) {
     DmItem* item = ToItem(ref);
-    if (rect != nullptr) *rect = item ? item->bounds : hostsdk::DialogRect{};
+    if (rect == nullptr) return;
+    *rect = item ? hostsdk::DialogRect{item->bounds.left, item->bounds.top, item->bounds.right - 1,
+                                      item->bounds.bottom - 1}
+                 : hostsdk::DialogRect{};
 }
 void ItemGetBestSize(hostsdk::ItemRef ref, hostsdk::DialogPoint* size) {
     DmItem* item = ToItem(ref);
@@ -328,6 +344,7 @@ void ItemSize(hostsdk::ItemRef ref, int32_t width, int32_t height) {
     if (item == nullptr) return;
     item->bounds.right = item->bounds.left + width;
     item->bounds.bottom = item->bounds.top + height;
+    Invalidate(item);
 }
 hostsdk::DialogPoint Origin(const DmItem* item) {
     return {item->dialog->bounds.left + item->bounds.left, item->dialog->bounds.top + item->bounds.top};
@@ -359,11 +376,14 @@ void ItemScreenToLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* r) {
     *r = {r->left - o.h, r->top - o.v, r->right - o.h, r->bottom - o.v};
 }
 void ItemInvalidate(hostsdk::ItemRef ref) {
-    if (DmItem* item = ToItem(ref)) ++item->invalidations;
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    ++item->invalidations;
+    Invalidate(item);
 }
-// Draws the item at once, as the screen would show it (into the draw log).
 void ItemUpdate(hostsdk::ItemRef ref) {
-    if (DmItem* item = ToItem(ref); item != nullptr && item->drawProc != nullptr) RenderItem(ref);
+    DmItem* item = ToItem(ref);
+    if (item != nullptr && item->dialog->shown && item->visible && item->needsPaint) PaintItem(item);
 }
 int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
     DmItem* item = ToItem(ref);
@@ -377,7 +397,10 @@ void ItemGetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t* id) {
 }
 #define PICTURE_SLOTS(SET, GET, FIELD)                       \
     void SET(hostsdk::ItemRef ref, int32_t id) {             \
-        if (DmItem* item = ToItem(ref)) item->FIELD = id;    \
+        DmItem* item = ToItem(ref);                          \
+        if (item == nullptr) return;                         \
+        item->FIELD = id;                                    \
+        Invalidate(item);                                    \
     }                                                        \
     int32_t GET(hostsdk::ItemRef ref) {                      \
         DmItem* item = ToItem(ref);                          \
@@ -395,7 +418,10 @@ void ItemGetTipString(hostsdk::ItemRef ref, char* buffer, int32_t length) {
     CopyOut(item ? item->tip : "", buffer, length);
 }
 void ItemSetFont(hostsdk::ItemRef ref, int32_t font) {
-    if (DmItem* item = ToItem(ref)) item->font = font == 2 ? 2 : 0;
+    DmItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->font = font == 2 ? 2 : 0;
+    Invalidate(item);
 }
 int32_t ItemGetFont(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
@@ -444,7 +470,9 @@ int32_t ItemGetPrecision(hostsdk::ItemRef ref) {
 }
 void ItemSetBooleanValue(hostsdk::ItemRef ref, int32_t value) {
     DmItem* item = ToItem(ref);
-    if (item != nullptr && HasBoolean(item)) item->boolValue = value != 0;
+    if (item == nullptr || !HasBoolean(item)) return;
+    item->boolValue = value != 0;
+    Invalidate(item);
 }
 int32_t ItemGetBooleanValue(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
@@ -455,6 +483,7 @@ void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
     if (item == nullptr) return;
     if (HasPosition(item)) {
         item->intValue = value;
+        Invalidate(item);
         return;
     }
     SetItemText(item, std::to_string(value));
@@ -590,16 +619,92 @@ hostsdk::ADMItemSuite MakeItemSuite() {
 
 const hostsdk::ADMItemSuite kADMItemSuite = MakeItemSuite();
 
-int32_t MaskBit(int32_t action) {
+// Whether a mask selects an event: the bits of the host's tracking mask.
+bool Selects(int32_t mask, int32_t action, bool key) {
+    const auto bits = static_cast<uint32_t>(mask);
+    if (key) return (bits & 0x80000000u) != 0;
     switch (action) {
-        case hostsdk::kTrackLeftDown: return 0x4;
-        case hostsdk::kTrackLeftUp: return 0x40000;
-        case hostsdk::kTrackRightDown: return 0x10;
-        case hostsdk::kTrackRightUp: return 0x100000;
-        case hostsdk::kTrackMouseDrag: return 0x2;
-        case hostsdk::kTrackMouseMove: return 0x20000;
+        case hostsdk::kTrackLeftDown: return (bits & 0x4) != 0;
+        case hostsdk::kTrackOther: return (bits & 0x4) != 0;  // a left double click
+        case hostsdk::kTrackLeftUp: return (bits & 0x40000) != 0;
+        case hostsdk::kTrackRightDown: return (bits & 0x10) != 0;
+        case hostsdk::kTrackRightUp: return (bits & 0x100000) != 0;
+        case hostsdk::kTrackMouseDrag: return (bits & (0x2 | 0x20000)) != 0;
+        case hostsdk::kTrackMouseMove: return (bits & 0x20000) != 0;
+        default: return false;
+    }
+}
+
+// The modifier bits the event itself sets: the button of a press, the double click.
+int32_t EventBits(int32_t action, bool key) {
+    if (key) return 0;
+    switch (action) {
+        case hostsdk::kTrackLeftDown: return hostsdk::kModLeftButton;
+        case hostsdk::kTrackRightDown: return hostsdk::kModRightButton;
+        case hostsdk::kTrackOther: return hostsdk::kModDoubleClick;
         default: return 0;
     }
+}
+
+int32_t RowAt(const DmList* list, hostsdk::DialogPoint point) {
+    if (point.v < 0 || point.h < 0 || point.h >= list->entryRect.right) return -1;
+    const int32_t row = point.v / kListRowHeight;
+    return row < static_cast<int32_t>(list->entries.size()) ? row : -1;
+}
+
+int32_t RowIndex(const DmList* list, const DmEntry* entry) {
+    for (size_t i = 0; i < list->entries.size(); ++i)
+        if (list->entries[i].get() == entry) return static_cast<int32_t>(i);
+    return -1;
+}
+
+// The entry track proc's answer; without one the event goes on to the list.
+int32_t CallEntryTrack(DmList* list, DmEntry* entry, DmTracker* tracker) {
+    if (list->trackProc == nullptr) return 1;
+    tracker->object = list;
+    return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(tracker));
+}
+
+// A list box's events: the entry under a press takes the drag and the
+// release with v relative to its row's top; after a press its track proc let
+// through the row is selected, and the release that ends that click
+// notifies the entry (the host's default handling of a tracked click).
+int32_t TrackListEvent(DmItem* item, DmTracker* tracker, bool key) {
+    DmList* list = item->list.get();
+    if (!Selects(list->mask, tracker->action, key)) return key ? 1 : 0;
+    if (key) {
+        const int32_t row = RowAt(list, tracker->point);
+        if (row >= 0) CallEntryTrack(list, list->entries[row].get(), tracker);
+        return 1;
+    }
+    const bool follows = tracker->action == hostsdk::kTrackMouseDrag || tracker->action == hostsdk::kTrackLeftUp ||
+                         tracker->action == hostsdk::kTrackRightUp;
+    if (follows && list->tracked != nullptr && IsLive(list->tracked)) {
+        DmEntry* entry = list->tracked;
+        tracker->point.v -= RowIndex(list, entry) * kListRowHeight;
+        const bool release = tracker->action != hostsdk::kTrackMouseDrag;
+        const int32_t result = CallEntryTrack(list, entry, tracker);
+        if (release && result != 0 && list->pressTaken && IsLive(list) && IsLive(entry)) {
+            list->pressTaken = false;
+            NotifyEntry(list, entry);
+        }
+        return result;
+    }
+    list->tracked = nullptr;
+    list->pressTaken = false;
+    const int32_t row = RowAt(list, tracker->point);
+    if (row < 0) return 0;
+    DmEntry* entry = list->entries[row].get();
+    list->tracked = entry;
+    const int32_t result = CallEntryTrack(list, entry, tracker);
+    const bool press = tracker->action != hostsdk::kTrackMouseMove && tracker->action != hostsdk::kTrackMouseDrag;
+    if (result != 0 && press && IsLive(list) && IsLive(entry)) {
+        for (auto& e : list->entries) e->selected = false;
+        entry->selected = true;
+        list->pressTaken = tracker->action == hostsdk::kTrackLeftDown;
+        Invalidate(item);
+    }
+    return result;
 }
 
 }  // namespace
@@ -608,6 +713,7 @@ const hostsdk::ADMItemSuite* ADMItemSuiteRecord() { return &kADMItemSuite; }
 
 void SetItemText(DmItem* item, const std::string& text) {
     if (HasNoText(item)) return;
+    Invalidate(item);
     if (Is(item, hostsdk::kPopupListType)) {
         DmList* list = item->list.get();
         for (size_t i = 0; list && i < list->entries.size(); ++i) {
@@ -652,18 +758,15 @@ void ClickItem(DmItem* item) {
 
 bool ChooseEntry(DmItem* item, int32_t position) {
     DmList* list = item->list.get();
-    if (list == nullptr || position < 1 || position > static_cast<int32_t>(list->entries.size())) return false;
+    if (list == nullptr || list->listBox || position < 1 || position > static_cast<int32_t>(list->entries.size()))
+        return false;
     DmEntry* entry = list->entries[position - 1].get();
     if (entry->separator) return false;
-    if (list->listBox) {
-        for (auto& e : list->entries) e->selected = false;
-        entry->selected = true;
-    } else {
-        list->active = position - 1;
-        if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
-    }
+    list->active = position - 1;
+    if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
+    Invalidate(item);
     NotifyEntry(list, entry);
-    if (IsLive(item) && !list->listBox) NotifyItem(item);
+    if (IsLive(item)) NotifyItem(item);
     return true;
 }
 
@@ -677,30 +780,15 @@ void DestroyItemObject(DmItem* item) {
 
 std::string ItemValueText(const DmItem* item) { return GetText(item); }
 
-int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers) {
-    if ((item->mask & MaskBit(action)) == 0) return 1;
-    DmTracker tracker{item, point, action, modifiers};
-    if (item->list && item->list->listBox) {
-        DmList* list = item->list.get();
-        if (list->trackProc == nullptr) return 1;
-        // The pressed entry gets every event until the button is released, as
-        // a drag that leaves its row goes on; points are in the entry's own
-        // coordinates.
-        const int32_t h = std::max(1, list->entryHeight);
-        DmEntry* entry = action == hostsdk::kTrackLeftDown ? nullptr : list->pressed;
-        if (entry == nullptr) {
-            const int32_t row = point.v / h;
-            if (point.v < 0 || row >= static_cast<int32_t>(list->entries.size())) return 0;
-            entry = list->entries[row].get();
-        }
-        list->pressed = action == hostsdk::kTrackLeftDown ? entry : action == hostsdk::kTrackLeftUp ? nullptr : list->pressed;
-        for (size_t i = 0; i < list->entries.size(); ++i)
-            if (list->entries[i].get() == entry) tracker.point.v -= static_cast<int32_t>(i) * h;
-        tracker.object = list;
-        return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
-    }
-    if (item->trackProc == nullptr) return 1;
-    return item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+bool IsListBox(const DmItem* item) { return item->list && item->list->listBox; }
+
+int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key) {
+    DmTracker tracker{item, point, key ? hostsdk::kTrackOther : action,
+                      key ? 0 : (modifiers | EventBits(action, key)), key};
+    if (IsListBox(item)) return TrackListEvent(item, &tracker, key);
+    if (item->trackProc == nullptr || !Selects(item->mask, tracker.action, key)) return 1;
+    const int32_t result = item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+    return key ? 1 : result;
 }
 
 }  // namespace detail
@@ -715,9 +803,20 @@ DialogItemState ItemState(hostsdk::ItemRef ref) {
     state.boolValue = item->boolValue;
     state.visible = item->visible;
     state.enabled = item->enabled;
-    state.bounds = item->bounds;
+    state.bounds = {item->bounds.left, item->bounds.top, item->bounds.right - 1, item->bounds.bottom - 1};
     state.font = item->font;
     state.pictureId = item->pictureId;
+    state.units = item->units;
+    state.precision = item->precision;
+    state.minimum = item->minimum;
+    state.maximum = item->maximum;
+    state.smallIncrement = item->smallIncrement;
+    state.largeIncrement = item->largeIncrement;
+    state.position = item->intValue;
+    state.userData = item->userData;
+    state.cursorId = item->cursorId;
+    state.invalidations = item->invalidations;
+    state.paints = item->paints;
     if (item->list) {
         for (auto& entry : item->list->entries) state.entries.push_back(entry->separator ? "-" : entry->text);
         state.activeEntry = item->list->active;

@@ -22,6 +22,11 @@ int32_t ActiveIndex(const DmList* list) {
     return -1;
 }
 
+// An entry repaints with its list.
+void InvalidateList(DmList* list) {
+    if (DmItem* item = ToItem(list->item)) Invalidate(item);
+}
+
 DmEntry* Insert(DmList* list, int32_t index) {
     index = std::clamp(index, 0, static_cast<int32_t>(list->entries.size()));
     auto entry = std::make_unique<DmEntry>();
@@ -30,6 +35,7 @@ DmEntry* Insert(DmList* list, int32_t index) {
     list->entries.insert(list->entries.begin() + index, std::move(entry));
     if (!list->listBox && list->active >= index) ++list->active;
     Dm().live.insert(raw);
+    InvalidateList(list);
     return raw;
 }
 
@@ -40,7 +46,10 @@ hostsdk::ItemRef ListGetItem(hostsdk::ListRef ref) {
     return list ? list->item : nullptr;
 }
 void ListSetEntryDrawProc(hostsdk::ListRef ref, hostsdk::EntryDrawProc proc) {
-    if (DmList* list = ToList(ref)) list->drawProc = proc;
+    DmList* list = ToList(ref);
+    if (list == nullptr) return;
+    list->drawProc = proc;
+    InvalidateList(list);
 }
 void ListSetEntryTrackProc(hostsdk::ListRef ref, hostsdk::EntryTrackProc proc) {
     if (DmList* list = ToList(ref)) list->trackProc = proc;
@@ -48,9 +57,8 @@ void ListSetEntryTrackProc(hostsdk::ListRef ref, hostsdk::EntryTrackProc proc) {
 void ListSetEntryNotifyProc(hostsdk::ListRef ref, hostsdk::EntryNotifyProc proc) {
     if (DmList* list = ToList(ref)) list->notifyProc = proc;
 }
-void ListSetEntryHeight(hostsdk::ListRef ref, int32_t height) {
-    if (DmList* list = ToList(ref); list && height > 0) list->entryHeight = height;
-}
+// Rows keep their height of kListRowHeight, as the host's list control does.
+void ListSetEntryHeight(hostsdk::ListRef, int32_t) {}
 void ListSetEntryRect(hostsdk::ListRef ref, const hostsdk::DialogRect* rect) {
     if (DmList* list = ToList(ref); list && rect) {
         list->entryRect = {rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
@@ -122,11 +130,18 @@ void EntryDestroy(hostsdk::EntryRef ref) {
         if (list->active == index) list->active = -1;
         else if (list->active > index) --list->active;
     }
-    if (list->pressed == entry) list->pressed = nullptr;
+    if (list->tracked == entry) list->tracked = nullptr;
     Dm().live.erase(entry);
     list->entries.erase(list->entries.begin() + index);
+    InvalidateList(list);
 }
-void EntryDefaultDraw(hostsdk::EntryRef, hostsdk::DrawerRef) {}
+// The entry's text at the top left of the list's entry rectangle (list boxes only).
+void EntryDefaultDraw(hostsdk::EntryRef ref, hostsdk::DrawerRef drawer) {
+    DmEntry* entry = ToEntry(ref);
+    if (entry == nullptr || !entry->list->listBox) return;
+    const hostsdk::DialogPoint at{entry->list->entryRect.left, entry->list->entryRect.top};
+    ADMDrawerSuiteRecord()->DrawerDrawTextAt(drawer, entry->text.c_str(), &at);
+}
 int32_t EntryDefaultTrack(hostsdk::EntryRef, hostsdk::TrackerRef) { return 1; }
 void EntryDefaultNotify(hostsdk::EntryRef, hostsdk::NotifierRef) {}
 int32_t EntryGetIndex(hostsdk::EntryRef ref) {
@@ -161,6 +176,7 @@ void EntryActivate(hostsdk::EntryRef ref, int32_t activate) {
     } else {
         list->active = activate != 0 ? IndexOf(entry) : -1;
     }
+    InvalidateList(list);
 }
 int32_t EntryIsActive(hostsdk::EntryRef ref) {
     DmEntry* entry = ToEntry(ref);
@@ -180,25 +196,33 @@ void EntryMakeSeparator(hostsdk::EntryRef ref, int32_t) {
 void EntryGetLocalRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     DmEntry* entry = ToEntry(ref);
     if (entry == nullptr || rect == nullptr) return;
-    *rect = {0, 0, entry->list->entryRect.right, entry->list->entryHeight};
+    *rect = {0, 0, entry->list->entryRect.right, kListRowHeight};
 }
 void EntryGetBoundsRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     DmEntry* entry = ToEntry(ref);
     if (entry == nullptr || rect == nullptr) return;
-    const int32_t h = entry->list->entryHeight;
+    const int32_t h = kListRowHeight;
     const int32_t top = IndexOf(entry) * h;
     *rect = {0, top, entry->list->entryRect.right, top + h};
 }
-void EntryInvalidate(hostsdk::EntryRef) {}
+void EntryInvalidate(hostsdk::EntryRef ref) {
+    if (DmEntry* entry = ToEntry(ref)) InvalidateList(entry->list);
+}
 void EntrySetValue(hostsdk::EntryRef ref, int32_t value) {
-    if (DmEntry* entry = ToEntry(ref)) entry->value = value;
+    DmEntry* entry = ToEntry(ref);
+    if (entry == nullptr) return;
+    entry->value = value;
+    InvalidateList(entry->list);
 }
 int32_t EntryGetValue(hostsdk::EntryRef ref) {
     DmEntry* entry = ToEntry(ref);
     return entry ? entry->value : -1;
 }
 void EntrySetText(hostsdk::EntryRef ref, const char* text) {
-    if (DmEntry* entry = ToEntry(ref)) entry->text = text ? text : "";
+    DmEntry* entry = ToEntry(ref);
+    if (entry == nullptr) return;
+    entry->text = text ? text : "";
+    InvalidateList(entry->list);
 }
 void EntryGetText(hostsdk::EntryRef ref, char* buffer, int32_t length) {
     DmEntry* entry = ToEntry(ref);

@@ -68,6 +68,7 @@ hostsdk::DialogRef DialogCreate(hostsdk::PluginRef plugin, const char* name, int
     if (EnterCall("ADM Dialog Suite.DialogCreate") != hostsdk::kNoError) return nullptr;
     DmDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
     if (init != nullptr) init(Ref(dialog));
+    if (IsLive(dialog) && dialog->visible) PaintDialog(dialog);
     return Ref(dialog);
 }
 
@@ -103,6 +104,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     if (init != nullptr) init(Ref(dialog));
     if (dialog->defaultId == -1) dialog->defaultId = 1;
     if (dialog->cancelId == -1) dialog->cancelId = 2;
+    PaintDialog(dialog);
 
     std::vector<std::string> problems;
     auto& queue = Dm().scripts[call.name];
@@ -122,6 +124,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
             PressDefaultButton(dialog);
         }
     }
+    PaintPending(dialog);
     DialogRun run = Snapshot(dialog);
     run.endItem = dialog->endItem;
     run.problems = std::move(problems);
@@ -139,7 +142,10 @@ void DialogDestroy(hostsdk::DialogRef ref) {
 }
 
 void DialogSetDrawProc(hostsdk::DialogRef ref, hostsdk::DialogDrawProc proc) {
-    if (DmDialog* dialog = ToDialog(ref)) dialog->drawProc = proc;
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    dialog->drawProc = proc;
+    dialog->needsPaint = true;
 }
 hostsdk::DialogDrawProc DialogGetDrawProc(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
@@ -167,7 +173,11 @@ hostsdk::PluginRef DialogGetPluginRef(hostsdk::DialogRef ref) {
 }
 void* DialogGetWindowRef(hostsdk::DialogRef ref) { return ToDialog(ref); }
 void DialogShow(hostsdk::DialogRef ref, int32_t show) {
-    if (DmDialog* dialog = ToDialog(ref)) dialog->visible = show != 0;
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    const bool appears = show != 0 && !dialog->visible;
+    dialog->visible = show != 0;
+    if (appears) PaintDialog(dialog);
 }
 int32_t DialogIsVisible(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
@@ -178,6 +188,7 @@ void DialogSetLocalRect(hostsdk::DialogRef ref, const hostsdk::DialogRect* rect)
     if (dialog == nullptr || rect == nullptr) return;
     dialog->bounds.right = dialog->bounds.left + (rect->right - rect->left);
     dialog->bounds.bottom = dialog->bounds.top + (rect->bottom - rect->top);
+    dialog->needsPaint = true;
 }
 void DialogGetLocalRect(hostsdk::DialogRef ref, hostsdk::DialogRect* rect) {
     DmDialog* dialog = ToDialog(ref);
@@ -189,7 +200,9 @@ void DialogGetLocalRect(hostsdk::DialogRef ref, hostsdk::DialogRect* rect) {
 }
 void DialogSetBoundsRect(hostsdk::DialogRef ref, const hostsdk::DialogRect* rect) {
     DmDialog* dialog = ToDialog(ref);
-    if (dialog != nullptr && rect != nullptr) dialog->bounds = *rect;
+    if (dialog == nullptr || rect == nullptr) return;
+    dialog->bounds = *rect;
+    dialog->needsPaint = true;
 }
 void DialogGetBoundsRect(hostsdk::DialogRef ref, hostsdk::DialogRect* rect) {
     DmDialog* dialog = ToDialog(ref);
@@ -207,11 +220,17 @@ void DialogSize(hostsdk::DialogRef ref, int32_t width, int32_t height) {
     if (dialog == nullptr) return;
     dialog->bounds.right = dialog->bounds.left + width;
     dialog->bounds.bottom = dialog->bounds.top + height;
+    dialog->needsPaint = true;
 }
 void DialogInvalidate(hostsdk::DialogRef ref) {
-    if (DmDialog* dialog = ToDialog(ref)) ++dialog->invalidations;
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    ++dialog->invalidations;
+    dialog->needsPaint = true;
 }
-void DialogUpdate(hostsdk::DialogRef) {}
+void DialogUpdate(hostsdk::DialogRef ref) {
+    if (DmDialog* dialog = ToDialog(ref)) PaintPending(dialog);
+}
 void DialogSetText(hostsdk::DialogRef ref, const char* text) {
     if (DmDialog* dialog = ToDialog(ref)) dialog->caption = text ? text : "";
 }
@@ -285,6 +304,46 @@ hostsdk::ADMDialogSuite MakeDialogSuite() {
 
 const hostsdk::ADMDialogSuite kADMDialogSuite = MakeDialogSuite();
 
+std::string Address(const void* pointer) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", pointer);
+    return text;
+}
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+const char* UnitName(int32_t unit) {
+    switch (unit) {
+        case hostsdk::kUnitPoints: return "pt";
+        case hostsdk::kUnitInches: return "in";
+        case hostsdk::kUnitMillimetres: return "mm";
+        case hostsdk::kUnitCentimetres: return "cm";
+        default: return nullptr;
+    }
+}
+
+// Unit, precision, limits, steps and position where they are not the
+// item's defaults; always the position of sliders and scroll bars.
+std::string DescribeNumbers(const DialogItemState& item) {
+    std::string text;
+    if (item.units != hostsdk::kUnitPoints) {
+        const char* name = UnitName(item.units);
+        text += " units " + (name ? std::string(name) : std::to_string(item.units));
+    }
+    if (item.precision != 2) text += " precision " + std::to_string(item.precision);
+    if (item.minimum != -10000.0f || item.maximum != 10000.0f)
+        text += " range " + Number(item.minimum) + ".." + Number(item.maximum);
+    if (item.smallIncrement != 1.0f || item.largeIncrement != 1.0f)
+        text += " steps " + Number(item.smallIncrement) + "/" + Number(item.largeIncrement);
+    if (item.type == hostsdk::kSliderType || item.type == hostsdk::kScrollbarType)
+        text += " position " + std::to_string(item.position);
+    return text;
+}
+
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
@@ -312,54 +371,34 @@ void QueueDialogAction(const std::string& dialogName, const DialogAction& action
     Dm().scripts[dialogName].push_back(action);
 }
 
-bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::string* error) {
+void CloseModelessDialogs() {
+    while (true) {
+        DmDialog* open = nullptr;
+        for (auto& dialog : Dm().dialogs)
+            if (!dialog->modal) open = dialog.get();
+        if (open == nullptr) return;
+        DestroyDialogObject(open);
+    }
+}
+
+hostsdk::DialogRef FindModelessDialog(const std::string& name) {
+    auto& dialogs = Dm().dialogs;
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        if (!(*it)->modal && (*it)->name == name) return Ref(it->get());
+    return nullptr;
+}
+
+Picture ItemPicture(hostsdk::ItemRef ref) {
+    DmItem* item = ToItem(ref);
+    return item && item->painted ? FromSurface(item->painted.get()) : Picture{};
+}
+
+Picture DialogPicture(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
-    if (dialog == nullptr) {
-        *error = "no such dialog";
-        return false;
-    }
-    if (action.verb == "end") {
-        dialog->ended = true;
-        dialog->endItem = action.item;
-        return true;
-    }
-    DmItem* item = FindItem(dialog, action.item);
-    const std::string where = "dialog \"" + dialog->name + "\" item " + std::to_string(action.item);
-    if (item == nullptr) {
-        *error = where + ": no such item";
-        return false;
-    }
-    if (!item->visible || !item->enabled) {
-        *error = where + (item->visible ? ": disabled" : ": hidden");
-        return false;
-    }
-    if (action.verb == "set") {
-        SetItemText(item, action.text);
-        NotifyItem(item);
-    } else if (action.verb == "click") {
-        ClickItem(item);
-    } else if (action.verb == "choose") {
-        if (!ChooseEntry(item, action.value)) {
-            *error = where + ": no entry " + std::to_string(action.value);
-            return false;
-        }
-    } else if (action.verb == "tick") {
-        if (!item->timerRunning || item->timerProc == nullptr) {
-            *error = where + ": no timer running";
-            return false;
-        }
-        item->timerProc(Ref(item), reinterpret_cast<hostsdk::TimerRef>(item));
-    } else if (action.verb == "drag") {
-        CallTrackProc(item, hostsdk::kTrackLeftDown, action.from, hostsdk::kModLeftButton);
-        // A list's drag begins with a move inside the pressed row, as the pointer's would.
-        if (item->list && item->list->listBox) CallTrackProc(item, hostsdk::kTrackMouseDrag, action.from, 0);
-        CallTrackProc(item, hostsdk::kTrackMouseDrag, action.to, 0);
-        CallTrackProc(item, hostsdk::kTrackLeftUp, action.to, 0);
-    } else {
-        *error = "unknown dialog action " + action.verb;
-        return false;
-    }
-    return true;
+    if (dialog == nullptr) return {};
+    PaintPending(dialog);
+    Surface surface = DialogSurface(dialog);
+    return FromSurface(surface.get());
 }
 
 const std::vector<DialogRun>& DialogRuns() { return Dm().runs; }
@@ -368,8 +407,10 @@ void SetDialogObserver(std::function<void(const DialogRun&)> observer) { Dm().ob
 
 std::string DescribeDialogRun(const DialogRun& run) {
     char head[160];
-    std::snprintf(head, sizeof head, " (resource %d) ended with item %d\n", run.resourceId, run.endItem);
+    std::snprintf(head, sizeof head, " (resource %d) ended with item %d", run.resourceId, run.endItem);
     std::string text = "dialog " + Quoted(run.name) + head;
+    if (run.userData != nullptr) text += " userdata " + Address(run.userData);
+    text += "\n";
     text += "  caption " + Quoted(run.caption) + "\n";
     for (const DialogItemState& item : run.items) {
         char line[160];
@@ -390,6 +431,10 @@ std::string DescribeDialogRun(const DialogRun& run) {
             }
             text += "]";
         }
+        text += DescribeNumbers(item);
+        if (item.cursorId != 0) text += " cursor " + std::to_string(item.cursorId);
+        if (item.userData != nullptr) text += " userdata " + Address(item.userData);
+        if (item.invalidations != 0) text += " invalidated " + std::to_string(item.invalidations);
         if (!item.visible) text += " hidden";
         if (!item.enabled) text += " disabled";
         text += "\n";

@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "cairo_surface.h"
 #include "host_state.h"
 
 namespace standin::detail {
+
+// Rows of a list box are 17 pixels high, whatever the dialog code asks.
+inline constexpr int32_t kListRowHeight = 17;
+// The window background (colour codes 5 and 10), grey 240.
+inline constexpr double kWindowBackground = 240.0 / 255.0;
 
 struct DmDialog;
 struct DmList;
@@ -37,21 +43,25 @@ struct DmList {
     hostsdk::ItemRef item = nullptr;  // null for a popup-menu list
     std::vector<std::unique_ptr<DmEntry>> entries;
     int32_t active = -1;              // popup lists and menus: the active index; -1 none
-    int32_t mask = ~0x20000;
-    hostsdk::DialogRect entryRect{};
-    int32_t entryHeight = 19;
+    int32_t mask = ~0x20000;          // the entry mask: which mouse and key events reach the entries
+    hostsdk::DialogRect entryRect{};  // x, y, width, height
     hostsdk::EntryDrawProc drawProc = nullptr;
     hostsdk::EntryTrackProc trackProc = nullptr;
     hostsdk::EntryNotifyProc notifyProc = nullptr;
     bool listBox = false;             // active = first selected row
-    DmEntry* pressed = nullptr;       // list boxes: the entry a held button tracks until released
+    // List boxes: the entry a press went to, which takes the drag and the
+    // release; and whether its track proc let the press go on to the list.
+    DmEntry* tracked = nullptr;
+    bool pressTaken = false;
 };
 
 struct DmItem {
     DmDialog* dialog = nullptr;
     int32_t id = 0;
     std::string type;
-    hostsdk::DialogRect bounds{};  // dialog coordinates
+    // Dialog coordinates, right and bottom one past the last pixel: the suite
+    // answers right - 1 and bottom - 1 as the host does.
+    hostsdk::DialogRect bounds{};
     void* userData = nullptr;
     std::string text;
     std::string tip;
@@ -73,7 +83,10 @@ struct DmItem {
     bool visible = true;
     bool enabled = true;
     bool active = false;           // has the keyboard focus
-    int invalidations = 0;
+    int invalidations = 0;         // ItemInvalidate calls
+    bool needsPaint = true;        // changed since it was last painted
+    int paints = 0;                // runs of its draw proc (or of its entries')
+    Surface painted;               // what it showed when last painted
     hostsdk::ItemDrawProc drawProc = nullptr;
     hostsdk::ItemTrackProc trackProc = nullptr;
     hostsdk::ItemNotifyProc notifyProc = nullptr;
@@ -98,7 +111,12 @@ struct DmDialog {
     int32_t cancelId = -1;
     bool ended = false;
     int32_t endItem = 0;
-    int invalidations = 0;
+    int invalidations = 0;         // DialogInvalidate calls
+    bool shown = false;            // painted once: its items paint as they change
+    bool needsPaint = true;
+    Surface painted;               // its own draw proc's picture, without the items
+    DmItem* pressed = nullptr;     // the item a button was pressed in; it takes the moves
+    int32_t pressedButton = 0;     // its press action: kTrackLeftDown or kTrackRightDown
     hostsdk::DialogDrawProc drawProc = nullptr;
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<DmItem>> items;  // creation order
@@ -128,10 +146,11 @@ struct DmNotifier {
 };
 
 struct DmTracker {
-    void* object = nullptr;
+    void* object = nullptr;  // the item, or the list for entry tracking
     hostsdk::DialogPoint point{};
     int32_t action = hostsdk::kTrackOther;
     int32_t modifiers = 0;
+    bool key = false;        // a key release: action kTrackOther, no modifiers
 };
 
 struct DialogManagerState {
@@ -170,16 +189,38 @@ int32_t FontHeight(int32_t font);
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc
 void NotifyEntry(DmList* list, DmEntry* entry);    // the entry notify proc
 void SetItemText(DmItem* item, const std::string& text);
-void ClickItem(DmItem* item);                      // a click as the user makes it
-bool ChooseEntry(DmItem* item, int32_t position);  // false: no such entry
+void ClickItem(DmItem* item);                      // a click's default handling
+bool ChooseEntry(DmItem* item, int32_t position);  // popup lists: false when there is no such entry
 void DestroyItemObject(DmItem* item);              // forgets it and its list
 std::string ItemValueText(const DmItem* item);
-int32_t CallTrackProc(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers);
+bool IsListBox(const DmItem* item);
+// A mouse event in an item (in its pixels) or a key release (action
+// kTrackOther, kind key), delivered as the host delivers it: through the
+// item's mask to its track proc, or for a list box through the entry mask
+// to the entry under the press, which then takes the drag and the release
+// in its own row's coordinates. The track proc's answer; 1 when no track
+// proc took the event, 0 when the event was consumed.
+int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key = false);
+
+// Painting. An item needs painting again when it changed; the dialog then
+// paints it (after each user action, before the next event) through its
+// draw proc, or a list box its rows through the entry draw proc, each row
+// with its top as the drawer's origin.
+void Invalidate(DmItem* item);
+void PaintItem(DmItem* item);
+void PaintDialog(DmDialog* dialog);   // everything: when it first shows
+void PaintPending(DmDialog* dialog);  // what changed since the last paint
+// The dialog as it shows: its own picture with every visible item's last
+// painted picture on it.
+Surface DialogSurface(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
 // The surface's pixels as they are now (opaque).
 Picture FromSurface(cairo_surface_t* surface);
 void FreeDrawer(DmDrawer* drawer);
+// The plug-in's picture of that id (ID.png in its picture folder); empty
+// when it has none.
+Surface LoadPluginPicture(int32_t id);
 
 }  // namespace standin::detail

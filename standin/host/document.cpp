@@ -68,6 +68,39 @@ bool IsContainer(ArtType type) {
 
 }  // namespace
 
+// ---- Colours -----------------------------------------------------------------
+
+void ColorToScreen(const Color& c, double rgb[3]) {
+    double& r = rgb[0];
+    double& g = rgb[1];
+    double& b = rgb[2];
+    r = g = b = 0;
+    switch (c.kind) {
+        case Color::Kind::Grey: r = g = b = 1 - c.values[0]; break;
+        case Color::Kind::RGB: r = c.values[0]; g = c.values[1]; b = c.values[2]; break;
+        case Color::Kind::Spot:
+            if (c.spotRgb) {
+                r = c.values[0]; g = c.values[1]; b = c.values[2];
+            } else {
+                r = (1 - c.values[0]) * (1 - c.values[3]);
+                g = (1 - c.values[1]) * (1 - c.values[3]);
+                b = (1 - c.values[2]) * (1 - c.values[3]);
+            }
+            r = 1 - (1 - r) * (1 - c.tint);
+            g = 1 - (1 - g) * (1 - c.tint);
+            b = 1 - (1 - b) * (1 - c.tint);
+            break;
+        case Color::Kind::Process:
+            r = (1 - c.values[0]) * (1 - c.values[3]);
+            g = (1 - c.values[1]) * (1 - c.values[3]);
+            b = (1 - c.values[2]) * (1 - c.values[3]);
+            break;
+        case Color::Kind::Pattern:
+        case Color::Kind::Gradient:
+        case Color::Kind::None: break;
+    }
+}
+
 // ---- Layers -----------------------------------------------------------------
 
 LayerId Document::NewLayerSlot(const std::string& title) {
@@ -157,6 +190,39 @@ LayerId Document::FindLayer(const std::string& title) const {
         if (GetLayer(id)->title == title) return id;
     }
     return 0;
+}
+
+LayerId Document::CurrentLayer() const {
+    if (GetLayer(currentLayer) != nullptr) return currentLayer;
+    return NthLayer(0);
+}
+
+bool Document::MoveLayer(LayerId id, Place place, ArtId reference) {
+    const Layer* layer = GetLayer(id);
+    const Art* ref = GetArt(reference);
+    if (layer == nullptr || ref == nullptr) return false;
+    const ArtId root = layer->root;
+    for (ArtId up = reference; up != 0; up = GetArt(up)->parent) {
+        if (up == root) return false;  // into itself or one of its sublayers
+    }
+    const bool inside = place == Place::InsideOnTop || place == Place::InsideOnBottom;
+    // Layers lie only in layers: inside a layer's group, or beside a layer's group.
+    if (inside ? ref->ownsLayer == 0 : ref->ownsLayer == 0 && (GetArt(ref->parent) == nullptr ||
+                                                               GetArt(ref->parent)->ownsLayer == 0)) {
+        return false;
+    }
+    if (!inside && ref->parent == 0) {
+        // Beside a top-level layer: a top-level layer itself.
+        Detach(root);
+        order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+        const auto at = std::find(order_.begin(), order_.end(), ref->ownsLayer);
+        order_.insert(place == Place::Below ? at + 1 : at, id);
+        GetLayer(id)->parent = 0;
+        return true;
+    }
+    Detach(root);
+    order_.erase(std::remove(order_.begin(), order_.end(), id), order_.end());
+    return Attach(root, place, reference);
 }
 
 void Document::DisposeLayer(LayerId id) {
@@ -371,6 +437,8 @@ Document Document::Snapshot() const {
     Document copy;
     copy.width = width;
     copy.height = height;
+    copy.filePath = filePath;
+    copy.currentLayer = currentLayer;
     copy.spots = spots;
     copy.colorModel = colorModel;
     copy.swatches = swatches;
@@ -406,6 +474,8 @@ void RestoreSlots(std::vector<Slot>* current, const std::vector<Slot>& snapshot)
 void Document::Restore(const Document& snapshot) {
     width = snapshot.width;
     height = snapshot.height;
+    filePath = snapshot.filePath;
+    currentLayer = snapshot.currentLayer;
     spots = snapshot.spots;
     colorModel = snapshot.colorModel;
     swatches = snapshot.swatches;
@@ -495,6 +565,7 @@ namespace {
 
 bool SameLayer(const Layer& x, const Layer& y) {
     return x.title == y.title && x.visible == y.visible && x.locked == y.locked && x.printable == y.printable &&
+           x.preview == y.preview && x.isTemplate == y.isTemplate &&
            std::equal(std::begin(x.color), std::end(x.color), std::begin(y.color));
 }
 

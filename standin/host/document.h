@@ -68,6 +68,11 @@ struct Color {
 enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };
 enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
 
+// The colour as the screen shows it, red, green and blue from 0 to 1: grey
+// and process colours by the host's simple conversion, spot colours by their
+// definition lightened by the tint; patterns, gradients and none as black.
+void ColorToScreen(const Color& color, double rgb[3]);
+
 struct PathStyle {
     bool fill = true;
     Color fillColor;
@@ -149,6 +154,8 @@ struct Layer {
     bool visible = true;
     bool locked = false;
     bool printable = true;
+    bool preview = true;     // false: shown as outlines
+    bool isTemplate = false; // a template layer: dimmed, never printed
     uint16_t color[3] = {0x4F00, 0x8000, 0xFF00};  // red, green, blue as the layers panel shows it
     LayerId parent = 0;  // 0 for a top-level layer
     ArtId root = 0;      // the layer's group; a sublayer's group lies among its parent's art
@@ -167,6 +174,11 @@ public:
     ColorModel colorModel = ColorModel::RGB;
     std::vector<Swatch> swatches;  // list order
     uint64_t nextSwatchId = 1;
+    std::string filePath;  // the file it was opened from or saved to; empty while untitled
+    // The layer new art goes to, as the layers panel marks it; 0 or a deleted
+    // layer: the top layer (CurrentLayer answers which).
+    LayerId currentLayer = 0;
+    LayerId CurrentLayer() const;
 
     // ---- Layers, top first
     LayerId InsertLayer(int index, const std::string& title);  // index clamped to 0..count
@@ -202,6 +214,11 @@ public:
     ArtId DuplicateArt(ArtId id, Place place, ArtId reference);
     // Moves the art with its content; false when the place lies inside the art itself.
     bool MoveArt(ArtId id, Place place, ArtId reference);
+    // Moves a layer as its group art moves: beside another top-level
+    // layer's group it becomes a top-level layer there; inside a layer's
+    // group, or beside a sublayer's group, it becomes a sublayer there.
+    // False when the place lies inside the layer itself or holds no layers.
+    bool MoveLayer(LayerId id, Place place, ArtId reference);
     ArtId FirstChild(ArtId id) const;
     ArtId NextSibling(ArtId id) const;
     Bounds ArtBounds(ArtId id) const;  // exact extent of the curves

@@ -1,5 +1,7 @@
 // The document's control functions for plexhost and the tests: open and
-// save the current document, and select as the user selects.
+// save the current document, and select as the user selects; and the
+// document's file as "AI Document Suite" answers it.
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -31,11 +33,31 @@ bool OpenDocument(const std::string& path, std::string* error) {
     Document doc;
     if (!ReadSvgFile(path, &doc, error)) return false;
     detail::ResetDocumentState();
+    doc.filePath = path;
     CurrentDocument() = std::move(doc);
     return true;
 }
 
-bool SaveDocument(const std::string& path, std::string* error) { return WriteSvgFile(CurrentDocument(), path, error); }
+bool SaveDocument(const std::string& path, std::string* error) {
+    if (!WriteSvgFile(CurrentDocument(), path, error)) return false;
+    CurrentDocument().filePath = path;
+    return true;
+}
+
+namespace detail {
+
+hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file) {
+    if (file != nullptr) file->path[0] = '\0';
+    STANDIN_ENTER("AI Document Suite.GetDocumentFileSpecification");
+    if (file == nullptr) return hostsdk::kBadParameterError;
+    const std::string& path = CurrentDocument().filePath;
+    const std::string shown = path.empty() ? "Untitled-1" : path;
+    if (shown.size() >= sizeof file->path) return hostsdk::kBadParameterError;  // never a cut path
+    std::memcpy(file->path, shown.c_str(), shown.size() + 1);
+    return hostsdk::kNoError;
+}
+
+}  // namespace detail
 
 void SelectAll() { SetSelection(Selectable); }
 void SelectNone() {

@@ -180,7 +180,7 @@ HostError GetDocumentRulerUnits(int16_t* units) {
 
 HostError SetDocumentRulerUnits(int16_t units) {
     STANDIN_ENTER("AI Document Suite.SetDocumentRulerUnits");
-    if (units < hostsdk::kPointsUnits || units > hostsdk::kMillimetersUnits) return kBadParameterError;
+    if (units < 0 || units > hostsdk::kLastRulerUnits) return kBadParameterError;
     Side().rulerUnits = units;
     return kNoError;
 }
@@ -227,7 +227,8 @@ HostError PlayActionEvent(const char* eventName, int32_t dialogMode, const hosts
 
 constexpr hostsdk::AIUndoSuite kUndoSuite{UndoChanges, SetUndoText};
 constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize,   RedrawDocument,        GetDocumentRulerUnits,
-                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel};
+                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel,
+                                                  detail::GetDocumentFileSpecification};
 constexpr hostsdk::AIGroupSuite kGroupSuite{GetGroupClipped, SetGroupClipped};
 constexpr hostsdk::AIExpandSuite kExpandSuite{Expand};
 constexpr hostsdk::AIArtStyleSuite kArtStyleSuite{GetArtStyle, ExpandArtStyle};

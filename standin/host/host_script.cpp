@@ -1,7 +1,9 @@
 // The plexhost script: host actions, one a line, read before the plug-in is
 // loaded so that a bad script is refused before anything runs.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -88,7 +90,58 @@ bool ParseView(const std::string& rest, ScriptLine* line, std::string* reason) {
     return false;
 }
 
+// The colour's three components 0 to 255, or false.
+bool ParseColour(const std::string& text, ColourAnswer* colour) {
+    int red = 0, green = 0, blue = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d %d %d %c", &red, &green, &blue, &end) != 3) return false;
+    for (int c : {red, green, blue})
+        if (c < 0 || c > 255) return false;
+    *colour = {true, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
+    return true;
+}
+
+// `file PATH|cancel`, `folder PATH|cancel`, `popup N|"TEXT"|cancel`,
+// `colour R G B|cancel`: the argument kept is empty for cancel.
+bool CheckAnswer(const std::string& verb, const std::string& rest, std::string* argument, std::string* reason) {
+    argument->clear();
+    if (rest == "cancel") return true;
+    ColourAnswer colour;
+    if (verb == "colour") {
+        *argument = rest;
+        if (ParseColour(rest, &colour)) return true;
+        *reason = "colour takes red, green and blue from 0 to 255, or cancel";
+        return false;
+    }
+    if (Unquote(rest, argument)) return true;
+    *reason = verb + (verb == "popup" ? " takes an entry's position, its text or cancel" : " takes a path or cancel");
+    return false;
+}
+
 }  // namespace
+
+bool RunAnswerLine(const ScriptLine& line) {
+    const std::string& a = line.argument;
+    if (line.verb == "file") {
+        AnswerFileDialog(a);
+    } else if (line.verb == "folder") {
+        AnswerFolderChooser(a);
+    } else if (line.verb == "colour") {
+        ColourAnswer colour;
+        if (!a.empty()) ParseColour(a, &colour);
+        AnswerColourChooser(colour);
+    } else if (line.verb == "popup") {
+        PopupAnswer answer;
+        const bool digits = !a.empty() && a.size() < 10 &&
+                            std::all_of(a.begin(), a.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (digits) answer.position = std::atoi(a.c_str());
+        else answer.text = a;
+        AnswerPopupMenu(answer);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error) {
     lines->clear();
@@ -142,12 +195,11 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
             lines->push_back(line);
             continue;
         }
-        if (line.verb == "file") {
-            // The answer of the next file dialog: a path, or cancel.
-            if (rest == "cancel") {
-                line.argument.clear();
-            } else if (!Unquote(rest, &line.argument)) {
-                *error = path + ":" + std::to_string(number) + ": file takes a path or cancel: " + text;
+        if (line.verb == "file" || line.verb == "folder" || line.verb == "popup" || line.verb == "colour") {
+            // The answer of the next chooser or popup menu.
+            std::string reason;
+            if (!CheckAnswer(line.verb, rest, &line.argument, &reason)) {
+                *error = path + ":" + std::to_string(number) + ": " + reason + ": " + text;
                 return false;
             }
             lines->push_back(line);

@@ -26,6 +26,7 @@ constexpr uint32_t kMessageCheck = static_cast<uint32_t>(hostsdk::FourCC("PXHC")
 void ResetHost() {
     detail::HostState& state = detail::State();
     detail::FreeAllBlocks(state);
+    detail::ResetDrawPorts();
     state = detail::HostState{};
     detail::RegisterSuites(state);
     detail::ResetDocumentState();

@@ -64,6 +64,10 @@ struct HostState {
     std::string pluginFilePath;     // what "SP Plug-ins Suite" answers
     int32_t lastPluginOptions = 0;  // last "AI Plugin Suite".SetPluginOptions value
     std::map<hostsdk::PluginRef, hostsdk::PluginMainProc> pluginMains;  // what "SP Interface Suite" sends to
+    std::map<uintptr_t, hostsdk::PluginRef> accessHolds;  // "SP Access Suite" holds not released, by id
+    uintptr_t nextAccessHold = 1;
+    std::vector<uintptr_t> appContexts;  // "AI Context Suite" contexts pushed, the last on top
+    uintptr_t nextAppContext = 1;
 
     // ---- Alerts
     std::vector<Alert> alerts;
@@ -72,6 +76,9 @@ struct HostState {
     // Answers for the next file dialogs, oldest first: a path, or empty for Cancel.
     std::deque<std::string> fileDialogAnswers;
     int32_t pluginCursor = 0;  // the cursor resource a plug-in set last ("ADM Basic Suite"); 0: the host's
+    std::deque<std::string> folderAnswers;  // the folder chooser's: a path, or empty for Cancel
+    std::deque<ColourAnswer> colourAnswers;
+    std::deque<PopupAnswer> popupAnswers;
 
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers
@@ -149,6 +156,12 @@ const hostsdk::AITextFrameSuite* TextFrameSuiteRecord();
 const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
 const hostsdk::AIRealMathSuite* RealMathSuiteRecord();
+const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord();
+const hostsdk::AITransformArtSuite* TransformArtSuiteRecord();
+// "AI Document Suite".GetDocumentFileSpecification (document_control.cpp).
+hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file);
+// Forgets every Draw Art port (part of ResetHost).
+void ResetDrawPorts();
 const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();
 const hostsdk::AIPathConstructionSuite* PathConstructionSuiteRecord();
 // ---- Geometry, swatches and views (one file each)
@@ -184,6 +197,9 @@ const hostsdk::AINotifierSuite* NotifierSuiteRecord();
 const hostsdk::AIToolSuite* ToolSuiteRecord();
 const hostsdk::AIAnnotatorSuite* AnnotatorSuiteRecord();
 const hostsdk::AIPanelSuite* PanelSuiteRecord();
+const hostsdk::AIContextSuite* ContextSuiteRecord();
+// Forgets every panel (part of ResetUiRegistries).
+void ResetPanels();
 // Empties the menu, notifier, tool, annotator and panel registries; the host's own groups stay.
 void ResetUiRegistries();
 

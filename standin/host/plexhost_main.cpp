@@ -6,10 +6,11 @@
 // at the start and written back at the end; progress shows as one line.
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
-//            [--config DIR] [--print-dialogs]
+//            [--config DIR] [--locale NAME] [--print-dialogs]
 //
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
+// --locale: the host's locale, such as ja_JP (default en_US).
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
 // blocks behind, a scripted dialog action could not run, or the preference
@@ -45,12 +46,13 @@ struct CommandLine {
     std::string script;
     std::string save;
     std::string config;  // empty: the default configuration folder
+    std::string locale;  // empty: the host's default
     bool printDialogs = false;  // --print-dialogs: every dialog with its items as it ends
 };
 
 void Usage() {
     std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--print-dialogs]\n",
+               "                [--locale NAME] [--print-dialogs]\n",
                stderr);
 }
 
@@ -62,6 +64,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         {"--script", &CommandLine::script},
         {"--save", &CommandLine::save},
         {"--config", &CommandLine::config},
+        {"--locale", &CommandLine::locale},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -149,17 +152,21 @@ public:
             int32_t result = 0;
             int delivered = 1;
             if (action.verb == "dialog") {
-                // For the dialogs the following commands open.
-                std::string name, error;
-                standin::DialogAction dialogAction;
-                standin::ParseDialogAction(action.argument, &name, &dialogAction, &error);
-                standin::QueueDialogAction(name, dialogAction);
+                // For an open palette at once; otherwise for the dialog the following commands open.
+                std::string error;
+                standin::DialogLine what = standin::DialogLine::Queued;
+                const bool done = standin::RunDialogLine(action.argument, &what, &error);
+                if (what == standin::DialogLine::Ran) {
+                    std::printf("dialog %s -> %s\n", action.argument.c_str(), done ? "done" : error.c_str());
+                    std::fflush(stdout);
+                }
+                if (!done) {
+                    std::fprintf(stderr, "plexhost: script line %d: %s\n", action.number, error.c_str());
+                    failed_ = true;
+                }
                 continue;
             }
-            if (action.verb == "file") {
-                standin::AnswerFileDialog(action.argument);
-                continue;
-            }
+            if (standin::RunAnswerLine(action)) continue;
             if (action.verb == "tool") {
                 RunTool(action);
                 continue;
@@ -329,6 +336,7 @@ bool Summarize() {
     const int outstanding = standin::OutstandingAcquisitions();
     const std::vector<std::string> named = standin::LiveNamedBlocks();
     const int hostBlocks = standin::LiveHostBlockCount();
+    const int ports = standin::LiveDrawPortCount();
 
     std::printf("suites acquired: %d, released: %d, outstanding: %d\n", acquired, released, outstanding);
     std::printf("live named blocks: %zu%s\n", named.size(),
@@ -347,6 +355,15 @@ bool Summarize() {
     }
     if (!named.empty() || hostBlocks != 0) {
         std::fprintf(stderr, "plexhost: blocks not freed: %zu named, %d host\n", named.size(), hostBlocks);
+        clean = false;
+    }
+    if (ports != 0) {
+        std::fprintf(stderr, "plexhost: draw ports not disposed: %d\n", ports);
+        clean = false;
+    }
+    if (standin::HeldPluginCount() != 0 || standin::AppContextDepth() != 0) {
+        std::fprintf(stderr, "plexhost: plug-in holds not released: %d, application contexts not popped: %d\n",
+                     standin::HeldPluginCount(), standin::AppContextDepth());
         clean = false;
     }
     return clean;
@@ -386,6 +403,8 @@ int Run(int argc, char** argv) {
 
     standin::ResetHost();
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    if (!line.locale.empty()) standin::SetHostLocale(line.locale);
+    standin::InstallImporterPlugin();  // the sibling plug-in installed beside this one
     // After the reset, which leaves an empty document.
     if (!line.open.empty() && !standin::OpenDocument(line.open, &error)) {
         std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());
@@ -425,6 +444,7 @@ int Run(int argc, char** argv) {
         return kExitBadCommandLine;
     }
     standin::SetPluginFilePath(plugin.string());
+    standin::SetPluginMain(standin::GetPluginRef(), loaded.main);  // messages the host sends it for others
 
     Session session(loaded.main);
     if (session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorStartup) == 0) {
@@ -435,11 +455,14 @@ int Run(int argc, char** argv) {
         }
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorUnload);
         session.SendBasic(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload);
+        // The host closes its floating palettes as it quits, before the shut-down.
+        standin::CloseModelessDialogs();
         session.SendBasic(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
     } else {
         // A plug-in that failed to start is sent nothing more.
         std::fputs("plexhost: start-up failed; no further messages sent\n", stderr);
     }
+    standin::SetPluginMain(standin::GetPluginRef(), nullptr);
     standin::UnloadPlugin(&loaded);
     bool documentSaved = true;
     if (!line.save.empty()) {

@@ -1,5 +1,5 @@
 // The suites that describe the plug-in and the host to the plug-in:
-// "SP Access Suite" (its reference), "AI Plugin Suite" (its options),
+// "SP Access Suite" (its reference, holds on it and its siblings), "AI Plugin Suite" (its options),
 // "SP Plug-ins Suite" (its file), "AI Runtime Suite" (the host version) and
 // "SP Interface Suite" (messages to a plug-in, the plug-in itself or a sibling).
 #include <cstring>
@@ -20,6 +20,24 @@ hostsdk::HostError GetAccessPluginRef(hostsdk::PluginRef* ref) {
     if (ref == nullptr) return hostsdk::kBadParameterError;
     *ref = GetPluginRef();
     return hostsdk::kNoError;
+}
+
+// A hold on this plug-in or on a sibling the host knows.
+hostsdk::HostError AcquirePlugin(hostsdk::PluginRef plugin, hostsdk::AccessRef* access) {
+    if (access != nullptr) *access = nullptr;
+    STANDIN_ENTER("SP Access Suite.AcquirePlugin");
+    if (access == nullptr || (plugin != GetPluginRef() && State().pluginMains.count(plugin) == 0))
+        return hostsdk::kBadParameterError;
+    const uintptr_t id = State().nextAccessHold++;
+    State().accessHolds[id] = plugin;
+    *access = reinterpret_cast<hostsdk::AccessRef>(id);
+    return hostsdk::kNoError;
+}
+
+hostsdk::HostError ReleasePlugin(hostsdk::AccessRef access) {
+    STANDIN_ENTER("SP Access Suite.ReleasePlugin");
+    return State().accessHolds.erase(reinterpret_cast<uintptr_t>(access)) == 1 ? hostsdk::kNoError
+                                                                               : hostsdk::kBadParameterError;
 }
 
 hostsdk::HostError SetPluginOptions(hostsdk::PluginRef, int32_t options) {
@@ -81,7 +99,7 @@ hostsdk::HostError EmptyMessageData(hostsdk::PluginRef, hostsdk::MessageData* da
 }
 
 const hostsdk::SPInterfaceSuite kInterfaceSuite{SetupMessageData, SendMessage, EmptyMessageData};
-const hostsdk::SPAccessSuite kAccessSuite{GetAccessPluginRef};
+const hostsdk::SPAccessSuite kAccessSuite{GetAccessPluginRef, AcquirePlugin, ReleasePlugin};
 const hostsdk::AIPluginSuite kPluginSuite{SetPluginOptions};
 const hostsdk::SPPluginsSuite kPluginsSuite{GetPluginFileSpec};
 const hostsdk::AIRuntimeSuite kRuntimeSuite{GetAppMajorVersion, GetAppMinorVersion};
@@ -103,6 +121,8 @@ hostsdk::PluginRef GetPluginRef() { return reinterpret_cast<hostsdk::PluginRef>(
 void SetPluginFilePath(const std::string& path) { State().pluginFilePath = path; }
 
 int32_t LastPluginOptions() { return State().lastPluginOptions; }
+
+int HeldPluginCount() { return static_cast<int>(State().accessHolds.size()); }
 
 void SetPluginMain(hostsdk::PluginRef ref, hostsdk::PluginMainProc main) {
     if (main == nullptr) {

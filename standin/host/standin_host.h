@@ -73,6 +73,7 @@ int CallCount(const char* function);
 int LiveNamedBlockCount();                  // "SP Blocks Suite" blocks not freed
 std::vector<std::string> LiveNamedBlocks();  // their debug names
 int LiveHostBlockCount();                   // "AI Block Suite" blocks not disposed
+int LiveDrawPortCount();                    // "AI Draw Art Suite" ports not disposed
 
 // ---- Plug-in file --------------------------------------------------------------
 
@@ -80,6 +81,9 @@ int LiveHostBlockCount();                   // "AI Block Suite" blocks not dispo
 void SetPluginFilePath(const std::string& path);
 // The options of the last "AI Plugin Suite".SetPluginOptions call (0 before any).
 int32_t LastPluginOptions();
+// "SP Access Suite" holds not released, and "AI Context Suite" contexts not popped.
+int HeldPluginCount();
+int AppContextDepth();
 // The entry "SP Interface Suite" sends a plug-in's messages to (null forgets
 // it); a reference without one answers kBadParameterError. A sibling plug-in
 // is any reference a test makes up, e.g. as the owner of a menu item.
@@ -100,6 +104,24 @@ void SetQuestionAnswer(bool answer);
 // folder (its default button) and an open dialog is cancelled (nothing is
 // chosen by default).
 void AnswerFileDialog(const std::string& path);
+// The answer of the next folder chooser: a path, or empty for Cancel.
+// Unanswered, it is cancelled.
+void AnswerFolderChooser(const std::string& path);
+// The answer of the next colour chooser: a colour of 8-bit components, or
+// Cancel. Unanswered, it is cancelled.
+struct ColourAnswer {
+    bool chosen = false;
+    uint8_t red = 0, green = 0, blue = 0;
+};
+void AnswerColourChooser(const ColourAnswer& answer);
+// The answer of the next popup menu: the entry at a position from 1, or the
+// first entry with a text; position 0 and an empty text dismiss it, as does
+// an answer the menu has no entry for. Unanswered, it is dismissed.
+struct PopupAnswer {
+    int32_t position = 0;
+    std::string text;
+};
+void AnswerPopupMenu(const PopupAnswer& answer);
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 // The plug-in cursor resource last set through "ADM Basic Suite"
@@ -119,24 +141,47 @@ const std::vector<ModalCall>& ModalCalls();
 // that ends it) a modal dialog ends as if its default button were pressed.
 void SetModalHook(std::function<int32_t(const ModalCall&)> hook);
 
-// One action of a dialog script: `set ITEM TEXT`, `click ITEM`, `choose ITEM N`
-// (the entry at position N, from 1), `tick ITEM` (one timer tick), `drag ITEM
-// X1 Y1 X2 Y2` (press, drag, release in item pixels), `end ITEM`.
+// One action of a dialog script, as a user makes it on one item (see
+// dialog_script.cpp for the verbs): `set ITEM TEXT`, `click ITEM [X Y]`,
+// `doubleclick ITEM [X Y | N]`, `choose ITEM N` (the entry at position N,
+// from 1), `press`, `move`, `hover`, `release ITEM X Y`, `drag ITEM X1 Y1
+// X2 Y2 [steps N]` (points in item pixels), `tick ITEM` (one timer tick),
+// `snapshot ITEM FILE.png`, `end ITEM`, and the dialog's own `enter`,
+// `escape`, `close`; the mouse verbs take the modifier words shift,
+// control, alt and right.
 struct DialogAction {
     std::string verb;
     int32_t item = 0;
-    std::string text;   // set
-    int32_t value = 0;  // choose
-    hostsdk::IntPoint from{}, to{};  // drag
+    std::string text;   // set: the text; snapshot: the file
+    int32_t value = 0;  // choose, doubleclick: the entry position
+    hostsdk::IntPoint from{}, to{};  // the point of the mouse verbs; drag: the start and the end
+    bool at = false;    // a point was given (else the item's centre)
+    int32_t modifiers = 0;  // hostsdk::kModShift, kModControl | kModControl2, kModAlt
+    bool right = false;     // the right button
+    int32_t steps = 1;      // drag: moves from the start to the end
 };
 // Parses `NAME VERB ARGS...` (NAME bare or in double quotes); false with a reason.
 bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogAction* action, std::string* error);
 // The next modal dialog of that name runs the queued actions, up to and
 // including the first `end`, after its init proc.
 void QueueDialogAction(const std::string& dialogName, const DialogAction& action);
-// Runs one action on a live dialog as the user would; false with a reason
-// when the item does not exist or cannot take the action.
+// Runs one action on a live dialog as the user would, then paints what it
+// changed; false with a reason when the item does not exist or cannot take
+// the action.
 bool RunDialogAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+// The live modeless dialog of that name (the newest when several); null
+// when none is open.
+hostsdk::DialogRef FindModelessDialog(const std::string& name);
+// Destroys every modeless dialog still open, newest first, as the host
+// closes its floating palettes when it quits (each runs its notify proc).
+void CloseModelessDialogs();
+// A `dialog NAME VERB ...` line of a script: for a modeless dialog of that
+// name that is open, the action runs at once as one undoable change; a
+// click for a panel of that id clicks its button; otherwise the action
+// waits for the next modal dialog of that name. False with a reason when
+// the line does not parse or an action run at once could not run.
+enum class DialogLine { Queued, Ran };
+bool RunDialogLine(const std::string& argument, DialogLine* what, std::string* error);
 
 // What a modal dialog showed when it ended.
 struct DialogItemState {
@@ -151,6 +196,15 @@ struct DialogItemState {
     int32_t pictureId = 0;             // the normal picture
     std::vector<std::string> entries;  // lists: the entry texts
     int32_t activeEntry = -1;          // lists: the active index, -1 none
+    int32_t units = hostsdk::kUnitPoints;
+    int32_t precision = 2;
+    float minimum = -10000.0f, maximum = 10000.0f;  // points
+    float smallIncrement = 1.0f, largeIncrement = 1.0f;
+    int32_t position = 0;              // sliders and scroll bars
+    void* userData = nullptr;
+    int32_t cursorId = 0;
+    int invalidations = 0;             // ItemInvalidate calls
+    int paints = 0;                    // runs of its draw proc
 };
 struct DialogRun {
     std::string name;
@@ -182,8 +236,13 @@ struct Picture {
     // A PNG file's pixels, such as a saved view; 0 x 0 when it cannot be read.
     static Picture ReadPng(const std::string& path);
 };
-// Runs the item's draw proc on a fresh white image of the item's size.
+// Paints the item now (its draw proc, or a list box's rows through the entry
+// draw proc, on its background) and answers the picture.
 Picture RenderItem(hostsdk::ItemRef item);
+// The item as last painted (empty before its first paint), and the dialog
+// as it shows: its own picture with its visible items' pictures on it.
+Picture ItemPicture(hostsdk::ItemRef item);
+Picture DialogPicture(hostsdk::DialogRef dialog);
 // The image's pixels as they are now.
 Picture ImagePicture(hostsdk::ImageRef image);
 // Every drawer call since the reset, one line each ("text 5,13 Layout").
@@ -317,6 +376,20 @@ std::vector<AnnotatorInfo> Annotators();
 // A panel as the host makes one for a plug-in, and the panels not destroyed.
 hostsdk::PanelHandle NewPanel(bool shown);
 int LivePanelCount();
+// The newest live panel made with that id; null when none.
+hostsdk::PanelHandle FindPanel(const std::string& id);
+struct PanelControlInfo {
+    int32_t kind = 0;  // hostsdk::kStaticPictureControl or kIconButtonControl
+    int32_t id = 0;
+    hostsdk::IntRect bounds{};
+    int32_t pictureId = 0;
+    std::string tip;
+};
+std::vector<PanelControlInfo> PanelControls(hostsdk::PanelHandle panel);
+// A click on a button of a shown panel: one undoable change, its command
+// message to the window's procedure; false with a reason when the panel
+// has no such button or is hidden.
+bool ClickPanelControl(hostsdk::PanelHandle panel, int32_t id, std::string* error);
 
 // What the delivery functions answer when no item or tool has the name, and
 // for a disabled item.
@@ -382,6 +455,21 @@ void FailHostPlugin(const char* menuItem, hostsdk::HostError code);
 void KnifeDeletesLayer(const std::string& title);
 void RemoveKnife();
 
+// ---- Sibling plug-ins ------------------------------------------------------------
+
+// The sibling plug-in "Plexant Import Plot File" installed beside the
+// plug-in: its menu item (in "Export Document") and its entry. Its command
+// reads a plot file (with the preference "OrventoImportPlotFile"/"HideDialog"
+// true the one named by "DeliveryFilePath", otherwise the one the user
+// picks in the open-file dialog), reads it as a plotter would, with steps of
+// "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
+// path on top of the current layer. It answers 0 (also when the user
+// cancels the file dialog), kPlotFileUnreadable for a file that cannot be
+// read, kNoDocumentError without a layer. Answers its plug-in reference.
+inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
+inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");
+hostsdk::PluginRef InstallImporterPlugin();
+
 // ---- Document -----------------------------------------------------------------
 
 // The current document (see document.h: CurrentDocument()) replaced by an SVG
@@ -418,7 +506,9 @@ const std::vector<std::string>& PlayedActions();
 // One action: `menu NAME` or `notify TYPE` (NAME and TYPE bare or in double
 // quotes), or `dialog NAME VERB ...` (argument: everything after `dialog`),
 // or `select all`, `select none`, `select layer TITLE` (argument "all",
-// "none" or "layer TITLE", the title bare or in double quotes).
+// "none" or "layer TITLE", the title bare or in double quotes), or the
+// answer of the next chooser: `file PATH`, `folder PATH`, `popup N` or
+// `popup TEXT`, `colour R G B`, each also `... cancel` (argument empty).
 struct ScriptLine {
     int number;  // 1-based line in the file
     std::string verb;
@@ -432,6 +522,9 @@ struct ScriptLine {
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.
 bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::string* error);
+// Queues the answer of a `file`, `folder`, `popup` or `colour` line for the
+// next chooser or popup menu; false for a line of another verb.
+bool RunAnswerLine(const ScriptLine& line);
 // Runs a `select all`, `select none` or `select layer TITLE` line on the
 // current document (as the user selects: see SelectAll); false with a reason
 // when no layer has the title.

@@ -806,6 +806,8 @@ private:
         layer->locked = std::strcmp(g.attribute("sodipodi:insensitive").value(), "true") == 0 ||
                         std::strcmp(g.attribute(OwnName("locked").c_str()).value(), "1") == 0;
         layer->printable = std::strcmp(g.attribute(OwnName("printable").c_str()).value(), "0") != 0;
+        layer->preview = std::strcmp(g.attribute(OwnName("preview").c_str()).value(), "0") != 0;
+        layer->isTemplate = std::strcmp(g.attribute(OwnName("template").c_str()).value(), "1") == 0;
         for (pugi::xml_node child : g.children()) {
             if (child.type() != pugi::node_element) continue;
             if (IsLayer(child)) {

@@ -26,31 +26,9 @@ std::string Num(double v) {
 }
 
 std::string Hex(const Color& c) {
-    double r = 0, g = 0, b = 0;
-    switch (c.kind) {
-        case Color::Kind::Grey: r = g = b = 1 - c.values[0]; break;
-        case Color::Kind::RGB: r = c.values[0]; g = c.values[1]; b = c.values[2]; break;
-        case Color::Kind::Spot:
-            if (c.spotRgb) {
-                r = c.values[0]; g = c.values[1]; b = c.values[2];
-            } else {
-                r = (1 - c.values[0]) * (1 - c.values[3]);
-                g = (1 - c.values[1]) * (1 - c.values[3]);
-                b = (1 - c.values[2]) * (1 - c.values[3]);
-            }
-            r = 1 - (1 - r) * (1 - c.tint);
-            g = 1 - (1 - g) * (1 - c.tint);
-            b = 1 - (1 - b) * (1 - c.tint);
-            break;
-        case Color::Kind::Process:
-            r = (1 - c.values[0]) * (1 - c.values[3]);
-            g = (1 - c.values[1]) * (1 - c.values[3]);
-            b = (1 - c.values[2]) * (1 - c.values[3]);
-            break;
-        case Color::Kind::Pattern:
-        case Color::Kind::Gradient:
-        case Color::Kind::None: r = g = b = 0; break;
-    }
+    double rgb[3];
+    ColorToScreen(c, rgb);
+    const double r = rgb[0], g = rgb[1], b = rgb[2];
     auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(r), byte(g), byte(b));
@@ -141,6 +119,8 @@ private:
         if (!layer->visible) g.append_attribute("style") = "display:none";
         if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
         if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
+        if (!layer->preview) g.append_attribute(OwnName("preview").c_str()) = "0";
+        if (layer->isTemplate) g.append_attribute(OwnName("template").c_str()) = "1";
         g.append_attribute(OwnName("color").c_str()) =
             (std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " + std::to_string(layer->color[2]))
                 .c_str();

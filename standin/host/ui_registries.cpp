@@ -1,4 +1,4 @@
-// The host's menus, notifiers, tools, annotators and panels: registries that
+// The host's menus, notifiers, tools and annotators: registries that
 // keep what each plug-in added, in order, with its owner and state, and the
 // control functions that deliver menu commands, notifications, tool events
 // and annotation calls to the owning plug-in. Removed entries stay allocated
@@ -28,10 +28,6 @@ struct Tool {
 struct Annotator {
     AnnotatorInfo info;
 };
-struct Panel {
-    bool shown = false;
-    bool destroyed = false;
-};
 struct Registries {
     Tool* currentTool = nullptr;  // the tool the user chose last; null: none
     std::vector<std::unique_ptr<MenuGroup>> groups;
@@ -39,7 +35,6 @@ struct Registries {
     std::vector<std::unique_ptr<Notifier>> notifiers;
     std::vector<std::unique_ptr<Tool>> tools;
     std::vector<std::unique_ptr<Annotator>> annotators;
-    std::vector<std::unique_ptr<Panel>> panels;
 };
 
 // Groups every host has before any plug-in adds to them.
@@ -304,48 +299,6 @@ hostsdk::HostError InvalidateAnnotationRect(hostsdk::DocumentViewHandle view, co
 
 const hostsdk::AIAnnotatorSuite kAnnotatorSuite{AddAnnotator, SetAnnotatorActive, InvalidateAnnotationRect};
 
-// ---- AI Panel Suite
-
-Panel* LivePanel(hostsdk::PanelHandle handle) {
-    Panel* panel = FindEntry(Reg().panels, handle);
-    return panel != nullptr && !panel->destroyed ? panel : nullptr;
-}
-
-hostsdk::HostError PanelIsShown(hostsdk::PanelHandle handle, bool* shown) {
-    STANDIN_ENTER("AI Panel Suite.IsShown");
-    Panel* panel = LivePanel(handle);
-    if (panel == nullptr || shown == nullptr) return hostsdk::kBadParameterError;
-    *shown = panel->shown;
-    return hostsdk::kNoError;
-}
-
-hostsdk::HostError PanelShow(hostsdk::PanelHandle handle, bool show) {
-    STANDIN_ENTER("AI Panel Suite.Show");
-    Panel* panel = LivePanel(handle);
-    if (panel == nullptr) return hostsdk::kBadParameterError;
-    panel->shown = show;
-    return hostsdk::kNoError;
-}
-
-hostsdk::HostError PanelGetPlatformWindow(hostsdk::PanelHandle handle, void** window) {
-    if (window != nullptr) *window = nullptr;
-    STANDIN_ENTER("AI Panel Suite.GetPlatformWindow");
-    Panel* panel = LivePanel(handle);
-    if (panel == nullptr || window == nullptr) return hostsdk::kBadParameterError;
-    *window = panel;  // the panel stands in for its own window
-    return hostsdk::kNoError;
-}
-
-hostsdk::HostError PanelDestroy(hostsdk::PanelHandle handle) {
-    STANDIN_ENTER("AI Panel Suite.Destroy");
-    Panel* panel = LivePanel(handle);
-    if (panel == nullptr) return hostsdk::kBadParameterError;
-    panel->destroyed = true;
-    return hostsdk::kNoError;
-}
-
-const hostsdk::AIPanelSuite kPanelSuite{PanelIsShown, PanelShow, PanelGetPlatformWindow, PanelDestroy};
-
 }  // namespace
 
 namespace detail {
@@ -354,12 +307,12 @@ const hostsdk::AIMenuSuite* MenuSuiteRecord() { return &kMenuSuite; }
 const hostsdk::AINotifierSuite* NotifierSuiteRecord() { return &kNotifierSuite; }
 const hostsdk::AIToolSuite* ToolSuiteRecord() { return &kToolSuite; }
 const hostsdk::AIAnnotatorSuite* AnnotatorSuiteRecord() { return &kAnnotatorSuite; }
-const hostsdk::AIPanelSuite* PanelSuiteRecord() { return &kPanelSuite; }
 
 void ResetUiRegistries() {
     Registries& reg = Reg();
     reg = Registries{};
     AddHostGroups(reg);
+    ResetPanels();
 }
 
 hostsdk::MenuItemHandle AddHostMenuItem(hostsdk::PluginRef owner, const std::string& name, const std::string& group) {
@@ -421,24 +374,14 @@ std::vector<AnnotatorInfo> Annotators() {
     return infos;
 }
 
-hostsdk::PanelHandle NewPanel(bool shown) {
-    auto panel = std::make_unique<Panel>();
-    panel->shown = shown;
-    auto handle = reinterpret_cast<hostsdk::PanelHandle>(panel.get());
-    Reg().panels.push_back(std::move(panel));
-    return handle;
-}
-
-int LivePanelCount() {
-    int count = 0;
-    for (auto& panel : Reg().panels) count += panel->destroyed ? 0 : 1;
-    return count;
-}
-
 int32_t DeliverMenuCommand(hostsdk::PluginMainProc main, const std::string& name, const char* selector) {
     hostsdk::MenuItemHandle item = FindMenuItem(name);
     if (item == nullptr || main == nullptr) return kMenuCommandNotFound;
     if (!LiveItem(item)->info.enabled) return kMenuCommandDisabled;
+    // A sibling's item goes to the sibling, as the host sends every command to the item's owner.
+    const MenuItemInfo& info = LiveItem(item)->info;
+    const auto sibling = detail::State().pluginMains.find(info.owner);
+    if (info.owner != GetPluginRef() && sibling != detail::State().pluginMains.end()) main = sibling->second;
     hostsdk::MenuMessage message{NewMessageData(), item};
     BeginTransaction();  // each message is one undoable change
     return main(hostsdk::kCallerMenu, selector, &message);

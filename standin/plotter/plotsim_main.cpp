@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plotsim [--model KEY] [--dialect korvel2|hpgl|korvel1] (--pty LINK | --tcp PORT)\n"
-    "               [--svg OUT.svg] [--json OUT.json] [options]\n"
+    "               [--svg OUT.svg] [--json OUT.json] [--raw OUT.bin] [options]\n"
     "  --pty LINK           serve a pty; LINK is the symlink to make ('-' for none); a bare name\n"
     "                       such as COM3 goes into the port folder (--link DIR, else $PLEXANT_COM_DIR)\n"
     "  --link DIR           the port folder for a bare LINK name\n"
@@ -29,7 +29,9 @@ constexpr const char* kUsage =
     "  --late-reply MS      send every answer MS late\n"
     "  --garbage-reply      answer every query with bytes no plotter sends\n"
     "  --no-media           the area query reports no media\n"
-    "  --disconnect-after N drop the line after N bytes received\n";
+    "  --disconnect-after N drop the line after N bytes received\n"
+    "  --raw FILE           also keep every byte received, as it came, in FILE, and each\n"
+    "                       connection's bytes in FILE.1, FILE.2, ...\n";
 
 void OnSignal(int) { plotsim::RequestStop(); }
 
@@ -90,6 +92,10 @@ int main(int argc, char** argv) {
         } else if (option == "--json") {
             if (!value(&text)) return BadUsage("--json needs a file");
             serve.jsonPath = text;
+        } else if (option == "--raw") {
+            if (!value(&text)) return BadUsage("--raw needs a file");
+            serve.rawPath = text;
+            sim.captureRaw = true;
         } else if (option == "--step") {
             if (!number(&sim.stepMm, 1e-6, 100)) return BadUsage("--step needs a size in mm");
         } else if (option == "--timeout") {

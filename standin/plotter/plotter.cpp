@@ -192,6 +192,12 @@ std::vector<std::string> FeedPlotter(PlotterState* state, const char* data, size
     std::vector<Token> tokens;
     FeedTokenizer(&state->tokenizer, data, size, &tokens);
     state->bytesReceived += size;
+    if (state->options.captureRaw) {
+        state->raw.append(data, size);
+        const size_t index = state->connection > 0 ? static_cast<size_t>(state->connection - 1) : 0;
+        if (state->rawByConnection.size() <= index) state->rawByConnection.resize(index + 1);
+        state->rawByConnection[index].append(data, size);
+    }
     std::vector<std::string> replies;
     for (const Token& token : tokens) ApplyToken(state, token, &replies);
     return replies;

@@ -31,6 +31,7 @@ struct SimOptions {
     bool noReply = false;       // never answer
     bool garbageReply = false;  // answer every query with bytes no plotter sends
     bool noMedia = false;       // the area query reports no media loaded
+    bool captureRaw = false;    // keep every byte received, as it came (PlotterState::raw, rawByConnection)
 };
 
 struct Point {
@@ -76,6 +77,8 @@ struct PlotterState {
     // Session counts and records.
     int connection = 0;               // connections so far; the current one while open
     size_t bytesReceived = 0;
+    std::string raw;                  // every byte received, all connections in order (captureRaw)
+    std::vector<std::string> rawByConnection;  // the same, one text a connection (entry 0: connection 1)
     int loneTerminators = 0;
     int jobBegins = 0, jobEnds = 0;
     std::vector<CutPath> paths;

@@ -71,6 +71,7 @@ std::string RecordJson(const PlotterState& state) {
     out += "  \"lone_terminators\": " + std::to_string(state.loneTerminators) + ",\n";
     out += "  \"job_begins\": " + std::to_string(state.jobBegins) + ",\n";
     out += "  \"job_ends\": " + std::to_string(state.jobEnds) + ",\n";
+    out += "  \"head\": [" + Number(state.current.x) + "," + Number(state.current.y) + "],\n";
 
     out += "  \"commands\": [";
     for (size_t i = 0; i < state.commands.size(); ++i) {

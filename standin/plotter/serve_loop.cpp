@@ -23,6 +23,15 @@ int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
 void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
     if (!options.jsonPath.empty()) WriteFileAtomically(options.jsonPath, RecordJson(state));
     if (!options.svgPath.empty()) WriteFileAtomically(options.svgPath, RecordSvg(state));
+    if (options.rawPath.empty()) return;
+    WriteFileAtomically(options.rawPath, state.raw);
+    // Each connection's bytes also by themselves, in FILE.1, FILE.2, ...
+    // (a file sent after an identity check arrives on the second).
+    for (int n = 1; n <= state.connection; ++n) {
+        const size_t index = static_cast<size_t>(n - 1);
+        const std::string& bytes = index < state.rawByConnection.size() ? state.rawByConnection[index] : std::string();
+        WriteFileAtomically(options.rawPath + "." + std::to_string(n), bytes);
+    }
 }
 
 }  // namespace
@@ -58,11 +67,15 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         }
     };
 
-    while (!gStopRequested && !dropped) {
+    while (!dropped) {
         auto now = Clock::now();
         if (now >= deadline) break;
-        if (options.connectionLimit > 0 && closedCount >= options.connectionLimit) break;
-        if (gone && !connected && now - goneSince >= linger) break;
+        // A stop request ends the session once the bytes that had already
+        // come in are read: a peer that wrote its job and left is recorded
+        // whole however soon the stop follows.
+        const bool stopping = gStopRequested != 0;
+        if (!stopping && options.connectionLimit > 0 && closedCount >= options.connectionLimit) break;
+        if (!stopping && gone && !connected && now - goneSince >= linger) break;
         while (!pending.empty() && pending.front().first <= now) {
             line->Send(pending.front().second);
             pending.pop_front();
@@ -71,7 +84,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         int wait = MillisecondsUntil(now, deadline);
         if (!pending.empty()) wait = std::min(wait, MillisecondsUntil(now, pending.front().first));
         if (gone && !connected) wait = std::min(wait, MillisecondsUntil(now, goneSince + linger));
-        wait = std::min(wait, 200);  // look at the stop request now and then
+        wait = stopping ? 0 : std::min(wait, 200);  // look at the stop request now and then
 
         bool readable = false;
         int event = line->Wait(wait, &readable);
@@ -83,7 +96,10 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         } else if (event == kLineClosed && connected) {
             endConnection(now);
         }
-        if (!readable) continue;
+        if (!readable) {
+            if (stopping && event == kLineIdle) break;
+            continue;
+        }
 
         char buffer[4096];
         size_t want = sizeof buffer;

@@ -16,6 +16,7 @@ struct ServeOptions {
     int lateReplyMs = 0;          // every reply waits this long before it goes out
     long disconnectAfter = -1;    // drop the line after this many bytes received (-1: never)
     std::string jsonPath, svgPath;  // written after every connection and at the end; empty: not written
+    std::string rawPath;            // the bytes received, as they came; written likewise
 };
 
 // Opens a pty pair in raw mode; the master stays open (non-blocking), the

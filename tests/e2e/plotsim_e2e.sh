@@ -137,6 +137,38 @@ disconnect)
     json_has '"bytes": 5,'
     json_has '"kind": "missing-terminator"'
     ;;
+raw_capture)
+    # A firmware file goes out unchanged after an identity check: the capture
+    # holds every byte as it came, commands or not, and each connection's
+    # bytes by themselves; the head ends where the last move put it.
+    start_sim --tcp 0 --connections 2 --raw "$work/raw.bin"
+    printf 'OI;' >"$work/check.bin"
+    printf 'IN;PU100,200;\000\377FW\001\002;\n' >"$work/sent.bin"
+    for part in check sent; do
+        exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
+        cat "$work/$part.bin" >&3
+        exec 3>&-
+    done
+    sim_ends_within 5
+    cat "$work/check.bin" "$work/sent.bin" | cmp -s - "$work/raw.bin" ||
+        fail "the capture differs: $(od -c "$work/raw.bin")"
+    cmp -s "$work/check.bin" "$work/raw.bin.1" || fail "connection 1 differs: $(od -c "$work/raw.bin.1")"
+    cmp -s "$work/sent.bin" "$work/raw.bin.2" || fail "connection 2 differs: $(od -c "$work/raw.bin.2")"
+    json_has '"head": [100,200],'
+    ;;
+stop_after_job)
+    # A stop request that comes before plotsim read what the peer sent: the
+    # bytes are still read and recorded. plotsim is held while the peer
+    # writes its job and leaves, and gets the stop as it goes on.
+    PLEXANT_COM_DIR=$work start_sim --pty COM3 --linger 60000 --timeout 60
+    kill -STOP "$sim_pid"
+    printf 'IN;PU100,200;PD300,200;PU;' >"$work/COM3"
+    kill -TERM "$sim_pid"
+    kill -CONT "$sim_pid"
+    sim_ends_within 5
+    json_has '"points": [[100,200],[300,200]]'
+    json_has '"connections": 1,'
+    ;;
 time_limit)
     # Nobody ever connects: the time limit ends the session.
     start_sim --pty - --timeout 1

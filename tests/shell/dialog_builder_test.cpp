@@ -51,6 +51,8 @@ protected:
 
     hostsdk::ItemRef Item(int32_t id, const char* type, hostsdk::DialogRect rect, const char* text, int32_t justify = 0) {
         hostsdk::ItemRef item = sADMDialog->DialogCreateItem(Empty(), id, type, &rect, nullptr, nullptr);
+        // Placed as BuildDialog places every item: bounds read back as set.
+        sADMItem->ItemSetBoundsRect(item, &rect);
         sADMItem->ItemSetText(item, text);
         sADMItem->ItemSetJustify(item, justify);
         return item;

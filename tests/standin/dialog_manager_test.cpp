@@ -9,17 +9,7 @@
 
 namespace {
 
-struct Suites {
-    const hostsdk::ADMDialogSuite* dialog;
-    const hostsdk::ADMItemSuite* item;
-    const hostsdk::ADMListSuite* list;
-    const hostsdk::ADMEntrySuite* entry;
-    const hostsdk::ADMDrawerSuite* drawer;
-    const hostsdk::ADMImageSuite* image;
-    const hostsdk::ADMNotifierSuite* notifier;
-    const hostsdk::ADMTrackerSuite* tracker;
-};
-Suites s{};
+DialogManagerSuites s;
 
 // What the procs of the test dialog saw; procs are plain functions.
 std::vector<std::string> gLog;
@@ -85,10 +75,8 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         standin::SetHostVersion(15, 0);
-        s = {Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),   Acquire<hostsdk::ADMListSuite>(),
-             Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(), Acquire<hostsdk::ADMImageSuite>(),
-             Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
-        ASSERT_TRUE(s.dialog && s.item && s.list && s.entry && s.drawer && s.image && s.notifier && s.tracker);
+        s = AcquireDialogManager();
+        ASSERT_TRUE(s.All());
         gLog.clear();
     }
 
@@ -159,6 +147,45 @@ TEST_F(DialogManagerTest, UnscriptedDialogsPressTheirDefaultButton) {
     EXPECT_NE(problems[2].find("no timer"), std::string::npos);
 }
 
+// Buttons 3 (default) and 4 (cancel), as the init proc chooses them.
+hostsdk::HostError InitKeysDialog(hostsdk::DialogRef dialog) noexcept {
+    for (int32_t id : {3, 4}) s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType), OnNotify);
+    s.dialog->DialogSetDefaultItemID(dialog, 3);
+    s.dialog->DialogSetCancelItemID(dialog, 4);
+    return 0;
+}
+
+TEST_F(DialogManagerTest, EnterEscapeAndTheCloseBoxEndAsTheirButtonsDo) {
+    const struct {
+        const char* line;
+        bool cancelEnabled;
+        int32_t ended;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"K enter", true, 3, {"notify 3 "}},
+        {"K escape", true, 4, {"notify 4 "}},
+        {"K close", true, 4, {"notify 4 "}},
+        // A disabled cancel button takes no Escape (the dialog then ends unscripted,
+        // by its default button); the close box still ends it, without the button.
+        {"K escape", false, 3, {"notify 3 "}},
+        {"K close", false, 4, {}},
+    };
+    for (const auto& c : cases) {
+        gLog.clear();
+        Script(c.line);
+        const int32_t ended = s.dialog->DialogModal(
+            standin::GetPluginRef(), "K", 501, 0,
+            c.cancelEnabled ? InitKeysDialog : [](hostsdk::DialogRef dialog) noexcept -> hostsdk::HostError {
+                InitKeysDialog(dialog);
+                s.item->ItemEnable(s.dialog->DialogGetItem(dialog, 4), 0);
+                return 0;
+            },
+            nullptr);
+        EXPECT_EQ(ended, c.ended) << c.line;
+        EXPECT_EQ(gLog, c.log) << c.line;
+    }
+}
+
 TEST_F(DialogManagerTest, DialogScriptLinesAreCheckedWhenRead) {
     const struct {
         const char* line;
@@ -169,6 +196,13 @@ TEST_F(DialogManagerTest, DialogScriptLinesAreCheckedWhenRead) {
         {"", false}, {"X", false}, {"X press 1", false}, {"X click", false}, {"X click one", false},
         {"X set 1", false}, {"X choose 1 two", false}, {"X end 1 2", false}, {"\"X click 1", false},
         {"X drag 1 2 3", false}, {"X click 99999999999", false},
+        {"X press 1 2 3 shift control", true}, {"X drag 1 0 0 5 5 steps 3 alt right", true},
+        {"X click 1 5 6 right", true}, {"X doubleclick 9 2", true}, {"X snapshot 0 \"a b.png\"", true},
+        {"X hover 1 2 3", true}, {"X move 1 2 3", true}, {"X release 1 2 3 right", true},
+        {"X drag 1 0 0 5 5 steps 0", false}, {"X drag 1 0 0 5 5 steps", false}, {"X click 1 5", false},
+        {"X hover 1 2 3 right", false}, {"X move 1 2 3 bogus", false}, {"X snapshot 1", false},
+        {"X choose 1 2 shift", true}, {"X set 1 a shift", false},
+        {"X enter", true}, {"X escape", true}, {"X close", true}, {"X close 1", false},
     };
     for (const auto& c : cases) {
         std::string name, error;

@@ -54,11 +54,15 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     const auto* tools = Acquire<AIToolSuite>();
     const auto* annotators = Acquire<AIAnnotatorSuite>();
     const auto* panels = Acquire<AIPanelSuite>();
+    const auto* context = Acquire<AIContextSuite>();
     const auto* math = Acquire<AIRealMathSuite>();
     const auto* bezier = Acquire<AIRealBezierSuite>();
     const auto* construction = Acquire<AIPathConstructionSuite>();
+    const auto* drawArt = Acquire<AIDrawArtSuite>();
+    const auto* transform = Acquire<AITransformArtSuite>();
     const auto* dialogs = Acquire<ADMDialogSuite>();
     const auto* items = Acquire<ADMItemSuite>();
+    const auto* images = Acquire<ADMImageSuite>();
 
     void* block = nullptr;
     PluginRef ref = nullptr;
@@ -81,6 +85,8 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     } rows[] = {
         {"SP Blocks Suite.AllocateBlock", [&] { return blocks->AllocateBlock(8, "x", &block); }},
         {"SP Access Suite.GetPluginRef", [&] { return access->GetPluginRef(&ref); }},
+        {"SP Access Suite.AcquirePlugin", [&] { AccessRef a; return access->AcquirePlugin(ref, &a); }},
+        {"AI Context Suite.PushAppContext", [&] { AppContextHandle c; return context->PushAppContext(ref, &c); }},
         {"SP Plug-ins Suite.GetPluginFileSpec", [&] { PlatformFileSpec s; return plugins->GetPluginFileSpec(ref, &s); }},
         {"SP Interface Suite.SendMessage", [&] { return iface->SendMessage(ref, "a", "b", nullptr, &n); }},
         {"AI Plugin Suite.SetPluginOptions", [&] { return plugin->SetPluginOptions(ref, 0); }},
@@ -115,6 +121,7 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
         {"AI Tool Suite.GetToolNumberFromName", [&] { return tools->GetToolNumberFromName("t", &n); }},
         {"AI Annotator Suite.SetAnnotatorActive", [&] { return annotators->SetAnnotatorActive(nullptr, true); }},
         {"AI Panel Suite.IsShown", [&] { return panels->IsShown(nullptr, &flag); }},
+        {"AI Panel Suite.Create", [&] { PanelHandle p; return panels->Create(ref, "p", "t", 10, 10, 1, &p); }},
         {"AI Real Math Suite.InvertMatrix", [&] { return math->InvertMatrix(&matrix); }},
         {"AI Real Bezier Suite.BezierLength", [&] { return bezier->BezierLength(&curve, 0.1f, &length); }},
         {"AI PathConstruction Suite.CurvesToPoints",
@@ -122,12 +129,16 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
              RealPoint* points = nullptr;
              return construction->CurvesToPoints(0, nullptr, 1, 1, &n, &points, nullptr, nullptr);
          }},
+        {"AI Draw Art Suite.CreateImagePort", [&] { DrawPortHandle p; return drawArt->CreateImagePort(4, 4, &p); }},
+        {"AI Draw Art Suite.DrawArt", [&] { DrawArtData d{}; return drawArt->DrawArt(&d); }},
+        {"AI Transform Art Suite.TransformArt", [&] { return transform->TransformArt(someArt, &matrix, 1, 0); }},
         {"ADM Dialog Suite.DialogCreate",
          [&] { return NullMeansFailed(dialogs->DialogCreate(ref, "d", 1, 0, nullptr, nullptr)); }},
         {"ADM Dialog Suite.DialogModal",
          [&] { return dialogs->DialogModal(ref, "d", 1, 0, nullptr, nullptr) == -1 ? kInjected : kNoError; }},
         {"ADM Item Suite.ItemCreate",
          [&] { return NullMeansFailed(items->ItemCreate(dialog, 1, kUserType, &rect, nullptr, nullptr)); }},
+        {"ADM Image Suite.ImageCreate", [&] { return NullMeansFailed(images->ImageCreate(10, 10)); }},
     };
     for (const auto& row : rows) {
         standin::FailCall(row.function, kInjected);

@@ -4,6 +4,20 @@
 
 #include "standin_host.h"
 
+// The dialog manager's suites, as the dialog tests use them.
+struct DialogManagerSuites {
+    const hostsdk::ADMBasicSuite* basic = nullptr;
+    const hostsdk::ADMDialogSuite* dialog = nullptr;
+    const hostsdk::ADMItemSuite* item = nullptr;
+    const hostsdk::ADMListSuite* list = nullptr;
+    const hostsdk::ADMEntrySuite* entry = nullptr;
+    const hostsdk::ADMDrawerSuite* drawer = nullptr;
+    const hostsdk::ADMImageSuite* image = nullptr;
+    const hostsdk::ADMNotifierSuite* notifier = nullptr;
+    const hostsdk::ADMTrackerSuite* tracker = nullptr;
+    bool All() const { return basic && dialog && item && list && entry && drawer && image && notifier && tracker; }
+};
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override { standin::ResetHost(); }
@@ -15,5 +29,10 @@ protected:
         const void* suite = nullptr;
         if (standin::GetBasicSuite()->AcquireSuite(Suite::kName, version, &suite) != hostsdk::kNoError) return nullptr;
         return static_cast<const Suite*>(suite);
+    }
+    static DialogManagerSuites AcquireDialogManager() {
+        return {Acquire<hostsdk::ADMBasicSuite>(),  Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),
+                Acquire<hostsdk::ADMListSuite>(),   Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(),
+                Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
     }
 };

@@ -283,3 +283,24 @@ TEST(PlotterRecord, JsonHoldsQueriesPathsAndFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotsimRecord, TheRawCaptureKeepsEveryByteAndTheJsonTheHeadPosition) {
+    const std::string bytes("IN;PU100,200;\0\xff" "FW;", 18);
+    for (const bool capture : {false, true}) {
+        SimOptions options = Options("<kRovaSeries>");
+        options.captureRaw = capture;
+        Session session(options);
+        session.Feed("OI;");
+        plotsim::EndConnection(&session.state);
+        plotsim::BeginConnection(&session.state);
+        session.Feed(bytes.substr(0, 7)).Feed(bytes.substr(7)).Finish();
+        EXPECT_EQ(session.state.raw, capture ? "OI;" + bytes : std::string()) << capture;
+        const std::vector<std::string> byConnection = {"OI;", bytes};
+        EXPECT_EQ(session.state.rawByConnection, capture ? byConnection : std::vector<std::string>()) << capture;
+        EXPECT_NE(plotsim::RecordJson(session.state).find("\"head\": [100,200],"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,7 +123,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
     const std::string json = (work / "cut.json").string();
     std::vector<std::string> args = {plotsim, "--model", model, "--dialect", "korvel2", "--pty", "COM1",
-                                     "--json", json, "--timeout", "30", "--linger", "500"};
+                                     "--json", json, "--timeout", "60", "--linger", "60000"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -141,6 +142,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
         RunPlexhost("--open '" + document + "' --script '" + (work / "plot.script").string() + "'", &text);
     EXPECT_EQ(status, 0) << name << "\n" << text;
     int simStatus = 0;
+    ::kill(sim, SIGTERM);
     waitpid(sim, &simStatus, 0);
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
     std::vector<RecordedPath> paths = ReadRecordedPaths(json);

@@ -12,6 +12,7 @@
 #include "hostsdk/suite_record.h"
 #include "hostsdk/adm_suites.h"
 #include "hostsdk/geometry_suites.h"
+#include "hostsdk/platform_window.h"
 
 namespace hostsdk {
 
@@ -24,9 +25,15 @@ struct BasicSuite {
 
 // ---- Plug-in services -----------------------------------------------------
 
+// A hold on a plug-in: the host does not unload a plug-in while it is held.
+using AccessRef = struct AccessOpaque*;
 struct SPAccessSuite {
     HOSTSDK_SUITE("SP Access Suite", 3);
     HostError (*GetPluginRef)(PluginRef* ref);  // the calling plug-in
+    // The calling plug-in or another one of the host's; kBadParameterError
+    // for a reference the host does not know.
+    HostError (*AcquirePlugin)(PluginRef plugin, AccessRef* access);
+    HostError (*ReleasePlugin)(AccessRef access);
 };
 struct SPBlocksSuite {
     HOSTSDK_SUITE("SP Blocks Suite", 2);
@@ -154,7 +161,18 @@ struct AIActionManagerSuite {
     // Plays the action served under eventName; kActionNotFoundError when none serves it.
     HostError (*PlayActionEvent)(const char* eventName, int32_t dialogMode, const ActionParameters* parameters);
 };
-struct AIContextSuite { HOSTSDK_SUITE("AI Context Suite", 7); };
+// The host's application context for a plug-in, around work done outside
+// a host message (a palette's window procedure): pushes nest, each popped
+// in reverse order.
+using AppContextHandle = struct AppContextOpaque*;
+struct AIContextSuite {
+    HOSTSDK_SUITE("AI Context Suite", 7);
+    HostError (*PushAppContext)(PluginRef plugin, AppContextHandle* context);
+    // kBadParameterError unless the context is the last one pushed.
+    HostError (*PopAppContext)(AppContextHandle context);
+    // The native handle of the host's main window.
+    HostError (*GetPlatformAppWindow)(void** window);
+};
 // ---- Document ---------------------------------------------------------------
 
 // Art types the art suite answers.
@@ -232,7 +250,9 @@ struct AIArtSuite {
     HostError (*NewArt)(int16_t type, int16_t paintOrder, ArtHandle reference, ArtHandle* art);
     // A copy of the art and everything inside it, placed as NewArt places.
     HostError (*DuplicateArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference, ArtHandle* copy);
-    // Moves the art (with its content) to the place paintOrder names.
+    // Moves the art (with its content) to the place paintOrder names. A
+    // layer's group moves its layer: beside a top-level layer's group it
+    // becomes a top-level layer, inside a layer's group a sublayer.
     HostError (*ReorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
     HostError (*GetArtLayer)(ArtHandle art, LayerHandle* layer);
     // Where art1 lies against art2 (kArtOrder...); the same art is kArtOrderUnknown.
@@ -370,11 +390,14 @@ struct AIColorConversionSuite {
                                     bool* inGamut);
 };
 
-// Ruler units of a document.
-constexpr int16_t kPointsUnits = 0;
+// Ruler units of a document, as the host numbers them (0 to 7).
 constexpr int16_t kInchesUnits = 1;
 constexpr int16_t kCentimetersUnits = 2;
-constexpr int16_t kMillimetersUnits = 3;
+constexpr int16_t kPointsUnits = 3;
+constexpr int16_t kPicasUnits = 4;
+constexpr int16_t kMillimetersUnits = 5;
+constexpr int16_t kPixelsUnits = 6;
+constexpr int16_t kLastRulerUnits = 7;
 // The colour model of a document: the space new colours and conversions use.
 constexpr int16_t kDocumentGrayModel = 0;
 constexpr int16_t kDocumentRGBModel = 1;
@@ -389,8 +412,48 @@ struct AIDocumentSuite {
     HostError (*SetDocumentRulerUnits)(int16_t units);
     HostError (*GetDocumentColorModel)(int16_t* model);
     HostError (*SetDocumentColorModel)(int16_t model);
+    // The document's file: its full path, or its name as the host shows it
+    // ("Untitled-1") while it was never saved.
+    HostError (*GetDocumentFileSpecification)(PlatformFileSpec* file);
 };
-struct AIDrawArtSuite { HOSTSDK_SUITE("AI Draw Art Suite", 11); };
+// ---- Drawing art off-screen ------------------------------------------------------
+
+// A picture the host draws art into, in memory.
+using DrawPortHandle = struct DrawPortOpaque*;
+constexpr int16_t kDrawArtVersion = 11;
+// What DrawArt draws and where. The matrix maps (x, -y) of the art's
+// document points to port pixels: it takes the art with its y axis pointing
+// down. Text smaller than `threshold` pixels is drawn greyed; selected art
+// is marked in the selection colour.
+struct DrawArtData {
+    int16_t version;      // kDrawArtVersion
+    DrawPortHandle port;  // the output
+    IntRect portRect;     // the part of the port that is drawn into
+    RealMatrix matrix;
+    ArtHandle art;        // drawn with everything inside it, hidden layers or not
+    float threshold;
+    struct {
+        uint16_t red, green, blue;  // 0..65535
+    } selectionColor;
+    int32_t flags;        // 0
+};
+struct AIDrawArtSuite {
+    HOSTSDK_SUITE("AI Draw Art Suite", 11);
+    // A port of width x height pixels with nothing drawn in it.
+    HostError (*CreateImagePort)(int32_t width, int32_t height, DrawPortHandle* port);
+    HostError (*DisposeImagePort)(DrawPortHandle port);
+    // The port's pixels: 4 bytes a pixel, in memory the coverage (0 where
+    // nothing was drawn), then red, green and blue, not multiplied by the
+    // coverage; rows from the top, rowBytes apart. Valid until the next
+    // drawing on the port or its disposal.
+    HostError (*GetImagePixelData)(DrawPortHandle port, uint8_t** pixels, int32_t* rowBytes, int32_t* width,
+                                   int32_t* height);
+    // Drawing on the port: begin, draw each art, end.
+    HostError (*BeginDrawArt)(DrawArtData* data);
+    // kCanceledError ("STOP") when the user stopped the drawing.
+    HostError (*DrawArt)(DrawArtData* data);
+    HostError (*EndDrawArt)(DrawArtData* data);
+};
 // Where InsertLayer puts a layer: relative to the reference, or at an end
 // (the reference is then ignored).
 constexpr int16_t kPlaceAbove = 1;
@@ -429,6 +492,19 @@ struct AILayerSuite {
     HostError (*GetLayerParent)(LayerHandle layer, LayerHandle* parent);  // null for a top-level layer
     HostError (*GetLayerFirstChild)(LayerHandle layer, LayerHandle* child);  // the top sublayer; null when none
     HostError (*GetNextLayer)(LayerHandle layer, LayerHandle* next);  // the next below at its level; null when none
+    // The current layer, which the layers panel marks and new art goes to:
+    // the top layer until another is made current (or after the current one
+    // is deleted); null (kNoDocumentError) for a document without layers.
+    HostError (*GetCurrentLayer)(LayerHandle* layer);
+    HostError (*SetCurrentLayer)(LayerHandle layer);
+    // The first layer, top first and sublayers after their parent, whose
+    // title is `title`; null (and no error) when no layer has it.
+    HostError (*GetLayerByTitle)(LayerHandle* layer, const char* title);
+    // Preview (true) or outline view, and the template state (dimmed, never printed).
+    HostError (*GetLayerPreview)(LayerHandle layer, bool* preview);
+    HostError (*SetLayerPreview)(LayerHandle layer, bool preview);
+    HostError (*GetLayerIsTemplate)(LayerHandle layer, bool* isTemplate);
+    HostError (*SetLayerIsTemplate)(LayerHandle layer, bool isTemplate);
 };
 // Menu items and groups. Texts are UTF-8. A group is found by name; an item
 // added to a missing group fails with kBadParameterError.
@@ -559,7 +635,15 @@ struct AITextFrameSuite {
     // A group of paths drawing the text's glyphs, placed above the text; the text stays.
     HostError (*CreateOutline)(ArtHandle textFrame, ArtHandle* outline);
 };
-struct AITransformArtSuite { HOSTSDK_SUITE("AI Transform Art Suite", 3); };
+// What TransformArt changes besides the anchors and handles.
+constexpr int32_t kTransformObjects = 1 << 0;  // the geometry of paths and everything inside groups
+constexpr int32_t kTransformScaleLines = 1 << 4;  // stroke widths are multiplied by lineScale
+struct AITransformArtSuite {
+    HOSTSDK_SUITE("AI Transform Art Suite", 3);
+    // Every anchor and handle of the art (and of everything inside it) by the
+    // matrix; art without points (text, placed and raster art) is left as it is.
+    HostError (*TransformArt)(ArtHandle art, const RealMatrix* matrix, float lineScale, int32_t flags);
+};
 // Every message the host sends that changes the document is one undoable
 // transaction.
 struct AIUndoSuite {
@@ -594,8 +678,13 @@ struct AIPanelSuite {
     HOSTSDK_SUITE("AI Panel Suite", 2);
     HostError (*IsShown)(PanelHandle panel, bool* shown);
     HostError (*Show)(PanelHandle panel, bool show);
+    // The panel's native window, a hostsdk::PlatformWindow (platform_window.h).
     HostError (*GetPlatformWindow)(PanelHandle panel, void** window);
     HostError (*Destroy)(PanelHandle panel);
+    // A floating panel of the plug-in's: the host keeps its place under the
+    // id; width and height in pixels; shown at once.
+    HostError (*Create)(PluginRef owner, const char* id, const char* title, int32_t width, int32_t height,
+                        int32_t options, PanelHandle* panel);
 };
 struct AIFoldersSuite { HOSTSDK_SUITE("AI Folders Suite", 5); };
 

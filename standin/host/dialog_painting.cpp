@@ -1,0 +1,203 @@
+// Painting in the headless dialog manager. A dialog paints every item when
+// it first shows, and afterwards each item that changed, as a window
+// repaints what was invalidated between two user events. Each item keeps
+// its last picture (its own pixels, the size of the item, with the
+// background erased before each paint): items with a draw proc are painted
+// by it, list boxes row by row through their entry draw proc, the others in
+// a plain look of their type so that people can read a snapshot.
+#include <algorithm>
+#include <vector>
+
+#include "dialog_model.h"
+
+namespace standin {
+namespace detail {
+namespace {
+
+bool Is(const DmItem* item, const char* type) { return item->type == type; }
+
+Surface NewSurface(int32_t width, int32_t height, double grey) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+int32_t Width(const DmItem* item) { return item->bounds.right - item->bounds.left; }
+int32_t Height(const DmItem* item) { return item->bounds.bottom - item->bounds.top; }
+
+// ---- The plain look of items without a draw proc -----------------------------------
+
+void Text(cairo_t* cr, const std::string& text, double x, double top, double grey = 0) {
+    if (text.empty()) return;
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 10.0);
+    cairo_move_to(cr, x, top + 10);
+    cairo_show_text(cr, text.c_str());
+    cairo_new_path(cr);
+}
+
+void Box(cairo_t* cr, double x, double y, double w, double h, double grey, bool fill) {
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    if (fill) {
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+    } else {
+        cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
+        cairo_stroke(cr);
+    }
+}
+
+void Picture(cairo_t* cr, int32_t id, int32_t x, int32_t y) {
+    Surface picture = LoadPluginPicture(id);
+    if (!picture) return;
+    cairo_set_source_surface(cr, picture.get(), x, y);
+    cairo_paint(cr);
+}
+
+void PlainLook(DmItem* item, cairo_t* cr) {
+    const int32_t w = Width(item), h = Height(item);
+    const double ink = item->enabled ? 0.0 : 160 / 255.0;
+    const std::string text = ItemValueText(item);
+    if (Is(item, hostsdk::kTextStaticType)) {
+        Text(cr, text, 0, 0, ink);
+    } else if (Is(item, hostsdk::kTextPushButtonType)) {
+        Box(cr, 0, 0, w, h, 128 / 255.0, false);
+        Text(cr, text, std::max(2, (w - TextWidth(text, 0)) / 2), std::max(0, (h - 12) / 2), ink);
+    } else if (Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kTextRadioButtonType)) {
+        Box(cr, 0, 1, 12, 12, 1.0, true);
+        Box(cr, 0, 1, 12, 12, 128 / 255.0, false);
+        if (item->boolValue) Box(cr, 3, 4, 6, 6, ink, true);
+        Text(cr, text, 16, 0, ink);
+    } else if (Is(item, hostsdk::kTextEditType) || Is(item, hostsdk::kSpinEditType) ||
+               Is(item, hostsdk::kPopupListType) || Is(item, hostsdk::kTextEditPopupType)) {
+        Box(cr, 0, 0, w, h, 1.0, true);
+        Box(cr, 0, 0, w, h, 128 / 255.0, false);
+        Text(cr, text, 3, std::max(0, (h - 12) / 2), ink);
+    } else if (Is(item, hostsdk::kFrameType)) {
+        Box(cr, 0, 0, w, h, 128 / 255.0, false);
+        Text(cr, text, 6, 0, ink);
+    } else if (Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType)) {
+        Box(cr, 0, 0, w, h, 200 / 255.0, true);
+        Box(cr, 0, 0, w, h, 128 / 255.0, false);
+    } else {
+        // Pictures: the one of the item's state.
+        int32_t picture = item->pictureId;
+        if (!item->enabled && item->disabledPictureId != 0) picture = item->disabledPictureId;
+        else if (item->boolValue && item->selectedPictureId != 0) picture = item->selectedPictureId;
+        Picture(cr, picture, 0, 0);
+    }
+}
+
+// The rows of a list box without an entry draw proc: each text at its row's
+// top left, the selected rows marked.
+void PlainRows(DmItem* item, cairo_t* cr) {
+    const DmList* list = item->list.get();
+    for (size_t i = 0; i < list->entries.size(); ++i) {
+        const DmEntry* entry = list->entries[i].get();
+        const double top = static_cast<double>(i) * kListRowHeight;
+        if (entry->selected) {
+            cairo_set_source_rgb(cr, 0, 120 / 255.0, 215 / 255.0);
+            cairo_rectangle(cr, 0, top, Width(item), kListRowHeight);
+            cairo_fill(cr);
+        }
+        Text(cr, entry->text, 2, top + 2, entry->selected ? 1.0 : 0.0);
+    }
+}
+
+void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
+    const int32_t w = std::max(1, Width(item)), h = std::max(1, Height(item));
+    if (IsListBox(item) && item->list->drawProc != nullptr) {
+        DmList* list = item->list.get();
+        // Handles, not references: an entry draw proc may change the list.
+        std::vector<DmEntry*> rows;
+        for (auto& entry : list->entries) rows.push_back(entry.get());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!IsLive(rows[i]) || !IsLive(list)) break;
+            auto drawer = NewDrawer(surface, w, h);
+            cairo_translate(drawer->cr, 0, static_cast<double>(i) * kListRowHeight);
+            list->drawProc(Ref(rows[i]), Ref(drawer.get()));
+            FreeDrawer(drawer.get());
+        }
+        ++item->paints;
+        return;
+    }
+    if (item->drawProc != nullptr) {
+        auto drawer = NewDrawer(surface, w, h);
+        item->drawProc(Ref(item), Ref(drawer.get()));
+        FreeDrawer(drawer.get());
+        ++item->paints;
+        return;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    if (IsListBox(item)) PlainRows(item, cr);
+    else PlainLook(item, cr);
+    cairo_destroy(cr);
+}
+
+}  // namespace
+
+void Invalidate(DmItem* item) { item->needsPaint = true; }
+
+void PaintItem(DmItem* item) {
+    // A change the draw proc itself makes is painted next time.
+    item->needsPaint = false;
+    Surface surface = NewSurface(Width(item), Height(item), IsListBox(item) ? 1.0 : kWindowBackground);
+    RunDrawProc(item, surface.get());
+    cairo_surface_flush(surface.get());
+    if (IsLive(item)) item->painted = std::move(surface);
+}
+
+void PaintDialog(DmDialog* dialog) {
+    dialog->shown = true;
+    dialog->needsPaint = true;
+    for (auto& item : dialog->items) item->needsPaint = true;
+    PaintPending(dialog);
+}
+
+void PaintPending(DmDialog* dialog) {
+    if (!IsLive(dialog) || !dialog->shown) return;
+    if (dialog->needsPaint) {
+        dialog->needsPaint = false;
+        const int32_t w = dialog->bounds.right - dialog->bounds.left, h = dialog->bounds.bottom - dialog->bounds.top;
+        Surface surface = NewSurface(w, h, kWindowBackground);
+        if (dialog->drawProc != nullptr) {
+            auto drawer = NewDrawer(surface.get(), std::max(1, w), std::max(1, h));
+            dialog->drawProc(Ref(dialog), Ref(drawer.get()));
+            FreeDrawer(drawer.get());
+        }
+        if (!IsLive(dialog)) return;
+        dialog->painted = std::move(surface);
+    }
+    std::vector<DmItem*> items;
+    for (auto& item : dialog->items) items.push_back(item.get());
+    for (DmItem* item : items) {
+        if (IsLive(item) && item->visible && item->needsPaint) PaintItem(item);
+    }
+}
+
+Surface DialogSurface(DmDialog* dialog) {
+    const int32_t w = dialog->bounds.right - dialog->bounds.left, h = dialog->bounds.bottom - dialog->bounds.top;
+    Surface surface = NewSurface(w, h, kWindowBackground);
+    cairo_t* cr = cairo_create(surface.get());
+    if (dialog->painted) {
+        cairo_set_source_surface(cr, dialog->painted.get(), 0, 0);
+        cairo_paint(cr);
+    }
+    for (auto& item : dialog->items) {
+        if (!item->visible || !item->painted) continue;
+        cairo_set_source_surface(cr, item->painted.get(), item->bounds.left, item->bounds.top);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+}  // namespace detail
+}  // namespace standin

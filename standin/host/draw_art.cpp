@@ -1,0 +1,270 @@
+// "AI Draw Art Suite": the host draws document art into off-screen ports
+// with cairo, as the previews of the plug-in need it. The record's matrix
+// maps (x, -y) of document points to port pixels. Art of hidden layers is
+// drawn (the plug-in's working layers are hidden); art hidden itself and
+// guides are not. Fills, strokes (never thinner than one pixel), compound
+// paths with even-odd holes, clip groups and opacity are drawn without
+// anti-aliasing, so that every covered pixel carries its art's own colour;
+// the pixel data are handed out with the colour divided back out of the
+// coverage, in the memory order coverage, red, green, blue.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "art_handles.h"
+#include "cairo_surface.h"
+
+namespace standin {
+namespace detail {
+namespace {
+
+using hostsdk::HostError;
+using hostsdk::kBadParameterError;
+using hostsdk::kNoError;
+
+constexpr int32_t kLargestPort = 16384;
+
+struct DrawPort {
+    int32_t width = 0, height = 0;
+    Surface surface;              // ARGB32, premultiplied as cairo keeps it
+    std::vector<uint8_t> pixels;  // the last pixel data handed out
+    int drawing = 0;              // BeginDrawArt calls not yet ended
+};
+
+std::map<const DrawPort*, std::unique_ptr<DrawPort>>& Ports() {
+    static std::map<const DrawPort*, std::unique_ptr<DrawPort>> ports;
+    return ports;
+}
+
+DrawPort* FindPort(hostsdk::DrawPortHandle handle) {
+    auto it = Ports().find(reinterpret_cast<const DrawPort*>(handle));
+    return it == Ports().end() ? nullptr : it->second.get();
+}
+
+// ---- Drawing one art ------------------------------------------------------------------
+
+void AddPath(cairo_t* cr, const Art& path) {
+    const auto& s = path.segments;
+    if (s.empty()) return;
+    cairo_move_to(cr, s[0].p.h, s[0].p.v);
+    const size_t curves = path.closed ? s.size() : s.size() - 1;
+    for (size_t i = 0; i < curves; ++i) {
+        const Segment& from = s[i];
+        const Segment& to = s[(i + 1) % s.size()];
+        cairo_curve_to(cr, from.out.h, from.out.v, to.in.h, to.in.v, to.p.h, to.p.v);
+    }
+    if (path.closed) cairo_close_path(cr);
+}
+
+void SetColour(cairo_t* cr, const Color& colour) {
+    double rgb[3];
+    ColorToScreen(colour, rgb);
+    cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
+}
+
+// A stroke never thinner than one pixel, as the host draws hairlines.
+void Stroke(cairo_t* cr, const PathStyle& style) {
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    const double pixelsPerPoint = std::hypot(dx, dy);
+    double width = style.strokeWidth;
+    if (pixelsPerPoint > 0 && width * pixelsPerPoint < 1) width = 1 / pixelsPerPoint;
+    cairo_set_line_width(cr, width);
+    SetColour(cr, style.strokeColor);
+    cairo_stroke(cr);
+}
+
+// Paint one path or compound path: the members' outlines in one cairo path.
+void PaintShape(cairo_t* cr, const Document& doc, const Art& art) {
+    const bool compound = art.type == ArtType::CompoundPath;
+    const auto outline = [&] {
+        cairo_new_path(cr);
+        if (!compound) {
+            AddPath(cr, art);
+            return;
+        }
+        for (ArtId child : art.children) {
+            const Art* member = doc.GetArt(child);
+            if (member != nullptr && member->type == ArtType::Path) AddPath(cr, *member);
+        }
+    };
+    if (art.style.fill && art.style.fillColor.kind != Color::Kind::None) {
+        outline();
+        cairo_set_fill_rule(cr, compound ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        SetColour(cr, art.style.fillColor);
+        cairo_fill(cr);
+    }
+    if (art.style.stroke && art.style.strokeColor.kind != Color::Kind::None) {
+        outline();
+        Stroke(cr, art.style);
+    }
+    cairo_new_path(cr);
+}
+
+void DrawTree(cairo_t* cr, const Document& doc, ArtId id);
+
+// Children are kept top first: the bottom one is drawn first.
+void DrawChildren(cairo_t* cr, const Document& doc, const Art& art, ArtId skip = 0) {
+    for (auto it = art.children.rbegin(); it != art.children.rend(); ++it)
+        if (*it != skip) DrawTree(cr, doc, *it);
+}
+
+void DrawClipGroup(cairo_t* cr, const Document& doc, const Art& group) {
+    ArtId clipping = 0;
+    for (ArtId child : group.children) {
+        const Art* a = doc.GetArt(child);
+        if (a != nullptr && (a->type == ArtType::Path || a->type == ArtType::CompoundPath) && a->style.clip) {
+            clipping = child;
+            break;
+        }
+    }
+    cairo_save(cr);
+    if (const Art* clip = doc.GetArt(clipping)) {
+        cairo_new_path(cr);
+        if (clip->type == ArtType::Path) AddPath(cr, *clip);
+        for (ArtId member : clip->children)
+            if (const Art* m = doc.GetArt(member); m != nullptr && m->type == ArtType::Path) AddPath(cr, *m);
+        cairo_set_fill_rule(cr, clip->type == ArtType::CompoundPath ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+    }
+    DrawChildren(cr, doc, group, clipping);
+    cairo_restore(cr);
+}
+
+void DrawTree(cairo_t* cr, const Document& doc, ArtId id) {
+    const Art* art = doc.GetArt(id);
+    if (art == nullptr || (art->attributes & kArtHidden) || art->guide) return;
+    const bool translucent = art->opacity < 1;
+    if (translucent) cairo_push_group(cr);
+    switch (art->type) {
+        case ArtType::Path:
+        case ArtType::CompoundPath: PaintShape(cr, doc, *art); break;
+        case ArtType::Group:
+            if (art->clipGroup) DrawClipGroup(cr, doc, *art);
+            else DrawChildren(cr, doc, *art);
+            break;
+        case ArtType::Plugin:
+        case ArtType::Symbol: DrawChildren(cr, doc, *art); break;
+        default: break;  // text, placed, raster and mesh art have no outlines here
+    }
+    if (translucent) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, std::clamp(art->opacity, 0.0, 1.0));
+    }
+}
+
+bool ValidData(const hostsdk::DrawArtData* data) {
+    return data != nullptr && data->version == hostsdk::kDrawArtVersion && FindPort(data->port) != nullptr;
+}
+
+// ---- The suite --------------------------------------------------------------------------
+
+HostError CreateImagePort(int32_t width, int32_t height, hostsdk::DrawPortHandle* port) {
+    if (port) *port = nullptr;
+    STANDIN_ENTER("AI Draw Art Suite.CreateImagePort");
+    if (port == nullptr || width <= 0 || height <= 0 || width > kLargestPort || height > kLargestPort)
+        return kBadParameterError;
+    auto made = std::make_unique<DrawPort>();
+    made->width = width;
+    made->height = height;
+    made->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(made->surface.get()) != CAIRO_STATUS_SUCCESS) return hostsdk::kOutOfMemoryError;
+    *port = reinterpret_cast<hostsdk::DrawPortHandle>(made.get());
+    Ports()[made.get()] = std::move(made);
+    return kNoError;
+}
+
+HostError DisposeImagePort(hostsdk::DrawPortHandle port) {
+    STANDIN_ENTER("AI Draw Art Suite.DisposeImagePort");
+    if (FindPort(port) == nullptr) return kBadParameterError;
+    Ports().erase(reinterpret_cast<const DrawPort*>(port));
+    return kNoError;
+}
+
+HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, int32_t* rowBytes, int32_t* width,
+                            int32_t* height) {
+    if (pixels) *pixels = nullptr;
+    STANDIN_ENTER("AI Draw Art Suite.GetImagePixelData");
+    DrawPort* port = FindPort(handle);
+    if (port == nullptr || pixels == nullptr) return kBadParameterError;
+    cairo_surface_flush(port->surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(port->surface.get());
+    const int stride = cairo_image_surface_get_stride(port->surface.get());
+    port->pixels.assign(static_cast<size_t>(port->width) * port->height * 4, 0);
+    for (int32_t y = 0; y < port->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int32_t x = 0; x < port->width; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            uint8_t* out = &port->pixels[(static_cast<size_t>(y) * port->width + x) * 4];
+            out[0] = static_cast<uint8_t>(a);
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
+                out[1 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));
+            }
+        }
+    }
+    *pixels = port->pixels.data();
+    if (rowBytes) *rowBytes = port->width * 4;
+    if (width) *width = port->width;
+    if (height) *height = port->height;
+    return kNoError;
+}
+
+HostError BeginDrawArt(hostsdk::DrawArtData* data) {
+    STANDIN_ENTER("AI Draw Art Suite.BeginDrawArt");
+    if (!ValidData(data)) return kBadParameterError;
+    ++FindPort(data->port)->drawing;
+    return kNoError;
+}
+
+HostError DrawArt(hostsdk::DrawArtData* data) {
+    STANDIN_ENTER("AI Draw Art Suite.DrawArt");
+    if (!ValidData(data) || FindArt(data->art) == nullptr) return kBadParameterError;
+    DrawPort* port = FindPort(data->port);
+    if (port->drawing == 0) return kBadParameterError;
+    const hostsdk::RealMatrix& m = data->matrix;
+    cairo_t* cr = cairo_create(port->surface.get());
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const hostsdk::IntRect& r = data->portRect;
+    cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_clip(cr);
+    // Art points (x, y) land where the matrix maps (x, -y).
+    cairo_matrix_t ctm;
+    cairo_matrix_init(&ctm, m.a, m.b, -m.c, -m.d, m.tx, m.ty);
+    const double determinant = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+    if (std::isfinite(determinant) && determinant != 0) {  // a flat matrix draws nothing
+        cairo_set_matrix(cr, &ctm);
+        DrawTree(cr, CurrentDocument(), ToId(data->art));
+    }
+    cairo_destroy(cr);
+    return kNoError;
+}
+
+HostError EndDrawArt(hostsdk::DrawArtData* data) {
+    STANDIN_ENTER("AI Draw Art Suite.EndDrawArt");
+    if (!ValidData(data)) return kBadParameterError;
+    DrawPort* port = FindPort(data->port);
+    if (port->drawing == 0) return kBadParameterError;
+    --port->drawing;
+    cairo_surface_flush(port->surface.get());
+    return kNoError;
+}
+
+constexpr hostsdk::AIDrawArtSuite kDrawArtSuite{CreateImagePort, DisposeImagePort, GetImagePixelData,
+                                                BeginDrawArt,    DrawArt,          EndDrawArt};
+
+}  // namespace
+
+const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord() { return &kDrawArtSuite; }
+
+void ResetDrawPorts() { Ports().clear(); }
+
+}  // namespace detail
+
+int LiveDrawPortCount() { return static_cast<int>(detail::Ports().size()); }
+
+}  // namespace standin

@@ -1,0 +1,119 @@
+// The sibling plug-in "Plexant Import Plot File", as the host has it
+// installed beside the plug-in: its menu command reads a plot file, runs it
+// through the plotter simulator's command reader and places every cut it
+// makes as a path on the document's current layer, each new path on top, so
+// that the layer's art taken from the last to the first follows the order
+// of the commands. It takes its settings from three preferences under
+// "OrventoImportPlotFile": with "HideDialog" true it reads the file named by
+// "DeliveryFilePath" without asking; otherwise it asks with the host's
+// open-file dialog. "DeliveryStepSize" is the size of one plotter step in mm.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "document.h"
+#include "host_state.h"
+#include "plotter.h"
+#include "standin_host.h"
+
+namespace standin {
+namespace {
+
+char gImporterAnchor;  // the importer's plug-in reference
+
+constexpr const char* kPrefix = "OrventoImportPlotFile";
+constexpr double kPointsPerMm = 2.834645669291339;
+constexpr double kDefaultStepMm = 0.025;
+
+hostsdk::PluginRef ImporterRef() { return reinterpret_cast<hostsdk::PluginRef>(&gImporterAnchor); }
+
+const PreferenceValue* Preference(const char* key, PreferenceType type) {
+    const PreferenceValue* value = FindPreference(kPrefix, key);
+    return value != nullptr && value->type == type ? value : nullptr;
+}
+
+// The plot file to read: the delivered one, or the user's choice.
+hostsdk::HostError ChooseFile(std::string* path) {
+    const PreferenceValue* hide = Preference("HideDialog", PreferenceType::Bool);
+    if (hide != nullptr && hide->boolValue) {
+        const PreferenceValue* delivered = Preference("DeliveryFilePath", PreferenceType::String);
+        if (delivered == nullptr || delivered->bytes.empty()) return hostsdk::kBadParameterError;
+        *path = delivered->bytes;
+        return hostsdk::kNoError;
+    }
+    char chosen[1024];
+    const hostsdk::HostError result =
+        detail::UserSuiteRecord()->OpenFileDialog("Import Plot File", chosen, sizeof chosen);
+    if (result == hostsdk::kNoError) *path = chosen;
+    return result;
+}
+
+// One cut as a path of corner points, on top of the layer's art.
+void PlaceCut(Document& doc, LayerId layer, const plotsim::CutPath& cut, double pointsPerStep) {
+    const ArtId root = doc.GetLayer(layer)->root;
+    const ArtId id = doc.NewArtAt(ArtType::Path, Document::Place::InsideOnTop, root);
+    Art* path = doc.GetArt(id);
+    for (const plotsim::Point& p : cut.points) {
+        const Point at{p.x * pointsPerStep, p.y * pointsPerStep};
+        path->segments.push_back(Segment{at, at, at, 1});
+    }
+    const auto& first = cut.points.front();
+    const auto& last = cut.points.back();
+    path->closed = cut.points.size() >= 3 && first.x == last.x && first.y == last.y;
+    path->style.fill = false;
+    path->style.stroke = true;
+    path->style.strokeColor = Color{};  // black
+    path->style.strokeWidth = 0.5;
+}
+
+hostsdk::HostError Import() {
+    const PreferenceValue* step = Preference("DeliveryStepSize", PreferenceType::Real);
+    const double stepMm = step != nullptr ? step->realValue : kDefaultStepMm;
+    if (!(stepMm > 0)) return hostsdk::kBadParameterError;
+    std::string path;
+    if (const hostsdk::HostError chosen = ChooseFile(&path)) {
+        return chosen == hostsdk::kCanceledError ? hostsdk::kNoError : chosen;  // a user's cancel is no failure
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return kPlotFileUnreadable;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return kPlotFileUnreadable;
+
+    Document& doc = CurrentDocument();
+    const LayerId layer = doc.CurrentLayer();
+    if (layer == 0) return hostsdk::kNoDocumentError;
+    // Korvel-1 ends its commands with ETX; the semicolon dialects read alike.
+    plotsim::SimOptions options;
+    options.dialect = bytes.find('\x03') != std::string::npos ? plotsim::Dialect::Korvel1 : plotsim::Dialect::Korvel2;
+    options.stepMm = stepMm;
+    options.noReply = true;
+    plotsim::PlotterState plotter;
+    plotsim::StartPlotter(&plotter, options);
+    plotsim::BeginConnection(&plotter);
+    plotsim::FeedPlotter(&plotter, bytes.data(), bytes.size());
+    plotsim::FinishPlotter(&plotter);
+    for (const plotsim::CutPath& cut : plotter.paths) PlaceCut(doc, layer, cut, stepMm * kPointsPerMm);
+    return hostsdk::kNoError;
+}
+
+int32_t ImporterMain(const char* caller, const char* selector, void*) noexcept {
+    if (caller == nullptr || selector == nullptr) return hostsdk::kBadParameterError;
+    try {
+        if (std::string(caller) != hostsdk::kCallerMenu || std::string(selector) != hostsdk::kSelectorGo) return 0;
+        return Import();
+    } catch (...) {  // nothing crosses into the host
+        return hostsdk::kOutOfMemoryError;
+    }
+}
+
+}  // namespace
+
+hostsdk::PluginRef InstallImporterPlugin() {
+    hostsdk::MenuItemHandle item = nullptr;
+    detail::MenuSuiteRecord()->AddMenuItem(ImporterRef(), kImporterMenuItem, "Export Document", "Import Plot File...",
+                                           0, &item);
+    SetPluginMain(ImporterRef(), ImporterMain);
+    return ImporterRef();
+}
+
+}  // namespace standin

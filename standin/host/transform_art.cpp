@@ -1,0 +1,46 @@
+// "AI Transform Art Suite": an art and everything inside it moved through a
+// matrix, every anchor and both handles of each path; with the line-scaling
+// flag the stroke widths are multiplied by the line scale.
+#include "art_handles.h"
+
+namespace standin {
+namespace detail {
+namespace {
+
+using hostsdk::HostError;
+
+Point Transformed(const hostsdk::RealMatrix& m, const Point& p) {
+    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+void TransformTree(Document& doc, ArtId id, const hostsdk::RealMatrix& m, float lineScale, int32_t flags) {
+    Art* art = doc.GetArt(id);
+    if (art == nullptr) return;
+    if (art->type == ArtType::Path) {
+        for (Segment& s : art->segments) {
+            s.p = Transformed(m, s.p);
+            s.in = Transformed(m, s.in);
+            s.out = Transformed(m, s.out);
+        }
+    }
+    if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && (flags & hostsdk::kTransformScaleLines))
+        art->style.strokeWidth *= lineScale;
+    const std::vector<ArtId> children = art->children;
+    for (ArtId child : children) TransformTree(doc, child, m, lineScale, flags);
+}
+
+HostError TransformArt(hostsdk::ArtHandle art, const hostsdk::RealMatrix* matrix, float lineScale, int32_t flags) {
+    STANDIN_ENTER("AI Transform Art Suite.TransformArt");
+    if (FindArt(art) == nullptr || matrix == nullptr) return hostsdk::kBadParameterError;
+    if (flags & hostsdk::kTransformObjects) TransformTree(CurrentDocument(), ToId(art), *matrix, lineScale, flags);
+    return hostsdk::kNoError;
+}
+
+constexpr hostsdk::AITransformArtSuite kTransformArtSuite{TransformArt};
+
+}  // namespace
+
+const hostsdk::AITransformArtSuite* TransformArtSuiteRecord() { return &kTransformArtSuite; }
+
+}  // namespace detail
+}  // namespace standin

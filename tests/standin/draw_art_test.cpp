@@ -1,0 +1,191 @@
+// The host's Draw Art and Transform Art suites: art drawn into an off-screen
+// port through the record's matrix (which maps (x, -y)), fills, even-odd
+// holes, hairlines, opacity, clip groups, hidden layers and hidden art, the
+// port's pixel layout, its clip rectangle and the drawing protocol; art
+// moved through a matrix with and without its line widths.
+#include <array>
+#include <cstdint>
+
+#include "host_fixture.h"
+
+namespace {
+
+using namespace standin;
+
+Color Rgb(double r, double g, double b) {
+    Color c;
+    c.kind = Color::Kind::RGB;
+    c.values[0] = r;
+    c.values[1] = g;
+    c.values[2] = b;
+    return c;
+}
+
+ArtId Rectangle(Document& doc, LayerId layer, ArtId parent, double l, double b, double r, double t) {
+    const ArtId id = doc.NewArt(ArtType::Path, layer, parent);
+    Art* art = doc.GetArt(id);
+    for (const Point p : {Point{l, b}, Point{r, b}, Point{r, t}, Point{l, t}}) art->segments.push_back({p, p, p, 1});
+    art->closed = true;
+    return id;
+}
+
+class DrawArtTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        draw = Acquire<hostsdk::AIDrawArtSuite>();
+        transform = Acquire<hostsdk::AITransformArtSuite>();
+        ASSERT_TRUE(draw && transform);
+        Document& doc = CurrentDocument();
+        layer = doc.InsertLayer(0, "Working");
+        doc.GetLayer(layer)->visible = false;  // the plug-in's working layers are hidden
+        group = doc.NewArt(ArtType::Group, layer, 0);
+        // A red square (0,0)-(10,10).
+        doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10))->style.fillColor = Rgb(1, 0, 0);
+        // A blue ring: (20,20)-(40,40) with the hole (25,25)-(35,35).
+        const ArtId ring = doc.NewArt(ArtType::CompoundPath, layer, group);
+        Rectangle(doc, layer, ring, 20, 20, 40, 40);
+        Rectangle(doc, layer, ring, 25, 25, 35, 35);
+        doc.GetArt(ring)->style.fillColor = Rgb(0, 0, 1);
+        // A black hairline along y = 45.25 (pixel row 9), far thinner than a pixel.
+        const ArtId line = doc.NewArt(ArtType::Path, layer, group);
+        Art* l = doc.GetArt(line);
+        l->segments = {{{0, 45.25}, {0, 45.25}, {0, 45.25}, 1}, {{45, 45.25}, {45, 45.25}, {45, 45.25}, 1}};
+        l->style.fill = false;
+        l->style.stroke = true;
+        l->style.strokeWidth = 0.05;
+        // A half-transparent green square (60,20)-(70,30).
+        Art* glass = doc.GetArt(Rectangle(doc, layer, group, 60, 20, 70, 30));
+        glass->style.fillColor = Rgb(0, 1, 0);
+        glass->opacity = 0.5;
+        // A yellow square (75,0)-(95,20) clipped to (80,5)-(90,15).
+        const ArtId clip = doc.NewArt(ArtType::Group, layer, group);
+        doc.GetArt(clip)->clipGroup = true;
+        doc.GetArt(Rectangle(doc, layer, clip, 75, 0, 95, 20))->style.fillColor = Rgb(1, 1, 0);
+        doc.GetArt(Rectangle(doc, layer, clip, 80, 5, 90, 15))->style.clip = true;
+        // Hidden art is not drawn: a white square over the red one.
+        Art* hidden = doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10));
+        hidden->style.fillColor = Rgb(1, 1, 1);
+        hidden->attributes |= kArtHidden;
+        doc.ReverseChildren();  // built lowest first
+    }
+    void TearDown() override {
+        EXPECT_EQ(LiveDrawPortCount(), 0) << "every port disposed";
+        HostTest::TearDown();
+    }
+
+    // Draws the group at 2 pixels a point, the document's y = 0 at pixel row 100.
+    hostsdk::DrawArtData Data(hostsdk::DrawPortHandle port) {
+        hostsdk::DrawArtData data{};
+        data.version = hostsdk::kDrawArtVersion;
+        data.port = port;
+        data.portRect = {0, 0, 200, 120};
+        data.matrix = {2, 0, 0, 2, 0, 100};
+        data.art = reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(group));
+        data.threshold = 10.0f;
+        data.selectionColor = {0x4F00, 0x8000, 0xFF00};
+        return data;
+    }
+    std::array<uint8_t, 4> Pixel(hostsdk::DrawPortHandle port, int x, int y) {
+        uint8_t* pixels = nullptr;
+        int32_t rowBytes = 0, width = 0, height = 0;
+        EXPECT_EQ(draw->GetImagePixelData(port, &pixels, &rowBytes, &width, &height), hostsdk::kNoError);
+        EXPECT_EQ(rowBytes, width * 4);
+        const uint8_t* p = pixels + y * rowBytes + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    const hostsdk::AIDrawArtSuite* draw = nullptr;
+    const hostsdk::AITransformArtSuite* transform = nullptr;
+    LayerId layer = 0;
+    ArtId group = 0;
+};
+
+TEST_F(DrawArtTest, ArtLandsWhereTheMatrixMapsXAndMinusY) {
+    hostsdk::DrawPortHandle port = nullptr;
+    ASSERT_EQ(draw->CreateImagePort(200, 120, &port), hostsdk::kNoError);
+    hostsdk::DrawArtData data = Data(port);
+    ASSERT_EQ(draw->BeginDrawArt(&data), hostsdk::kNoError);
+    ASSERT_EQ(draw->DrawArt(&data), hostsdk::kNoError);
+    ASSERT_EQ(draw->EndDrawArt(&data), hostsdk::kNoError);
+
+    using P = std::array<uint8_t, 4>;
+    // Pixel values in the memory order: coverage, red, green, blue.
+    const struct {
+        int x, y;
+        P pixel;
+        const char* what;
+    } cases[] = {
+        {10, 90, {255, 255, 0, 0}, "red square, the hidden square over it left out"},
+        {0, 99, {255, 255, 0, 0}, "its lower left corner"},
+        {21, 90, {0, 0, 0, 0}, "beside it nothing: coverage 0"},
+        {45, 25, {255, 0, 0, 255}, "the ring"},
+        {60, 40, {0, 0, 0, 0}, "the ring's hole"},
+        {30, 9, {255, 0, 0, 0}, "a hairline shows one pixel wide"},
+        {30, 10, {0, 0, 0, 0}, "and no wider"},
+        {130, 50, {128, 0, 255, 0}, "half coverage, the colour itself"},
+        {155, 70, {0, 0, 0, 0}, "clipped away"},
+        {170, 70, {255, 255, 255, 0}, "inside the clip"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Pixel(port, c.x, c.y), c.pixel) << c.what;
+    EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kNoError);
+}
+
+TEST_F(DrawArtTest, ThePortRectangleClipsAndTheProtocolIsChecked) {
+    hostsdk::DrawPortHandle port = nullptr;
+    ASSERT_EQ(draw->CreateImagePort(200, 120, &port), hostsdk::kNoError);
+    hostsdk::DrawArtData data = Data(port);
+    EXPECT_EQ(draw->DrawArt(&data), hostsdk::kBadParameterError) << "no drawing begun";
+    data.version = 10;
+    EXPECT_EQ(draw->BeginDrawArt(&data), hostsdk::kBadParameterError);
+    data.version = hostsdk::kDrawArtVersion;
+    data.portRect = {0, 0, 10, 120};
+    ASSERT_EQ(draw->BeginDrawArt(&data), hostsdk::kNoError);
+    ASSERT_EQ(draw->DrawArt(&data), hostsdk::kNoError);
+    // A user stop answers "STOP".
+    FailCall("AI Draw Art Suite.DrawArt", hostsdk::kCanceledError);
+    EXPECT_EQ(draw->DrawArt(&data), hostsdk::kCanceledError);
+    ASSERT_EQ(draw->EndDrawArt(&data), hostsdk::kNoError);
+    EXPECT_EQ(draw->EndDrawArt(&data), hostsdk::kBadParameterError) << "ended twice";
+    EXPECT_EQ(Pixel(port, 5, 90)[0], 255);
+    EXPECT_EQ(Pixel(port, 15, 90)[0], 0) << "outside the port rectangle";
+
+    hostsdk::DrawPortHandle none = nullptr;
+    EXPECT_EQ(draw->CreateImagePort(0, 10, &none), hostsdk::kBadParameterError);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kNoError);
+    EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kBadParameterError) << "a disposed port is answered, not followed";
+}
+
+TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
+    Document& doc = CurrentDocument();
+    const ArtId path = doc.NewArt(ArtType::Path, layer, 0);
+    Art* p = doc.GetArt(path);
+    p->segments = {{{1, 2}, {0, 2}, {2, 2}, 0}, {{3, 4}, {3, 3}, {3, 5}, 0}};
+    p->style.strokeWidth = 2;
+    const ArtId text = doc.NewArt(ArtType::Text, layer, group);
+    doc.GetArt(text)->opaque = "<text>hi</text>";
+    const hostsdk::RealMatrix m{2, 0, 0, 3, 10, 20};  // (x, y) -> (2x + 10, 3y + 20)
+    const auto handle = [](ArtId id) { return reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(id)); };
+
+    ASSERT_EQ(transform->TransformArt(handle(path), &m, 1.0f, hostsdk::kTransformObjects), hostsdk::kNoError);
+    const Segment moved = doc.GetArt(path)->segments[1];
+    EXPECT_EQ(moved.p, (Point{16, 32}));
+    EXPECT_EQ(moved.in, (Point{16, 29}));
+    EXPECT_EQ(moved.out, (Point{16, 35}));
+    EXPECT_EQ(doc.GetArt(path)->style.strokeWidth, 2) << "lines keep their width without the flag";
+    ASSERT_EQ(transform->TransformArt(handle(path), &m, 0.5f, hostsdk::kTransformObjects | hostsdk::kTransformScaleLines),
+              hostsdk::kNoError);
+    EXPECT_EQ(doc.GetArt(path)->style.strokeWidth, 1);
+
+    // A group moves everything inside it, compound members too; text has no points to move.
+    ASSERT_EQ(transform->TransformArt(handle(group), &m, 1.0f, hostsdk::kTransformObjects), hostsdk::kNoError);
+    EXPECT_EQ(doc.ArtBounds(group).left, 10);
+    EXPECT_EQ(doc.GetArt(text)->opaque, "<text>hi</text>");
+    EXPECT_EQ(transform->TransformArt(handle(path), nullptr, 1.0f, hostsdk::kTransformObjects),
+              hostsdk::kBadParameterError);
+    doc.DisposeArt(path);
+    EXPECT_EQ(transform->TransformArt(handle(path), &m, 1.0f, hostsdk::kTransformObjects), hostsdk::kBadParameterError);
+}
+
+}  // namespace
