@@ -32,7 +32,6 @@ using hostsdk::PathSegment;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr const char* kRoundJoinKey = "<kRoundJoinType>";
 // NearestAnchor answers this distance when no anchor is nearer.
 constexpr float kNoNearerAnchor = 10000.0f;
 

@@ -90,18 +90,7 @@ ArtSetHandle* ScopedArtSet::Receive() {
     return &set_;
 }
 
-std::vector<ArtHandle> ScopedArtSet::Art() const {
-    int32_t count = 0;
-    RaiseIfError(sAIArtSet->CountArtSet(set_, &count));
-    std::vector<ArtHandle> art;
-    art.reserve(count > 0 ? static_cast<size_t>(count) : 0);
-    for (int32_t i = 0; i < count; ++i) {
-        ArtHandle one = nullptr;
-        RaiseIfError(sAIArtSet->IndexArtSet(set_, i, &one));
-        art.push_back(one);
-    }
-    return art;
-}
+std::vector<ArtHandle> ScopedArtSet::Art() const { return ArtInSet(set_); }
 
 // ---- Art lists ---------------------------------------------------------------------
 

@@ -92,34 +92,8 @@ int32_t DeselectAll();
 // Tells the host the selection changed: its document view is updated.
 int32_t NotifySelectionChanged();
 
-// An art set disposed when the scope ends (the caller fills `set`).
-struct ScopedArtSet {
-    hostsdk::ArtSetHandle set = nullptr;
-    ScopedArtSet() = default;
-    ScopedArtSet(const ScopedArtSet&) = delete;
-    ScopedArtSet& operator=(const ScopedArtSet&) = delete;
-    ~ScopedArtSet() {
-        if (set != nullptr) sAIArtSet->DisposeArtSet(&set);
-    }
-};
-
 // The members of a set, in set order.
 std::vector<hostsdk::ArtHandle> ArtInSet(hostsdk::ArtSetHandle set);
-// The art of a new set that fill(set) fills (answering the host's code), in
-// set order; the set is disposed before any failure is raised.
-template <class Fill>
-std::vector<hostsdk::ArtHandle> ArtOfSet(Fill&& fill) {
-    hostsdk::ArtSetHandle set = nullptr;
-    std::vector<hostsdk::ArtHandle> art;
-    RaiseIfError(sAIArtSet->NewArtSet(&set));
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(fill(set));
-        art = ArtInSet(set);
-    });
-    sAIArtSet->DisposeArtSet(&set);
-    RaiseIfError(code);
-    return art;
-}
 // The selected art, in the host's selection order.
 std::vector<hostsdk::ArtHandle> SelectedArt();
 // Art of any of the types (kAnyArt: every type), selected only or all, in walk order.

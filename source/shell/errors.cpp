@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "hostsdk/fourcc.h"
-#include "setup/dom_tree.h"
 #include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -17,6 +16,7 @@
 #include "shell/not_available.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "shell/text_format.h"
 
 namespace plexant {

@@ -72,12 +72,13 @@ int32_t JoinPathsCommand() {
     const int32_t code = CatchErrors([] {
         ScopedArtSet selection;
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&selection.set, &count));
+        RaiseIfError(GetSelectedArtSet(selection.Receive(), &count));
         if (count == 0) {
             ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
-        RaiseIfError(DisposeArtSet(&selection.set));
+        hostsdk::ArtSetHandle done = selection.Release();
+        RaiseIfError(DisposeArtSet(&done));
         RaiseIfError(RunJoinPathDialog());
         JoinSelectedPaths();
     });
@@ -122,8 +123,8 @@ int32_t JoinSelectedPaths() {
     const float range = gSettings->joinPathErrRange;
     const int32_t code = CatchErrors([&] {
         int32_t n = 0;
-        RaiseIfError(GetSelectedPathSet(&paths.set, &n));
-        const std::vector<ArtHandle> set = ArtInSet(paths.set);
+        RaiseIfError(GetSelectedPathSet(paths.Receive(), &n));
+        const std::vector<ArtHandle> set = paths.Art();
         BeginProgress();
         SetProgressText(Localize("<kProgressTextShori>"));
         const auto joinable = [](ArtHandle art) {

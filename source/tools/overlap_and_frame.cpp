@@ -106,7 +106,7 @@ int32_t ExtractFrameCommand() {
         StepProgress();
         RaiseIfError(UniteSelection());
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&outline.set, &count));
+        RaiseIfError(GetSelectedArtSet(outline.Receive(), &count));
 
         RaiseIfError(RunExtractFrameDialog());
 
@@ -114,8 +114,9 @@ int32_t ExtractFrameCommand() {
         KeepJoinValid(s.extractFrameJoin);
         const float miterLimit = std::clamp(s.extractFrameMiterLimit, kLeastMiterLimit, kLargestMiterLimit);
         RaiseIfError(OffsetSelection(s.extractFrameOffset, s.extractFrameJoin, miterLimit));
-        RaiseIfError(DisposeNonGroupArt(outline.set));
-        RaiseIfError(DisposeArtSet(&outline.set));
+        RaiseIfError(DisposeNonGroupArt(outline.get()));
+        hostsdk::ArtSetHandle done = outline.Release();
+        RaiseIfError(DisposeArtSet(&done));
         RaiseIfError(NotifySelectionChanged());
         RaiseIfError(UngroupSelection());
         StepProgress();

@@ -115,11 +115,11 @@ void SplitPaintedClippingPaths(int32_t selectedOnly) {
 void ApplyClipGroup(ArtHandle group) {
     ScopedArtSet kept;
     int32_t count = 0;
-    RaiseIfError(GetSelectedArtSet(&kept.set, &count));
+    RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
     RaiseIfError(DeselectAll());
     RaiseIfError(SetAttrOverTree(group, hostsdk::kArtSelected, hostsdk::kArtSelected));
     RaiseIfError(MergeSelection());
-    RaiseIfError(SelectArtInSet(kept.set));
+    RaiseIfError(SelectArtInSet(kept.get()));
 }
 
 // Pass 3: redundant nesting removed and clip groups resolved.
@@ -416,9 +416,9 @@ int32_t CopySelectionToLayer(LayerHandle layer) {
         RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &group));
         ScopedArtSet selection;
         int32_t count = 0;
-        RaiseIfError(GetSelectedArtSet(&selection.set, &count));
+        RaiseIfError(GetSelectedArtSet(selection.Receive(), &count));
         RaiseIfError(DeselectAll());
-        RaiseIfError(DuplicateSelectionInto(selection.set, group));
+        RaiseIfError(DuplicateSelectionInto(selection.get(), group));
     });
 }
 
@@ -450,10 +450,10 @@ int32_t UngroupSelection() {
     return CatchErrors([] {
         ScopedArtSet compounds;
         int32_t count = 0;
-        RaiseIfError(GetSelectedCompoundPathSet(&compounds.set, &count));
+        RaiseIfError(GetSelectedCompoundPathSet(compounds.Receive(), &count));
         for (int32_t i = 0; i < count; ++i) {
             ArtHandle compound = nullptr;
-            RaiseIfError(sAIArtSet->IndexArtSet(compounds.set, i, &compound));
+            RaiseIfError(sAIArtSet->IndexArtSet(compounds.get(), i, &compound));
             if (!sAIArt->ValidArt(compound)) continue;
             for (ArtHandle member = FirstChildOf(compound); member != nullptr; member = FirstChildOf(compound)) {
                 RaiseIfError(sAIArt->ReorderArt(member, hostsdk::kPlaceAbove, compound));
