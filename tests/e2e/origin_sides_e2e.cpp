@@ -112,7 +112,10 @@ TEST_P(OriginSides, TheCutIsTheDrawingTurnedAsTheOriginSideSays) {
     const std::string bin = PLEXANT_BIN_DIR;
     const std::string sim = "'" + bin + "/plotsim' --model '" + c.model + "' --dialect " + c.simDialect + " --pty '" +
                             (folder / "com" / "COM1").string() + "' --json '" + (folder / "cut.json").string() +
-                            "' --timeout 20 --linger 200";
+                            "' --timeout 20" +
+                            // A plot to a file: the area query, then the file fed in after the
+                            // host has ended, however long its plot took.
+                            (c.toFile ? " --connections 2 --linger 20000" : " --linger 200");
     std::FILE* simulator = ::popen(sim.c_str(), "r");
     ASSERT_NE(simulator, nullptr);
     char ready[256] = {};
