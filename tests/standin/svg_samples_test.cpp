@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "document.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,9 +39,11 @@ std::string Shell(const std::string& command) {
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-// The sample as plain SVG in a file of the test's own (compressed samples unpacked).
+// The sample as plain SVG in a file of the test's own (compressed samples
+// unpacked), in a folder of this run's own: runs side by side never share it.
 std::string PlainCopy(const fs::path& sample) {
-    const std::string copy = testing::TempDir() + "/sample-" + sample.stem().string() + ".svg";
+    static const plexant::testing::TempFolder folder("plexant-svg-samples");
+    const std::string copy = folder.File("sample-" + sample.stem().string() + ".svg");
     if (sample.extension() == ".svgz") {
         Shell("gzip -dc " + Quoted(sample.string()) + " > " + Quoted(copy));
     } else {
