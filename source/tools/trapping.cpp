@@ -515,7 +515,7 @@ int32_t TrackTrapColorList(hostsdk::EntryRef entry, hostsdk::TrackerRef tracker)
         hostsdk::ListRef list = sADMEntry->EntryGetList(entry);
         const int32_t count = sADMList->ListNumberOfEntries(list);
         const int32_t pressed = sADMEntry->EntryGetIndex(entry);
-        const int32_t height = row.bottom - row.top;
+        const int32_t height = row.bottom - row.top + 1;  // the row's bottom pixel is inside it
         const int32_t drop = TrapDropIndex(pressed, point.v, height, count);
         gTrap.pressedRow = row;
         gTrap.pointer = point;
@@ -569,7 +569,7 @@ void DrawTrapColorList(ItemRef, hostsdk::DrawerRef drawer) noexcept {
     }
     if (gTrap.drag == kStarted || gTrap.drag == kDragging) {
         const DialogRect& row = gTrap.pressedRow;
-        const int32_t height = row.bottom - row.top;
+        const int32_t height = row.bottom - row.top + 1;  // the row's bottom pixel is inside it
         const int32_t left = row.left + 4;
         const int32_t right = row.right + 1;
         const int32_t centre = row.top + gTrap.pointer.v;

@@ -203,7 +203,7 @@ void EntryGetBoundsRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     if (entry == nullptr || rect == nullptr) return;
     const int32_t h = kListRowHeight;
     const int32_t top = IndexOf(entry) * h;
-    *rect = {0, top, entry->list->entryRect.right, top + h};
+    *rect = {0, top, entry->list->entryRect.right - 1, top + h - 1};
 }
 void EntryInvalidate(hostsdk::EntryRef ref) {
     if (DmEntry* entry = ToEntry(ref)) InvalidateList(entry->list);

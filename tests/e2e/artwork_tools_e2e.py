@@ -353,8 +353,13 @@ def clip_group_is_cut_clipped():
     cuts = plot("clip-plot", path)
     assert len(cuts) == 1 and closed_cut(cuts[0]), cuts
     near(geo.length(cuts[0]), 120 / MM, 0.1, "the clipped rectangle's cut length (mm)")
+    # The plotter's axes may be turned against the drawing's (the origin side
+    # of the model): the clipped rectangle's sides, whichever way they lie.
     xs = [x for x, _ in cuts[0]]
-    near(max(xs) - min(xs), 40 / MM, 0.05, "the clipped width (mm)")
+    ys = [y for _, y in cuts[0]]
+    short, long = sorted([max(xs) - min(xs), max(ys) - min(ys)])
+    near(short, 20 / MM, 0.05, "the clipped rectangle's short side (mm)")
+    near(long, 40 / MM, 0.05, "the clipped rectangle's long side (mm)")
 
 
 def main():

@@ -256,29 +256,45 @@ TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
 
 // The drag marker is drawn in invert mode, so each drawing is erased by drawing
 // it again: a frame one row high centred on the pointer and a double line at
-// the drop boundary, in the list's coordinates.
+// the drop boundary, in the list's coordinates. Each group is what one drawing
+// of the marker item drew between its switch to invert mode and back.
 TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
     if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     Prepare(kThreeSquares);
-    Queue(R"("Plexant Trapping Dialog" drag 5 50 9 50 33)");  // row 0 to 1.75 rows below
+    // Pressed in row 0 at 9, first moved to 10 (past half a row: the drop is
+    // row 1), then to 33 (nearly two rows down: the drop is row 2).
+    Queue(R"("Plexant Trapping Dialog" drag 5 50 9 50 33)");
     Queue(R"("Plexant Trapping Dialog" click 1)");
     standin::ClearDrawLog();
     ASSERT_EQ(TrappingCommand(), 0);
-    std::vector<std::string> marker;
-    for (const std::string& line : standin::DrawLog())
-        if (line.rfind("mode", 0) == 0 || line.rfind("framerect", 0) == 0 || line.rfind("line", 0) == 0)
-            marker.push_back(line);
-    const std::string atPress[] = {"framerect 4,0,221,19", "line 4,-1 221,-1", "line 4,1 221,1"};
-    const std::string atRelease[] = {"framerect 4,24,221,43", "line 4,37 221,37", "line 4,39 221,39"};
-    std::vector<std::string> expected{"mode 1"};
-    expected.insert(expected.end(), std::begin(atPress), std::end(atPress));  // the drag starts
-    expected.insert(expected.end(), {"mode 0", "mode 1"});
-    expected.insert(expected.end(), std::begin(atPress), std::end(atPress));  // erased
-    expected.insert(expected.end(), std::begin(atRelease), std::end(atRelease));
-    expected.insert(expected.end(), {"mode 0", "mode 1"});
-    expected.insert(expected.end(), std::begin(atRelease), std::end(atRelease));  // erased at the drop
-    expected.push_back("mode 0");
-    EXPECT_EQ(marker, expected);
+    std::vector<std::vector<std::string>> groups;
+    std::vector<std::string> group;
+    bool inverting = false;
+    for (const std::string& line : standin::DrawLog()) {
+        if (line == "mode 1") {
+            inverting = true;
+            group.clear();
+        } else if (line == "mode 0") {
+            if (inverting && !group.empty()) groups.push_back(group);
+            inverting = false;
+        } else if (inverting && (line.rfind("framerect", 0) == 0 || line.rfind("line", 0) == 0)) {
+            group.push_back(line);
+        }
+    }
+    const int32_t row = 17;  // the host list control's rows
+    const auto marker = [row](int32_t pointer, int32_t drop) {
+        const int32_t top = pointer - row / 2;
+        const int32_t boundary = drop * row;
+        return std::vector<std::string>{
+            "framerect 4," + std::to_string(top) + ",220," + std::to_string(top + row),
+            "line 4," + std::to_string(boundary - 1) + " 220," + std::to_string(boundary - 1),
+            "line 4," + std::to_string(boundary + 1) + " 220," + std::to_string(boundary + 1)};
+    };
+    const std::vector<std::string> atStart = marker(10, 1);
+    const std::vector<std::string> atEnd = marker(33, 2);
+    std::vector<std::string> moved = atStart;  // erased, then drawn at the new place
+    moved.insert(moved.end(), atEnd.begin(), atEnd.end());
+    EXPECT_EQ(groups, (std::vector<std::vector<std::string>>{atStart, moved, atEnd}));
 }
 
 // Every host failure is rolled back, the colour model put back, no art set left.
