@@ -183,15 +183,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-Color Rgb(double r, double g, double b) {
-    Color c;
-    c.kind = Color::Kind::RGB;
-    c.values[0] = r;
-    c.values[1] = g;
-    c.values[2] = b;
-    c.values[3] = 0;
-    return c;
-}
 
 // A paint value: sets on/off and the colour; "currentColor" and gradients
 // (url) paint black, as the reader keeps no paint servers.
@@ -204,7 +195,7 @@ void ParsePaint(std::string value, bool* on, Color* color) {
     }
     *on = true;
     if (value.rfind("url(", 0) == 0 || value == "currentColor") {
-        *color = Rgb(0, 0, 0);
+        *color = Color::Rgb(0, 0, 0);
         return;
     }
     if (!value.empty() && value[0] == '#') {
@@ -212,11 +203,11 @@ void ParsePaint(std::string value, bool* on, Color* color) {
         int d[6];
         for (size_t i = 0; i < hex.size() && i < 6; ++i) d[i] = HexDigit(hex[i]);
         if (hex.size() == 3 && d[0] >= 0 && d[1] >= 0 && d[2] >= 0) {
-            *color = Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
+            *color = Color::Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
             return;
         }
         if (hex.size() == 6 && std::all_of(d, d + 6, [](int x) { return x >= 0; })) {
-            *color = Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
+            *color = Color::Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
             return;
         }
         throw SvgError("bad colour \"" + value + "\"");
@@ -224,13 +215,13 @@ void ParsePaint(std::string value, bool* on, Color* color) {
     if (value.rfind("rgb(", 0) == 0 && value.back() == ')') {
         const std::vector<double> v = NumberList(value.substr(4, value.size() - 5), "colour \"" + value + "\"");
         if (v.size() != 3) throw SvgError("bad colour \"" + value + "\"");
-        *color = Rgb(std::clamp(v[0], 0.0, 255.0) / 255, std::clamp(v[1], 0.0, 255.0) / 255,
+        *color = Color::Rgb(std::clamp(v[0], 0.0, 255.0) / 255, std::clamp(v[1], 0.0, 255.0) / 255,
                      std::clamp(v[2], 0.0, 255.0) / 255);
         return;
     }
     for (const NamedColor& n : kNamedColors) {
         if (value == n.name) {
-            *color = Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
+            *color = Color::Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
             return;
         }
     }
