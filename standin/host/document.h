@@ -63,6 +63,14 @@ struct Color {
     double tint = 0;    // spot colours: 0 full colour .. 1 white
     bool spotRgb = false;
     bool operator==(const Color&) const = default;
+    static Color Rgb(double red, double green, double blue) {
+        Color c;
+        c.kind = Kind::RGB;
+        c.values[0] = red;
+        c.values[1] = green;
+        c.values[2] = blue;
+        return c;
+    }
 };
 
 enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };

@@ -225,15 +225,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-Color Rgb(double r, double g, double b) {
-    Color c;
-    c.kind = Color::Kind::RGB;
-    c.values[0] = r;
-    c.values[1] = g;
-    c.values[2] = b;
-    c.values[3] = 0;
-    return c;
-}
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -262,9 +253,9 @@ Color ParseColor(const std::string& text) {
         int d[6];
         for (size_t i = 0; i < hex.size() && i < 6; ++i) d[i] = HexDigit(hex[i]);
         if (hex.size() == 3 && d[0] >= 0 && d[1] >= 0 && d[2] >= 0)
-            return Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
+            return Color::Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
         if (hex.size() == 6 && std::all_of(d, d + 6, [](int x) { return x >= 0; }))
-            return Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
+            return Color::Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
         throw SvgError("bad colour \"" + value + "\"");
     }
     if (lower.rfind("rgb", 0) == 0 && value.back() == ')') {
@@ -280,10 +271,10 @@ Color ParseColor(const std::string& text) {
             from = comma + 1;
         }
         if (parts.size() != 3) throw SvgError("bad colour \"" + value + "\"");
-        return Rgb(RgbComponent(parts[0], value), RgbComponent(parts[1], value), RgbComponent(parts[2], value));
+        return Color::Rgb(RgbComponent(parts[0], value), RgbComponent(parts[1], value), RgbComponent(parts[2], value));
     }
     for (const NamedColor& n : kNamedColors) {
-        if (lower == n.name) return Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
+        if (lower == n.name) return Color::Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
     }
     throw SvgError("unsupported colour \"" + value + "\"");
 }
@@ -300,11 +291,11 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
     }
     *on = true;
     if (value == "currentColor") {
-        *color = current.value_or(Rgb(0, 0, 0));
+        *color = current.value_or(Color::Rgb(0, 0, 0));
         return;
     }
     if (value.rfind("url(", 0) == 0) {
-        *color = Rgb(0, 0, 0);
+        *color = Color::Rgb(0, 0, 0);
         return;
     }
     *color = ParseColor(value);

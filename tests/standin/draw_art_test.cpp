@@ -12,15 +12,6 @@ namespace {
 
 using namespace standin;
 
-Color Rgb(double r, double g, double b) {
-    Color c;
-    c.kind = Color::Kind::RGB;
-    c.values[0] = r;
-    c.values[1] = g;
-    c.values[2] = b;
-    return c;
-}
-
 ArtId Rectangle(Document& doc, LayerId layer, ArtId parent, double l, double b, double r, double t) {
     const ArtId id = doc.NewArt(ArtType::Path, layer, parent);
     Art* art = doc.GetArt(id);
@@ -41,12 +32,12 @@ protected:
         doc.GetLayer(layer)->visible = false;  // the plug-in's working layers are hidden
         group = doc.NewArt(ArtType::Group, layer, 0);
         // A red square (0,0)-(10,10).
-        doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10))->style.fillColor = Rgb(1, 0, 0);
+        doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10))->style.fillColor = Color::Rgb(1, 0, 0);
         // A blue ring: (20,20)-(40,40) with the hole (25,25)-(35,35).
         const ArtId ring = doc.NewArt(ArtType::CompoundPath, layer, group);
         Rectangle(doc, layer, ring, 20, 20, 40, 40);
         Rectangle(doc, layer, ring, 25, 25, 35, 35);
-        doc.GetArt(ring)->style.fillColor = Rgb(0, 0, 1);
+        doc.GetArt(ring)->style.fillColor = Color::Rgb(0, 0, 1);
         // A black hairline along y = 45.25 (pixel row 9), far thinner than a pixel.
         const ArtId line = doc.NewArt(ArtType::Path, layer, group);
         Art* l = doc.GetArt(line);
@@ -56,16 +47,16 @@ protected:
         l->style.strokeWidth = 0.05;
         // A half-transparent green square (60,20)-(70,30).
         Art* glass = doc.GetArt(Rectangle(doc, layer, group, 60, 20, 70, 30));
-        glass->style.fillColor = Rgb(0, 1, 0);
+        glass->style.fillColor = Color::Rgb(0, 1, 0);
         glass->opacity = 0.5;
         // A yellow square (75,0)-(95,20) clipped to (80,5)-(90,15).
         const ArtId clip = doc.NewArt(ArtType::Group, layer, group);
         doc.GetArt(clip)->clipGroup = true;
-        doc.GetArt(Rectangle(doc, layer, clip, 75, 0, 95, 20))->style.fillColor = Rgb(1, 1, 0);
+        doc.GetArt(Rectangle(doc, layer, clip, 75, 0, 95, 20))->style.fillColor = Color::Rgb(1, 1, 0);
         doc.GetArt(Rectangle(doc, layer, clip, 80, 5, 90, 15))->style.clip = true;
         // Hidden art is not drawn: a white square over the red one.
         Art* hidden = doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10));
-        hidden->style.fillColor = Rgb(1, 1, 1);
+        hidden->style.fillColor = Color::Rgb(1, 1, 1);
         hidden->attributes |= kArtHidden;
         doc.ReverseChildren();  // built lowest first
     }
