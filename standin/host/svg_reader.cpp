@@ -225,7 +225,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
