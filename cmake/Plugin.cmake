@@ -1,22 +1,22 @@
 # plexant_plugin(HOST): the plug-in for one host major version, built twice
 # from the same objects: a static library the unit tests link, and the shared
 # library OrventoPlexantAI<HOST> that exports PluginMain and nothing else.
-# Builds for hosts 16 and later carry the dialog-manager emulation.
+# Builds for hosts 16 and later carry the dialog-manager emulation (dialogmgr).
 find_package(pugixml REQUIRED)
 
+# The plug-in's subsystems, one folder of source/ each (the unit tests have
+# one folder of tests/ each, by the same names).
+set(PLEXANT_SUBSYSTEMS shell engine setup plotdialog tools ripexport os dialogmgr)
+
 function(plexant_plugin HOST)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/source/shell/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/engine/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/setup/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/plotdialog/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/tools/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/ripexport/*.cpp
-    ${CMAKE_SOURCE_DIR}/source/os/*.cpp)
-  if(HOST GREATER_EQUAL 16)
-    file(GLOB_RECURSE dm_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/dialogmgr/*.cpp)
-    list(APPEND sources ${dm_sources})
-  endif()
+  set(sources)
+  foreach(dir IN LISTS PLEXANT_SUBSYSTEMS)
+    if(dir STREQUAL "dialogmgr" AND HOST LESS 16)
+      continue()
+    endif()
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
 
   set(objects plexant_objects_${HOST})
   add_library(${objects} OBJECT ${sources})
