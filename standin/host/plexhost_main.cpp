@@ -6,16 +6,20 @@
 // at the start and written back at the end; progress shows as one line.
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
-//            [--config DIR] [--locale NAME] [--print-dialogs]
+//            [--config DIR] [--locale NAME] [--preference PREFIX KEY TYPE VALUE]...
+//            [--print-dialogs]
 //
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 // --locale: the host's locale, such as ja_JP (default en_US).
+// --preference: sets one entry of the store after it is read, as the user or
+// an earlier session would have left it; TYPE is bool, int, real, string,
+// block, point or rect, and VALUE is written as the store's file writes it.
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
 // blocks behind, a scripted dialog action could not run, or the preference
-// store or the --save document could not be saved; 2 a bad command line, an --open document that cannot be read, or
-// a plug-in that does not load.
+// store or the --save document could not be saved; 2 a bad command line, an
+// --open document that cannot be read, or a plug-in that does not load.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,6 +29,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "standin_host.h"
@@ -48,11 +53,16 @@ struct CommandLine {
     std::string config;  // empty: the default configuration folder
     std::string locale;  // empty: the host's default
     bool printDialogs = false;  // --print-dialogs: every dialog with its items as it ends
+    struct Preference {
+        std::string prefix, key;
+        standin::PreferenceValue value;
+    };
+    std::vector<Preference> preferences;  // --preference, in command-line order
 };
 
 void Usage() {
     std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--locale NAME] [--print-dialogs]\n",
+               "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs]\n",
                stderr);
 }
 
@@ -70,6 +80,21 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         const std::string arg = argv[i];
         if (arg == "--print-dialogs") {
             line->printDialogs = true;
+            continue;
+        }
+        if (arg == "--preference") {
+            if (i + 4 >= argc) {
+                *error = arg + " needs PREFIX KEY TYPE VALUE";
+                return false;
+            }
+            CommandLine::Preference preference{argv[i + 1], argv[i + 2], {}};
+            if (preference.prefix.empty() || preference.key.empty() ||
+                !standin::ParsePreferenceValue(argv[i + 3], argv[i + 4], &preference.value)) {
+                *error = arg + " " + argv[i + 1] + " " + argv[i + 2] + ": cannot read " + argv[i + 3] + " value " + argv[i + 4];
+                return false;
+            }
+            line->preferences.push_back(std::move(preference));
+            i += 4;
             continue;
         }
         auto it = options.find(arg);
@@ -417,6 +442,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "plexhost: preference store: damaged; %s\n",
                      store.keptAs.empty() ? "left where it is" : ("kept as " + store.keptAs).c_str());
     }
+    for (const CommandLine::Preference& preference : line.preferences)
+        standin::SetPreference(preference.prefix, preference.key, preference.value);
     ProgressPrinter progress;
     standin::SetProgressObserver([&progress](const standin::ProgressState& state) { progress.Show(state); });
     bool errorAlert = false;

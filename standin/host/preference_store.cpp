@@ -458,6 +458,11 @@ std::string DefaultConfigFolder() {
 
 std::string PreferenceFilePath(const std::string& folder) { return (fs::path(folder) / kFileName).string(); }
 
+bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value) {
+    PreferenceType type;
+    return TypeFromName(typeName, &type) && ParseValue(type, text, value);
+}
+
 PreferenceLoadReport LoadPreferenceStore(const std::string& folder) {
     PreferenceLoadReport report;
     auto& store = State().preferences;

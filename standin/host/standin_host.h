@@ -308,6 +308,11 @@ const PreferenceValue* FindPreference(const std::string& prefix, const std::stri
 std::vector<std::string> PreferenceKeys(const std::string& prefix);  // sorted
 void ClearPreferences();
 
+// A value as the store's file writes it: a type name ("bool", "int", "real",
+// "string", "block", "point" or "rect") and the value's text; false when
+// either cannot be read.
+bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value);
+
 // The stand-in host's configuration folder: $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else $HOME/.config/plexhost.
 std::string DefaultConfigFolder();
