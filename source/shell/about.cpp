@@ -13,7 +13,7 @@
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
-#include "shell/host_memory.h"
+#include "shell/plugin_files.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
 #include "shell/online_info.h"
