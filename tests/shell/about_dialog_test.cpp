@@ -133,14 +133,6 @@ protected:
         }
     }
 
-    static const standin::DialogItemState& ItemOf(const standin::DialogRun& run, int32_t id) {
-        for (const auto& item : run.items)
-            if (item.id == id) return item;
-        static const standin::DialogItemState none{};
-        ADD_FAILURE() << "no item " << id << " in " << run.name;
-        return none;
-    }
-
     void UseJapanese(bool japanese) {
         std::snprintf(gSettings->language, sizeof gSettings->language, "%s", japanese ? "JAPANESE" : "ENGLISH");
     }
