@@ -1,8 +1,29 @@
-// The About dialog.
+// The About dialog, the link items that open their text, and ShellOpen, which
+// hands a file or web address to the desktop.
 #pragma once
+#include <cstdint>
+
+#include "hostsdk/hostsdk.h"
 
 namespace plexant {
 
-void ShowAboutDialog();
+// The manual beside the plug-in, by UI language.
+constexpr const char* kJapaneseManualFile = "取扱説明書.pdf";
+constexpr const char* kEnglishManualFile = "Operation Manual(E).pdf";
+
+// The modal About dialog ("About Dialog", layout 17); its ending item, or
+// 0 after the not-available notice when this build has no dialog manager.
+int32_t ShowAboutDialog();
+
+// Opens a file (an absolute path that exists) or an http/https address with
+// the desktop's opener, without waiting for it. 0 when the opener started;
+// a failure shows the system's text for it in the error alert and answers
+// UserCanceled, so that no caller reports it again or takes it for success.
+int32_t ShellOpen(const char* file, const char* parameters);
+
+// A link item: its text drawn blue and underlined on the dialog background,
+// and opened with ShellOpen when the user clicks it.
+void DrawFirmwareLink(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+void OpenFirmwareLink(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 }  // namespace plexant

@@ -27,6 +27,21 @@ constexpr DialogItemRow kEndRow{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
 
 // ---- Layout rows ----------------------------------------------------------------------
 
+// The About dialog; item 4 is not used.
+const DialogItemRow kAboutRows[] = {
+    {1, 414, 218, 86, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 248, 26, 128, 25, kPictureStaticType, 0, "", 367, 0},
+    {10, 129, 30, 109, 20, kPictureStaticType, 0, "", 147, 0},
+    {11, 20, 226, 318, 16, kTextStaticType, 0, "<kAboutOrventoURL>", 0, 0},
+    {3, 386, 38, 164, 16, kTextStaticType, 0, "Version", 0, kFitNoShrink},
+    {5, 20, 109, 433, 35, kTextStaticType, 0, "<kAboutRightsText>", 0, 0},
+    {6, 20, 145, 230, 20, kTextPushButtonType, 0, "<kAboutManualButton>", 0, 0},
+    {7, 270, 145, 230, 20, kTextPushButtonType, 0, "<kAboutOnlineInfoButton>", 0, 0},
+    {8, 20, 180, 230, 20, kTextPushButtonType, 0, "<kAboutFAQButton>", 0, 0},
+    {9, 270, 180, 230, 20, kTextPushButtonType, 0, "<kAboutFWUpdateButton>", 0, 0},
+    kEndRow,
+};
+
 // The caution with the do-not-show-again box.
 const DialogItemRow kCaution2Rows[] = {
     {1, 272, 140, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
@@ -141,7 +156,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {360, 368, "<kTomboDlgCaption>", nullptr},          // 14
     {360, 348, "<kTomboDlgCaption>", nullptr},          // 15
     {360, 286, "<kTomboDlgCaption>", nullptr},          // 16
-    {520, 250, "<kAboutDlgCaption>", nullptr},          // 17
+    {520, 250, "<kAboutDlgCaption>", kAboutRows},       // 17
     {308, 167, "<kAutoCutDlgCaption>", nullptr},        // 18
     {450, 250, "<kFWUpdateDlgCaption>", nullptr},       // 19
     {804, 534, "<kWeedDlgCaption>", nullptr},           // 20

@@ -30,6 +30,7 @@ constexpr int32_t kListEntryHeight = 19;
 
 // Dialog layouts built here; the others belong to the dialogs that own them.
 constexpr int32_t kLauncherLayout = 10;
+constexpr int32_t kAboutLayout = 17;
 constexpr int32_t kCaution2Layout = 22;
 constexpr int32_t kCautionLayout = 23;
 constexpr int32_t kCautionNoticeLayout = 24;

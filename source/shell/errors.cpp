@@ -152,10 +152,6 @@ constexpr int32_t kCautionTextItem = 3;
 constexpr int32_t kNoticeTextItem = 2;
 constexpr int32_t kDontShowItem = 4;
 
-void ShowErrorAlert(const char* text) {
-    if (sADMBasic != nullptr && sADMBasic->ShowErrorAlert != nullptr) sADMBasic->ShowErrorAlert(text);
-}
-
 void OpenCommunicationSettings() {
     if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
     gSettings->setupTab = kCommunicationTab;
@@ -244,6 +240,10 @@ int32_t RunCaution(const char* name, int32_t resource, hostsdk::DialogInitProc i
 }  // namespace
 
 bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
+
+void ShowErrorAlert(const char* text) {
+    if (sADMBasic != nullptr && sADMBasic->ShowErrorAlert != nullptr) sADMBasic->ShowErrorAlert(text);
+}
 
 const char* ErrorMessageKey(int32_t code) {
     for (const ErrorRow& row : kErrorTable)

@@ -82,6 +82,8 @@ void ReportError(int32_t code);
 void ReportUnlessCanceled(int32_t code);
 // The same message without the settings dialog.
 void ShowErrorMessage(int32_t code);
+// A text of its own in the dialog manager's error alert.
+void ShowErrorAlert(const char* text);
 
 // The dialog manager's suites are there, so that modal dialogs can run
 // (the builds whose own dialog manager is still to come have none).

@@ -1,6 +1,7 @@
 // The dialog builder on the stand-in host's dialog manager: centring, text
 // fitting, every built layout in a short and a long language, re-layout
 // anchors and the popup lists.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -168,7 +169,11 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, const DialogLayout& layout, const 
         const hostsdk::DialogRect a = Bounds(items[i]);
         const std::string type = sADMItem->ItemGetType(items[i]);
         const std::string where = what + " item " + std::to_string(sADMItem->ItemGetID(items[i]));
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= layout.width && a.bottom <= layout.height) << where;
+        // A row that reaches past the dialog's edge (the About version text)
+        // is clipped there, but the item grows no further.
+        const DialogItemRow& row = layout.rows[i];
+        const int32_t right = std::max(layout.width, row.left + row.width);
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= right && a.bottom <= layout.height) << where;
         char text[512];
         sADMItem->ItemGetText(items[i], text, sizeof text);
         if (text[0] != '\0') {
@@ -213,7 +218,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 16) << "layouts 11, 22, 23, 24, 31, 33, 34 and 35 in two languages";
+    EXPECT_EQ(built, 18) << "layouts 11, 17, 22, 23, 24, 31, 33, 34 and 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

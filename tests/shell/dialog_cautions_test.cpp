@@ -37,14 +37,6 @@ protected:
             standin::QueueDialogAction(name, action);
         }
     }
-
-    static const standin::DialogItemState& ItemOf(const standin::DialogRun& run, int32_t id) {
-        for (const auto& item : run.items)
-            if (item.id == id) return item;
-        static const standin::DialogItemState none{};
-        ADD_FAILURE() << "no item " << id << " in " << run.name;
-        return none;
-    }
 };
 
 constexpr const char* kCaution2 = "Plexant Caution2 Dialog";

@@ -211,9 +211,19 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
             EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));
         }
     }
-    // About runs the About dialog, which shows nothing yet; an unknown item runs nothing.
+    // About runs the About dialog (the notice while this build has no dialogs); an unknown item runs nothing.
     standin::ClearAlerts();
+    const size_t modals = standin::ModalCalls().size();
     EXPECT_EQ(standin::DeliverMenuCommand(Main, "Plexant About"), 0);
+    if (kModalDialogsRun) {
+        ASSERT_EQ(standin::ModalCalls().size(), modals + 1);
+        EXPECT_EQ(standin::ModalCalls().back().name, "About Dialog");
+        EXPECT_TRUE(standin::Alerts().empty());
+    } else {
+        ASSERT_EQ(standin::Alerts().size(), 1u);
+        EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));
+    }
+    standin::ClearAlerts();
     EXPECT_EQ(SendMenu(nullptr), 0);
     EXPECT_TRUE(standin::Alerts().empty());
 }

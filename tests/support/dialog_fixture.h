@@ -57,6 +57,15 @@ protected:
         gSettings->languageCount = static_cast<int32_t>(language_.size());
     }
 
+    // The state an ended dialog showed for one of its items.
+    static const standin::DialogItemState& ItemOf(const standin::DialogRun& run, int32_t id) {
+        for (const auto& item : run.items)
+            if (item.id == id) return item;
+        static const standin::DialogItemState none{};
+        ADD_FAILURE() << "no item " << id << " in " << run.name;
+        return none;
+    }
+
     std::vector<LanguageEntry> language_;
     hostsdk::HostBlock savedTable_ = nullptr;
     int32_t savedCount_ = 0;
