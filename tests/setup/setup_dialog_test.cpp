@@ -98,7 +98,10 @@ protected:
 
 TEST_F(SetupDialogTest, TheCommunicationOnlyDialogKeepsItsItemsWhenItsOneTabIsPressed) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
-    // The single drawn tab sits at position 0 but is tab 1.
+    // The single drawn tab sits at position 0 but is tab 1 (edges as a drawing leaves them).
+    gSettings->setupTabEdges[0] = 5;
+    gSettings->setupTabEdges[1] = 105;
+    gSettings->setupTab = 0;
     Script(kSetup, {"drag 62 10 5 10 5", "click 62", "end 2"});
     EXPECT_EQ(Open(kCommunicationTabBit, 1), 2);
     const standin::DialogRun& run = Last(kSetup);
@@ -184,10 +187,14 @@ TEST_F(SetupDialogTest, ChoosingAFlatbedSelectsSplineAndRovaT3ShowsItsOwnRate) {
     Script(kSetup, {"choose 8 19", "end 2"});  // Tarn
     Open(31, 0);
     EXPECT_EQ(Active(Item(Last(kSetup), 14)), Localize("<kSplineApproximation>"));
-    // Rova-T3 shows and stores baudrate384; baudrate keeps its value.
-    Script(kSetup, {"choose 8 1", "choose 24 2", "end 1"});
+    // Choosing Rova-T3 shows its own stored rate.
+    Script(kSetup, {"choose 8 1", "end 2"});
     Open(31, 0);
-    EXPECT_STREQ(gSettings->plotter, ModelKeyText(ModelKey::RovaT3));
+    EXPECT_EQ(Active(Item(Last(kSetup), 24)), "38400bps");
+    // Rova-T3 stores the rate in baudrate384; baudrate keeps its value.
+    Set(gSettings->plotter, ModelKeyText(ModelKey::RovaT3));
+    Script(kSetup, {"choose 24 2", "click 1"});
+    Open(kCommunicationTabBit, 1);
     EXPECT_STREQ(gSettings->baudrate384, "19200bps");
     EXPECT_STREQ(gSettings->baudrate, "9600bps");
 }
@@ -201,7 +208,7 @@ TEST_F(SetupDialogTest, OkWritesEveryKeyAndKeepsValuesItsPopupsCannotShow) {
     Set(gSettings->command, "<HP-GL>");
     Set(gSettings->baudrate, "57600bps");
     gSettings->setup = 0;
-    Script(kSetup, {"click 48", "end 1"});
+    Script(kSetup, {"click 48", "click 1"});
     EXPECT_EQ(Open(kCommunicationTabBit, 1), 1);
     EXPECT_EQ(ErrorAlerts(), 0);
     EXPECT_STREQ(gSettings->plotter, ModelKeyText(ModelKey::OtherPlotterLeft));
@@ -222,7 +229,7 @@ TEST_F(SetupDialogTest, OkWritesEveryKeyAndKeepsValuesItsPopupsCannotShow) {
 TEST_F(SetupDialogTest, AFailedWriteIsReportedOnceAndTheOtherKeysAreStillWritten) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     standin::FailCall("AI Preference Suite.PutStringPreference", hostsdk::kOutOfMemoryError, 5);
-    Script(kSetup, {"end 1"});
+    Script(kSetup, {"click 1"});
     Open(31, 0);
     EXPECT_EQ(ErrorAlerts(), 1);
     EXPECT_EQ(standin::FindPreference("Plexant51", "Port"), nullptr);
@@ -234,8 +241,18 @@ TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheCondi
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
     const SettingsBlock before = *gSettings;
-    // Tarn3M, the USB kind, an alert box, the sheet width, the tool button.
-    Script(kSetup, {"choose 8 15", "click 18", "click 48", "set 35 3", "click 15", "end 2"});
+    // The headless dialog manager never draws the strip, so its edges are
+    // the ones a drawing would leave: five tabs of 100 pixels.
+    for (int i = 0; i < 6; ++i) gSettings->setupTabEdges[i] = 5 + 100 * i;
+    const int32_t* edges = gSettings->setupTabEdges;
+    auto press = [edges](int tab) {
+        return "drag 62 " + std::to_string((edges[tab] + edges[tab + 1]) / 2) + " 5 " +
+               std::to_string((edges[tab] + edges[tab + 1]) / 2) + " 5";
+    };
+    // Tarn3M and the tool button, then the USB kind, an alert box and the sheet width.
+    const std::string toCommunication = press(1), toPlotDialog = press(2), toAlert = press(3);
+    Script(kSetup, {"choose 8 15", "click 15", toCommunication.c_str(), "click 62", "click 18", toAlert.c_str(),
+                    "click 62", "click 48", toPlotDialog.c_str(), "click 62", "set 35 3", "end 2"});
     EXPECT_EQ(Open(31, 0), 2);
     EXPECT_TRUE(Last(kSetup).problems.empty()) << Last(kSetup).problems[0];
     EXPECT_STREQ(gSettings->plotter, before.plotter);
@@ -249,7 +266,7 @@ TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheCondi
 TEST_F(SetupDialogTest, TheSheetSizeIsShownInMetresAndStoredInPoints) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     gSettings->initSheetWidth = 144566.92f;
-    Script(kSetup, {"set 38 1.3", "end 1"});
+    Script(kSetup, {"set 38 1.3", "click 1"});
     Open(31, 2);
     EXPECT_EQ(std::stod(Item(Last(kSetup), 35).text), 51.0);
     EXPECT_NEAR(gSettings->initSheetHeight, 3685.0393, 0.01);
@@ -313,11 +330,18 @@ TEST_F(CommunicationTest, MessagesByPortAndAnswer) {
         << alerts.back().text;
     ExpectSettingsUnchanged();
 
-    // A listed port whose device went away: not selected, and no second set-up dialog.
+    // A listed port whose device goes away while the start question is open:
+    // not selected, and no second set-up dialog.
     standin::ClearAlerts();
-    std::filesystem::create_symlink(ports_.File("missing-device"), ports_.File("COM3"));
+    std::ofstream(ports_.File("COM3")).put('\n');
+    const std::string com3 = ports_.File("COM3");
+    standin::SetModalHook([com3](const standin::ModalCall&) {
+        std::filesystem::remove(com3);
+        return 1;
+    });
     const int setups = Modals(kSetup);
-    alerts = RunTest({"end 1"});
+    alerts = RunTest({});
+    standin::SetModalHook(nullptr);
     ASSERT_FALSE(alerts.empty());
     EXPECT_NE(alerts.back().text.find(Localize("<kPortNotSelectedErrMsg>")), std::string::npos)
         << alerts.back().text;
