@@ -12,7 +12,7 @@
 #include "setup/setup_dialog.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
-#include "shell/host_memory.h"
+#include "shell/plugin_files.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -17,7 +17,7 @@
 #include "plotdialog/dialog_painters.h"
 #include "plotdialog/plot_items.h"
 #include "setup/communication_test.h"
-#include "setup/dom_tree.h"
+#include "shell/text_copy.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
