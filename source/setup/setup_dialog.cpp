@@ -1,10 +1,715 @@
-// The settings dialog and the intro dialog. Their pages are not built yet:
-// the dialogs open empty.
+// The settings dialog "Plexant Setting Dialog" (five tabs drawn by the
+// plug-in) and the intro dialog of the first run.
+//
+// Everything the user edits lives in the items until OK; only
+// ConfirmSetupDialog writes the settings record and the preferences.
+//
+// Divisions: item rows; helpers; model groups; popups and their rules;
+// ports; tabs; OK; init; the intro.
 #include "setup/setup_dialog.h"
 
-namespace plexant {
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
-hostsdk::HostError InitSetupDialog(hostsdk::DialogRef) noexcept { return hostsdk::kNoError; }
-hostsdk::HostError InitIntroDialog(hostsdk::DialogRef) noexcept { return hostsdk::kNoError; }
+#include "engine/model_capabilities.h"
+#include "engine/plotter_ports.h"
+#include "plotdialog/dialog_painters.h"
+#include "plotdialog/plot_items.h"
+#include "setup/communication_test.h"
+#include "shell/text_copy.h"
+#include "shell/dialog_builder.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/not_available.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
+constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
+constexpr const char* kPopup = hostsdk::kPopupListType;
+constexpr const char* kSpin = hostsdk::kSpinEditType;
+constexpr const char* kEdit = hostsdk::kTextEditType;
+constexpr const char* kFrame = hostsdk::kFrameType;
+constexpr const char* kPicture = hostsdk::kPictureStaticType;
+constexpr const char* kUser = hostsdk::kUserType;
+
+constexpr int32_t kSetupLayout = 5;
+constexpr int32_t kIntroLayout = 32;
+
+// Layout 5: the tab page lies below the strip (20, 40) .. (574, 360).
+const DialogItemRow kSetupRows[] = {
+    {1, 380, 378, 90, 22, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {2, 484, 378, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {5, 20, 372, 32, 32, kPicture, 0, "", 367, 0},
+    {6, 60, 372, 120, 32, kPicture, 0, "", 147, 0},
+    {62, 20, 25, 554, 15, kUser, 0, "", 0, 0},
+    {63, 20, 40, 1, 320, kFrame, 0, "", 0, 0},
+    {64, 573, 40, 1, 320, kFrame, 0, "", 0, 0},
+    {65, 20, 359, 554, 1, kFrame, 0, "", 0, 0},
+    // Plotter
+    {7, 60, 80, 160, 16, kStatic, 0, "<kPlotterKindText>", 0, 0},
+    {8, 230, 78, 240, 20, kPopup, 0, "", 0, 0},
+    {9, 60, 120, 160, 16, kStatic, 0, "<kPlotterCommandText>", 0, 0},
+    {10, 230, 118, 240, 20, kPopup, 0, "", 0, 0},
+    {11, 60, 160, 160, 16, kStatic, 0, "<kStepSizeText>", 0, 0},
+    {12, 230, 158, 240, 20, kPopup, 0, "", 0, 0},
+    {13, 60, 200, 160, 16, kStatic, 0, "<kApproximationText>", 0, 0},
+    {14, 230, 198, 240, 20, kPopup, 0, "", 0, 0},
+    {15, 230, 250, 160, 22, kButton, 0, "<kToolButton>", 0, kFitNoShrink},
+    // Communication
+    {16, 40, 60, 120, 16, kStatic, 0, "<kPortText>", 0, 0},
+    {17, 60, 85, 80, 16, kRadio, 0, "<kSerialTypeRadio>", 0, 0},
+    {18, 60, 110, 80, 16, kRadio, 0, "<kUSBTypeRadio>", 0, 0},
+    {19, 60, 135, 80, 16, kRadio, 0, "<kLANTypeRadio>", 0, 0},
+    {20, 150, 83, 300, 20, kPopup, 0, "", 0, 0},
+    {21, 150, 108, 300, 20, kPopup, 0, "", 0, 0},
+    {22, 150, 133, 300, 20, kPopup, 0, "", 0, 0},
+    {46, 150, 160, 180, 16, kCheck, 0, "<kIPAddressCheckBox>", 0, 0},
+    {45, 340, 158, 110, 20, kEdit, 0, "", 0, 0},
+    {23, 60, 210, 120, 16, kStatic, 0, "<kBaudrateText>", 0, 0},
+    {24, 190, 208, 140, 20, kPopup, 0, "", 0, 0},
+    {25, 60, 235, 120, 16, kStatic, 0, "<kDataLengthText>", 0, 0},
+    {26, 190, 233, 140, 20, kPopup, 0, "", 0, 0},
+    {27, 60, 260, 120, 16, kStatic, 0, "<kParityText>", 0, 0},
+    {28, 190, 258, 140, 20, kPopup, 0, "", 0, 0},
+    {29, 60, 285, 120, 16, kStatic, 0, "<kHandShakeText>", 0, 0},
+    {30, 190, 283, 140, 20, kPopup, 0, "", 0, 0},
+    {31, 40, 195, 320, 120, kFrame, 0, "", 0, 0},
+    {32, 380, 290, 170, 22, kButton, 0, "<kCommTestButton>", 0, kFitNoShrink},
+    // Plot dialog
+    {33, 40, 60, 200, 16, kStatic, 0, "<kInitSheetSizeText>", 0, 0},
+    {34, 60, 85, 20, 20, kPicture, 0, "", 145, 0},
+    {35, 90, 85, 80, 20, kSpin, 0, "", 0, 0},
+    {36, 175, 87, 20, 16, kStatic, 0, "m", 0, 0},
+    {37, 220, 85, 20, 20, kPicture, 0, "", 146, 0},
+    {38, 250, 85, 80, 20, kSpin, 0, "", 0, 0},
+    {39, 335, 87, 20, 16, kStatic, 0, "m", 0, 0},
+    {41, 60, 150, 200, 16, kRadio, 0, "<kInitDispSheetSizeRadio>", 0, 0},
+    {42, 60, 172, 200, 16, kRadio, 0, "<kInitDispSheetWidthRadio>", 0, 0},
+    {43, 60, 194, 200, 16, kRadio, 0, "<kInitDispObjectSizeRadio>", 0, 0},
+    {44, 40, 125, 300, 95, kFrame, 0, "<kInitDispTypeText>", 0, 0},
+    {40, 40, 240, 500, 16, kCheck, 0, "<kInitSheetReadCheckBox>", 0, 0},
+    {47, 40, 265, 500, 16, kCheck, 0, "<kLayerCheckBox>", 0, 0},
+    // Alert
+    {48, 40, 65, 500, 16, kCheck, 0, "<kOpenPathCheckBox>", 0, 0},
+    {49, 40, 90, 500, 16, kCheck, 0, "<kLineWidthCheckBox>", 0, 0},
+    {50, 40, 115, 500, 16, kCheck, 0, "<kOtherCheckCheckBox>", 0, 0},
+    {51, 40, 140, 500, 16, kCheck, 0, "<kTomboRecogCheckBox>", 0, 0},
+    {52, 40, 165, 500, 16, kCheck, 0, "<kCutConditionCheckBox>", 0, 0},
+    {61, 40, 190, 500, 16, kCheck, 0, "<kMoveToCutLayerCheckBox>", 0, 0},
+    // Others
+    {53, 40, 65, 500, 16, kCheck, 0, "<kOnlineInfoCheckCheckBox>", 0, 0},
+    {54, 40, 95, 500, 16, kCheck, 0, "<kFavoriteAutoApplyCheckBox>", 0, 0},
+    {55, 70, 130, 300, 16, kRadio, 0, "<kFavoriteToolColorRadio>", 0, 0},
+    {56, 70, 152, 300, 16, kRadio, 0, "<kFavoriteMediaColorRadio>", 0, 0},
+    {57, 70, 174, 300, 16, kRadio, 0, "<kFavoriteToolLayerRadio>", 0, 0},
+    {58, 70, 196, 300, 16, kRadio, 0, "<kFavoriteMediaLayerRadio>", 0, 0},
+    {59, 70, 225, 400, 16, kCheck, 0, "<kFavoriteNonRegistCheckBox>", 0, 0},
+    {60, 55, 118, 480, 130, kFrame, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+const DialogItemRow kIntroRows[] = {
+    {1, 110, 140, 100, 22, kButton, 0, "<kIntroOKButton>", 0, kFitNoShrink},
+    {2, 220, 140, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 20, 280, 100, kStatic, 0, "<kIntroText>", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+constexpr const char* kSection = "[SETUP_DIALOG]";
+constexpr const char* kKorvel1 = "<Korvel-1>";
+constexpr const char* kKorvel2 = "<Korvel-2>";
+constexpr const char* kHpgl = "<HP-GL>";
+constexpr const char* kLine = "<kLineApproximation>";
+constexpr const char* kSpline = "<kSplineApproximation>";
+constexpr size_t kFieldSize = 64;
+constexpr double kPointsPerMetre = 2834.645669291339;
+constexpr double kMetresPerPoint = 0.00035277777777777776;
+constexpr int32_t kTabCount = 5;
+constexpr int32_t kNoPortEntryId = 1;
+
+constexpr const char* kTabLabels[kTabCount] = {"<kPlotterTabText>", "<kCommunicationTabText>",
+                                               "<kPlotDialogTabText>", "<kAlertTabText>", "<kOthersTabText>"};
+constexpr const char* kInitDispKeys[3] = {"<kInitDispSheetSizeRadio>", "<kInitDispSheetWidthRadio>",
+                                          "<kInitDispObjectSizeRadio>"};
+
+// ---- Helpers -------------------------------------------------------------------------
+
+DialogRef DialogOf(ItemRef item) { return sADMItem->ItemGetDialog(item); }
+
+intptr_t TabMask(DialogRef dialog) { return reinterpret_cast<intptr_t>(sADMDialog->DialogGetUserData(dialog)); }
+
+void Show(DialogRef d, int32_t id, bool show) { ShowItem(SetupItem(d, id), show); }
+void Enable(DialogRef d, int32_t id, bool enable) { EnableItem(SetupItem(d, id), enable); }
+bool Checked(DialogRef d, int32_t id) { return ItemBool(SetupItem(d, id)) != 0; }
+void Check(DialogRef d, int32_t id, bool on) { SetItemBool(SetupItem(d, id), on ? 1 : 0); }
+
+void Repaint(DialogRef d, int32_t id) {
+    if (ItemRef item = SetupItem(d, id)) sADMItem->ItemInvalidate(item);
+}
+
+hostsdk::ListRef PopupList(DialogRef d, int32_t id) {
+    ItemRef item = SetupItem(d, id);
+    return item != nullptr && sADMList != nullptr ? sADMItem->ItemGetList(item) : nullptr;
+}
+
+bool HasActiveEntry(DialogRef d, int32_t id) {
+    hostsdk::ListRef list = PopupList(d, id);
+    return list != nullptr && sADMList->ListGetActiveEntry(list) != nullptr;
+}
+
+void SelectFirstEntry(DialogRef d, int32_t id) {
+    hostsdk::ListRef list = PopupList(d, id);
+    if (list != nullptr && sADMList->ListNumberOfEntries(list) > 0)
+        sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, 0), 1);
+}
+
+// The popup's key into field (the displayed text when asKey is false); the
+// field keeps its value while no entry is active.
+void TakePopup(DialogRef d, int32_t id, char* field, bool asKey) {
+    char text[kFieldSize] = {};
+    if (!SetupPopupText(d, id, text, sizeof text)) return;
+    CopyUtf8Cut(field, kFieldSize, asKey ? KeyForText(kSection, text) : text);
+}
+
+// The popup's key; fallback while no entry is active.
+void PopupKey(DialogRef d, int32_t id, const char* fallback, char* key) {
+    std::snprintf(key, kFieldSize, "%s", fallback);
+    TakePopup(d, id, key, true);
+}
+
+// Rebuilds the popup from list, selecting the entry shown as `keep` (a key or
+// a displayed text), else the entry of `fallback` when one is given.
+void RefillPopup(DialogRef d, int32_t id, int32_t list, const char* keep, const char* fallback) {
+    RaiseIfError(FillPopup(d, id, keep, list, true));
+    if (fallback != nullptr && !HasActiveEntry(d, id)) RaiseIfError(FillPopup(d, id, fallback, list, false));
+}
+
+// ---- Model groups --------------------------------------------------------------------
+
+bool ModelOf(const char* key, ModelKey* model) {
+    for (int i = 0; i < kModelKeyCount; ++i)
+        if (std::strcmp(ModelKeyText(static_cast<ModelKey>(i)), key) == 0) {
+            *model = static_cast<ModelKey>(i);
+            return true;
+        }
+    return false;
+}
+
+bool IsRovaLine(const char* key) {
+    ModelKey m{};
+    return ModelOf(key, &m) && m <= ModelKey::RovaT3;
+}
+bool IsOtherPlotter(const char* key) {
+    ModelKey m{};
+    return ModelOf(key, &m) && (m == ModelKey::OtherPlotterLeft || m == ModelKey::OtherPlotterRight);
+}
+bool IsModel(const char* key, ModelKey which) {
+    ModelKey m{};
+    return ModelOf(key, &m) && m == which;
+}
+// Tarn, Tarnex-R, Tarn2, Tarn3 cut and Osk: every approximation, and the favourites switches.
+bool IsFlatbedCutterKey(const char* key) {
+    ModelKey m{};
+    if (!ModelOf(key, &m)) return false;
+    return m == ModelKey::Tarn || m == ModelKey::TarnexR || m == ModelKey::Tarn2 || m == ModelKey::Tarn3Cut ||
+           m == ModelKey::Osk;
+}
+bool UsesBaudrate384(const char* key) { return IsModel(key, ModelKey::RovaT3); }
+
+void DisplayedModel(DialogRef d, char* key) { PopupKey(d, 8, gSettings->plotter, key); }
+
+// ---- Popups and their rules --------------------------------------------------------------
+
+void ApplyCommandChoices(DialogRef d, bool notice) {
+    char language[kFieldSize], model[kFieldSize];
+    char step[kFieldSize] = {}, approximation[kFieldSize] = {};
+    PopupKey(d, 10, gSettings->command, language);
+    DisplayedModel(d, model);
+    SetupPopupText(d, 12, step, sizeof step);
+    SetupPopupText(d, 14, approximation, sizeof approximation);
+    if (std::strcmp(language, kKorvel1) == 0) {
+        if (notice) ShowCautionInfo(39);
+        RefillPopup(d, 12, 140, step, "0.05mm");
+        RefillPopup(d, 14, 142, approximation, kLine);
+        Enable(d, 15, false);
+    } else if (std::strcmp(language, kKorvel2) == 0) {
+        RefillPopup(d, 12, 141, step, "0.025mm");
+        if (IsModel(model, ModelKey::Tarn3Milling)) RefillPopup(d, 14, 143, kSpline, nullptr);
+        else if (IsFlatbedCutterKey(model)) RefillPopup(d, 14, 136, approximation, nullptr);
+        else RefillPopup(d, 14, 142, approximation, kLine);
+        Enable(d, 15, true);
+    } else {
+        RefillPopup(d, 12, 130, step, nullptr);
+        RefillPopup(d, 14, 144, kLine, nullptr);
+        Enable(d, 15, false);
+    }
+}
+
+int32_t CheckedPortKind(DialogRef d) {
+    if (Checked(d, 17)) return SerialPortType;
+    if (Checked(d, 18)) return UsbPortType;
+    return LanPortType;
+}
+
+void CheckPortKind(DialogRef d, int32_t kind) {
+    Check(d, 17, kind == SerialPortType);
+    Check(d, 18, kind == UsbPortType);
+    Check(d, 19, kind == LanPortType);
+}
+
+void ApplyPortTypesForModel(DialogRef d, const char* model) {
+    const bool serial = ModelHasSerialPort(model) != 0;
+    const bool usb = ModelHasUsbPort(model) != 0;
+    const bool lan = ModelHasLanPort(model) != 0;
+    Enable(d, 17, serial);
+    Enable(d, 18, usb);
+    Enable(d, 19, lan);
+    const int32_t kind = CheckedPortKind(d);
+    if (kind == LanPortType && !lan) CheckPortKind(d, serial ? SerialPortType : UsbPortType);
+    else if (kind == UsbPortType && !usb) CheckPortKind(d, serial ? SerialPortType : LanPortType);
+    else if (kind == SerialPortType && !serial) CheckPortKind(d, usb ? UsbPortType : LanPortType);
+}
+
+void ApplyModelChoices(DialogRef d) {
+    char model[kFieldSize], language[kFieldSize];
+    DisplayedModel(d, model);
+    PopupKey(d, 10, gSettings->command, language);
+    int32_t list = 147;
+    if (IsRovaLine(model)) {
+        if (std::strcmp(language, kHpgl) == 0) std::snprintf(language, sizeof language, "%s", kKorvel2);
+        list = 145;
+    } else if (IsOtherPlotter(model)) {
+        std::snprintf(language, sizeof language, "%s", kHpgl);
+        list = 146;
+    } else {
+        std::snprintf(language, sizeof language, "%s", kKorvel2);
+    }
+    RaiseIfError(FillPopup(d, 10, language, list, true));
+    // A kept language the list does not hold (Korvel-1 outside a Japanese UI) gives way to the first.
+    if (!HasActiveEntry(d, 10)) SelectFirstEntry(d, 10);
+    ApplyCommandChoices(d, false);
+    ApplyPortTypesForModel(d, model);
+}
+
+void FillBaudPopup(DialogRef d, const char* model) {
+    if (UsesBaudrate384(model)) RaiseIfError(FillPopup(d, 24, gSettings->baudrate384, 179, true));
+    else RaiseIfError(FillPopup(d, 24, gSettings->baudrate, 132, true));
+}
+
+// ---- Ports ---------------------------------------------------------------------------
+
+// The port names of the popup's kind, entry k holding name k; true when
+// anything changed.
+bool FillPortPopup(DialogRef d, int32_t id) {
+    hostsdk::ListRef list = PopupList(d, id);
+    if (list == nullptr) RaiseIfError(UnknownError);
+    const int32_t kind = id - 20;
+    bool changed = false;
+    int32_t k = 0;
+    char name[kPortNameSize];
+    while (NextPortName(kind, name) != 0) {
+        char shown[kFieldSize];
+        CopyUtf8Cut(shown, sizeof shown, name);
+        hostsdk::EntryRef entry = k < sADMList->ListNumberOfEntries(list) ? sADMList->ListIndexEntry(list, k) : nullptr;
+        if (entry == nullptr) {
+            entry = sADMList->ListInsertEntry(list, k);
+            if (entry == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+            sADMEntry->EntrySetID(entry, k + 1);
+            sADMEntry->EntrySetText(entry, shown);
+            changed = true;
+        } else {
+            char old[kFieldSize] = {};
+            sADMEntry->EntryGetText(entry, old, sizeof old);
+            if (std::strcmp(old, shown) != 0) {
+                sADMEntry->EntrySetText(entry, shown);
+                changed = true;
+            }
+        }
+        ++k;
+    }
+    while (sADMList->ListNumberOfEntries(list) > k) {
+        sADMList->ListRemoveEntry(list, k);
+        changed = true;
+    }
+    return changed;
+}
+
+void SelectPortName(DialogRef d, int32_t id, const char* stored) {
+    hostsdk::ListRef list = PopupList(d, id);
+    if (list == nullptr) return;
+    if (sADMList->ListNumberOfEntries(list) == 0) {
+        hostsdk::EntryRef entry = sADMList->ListInsertEntry(list, 0);
+        if (entry == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+        sADMEntry->EntrySetID(entry, kNoPortEntryId);
+        sADMEntry->EntrySetText(entry, Localize("<kPortNotFoundMenu>"));
+        sADMEntry->EntryActivate(entry, 1);
+        return;
+    }
+    RaiseIfError(FillPopup(d, id, stored, 131, false));
+}
+
+void RefreshPortControls(DialogRef d, ItemRef notifying) {
+    if (notifying != nullptr) {
+        const int32_t id = sADMItem->ItemGetID(notifying);
+        if (id >= 17 && id <= 19) CheckPortKind(d, id - 17);
+    }
+    const int32_t kind = CheckedPortKind(d);
+    Enable(d, 20, kind == SerialPortType);
+    for (int32_t id = 23; id <= 30; ++id) Enable(d, id, kind == SerialPortType);
+    Enable(d, 21, kind == UsbPortType);
+    Enable(d, 46, kind == LanPortType);
+    const bool address = Checked(d, 46);
+    Enable(d, 22, kind == LanPortType && !address);
+    Enable(d, 45, kind == LanPortType && address);
+    Repaint(d, kSetupTabStripItem);
+}
+
+// ---- Tabs ------------------------------------------------------------------------------
+
+// The tabs the mask draws, in bit order, into the settings' strip record.
+void CollectTabs(DialogRef d) {
+    SetupTabStrip& strip = gSettings->setupTabStrip;
+    const intptr_t mask = TabMask(d);
+    strip.count = 0;
+    for (int16_t tab = 0; tab < kTabCount; ++tab)
+        if ((mask & (intptr_t{1} << tab)) != 0) strip.tabs[strip.count++] = tab;
+}
+
+// The drawing position of `setupTab`; -1 when it is not drawn.
+int32_t SelectedPosition() {
+    const SetupTabStrip& strip = gSettings->setupTabStrip;
+    for (int32_t i = 0; i < strip.count; ++i)
+        if (strip.tabs[i] == gSettings->setupTab) return i;
+    return -1;
+}
+
+void DrawSetupTabStrip(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    CatchErrors([&] {
+        CollectTabs(DialogOf(item));
+        const SetupTabStrip& strip = gSettings->setupTabStrip;
+        const char* labels[kTabCount];
+        for (int32_t i = 0; i < strip.count; ++i) labels[i] = Localize(kTabLabels[strip.tabs[i]]);
+        DrawTabStrip(drawer, labels, strip.count, SelectedPosition(), gSettings->setupTabEdges, true, 0);
+    });
+}
+
+int32_t TrackSetupTabStrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    bool changed = false;
+    if (sADMTracker != nullptr && sADMTracker->TrackerGetAction(tracker) == hostsdk::kTrackLeftDown) {
+        hostsdk::DialogPoint p{};
+        sADMTracker->TrackerGetPoint(tracker, &p);
+        const SetupTabStrip& strip = gSettings->setupTabStrip;
+        const int32_t position = HitTab(gSettings->setupTabEdges, strip.count, p);
+        if (position >= 0) {
+            gSettings->setupTab = strip.tabs[position];
+            changed = true;
+        }
+    }
+    sADMItem->ItemDefaultTrack(item, tracker);
+    return changed ? 1 : 0;
+}
+
+void ShowSetupTab(DialogRef d) {
+    char model[kFieldSize];
+    DisplayedModel(d, model);
+    const int16_t tab = gSettings->setupTab;
+    const bool favourites = IsFlatbedCutterKey(model);
+    for (int32_t id = 7; id <= 61; ++id) {
+        bool show = false;
+        switch (tab) {
+            case 0: show = id <= 15; break;
+            case 1: show = (id >= 16 && id <= 32) || id == 45 || id == 46; break;
+            case 2: show = (id >= 33 && id <= 44) || id == 47; break;
+            case 3: show = (id >= 48 && id <= 52) || id == 61; break;
+            case 4: show = id == 53 || (favourites && id >= 54 && id <= 60); break;
+            default: break;
+        }
+        Show(d, id, show);
+    }
+    if (tab == 1) RefreshPortControls(d, nullptr);
+    const bool apply = Checked(d, 54);
+    for (int32_t id = 55; id <= 59; ++id) Enable(d, id, apply);
+    Repaint(d, kSetupTabStripItem);
+}
+
+// ---- Notify procedures -------------------------------------------------------------------
+
+void OnSetupTabChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] { ShowSetupTab(DialogOf(item)); });
+}
+
+void OnSetupModelChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        DialogRef d = DialogOf(item);
+        ApplyModelChoices(d);
+        char model[kFieldSize];
+        DisplayedModel(d, model);
+        if (IsFlatbedCutterKey(model) || IsModel(model, ModelKey::Tarn3Milling))
+            RaiseIfError(FillPopup(d, 14, kSpline, 136, false));
+        FillBaudPopup(d, model);
+    });
+}
+
+void OnSetupCommandChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] { ApplyCommandChoices(DialogOf(item), true); });
+}
+
+void OnPortTypeRadio(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] { RefreshPortControls(DialogOf(item), item); });
+}
+
+void OnIpAddressCheck(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        DialogRef d = DialogOf(item);
+        const bool lan = CheckedPortKind(d) == LanPortType;
+        const bool address = Checked(d, 46);
+        Enable(d, 22, lan && !address);
+        Enable(d, 45, lan && address);
+    });
+}
+
+// One-of-n radio groups: the notifying radio checked, the rest of its group not.
+void CheckOneOf(ItemRef item, int32_t first, int32_t last) {
+    DialogRef d = DialogOf(item);
+    const int32_t id = sADMItem->ItemGetID(item);
+    for (int32_t other = first; other <= last; ++other) Check(d, other, other == id);
+}
+
+void OnInitDispTypeRadio(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] { CheckOneOf(item, 41, 43); });
+}
+
+void OnFavoriteApplyTypeRadio(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] { CheckOneOf(item, 55, 58); });
+}
+
+void OnFavoriteAutoApplyCheck(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        DialogRef d = DialogOf(item);
+        const bool apply = Checked(d, 54);
+        for (int32_t id = 55; id <= 59; ++id) Enable(d, id, apply);
+        Repaint(d, kSetupTabStripItem);
+    });
+}
+
+// The output-condition dialog works on the displayed model's list while it
+// is open; afterwards the stored model's list is current again, so that a
+// cancelled set-up leaves the list of the model it did not confirm behind.
+void OpenToolSetupFromSetup(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        char model[kFieldSize];
+        DisplayedModel(DialogOf(item), model);
+        SetCurrentConditionListIndex(ConditionListIndex(model));
+        const int32_t code = ShowNotAvailable();
+        SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
+        RaiseIfError(code);
+    });
+}
+
+// ---- OK -----------------------------------------------------------------------------------
+
+// Writes every key in order; the first failure is raised once all are written.
+void WriteSetupPreferences() {
+    const SettingsBlock& s = *gSettings;
+    int32_t first = 0;
+    auto keep = [&first](int32_t code) {
+        if (first == 0) first = code;
+    };
+    const std::pair<const char*, const char*> strings[] = {
+        {"Plotter", s.plotter},     {"Command", s.command},         {"StepSize", s.stepSize},
+        {"Approximation", s.approximation}, {"Port", s.port},       {"USBPort", s.usbPort},
+        {"LANPort", s.lanPort},     {"IPAddress", s.ipAddress},     {"Baudrate", s.baudrate},
+        {"Baudrate384", s.baudrate384}, {"Datalength", s.datalength}, {"Parity", s.parity},
+        {"Handshake", s.handshake},
+    };
+    for (const auto& [key, value] : strings) keep(PutStringPref(key, value));
+    keep(PutRealPref("InitSheetWidth", s.initSheetWidth));
+    keep(PutRealPref("InitSheetHeight", s.initSheetHeight));
+    const std::pair<const char*, int32_t> bools[] = {
+        {"IPAddressCheck", s.ipAddressCheck}, {"DispLayerOnly", s.dispLayerOnly},
+        {"OpenPath", s.openPath},             {"LineWidth", s.lineWidth},
+        {"OtherCheck", s.otherCheck},         {"TomboRecog", s.tomboRecog},
+        {"CutConditionCheck", s.cutConditionCheck}, {"OnlineInfoCheck", s.onlineInfoCheck},
+        {"FavoriteAutoApply", s.favoriteAutoApply},
+    };
+    for (const auto& [key, value] : bools) keep(PutBoolPref(key, value));
+    keep(PutIntPref("FavoriteApplyType", s.favoriteApplyType));
+    keep(PutBoolPref("FavoriteNonRegist", s.favoriteNonRegist));
+    keep(PutBoolPref("SheetRead", s.sheetRead));
+    keep(PutStringPref("InitDispType", s.initDispType));
+    keep(PutIntPref("PortType", s.portType));
+    keep(PutBoolPref("Setup", s.setup));
+    keep(PutBoolPref("MoveToCutLayerCaution", s.moveToCutLayerCaution));
+    RaiseIfError(first);
+}
+
+void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        DialogRef d = DialogOf(item);
+        SettingsBlock& s = *gSettings;
+        TakeCommunicationValues(d);
+        TakePopup(d, 12, s.stepSize, false);
+        TakePopup(d, 14, s.approximation, true);
+        const int32_t disp = Checked(d, 41) ? 0 : Checked(d, 42) ? 1 : 2;
+        std::snprintf(s.initDispType, sizeof s.initDispType, "%s", kInitDispKeys[disp]);
+        if (ItemRef width = SetupItem(d, 35))
+            s.initSheetWidth = static_cast<float>(sADMItem->ItemGetFloatValue(width) * kPointsPerMetre);
+        if (ItemRef height = SetupItem(d, 38))
+            s.initSheetHeight = static_cast<float>(sADMItem->ItemGetFloatValue(height) * kPointsPerMetre);
+        s.sheetRead = Checked(d, 40);
+        s.dispLayerOnly = Checked(d, 47);
+        s.openPath = Checked(d, 48);
+        s.lineWidth = Checked(d, 49);
+        s.otherCheck = Checked(d, 50);
+        s.tomboRecog = Checked(d, 51);
+        s.cutConditionCheck = Checked(d, 52);
+        s.moveToCutLayerCaution = Checked(d, 61);
+        s.onlineInfoCheck = Checked(d, 53);
+        s.favoriteAutoApply = Checked(d, 54);
+        s.favoriteNonRegist = Checked(d, 59);
+        s.favoriteApplyType = Checked(d, 55) ? 101 : Checked(d, 56) ? 102 : Checked(d, 57) ? 103 : 104;
+        SetCurrentConditionListIndex(ConditionListIndex(s.plotter));
+        s.setup = 1;
+        WriteSetupPreferences();
+    });
+}
+
+// ---- Init ---------------------------------------------------------------------------------
+
+void SetUpSheetSpin(DialogRef d, int32_t id, float points) {
+    ItemRef item = SetupItem(d, id);
+    if (item == nullptr) return;
+    sADMItem->ItemSetUnits(item, 0);
+    sADMItem->ItemSetPrecision(item, 1);
+    sADMItem->ItemSetMinFloatValue(item, 0.5f);
+    sADMItem->ItemSetMaxFloatValue(item, 51.0f);
+    sADMItem->ItemSetSmallIncrement(item, 0.1f);
+    sADMItem->ItemSetLargeIncrement(item, 1.0f);
+    sADMItem->ItemSetFloatValue(item, static_cast<float>(points * kMetresPerPoint));
+}
+
+void BuildSetupDialog(DialogRef d) {
+    SettingsBlock& s = *gSettings;
+    BuildDialog(d, kSetupLayout);
+    CreateRowItems(d, kSetupRows);
+    for (int32_t id : {20, 21, 22}) RaiseIfError(FillPopup(d, id, nullptr, 131, true));
+    RaiseIfError(FillPopup(d, 8, s.plotter, 128, true));
+    RaiseIfError(FillPopup(d, 10, s.command, 129, true));
+    RaiseIfError(FillPopup(d, 12, s.stepSize, 130, true));
+    RaiseIfError(FillPopup(d, 14, s.approximation, 136, true));
+    FillBaudPopup(d, s.plotter);
+    RaiseIfError(FillPopup(d, 26, s.datalength, 133, true));
+    RaiseIfError(FillPopup(d, 28, s.parity, 134, true));
+    RaiseIfError(FillPopup(d, 30, s.handshake, 135, true));
+
+    const std::pair<int32_t, int32_t> checks[] = {
+        {40, s.sheetRead},  {46, s.ipAddressCheck},    {47, s.dispLayerOnly},     {48, s.openPath},
+        {49, s.lineWidth},  {50, s.otherCheck},        {51, s.tomboRecog},        {52, s.cutConditionCheck},
+        {53, s.onlineInfoCheck}, {54, s.favoriteAutoApply}, {59, s.favoriteNonRegist}, {61, s.moveToCutLayerCaution},
+    };
+    for (const auto& [id, value] : checks) Check(d, id, value != 0);
+    Enable(d, 53, false);
+    for (int32_t i = 0; i < 3; ++i) Check(d, 41 + i, std::strcmp(s.initDispType, kInitDispKeys[i]) == 0);
+    CheckPortKind(d, s.portType == SerialPortType || s.portType == UsbPortType ? s.portType : LanPortType);
+    for (int32_t i = 0; i < 4; ++i) Check(d, 55 + i, s.favoriteApplyType == 101 + i);
+
+    const char* stored[] = {s.port, s.usbPort, s.lanPort};
+    for (int32_t i = 0; i < 3; ++i) {
+        FillPortPopup(d, 20 + i);
+        SelectPortName(d, 20 + i, stored[i]);
+    }
+    SetUpSheetSpin(d, 35, s.initSheetWidth);
+    SetUpSheetSpin(d, 38, s.initSheetHeight);
+    if (ItemRef address = SetupItem(d, 45)) sADMItem->ItemSetText(address, s.ipAddress);
+
+    auto notify = [d](int32_t id, hostsdk::ItemNotifyProc proc) { SetItemNotify(SetupItem(d, id), proc); };
+    notify(1, ConfirmSetupDialog);
+    notify(8, OnSetupModelChanged);
+    notify(10, OnSetupCommandChanged);
+    notify(15, OpenToolSetupFromSetup);
+    for (int32_t id : {17, 18, 19}) notify(id, OnPortTypeRadio);
+    notify(46, OnIpAddressCheck);
+    for (int32_t id : {41, 42, 43}) notify(id, OnInitDispTypeRadio);
+    notify(54, OnFavoriteAutoApplyCheck);
+    for (int32_t id : {55, 56, 57, 58}) notify(id, OnFavoriteApplyTypeRadio);
+    notify(kCommTestButton, RunCommunicationTest);
+    ApplyCommandChoices(d, false);
+    ApplyModelChoices(d);
+
+    CollectTabs(d);
+    // An opener whose tab the mask does not draw opens the first drawn tab.
+    if (SelectedPosition() < 0 && s.setupTabStrip.count > 0) s.setupTab = s.setupTabStrip.tabs[0];
+    if (ItemRef strip = SetupItem(d, kSetupTabStripItem)) {
+        sADMItem->ItemSetNotifyProc(strip, OnSetupTabChanged);
+        sADMItem->ItemSetTrackProc(strip, TrackSetupTabStrip);
+        sADMItem->ItemSetMask(strip, 4);
+        sADMItem->ItemSetDrawProc(strip, DrawSetupTabStrip);
+        sADMItem->ItemNotify(strip, nullptr);
+    }
+}
+
+}  // namespace
+
+// ---- Exported -------------------------------------------------------------------------------
+
+ItemRef SetupItem(DialogRef dialog, int32_t id) {
+    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
+}
+
+bool SetupPopupText(DialogRef dialog, int32_t id, char* text, size_t size) {
+    hostsdk::ListRef list = PopupList(dialog, id);
+    hostsdk::EntryRef entry = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
+    if (entry == nullptr) return false;
+    sADMEntry->EntryGetText(entry, text, static_cast<int32_t>(size));
+    return true;
+}
+
+void TakeCommunicationValues(DialogRef d) {
+    SettingsBlock& s = *gSettings;
+    TakePopup(d, 8, s.plotter, true);
+    TakePopup(d, 10, s.command, true);
+    s.portType = CheckedPortKind(d);
+    TakePopup(d, 20, s.port, false);
+    TakePopup(d, 21, s.usbPort, false);
+    TakePopup(d, 22, s.lanPort, false);
+    s.ipAddressCheck = Checked(d, 46);
+    if (ItemRef address = SetupItem(d, 45)) {
+        char text[kFieldSize * 4] = {};
+        sADMItem->ItemGetText(address, text, sizeof text);
+        CopyUtf8Cut(s.ipAddress, sizeof s.ipAddress, text);
+    }
+    TakePopup(d, 24, UsesBaudrate384(s.plotter) ? s.baudrate384 : s.baudrate, false);
+    TakePopup(d, 26, s.datalength, true);
+    TakePopup(d, 28, s.parity, true);
+    TakePopup(d, 30, s.handshake, true);
+}
+
+hostsdk::HostError InitSetupDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] { BuildSetupDialog(dialog); });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+hostsdk::HostError InitIntroDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        BuildDialog(dialog, kIntroLayout);
+        CreateRowItems(dialog, kIntroRows);
+    });
+    ReportUnlessCanceled(code);
+    return 0;
+}
 
 }  // namespace plexant

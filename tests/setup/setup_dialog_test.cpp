@@ -1,0 +1,408 @@
+// The settings dialog and the intro on the stand-in host's headless dialog
+// manager: the tabs a mask shows, the model and language rules, OK and
+// Cancel with what they keep, the sheet-size spins, the port popups, and the
+// communication test's messages and what it leaves behind.
+#include "setup/setup_dialog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/model_capabilities.h"
+#include "setup/communication_test.h"
+#include "shell/localize.h"
+#include "shell/settings_block.h"
+#include "shell/startup.h"
+#include "support/dialog_fixture.h"
+#include "support/pty_pair.h"
+#include "support/temp_folder.h"
+
+namespace plexant::testing {
+namespace {
+
+constexpr const char* kSetup = "Plexant Setting Dialog";
+constexpr const char* kCaution = "Plexant Caution Dialog";
+
+class SetupDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        ::setenv("PLEXANT_COM_DIR", ports_.path().c_str(), 1);
+        SettingsBlock& s = *gSettings;
+        Set(s.plotter, ModelKeyText(ModelKey::RovaN));
+        Set(s.command, "<Korvel-2>");
+        Set(s.stepSize, "0.025mm");
+        Set(s.approximation, "<kLineApproximation>");
+        Set(s.baudrate, "9600bps");
+        s.portType = 0;
+        standin::ClearPreferences();
+        standin::ClearAlerts();
+    }
+    void TearDown() override {
+        ::unsetenv("PLEXANT_COM_DIR");
+        DialogTest::TearDown();
+    }
+    static void Set(char (&field)[64], const char* text) { std::snprintf(field, sizeof field, "%s", text); }
+
+    static void Script(const char* dialog, std::initializer_list<const char*> actions) {
+        for (const char* text : actions) {
+            std::string name, error;
+            standin::DialogAction action;
+            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
+                << error;
+            standin::QueueDialogAction(name, action);
+        }
+    }
+    // Opens the dialog with the mask on the tab and returns how it ended.
+    static int32_t Open(intptr_t mask, int16_t tab) {
+        gSettings->setupTab = tab;
+        return sADMDialog->DialogModal(gSettings->pluginRef, kSetup, 16003, 0, InitSetupDialog,
+                                       reinterpret_cast<void*>(mask));
+    }
+    static const standin::DialogRun& Last(const char* name) {
+        const auto& runs = standin::DialogRuns();
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            if (it->name == name) return *it;
+        static standin::DialogRun none;
+        ADD_FAILURE() << "no run of " << name;
+        return none;
+    }
+    static const standin::DialogItemState& Item(const standin::DialogRun& run, int32_t id) {
+        for (const auto& item : run.items)
+            if (item.id == id) return item;
+        static standin::DialogItemState none;
+        ADD_FAILURE() << "no item " << id;
+        return none;
+    }
+    static std::string Active(const standin::DialogItemState& item) {
+        return item.activeEntry >= 0 ? item.entries[item.activeEntry] : std::string("(none)");
+    }
+    static std::vector<std::string> Texts(std::initializer_list<const char*> keys) {
+        std::vector<std::string> out;
+        for (const char* key : keys) out.emplace_back(Localize(key));
+        return out;
+    }
+    static int ErrorAlerts() {
+        int n = 0;
+        for (const auto& alert : standin::Alerts()) n += alert.kind == "error";
+        return n;
+    }
+
+    TempFolder ports_{"plexant-com"};
+};
+
+// ---- Tabs -------------------------------------------------------------------------------
+
+TEST_F(SetupDialogTest, TheCommunicationOnlyDialogKeepsItsItemsWhenItsOneTabIsPressed) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    // The single drawn tab sits at position 0 but is tab 1 (edges as a drawing leaves them).
+    gSettings->setupTabEdges[0] = 5;
+    gSettings->setupTabEdges[1] = 105;
+    gSettings->setupTab = 0;
+    Script(kSetup, {"drag 62 10 5 10 5", "click 62", "end 2"});
+    EXPECT_EQ(Open(kCommunicationTabBit, 1), 2);
+    const standin::DialogRun& run = Last(kSetup);
+    EXPECT_TRUE(run.problems.empty()) << run.problems[0];
+    EXPECT_EQ(gSettings->setupTab, 1);
+    EXPECT_EQ(gSettings->setupTabStrip.count, 1);
+    for (int32_t id = 7; id <= 61; ++id) {
+        const bool communication = (id >= 16 && id <= 32) || id == 45 || id == 46;
+        EXPECT_EQ(Item(run, id).visible, communication) << id;
+    }
+}
+
+TEST_F(SetupDialogTest, TheOthersTabShowsTheFavouritesOnlyForFlatbedCutters) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    struct Case {
+        ModelKey model;
+        bool favourites;
+    } cases[] = {{ModelKey::Tarn, true}, {ModelKey::Osk, true}, {ModelKey::Tarn3Milling, false},
+                 {ModelKey::RovaN, false}};
+    for (const Case& c : cases) {
+        Set(gSettings->plotter, ModelKeyText(c.model));
+        Script(kSetup, {"end 2"});
+        Open(31, 4);
+        const standin::DialogRun& run = Last(kSetup);
+        EXPECT_TRUE(Item(run, 53).visible);
+        EXPECT_FALSE(Item(run, 53).enabled);
+        for (int32_t id = 54; id <= 60; ++id) EXPECT_EQ(Item(run, id).visible, c.favourites) << ModelKeyText(c.model);
+        EXPECT_FALSE(Item(run, 8).visible);
+    }
+}
+
+// ---- Model and language rules ---------------------------------------------------------------
+
+TEST_F(SetupDialogTest, TheModelDecidesLanguageStepsApproximationsAndPorts) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    struct Case {
+        ModelKey stored;
+        const char* command;
+        int32_t portType;
+        std::vector<std::string> languages;
+        std::string language;
+        std::vector<std::string> approximations;
+        std::string approximation;
+        bool toolButton;
+        int32_t checkedRadio;  // 17 serial, 18 USB, 19 LAN
+    };
+    const Case cases[] = {
+        // HP-GL is no language of the Rova line: Korvel-2 takes its place.
+        {ModelKey::Rova, "<HP-GL>", 0, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
+         Texts({"<kLineApproximation>", "<kArcApproximation>"}), Localize("<kLineApproximation>"), true, 17},
+        // A stored Korvel-1 outside a Japanese UI: the list's first entry, not an empty one.
+        {ModelKey::RovaN, "<Korvel-1>", 1, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
+         Texts({"<kLineApproximation>", "<kArcApproximation>"}), Localize("<kLineApproximation>"), true, 18},
+        {ModelKey::Tarn3Milling, "<Korvel-2>", 0, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
+         Texts({"<kSplineApproximation>"}), Localize("<kSplineApproximation>"), true, 17},
+        // Tarn has a serial port only: a stored LAN kind moves to serial.
+        {ModelKey::Tarn, "<Korvel-2>", 2, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
+         Texts({"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}),
+         Localize("<kLineApproximation>"), true, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ModelKeyText(c.stored));
+        Set(gSettings->plotter, ModelKeyText(c.stored));
+        Set(gSettings->command, c.command);
+        gSettings->portType = c.portType;
+        Script(kSetup, {"end 2"});
+        Open(31, 0);
+        const standin::DialogRun& run = Last(kSetup);
+        EXPECT_EQ(Item(run, 10).entries, c.languages);
+        EXPECT_EQ(Active(Item(run, 10)), c.language);
+        EXPECT_EQ(Item(run, 14).entries, c.approximations);
+        EXPECT_EQ(Active(Item(run, 14)), c.approximation);
+        EXPECT_EQ(Item(run, 12).entries, (std::vector<std::string>{"0.025mm", "0.01mm"}));
+        EXPECT_EQ(Item(run, 15).enabled, c.toolButton);
+        for (int32_t radio : {17, 18, 19}) EXPECT_EQ(Item(run, radio).boolValue != 0, radio == c.checkedRadio) << radio;
+    }
+}
+
+TEST_F(SetupDialogTest, ChoosingAFlatbedSelectsSplineAndRovaT3ShowsItsOwnRate) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Set(gSettings->baudrate, "9600bps");
+    Set(gSettings->baudrate384, "38400bps");
+    Script(kSetup, {"choose 8 19", "end 2"});  // Tarn
+    Open(31, 0);
+    EXPECT_EQ(Active(Item(Last(kSetup), 14)), Localize("<kSplineApproximation>"));
+    // Choosing Rova-T3 shows its own stored rate.
+    Script(kSetup, {"choose 8 1", "end 2"});
+    Open(31, 0);
+    EXPECT_EQ(Active(Item(Last(kSetup), 24)), "38400bps");
+    // Rova-T3 stores the rate in baudrate384; baudrate keeps its value.
+    Set(gSettings->plotter, ModelKeyText(ModelKey::RovaT3));
+    Script(kSetup, {"choose 24 2", "click 1"});
+    Open(kCommunicationTabBit, 1);
+    EXPECT_STREQ(gSettings->baudrate384, "19200bps");
+    EXPECT_STREQ(gSettings->baudrate, "9600bps");
+}
+
+// ---- OK and Cancel ---------------------------------------------------------------------------
+
+TEST_F(SetupDialogTest, OkWritesEveryKeyAndKeepsValuesItsPopupsCannotShow) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    // Neither is in its list outside a Japanese UI.
+    Set(gSettings->plotter, ModelKeyText(ModelKey::OtherPlotterLeft));
+    Set(gSettings->command, "<HP-GL>");
+    Set(gSettings->baudrate, "57600bps");
+    gSettings->setup = 0;
+    Script(kSetup, {"click 48", "click 1"});
+    EXPECT_EQ(Open(kCommunicationTabBit, 1), 1);
+    EXPECT_EQ(ErrorAlerts(), 0);
+    EXPECT_STREQ(gSettings->plotter, ModelKeyText(ModelKey::OtherPlotterLeft));
+    EXPECT_STREQ(gSettings->baudrate, "57600bps");
+    EXPECT_EQ(gSettings->setup, 1);
+    const char* keys[] = {"Plotter", "Command", "StepSize", "Approximation", "Port", "USBPort", "LANPort",
+                          "IPAddress", "Baudrate", "Baudrate384", "Datalength", "Parity", "Handshake",
+                          "InitSheetWidth", "InitSheetHeight", "IPAddressCheck", "DispLayerOnly", "OpenPath",
+                          "LineWidth", "OtherCheck", "TomboRecog", "CutConditionCheck", "OnlineInfoCheck",
+                          "FavoriteAutoApply", "FavoriteApplyType", "FavoriteNonRegist", "SheetRead",
+                          "InitDispType", "PortType", "Setup", "MoveToCutLayerCaution"};
+    for (const char* key : keys) EXPECT_NE(standin::FindPreference("Plexant51", key), nullptr) << key;
+    EXPECT_EQ(standin::FindPreference("Plexant51", "Plotter")->bytes, ModelKeyText(ModelKey::OtherPlotterLeft));
+    EXPECT_EQ(standin::FindPreference("Plexant51", "Baudrate")->bytes, "57600bps");
+    EXPECT_TRUE(standin::FindPreference("Plexant51", "Setup")->boolValue);
+}
+
+TEST_F(SetupDialogTest, AFailedWriteIsReportedOnceAndTheOtherKeysAreStillWritten) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    standin::FailCall("AI Preference Suite.PutStringPreference", hostsdk::kOutOfMemoryError, 5);
+    Script(kSetup, {"click 1"});
+    Open(31, 0);
+    EXPECT_EQ(ErrorAlerts(), 1);
+    EXPECT_EQ(standin::FindPreference("Plexant51", "Port"), nullptr);
+    for (const char* key : {"Plotter", "USBPort", "Handshake", "PortType", "Setup", "MoveToCutLayerCaution"})
+        EXPECT_NE(standin::FindPreference("Plexant51", key), nullptr) << key;
+}
+
+TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheConditionList) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
+    const SettingsBlock before = *gSettings;
+    // Tarn3M, then the tool button, which switches the condition list while its dialog is open.
+    Script(kSetup, {"choose 8 15", "click 15", "end 2"});
+    EXPECT_EQ(Open(31, 0), 2);
+    EXPECT_TRUE(Last(kSetup).problems.empty()) << Last(kSetup).problems[0];
+    EXPECT_STREQ(gSettings->plotter, before.plotter);
+    EXPECT_STREQ(gSettings->command, before.command);
+    EXPECT_EQ(CurrentConditionListIndex(), ConditionListIndex(before.plotter));
+    EXPECT_EQ(standin::FindPreference("Plexant51", "Plotter"), nullptr);
+}
+
+TEST_F(SetupDialogTest, TheSheetSizeIsShownInMetresAndStoredInPoints) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    gSettings->initSheetWidth = 144566.92f;
+    Script(kSetup, {"set 38 1.3", "click 1"});
+    Open(31, 2);
+    EXPECT_EQ(std::stod(Item(Last(kSetup), 35).text), 51.0);
+    EXPECT_NEAR(gSettings->initSheetHeight, 3685.0393, 0.01);
+    EXPECT_NEAR(gSettings->initSheetWidth, 144566.92, 1.0);
+}
+
+// ---- Ports ---------------------------------------------------------------------------------
+
+TEST_F(SetupDialogTest, TheSerialPopupListsThePortsThatExistAndSelectsTheStoredOne) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    Set(gSettings->port, "COM3");
+    Script(kSetup, {"end 2"});
+    Open(31, 1);
+    EXPECT_EQ(Item(Last(kSetup), 20).entries, std::vector<std::string>{Localize("<kPortNotFoundMenu>")});
+    for (const char* name : {"COM1", "COM3"}) std::ofstream(ports_.File(name)).put('\n');
+    Script(kSetup, {"end 2"});
+    Open(31, 1);
+    const standin::DialogItemState& serial = Item(Last(kSetup), 20);
+    EXPECT_EQ(serial.entries, (std::vector<std::string>{"COM1", "COM3"}));
+    EXPECT_EQ(Active(serial), "COM3");
+    EXPECT_STREQ(gSettings->port, "COM3");
+}
+
+// ---- The communication test ------------------------------------------------------------
+
+class CommunicationTest : public SetupDialogTest {
+protected:
+    void SetUp() override {
+        SetupDialogTest::SetUp();
+        Set(gSettings->usbPort, "stored-usb");
+        before_ = *gSettings;
+    }
+    // The test's messages, then Cancel of the set-up dialog.
+    std::vector<standin::Alert> RunTest(std::initializer_list<const char*> cautionActions) {
+        for (const char* action : cautionActions) Script(kCaution, {action});
+        Script(kSetup, {"click 32", "end 2"});
+        Open(kCommunicationTabBit, 1);
+        return standin::Alerts();
+    }
+    void ExpectSettingsUnchanged() const {
+        EXPECT_STREQ(gSettings->plotter, before_.plotter);
+        EXPECT_STREQ(gSettings->port, before_.port);
+        EXPECT_STREQ(gSettings->usbPort, before_.usbPort);
+        EXPECT_EQ(gSettings->portType, before_.portType);
+        EXPECT_EQ(standin::FindPreference("Plexant51", "Port"), nullptr);
+    }
+    static int Modals(const char* name) {
+        int n = 0;
+        for (const auto& call : standin::ModalCalls()) n += call.name == name;
+        return n;
+    }
+    SettingsBlock before_{};
+};
+
+TEST_F(CommunicationTest, MessagesByPortAndAnswer) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    // No serial port: the popup shows the no-port entry.
+    auto alerts = RunTest({"end 1"});
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts.back().text.find(Localize("<kSerialPortNotFoundErrMsg>")), std::string::npos)
+        << alerts.back().text;
+    ExpectSettingsUnchanged();
+
+    // A listed port whose device goes away while the start question is open:
+    // not selected, and no second set-up dialog.
+    standin::ClearAlerts();
+    std::ofstream(ports_.File("COM3")).put('\n');
+    const std::string com3 = ports_.File("COM3");
+    standin::SetModalHook([com3](const standin::ModalCall&) {
+        std::filesystem::remove(com3);
+        return 1;
+    });
+    const int setups = Modals(kSetup);
+    alerts = RunTest({});
+    standin::SetModalHook(nullptr);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_NE(alerts.back().text.find(Localize("<kPortNotSelectedErrMsg>")), std::string::npos)
+        << alerts.back().text;
+    EXPECT_EQ(Modals(kSetup), setups + 1);
+    ExpectSettingsUnchanged();
+}
+
+TEST_F(CommunicationTest, DecliningTheStartQuestionSendsNothing) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    PtyPlotter plotter("COM3");
+    ASSERT_TRUE(plotter.ok());
+    plotter.Start([](std::string& received) {
+        received.clear();
+        return std::string();
+    });
+    RunTest({"end 2"});
+    EXPECT_EQ(ErrorAlerts(), 0);
+    plotter.Stop();
+    EXPECT_EQ(plotter.Received(), "");
+    ExpectSettingsUnchanged();
+}
+
+TEST_F(CommunicationTest, AnAnsweringSerialPlotterIsASuccess) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    PtyPlotter plotter("COM3");
+    ASSERT_TRUE(plotter.ok());
+    plotter.Start([](std::string& received) {
+        if (received.find("OH;") == std::string::npos) return std::string();
+        received.clear();
+        return std::string("0,0,20000,40000\r");
+    });
+    Script(kCaution, {"end 1"});  // the start question
+    Script(kCaution, {"end 1"});  // the success notice
+    Script(kSetup, {"click 32", "end 2"});
+    Open(kCommunicationTabBit, 1);
+    plotter.Stop();
+    EXPECT_EQ(ErrorAlerts(), 0);
+    EXPECT_NE(plotter.Received().find("OH;"), std::string::npos);
+    const auto& runs = standin::DialogRuns();
+    int cautions = 0;
+    for (const auto& run : runs) cautions += run.name == kCaution;
+    EXPECT_GE(cautions, 2);
+    ExpectSettingsUnchanged();
+}
+
+TEST_F(CommunicationTest, AMissingUsbDriverOffersTheInstallerAndSendsNothing) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    TempFolder system("plexant-system");
+    ::setenv("PLEXANT_SYSTEM_DIR", system.path().c_str(), 1);
+    gSettings->osVersionCode = 9;
+    gSettings->portType = 1;
+    before_ = *gSettings;
+    // The installer is missing beside the plug-in: its code, never the port-not-found path.
+    RunTest({"end 1", "end 1"});
+    EXPECT_EQ(ErrorAlerts(), 1);
+    EXPECT_EQ(Modals(kSetup), 1);
+    ExpectSettingsUnchanged();
+
+    // With the package of the model's generation in the store, the test goes on to the port.
+    standin::ClearAlerts();
+    std::filesystem::create_directories(system.File("DriverStore/FileRepository"));
+    std::ofstream(system.File("DriverStore/FileRepository/qzusb20.inf")).put('\n');
+    gSettings->osVersionCode = 9;
+    EXPECT_EQ(IsUsbDriverInstalled(), 0);  // Rova-N needs the newer package
+    std::ofstream(system.File("DriverStore/FileRepository/qzusb.inf")).put('\n');
+    EXPECT_EQ(IsUsbDriverInstalled(), 1);
+    // Pella-A needs the older one.
+    Set(gSettings->plotter, ModelKeyText(ModelKey::PellaA));
+    EXPECT_EQ(IsUsbDriverInstalled(), 1);
+    std::filesystem::remove(system.File("DriverStore/FileRepository/qzusb20.inf"));
+    EXPECT_EQ(IsUsbDriverInstalled(), 0);
+    ::unsetenv("PLEXANT_SYSTEM_DIR");
+}
+
+}  // namespace
+}  // namespace plexant::testing
