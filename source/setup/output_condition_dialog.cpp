@@ -12,6 +12,7 @@
 #include "setup/condition_grid.h"
 #include "setup/condition_list.h"
 #include "setup/condition_store.h"
+#include "setup/media_commands.h"
 #include "setup/tool_defaults.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -111,26 +112,44 @@ int16_t* userIndex = nullptr;       // the opener's entry index (dialog user dat
 std::vector<int16_t> rowCounts;     // Condition rows of each media entry, refreshed with the list box
 int shownEntry = -1;                // the entry whose rows the grid shows; -1 none
 
-ItemRef DialogItem(int32_t id) { return toolDialog != nullptr ? sADMDialog->DialogGetItem(toolDialog, id) : nullptr; }
+}  // namespace
+
+ItemRef ToolSetupItem(int32_t id) { return toolDialog != nullptr ? sADMDialog->DialogGetItem(toolDialog, id) : nullptr; }
+
+namespace {
+
+ItemRef DialogItem(int32_t id) { return ToolSetupItem(id); }
 
 ListRef MediaList() {
     ItemRef box = DialogItem(3);
     return box != nullptr ? sADMItem->ItemGetList(box) : nullptr;
 }
 
-int SelectedEntry() {
+}  // namespace
+
+int SelectedConditionEntry() {
     ListRef list = MediaList();
     EntryRef active = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
     return active != nullptr ? sADMEntry->EntryGetIndex(active) : -1;
 }
 
+void SelectConditionEntry(int entry) {
+    ListRef list = MediaList();
+    if (list == nullptr) return;
+    if (EntryRef active = sADMList->ListGetActiveEntry(list)) sADMEntry->EntryActivate(active, 0);
+    if (entry >= 0 && entry < sADMList->ListNumberOfEntries(list))
+        sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, entry), 1);
+}
+
+namespace {
+
 bool HasDefaults(int index) { return index == 0 || index == 1 || index == 5 || index == 7; }
+
+}  // namespace
 
 // ---- The list box and the shown entry --------------------------------------------------------
 
-// Writes the grid into the entry it shows, so that no edit is lost when
-// another entry is shown or the list changes.
-void KeepGrid() {
+void KeepConditionGrid() {
     if (shownEntry >= 0 && shownEntry < static_cast<int>(rowCounts.size()))
         ReadConditionFromDialog(shownEntry, rowCounts[shownEntry]);
 }
@@ -187,8 +206,10 @@ void ShowSelectedCondition(int entry) {
     if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();
 }
 
+int ShownRowCount() { return shownEntry >= 0 ? rowCounts[shownEntry] : 0; }
+
 void UpdateConditionButtons() {
-    const bool selected = SelectedEntry() >= 0;
+    const bool selected = SelectedConditionEntry() >= 0;
     if (!selected) {
         ShowItem(DialogItem(159), false);
         for (int32_t base : {75, 99, 103, 127, 131, 155})
@@ -203,12 +224,14 @@ void UpdateConditionButtons() {
     for (int32_t id : {168, 170, 171}) EnableItem(DialogItem(id), selected);
 }
 
+namespace {
+
 void OnConditionEntrySelected(EntryRef entry, NotifierRef notifier) noexcept {
     sADMEntry->EntryDefaultNotify(entry, notifier);
     ReportUnlessCanceled(CatchErrors([] {
-        KeepGrid();
+        KeepConditionGrid();
         grid.scroll = 0;
-        ShowSelectedCondition(SelectedEntry());
+        ShowSelectedCondition(SelectedConditionEntry());
         UpdateConditionButtons();
     }));
 }
@@ -220,8 +243,8 @@ void OnConditionListNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnGridScroll(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        KeepGrid();
-        const int entry = SelectedEntry();
+        KeepConditionGrid();
+        const int entry = SelectedConditionEntry();
         grid.scroll = static_cast<int16_t>(sADMItem->ItemGetIntValue(item));
         ShowSelectedCondition(entry);
     });
@@ -320,11 +343,11 @@ void IgnoreNotify(ItemRef, NotifierRef) noexcept {}
 void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         const int index = CurrentConditionListIndex();
-        KeepGrid();
+        KeepConditionGrid();
         // The list first: a refused save leaves the defaults as they were.
         RaiseIfError(SaveCurrentConditions(index));
         if (HasDefaults(index)) StoreDefaults(index);
-        if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedEntry());
+        if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedConditionEntry());
         sADMDialog->DialogEndModal(toolDialog, kToolSetupOkItem);
     });
 }
@@ -370,8 +393,14 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         for (int32_t id = 162; id <= 165; ++id) ShowItem(DialogItem(id), false);
         const bool helps = index == 1 || index == 3 || index == 7;
         for (int32_t id : {175, 176}) ShowItem(DialogItem(id), helps);
-        // Media commands not built yet stay disabled rather than half-working.
-        for (int32_t id : {168, 169, 170, 171, 172, 173, 174}) EnableItem(DialogItem(id), false);
+        SetItemNotify(DialogItem(168), RenameSelectedCondition);
+        SetItemNotify(DialogItem(169), AddMediaCondition);
+        SetItemNotify(DialogItem(170), DeleteMediaCondition);
+        SetItemNotify(DialogItem(171), CopyMediaCondition);
+        SetItemNotify(DialogItem(172), SortMediaConditions);
+        SetItemNotify(DialogItem(173), ImportMediaConditions);
+        SetItemNotify(DialogItem(174), ExportMediaConditions);
+        for (int32_t id : {77, 78, 105, 106, 133, 134}) SetItemNotify(DialogItem(id), OnColumnRowButton);
         const int start = userIndex != nullptr ? *userIndex : -1;
         ListRef list = MediaList();
         if (start >= 0 && start < static_cast<int>(rowCounts.size()) && list != nullptr) {

@@ -24,4 +24,23 @@ int32_t RunOutputConditionDialog(int16_t* entryIndex);
 
 hostsdk::HostError InitOutputConditionDialog(hostsdk::DialogRef dialog) noexcept;
 
+// ---- Shared with the media commands (media_commands.cpp) ---------------------------------
+
+// The open dialog's item; null while it is closed.
+hostsdk::ItemRef ToolSetupItem(int32_t id);
+// The selected media entry, or -1.
+int SelectedConditionEntry();
+// Selects the list entry (none for -1 or past the end).
+void SelectConditionEntry(int entry);
+// Writes the grid into the medium it shows, so that no edit is lost when
+// another medium is shown or the list changes.
+void KeepConditionGrid();
+// Rebuilds the list box and the row counts from the list; raises on failure.
+void FillConditionListBox();
+// Shows the entry's rows in the grid (clamping the grid's scroll), or hides the grid for -1.
+void ShowSelectedCondition(int entry);
+// Condition rows of the medium the grid shows; 0 for none.
+int ShownRowCount();
+void UpdateConditionButtons();
+
 }  // namespace plexant
