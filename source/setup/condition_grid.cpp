@@ -156,6 +156,18 @@ bool CellAvailable(int j, int c) {
     return ItemBool(GridItem(GridCheckId(j, c))) != 0;
 }
 
+// A sunken frame round the label and its text.
+void DrawGridLabel(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect rect{};
+    sADMDrawer->DrawerGetBoundsRect(drawer, &rect);
+    sADMDrawer->DrawerDrawSunkenRect(drawer, &rect);
+    char text[kConditionTextSize] = {};
+    sADMItem->ItemGetText(item, text, sizeof text);
+    sADMDrawer->DrawerSetColour(drawer, 0);
+    const hostsdk::DialogPoint baseline{rect.left + 3, rect.top + 13};
+    sADMDrawer->DrawerDrawText(drawer, text, &baseline);
+}
+
 }  // namespace
 
 void SplitCellUserData(void* userData, int* row, int* column) {
@@ -199,6 +211,7 @@ int32_t BuildToolRows(DialogRef dialog) {
         ItemRef label = CreateGridItem(GridLabelId(j), hostsdk::kTextStaticType, 27, 183 + 20 * j,
                                        (j == 13 || j == 14) ? 201 : 219, 20, j, 0);
         sADMItem->ItemSetText(label, Localize(row.labelKey));
+        sADMItem->ItemSetDrawProc(label, DrawGridLabel);
         for (int c = 1; c <= kGridColumns; ++c) {
             ItemRef box = CreateGridItem(GridCheckId(j, c), hostsdk::kTextCheckBoxType, kCheckLeft[c - 1],
                                          185 + 20 * j, 17, 17, j, c);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
+#include "plotdialog/dialog_painters.h"
 #include "plotdialog/plot_items.h"
 #include "setup/condition_grid.h"
 #include "setup/condition_list.h"
@@ -340,6 +341,37 @@ void StoreDefaults(int index) {
 
 void IgnoreNotify(ItemRef, NotifierRef) noexcept {}
 
+void OnHelpButton(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true,
+                     [item] { ShowHelpDialog(sADMItem->ItemGetID(item) == 175 ? kLimitHelpLayout : kAngleHelpLayout); });
+}
+
+// The media name in black, on colour 2 when selected (readable in both dialog managers).
+void DrawConditionEntry(EntryRef entry, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect rect{};
+    sADMEntry->EntryGetLocalRect(entry, &rect);
+    sADMDrawer->DrawerSetColour(drawer, sADMEntry->EntryIsSelected(entry) ? 2 : 1);
+    sADMDrawer->DrawerFillRect(drawer, &rect);
+    char name[kConditionTextSize] = {};
+    ConditionName(CurrentConditionListIndex(), sADMEntry->EntryGetIndex(entry), name, sizeof name);
+    sADMDrawer->DrawerSetColour(drawer, 0);
+    const hostsdk::DialogPoint at{rect.left, rect.top};
+    sADMDrawer->DrawerDrawTextAt(drawer, name, &at);
+}
+
+// The column's row number, white on dark blue.
+void DrawColumnNumber(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect rect{};
+    sADMDrawer->DrawerGetBoundsRect(drawer, &rect);
+    const hostsdk::DialogRGB blue{0, 0, 0x8FFF};
+    sADMDrawer->DrawerSetRGBColour(drawer, &blue);
+    sADMDrawer->DrawerFillRect(drawer, &rect);
+    char text[16] = {};
+    sADMItem->ItemGetText(item, text, sizeof text);
+    sADMDrawer->DrawerSetColour(drawer, 1);
+    sADMDrawer->DrawerDrawTextCentered(drawer, text, &rect);
+}
+
 void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         const int index = CurrentConditionListIndex();
@@ -386,7 +418,10 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         SetItemNotify(DialogItem(167), CancelOutputConditionDialog);
         SetItemNotify(DialogItem(3), OnConditionListNotify);
         SetItemNotify(DialogItem(159), OnGridScroll);
-        if (ListRef list = MediaList()) sADMList->ListSetEntryNotifyProc(list, OnConditionEntrySelected);
+        if (ListRef list = MediaList()) {
+            sADMList->ListSetEntryNotifyProc(list, OnConditionEntrySelected);
+            sADMList->ListSetEntryDrawProc(list, DrawConditionEntry);
+        }
         if (!HasDefaults(index))
             for (int32_t id = 11; id <= 22; ++id) ShowItem(DialogItem(id), false);
         ShowItem(DialogItem(161), index == 2);
@@ -401,6 +436,14 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         SetItemNotify(DialogItem(173), ImportMediaConditions);
         SetItemNotify(DialogItem(174), ExportMediaConditions);
         for (int32_t id : {77, 78, 105, 106, 133, 134}) SetItemNotify(DialogItem(id), OnColumnRowButton);
+        for (int32_t id : {75, 103, 131})
+            if (ItemRef cell = DialogItem(id)) sADMItem->ItemSetDrawProc(cell, DrawColumnNumber);
+        for (int32_t id : {175, 176})
+            if (ItemRef help = DialogItem(id)) {
+                sADMItem->ItemSetSelectedPictureID(help, 469);
+                sADMItem->ItemSetDrawProc(help, DrawIconButton);
+                SetItemNotify(help, OnHelpButton);
+            }
         const int start = userIndex != nullptr ? *userIndex : -1;
         ListRef list = MediaList();
         if (start >= 0 && start < static_cast<int>(rowCounts.size()) && list != nullptr) {
