@@ -316,6 +316,16 @@ void SetUpDefaults(int index) {
     }
 }
 
+// Sets the family's defaults; families 0 and 5 share their stored keys, so
+// the sibling follows (with its own tool naming).
+void SetFamilyDefaults(int index, const char* tool, int32_t speed, float realSpeed, int32_t press, float offset) {
+    SetDefaultToolName(index, tool);
+    if (index == 7) SetDefaultSpeedReal(index, realSpeed);
+    else SetDefaultSpeed(index, speed);
+    SetDefaultPress(index, press);
+    SetDefaultOffset(index, offset);
+}
+
 void StoreDefaults(int index) {
     char tool[kDefaultToolNameWidth] = {};
     if (ItemRef popup = DialogItem(12)) sADMItem->ItemGetText(popup, tool, sizeof tool);
@@ -324,13 +334,11 @@ void StoreDefaults(int index) {
     const int32_t speed = real ? 0 : sADMItem->ItemGetIntValue(DialogItem(14));
     const int32_t press = sADMItem->ItemGetIntValue(DialogItem(17));
     const float offset = sADMItem->ItemGetFloatValue(DialogItem(20));
-    SetDefaultToolName(index, tool);
-    if (real) SetDefaultSpeedReal(index, realSpeed);
-    else SetDefaultSpeed(index, speed);
-    SetDefaultPress(index, press);
-    SetDefaultOffset(index, offset);
+    SetFamilyDefaults(index, tool, speed, realSpeed, press, offset);
     const bool rova = index == 0 || index == 5;
-    PutStringPref(rova ? "RovaDefaultTool" : "TarnDefaultTool", tool);
+    const char* stored = SharedRovaToolName(index, tool);
+    if (rova) SetFamilyDefaults(index == 0 ? 5 : 0, FamilyRovaToolName(index == 0 ? 5 : 0, stored), speed, 0.0f, press, offset);
+    PutStringPref(rova ? "RovaDefaultTool" : "TarnDefaultTool", stored);
     if (real) PutRealPref("TarnexDefaultSpeed", realSpeed);
     else PutIntPref(rova ? "RovaDefaultSpeed" : "TarnDefaultSpeed", speed);
     PutIntPref(rova ? "RovaDefaultPress" : "TarnDefaultPress", press);

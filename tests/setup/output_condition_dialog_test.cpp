@@ -14,6 +14,7 @@
 #include "setup/condition_store.h"
 #include "setup/media_commands.h"
 #include "support/files.h"
+#include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
 #include "support/dialog_fixture.h"
@@ -248,6 +249,64 @@ TEST_F(OutputConditionDialogTest, RowButtonsCopyAndRemoveConditionRows) {
     }
     // A, B, C' , C with column 1 scrolled to B; B removed.
     EXPECT_EQ(speeds, "10 12 12 ");
+    EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+}
+
+// The dialog item as the last run of the dialog left it.
+const standin::DialogItemState* LastItem(int32_t id) {
+    for (const auto& item : standin::DialogRuns().back().items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+TEST_F(OutputConditionDialogTest, DefaultsFollowTheListIndexAndTheirSharedKeys) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    // A stored Rova-T3 while the dialog edits the Tarn list: the Tarn tools are offered.
+    std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::RovaT3));
+    for (int index : {1, 5, 7}) {
+        SetCurrentConditionListIndex(index);
+        ASSERT_EQ(NewConditionList(index), 0);
+        ASSERT_EQ(SaveCurrentConditions(index), 0);
+    }
+    SetCurrentConditionListIndex(1);
+    Script({"click 167"});
+    Run();
+    ASSERT_NE(LastItem(12), nullptr);
+    EXPECT_EQ(LastItem(12)->entries, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+
+    SetCurrentConditionListIndex(7);
+    Script({"set 14 12.5", "click 166"});
+    EXPECT_EQ(Run(), 166);
+    float speed = 0;
+    EXPECT_EQ(GetRealPref("TarnexDefaultSpeed", &speed), 0);
+    EXPECT_FLOAT_EQ(speed, 12.5f);
+
+    // Family 5's CT4 is stored in family 0's naming, and both families agree after a restart.
+    SetCurrentConditionListIndex(5);
+    Script({"choose 12 5", "click 166"});  // PEN, CT1, CT2, CT3, CT4
+    EXPECT_EQ(Run(), 166);
+    char stored[32] = {};
+    EXPECT_EQ(GetStringPref("RovaDefaultTool", stored, sizeof stored), 0);
+    EXPECT_STREQ(stored, "PIN");
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "while running");
+        if (restarted) LoadPreferences();
+        EXPECT_STREQ(gSettings->familyToolDefaults[5].tool, "CT4");
+        EXPECT_STREQ(gSettings->familyToolDefaults[0].tool, "PIN");
+    }
+}
+
+TEST_F(OutputConditionDialogTest, ARefusedSaveKeepsTheDialogOpenAndTheDefaults) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(1);
+    const int32_t speedBefore = gSettings->familyToolDefaults[kRova].speed;
+    // The per-user folder cannot be made: its parent is a file.
+    WriteFile(scratch_.File("blocked"), "");
+    ::setenv("PLEXANT_USER_DATA_DIR", scratch_.File("blocked").c_str(), 1);
+    Script({"set 14 50", "click 166", "click 167"});
+    EXPECT_EQ(Run(), 167);
+    EXPECT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(gSettings->familyToolDefaults[kRova].speed, speedBefore);
     EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
 }
 
