@@ -23,6 +23,7 @@
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "shell/text_format.h"
 
 namespace plexant {
