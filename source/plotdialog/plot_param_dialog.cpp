@@ -13,6 +13,7 @@
 #include "plotdialog/plot_items.h"
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
+#include "setup/output_condition_dialog.h"
 #include "setup/row_conditions.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -522,7 +523,16 @@ void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnToolSetupNotify(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { ShowNotAvailable(); });
+    HandleItemNotify(item, notifier, true, [] {
+        SettingsBlock& s = *gSettings;
+        const int index = CurrentConditionListIndex();
+        const int found = FindCondition(index, s.cutConditionName);
+        int16_t entry = static_cast<int16_t>(found < ConditionCount(index) ? found : -1);
+        if (RunOutputConditionDialog(&entry) == kToolSetupOkItem && entry >= 0)
+            ConditionName(index, entry, s.cutConditionName, kConditionNameSize);
+        if (ItemRef names = ParamItem(8)) FillConditionPopup(names, s.cutConditionName);
+        RaiseIfError(ShowConditionValues(paramDialog));
+    });
 }
 
 void OnPlotToolNotify(ItemRef item, NotifierRef notifier) noexcept {

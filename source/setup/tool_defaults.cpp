@@ -2,6 +2,7 @@
 #include "setup/tool_defaults.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "shell/settings_block.h"
 #include "shell/text_copy.h"
@@ -19,7 +20,28 @@ FamilyToolDefault* Entry(int index) {
 
 const FamilyToolDefault* CurrentEntry() { return Entry(gSettings->familyIndex); }
 
+// Family 5's tool names and family 0's names of the same tool numbers.
+struct RovaToolPair {
+    const char* family5;
+    const char* family0;
+};
+constexpr RovaToolPair kRovaToolPairs[] = {{"CT4", "PIN"}, {"CT5", "HLF"}, {"CT6", "CT4"}, {"CT7", "CT5"}};
+
 }  // namespace
+
+const char* SharedRovaToolName(int index, const char* tool) {
+    if (index == 5)
+        for (const RovaToolPair& pair : kRovaToolPairs)
+            if (std::strcmp(tool, pair.family5) == 0) return pair.family0;
+    return tool;
+}
+
+const char* FamilyRovaToolName(int index, const char* stored) {
+    if (index == 5)
+        for (const RovaToolPair& pair : kRovaToolPairs)
+            if (std::strcmp(stored, pair.family0) == 0) return pair.family5;
+    return stored;
+}
 
 int32_t SetDefaultToolName(int index, const char* name) {
     FamilyToolDefault* entry = Entry(index);

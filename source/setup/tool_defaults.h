@@ -27,6 +27,14 @@ int32_t SetDefaultPress(int index, int32_t press);
 int32_t SetDefaultSpeedReal(int index, float speed);
 int32_t SetDefaultOffset(int index, float offset);
 
+// Families 0 and 5 share one set of stored default keys, but name tool
+// numbers apart (family 5's CT4..CT7 are family 0's PIN, HLF, CT4, CT5). The
+// stored tool uses family 0's naming: SharedRovaToolName gives the stored
+// name of a family's tool, FamilyRovaToolName the family's name of a stored
+// one. Other families and names pass unchanged.
+const char* SharedRovaToolName(int index, const char* tool);
+const char* FamilyRovaToolName(int index, const char* stored);
+
 // Getters of the current family. DefaultToolName returns the stored text
 // itself. With no valid current family they give an empty text or 0.
 const char* DefaultToolName();

@@ -163,7 +163,7 @@ void LoadFamilyToolDefaults() {
     for (int index : kFamilyLoadOrder) {
         char tool[kDefaultToolNameWidth];
         if (GetStringPref(IsRovaFamily(index) ? "RovaDefaultTool" : "TarnDefaultTool", tool, sizeof tool) == 0)
-            SetDefaultToolName(index, tool);
+            SetDefaultToolName(index, FamilyRovaToolName(index, tool));
     }
     for (int index : kFamilyLoadOrder) {
         FamilyToolDefault& family = gSettings->familyToolDefaults[index];

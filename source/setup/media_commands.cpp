@@ -1,0 +1,289 @@
+// The media commands of the output-condition dialog (add, rename, copy,
+// delete, sort, import, export), the media name dialog "Plexant Media Make
+// Dialog" they ask a name with, and the grid's copy and remove row buttons.
+// Every command works on the list in memory; OK or Cancel of the dialog
+// decides whether it reaches the per-user file.
+#include "setup/media_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/model_capabilities.h"
+#include "engine/plot_files.h"
+#include "plotdialog/plot_items.h"
+#include "setup/condition_grid.h"
+#include "setup/condition_import.h"
+#include "setup/condition_list.h"
+#include "setup/dom_tree.h"
+#include "setup/output_condition_dialog.h"
+#include "shell/dialog_builder.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "shell/text_copy.h"
+#include "shell/text_format.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr int32_t kMediaNameLayout = 9;
+constexpr size_t kMediaNameMax = 64;  // bytes of a media name
+constexpr int32_t kFavoriteMediaCaution = 33;
+constexpr int kMaxConditionRows = 100;
+constexpr size_t kPathBytes = 1024;
+
+const DialogItemRow kNameRows[] = {
+    {1, 340, 20, 90, 20, hostsdk::kTextPushButtonType, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 340, 55, 90, 20, hostsdk::kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 45, 300, 20, hostsdk::kTextEditType, 0, "", 0, 0},
+    {8, 20, 20, 300, 16, hostsdk::kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+// The name the dialog opens with and, after OK, the accepted name.
+char mediaNameBuffer[kConditionTextSize];
+// The name being changed (the proposed or the current name): keeping it is never refused.
+char originalName[kConditionTextSize];
+// Set by ConfirmMediaName when it refused the typed name.
+bool nameRefused = false;
+
+int ListIndex() { return CurrentConditionListIndex(); }
+
+// Flatbed cutter lists, decided from the list index (the set-up dialog may
+// show a model that is not confirmed yet).
+bool IsFlatbedCutterList(int index) { return index == 1 || index == 3 || index == 7; }
+
+void CutName(char* text) { text[Utf8PrefixLength(text, kMediaNameMax)] = '\0'; }
+
+hostsdk::HostError InitMediaMakeDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        BuildDialog(dialog, kMediaNameLayout);
+        CreateRowItems(dialog, kNameRows);
+        ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+        if (edit == nullptr) RaiseIfError(UnknownError);
+        sADMItem->ItemSetText(edit, mediaNameBuffer);
+        sADMItem->ItemSetMaxTextLength(edit, static_cast<int32_t>(kMediaNameMax));
+        sADMItem->ItemActivate(edit);
+        SetItemNotify(sADMDialog->DialogGetItem(dialog, 1), ConfirmMediaName);
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+// Proposes the first "<kDefaultMedia>" name with a number no medium has.
+void ProposeMediaName(int index) {
+    const char* format = Localize("<kDefaultMedia>");
+    const int count = ConditionCount(index);
+    for (int n = 1; n <= count + 1; ++n) {
+        FormatWithInt(mediaNameBuffer, sizeof mediaNameBuffer, format, n);
+        CutName(mediaNameBuffer);
+        if (FindCondition(index, mediaNameBuffer) == count) return;
+    }
+    // A translation without a number gives one text for every n.
+    if (MakeUniqueConditionName(index, mediaNameBuffer) == MediaNameError) std::snprintf(mediaNameBuffer, sizeof mediaNameBuffer, "1");
+    CutName(mediaNameBuffer);
+}
+
+// Runs the media name dialog on mediaNameBuffer until a name is accepted
+// or the user gives up; true with the accepted name in mediaNameBuffer.
+bool AskMediaName() {
+    std::snprintf(originalName, sizeof originalName, "%s", mediaNameBuffer);
+    std::string lastRefused;
+    for (;;) {
+        nameRefused = false;
+        const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kMediaNameDialogName,
+                                                       kMediaNameDialogResource, 0, InitMediaMakeDialog, nullptr);
+        if (!nameRefused) return result == 1;
+        // Reopened with what the user typed; the same refused text again ends it.
+        if (lastRefused == mediaNameBuffer) return false;
+        lastRefused = mediaNameBuffer;
+    }
+}
+
+void SelectAndShow(int entry) {
+    SelectConditionEntry(entry);
+    grid.scroll = 0;
+    ShowSelectedCondition(SelectedConditionEntry());
+    UpdateConditionButtons();
+}
+
+template <class Body>
+void RunMediaCommand(ItemRef item, NotifierRef notifier, Body&& body) {
+    HandleItemNotify(item, notifier, true, body);
+}
+
+}  // namespace
+
+void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    if (!IsUserChange(notifier)) return;
+    DialogRef dialog = sADMItem->ItemGetDialog(item);
+    ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+    char text[kConditionTextSize] = {};
+    if (edit != nullptr) sADMItem->ItemGetText(edit, text, sizeof text);
+    if (std::strlen(text) > kMediaNameMax) {
+        CutName(text);
+        sADMItem->ItemSetText(edit, text);
+    }
+    int32_t code = 0;
+    if (std::strcmp(text, originalName) != 0) {
+        char unique[kConditionTextSize];
+        std::snprintf(unique, sizeof unique, "%s", text);
+        code = MakeUniqueConditionName(ListIndex(), unique);
+    }
+    std::snprintf(mediaNameBuffer, sizeof mediaNameBuffer, "%s", text);
+    if (code == 0) {
+        sADMDialog->DialogEndModal(dialog, 1);
+        return;
+    }
+    nameRefused = true;
+    ReportError(code);
+    sADMDialog->DialogEndModal(dialog, 2);
+}
+
+void AddMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        KeepConditionGrid();
+        ProposeMediaName(index);
+        if (!AskMediaName()) return;
+        const int position = ConditionCount(index);
+        RaiseIfError(AddConditionWithDefaults(index, position, mediaNameBuffer));
+        FillConditionListBox();
+        SelectAndShow(position);
+    });
+}
+
+void RenameSelectedCondition(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        const int entry = SelectedConditionEntry();
+        if (entry < 0) return;
+        if (IsFlatbedCutterList(index) && !AskCaution(kFavoriteMediaCaution)) return;
+        KeepConditionGrid();
+        ConditionName(index, entry, mediaNameBuffer, sizeof mediaNameBuffer);
+        if (!AskMediaName()) return;
+        RaiseIfError(SetConditionName(index, entry, mediaNameBuffer));
+        FillConditionListBox();
+        SelectConditionEntry(entry);
+        UpdateConditionButtons();
+    });
+}
+
+void CopyMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        const int entry = SelectedConditionEntry();
+        if (entry < 0) return;
+        KeepConditionGrid();
+        const int32_t code = DuplicateConditionOrRow(index, entry, 0, 1);
+        FillConditionListBox();
+        RaiseIfError(code);
+        SelectAndShow(entry + 1);
+    });
+}
+
+void DeleteMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        const int entry = SelectedConditionEntry();
+        if (entry < 0) return;
+        if (IsFlatbedCutterList(index) && !AskCaution(kFavoriteMediaCaution)) return;
+        const int32_t code = RemoveConditionOrRow(index, entry, 0);
+        // The grid shows the medium that is gone: nothing of it is kept.
+        ShowSelectedCondition(-1);
+        FillConditionListBox();
+        RaiseIfError(code);
+        SelectAndShow(entry < ConditionCount(index) ? entry : -1);
+    });
+}
+
+void SortMediaConditions(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        KeepConditionGrid();
+        ShowSelectedCondition(-1);
+        const int32_t code = SortConditionsByName(index);
+        FillConditionListBox();
+        RaiseIfError(code);
+        SelectAndShow(ConditionCount(index) > 0 ? 0 : -1);
+    });
+}
+
+void ImportMediaConditions(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        KeepConditionGrid();
+        char path[kPathBytes] = {};
+        if (ChooseOpenFile(Localize("<kSelectImportFile>"), path, sizeof path) == 0) return;
+        const int selected = SelectedConditionEntry();
+        ShowSelectedCondition(-1);
+        const int32_t code = ImportConditionFile(index, path);
+        // Refilled on failure too, so that the user sees what arrived.
+        FillConditionListBox();
+        SelectAndShow(selected);
+        RaiseIfError(code);
+    });
+}
+
+const char* ExportFileName(int index) {
+    switch (index) {
+        case 0: return "RovaCutCondition.xml";
+        case 1: return "TarnCutCondition.xml";
+        case 2: return "Tarn3MCutCondition.xml";
+        case 3: return "Tarn3CutCondition.xml";
+        case 5: return "Rova2CutCondition.xml";
+        case 6: return "RovaPCCutCondition.xml";
+        case 7: return "TarnexCutCondition.xml";
+        default: return "PellaCutCondition.xml";
+    }
+}
+
+void ExportMediaConditions(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [] {
+        const int index = ListIndex();
+        KeepConditionGrid();
+        char path[kPathBytes] = {};
+        if (ChooseSaveFileNative(Localize("<kSelectExportFile>"), ExportFileName(index), path, sizeof path) == 0) return;
+        RaiseIfError(SaveConditionList(index, path));
+    });
+}
+
+void OnColumnRowButton(ItemRef item, NotifierRef notifier) noexcept {
+    RunMediaCommand(item, notifier, [item] {
+        const int index = ListIndex();
+        const int entry = SelectedConditionEntry();
+        if (entry < 0) return;
+        KeepConditionGrid();
+        const int32_t id = sADMItem->ItemGetID(item);
+        const int c = id < 100 ? 1 : id < 120 ? 2 : 3;
+        const bool copy = id == 77 || id == 105 || id == 133;
+        const int row = grid.scroll + c - 1;
+        const int count = ShownRowCount();
+        int32_t code = 0;
+        if (copy) {
+            if (count >= kMaxConditionRows) return;
+            code = DuplicateConditionOrRow(index, entry, row, 2);
+            if (code == 0 && c == 3) ++grid.scroll;
+        } else {
+            // Row 0 would remove the whole medium.
+            if (row <= 0 || row >= count) return;
+            code = RemoveConditionOrRow(index, entry, row);
+        }
+        ShowSelectedCondition(-1);
+        FillConditionListBox();
+        SelectConditionEntry(entry);
+        ShowSelectedCondition(entry);
+        UpdateConditionButtons();
+        RaiseIfError(code);
+    });
+}
+
+}  // namespace plexant

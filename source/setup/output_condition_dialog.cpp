@@ -1,0 +1,482 @@
+// The output-condition dialog. Divisions: item rows of layouts 6 to 8;
+// module state; the list box and the shown entry; defaults; init; OK,
+// Cancel and the opener.
+#include "setup/output_condition_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/model_capabilities.h"
+#include "plotdialog/dialog_painters.h"
+#include "plotdialog/plot_items.h"
+#include "setup/condition_grid.h"
+#include "setup/condition_list.h"
+#include "setup/condition_store.h"
+#include "setup/media_commands.h"
+#include "setup/tool_defaults.h"
+#include "shell/dialog_builder.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::EntryRef;
+using hostsdk::ItemRef;
+using hostsdk::ListRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kPopup = hostsdk::kPopupListType;
+constexpr const char* kSpin = hostsdk::kSpinEditType;
+constexpr const char* kFrame = hostsdk::kFrameType;
+constexpr const char* kPicture = hostsdk::kPictureStaticType;
+constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
+
+constexpr int32_t kToolSetupLayout = 6;
+
+// The dialog's own items; the grid rows 1000 and up are built at run time.
+const DialogItemRow kRows[] = {
+    {1, 0, 0, 1, 1, kButton, 0, "", 0, kFitNoShrink},
+    {2, 0, 0, 1, 1, kButton, 0, "", 0, kFitNoShrink},
+    {3, 20, 40, 200, 386, hostsdk::kListBoxType, 0, "", 0, 0},
+    {4, 20, 20, 200, 16, kStatic, 0, "<kMediaMakeNameText>", 0, 0},
+    {11, 20, 445, 60, 16, kStatic, 0, "<kToolText>", 0, 0},
+    {12, 85, 443, 80, 20, kPopup, 0, "", 0, 0},
+    {13, 20, 470, 60, 16, kStatic, 0, "<kSpeedText>", 0, 0},
+    {14, 85, 468, 70, 20, kSpin, 0, "", 0, 0},
+    {15, 160, 470, 40, 16, kStatic, 0, "cm/s", 0, 0},
+    {16, 20, 495, 60, 16, kStatic, 0, "<kPressText>", 0, 0},
+    {17, 85, 493, 70, 20, kSpin, 0, "", 0, 0},
+    {18, 160, 495, 40, 16, kStatic, 0, "g", 0, 0},
+    {19, 20, 520, 60, 16, kStatic, 0, "<kOffsetText>", 0, 0},
+    {20, 85, 518, 70, 20, kSpin, 0, "", 0, 0},
+    {21, 160, 520, 40, 16, kStatic, 0, "mm", 0, 0},
+    {22, 10, 430, 220, 115, kFrame, 0, "<kMediaDefaultText>", 0, 0},
+    {54, 250, 20, 300, 16, kStatic, 0, "", 0, 0},
+    {75, 267, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
+    {76, 265, 148, 114, 24, kFrame, 0, "", 0, 0},
+    {77, 267, 128, 20, 20, kPictureButton, 0, "", 415, 0},
+    {78, 290, 128, 20, 20, kPictureButton, 0, "", 416, 0},
+    {99, 262, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {100, 383, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {101, 262, 175, 121, 1, kFrame, 0, "", 0, 0},
+    {102, 262, 525, 121, 1, kFrame, 0, "", 0, 0},
+    {103, 395, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
+    {104, 393, 148, 114, 24, kFrame, 0, "", 0, 0},
+    {105, 395, 128, 20, 20, kPictureButton, 0, "", 415, 0},
+    {106, 418, 128, 20, 20, kPictureButton, 0, "", 416, 0},
+    {127, 390, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {128, 511, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {129, 390, 175, 121, 1, kFrame, 0, "", 0, 0},
+    {130, 390, 525, 121, 1, kFrame, 0, "", 0, 0},
+    {131, 524, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
+    {132, 522, 148, 114, 24, kFrame, 0, "", 0, 0},
+    {133, 524, 128, 20, 20, kPictureButton, 0, "", 415, 0},
+    {134, 547, 128, 20, 20, kPictureButton, 0, "", 416, 0},
+    {155, 519, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {156, 640, 175, 1, 350, kFrame, 0, "", 0, 0},
+    {157, 519, 175, 121, 1, kFrame, 0, "", 0, 0},
+    {158, 519, 525, 121, 1, kFrame, 0, "", 0, 0},
+    {159, 267, 530, 370, 16, hostsdk::kScrollbarType, 0, "", 0, 0},
+    {160, 240, 40, 410, 510, kFrame, 0, "<kCutConditionTitleText>", 0, 0},
+    {161, 660, 300, 110, 110, kPicture, 0, "", 429, 0},
+    {162, 660, 300, 110, 110, kPicture, 0, "", 463, 0},
+    {163, 660, 300, 110, 110, kPicture, 0, "", 464, 0},
+    {164, 660, 300, 110, 110, kPicture, 0, "", 465, 0},
+    {165, 660, 300, 110, 110, kPicture, 0, "", 466, 0},
+    {166, 665, 20, 105, 20, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {167, 665, 50, 105, 20, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {168, 665, 90, 105, 20, kButton, 0, "<kEditButton>", 0, kFitNoShrink},
+    {169, 665, 120, 105, 20, kButton, 0, "<kMediaAddButton>", 0, kFitNoShrink},
+    {170, 665, 150, 105, 20, kButton, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
+    {171, 665, 180, 105, 20, kButton, 0, "<kCountText>", 0, kFitNoShrink},
+    {172, 665, 210, 105, 20, kButton, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
+    {173, 665, 240, 105, 20, kButton, 0, "<kMediaImportButton>", 0, kFitNoShrink},
+    {174, 665, 270, 105, 20, kButton, 0, "<kMediaExportButton>", 0, kFitNoShrink},
+    {175, 230, 443, 20, 20, kPictureButton, 0, "", 468, 0},
+    {176, 230, 483, 20, 20, kPictureButton, 0, "", 468, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+// ---- Module state ---------------------------------------------------------------------------
+
+DialogRef toolDialog = nullptr;     // the open dialog; null otherwise
+int16_t* userIndex = nullptr;       // the opener's entry index (dialog user data)
+std::vector<int16_t> rowCounts;     // Condition rows of each media entry, refreshed with the list box
+int shownEntry = -1;                // the entry whose rows the grid shows; -1 none
+
+}  // namespace
+
+ItemRef ToolSetupItem(int32_t id) { return toolDialog != nullptr ? sADMDialog->DialogGetItem(toolDialog, id) : nullptr; }
+
+namespace {
+
+ItemRef DialogItem(int32_t id) { return ToolSetupItem(id); }
+
+ListRef MediaList() {
+    ItemRef box = DialogItem(3);
+    return box != nullptr ? sADMItem->ItemGetList(box) : nullptr;
+}
+
+}  // namespace
+
+int SelectedConditionEntry() {
+    ListRef list = MediaList();
+    EntryRef active = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
+    return active != nullptr ? sADMEntry->EntryGetIndex(active) : -1;
+}
+
+void SelectConditionEntry(int entry) {
+    ListRef list = MediaList();
+    if (list == nullptr) return;
+    if (EntryRef active = sADMList->ListGetActiveEntry(list)) sADMEntry->EntryActivate(active, 0);
+    if (entry >= 0 && entry < sADMList->ListNumberOfEntries(list))
+        sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, entry), 1);
+}
+
+namespace {
+
+bool HasDefaults(int index) { return index == 0 || index == 1 || index == 5 || index == 7; }
+
+}  // namespace
+
+// ---- The list box and the shown entry --------------------------------------------------------
+
+void KeepConditionGrid() {
+    if (shownEntry >= 0 && shownEntry < static_cast<int>(rowCounts.size()))
+        ReadConditionFromDialog(shownEntry, rowCounts[shownEntry]);
+}
+
+void FillConditionListBox() {
+    ListRef list = MediaList();
+    if (list == nullptr) RaiseIfError(UnknownError);
+    while (sADMList->ListNumberOfEntries(list) > 0) sADMList->ListRemoveEntry(list, 0);
+    const int index = CurrentConditionListIndex();
+    const int count = ConditionCount(index);
+    rowCounts.assign(count, 0);
+    for (int n = 0; n < count; ++n) {
+        rowCounts[n] = static_cast<int16_t>(ConditionRowCount(index, n));
+        EntryRef entry = sADMList->ListInsertEntry(list, n);
+        if (entry == nullptr) RaiseIfError(UnknownError);
+        sADMEntry->EntrySetID(entry, n + 1);
+        char text[32];
+        std::snprintf(text, sizeof text, "0,%d", rowCounts[n]);
+        sADMEntry->EntrySetText(entry, text);
+    }
+}
+
+void UpdateRowScrollBar(int count) {
+    ItemRef bar = DialogItem(159);
+    if (bar == nullptr) return;
+    if (count > kGridColumns) {
+        sADMItem->ItemSetMaxIntValue(bar, count - kGridColumns);
+        sADMItem->ItemSetIntValue(bar, grid.scroll);
+    }
+    ShowItem(bar, count > kGridColumns);
+    EnableItem(bar, count > kGridColumns);
+}
+
+void ShowSelectedCondition(int entry) {
+    shownEntry = -1;
+    if (entry < 0 || entry >= static_cast<int>(rowCounts.size())) {
+        for (int c = 1; c <= kGridColumns; ++c) ShowGridColumn(c, false);
+        return;
+    }
+    const int count = rowCounts[entry];
+    char text[kConditionTextSize];
+    std::snprintf(text, sizeof text, "%s : %d", Localize("<kMediaHeaderRepeatText>"), count);
+    if (ItemRef header = DialogItem(54)) sADMItem->ItemSetText(header, text);
+    const int highest = count > kGridColumns ? count - kGridColumns : 0;
+    if (grid.scroll > highest) grid.scroll = static_cast<int16_t>(highest);
+    if (grid.scroll < 0) grid.scroll = 0;
+    for (int c = 1; c <= kGridColumns; ++c) {
+        if (c <= count) ShowConditionColumn(entry, grid.scroll + c - 1, c);
+        ShowGridColumn(c, c <= count);
+    }
+    shownEntry = entry;
+    UpdateRowScrollBar(count);
+    const int f = grid.family;
+    if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();
+}
+
+int ShownRowCount() { return shownEntry >= 0 ? rowCounts[shownEntry] : 0; }
+
+void UpdateConditionButtons() {
+    const bool selected = SelectedConditionEntry() >= 0;
+    if (!selected) {
+        ShowItem(DialogItem(159), false);
+        for (int32_t base : {75, 99, 103, 127, 131, 155})
+            for (int32_t id = base; id <= base + 3; ++id) ShowItem(DialogItem(id), false);
+        for (int j = 0; j < grid.rows; ++j)
+            for (int c = 1; c <= kGridColumns; ++c) {
+                ShowItem(DialogItem(GridCheckId(j, c)), false);
+                ShowItem(DialogItem(GridEditorId(j, c)), false);
+            }
+        for (int32_t id = 162; id <= 165; ++id) ShowItem(DialogItem(id), false);
+    }
+    for (int32_t id : {168, 170, 171}) EnableItem(DialogItem(id), selected);
+}
+
+namespace {
+
+void OnConditionEntrySelected(EntryRef entry, NotifierRef notifier) noexcept {
+    sADMEntry->EntryDefaultNotify(entry, notifier);
+    ReportUnlessCanceled(CatchErrors([] {
+        KeepConditionGrid();
+        grid.scroll = 0;
+        ShowSelectedCondition(SelectedConditionEntry());
+        UpdateConditionButtons();
+    }));
+}
+
+void OnConditionListNotify(ItemRef item, NotifierRef notifier) noexcept {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    UpdateConditionButtons();
+}
+
+void OnGridScroll(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        KeepConditionGrid();
+        const int entry = SelectedConditionEntry();
+        grid.scroll = static_cast<int16_t>(sADMItem->ItemGetIntValue(item));
+        ShowSelectedCondition(entry);
+    });
+}
+
+// ---- Defaults ---------------------------------------------------------------------------------
+
+// The default tool list and ranges follow the list index alone: the set-up
+// dialog may open this dialog for a model not yet confirmed.
+int32_t DefaultToolList(int index) {
+    switch (index) {
+        case 5: case 6: return 178;
+        case 0: return 164;
+        case 1: case 2: case 3: case 7: return 165;
+        default: return 175;
+    }
+}
+
+struct DefaultRanges {
+    bool realSpeed;
+    float speedMin, speedMax;
+    int32_t pressMin, pressMax;
+};
+
+DefaultRanges RangesFor(int index) {
+    switch (index) {
+        case 0: case 5: return {false, 1, 120, 1, 500};
+        case 1: case 2: case 3: return {false, 1, 50, 1, 5000};
+        case 7: return {true, 0.2f, 30, 1, 1500};
+        case 6: return {false, 1, 30, 10, 450};
+        default: return {false, 1, 30, 10, 350};
+    }
+}
+
+void SetUpDefaults(int index) {
+    RaiseIfError(FillPopup(toolDialog, 12, DefaultToolName(), DefaultToolList(index), true));
+    const DefaultRanges r = RangesFor(index);
+    for (int32_t id : {14, 17, 20})
+        if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
+    if (ItemRef speed = DialogItem(14)) {
+        if (r.realSpeed) {
+            sADMItem->ItemSetSmallIncrement(speed, 0.1f);
+            sADMItem->ItemSetLargeIncrement(speed, 1.0f);
+            sADMItem->ItemSetPrecision(speed, 1);
+            sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
+            sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
+            sADMItem->ItemSetFloatValue(speed, DefaultSpeedReal());
+        } else {
+            sADMItem->ItemSetPrecision(speed, 0);
+            sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
+            sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
+            sADMItem->ItemSetIntValue(speed, DefaultSpeed());
+        }
+    }
+    if (ItemRef press = DialogItem(17)) {
+        sADMItem->ItemSetPrecision(press, 0);
+        sADMItem->ItemSetMinIntValue(press, r.pressMin);
+        sADMItem->ItemSetMaxIntValue(press, r.pressMax);
+        sADMItem->ItemSetIntValue(press, DefaultPress());
+    }
+    if (ItemRef offset = DialogItem(20)) {
+        sADMItem->ItemSetPrecision(offset, 1);
+        sADMItem->ItemSetSmallIncrement(offset, 0.1f);
+        sADMItem->ItemSetLargeIncrement(offset, 0.5f);
+        sADMItem->ItemSetMinFloatValue(offset, 0.0f);
+        sADMItem->ItemSetMaxFloatValue(offset, 2.5f);
+        sADMItem->ItemSetFloatValue(offset, DefaultOffset());
+    }
+}
+
+// Sets the family's defaults; families 0 and 5 share their stored keys, so
+// the sibling follows (with its own tool naming).
+void SetFamilyDefaults(int index, const char* tool, int32_t speed, float realSpeed, int32_t press, float offset) {
+    SetDefaultToolName(index, tool);
+    if (index == 7) SetDefaultSpeedReal(index, realSpeed);
+    else SetDefaultSpeed(index, speed);
+    SetDefaultPress(index, press);
+    SetDefaultOffset(index, offset);
+}
+
+void StoreDefaults(int index) {
+    char tool[kDefaultToolNameWidth] = {};
+    if (ItemRef popup = DialogItem(12)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+    const bool real = index == 7;
+    const float realSpeed = real ? sADMItem->ItemGetFloatValue(DialogItem(14)) : 0.0f;
+    const int32_t speed = real ? 0 : sADMItem->ItemGetIntValue(DialogItem(14));
+    const int32_t press = sADMItem->ItemGetIntValue(DialogItem(17));
+    const float offset = sADMItem->ItemGetFloatValue(DialogItem(20));
+    SetFamilyDefaults(index, tool, speed, realSpeed, press, offset);
+    const bool rova = index == 0 || index == 5;
+    const char* stored = SharedRovaToolName(index, tool);
+    if (rova) SetFamilyDefaults(index == 0 ? 5 : 0, FamilyRovaToolName(index == 0 ? 5 : 0, stored), speed, 0.0f, press, offset);
+    PutStringPref(rova ? "RovaDefaultTool" : "TarnDefaultTool", stored);
+    if (real) PutRealPref("TarnexDefaultSpeed", realSpeed);
+    else PutIntPref(rova ? "RovaDefaultSpeed" : "TarnDefaultSpeed", speed);
+    PutIntPref(rova ? "RovaDefaultPress" : "TarnDefaultPress", press);
+    PutRealPref(rova ? "RovaDefaultOffset" : "TarnDefaultOffset", offset);
+}
+
+// ---- OK and Cancel ------------------------------------------------------------------------------
+
+void IgnoreNotify(ItemRef, NotifierRef) noexcept {}
+
+void OnHelpButton(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true,
+                     [item] { ShowHelpDialog(sADMItem->ItemGetID(item) == 175 ? kLimitHelpLayout : kAngleHelpLayout); });
+}
+
+// The media name in black, on colour 2 when selected (readable in both dialog managers).
+void DrawConditionEntry(EntryRef entry, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect rect{};
+    sADMEntry->EntryGetLocalRect(entry, &rect);
+    sADMDrawer->DrawerSetColour(drawer, sADMEntry->EntryIsSelected(entry) ? 2 : 1);
+    sADMDrawer->DrawerFillRect(drawer, &rect);
+    char name[kConditionTextSize] = {};
+    ConditionName(CurrentConditionListIndex(), sADMEntry->EntryGetIndex(entry), name, sizeof name);
+    sADMDrawer->DrawerSetColour(drawer, 0);
+    const hostsdk::DialogPoint at{rect.left, rect.top};
+    sADMDrawer->DrawerDrawTextAt(drawer, name, &at);
+}
+
+// The column's row number, white on dark blue.
+void DrawColumnNumber(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect rect{};
+    sADMDrawer->DrawerGetBoundsRect(drawer, &rect);
+    const hostsdk::DialogRGB blue{0, 0, 0x8FFF};
+    sADMDrawer->DrawerSetRGBColour(drawer, &blue);
+    sADMDrawer->DrawerFillRect(drawer, &rect);
+    char text[16] = {};
+    sADMItem->ItemGetText(item, text, sizeof text);
+    sADMDrawer->DrawerSetColour(drawer, 1);
+    sADMDrawer->DrawerDrawTextCentered(drawer, text, &rect);
+}
+
+void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        const int index = CurrentConditionListIndex();
+        KeepConditionGrid();
+        // The list first: a refused save leaves the defaults as they were.
+        RaiseIfError(SaveCurrentConditions(index));
+        if (HasDefaults(index)) StoreDefaults(index);
+        if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedConditionEntry());
+        sADMDialog->DialogEndModal(toolDialog, kToolSetupOkItem);
+    });
+}
+
+void CancelOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(toolDialog, kToolSetupCancelItem); });
+}
+
+}  // namespace
+
+hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
+    toolDialog = dialog;
+    userIndex = static_cast<int16_t*>(sADMDialog->DialogGetUserData(dialog));
+    shownEntry = -1;
+    const int32_t code = CatchErrors([dialog] {
+        const int index = CurrentConditionListIndex();
+        BuildDialog(dialog, kToolSetupLayout);
+        CreateRowItems(dialog, kRows);
+        for (int32_t id : {1, 2}) {
+            ShowItem(DialogItem(id), false);
+            SetItemNotify(DialogItem(id), IgnoreNotify);
+        }
+        // Escape and the close box end with Cancel; the default ending is no acceptance.
+        sADMDialog->DialogSetCancelItemID(dialog, kToolSetupCancelItem);
+        FillConditionListBox();
+        SetUpDefaults(index);
+        grid.scroll = 0;
+        if (ItemRef bar = DialogItem(159)) {
+            sADMItem->ItemSetMinIntValue(bar, 0);
+            sADMItem->ItemSetMaxIntValue(bar, 0);
+            sADMItem->ItemSetSmallIncrement(bar, 1);
+            sADMItem->ItemSetLargeIncrement(bar, 1);
+        }
+        RaiseIfError(BuildToolRows(dialog));
+        SetItemNotify(DialogItem(166), ConfirmOutputConditionDialog);
+        SetItemNotify(DialogItem(167), CancelOutputConditionDialog);
+        SetItemNotify(DialogItem(3), OnConditionListNotify);
+        SetItemNotify(DialogItem(159), OnGridScroll);
+        if (ListRef list = MediaList()) {
+            sADMList->ListSetEntryNotifyProc(list, OnConditionEntrySelected);
+            sADMList->ListSetEntryDrawProc(list, DrawConditionEntry);
+        }
+        if (!HasDefaults(index))
+            for (int32_t id = 11; id <= 22; ++id) ShowItem(DialogItem(id), false);
+        ShowItem(DialogItem(161), index == 2);
+        for (int32_t id = 162; id <= 165; ++id) ShowItem(DialogItem(id), false);
+        const bool helps = index == 1 || index == 3 || index == 7;
+        for (int32_t id : {175, 176}) ShowItem(DialogItem(id), helps);
+        SetItemNotify(DialogItem(168), RenameSelectedCondition);
+        SetItemNotify(DialogItem(169), AddMediaCondition);
+        SetItemNotify(DialogItem(170), DeleteMediaCondition);
+        SetItemNotify(DialogItem(171), CopyMediaCondition);
+        SetItemNotify(DialogItem(172), SortMediaConditions);
+        SetItemNotify(DialogItem(173), ImportMediaConditions);
+        SetItemNotify(DialogItem(174), ExportMediaConditions);
+        for (int32_t id : {77, 78, 105, 106, 133, 134}) SetItemNotify(DialogItem(id), OnColumnRowButton);
+        for (int32_t id : {75, 103, 131})
+            if (ItemRef cell = DialogItem(id)) sADMItem->ItemSetDrawProc(cell, DrawColumnNumber);
+        for (int32_t id : {175, 176})
+            if (ItemRef help = DialogItem(id)) {
+                sADMItem->ItemSetSelectedPictureID(help, 469);
+                sADMItem->ItemSetDrawProc(help, DrawIconButton);
+                SetItemNotify(help, OnHelpButton);
+            }
+        const int start = userIndex != nullptr ? *userIndex : -1;
+        ListRef list = MediaList();
+        if (start >= 0 && start < static_cast<int>(rowCounts.size()) && list != nullptr) {
+            sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, start), 1);
+            ShowSelectedCondition(start);
+        } else {
+            ShowSelectedCondition(-1);
+        }
+        UpdateConditionButtons();
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+int32_t RunOutputConditionDialog(int16_t* entryIndex) {
+    if (sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return hostsdk::kSuiteNotFoundError;
+    const int index = CurrentConditionListIndex();
+    const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kToolSetupDialogName,
+                                                   kToolSetupDialogResource, 0, InitOutputConditionDialog, entryIndex);
+    toolDialog = nullptr;
+    grid.dialog = nullptr;
+    shownEntry = -1;
+    // Whatever ended the dialog other than OK throws the edits away.
+    if (result != kToolSetupOkItem) LoadCurrentConditions(index);
+    return result;
+}
+
+}  // namespace plexant

@@ -1,0 +1,314 @@
+// The output-condition dialog on the stand-in host's headless dialog
+// manager: what each ending keeps of the edits, edits kept across a change
+// of the selected medium, and lists longer than a hundred media.
+#include "setup/output_condition_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/model_capabilities.h"
+#include "setup/condition_list.h"
+#include "setup/condition_store.h"
+#include "setup/media_commands.h"
+#include "support/files.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "support/condition_fixture.h"
+#include "support/dialog_fixture.h"
+
+namespace plexant::testing {
+namespace {
+
+constexpr int kRova = 0;
+constexpr const char* kSpeedEditor = "1009";  // row 1 (Speed), column 1 of family 0
+
+class OutputConditionDialogTest : public ConditionTest {
+protected:
+    void SetUp() override {
+        ConditionTest::SetUp();
+        ::setenv("PLEXANT_USER_DATA_DIR", scratch_.path().c_str(), 1);
+        std::strcpy(gSettings->language, "ENGLISH");
+        HoldSuites();
+        standin::ClearAlerts();
+        SetCurrentConditionListIndex(kRova);
+    }
+    void TearDown() override {
+        FreeConditionStore();
+        ::unsetenv("PLEXANT_USER_DATA_DIR");
+        ConditionTest::TearDown();
+    }
+
+    // A saved Rova list of n media named M1..Mn, loaded as the current list.
+    void SavedList(int n) {
+        ASSERT_EQ(NewConditionList(kRova), 0);
+        for (int i = 1; i <= n; ++i)
+            ASSERT_EQ(AddConditionWithDefaults(kRova, ConditionCount(kRova), ("M" + std::to_string(i)).c_str()), 0);
+        ASSERT_EQ(SaveCurrentConditions(kRova), 0);
+    }
+    static void Script(std::initializer_list<std::string> actions, const char* dialog = kToolSetupDialogName) {
+        for (const std::string& text : actions) {
+            std::string name, error;
+            standin::DialogAction action;
+            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
+                << error;
+            standin::QueueDialogAction(name, action);
+        }
+    }
+    static void NameScript(std::initializer_list<std::string> actions) { Script(actions, kMediaNameDialogName); }
+    // The list's media names, comma-separated.
+    static std::string MediaNames() {
+        std::string names;
+        for (int n = 0; n < ConditionCount(kRova); ++n) {
+            char name[kConditionTextSize];
+            names += std::string(n ? "," : "") + ConditionName(kRova, n, name, sizeof name);
+        }
+        return names;
+    }
+    static int Run(int16_t entry = -1) { return RunOutputConditionDialog(&entry); }
+    std::string PerUserFile() {
+        std::string path;
+        EXPECT_EQ(PerUserConditionPath(CurrentConditionFileName(kRova), &path), 0);
+        return path;
+    }
+    static int Speed(int entry) {
+        int16_t v = 0;
+        EXPECT_EQ(ReadConditionParamShort(kRova, entry, 0, CondSpeed, &v), 0);
+        return v;
+    }
+    // The speed of the entry as the next start reads it from the per-user file
+    // (replaces the list in memory).
+    static int StoredSpeed(int entry) {
+        EXPECT_EQ(LoadCurrentConditions(kRova), 0);
+        return Speed(entry);
+    }
+};
+
+TEST_F(OutputConditionDialogTest, OnlyOkKeepsAnEdit) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    struct Case {
+        const char* ending;  // "" leaves the dialog to its default ending
+        int endItem;
+        bool kept;
+    };
+    for (const Case& c : {Case{"click 166", 166, true}, Case{"click 167", 167, false}, Case{"end 2", 2, false},
+                          Case{"end 167", 167, false}, Case{"", 1, false}}) {
+        SCOPED_TRACE(c.ending);
+        SavedList(3);
+        const int before = Speed(1);
+        // Choosing another medium writes the edit into the list in memory.
+        Script({"choose 3 2", std::string("set ") + kSpeedEditor + " 77", "choose 3 3"});
+        if (c.ending[0] != '\0') Script({c.ending});
+        int16_t entry = -1;
+        EXPECT_EQ(RunOutputConditionDialog(&entry), c.endItem);
+        EXPECT_EQ(Speed(1), c.kept ? 77 : before);
+        EXPECT_EQ(StoredSpeed(1), c.kept ? 77 : before);
+        EXPECT_EQ(entry, c.kept ? 2 : -1);
+        EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+    }
+}
+
+TEST_F(OutputConditionDialogTest, AnEditSurvivesChoosingAnotherMedium) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(3);
+    Script({"choose 3 1", std::string("set ") + kSpeedEditor + " 55", "choose 3 3",
+            std::string("set ") + kSpeedEditor + " 66", "click 166"});
+    int16_t entry = -1;
+    EXPECT_EQ(RunOutputConditionDialog(&entry), 166);
+    EXPECT_EQ(StoredSpeed(0), 55);
+    EXPECT_EQ(StoredSpeed(2), 66);
+    EXPECT_EQ(entry, 2);
+}
+
+TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(150);
+    int16_t entry = 149;
+    Script({std::string("set ") + kSpeedEditor + " 44", "click 166"});
+    EXPECT_EQ(RunOutputConditionDialog(&entry), 166);
+    EXPECT_EQ(entry, 149);
+    EXPECT_EQ(StoredSpeed(149), 44);
+    EXPECT_EQ(ConditionCount(kRova), 150);
+}
+
+TEST_F(OutputConditionDialogTest, ClearingACheckBoxStoresNotUsed) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(1);
+    int16_t entry = 0;
+    Script({"click 1008", "click 166"});  // the Speed box of column 1
+    EXPECT_EQ(RunOutputConditionDialog(&entry), 166);
+    EXPECT_EQ(StoredSpeed(0), -1);
+}
+
+TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        const char* names;  // after OK
+        const char* problem = "";  // what the script could not do
+    };
+    const Case cases[] = {
+        {"add proposes the first free number", {"click 169"}, "B,Media 1,A,Media 3,Media 2"},
+        {"copy follows its source", {"choose 3 3", "click 171"}, "B,Media 1,A,A-1,Media 3"},
+        {"delete", {"choose 3 2", "click 170"}, "B,A,Media 3"},
+        {"delete of the last leaves no selection", {"choose 3 4", "click 170", "click 170"}, "B,Media 1,A",
+         "dialog \"Plexant Tool Setup Dialog\" item 170: disabled"},
+        {"sort", {"click 172"}, "A,B,Media 1,Media 3"},
+        {"rename", {"choose 3 1", "click 168"}, "Vinyl,Media 1,A,Media 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(NewConditionList(kRova), 0);
+        for (const char* name : {"B", "Media 1", "A", "Media 3"})
+            ASSERT_EQ(AddConditionWithDefaults(kRova, ConditionCount(kRova), name), 0);
+        ASSERT_EQ(SaveCurrentConditions(kRova), 0);
+        for (const std::string& action : c.actions) Script({action});
+        if (std::string(c.name) == "rename") NameScript({"set 3 Vinyl", "click 1"});
+        Script({"click 166"});
+        EXPECT_EQ(Run(), 166);
+        EXPECT_EQ(MediaNames(), c.names);
+        EXPECT_EQ(LoadCurrentConditions(kRova), 0);
+        EXPECT_EQ(MediaNames(), c.names);
+        EXPECT_EQ(XmlLint(PerUserFile(), true), 0);
+        const auto& problems = standin::DialogRuns().back().problems;
+        EXPECT_EQ(problems.empty() ? "" : problems.front(), c.problem);
+    }
+}
+
+TEST_F(OutputConditionDialogTest, ARefusedNameReopensTheNameDialogWithTheTypedText) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(2);
+    Script({"click 169", "click 166"});
+    NameScript({"set 3 M1", "click 1"});  // taken
+    NameScript({"set 3 \"\"", "click 1"});    // empty
+    NameScript({"set 3 Vinyl", "click 1"});
+    EXPECT_EQ(Run(), 166);
+    EXPECT_EQ(MediaNames(), "M1,M2,Vinyl");
+    ASSERT_EQ(standin::Alerts().size(), 2u);
+    EXPECT_EQ(standin::Alerts()[0].text, Localize("<kOverlapedMediaNameErrMsg>"));
+    EXPECT_EQ(standin::Alerts()[1].text, Localize("<kMediaNameErrorMsg>"));
+    // Each reopening starts from what the user typed before.
+    const auto& runs = standin::DialogRuns();
+    int opened = 0;
+    for (const auto& run : runs) opened += run.name == kMediaNameDialogName;
+    EXPECT_EQ(opened, 3);
+}
+
+TEST_F(OutputConditionDialogTest, ALongNameIsCutOnACharacterBoundary) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(1);
+    std::string name = "ab";
+    for (int i = 0; i < 21; ++i) name += "\xE3\x81\x82";
+    name += "c";
+    Script({"click 169", "click 166"});
+    NameScript({"set 3 " + name, "click 1"});
+    EXPECT_EQ(Run(), 166);
+    char stored[kConditionTextSize];
+    ConditionName(kRova, 1, stored, sizeof stored);
+    EXPECT_EQ(std::string(stored), name.substr(0, 2 + 20 * 3));
+    EXPECT_EQ(XmlLint(PerUserFile(), true), 0);
+}
+
+TEST_F(OutputConditionDialogTest, CancelAfterCommandsLeavesTheFileAndTheListAsSaved) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(3);
+    const std::string before = ReadFile(PerUserFile());
+    const std::string exported = scratch_.File("export.xml");
+    standin::AnswerFileDialog(exported);
+    Script({"click 169", "choose 3 1", "click 171", "choose 3 3", "click 170", "click 174", "click 167"});
+    EXPECT_EQ(Run(), 167);
+    EXPECT_EQ(ReadFile(PerUserFile()), before);
+    EXPECT_EQ(MediaNames(), "M1,M2,M3");
+    // The export wrote the edited list.
+    EXPECT_EQ(XmlLint(exported, true), 0);
+    ASSERT_EQ(LoadList(kRova, exported), 0);
+    EXPECT_EQ(MediaNames(), "M1,M1-1,M3,Media 1");
+}
+
+TEST_F(OutputConditionDialogTest, RowButtonsCopyAndRemoveConditionRows) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SetCurrentConditionListIndex(1);  // Tarn: copy buttons shown
+    ASSERT_EQ(NewConditionList(1), 0);
+    ASSERT_EQ(AddConditionWithDefaults(1, 0, "A"), 0);
+    ASSERT_EQ(DuplicateConditionOrRow(1, 0, 0, 2), 0);
+    ASSERT_EQ(DuplicateConditionOrRow(1, 0, 0, 2), 0);
+    for (int row = 0; row < 3; ++row)
+        ASSERT_EQ(WriteConditionParam(1, 0, row, CondSpeed, std::to_string(10 + row).c_str()), 0);
+    ASSERT_EQ(SaveCurrentConditions(1), 0);
+    Script({"click 133", "click 78", "click 166"});  // copy column 3, then remove what column 1 shows
+    EXPECT_EQ(Run(0), 166);
+    ASSERT_EQ(ConditionRowCount(1, 0), 3);
+    std::string speeds;
+    for (int row = 0; row < 3; ++row) {
+        int16_t v = 0;
+        ReadConditionParamShort(1, 0, row, CondSpeed, &v);
+        speeds += std::to_string(v) + " ";
+    }
+    // A, B, C' , C with column 1 scrolled to B; B removed.
+    EXPECT_EQ(speeds, "10 12 12 ");
+    EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+}
+
+// The dialog item as the last run of the dialog left it.
+const standin::DialogItemState* LastItem(int32_t id) {
+    for (const auto& item : standin::DialogRuns().back().items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+TEST_F(OutputConditionDialogTest, DefaultsFollowTheListIndexAndTheirSharedKeys) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    // A stored Rova-T3 while the dialog edits the Tarn list: the Tarn tools are offered.
+    std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::RovaT3));
+    for (int index : {1, 5, 7}) {
+        SetCurrentConditionListIndex(index);
+        ASSERT_EQ(NewConditionList(index), 0);
+        ASSERT_EQ(SaveCurrentConditions(index), 0);
+    }
+    SetCurrentConditionListIndex(1);
+    Script({"click 167"});
+    Run();
+    ASSERT_NE(LastItem(12), nullptr);
+    EXPECT_EQ(LastItem(12)->entries, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+
+    SetCurrentConditionListIndex(7);
+    Script({"set 14 12.5", "click 166"});
+    EXPECT_EQ(Run(), 166);
+    float speed = 0;
+    EXPECT_EQ(GetRealPref("TarnexDefaultSpeed", &speed), 0);
+    EXPECT_FLOAT_EQ(speed, 12.5f);
+
+    // Family 5's CT4 is stored in family 0's naming, and both families agree after a restart.
+    SetCurrentConditionListIndex(5);
+    Script({"choose 12 5", "click 166"});  // PEN, CT1, CT2, CT3, CT4
+    EXPECT_EQ(Run(), 166);
+    char stored[32] = {};
+    EXPECT_EQ(GetStringPref("RovaDefaultTool", stored, sizeof stored), 0);
+    EXPECT_STREQ(stored, "PIN");
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "while running");
+        if (restarted) LoadPreferences();
+        EXPECT_STREQ(gSettings->familyToolDefaults[5].tool, "CT4");
+        EXPECT_STREQ(gSettings->familyToolDefaults[0].tool, "PIN");
+    }
+}
+
+TEST_F(OutputConditionDialogTest, ARefusedSaveKeepsTheDialogOpenAndTheDefaults) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(1);
+    const int32_t speedBefore = gSettings->familyToolDefaults[kRova].speed;
+    // The per-user folder cannot be made: its parent is a file.
+    WriteFile(scratch_.File("blocked"), "");
+    ::setenv("PLEXANT_USER_DATA_DIR", scratch_.File("blocked").c_str(), 1);
+    Script({"set 14 50", "click 166", "click 167"});
+    EXPECT_EQ(Run(), 167);
+    EXPECT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(gSettings->familyToolDefaults[kRova].speed, speedBefore);
+    EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+}
+
+}  // namespace
+}  // namespace plexant::testing
