@@ -268,7 +268,7 @@ HostError GetLayerByTitle(hostsdk::LayerHandle* layer, const char* title) {
     }                                                                              \
     HostError SET(hostsdk::LayerHandle layer, bool value) {                        \
         STANDIN_ENTER("AI Layer Suite." #SET);                                     \
-        Layer* l = FindL(layer);                                                   \
+        Layer* l = EditL(layer);                                                   \
         if (l == nullptr) return kBadParameterError;                               \
         l->FIELD = value;                                                          \
         return kNoError;                                                           \
