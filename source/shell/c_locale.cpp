@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -120,6 +122,43 @@ bool FormatIsPlain(const char* format) {
     return true;
 }
 
+// Writes a finite value at a precision of 0..9 whose digits stay below 2^52
+// into out, rounded from its exact binary value with ties to even as the C
+// library rounds; the length written, or 0 for any other value (which
+// to_chars writes). Plotter coordinates are all such values, and this is
+// several times quicker than the general conversion.
+size_t WriteShortFixed(double value, int precision, char* out) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr uint64_t kIntegerPowers[] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision < 0 || precision > 9 || !std::isfinite(value)) return 0;
+    const double scale = kPowers[precision];
+    const double scaled = value * scale;
+    if (!(std::fabs(scaled) < 0x1p52)) return 0;
+    // value * scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
+    const double error = std::fma(value, scale, -scaled);
+    double nearest = std::nearbyint(scaled);  // ties to even
+    const double offset = scaled - nearest;
+    // Only a scaled value on a half can round the other way: the exact value
+    // lies just past the half, or on it (a tie, which nearbyint kept even).
+    if (offset == 0.5 && error > 0) nearest += 1;
+    if (offset == -0.5 && error < 0) nearest -= 1;
+    const auto digits = static_cast<uint64_t>(std::fabs(nearest));
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    p = std::to_chars(p, out + 40, digits / kIntegerPowers[precision]).ptr;
+    if (precision > 0) {
+        *p++ = '.';
+        uint64_t fraction = digits % kIntegerPowers[precision];
+        for (int k = precision - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += precision;
+    }
+    return static_cast<size_t>(p - out);
+}
+
 // Formats a plain format (see FormatIsPlain); a %s of a null pointer is left
 // to the C library, so this is false then and nothing is finished.
 template <class Sink>
@@ -140,9 +179,14 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
             case '%': sink->Append("%", 1); break;
             case 'f': {
                 const double value = va_arg(args, double);
-                const auto r = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed,
-                                             c.precision < 0 ? 6 : c.precision);
-                sink->Append(number, static_cast<size_t>(r.ptr - number));
+                const int precision = c.precision < 0 ? 6 : c.precision;
+                size_t n = WriteShortFixed(value, precision, number);
+                if (n == 0) {
+                    const auto r =
+                        std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, precision);
+                    n = static_cast<size_t>(r.ptr - number);
+                }
+                sink->Append(number, n);
                 break;
             }
             case 's': {

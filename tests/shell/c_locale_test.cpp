@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace plexant {
@@ -46,6 +47,25 @@ TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
                            "name", -9000000000L, std::numeric_limits<long long>::min());
     ExpectFormatsAsLibrary("100%% %s%%", "");
     ExpectFormatsAsLibrary("no conversion");
+}
+
+TEST(CLocaleFormat, RandomValuesRoundAsTheLibraryRounds) {
+    // Values on and beside halves of the last digit, and of every magnitude.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int precision = i % 10;
+        double value = unit(random) * std::pow(10.0, static_cast<double>(i % 17) - 4);
+        if (i % 3 == 0) value = (std::round(value * 1000) + 0.5) / 1000;
+        if (i % 3 == 1) value = std::nextafter(value, i % 2 == 0 ? 1e300 : -1e300);
+        if (i % 7 == 2) value = std::ldexp(std::round(unit(random) * 4096), -(1 + i % 10));  // exact ties
+        char expected[400];
+        char actual[400];
+        std::snprintf(expected, sizeof expected, "%.*f", precision, value);
+        const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.7f", "%.8f", "%.9f"};
+        FormatC(actual, sizeof actual, formats[precision], value);
+        ASSERT_STREQ(actual, expected) << std::hexfloat << value << " at " << precision;
+    }
 }
 
 TEST(CLocaleFormat, OtherConversionsGoToTheLibrary) {
