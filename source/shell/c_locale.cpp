@@ -260,10 +260,11 @@ int ScanPlain(const char* text, const char* format, va_list args) {
         const char* digits = *in == '+' || *in == '-' ? in + 1 : in;
         if (c.letter == 'd') {
             const char* end = digits;
-            long long value = 0;
-            while (*end >= '0' && *end <= '9') value = value * 10 + (*end++ - '0');
+            while (*end >= '0' && *end <= '9') ++end;
             if (end == digits) return stored;
-            if (end - digits > 18) return kScanElsewhere;
+            if (end - digits > 18) return kScanElsewhere;  // may not fit: the C library's overflow rules
+            long long value = 0;
+            for (const char* d = digits; d != end; ++d) value = value * 10 + (*d - '0');
             if (*in == '-') value = -value;
             if (c.length == 'h')
                 *va_arg(args, short*) = static_cast<short>(value);
