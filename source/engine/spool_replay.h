@@ -38,19 +38,17 @@ struct CopyPitch {
     float y;
 };
 
-// A command text formatted under the "C" numeric locale, of any length. A
-// real that is not finite or beyond the plotter's range raises FixedOverflow
-// and is never formatted (the text is empty).
+// A command text formatted as in the "C" locale, of any length. A real that
+// is not finite or beyond the plotter's range raises FixedOverflow and is
+// never formatted (the text is empty).
 template <class... Args>
 std::string FormatCommand(const char* format, Args... args) {
     if (!(PlotterNumberInRange(args) && ...)) {
         RaiseIfError(FixedOverflow);
         return std::string();
     }
-    const int length = FormatC(nullptr, 0, format, args...);
-    if (length <= 0) return std::string();
-    std::string text(static_cast<size_t>(length), '\0');
-    FormatC(text.data(), text.size() + 1, format, args...);
+    std::string text;
+    AppendFormatC(&text, format, args...);
     return text;
 }
 

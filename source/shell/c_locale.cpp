@@ -1,10 +1,25 @@
-// "C"-numeric formatting and scanning through a per-thread locale.
+// "C"-locale formatting and scanning. The conversions plotter commands, spool
+// lines and stored texts use (%d with its length modifiers, %f with a
+// precision, %s, %%) are written with std::to_chars and read with
+// std::from_chars, which know no locale, producing exactly what the C
+// library gives in the "C" locale. Anything else (flags, widths, other
+// conversions, number texts the two might read differently) goes to the C
+// library under the calling thread's "C" numeric locale.
+//
+// Divisions: conversion specifications; formatting; scanning; the C library's
+// path; exported functions.
 #include "shell/c_locale.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
+#include <string>
 
 namespace plexant {
 
@@ -23,20 +38,337 @@ NumericCLocale::~NumericCLocale() {
     freelocale(numeric_);
 }
 
-int FormatC(char* buffer, size_t size, const char* format, ...) {
+namespace {
+
+// ---- Conversion specifications -------------------------------------------------
+
+// One conversion of a format: '%' [.precision] [length] letter.
+struct Conversion {
+    int precision = -1;  // -1: none given
+    char length = 0;     // 0, 'h' (h), 'H' (hh), 'l' (l), 'L' (ll)
+    char letter = 0;
+    const char* end = nullptr;  // just past the letter
+};
+
+// Reads the conversion that starts after a '%'; false for a flag, a width,
+// a '*' or a length modifier other than h, hh, l and ll.
+bool ReadConversion(const char* p, Conversion* c) {
+    if (*p == '.') {
+        ++p;
+        int precision = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            precision = precision * 10 + (*p - '0');
+            if (precision > 100) return false;
+        }
+        c->precision = precision;
+    }
+    if (p[0] == 'h') {
+        c->length = p[1] == 'h' ? 'H' : 'h';
+        p += p[1] == 'h' ? 2 : 1;
+    } else if (p[0] == 'l') {
+        c->length = p[1] == 'l' ? 'L' : 'l';
+        p += p[1] == 'l' ? 2 : 1;
+    }
+    c->letter = *p;
+    c->end = p + 1;
+    return *p != '\0';
+}
+
+// ---- Formatting -------------------------------------------------------------------
+
+// snprintf's output: at most size-1 bytes and a NUL kept, every byte counted.
+class BufferSink {
+public:
+    BufferSink(char* buffer, size_t size) : buffer_(buffer), size_(size) {}
+    void Append(const char* text, size_t n) {
+        if (size_ > 0 && count_ < size_ - 1) std::memcpy(buffer_ + count_, text, std::min(n, size_ - 1 - count_));
+        count_ += n;
+    }
+    int Finish() {
+        if (size_ > 0) buffer_[std::min(count_, size_ - 1)] = '\0';
+        return static_cast<int>(count_);
+    }
+
+private:
+    char* buffer_;
+    size_t size_;
+    size_t count_ = 0;
+};
+
+class StringSink {
+public:
+    explicit StringSink(std::string* text) : text_(text) {}
+    void Append(const char* text, size_t n) { text_->append(text, n); }
+    int Finish() { return static_cast<int>(text_->size()); }
+
+private:
+    std::string* text_;
+};
+
+// Whether every conversion of the format is one the number writer makes.
+bool FormatIsPlain(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
+        Conversion c;
+        if (!ReadConversion(p + 1, &c)) return false;
+        switch (c.letter) {
+            case '%': if (c.precision >= 0 || c.length != 0) return false; break;
+            case 'd': case 'i': if (c.precision >= 0) return false; break;
+            case 'f': if (c.length == 'h' || c.length == 'H' || c.length == 'L') return false; break;
+            case 's': if (c.precision >= 0 || c.length != 0) return false; break;
+            default: return false;
+        }
+        p = c.end;
+    }
+    return true;
+}
+
+// Writes a finite value at a precision of 0..9 whose digits stay below 2^52
+// into out, rounded from its exact binary value with ties to even as the C
+// library rounds; the length written, or 0 for any other value (which
+// to_chars writes). Plotter coordinates are all such values, and this is
+// several times quicker than the general conversion.
+size_t WriteShortFixed(double value, int precision, char* out) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr uint64_t kIntegerPowers[] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
+    if (precision < 0 || precision > 9 || !std::isfinite(value)) return 0;
+    const double scale = kPowers[precision];
+    const double scaled = value * scale;
+    if (!(std::fabs(scaled) < 0x1p52)) return 0;
+    // value * scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
+    const double error = std::fma(value, scale, -scaled);
+    double nearest = std::nearbyint(scaled);  // ties to even
+    const double offset = scaled - nearest;
+    // Only a scaled value on a half can round the other way: the exact value
+    // lies just past the half, or on it (a tie, which nearbyint kept even).
+    if (offset == 0.5 && error > 0) nearest += 1;
+    if (offset == -0.5 && error < 0) nearest -= 1;
+    const auto digits = static_cast<uint64_t>(std::fabs(nearest));
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    p = std::to_chars(p, out + 40, digits / kIntegerPowers[precision]).ptr;
+    if (precision > 0) {
+        *p++ = '.';
+        uint64_t fraction = digits % kIntegerPowers[precision];
+        for (int k = precision - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += precision;
+    }
+    return static_cast<size_t>(p - out);
+}
+
+// Formats a plain format (see FormatIsPlain); a %s of a null pointer is left
+// to the C library, so this is false then and nothing is finished.
+template <class Sink>
+bool FormatPlain(Sink* sink, const char* format, va_list args) {
+    char number[512];  // the longest fixed text of a double at precision 100
+    const char* p = format;
+    while (*p != '\0') {
+        const char* percent = std::strchr(p, '%');
+        if (percent == nullptr) {
+            sink->Append(p, std::strlen(p));
+            break;
+        }
+        sink->Append(p, static_cast<size_t>(percent - p));
+        Conversion c;
+        ReadConversion(percent + 1, &c);
+        p = c.end;
+        switch (c.letter) {
+            case '%': sink->Append("%", 1); break;
+            case 'f': {
+                const double value = va_arg(args, double);
+                const int precision = c.precision < 0 ? 6 : c.precision;
+                size_t n = WriteShortFixed(value, precision, number);
+                if (n == 0) {
+                    const auto r =
+                        std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, precision);
+                    n = static_cast<size_t>(r.ptr - number);
+                }
+                sink->Append(number, n);
+                break;
+            }
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (text == nullptr) return false;
+                sink->Append(text, std::strlen(text));
+                break;
+            }
+            default: {  // d, i
+                long long value = 0;
+                switch (c.length) {
+                    case 'H': value = static_cast<signed char>(va_arg(args, int)); break;
+                    case 'h': value = static_cast<short>(va_arg(args, int)); break;
+                    case 'l': value = va_arg(args, long); break;
+                    case 'L': value = va_arg(args, long long); break;
+                    default: value = va_arg(args, int); break;
+                }
+                const auto r = std::to_chars(number, number + sizeof number, value);
+                sink->Append(number, static_cast<size_t>(r.ptr - number));
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- Scanning ------------------------------------------------------------------------
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+constexpr int kScanElsewhere = -2;  // the text needs the C library's reading
+
+// Whether every conversion of the format is one the number reader takes.
+bool ScanFormatIsPlain(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
+        Conversion c;
+        if (!ReadConversion(p + 1, &c) || c.precision >= 0) return false;
+        if (c.letter == 'f' && c.length != 0 && c.length != 'l') return false;
+        if (c.letter != 'f' && c.letter != 'd') return false;
+        p = c.end;
+    }
+    return true;
+}
+
+// Reads a plain scan format (see ScanFormatIsPlain) as vsscanf does: the
+// count of fields stored, EOF when the text ends before the first one, or
+// kScanElsewhere for a number text the C library may read otherwise (hex,
+// an exponent without digits, a partial "infinity", a value out of range).
+int ScanPlain(const char* text, const char* format, va_list args) {
+    const char* in = text;
+    int stored = 0;
+    const auto inputEnded = [&stored] { return stored == 0 ? EOF : stored; };
+    for (const char* f = format; *f != '\0';) {
+        if (IsSpace(*f)) {
+            while (IsSpace(*in)) ++in;
+            ++f;
+            continue;
+        }
+        if (*f != '%') {
+            if (*in == '\0') return inputEnded();
+            if (*in != *f) return stored;
+            ++in;
+            ++f;
+            continue;
+        }
+        Conversion c;
+        ReadConversion(f + 1, &c);
+        f = c.end;
+        while (IsSpace(*in)) ++in;
+        if (*in == '\0') return inputEnded();
+        const char* digits = *in == '+' || *in == '-' ? in + 1 : in;
+        if (c.letter == 'd') {
+            const char* end = digits;
+            while (*end >= '0' && *end <= '9') ++end;
+            if (end == digits) return stored;
+            if (end - digits > 18) return kScanElsewhere;  // may not fit: the C library's overflow rules
+            long long value = 0;
+            for (const char* d = digits; d != end; ++d) value = value * 10 + (*d - '0');
+            if (*in == '-') value = -value;
+            if (c.length == 'h')
+                *va_arg(args, short*) = static_cast<short>(value);
+            else if (c.length == 'H')
+                *va_arg(args, signed char*) = static_cast<signed char>(value);
+            else if (c.length == 'l')
+                *va_arg(args, long*) = static_cast<long>(value);
+            else if (c.length == 'L')
+                *va_arg(args, long long*) = value;
+            else
+                *va_arg(args, int*) = static_cast<int>(value);
+            in = end;
+        } else {
+            // from_chars takes no '+'; it reads the digits, a minus sign its own way.
+            const char* start = *in == '+' ? in + 1 : in;
+            if (*in == '+' && *start == '-') return stored;
+            const char* stop = start + std::strlen(start);
+            double wide = 0;
+            float narrow = 0;
+            const std::from_chars_result r = c.length == 'l' ? std::from_chars(start, stop, wide)
+                                                             : std::from_chars(start, stop, narrow);
+            if (r.ec == std::errc::invalid_argument) return stored;
+            if (r.ec != std::errc()) return kScanElsewhere;
+            // The C library reads "nan(...)" its own way, and goes on reading an exponent,
+            // "inity" or hex digits where from_chars stopped.
+            if (std::memchr(start, '(', static_cast<size_t>(r.ptr - start)) != nullptr) return kScanElsewhere;
+            if (*r.ptr != '\0' && std::strchr("eEiIxX(", *r.ptr) != nullptr) return kScanElsewhere;
+            if (c.length == 'l')
+                *va_arg(args, double*) = wide;
+            else
+                *va_arg(args, float*) = narrow;
+            in = r.ptr;
+        }
+        ++stored;
+    }
+    return stored;
+}
+
+// ---- The C library's path -----------------------------------------------------------
+
+int LibraryFormat(char* buffer, size_t size, const char* format, va_list args) {
     const NumericCLocale locale;
+    return std::vsnprintf(buffer, size, format, args);
+}
+
+}  // namespace
+
+// ---- Exported functions ------------------------------------------------------------------
+
+int FormatC(char* buffer, size_t size, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const int count = std::vsnprintf(buffer, size, format, args);
+    int count = -1;
+    if (FormatIsPlain(format)) {
+        va_list plain;
+        va_copy(plain, args);
+        BufferSink sink(buffer, size);
+        if (FormatPlain(&sink, format, plain)) count = sink.Finish();
+        va_end(plain);
+    }
+    if (count < 0) count = LibraryFormat(buffer, size, format, args);
     va_end(args);
     return count;
 }
 
-int ScanC(const char* text, const char* format, ...) {
-    const NumericCLocale locale;
+void AppendFormatC(std::string* text, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const int count = std::vsscanf(text, format, args);
+    const size_t start = text->size();
+    bool done = false;
+    if (FormatIsPlain(format)) {
+        va_list plain;
+        va_copy(plain, args);
+        StringSink sink(text);
+        done = FormatPlain(&sink, format, plain);
+        va_end(plain);
+    }
+    if (!done) {
+        va_list measure;
+        va_copy(measure, args);
+        const int length = LibraryFormat(nullptr, 0, format, measure);
+        va_end(measure);
+        const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+        text->resize(start + n + 1);
+        if (n > 0) LibraryFormat(text->data() + start, n + 1, format, args);
+        text->resize(start + n);
+    }
+    va_end(args);
+}
+
+int ScanC(const char* text, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int count = kScanElsewhere;
+    if (ScanFormatIsPlain(format)) {
+        va_list plain;
+        va_copy(plain, args);
+        count = ScanPlain(text, format, plain);
+        va_end(plain);
+    }
+    if (count == kScanElsewhere) {
+        const NumericCLocale locale;
+        count = std::vsscanf(text, format, args);
+    }
     va_end(args);
     return count;
 }

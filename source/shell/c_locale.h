@@ -1,10 +1,12 @@
 // Formatting and scanning of numbers that leave the program (plotter
-// commands, files, stored texts): always with a decimal point, whatever the
-// user's locale. Only the calling thread's locale is switched.
+// commands, spool lines, files, stored texts): always with a decimal point,
+// whatever the user's locale. The common conversions are done without any
+// locale; the rest under the calling thread's "C" locale, no other thread's.
 #pragma once
 #include <locale.h>
 
 #include <cstddef>
+#include <string>
 
 namespace plexant {
 
@@ -23,11 +25,15 @@ private:
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
 
-// vsnprintf under the "C" numeric locale; the text is cut at size-1 and
-// always NUL-terminated. Returns the count vsnprintf returns.
+// snprintf as in the "C" locale; the text is cut at size-1 and always
+// NUL-terminated. Returns the count snprintf returns.
 int FormatC(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
-// vsscanf under the "C" numeric locale; returns the count of converted fields.
+// FormatC's text appended to *text, of any length.
+void AppendFormatC(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// sscanf as in the "C" locale; returns the count of converted fields, or EOF
+// when the text ends before the first.
 int ScanC(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));
 
 }  // namespace plexant

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "document.h"
 #include "host_state.h"
@@ -20,8 +21,14 @@ inline hostsdk::LayerHandle ToHandleL(LayerId id) {
 }
 inline LayerId ToIdL(hostsdk::LayerHandle layer) { return static_cast<LayerId>(reinterpret_cast<uintptr_t>(layer)); }
 
+// For changing art or a layer: the document's open undo record keeps it first.
 inline Art* FindArt(hostsdk::ArtHandle art) { return CurrentDocument().GetArt(ToId(art)); }
 inline Layer* FindLayerOf(hostsdk::LayerHandle layer) { return CurrentDocument().GetLayer(ToIdL(layer)); }
+// For reading only: the undo record keeps nothing.
+inline const Art* ReadArt(hostsdk::ArtHandle art) { return std::as_const(CurrentDocument()).GetArt(ToId(art)); }
+inline const Layer* ReadLayerOf(hostsdk::LayerHandle layer) {
+    return std::as_const(CurrentDocument()).GetLayer(ToIdL(layer));
+}
 
 // Copies text with its NUL into a buffer of `size` bytes, cut to fit.
 inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t size) {

@@ -24,8 +24,10 @@ using detail::ToHandleL;
 using detail::ToId;
 using detail::ToIdL;
 
-Art* Find(hostsdk::ArtHandle art) { return detail::FindArt(art); }
-Layer* FindL(hostsdk::LayerHandle layer) { return detail::FindLayerOf(layer); }
+const Art* Find(hostsdk::ArtHandle art) { return detail::ReadArt(art); }
+const Layer* FindL(hostsdk::LayerHandle layer) { return detail::ReadLayerOf(layer); }
+Art* Edit(hostsdk::ArtHandle art) { return detail::FindArt(art); }
+Layer* EditL(hostsdk::LayerHandle layer) { return detail::FindLayerOf(layer); }
 HostError CopyOut(const std::string& text, char* buffer, size_t size) { return detail::CopyText(text, buffer, size); }
 
 // Art sets: ids from a counter, never reused, so a disposed set stays invalid.
@@ -73,7 +75,7 @@ HostError GetLayerTitle(hostsdk::LayerHandle layer, char* title, size_t size) {
 
 HostError SetLayerTitle(hostsdk::LayerHandle layer, const char* title) {
     STANDIN_ENTER("AI Layer Suite.SetLayerTitle");
-    Layer* l = FindL(layer);
+    Layer* l = EditL(layer);
     if (l == nullptr || title == nullptr) return kBadParameterError;
     l->title = title;
     return kNoError;
@@ -90,7 +92,7 @@ HostError GetLayerVisible(hostsdk::LayerHandle layer, bool* visible) {
 
 HostError SetLayerVisible(hostsdk::LayerHandle layer, bool visible) {
     STANDIN_ENTER("AI Layer Suite.SetLayerVisible");
-    Layer* l = FindL(layer);
+    Layer* l = EditL(layer);
     if (l == nullptr) return kBadParameterError;
     l->visible = visible;
     return kNoError;
@@ -149,7 +151,7 @@ HostError GetLayerColor(hostsdk::LayerHandle layer, hostsdk::LayerColor* color) 
 
 HostError SetLayerColor(hostsdk::LayerHandle layer, const hostsdk::LayerColor* color) {
     STANDIN_ENTER("AI Layer Suite.SetLayerColor");
-    Layer* l = FindL(layer);
+    Layer* l = EditL(layer);
     if (l == nullptr || color == nullptr) return kBadParameterError;
     l->color[0] = color->red;
     l->color[1] = color->green;
@@ -168,7 +170,7 @@ HostError LayerFlag(const char* name, hostsdk::LayerHandle layer, bool* out, boo
 
 HostError SetLayerFlag(const char* name, hostsdk::LayerHandle layer, bool value, bool Layer::*flag, bool inverted) {
     STANDIN_ENTER(name);
-    Layer* l = FindL(layer);
+    Layer* l = EditL(layer);
     if (l == nullptr) return kBadParameterError;
     l->*flag = value != inverted;
     return kNoError;
@@ -266,7 +268,7 @@ HostError GetLayerByTitle(hostsdk::LayerHandle* layer, const char* title) {
     }                                                                              \
     HostError SET(hostsdk::LayerHandle layer, bool value) {                        \
         STANDIN_ENTER("AI Layer Suite." #SET);                                     \
-        Layer* l = FindL(layer);                                                   \
+        Layer* l = EditL(layer);                                                   \
         if (l == nullptr) return kBadParameterError;                               \
         l->FIELD = value;                                                          \
         return kNoError;                                                           \
@@ -297,7 +299,7 @@ HostError Related(const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* 
 
 HostError GetArtParent(hostsdk::ArtHandle art, hostsdk::ArtHandle* parent) {
     return Related("AI Art Suite.GetArtParent", art, parent,
-                   [](ArtId id) { return CurrentDocument().GetArt(id)->parent; });
+                   [](ArtId id) { return std::as_const(CurrentDocument()).GetArt(id)->parent; });
 }
 
 HostError GetArtFirstChild(hostsdk::ArtHandle art, hostsdk::ArtHandle* child) {
@@ -319,7 +321,7 @@ HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* att
 
 HostError SetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t attr) {
     STANDIN_ENTER("AI Art Suite.SetArtUserAttr");
-    Art* a = Find(art);
+    Art* a = Edit(art);
     if (a == nullptr) return kBadParameterError;
     // The fully-selected and clipping-path bits are read only.
     const auto which = static_cast<uint32_t>(whichAttr) &
@@ -420,10 +422,12 @@ HostError GetArtLayer(hostsdk::ArtHandle art, hostsdk::LayerHandle* layer) {
 
 // ---- Path suite ------------------------------------------------------------------------
 
-Art* FindPath(hostsdk::ArtHandle art) {
-    Art* a = Find(art);
+const Art* FindPath(hostsdk::ArtHandle art) {
+    const Art* a = Find(art);
     return a != nullptr && a->type == ArtType::Path ? a : nullptr;
 }
+
+Art* EditPath(hostsdk::ArtHandle art) { return FindPath(art) != nullptr ? Edit(art) : nullptr; }
 
 bool InRange(const Art& path, int16_t first, int16_t count) {
     return first >= 0 && count >= 0 && static_cast<size_t>(first) + static_cast<size_t>(count) <= path.segments.size();
@@ -442,7 +446,7 @@ HostError GetPathSegmentCount(hostsdk::ArtHandle path, int16_t* count) {
 
 HostError SetPathSegmentCount(hostsdk::ArtHandle path, int16_t count) {
     STANDIN_ENTER("AI Path Suite.SetPathSegmentCount");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr || count < 0) return kBadParameterError;
     a->segments.resize(static_cast<size_t>(count));
     return kNoError;
@@ -462,7 +466,7 @@ HostError GetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
 
 HostError SetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count, const hostsdk::PathSegment* segments) {
     STANDIN_ENTER("AI Path Suite.SetPathSegments");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr || segments == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     auto point = [](const hostsdk::RealPoint& p) { return Point{p.h, p.v}; };
     for (int16_t i = 0; i < count; ++i) {
@@ -483,7 +487,7 @@ HostError GetPathClosed(hostsdk::ArtHandle path, bool* closed) {
 
 HostError SetPathClosed(hostsdk::ArtHandle path, bool closed) {
     STANDIN_ENTER("AI Path Suite.SetPathClosed");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr) return kBadParameterError;
     a->closed = closed;
     return kNoError;
@@ -497,7 +501,7 @@ Segment ToDocumentSegment(const hostsdk::PathSegment& s) {
 HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t count,
                              const hostsdk::PathSegment* segments) {
     STANDIN_ENTER("AI Path Suite.InsertPathSegments");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr || segments == nullptr || count < 0 || index < 0 ||
         static_cast<size_t>(index) > a->segments.size()) {
         return kBadParameterError;
@@ -513,7 +517,7 @@ HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t cou
 
 HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count) {
     STANDIN_ENTER("AI Path Suite.DeletePathSegments");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     a->segments.erase(a->segments.begin() + first, a->segments.begin() + first + count);
     return kNoError;
@@ -521,7 +525,7 @@ HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t cou
 
 HostError ReversePathSegments(hostsdk::ArtHandle path) {
     STANDIN_ENTER("AI Path Suite.ReversePathSegments");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr) return kBadParameterError;
     std::reverse(a->segments.begin(), a->segments.end());
     for (Segment& s : a->segments) std::swap(s.in, s.out);
@@ -563,7 +567,7 @@ HostError GetPathGuide(hostsdk::ArtHandle path, bool* isGuide) {
 
 HostError SetPathGuide(hostsdk::ArtHandle path, bool isGuide) {
     STANDIN_ENTER("AI Path Suite.SetPathGuide");
-    Art* a = FindPath(path);
+    Art* a = EditPath(path);
     if (a == nullptr) return kBadParameterError;
     a->guide = isGuide;
     return kNoError;
@@ -599,7 +603,7 @@ HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t s
 
 HostError SetTag(hostsdk::ArtHandle art, const char* name, const char* value) {
     STANDIN_ENTER("AI Tag Suite.SetTag");
-    Art* a = Find(art);
+    Art* a = Edit(art);
     if (a == nullptr || name == nullptr || *name == '\0' || value == nullptr) return kBadParameterError;
     a->tags[name] = value;
     return kNoError;
@@ -607,7 +611,7 @@ HostError SetTag(hostsdk::ArtHandle art, const char* name, const char* value) {
 
 HostError RemoveTag(hostsdk::ArtHandle art, const char* name) {
     STANDIN_ENTER("AI Tag Suite.RemoveTag");
-    Art* a = Find(art);
+    Art* a = Edit(art);
     if (a == nullptr || name == nullptr) return kBadParameterError;
     return a->tags.erase(name) == 1 ? kNoError : hostsdk::kTagNotFoundError;
 }
@@ -755,8 +759,8 @@ uint32_t UserAttributes(const Document& doc, ArtId id) {
         attributes |= hostsdk::kArtIsClippingPath;
     }
     bool full = (attributes & kArtSelected) != 0;
-    for (size_t i = 0; full && i < art->children.size(); ++i) {
-        full = (UserAttributes(doc, art->children[i]) & hostsdk::kArtFullySelected) != 0;
+    for (ArtId child = doc.FirstChild(id); full && child != 0; child = doc.NextSibling(child)) {
+        full = (UserAttributes(doc, child) & hostsdk::kArtFullySelected) != 0;
     }
     if (full) attributes |= hostsdk::kArtFullySelected;
     return attributes;
@@ -801,10 +805,11 @@ int16_t ArtOrder(const Document& doc, ArtId a, ArtId b) {
         return ia < ib ? hostsdk::kArtOrderAfter : hostsdk::kArtOrderBefore;
     }
     // Siblings under the deepest common ancestor: children are kept top first.
-    const auto& siblings = doc.GetArt(ca[common - 1])->children;
-    const auto ia = std::find(siblings.begin(), siblings.end(), ca[common]);
-    const auto ib = std::find(siblings.begin(), siblings.end(), cb[common]);
-    return ia < ib ? hostsdk::kArtOrderAfter : hostsdk::kArtOrderBefore;
+    for (ArtId at = doc.FirstChild(ca[common - 1]); at != 0; at = doc.NextSibling(at)) {
+        if (at == ca[common]) return hostsdk::kArtOrderAfter;
+        if (at == cb[common]) return hostsdk::kArtOrderBefore;
+    }
+    return hostsdk::kArtOrderUnknown;
 }
 
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count) {

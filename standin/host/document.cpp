@@ -1,10 +1,11 @@
-// The document model: slots with generations for art and layers, the tree
-// operations, exact Bezier bounds and the document comparison.
+// The document model: slots with generations for art and layers, the undo
+// record, the tree operations, exact Bezier bounds and the document comparison.
 #include "document.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace standin {
 namespace {
@@ -101,6 +102,127 @@ void ColorToScreen(const Color& c, double rgb[3]) {
     }
 }
 
+// ---- Slots and the undo record -------------------------------------------------
+
+Document::ArtSlot* Document::Slot(ArtId id) {
+    return const_cast<ArtSlot*>(static_cast<const Document*>(this)->Slot(id));
+}
+
+const Document::ArtSlot* Document::Slot(ArtId id) const {
+    const uint32_t index = IndexOf(id);
+    if (index == 0 || index > art_.size()) return nullptr;
+    const ArtSlot& s = art_[index - 1];
+    if (!s.art || s.generation != GenerationOf(id)) return nullptr;
+    return &s;
+}
+
+ArtId Document::IdOf(Link link) const { return link == 0 ? 0 : MakeId(link - 1, art_[link - 1].generation); }
+
+// Slots made since the record was opened need nothing kept: undo frees them all.
+void Document::KeepLinks(uint32_t index) {
+    ArtSlot& s = art_[index];
+    if (undo_.serial == 0 || index >= undo_.artSlots || s.linksKept == undo_.serial) return;
+    s.linksKept = undo_.serial;
+    undo_.links.push_back(KeptLinks{index, s.generation, s.art != nullptr, s.first, s.last, s.previous, s.next,
+                                    s.art ? s.art->parent : 0, s.art ? s.art->layer : 0});
+}
+
+void Document::KeepContent(uint32_t index) {
+    ArtSlot& s = art_[index];
+    if (undo_.serial == 0 || index >= undo_.artSlots || s.contentKept == undo_.serial) return;
+    s.contentKept = undo_.serial;
+    undo_.contents.push_back(KeptContent{index, std::make_unique<Art>(*s.art)});
+}
+
+void Document::KeepLayer(uint32_t index) {
+    LayerSlot& s = layers_[index];
+    if (undo_.serial == 0 || s.kept == undo_.serial) return;
+    s.kept = undo_.serial;
+    undo_.layers.push_back(KeptLayer{index, s});
+}
+
+uint32_t Document::TakeFreeSlot() {
+    const uint32_t index = freeArt_.back();
+    freeArt_.pop_back();
+    if (undo_.serial != 0 && freeArt_.size() < undo_.freeLow) {
+        undo_.freeLow = freeArt_.size();
+        undo_.freeTaken.push_back(index);
+    }
+    return index;
+}
+
+void Document::BeginUndo() {
+    undo_ = UndoRecord{};
+    undo_.serial = ++undoSerial_;
+    undo_.width = width;
+    undo_.height = height;
+    undo_.colorModel = colorModel;
+    undo_.swatches = swatches;
+    undo_.nextSwatchId = nextSwatchId;
+    undo_.filePath = filePath;
+    undo_.currentLayer = currentLayer;
+    undo_.spots = spots;
+    undo_.order = order_;
+    undo_.artSlots = art_.size();
+    undo_.freeLow = freeArt_.size();
+}
+
+bool Document::Undo() {
+    if (undo_.serial == 0) return false;
+    width = undo_.width;
+    height = undo_.height;
+    colorModel = undo_.colorModel;
+    swatches = std::move(undo_.swatches);
+    // Ids handed out since stay unused, as art ids do.
+    nextSwatchId = std::max(nextSwatchId, undo_.nextSwatchId);
+    filePath = std::move(undo_.filePath);
+    currentLayer = undo_.currentLayer;
+    spots = std::move(undo_.spots);
+    order_ = std::move(undo_.order);
+    // Content first: the kept links then put back where each art was.
+    for (KeptContent& kept : undo_.contents) art_[kept.index].art = std::move(kept.art);
+    for (const KeptLinks& kept : undo_.links) {
+        ArtSlot& s = art_[kept.index];
+        if (kept.live) {
+            s.generation = kept.generation;
+            s.art->parent = kept.parent;
+            s.art->layer = kept.layer;
+        } else {
+            s.art.reset();
+            s.generation = ++s.highest;
+        }
+        s.first = kept.first;
+        s.last = kept.last;
+        s.previous = kept.previous;
+        s.next = kept.next;
+    }
+    for (size_t i = undo_.artSlots; i < art_.size(); ++i) {
+        ArtSlot& s = art_[i];
+        if (s.art) {
+            s.art.reset();
+            s.generation = ++s.highest;
+        }
+        s.first = s.last = s.previous = s.next = 0;
+    }
+    for (KeptLayer& kept : undo_.layers) {
+        LayerSlot& s = layers_[kept.index];
+        const uint32_t highest = std::max(s.highest, kept.slot.highest);
+        s = std::move(kept.slot);
+        s.highest = highest;
+        if (!s.live) s.generation = ++s.highest;
+    }
+    // The free list as it was, then the slots made since, lowest on top.
+    freeArt_.resize(undo_.freeLow);
+    freeArt_.insert(freeArt_.end(), undo_.freeTaken.rbegin(), undo_.freeTaken.rend());
+    for (size_t i = art_.size(); i-- > undo_.artSlots;) freeArt_.push_back(static_cast<uint32_t>(i));
+    BeginUndo();
+    return true;
+}
+
+Document::UndoRecordSize Document::UndoSize() const {
+    return UndoRecordSize{undo_.links.size() + undo_.layers.size(), undo_.contents.size()};
+}
+
 // ---- Layers -----------------------------------------------------------------
 
 LayerId Document::NewLayerSlot(const std::string& title) {
@@ -112,16 +234,17 @@ LayerId Document::NewLayerSlot(const std::string& title) {
         }
     }
     if (slot == layers_.size()) layers_.push_back(LayerSlot{});
+    KeepLayer(static_cast<uint32_t>(slot));
     LayerSlot& s = layers_[slot];
     s.live = true;
     s.layer = Layer{};
     s.layer.title = title;
     const LayerId id = MakeId(slot, s.generation);
     const ArtId root = AllocateArt();
-    Art* group = GetArt(root);
-    group->type = ArtType::Group;
-    group->layer = id;
-    group->ownsLayer = id;
+    Art& group = *Slot(root)->art;
+    group.type = ArtType::Group;
+    group.layer = id;
+    group.ownsLayer = id;
     layers_[slot].layer.root = root;
     return id;
 }
@@ -153,7 +276,7 @@ std::vector<LayerId> Document::Sublayers(LayerId id) const {
     std::vector<LayerId> out;
     const Layer* layer = GetLayer(id);
     if (layer == nullptr) return out;
-    for (ArtId child : GetArt(layer->root)->children) {
+    for (ArtId child = FirstChild(layer->root); child != 0; child = NextSibling(child)) {
         const Art* art = GetArt(child);
         if (art->ownsLayer != 0) out.push_back(art->ownsLayer);
     }
@@ -174,7 +297,9 @@ std::vector<LayerId> Document::AllLayers() const {
 }
 
 Layer* Document::GetLayer(LayerId id) {
-    return const_cast<Layer*>(static_cast<const Document*>(this)->GetLayer(id));
+    if (static_cast<const Document*>(this)->GetLayer(id) == nullptr) return nullptr;
+    KeepLayer(IndexOf(id) - 1);
+    return &layers_[IndexOf(id) - 1].layer;
 }
 
 const Layer* Document::GetLayer(LayerId id) const {
@@ -198,17 +323,19 @@ LayerId Document::CurrentLayer() const {
 }
 
 bool Document::MoveLayer(LayerId id, Place place, ArtId reference) {
-    const Layer* layer = GetLayer(id);
-    const Art* ref = GetArt(reference);
+    // Read through the const view: looking keeps nothing in the undo record.
+    const Document& self = *this;
+    const Layer* layer = self.GetLayer(id);
+    const Art* ref = self.GetArt(reference);
     if (layer == nullptr || ref == nullptr) return false;
     const ArtId root = layer->root;
-    for (ArtId up = reference; up != 0; up = GetArt(up)->parent) {
+    for (ArtId up = reference; up != 0; up = self.GetArt(up)->parent) {
         if (up == root) return false;  // into itself or one of its sublayers
     }
     const bool inside = place == Place::InsideOnTop || place == Place::InsideOnBottom;
     // Layers lie only in layers: inside a layer's group, or beside a layer's group.
-    if (inside ? ref->ownsLayer == 0 : ref->ownsLayer == 0 && (GetArt(ref->parent) == nullptr ||
-                                                               GetArt(ref->parent)->ownsLayer == 0)) {
+    if (inside ? ref->ownsLayer == 0 : ref->ownsLayer == 0 && (self.GetArt(ref->parent) == nullptr ||
+                                                               self.GetArt(ref->parent)->ownsLayer == 0)) {
         return false;
     }
     if (!inside && ref->parent == 0) {
@@ -234,107 +361,152 @@ void Document::DisposeLayer(LayerId id) {
 // ---- Art ----------------------------------------------------------------------
 
 ArtId Document::AllocateArt() {
-    size_t slot = art_.size();
+    uint32_t index = 0;
     if (!freeArt_.empty()) {
-        slot = freeArt_.back();
-        freeArt_.pop_back();
+        index = TakeFreeSlot();
     } else {
-        art_.push_back(ArtSlot{});
+        index = static_cast<uint32_t>(art_.size());
+        art_.emplace_back();
     }
-    // A free slot already holds fresh art: FreeSlot and Restore leave it so.
-    art_[slot].live = true;
-    return MakeId(slot, art_[slot].generation);
+    KeepLinks(index);
+    ArtSlot& s = art_[index];
+    s.art = std::make_unique<Art>();
+    s.contentKept = undo_.serial;  // new art: undo frees it, nothing to keep
+    return MakeId(index, s.generation);
+}
+
+void Document::FreeSlot(uint32_t index) {
+    KeepLinks(index);
+    ArtSlot& s = art_[index];
+    if (undo_.serial != 0 && index < undo_.artSlots && s.contentKept != undo_.serial) {
+        s.contentKept = undo_.serial;
+        undo_.contents.push_back(KeptContent{index, std::move(s.art)});
+    }
+    s.art.reset();
+    s.first = s.last = s.previous = s.next = 0;
+    s.generation = ++s.highest;
+    freeArt_.push_back(index);
 }
 
 ArtId Document::NewArt(ArtType type, LayerId layer, ArtId parent) {
     const Layer* l = GetLayer(layer);
     if (l == nullptr) return 0;
     if (parent == 0) parent = l->root;
-    const Art* p = GetArt(parent);
+    const Art* p = std::as_const(*this).GetArt(parent);
     if (p == nullptr || p->layer != layer || !IsContainer(p->type)) return 0;
-    const ArtId id = AllocateArt();  // may move slots: look the parent up again
-    Art* art = GetArt(id);
-    art->type = type;
-    art->layer = layer;
-    art->parent = parent;
-    GetArt(parent)->children.push_back(id);
+    const ArtId id = AllocateArt();
+    Art& art = *Slot(id)->art;
+    art.type = type;
+    art.layer = layer;
+    Attach(id, Place::InsideOnBottom, parent);
     return id;
 }
 
 ArtId Document::NewArtAt(ArtType type, Place place, ArtId reference) {
-    if (GetArt(reference) == nullptr) return 0;
+    if (Slot(reference) == nullptr) return 0;
     const ArtId id = AllocateArt();
-    GetArt(id)->type = type;
+    Slot(id)->art->type = type;
     if (!Attach(id, place, reference)) {
-        FreeSlot(id);
+        FreeSlot(IndexOf(id) - 1);
         return 0;
     }
     return id;
 }
 
 bool Document::Attach(ArtId id, Place place, ArtId reference) {
-    const Art* ref = GetArt(reference);
+    const ArtSlot* ref = Slot(reference);
     if (ref == nullptr || id == reference) return false;
     ArtId parent = reference;
-    size_t position = 0;
+    Link before = 0;  // the child the art goes above; 0: at the bottom
     if (place == Place::InsideOnTop || place == Place::InsideOnBottom) {
-        if (!IsContainer(ref->type)) return false;
-        position = place == Place::InsideOnTop ? 0 : ref->children.size();
+        if (!IsContainer(ref->art->type)) return false;
+        before = place == Place::InsideOnTop ? ref->first : 0;
     } else {
-        parent = ref->parent;
-        const Art* p = GetArt(parent);
-        if (p == nullptr) return false;  // nothing lies beside a top-level layer's group
-        const auto it = std::find(p->children.begin(), p->children.end(), reference);
-        position = static_cast<size_t>(it - p->children.begin()) + (place == Place::Below ? 1 : 0);
+        parent = ref->art->parent;
+        if (Slot(parent) == nullptr) return false;  // nothing lies beside a top-level layer's group
+        before = place == Place::Above ? LinkOf(IndexOf(reference) - 1) : ref->next;
     }
-    Art* p = GetArt(parent);
-    p->children.insert(p->children.begin() + static_cast<std::ptrdiff_t>(position), id);
-    Art* art = GetArt(id);
-    art->parent = parent;
-    if (art->ownsLayer != 0) {
-        GetLayer(art->ownsLayer)->parent = p->layer;
+    const uint32_t at = IndexOf(id) - 1;
+    const uint32_t up = IndexOf(parent) - 1;
+    KeepLinks(at);
+    KeepLinks(up);
+    const Link above = before != 0 ? art_[before - 1].previous : art_[up].last;
+    if (before != 0) {
+        KeepLinks(before - 1);
+        art_[before - 1].previous = LinkOf(at);
     } else {
-        SetLayerOf(id, p->layer);
+        art_[up].last = LinkOf(at);
+    }
+    if (above != 0) {
+        KeepLinks(above - 1);
+        art_[above - 1].next = LinkOf(at);
+    } else {
+        art_[up].first = LinkOf(at);
+    }
+    ArtSlot& s = art_[at];
+    s.previous = above;
+    s.next = before;
+    s.art->parent = parent;
+    const LayerId layer = art_[up].art->layer;
+    if (s.art->ownsLayer != 0) {
+        GetLayer(s.art->ownsLayer)->parent = layer;
+    } else {
+        SetLayerOf(id, layer);
     }
     return true;
 }
 
 void Document::Detach(ArtId id) {
-    Art* art = GetArt(id);
-    if (Art* parent = GetArt(art->parent)) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+    const uint32_t at = IndexOf(id) - 1;
+    KeepLinks(at);
+    ArtSlot& s = art_[at];
+    if (ArtSlot* parent = Slot(s.art->parent)) {
+        KeepLinks(IndexOf(s.art->parent) - 1);
+        if (s.previous != 0) {
+            KeepLinks(s.previous - 1);
+            art_[s.previous - 1].next = s.next;
+        } else {
+            parent->first = s.next;
+        }
+        if (s.next != 0) {
+            KeepLinks(s.next - 1);
+            art_[s.next - 1].previous = s.previous;
+        } else {
+            parent->last = s.previous;
+        }
     }
-    art->parent = 0;
+    s.previous = s.next = 0;
+    s.art->parent = 0;
 }
 
+// The art inside always shares its parent's layer, so art that stays in its
+// layer is done at once.
 void Document::SetLayerOf(ArtId id, LayerId layer) {
-    Art* art = GetArt(id);
-    art->layer = layer;
-    for (ArtId child : art->children) {
-        if (GetArt(child)->ownsLayer == 0) SetLayerOf(child, layer);
+    const uint32_t at = IndexOf(id) - 1;
+    if (art_[at].art->layer == layer) return;
+    KeepLinks(at);
+    art_[at].art->layer = layer;
+    for (Link child = art_[at].first; child != 0; child = art_[child - 1].next) {
+        if (art_[child - 1].art->ownsLayer == 0) SetLayerOf(IdOf(child), layer);
     }
 }
 
 ArtId Document::CopyTree(ArtId id) {
-    const ArtId copy = AllocateArt();
-    Art made = *GetArt(id);
+    const ArtId copy = AllocateArt();  // may grow the slot table; the art itself stays put
+    Art& made = *Slot(copy)->art;
+    made = *Slot(id)->art;
     made.parent = 0;
-    made.children.clear();
-    const std::vector<ArtId> children = GetArt(id)->children;
-    for (ArtId child : children) {
-        if (GetArt(child)->ownsLayer != 0) continue;  // layers are not copied with art
+    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
+        if (Slot(child)->art->ownsLayer != 0) continue;  // layers are not copied with art
         const ArtId c = CopyTree(child);
-        GetArt(c)->parent = copy;
-        made.children.push_back(c);
+        Attach(c, Place::InsideOnBottom, copy);
     }
-    *GetArt(copy) = std::move(made);
     return copy;
 }
 
 ArtId Document::DuplicateArt(ArtId id, Place place, ArtId reference) {
-    const Art* art = GetArt(id);
-    if (art == nullptr || art->ownsLayer != 0 || GetArt(reference) == nullptr) return 0;
+    const ArtSlot* art = Slot(id);
+    if (art == nullptr || art->art->ownsLayer != 0 || Slot(reference) == nullptr) return 0;
     const ArtId copy = CopyTree(id);
     if (!Attach(copy, place, reference)) {
         DisposeArt(copy);
@@ -344,78 +516,78 @@ ArtId Document::DuplicateArt(ArtId id, Place place, ArtId reference) {
 }
 
 bool Document::MoveArt(ArtId id, Place place, ArtId reference) {
-    const Art* art = GetArt(id);
-    const Art* ref = GetArt(reference);
-    if (art == nullptr || ref == nullptr || art->parent == 0) return false;
+    const ArtSlot* art = Slot(id);
+    const ArtSlot* ref = Slot(reference);
+    if (art == nullptr || ref == nullptr || art->art->parent == 0) return false;
     // The new place may not lie inside the art itself.
-    for (ArtId up = reference; up != 0; up = GetArt(up)->parent) {
+    for (ArtId up = reference; up != 0; up = Slot(up)->art->parent) {
         if (up == id) return false;
     }
-    if ((place == Place::Above || place == Place::Below) && ref->parent == 0) return false;
-    if ((place == Place::InsideOnTop || place == Place::InsideOnBottom) && !IsContainer(ref->type)) return false;
+    if ((place == Place::Above || place == Place::Below) && ref->art->parent == 0) return false;
+    if ((place == Place::InsideOnTop || place == Place::InsideOnBottom) && !IsContainer(ref->art->type)) return false;
     Detach(id);
     return Attach(id, place, reference);
 }
 
-Art* Document::GetArt(ArtId id) { return const_cast<Art*>(static_cast<const Document*>(this)->GetArt(id)); }
-
-const Art* Document::GetArt(ArtId id) const {
-    const uint32_t index = IndexOf(id);
-    if (index == 0 || index > art_.size()) return nullptr;
-    const ArtSlot& s = art_[index - 1];
-    if (!s.live || s.generation != GenerationOf(id)) return nullptr;
-    return &s.art;
+Art* Document::GetArt(ArtId id) {
+    ArtSlot* s = Slot(id);
+    if (s == nullptr) return nullptr;
+    KeepContent(IndexOf(id) - 1);
+    return s->art.get();
 }
 
-void Document::FreeSlot(ArtId id) {
-    ArtSlot& s = art_[IndexOf(id) - 1];
-    s.live = false;
-    s.art = Art{};
-    s.generation = ++s.highest;
-    freeArt_.push_back(IndexOf(id) - 1);
+const Art* Document::GetArt(ArtId id) const {
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? nullptr : s->art.get();
 }
 
 void Document::DisposeArt(ArtId id) {
-    if (GetArt(id) == nullptr) return;
-    // Only the top art leaves its parent's list; the art inside goes with its
-    // parent, so no child is searched for and erased one by one.
+    if (Slot(id) == nullptr) return;
+    // Only the top art leaves its parent's list; the art inside goes with it.
     Detach(id);
-    const auto dispose = [this](const auto& self, ArtId one) -> void {
-        const std::vector<ArtId> children = std::move(GetArt(one)->children);
-        for (ArtId child : children) self(self, child);
-        if (const LayerId owned = GetArt(one)->ownsLayer; owned != 0) {
-            LayerSlot& ls = layers_[IndexOf(owned) - 1];
+    const auto dispose = [this](const auto& self, uint32_t index) -> void {
+        for (Link child = art_[index].first; child != 0;) {
+            const Link next = art_[child - 1].next;
+            self(self, child - 1);
+            child = next;
+        }
+        if (const LayerId owned = art_[index].art->ownsLayer; owned != 0) {
+            const uint32_t layerIndex = IndexOf(owned) - 1;
+            KeepLayer(layerIndex);
+            LayerSlot& ls = layers_[layerIndex];
             ls.live = false;
             ls.generation = ++ls.highest;
             order_.erase(std::remove(order_.begin(), order_.end(), owned), order_.end());
         }
-        FreeSlot(one);
+        FreeSlot(index);
     };
-    dispose(dispose, id);
+    dispose(dispose, IndexOf(id) - 1);
 }
 
 ArtId Document::FirstChild(ArtId id) const {
-    const Art* art = GetArt(id);
-    return art == nullptr || art->children.empty() ? 0 : art->children.front();
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? 0 : IdOf(s->first);
+}
+
+ArtId Document::LastChild(ArtId id) const {
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? 0 : IdOf(s->last);
 }
 
 ArtId Document::NextSibling(ArtId id) const {
-    const Art* art = GetArt(id);
-    if (art == nullptr) return 0;
-    const Art* parent = GetArt(art->parent);
-    if (parent == nullptr) return 0;
-    const auto& siblings = parent->children;
-    // Walks ask for siblings in order: try just past the last answer first.
-    size_t at = art->siblingHint;
-    if (at >= siblings.size() || siblings[at] != id) {
-        at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
-        if (at == siblings.size()) return 0;
-    }
-    art->siblingHint = at;
-    if (at + 1 >= siblings.size()) return 0;
-    const ArtId next = siblings[at + 1];
-    GetArt(next)->siblingHint = at + 1;
-    return next;
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? 0 : IdOf(s->next);
+}
+
+ArtId Document::PreviousSibling(ArtId id) const {
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? 0 : IdOf(s->previous);
+}
+
+std::vector<ArtId> Document::Children(ArtId id) const {
+    std::vector<ArtId> out;
+    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) out.push_back(child);
+    return out;
 }
 
 size_t Document::FindSpot(const std::string& name) const {
@@ -426,12 +598,16 @@ size_t Document::FindSpot(const std::string& name) const {
 }
 
 void Document::ReverseChildren() {
-    for (ArtSlot& s : art_) {
-        if (s.live) std::reverse(s.art.children.begin(), s.art.children.end());
+    for (uint32_t i = 0; i < art_.size(); ++i) {
+        ArtSlot& s = art_[i];
+        if (!s.art) continue;
+        KeepLinks(i);
+        std::swap(s.first, s.last);
+        std::swap(s.previous, s.next);
     }
 }
 
-// ---- Undo -------------------------------------------------------------------------
+// ---- Copies ------------------------------------------------------------------------
 
 Document Document::Snapshot() const {
     Document copy;
@@ -443,33 +619,24 @@ Document Document::Snapshot() const {
     copy.colorModel = colorModel;
     copy.swatches = swatches;
     copy.nextSwatchId = nextSwatchId;
-    copy.art_ = art_;
+    copy.art_.resize(art_.size());
+    for (size_t i = 0; i < art_.size(); ++i) {
+        const ArtSlot& from = art_[i];
+        ArtSlot& to = copy.art_[i];
+        to.generation = from.generation;
+        to.highest = from.highest;
+        to.first = from.first;
+        to.last = from.last;
+        to.previous = from.previous;
+        to.next = from.next;
+        if (from.art) to.art = std::make_unique<Art>(*from.art);
+    }
     copy.layers_ = layers_;
+    for (LayerSlot& s : copy.layers_) s.kept = 0;
     copy.order_ = order_;
     copy.freeArt_ = freeArt_;
     return copy;
 }
-
-namespace {
-// Slots of the snapshot come back as they were; a slot that is free in it
-// gets a generation no id was ever made with.
-template <class Slot>
-void RestoreSlots(std::vector<Slot>* current, const std::vector<Slot>& snapshot) {
-    std::vector<Slot> result = snapshot;
-    if (current->size() > result.size()) result.resize(current->size());
-    for (size_t i = 0; i < result.size(); ++i) {
-        const uint32_t highest = std::max(i < current->size() ? (*current)[i].highest : 1u, result[i].highest);
-        result[i].highest = highest;
-        if (!result[i].live) {
-            Slot fresh;
-            fresh.highest = highest + 1;
-            fresh.generation = fresh.highest;
-            result[i] = std::move(fresh);
-        }
-    }
-    *current = std::move(result);
-}
-}  // namespace
 
 void Document::Restore(const Document& snapshot) {
     width = snapshot.width;
@@ -481,12 +648,47 @@ void Document::Restore(const Document& snapshot) {
     swatches = snapshot.swatches;
     // Ids handed out since stay unused, as art ids do.
     nextSwatchId = std::max(nextSwatchId, snapshot.nextSwatchId);
-    RestoreSlots(&art_, snapshot.art_);
-    RestoreSlots(&layers_, snapshot.layers_);
+    undo_ = UndoRecord{};
+    // Slots of the snapshot come back as they were; a slot that is free in it
+    // gets a generation no id was ever made with.
+    const size_t artCount = std::max(art_.size(), snapshot.art_.size());
+    std::vector<ArtSlot> art(artCount);
+    for (size_t i = 0; i < artCount; ++i) {
+        uint32_t highest = std::max(i < art_.size() ? art_[i].highest : 1u,
+                                    i < snapshot.art_.size() ? snapshot.art_[i].highest : 1u);
+        ArtSlot& to = art[i];
+        if (i < snapshot.art_.size() && snapshot.art_[i].art) {
+            const ArtSlot& from = snapshot.art_[i];
+            to.generation = from.generation;
+            to.first = from.first;
+            to.last = from.last;
+            to.previous = from.previous;
+            to.next = from.next;
+            to.art = std::make_unique<Art>(*from.art);
+        } else {
+            to.generation = ++highest;
+        }
+        to.highest = highest;
+    }
+    art_ = std::move(art);
+    const size_t layerCount = std::max(layers_.size(), snapshot.layers_.size());
+    std::vector<LayerSlot> layers(layerCount);
+    for (size_t i = 0; i < layerCount; ++i) {
+        uint32_t highest = std::max(i < layers_.size() ? layers_[i].highest : 1u,
+                                    i < snapshot.layers_.size() ? snapshot.layers_[i].highest : 1u);
+        if (i < snapshot.layers_.size() && snapshot.layers_[i].live) {
+            layers[i] = snapshot.layers_[i];
+            layers[i].kept = 0;
+        } else {
+            layers[i].generation = ++highest;
+        }
+        layers[i].highest = highest;
+    }
+    layers_ = std::move(layers);
     order_ = snapshot.order_;
     freeArt_.clear();
     for (size_t i = art_.size(); i-- > 0;) {
-        if (!art_[i].live) freeArt_.push_back(static_cast<uint32_t>(i));
+        if (!art_[i].art) freeArt_.push_back(static_cast<uint32_t>(i));
     }
 }
 
@@ -529,7 +731,7 @@ Bounds Document::ArtBounds(ArtId id) const {
         }
         return b;
     }
-    for (ArtId child : art->children) {
+    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
         const Bounds c = ArtBounds(child);
         if (c.empty) continue;
         Extend(&b, Point{c.left, c.top});
@@ -539,9 +741,7 @@ Bounds Document::ArtBounds(ArtId id) const {
 }
 
 void Document::Collect(ArtId id, std::vector<ArtId>* out) const {
-    const Art* art = GetArt(id);
-    if (art == nullptr) return;
-    for (ArtId child : art->children) {
+    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
         out->push_back(child);
         Collect(child, out);
     }
@@ -605,10 +805,11 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
             return fail("segment " + std::to_string(i) + " differs");
         }
     }
-    if (x->children.size() != y->children.size()) return fail("child counts differ");
-    for (size_t i = 0; i < x->children.size(); ++i) {
-        if (!SameArt(da, x->children[i], db, y->children[i], why)) return false;
+    ArtId cx = da.FirstChild(a), cy = db.FirstChild(b);
+    for (; cx != 0 && cy != 0; cx = da.NextSibling(cx), cy = db.NextSibling(cy)) {
+        if (!SameArt(da, cx, db, cy, why)) return false;
     }
+    if (cx != cy) return fail("child counts differ");
     return true;
 }
 

@@ -4,12 +4,20 @@
 // path styles with spot colours, opacity and blending, user attributes, art
 // tags and bounds. Art and layers are reached through generation-checked ids,
 // so a handle of disposed art is detectably invalid, never dangling. Children
-// are kept top first, as the host walks them: first child, then the next below.
-// Coordinates are document points with v growing upward; the SVG reader and
-// writer flip against the document's height.
+// are kept top first, as the host walks them: first child, then the next below,
+// in linked lists, so that inserting, removing and reordering art costs the
+// same in a document of any size. Coordinates are document points with v
+// growing upward; the SVG reader and writer flip against the document's height.
+//
+// Undo: while an undo record is open (BeginUndo), the document keeps the state
+// each slot had before its first change: the links of art that moves, the
+// content of art handed out for change (GetArt on a non-const document) or
+// disposed, and the small document-wide values. Read art through a const
+// Document where nothing is changed, so that reading keeps nothing.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,19 +136,20 @@ struct Bounds {
 using ArtId = uint64_t;
 using LayerId = uint64_t;
 
+// The document keeps `parent` and `layer` as the art moves; the art's children
+// (groups, compound paths, plug-in and symbol art) are reached through
+// Document::FirstChild / NextSibling or Document::Children.
 struct Art {
     ArtType type = ArtType::Group;
     ArtId parent = 0;                 // 0: the root group of a top-level layer
     LayerId layer = 0;
     LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
-    std::vector<ArtId> children;      // groups, compound paths, plug-in and symbol art; top first
     std::vector<Segment> segments;    // paths
     bool closed = false;              // paths
     PathStyle style;                  // paths and compound paths
     uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
     std::map<std::string, std::string> tags;
     std::string opaque;               // text and placed art: their SVG element as written
-    mutable size_t siblingHint = 0;   // where the art last was among its siblings
     bool guide = false;               // paths
     bool clipGroup = false;           // groups
     double opacity = 1;
@@ -209,7 +218,10 @@ public:
     // calls ReverseChildren once at the end.
     ArtId NewArt(ArtType type, LayerId layer, ArtId parent);
     void ReverseChildren();
-    Art* GetArt(ArtId id);  // nullptr when invalid or disposed
+    // nullptr when invalid or disposed. The art stays where it is while it
+    // lives, whatever else is made or disposed. The non-const form is for
+    // changing the art: an open undo record keeps its content first.
+    Art* GetArt(ArtId id);
     const Art* GetArt(ArtId id) const;
     bool IsValid(ArtId id) const { return GetArt(id) != nullptr; }
     // Disposes the art and everything inside it (sublayers too).
@@ -227,8 +239,11 @@ public:
     // group, or beside a sublayer's group, it becomes a sublayer there.
     // False when the place lies inside the layer itself or holds no layers.
     bool MoveLayer(LayerId id, Place place, ArtId reference);
-    ArtId FirstChild(ArtId id) const;
-    ArtId NextSibling(ArtId id) const;
+    ArtId FirstChild(ArtId id) const;  // 0 when none (or the id is invalid)
+    ArtId LastChild(ArtId id) const;
+    ArtId NextSibling(ArtId id) const;  // the art below it
+    ArtId PreviousSibling(ArtId id) const;  // the art above it
+    std::vector<ArtId> Children(ArtId id) const;  // top first
     Bounds ArtBounds(ArtId id) const;  // exact extent of the curves
 
     // Every art of every layer, depth first in paint order (groups before
@@ -240,29 +255,93 @@ public:
     std::vector<SpotColor> spots;
     size_t FindSpot(const std::string& name) const;  // 0 when none has the name
 
-    // ---- Undo: a deep copy, and restoring one. After Restore, art and layers
-    // that lived in the snapshot are valid under their old ids; every id made
-    // since is invalid and will never be handed out again.
+    // ---- Undo record. BeginUndo opens a new record (dropping the last one);
+    // Undo puts the document back as it was then and keeps the record open,
+    // empty, from that state. After Undo, art and layers that lived then are
+    // valid under their old ids; every id made since is invalid and will
+    // never be handed out again. Undo is false when no record is open.
+    void BeginUndo();
+    bool Undo();
+    // What the open record holds: slots whose links or place were kept, and
+    // art whose content was kept.
+    struct UndoRecordSize {
+        size_t links = 0;
+        size_t contents = 0;
+    };
+    UndoRecordSize UndoSize() const;
+
+    // ---- A deep copy, and restoring one (as Undo restores; the undo record
+    // is closed).
     Document Snapshot() const;
     void Restore(const Document& snapshot);
 
 private:
+    // Slot index + 1 of linked art; 0 for none.
+    using Link = uint32_t;
     // `highest` is the largest generation the slot ever had, kept across
-    // Restore so that no id is handed out twice.
+    // undo so that no id is handed out twice. The art lives on the heap, so
+    // it stays put while the slot table grows; a free slot holds none.
     struct ArtSlot {
         uint32_t generation = 1;
         uint32_t highest = 1;
-        bool live = false;
-        Art art;
+        Link first = 0, last = 0;  // children, top first
+        Link previous = 0, next = 0;  // siblings: above, below
+        uint32_t linksKept = 0;    // the undo record that kept this slot's links and place
+        uint32_t contentKept = 0;  // the undo record that kept (or needs no copy of) its content
+        std::unique_ptr<Art> art;  // null while the slot is free
     };
     struct LayerSlot {
         uint32_t generation = 1;
         uint32_t highest = 1;
         bool live = false;
+        uint32_t kept = 0;  // the undo record that kept this slot
         Layer layer;
     };
+    // The state of an art slot before the record's first change to its links or place.
+    struct KeptLinks {
+        uint32_t index;
+        uint32_t generation;
+        bool live;
+        Link first, last, previous, next;
+        ArtId parent;
+        LayerId layer;
+    };
+    struct KeptContent {
+        uint32_t index;
+        std::unique_ptr<Art> art;
+    };
+    struct KeptLayer {
+        uint32_t index;
+        LayerSlot slot;
+    };
+    struct UndoRecord {
+        uint32_t serial = 0;  // 0: no record open
+        double width = 0, height = 0;
+        ColorModel colorModel = ColorModel::RGB;
+        std::vector<Swatch> swatches;
+        uint64_t nextSwatchId = 1;
+        std::string filePath;
+        LayerId currentLayer = 0;
+        std::vector<SpotColor> spots;
+        std::vector<LayerId> order;
+        size_t artSlots = 0;     // art slots when the record was opened
+        size_t freeLow = 0;      // free list entries below this were never taken out
+        std::vector<uint32_t> freeTaken;  // entries taken from below the mark, top first
+        std::vector<KeptLinks> links;
+        std::vector<KeptContent> contents;
+        std::vector<KeptLayer> layers;
+    };
+
+    static Link LinkOf(uint32_t index) { return index + 1; }
+    ArtId IdOf(Link link) const;
+    ArtSlot* Slot(ArtId id);  // nullptr when invalid
+    const ArtSlot* Slot(ArtId id) const;
+    void KeepLinks(uint32_t index);
+    void KeepContent(uint32_t index);
+    void KeepLayer(uint32_t index);
+    uint32_t TakeFreeSlot();
     LayerId NewLayerSlot(const std::string& title);
-    void FreeSlot(ArtId id);
+    void FreeSlot(uint32_t index);
     ArtId AllocateArt();
     void Collect(ArtId id, std::vector<ArtId>* out) const;
     bool Attach(ArtId id, Place place, ArtId reference);  // links detached art in
@@ -274,6 +353,8 @@ private:
     std::vector<LayerSlot> layers_;
     std::vector<LayerId> order_;  // live top-level layers, top first
     std::vector<uint32_t> freeArt_;  // free art slots
+    UndoRecord undo_;
+    uint32_t undoSerial_ = 0;  // the last record opened
 };
 
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.

@@ -15,12 +15,12 @@ using hostsdk::HostError;
 using hostsdk::kBadParameterError;
 using hostsdk::kNoError;
 using detail::FindArt;
+using detail::ReadArt;
 using detail::ToHandle;
 using detail::ToId;
 
 struct DocumentSideState {
-    bool haveSnapshot = false;
-    Document snapshot;             // the document as the current message began
+    bool undoable = false;         // the current message's changes can be undone
     int cancelAt = 0;              // query count from which cancel is answered; 0 never
     int cancelQueries = 0;
     std::vector<std::string> actions;
@@ -36,7 +36,7 @@ DocumentSideState& Side() {
 HostError GetGroupClipped(hostsdk::ArtHandle group, bool* clipped) {
     if (clipped) *clipped = false;
     STANDIN_ENTER("AI Group Suite.GetGroupClipped");
-    const Art* a = FindArt(group);
+    const Art* a = ReadArt(group);
     if (a == nullptr || a->type != ArtType::Group || clipped == nullptr) return kBadParameterError;
     *clipped = a->clipGroup;
     return kNoError;
@@ -57,14 +57,13 @@ ArtId GroupOfContent(ArtId id) {
     Document& doc = CurrentDocument();
     const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, id);
     if (group == 0) return 0;
-    const std::vector<ArtId> children = doc.GetArt(id)->children;
-    for (ArtId child : children) doc.DuplicateArt(child, Document::Place::InsideOnBottom, group);
+    for (ArtId child : doc.Children(id)) doc.DuplicateArt(child, Document::Place::InsideOnBottom, group);
     return group;
 }
 
 HostError Expand(hostsdk::ArtHandle art, int32_t flags, int32_t steps) {
     STANDIN_ENTER("AI Expand Suite.Expand");
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (a == nullptr || a->ownsLayer != 0 || steps < 0) return kBadParameterError;
     const bool wanted = (a->type == ArtType::Plugin && (flags & hostsdk::kExpandPluginArt)) ||
                         (a->type == ArtType::Symbol && (flags & hostsdk::kExpandSymbolInstances)) ||
@@ -79,20 +78,20 @@ HostError GetArtStyle(hostsdk::ArtHandle art, hostsdk::ArtStyleHandle* style) {
     if (style) *style = nullptr;
     STANDIN_ENTER("AI Art Style Suite.GetArtStyle");
     // The document keeps no appearances beyond the plain path style.
-    if (FindArt(art) == nullptr || style == nullptr) return kBadParameterError;
+    if (ReadArt(art) == nullptr || style == nullptr) return kBadParameterError;
     return kNoError;
 }
 
 HostError ExpandArtStyle(hostsdk::ArtHandle art) {
     STANDIN_ENTER("AI Art Style Suite.ExpandArtStyle");
-    return FindArt(art) == nullptr ? kBadParameterError : kNoError;
+    return ReadArt(art) == nullptr ? kBadParameterError : kNoError;
 }
 
 // Plug-in art is edited through, and draws, its own content.
 HostError PluginPart(const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* part) {
     if (part) *part = nullptr;
     STANDIN_ENTER(name);
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (a == nullptr || a->type != ArtType::Plugin || part == nullptr) return kBadParameterError;
     *part = art;
     return kNoError;
@@ -107,7 +106,7 @@ HostError GetPluginArtResultArt(hostsdk::ArtHandle art, hostsdk::ArtHandle* resu
 HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* result) {
     if (result) *result = nullptr;
     STANDIN_ENTER("AI Symbol Suite.BreakLinkToSymbol");
-    const Art* a = FindArt(instance);
+    const Art* a = ReadArt(instance);
     if (a == nullptr || a->type != ArtType::Symbol || result == nullptr) return kBadParameterError;
     const ArtId group = GroupOfContent(ToId(instance));
     if (group == 0) return kBadParameterError;
@@ -120,7 +119,7 @@ HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* res
 HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outline) {
     if (outline) *outline = nullptr;
     STANDIN_ENTER("AI Text Frame Suite.CreateOutline");
-    const Art* a = FindArt(textFrame);
+    const Art* a = ReadArt(textFrame);
     if (a == nullptr || a->type != ArtType::Text || outline == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
     const std::vector<Bounds> boxes = GlyphBoxes(*a);
@@ -143,7 +142,7 @@ HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outlin
 HostError ConvertToNative(hostsdk::ArtHandle legacyText, hostsdk::ArtHandle* textFrame) {
     if (textFrame) *textFrame = nullptr;
     STANDIN_ENTER("AI Legacy Text Conversion Suite.ConvertToNative");
-    const Art* a = FindArt(legacyText);
+    const Art* a = ReadArt(legacyText);
     if (a == nullptr || a->type != ArtType::LegacyText || textFrame == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
     const ArtId frame = doc.DuplicateArt(ToId(legacyText), Document::Place::Above, ToId(legacyText));
@@ -202,8 +201,7 @@ HostError SetDocumentColorModel(int16_t model) {
 
 HostError UndoChanges() {
     STANDIN_ENTER("AI Undo Suite.UndoChanges");
-    if (!Side().haveSnapshot) return hostsdk::kNothingToUndoError;
-    CurrentDocument().Restore(Side().snapshot);
+    if (!Side().undoable || !CurrentDocument().Undo()) return hostsdk::kNothingToUndoError;
     return kNoError;
 }
 
@@ -268,15 +266,14 @@ void SetUserCancelAfter(int queries) {
 }
 
 void BeginTransaction() {
-    Side().snapshot = CurrentDocument().Snapshot();
-    Side().haveSnapshot = true;
+    CurrentDocument().BeginUndo();
+    Side().undoable = true;
 }
 
 bool UndoLastMessage() {
-    if (!Side().haveSnapshot) return false;
-    CurrentDocument().Restore(Side().snapshot);
-    Side().haveSnapshot = false;
-    return true;
+    if (!Side().undoable) return false;
+    Side().undoable = false;
+    return CurrentDocument().Undo();
 }
 
 const std::vector<std::string>& PlayedActions() { return Side().actions; }

@@ -77,7 +77,7 @@ void Stroke(cairo_t* cr, const PathStyle& style) {
 }
 
 // Paint one path or compound path: the members' outlines in one cairo path.
-void PaintShape(cairo_t* cr, const Document& doc, const Art& art) {
+void PaintShape(cairo_t* cr, const Document& doc, ArtId id, const Art& art) {
     const bool compound = art.type == ArtType::CompoundPath;
     const auto outline = [&] {
         cairo_new_path(cr);
@@ -85,7 +85,7 @@ void PaintShape(cairo_t* cr, const Document& doc, const Art& art) {
             AddPath(cr, art);
             return;
         }
-        for (ArtId child : art.children) {
+        for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child)) {
             const Art* member = doc.GetArt(child);
             if (member != nullptr && member->type == ArtType::Path) AddPath(cr, *member);
         }
@@ -106,14 +106,14 @@ void PaintShape(cairo_t* cr, const Document& doc, const Art& art) {
 void DrawTree(cairo_t* cr, const Document& doc, ArtId id);
 
 // Children are kept top first: the bottom one is drawn first.
-void DrawChildren(cairo_t* cr, const Document& doc, const Art& art, ArtId skip = 0) {
-    for (auto it = art.children.rbegin(); it != art.children.rend(); ++it)
-        if (*it != skip) DrawTree(cr, doc, *it);
+void DrawChildren(cairo_t* cr, const Document& doc, ArtId id, ArtId skip = 0) {
+    for (ArtId child = doc.LastChild(id); child != 0; child = doc.PreviousSibling(child))
+        if (child != skip) DrawTree(cr, doc, child);
 }
 
-void DrawClipGroup(cairo_t* cr, const Document& doc, const Art& group) {
+void DrawClipGroup(cairo_t* cr, const Document& doc, ArtId group) {
     ArtId clipping = 0;
-    for (ArtId child : group.children) {
+    for (ArtId child = doc.FirstChild(group); child != 0; child = doc.NextSibling(child)) {
         const Art* a = doc.GetArt(child);
         if (a != nullptr && (a->type == ArtType::Path || a->type == ArtType::CompoundPath) && a->style.clip) {
             clipping = child;
@@ -124,7 +124,7 @@ void DrawClipGroup(cairo_t* cr, const Document& doc, const Art& group) {
     if (const Art* clip = doc.GetArt(clipping)) {
         cairo_new_path(cr);
         if (clip->type == ArtType::Path) AddPath(cr, *clip);
-        for (ArtId member : clip->children)
+        for (ArtId member = doc.FirstChild(clipping); member != 0; member = doc.NextSibling(member))
             if (const Art* m = doc.GetArt(member); m != nullptr && m->type == ArtType::Path) AddPath(cr, *m);
         cairo_set_fill_rule(cr, clip->type == ArtType::CompoundPath ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_clip(cr);
@@ -140,13 +140,13 @@ void DrawTree(cairo_t* cr, const Document& doc, ArtId id) {
     if (translucent) cairo_push_group(cr);
     switch (art->type) {
         case ArtType::Path:
-        case ArtType::CompoundPath: PaintShape(cr, doc, *art); break;
+        case ArtType::CompoundPath: PaintShape(cr, doc, id, *art); break;
         case ArtType::Group:
-            if (art->clipGroup) DrawClipGroup(cr, doc, *art);
-            else DrawChildren(cr, doc, *art);
+            if (art->clipGroup) DrawClipGroup(cr, doc, id);
+            else DrawChildren(cr, doc, id);
             break;
         case ArtType::Plugin:
-        case ArtType::Symbol: DrawChildren(cr, doc, *art); break;
+        case ArtType::Symbol: DrawChildren(cr, doc, id); break;
         default: break;  // text, placed, raster and mesh art have no outlines here
     }
     if (translucent) {

@@ -12,22 +12,26 @@ namespace detail {
 namespace {
 
 // The call's number since the reset, this call included.
-int Count(std::string_view name) {
-    auto& counts = State().callCounts;
-    auto counted = counts.find(name);
-    if (counted == counts.end()) counted = counts.emplace(std::string(name), 0).first;
-    return ++counted->second;
+int Count(HostState& state, const char* function) {
+    int*& count = state.countOfText[function];
+    if (count == nullptr) {
+        const std::string_view name(function);
+        auto counted = state.callCounts.find(name);
+        if (counted == state.callCounts.end()) counted = state.callCounts.emplace(std::string(name), 0).first;
+        count = &counted->second;
+    }
+    return ++*count;
 }
 
 }  // namespace
 
-void CountCall(const char* function) { Count(function); }
+void CountCall(const char* function) { Count(State(), function); }
 
 hostsdk::HostError EnterCall(const char* function) {
     HostState& state = State();
-    const std::string_view name(function);
-    const int count = Count(name);
-    auto it = state.faults.find(name);
+    const int count = Count(state, function);
+    if (state.faults.empty()) return hostsdk::kNoError;
+    auto it = state.faults.find(std::string_view(function));
     if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
     const hostsdk::HostError code = it->second.code;
     if (!it->second.fromThenOn) state.faults.erase(it);

@@ -67,9 +67,8 @@ bool IsGo(const char* caller, const char* selector) {
 }
 
 void SelectTree(Document& doc, ArtId id) {
-    Art* art = doc.GetArt(id);
-    art->attributes |= kArtSelected;
-    for (ArtId child : art->children) SelectTree(doc, child);
+    doc.GetArt(id)->attributes |= kArtSelected;
+    for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child)) SelectTree(doc, child);
 }
 
 // ---- Outline stroke ---------------------------------------------------------------

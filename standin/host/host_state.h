@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct HostState {
     // Looked up by the caller's text without making a string of it.
     std::map<std::string, InjectedFault, std::less<>> faults;
     std::map<std::string, int, std::less<>> callCounts;  // calls since the reset
+    // The count of each name text a suite function passed (a literal), so a
+    // call finds its count by the text's address; the counts do not move.
+    std::unordered_map<const char*, int*> countOfText;
 
     // ---- Memory
     std::map<void*, NamedBlock> namedBlocks;  // live "SP Blocks Suite" blocks
@@ -100,7 +104,7 @@ struct HostState {
 HostState& State();
 
 // Counts a call of a suite function and answers the fault injected for it
-// (0 when none is due). Every suite function that can fail calls it first
+// (0 when none is due). The function's name is a text of static storage. Every suite function that can fail calls it first
 // and answers what it gives, through STANDIN_ENTER where it answers an
 // error code.
 [[nodiscard]] hostsdk::HostError EnterCall(const char* function);

@@ -77,7 +77,7 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
                 wanted.insert(detail::ShapeOf(doc, id));
                 continue;
             }
-            std::vector<ArtId> pending = art->children;
+            std::vector<ArtId> pending = doc.Children(id);
             while (!pending.empty()) {
                 const ArtId child = pending.back();
                 pending.pop_back();
@@ -85,7 +85,8 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
                 if (IsShape(c)) {
                     wanted.insert(detail::ShapeOf(doc, child));
                 } else {
-                    pending.insert(pending.end(), c->children.begin(), c->children.end());
+                    const std::vector<ArtId> inside = doc.Children(child);
+                    pending.insert(pending.end(), inside.begin(), inside.end());
                 }
             }
         }
@@ -102,12 +103,11 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
 
 // The clipping path of a clip group: its clip-flagged path, else its first child.
 ArtId ClippingPathOf(const Document& doc, ArtId group) {
-    const Art* g = doc.GetArt(group);
-    for (ArtId child : g->children) {
+    for (ArtId child = doc.FirstChild(group); child != 0; child = doc.NextSibling(child)) {
         const Art* c = doc.GetArt(child);
         if (IsShape(c) && c->style.clip) return child;
     }
-    return g->children.empty() ? 0 : g->children.front();
+    return doc.FirstChild(group);
 }
 
 // The innermost clip group around the art, 0 when none.

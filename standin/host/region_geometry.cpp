@@ -305,7 +305,7 @@ bool FlattenArt(const Document& doc, ArtId id, std::vector<Polyline>* lines) {
     if (art == nullptr) return true;
     std::vector<const Art*> members;
     if (art->type == ArtType::CompoundPath) {
-        for (ArtId child : art->children) {
+        for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child)) {
             const Art* member = doc.GetArt(child);
             if (member != nullptr && member->type == ArtType::Path) members.push_back(member);
         }

@@ -17,6 +17,7 @@ using hostsdk::HostError;
 using hostsdk::kBadParameterError;
 using hostsdk::kNoError;
 using detail::FindArt;
+using detail::ReadArt;
 using detail::ToHandle;
 using detail::ToId;
 
@@ -179,7 +180,7 @@ bool Styled(const Art* art) { return art != nullptr && (art->type == ArtType::Pa
 HostError GetPathStyle(hostsdk::ArtHandle art, hostsdk::PathStyle* style) {
     if (style) *style = hostsdk::PathStyle{};
     STANDIN_ENTER("AI Path Style Suite.GetPathStyle");
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (!Styled(a) || style == nullptr) return kBadParameterError;
     const PathStyle& s = a->style;
     auto f = [](double v) { return static_cast<float>(v); };
@@ -249,12 +250,13 @@ HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) 
     a->style = s;
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
-        std::vector<ArtId> pending = a->children;
+        std::vector<ArtId> pending = doc.Children(ToId(art));
         while (!pending.empty()) {
-            Art* m = doc.GetArt(pending.back());
+            const ArtId member = pending.back();
             pending.pop_back();
-            if (m->type == ArtType::Path) m->style = s;
-            pending.insert(pending.end(), m->children.begin(), m->children.end());
+            if (std::as_const(doc).GetArt(member)->type == ArtType::Path) doc.GetArt(member)->style = s;
+            const std::vector<ArtId> inside = doc.Children(member);
+            pending.insert(pending.end(), inside.begin(), inside.end());
         }
     }
     return kNoError;
@@ -440,7 +442,7 @@ HostError ConvertSampleColor(int16_t sourceSpace, const float* in, int16_t targe
 HostError GetOpacity(hostsdk::ArtHandle art, float* opacity) {
     if (opacity) *opacity = 0;
     STANDIN_ENTER("AI Blend Style Suite.GetOpacity");
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (a == nullptr || opacity == nullptr) return kBadParameterError;
     *opacity = static_cast<float>(a->opacity);
     return kNoError;
@@ -457,7 +459,7 @@ HostError SetOpacity(hostsdk::ArtHandle art, float opacity) {
 HostError GetBlendingMode(hostsdk::ArtHandle art, int16_t* mode) {
     if (mode) *mode = 0;
     STANDIN_ENTER("AI Blend Style Suite.GetBlendingMode");
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (a == nullptr || mode == nullptr) return kBadParameterError;
     *mode = a->blendMode;
     return kNoError;
@@ -466,7 +468,7 @@ HostError GetBlendingMode(hostsdk::ArtHandle art, int16_t* mode) {
 HostError GetIsolated(hostsdk::ArtHandle art, bool* isolated) {
     if (isolated) *isolated = false;
     STANDIN_ENTER("AI Blend Style Suite.GetIsolated");
-    const Art* a = FindArt(art);
+    const Art* a = ReadArt(art);
     if (a == nullptr || isolated == nullptr) return kBadParameterError;
     *isolated = a->isolated;
     return kNoError;

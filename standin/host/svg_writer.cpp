@@ -124,8 +124,7 @@ private:
         g.append_attribute(OwnName("color").c_str()) =
             (std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " + std::to_string(layer->color[2]))
                 .c_str();
-        const auto& children = doc_.GetArt(layer->root)->children;
-        for (auto it = children.rbegin(); it != children.rend(); ++it) WriteArt(g, *it);
+        WriteChildren(g, layer->root);
     }
 
     std::string Y(double v) const { return Num(doc_.height - v); }
@@ -177,6 +176,11 @@ private:
         if (kind) node.append_attribute(OwnName("kind").c_str()) = kind;
     }
 
+    // SVG paints in document order: the lowest child first.
+    void WriteChildren(pugi::xml_node parent, ArtId id) const {
+        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) WriteArt(parent, child);
+    }
+
     void WriteArt(pugi::xml_node parent, ArtId id) const {
         const Art& art = *doc_.GetArt(id);
         if (art.ownsLayer != 0) {
@@ -190,7 +194,7 @@ private:
             case ArtType::Unknown: {
                 pugi::xml_node g = parent.append_child("g");
                 Common(g, art, true);
-                for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) WriteArt(g, *it);
+                WriteChildren(g, id);
                 return;
             }
             case ArtType::Path:
@@ -200,8 +204,8 @@ private:
                 if (art.type != ArtType::CompoundPath) {
                     PathData(art, &d, &corners);
                 } else {
-                    for (auto it = art.children.rbegin(); it != art.children.rend(); ++it) {
-                        PathData(*doc_.GetArt(*it), &d, &corners);
+                    for (ArtId member = doc_.LastChild(id); member != 0; member = doc_.PreviousSibling(member)) {
+                        PathData(*doc_.GetArt(member), &d, &corners);
                     }
                 }
                 pugi::xml_node path = parent.append_child("path");

@@ -25,8 +25,8 @@ void TransformTree(Document& doc, ArtId id, const hostsdk::RealMatrix& m, float 
     }
     if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && (flags & hostsdk::kTransformScaleLines))
         art->style.strokeWidth *= lineScale;
-    const std::vector<ArtId> children = art->children;
-    for (ArtId child : children) TransformTree(doc, child, m, lineScale, flags);
+    for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child))
+        TransformTree(doc, child, m, lineScale, flags);
 }
 
 HostError TransformArt(hostsdk::ArtHandle art, const hostsdk::RealMatrix* matrix, float lineScale, int32_t flags) {

@@ -190,7 +190,7 @@ HostError HitTest(hostsdk::ArtHandle art, const hostsdk::RealPoint* point, int32
     if (hit) *hit = nullptr;
     STANDIN_ENTER("AI Hit Test Suite.HitTest");
     const Document& doc = CurrentDocument();
-    if (point == nullptr || hit == nullptr || (art != nullptr && detail::FindArt(art) == nullptr) ||
+    if (point == nullptr || hit == nullptr || (art != nullptr && detail::ReadArt(art) == nullptr) ||
         (request != hostsdk::kAnyHitRequest && request != hostsdk::kAnchorHitRequest) || !std::isfinite(point->h) ||
         !std::isfinite(point->v)) {
         return kBadParameterError;

@@ -264,6 +264,18 @@ TEST_F(PlotJobTest, TheLayoutGoesOutAsOneJobAfterTheQueriesAndLeavesNothingBehin
     EXPECT_EQ(Closes(), 3);
 }
 
+// A plot only reads the drawing: its working copies come and go, and the
+// host's undo record of the message keeps no art's content.
+TEST_F(PlotJobTest, APlotKeepsNothingOfTheDrawingForUndo) {
+    AnswerAsAPlotter();
+    FreeCollectedArtwork();
+    standin::BeginTransaction();  // the plot command's message: analysis, plot, clean-up
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    ASSERT_EQ(RunPlot(), 0);
+    FreeCollectedArtwork();
+    EXPECT_EQ(standin::CurrentDocument().UndoSize().contents, 0u);
+}
+
 TEST_F(PlotJobTest, TilesRunFromTheLastToTheFirstThenTheFeedAndTheLayoutIsPutBack) {
     MakeTiles({0, 1, 0, 1});
     AnswerAsAPlotter();

@@ -1,8 +1,13 @@
 // The document through its suites: layers, tree walking, user attributes,
-// segments, tags, art sets and selection, and handles after disposal.
+// segments, tags, art sets and selection, and handles after disposal; the
+// document's linked child lists and its undo record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -222,6 +227,152 @@ TEST_F(DocumentTest, DisposedArtIsDetectablyInvalid) {
     int16_t type = 7;
     EXPECT_EQ(art->GetArtType(LayerGroup(0), &type), kOutOfMemoryError);
     EXPECT_EQ(type, 0);
+}
+
+// ---- Child lists and the undo record of the document itself ------------------
+
+using standin::ArtId;
+using standin::Document;
+using Place = standin::Document::Place;
+
+ArtId AddSquare(Document* doc, Place place, ArtId reference, double x) {
+    const ArtId id = doc->NewArtAt(standin::ArtType::Path, place, reference);
+    standin::Art* a = doc->GetArt(id);
+    for (double v : {0.0, 1.0}) a->segments.push_back(standin::Segment{{x, v}, {x, v}, {x, v}, 1});
+    a->closed = true;
+    return id;
+}
+
+// The children walked down and walked up are the same list, each knowing its parent.
+std::vector<ArtId> CheckedChildren(const Document& doc, ArtId parent) {
+    const std::vector<ArtId> down = doc.Children(parent);
+    std::vector<ArtId> up;
+    for (ArtId at = doc.LastChild(parent); at != 0; at = doc.PreviousSibling(at)) up.push_back(at);
+    std::reverse(up.begin(), up.end());
+    EXPECT_EQ(down, up);
+    for (ArtId child : down) EXPECT_EQ(doc.GetArt(child)->parent, parent);
+    return down;
+}
+
+// Random placements, moves, copies and disposals in two groups, against plain
+// lists of what each group should hold; then one undo of everything.
+TEST(DocumentLists, PlacementsMovesAndDisposalsKeepTheOrderAndUndoPutsItBack) {
+    Document doc;
+    const standin::LayerId layer = doc.InsertLayer(0, "L");
+    const ArtId root = doc.GetLayer(layer)->root;
+    const ArtId groups[2] = {doc.NewArt(standin::ArtType::Group, layer, 0), doc.NewArt(standin::ArtType::Group, layer, 0)};
+    std::vector<ArtId> expected[2];
+    for (int i = 0; i < 20; ++i) expected[i % 2].push_back(AddSquare(&doc, Place::InsideOnBottom, groups[i % 2], i));
+    const Document before = doc.Snapshot();
+    const std::vector<ArtId> kept[2] = {expected[0], expected[1]};
+    doc.BeginUndo();
+
+    std::mt19937 random(17);
+    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    std::vector<ArtId> made;
+    for (int step = 0; step < 400; ++step) {
+        const int g = static_cast<int>(pick(2));
+        std::vector<ArtId>& list = expected[g];
+        const int action = static_cast<int>(pick(list.empty() ? 2 : 6));
+        if (action <= 1) {  // new art on top of or at the bottom of the group
+            const ArtId id = AddSquare(&doc, action == 0 ? Place::InsideOnTop : Place::InsideOnBottom, groups[g], step);
+            list.insert(action == 0 ? list.begin() : list.end(), id);
+            made.push_back(id);
+        } else if (action == 2) {  // new art beside one
+            const size_t at = pick(list.size());
+            const bool above = pick(2) == 0;
+            const ArtId id = AddSquare(&doc, above ? Place::Above : Place::Below, list[at], step);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at + (above ? 0 : 1)), id);
+            made.push_back(id);
+        } else if (action == 3) {  // a copy below its source
+            const size_t at = pick(list.size());
+            const ArtId id = doc.DuplicateArt(list[at], Place::Below, list[at]);
+            ASSERT_NE(id, 0u);
+            EXPECT_EQ(doc.GetArt(id)->segments, doc.GetArt(list[at])->segments);
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at + 1), id);
+            made.push_back(id);
+        } else if (action == 4) {  // moved above an art of either group
+            const size_t from = pick(list.size());
+            const ArtId id = list[from];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+            std::vector<ArtId>& to = expected[pick(2)];
+            if (to.empty()) {
+                ASSERT_TRUE(doc.MoveArt(id, Place::InsideOnTop, groups[&to - expected]));
+                to.push_back(id);
+            } else {
+                const size_t at = pick(to.size());
+                ASSERT_TRUE(doc.MoveArt(id, Place::Above, to[at]));
+                to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), id);
+            }
+        } else {  // disposed
+            const size_t at = pick(list.size());
+            doc.DisposeArt(list[at]);
+            EXPECT_FALSE(doc.IsValid(list[at]));
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(CheckedChildren(doc, groups[i]), expected[i]) << "step " << step;
+    }
+    EXPECT_EQ(CheckedChildren(doc, root), (std::vector<ArtId>{groups[0], groups[1]}));
+
+    ASSERT_TRUE(doc.Undo());
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, before, &difference)) << difference;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(CheckedChildren(doc, groups[i]), kept[i]);
+    for (ArtId id : made) EXPECT_FALSE(doc.IsValid(id));
+    // Art made after the undo answers to none of the handles it took away.
+    for (int i = 0; i < 50; ++i) {
+        const ArtId id = AddSquare(&doc, Place::InsideOnTop, groups[0], i);
+        EXPECT_EQ(std::count(made.begin(), made.end(), id), 0);
+    }
+}
+
+// The record holds what a change touched, however large the document: reading
+// keeps nothing, and each change keeps a few slots.
+TEST(DocumentUndo, TheRecordKeepsWhatTheChangesTouchedAndNothingForReading) {
+    Document doc;
+    const standin::LayerId layer = doc.InsertLayer(0, "Art");
+    const standin::LayerId other = doc.InsertLayer(1, "Other");
+    const ArtId root = doc.GetLayer(layer)->root;
+    for (int i = 0; i < 5000; ++i) AddSquare(&doc, Place::InsideOnBottom, root, i);
+    const std::vector<ArtId> art = doc.Children(root);
+    const Document before = doc.Snapshot();
+    doc.BeginUndo();
+
+    const Document& reader = doc;
+    double sum = 0;
+    for (ArtId id : reader.AllArt()) sum += reader.GetArt(id)->segments[0].p.h + reader.ArtBounds(id).right;
+    EXPECT_GT(sum, 0);
+    EXPECT_EQ(doc.UndoSize().links, 0u);
+    EXPECT_EQ(doc.UndoSize().contents, 0u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        size_t links, contents;  // at most, kept by this change
+    };
+    const Change changes[] = {
+        {"a segment moved", [&] { doc.GetArt(art[10])->segments[0].p.h = -1; }, 0, 1},
+        {"art reordered", [&] { doc.MoveArt(art[4000], Place::Above, art[20]); }, 6, 0},
+        {"art moved to another layer", [&] { doc.MoveArt(art[30], Place::InsideOnTop, doc.GetLayer(other)->root); }, 5, 0},
+        {"art disposed", [&] { doc.DisposeArt(art[40]); }, 3, 1},
+        {"art copied", [&] { doc.DuplicateArt(art[50], Place::Below, art[50]); }, 2, 0},
+        {"a layer disposed", [&] { doc.DisposeLayer(other); }, 3, 2},
+    };
+    for (const Change& c : changes) {
+        const Document::UndoRecordSize start = doc.UndoSize();
+        c.make();
+        EXPECT_LE(doc.UndoSize().links - start.links, c.links) << c.what;
+        EXPECT_LE(doc.UndoSize().contents - start.contents, c.contents) << c.what;
+    }
+    ASSERT_TRUE(doc.Undo());
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, before, &difference)) << difference;
+    EXPECT_EQ(doc.Children(root), art);
+    EXPECT_TRUE(reader.GetLayer(other) != nullptr) << "the disposed layer is back under its handle";
+    EXPECT_EQ(doc.UndoSize().links + doc.UndoSize().contents, 0u) << "the record starts again from here";
+    ASSERT_TRUE(doc.Undo()) << "undo again: nothing changed since";
+    EXPECT_TRUE(standin::SameDocument(doc, before, &difference)) << difference;
+    EXPECT_FALSE(Document().Undo()) << "no record open";
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ protected:
     // The art directly below `source` among its siblings; 0 when none.
     static ArtId Below(ArtId source) { return CurrentDocument().NextSibling(source); }
     static const Art& Get(ArtId id) { return *CurrentDocument().GetArt(id); }
+    static std::vector<ArtId> Children(ArtId id) { return CurrentDocument().Children(id); }
     static size_t ArtCount() { return CurrentDocument().AllArt().size(); }
 
     const AIActionManagerSuite* actions = nullptr;
@@ -279,9 +280,10 @@ TEST_F(OffsetActionTest, CompoundPathGivesOneCompoundWithGrownOuterAndShrunkHole
     EXPECT_EQ(ArtCount(), before + 3) << "one compound path of two members";
     const Art& result = Get(Below(compound));
     ASSERT_EQ(result.type, ArtType::CompoundPath);
-    ASSERT_EQ(result.children.size(), 2u);
-    const Art& outer = Get(result.children[0]);
-    const Art& hole = Get(result.children[1]);
+    const std::vector<ArtId> members = Children(Below(compound));
+    ASSERT_EQ(members.size(), 2u);
+    const Art& outer = Get(members[0]);
+    const Art& hole = Get(members[1]);
     EXPECT_NEAR(SignedArea(outer.segments), -(12000 + kPi * 25), 0.3);
     EXPECT_NEAR(SignedArea(hole.segments), 30 * 30, 0.05) << "holes run counter-clockwise";
     EXPECT_NEAR(BoxOf(hole.segments).left, 35, 0.001);
@@ -295,9 +297,10 @@ TEST_F(OffsetActionTest, MembersOfACompoundAreOffsetWithTheirCompoundEvenWhenOnl
     ASSERT_EQ(Offset(-5), kNoError);
     const Art& result = Get(Below(compound));
     ASSERT_EQ(result.type, ArtType::CompoundPath);
-    ASSERT_EQ(result.children.size(), 2u);
-    EXPECT_NEAR(-SignedArea(Get(result.children[0]).segments), 90 * 90, 0.05);
-    EXPECT_NEAR(SignedArea(Get(result.children[1]).segments), 1600 + 800 + kPi * 25, 0.3);
+    const std::vector<ArtId> members = Children(Below(compound));
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_NEAR(-SignedArea(Get(members[0]).segments), 90 * 90, 0.05);
+    EXPECT_NEAR(SignedArea(Get(members[1]).segments), 1600 + 800 + kPi * 25, 0.3);
 }
 
 TEST_F(OffsetActionTest, PathSplitByTheShrinkGivesOneCompound) {
@@ -308,11 +311,12 @@ TEST_F(OffsetActionTest, PathSplitByTheShrinkGivesOneCompound) {
     ASSERT_EQ(Offset(-6), kNoError);
     const Art& result = Get(Below(id));
     ASSERT_EQ(result.type, ArtType::CompoundPath);
-    ASSERT_EQ(result.children.size(), 2u);
+    const std::vector<ArtId> members = Children(Below(id));
+    ASSERT_EQ(members.size(), 2u);
     // Each half: the 28 pt square left of the shrunk square, and a rounded
     // stub where the bridge began.
-    const double left = SignedArea(Get(result.children[0]).segments);
-    const double right = SignedArea(Get(result.children[1]).segments);
+    const double left = SignedArea(Get(members[0]).segments);
+    const double right = SignedArea(Get(members[1]).segments);
     EXPECT_LT(left, -28 * 28);
     EXPECT_GT(left, -30 * 28);
     EXPECT_NEAR(left, right, 0.01);
@@ -345,7 +349,7 @@ TEST_F(OffsetActionTest, ResultLiesDirectlyBelowItsSourceUntaggedAndSelected) {
     const Art before = Get(source);
 
     ASSERT_EQ(Offset(1), kNoError);
-    const std::vector<ArtId>& children = Get(group).children;
+    const std::vector<ArtId> children = Children(group);
     ASSERT_EQ(children.size(), 4u);
     EXPECT_EQ(children[0], top);
     EXPECT_EQ(children[1], source);

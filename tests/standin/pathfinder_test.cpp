@@ -338,13 +338,15 @@ TEST_F(ArtOperationsTest, OutlineStrokeOfAFilledPathIsAGroupOfTheFillUnderTheOut
             </g>)");
     int32_t result = -1;
     ASSERT_EQ(RunMenuItem("OffsetPath v22", &result), kNoError);
-    const std::vector<ArtId>& top = Get(CurrentDocument().GetLayer(CurrentDocument().NthLayer(0))->root).children;
+    const Document& doc = CurrentDocument();
+    const std::vector<ArtId> top = doc.Children(doc.GetLayer(doc.NthLayer(0))->root);
     ASSERT_EQ(top.size(), 2u);  // the unselected square on top, the result below it
     const Art& group = Get(top[1]);
     ASSERT_EQ(group.type, ArtType::Group);
-    ASSERT_EQ(group.children.size(), 2u);
-    const Art& outline = Get(group.children[0]);
-    const Art& fill = Get(group.children[1]);
+    const std::vector<ArtId> parts = doc.Children(top[1]);
+    ASSERT_EQ(parts.size(), 2u);
+    const Art& outline = Get(parts[0]);
+    const Art& fill = Get(parts[1]);
     EXPECT_EQ(outline.style.fillColor.values[0], 1);
     EXPECT_EQ(fill.style.fillColor.values[2], 1);
     EXPECT_FALSE(fill.style.stroke);

@@ -38,9 +38,10 @@ protected:
     // The top-level art of the first layer, top first.
     static std::vector<ArtId> Art0() {
         const Document& doc = CurrentDocument();
-        return doc.GetArt(doc.GetLayer(doc.NthLayer(0))->root)->children;
+        return doc.Children(doc.GetLayer(doc.NthLayer(0))->root);
     }
     static const Art& Get(ArtId id) { return *CurrentDocument().GetArt(id); }
+    static std::vector<ArtId> Children(ArtId id) { return CurrentDocument().Children(id); }
     // Written, checked by xmllint, read back: the same document.
     static void ExpectRoundTrip() {
         // One file per test: ctest runs the tests of this binary side by side.
@@ -134,12 +135,12 @@ TEST_F(StylesTest, StrokeValuesSvgCallsInErrorAreIgnoredAsViewersDo) {
               </g>
             </g>)");
     const ArtId group = Art0()[0];
-    const standin::PathStyle& odd = Get(Get(group).children[1]).style;
+    const standin::PathStyle& odd = Get(Children(group)[1]).style;
     EXPECT_EQ(odd.join, standin::LineJoin::Round) << "inherit keeps the group's";
     EXPECT_TRUE(odd.evenOdd) << "an unknown rule keeps the group's";
     EXPECT_TRUE(odd.dash.empty()) << "a negative dash draws solid";
     EXPECT_EQ(odd.miterLimit, 4) << "a limit below 1 is in error";
-    EXPECT_EQ(Get(Get(group).children[0]).style.join, standin::LineJoin::Miter);
+    EXPECT_EQ(Get(Children(group)[0]).style.join, standin::LineJoin::Miter);
     Document doc;
     std::string error;
     EXPECT_FALSE(standin::ReadSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:plexant="urn:plexant:document"
@@ -259,12 +260,12 @@ TEST_F(StylesTest, IsolationClippingAttributeAndArtOrder) {
             </g>
             <g plexant:layer="1" plexant:title="Top"><rect width="5" height="5"/></g>)");
     const Document& doc = CurrentDocument();
-    const auto& lower = doc.GetArt(doc.GetLayer(doc.NthLayer(1))->root)->children;  // top first
+    const std::vector<ArtId> lower = doc.Children(doc.GetLayer(doc.NthLayer(1))->root);  // top first
     const ArtId above = lower[0];
     const ArtId group = lower[1];
-    const ArtId front = doc.GetArt(group)->children[0];
-    const ArtId clipping = doc.GetArt(group)->children[1];
-    const ArtId topLayerArt = doc.GetArt(doc.GetLayer(doc.NthLayer(0))->root)->children[0];
+    const ArtId front = doc.Children(group)[0];
+    const ArtId clipping = doc.Children(group)[1];
+    const ArtId topLayerArt = doc.FirstChild(doc.GetLayer(doc.NthLayer(0))->root);
 
     const auto* art = Acquire<AIArtSuite>();
     int32_t attr = 0;
@@ -351,11 +352,11 @@ TEST_F(StylesTest, ImagesTextAndUndescribedKindsHaveTheirOwnBoundsAndTypes) {
 
     ArtHandle outline = nullptr;
     ASSERT_EQ(Acquire<AITextFrameSuite>()->CreateOutline(ToHandle(art[2]), &outline), kNoError);
-    const Art& glyphs = *standin::detail::FindArt(outline);
-    ASSERT_EQ(glyphs.children.size(), 4u) << "one box per character that is not blank";
-    EXPECT_TRUE(Get(glyphs.children[0]).closed);
-    EXPECT_EQ(Get(glyphs.children[0]).style.fillColor.values[0], 1) << "painted as the text";
-    EXPECT_NEAR(doc.ArtBounds(glyphs.children[0]).left, text.left, 1e-9);
+    const std::vector<ArtId> glyphs = Children(standin::detail::ToId(outline));
+    ASSERT_EQ(glyphs.size(), 4u) << "one box per character that is not blank";
+    EXPECT_TRUE(Get(glyphs[0]).closed);
+    EXPECT_EQ(Get(glyphs[0]).style.fillColor.values[0], 1) << "painted as the text";
+    EXPECT_NEAR(doc.ArtBounds(glyphs[0]).left, text.left, 1e-9);
 }
 
 }  // namespace

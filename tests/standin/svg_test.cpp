@@ -326,7 +326,7 @@ TEST(SvgRead, EveryCssColourForm) {
     Document icon;
     ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<g style="color:#0f8"><rect width="1" height="1" fill="currentColor"/>
         <rect width="1" height="1" color="rgb(255,0,0)" stroke="currentColor"/></g>)~"), &icon, &error)) << error;
-    const auto art = icon.GetArt(icon.LayerArt(icon.NthLayer(0))[0])->children;
+    const auto art = icon.Children(icon.LayerArt(icon.NthLayer(0))[0]);
     ASSERT_EQ(art.size(), 2u);
     // Top first: the second rectangle, then the first.
     EXPECT_NEAR(icon.GetArt(art[1])->style.fillColor.values[1], 1, 1e-6);

@@ -1,0 +1,115 @@
+// FormatC, AppendFormatC and ScanC give exactly what the C library gives in
+// the "C" locale, on the number writer's own path and on the library's.
+#include "shell/c_locale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace plexant {
+namespace {
+
+template <class... Args>
+void ExpectFormatsAsLibrary(const char* format, Args... args) {
+    char expected[2000];
+    const int expectedCount = std::snprintf(expected, sizeof expected, format, args...);
+    char actual[2000];
+    EXPECT_EQ(FormatC(actual, sizeof actual, format, args...), expectedCount) << format;
+    EXPECT_STREQ(actual, expected) << format;
+    std::string appended = "x";
+    AppendFormatC(&appended, format, args...);
+    EXPECT_EQ(appended, std::string("x") + expected) << format;
+    // Cut short: the count is still the whole text's, the text ends at size-1.
+    char small[5];
+    EXPECT_EQ(FormatC(small, sizeof small, format, args...), expectedCount) << format;
+    EXPECT_EQ(std::string(small), std::string(expected).substr(0, sizeof small - 1)) << format;
+}
+
+TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0,       -0.0,    0.125,   0.375,  2.5,    -2.5,      0.005,     1.005,
+                             1e-7,    123456.789, -98765.4321, 1e22, 1.7976931348623157e308, 5e-324,
+                             0.1 + 0.2, inf, -inf, std::nan("")};
+    for (const double v : values) {
+        ExpectFormatsAsLibrary("PD%.2f,%.2f;", v, -v);
+        ExpectFormatsAsLibrary("%f", v);
+        ExpectFormatsAsLibrary("JS%.0f,%.0f,%d;", v, v / 3, 7);
+        ExpectFormatsAsLibrary("VS%.1f,%d;", v, -7);
+        ExpectFormatsAsLibrary("%.17f|%.100f", v, v);
+    }
+    ExpectFormatsAsLibrary("JD%d,%d,%d;", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    ExpectFormatsAsLibrary("JM%hd;SP%hhd;%s,%ld;%lld", static_cast<short>(-32768), static_cast<signed char>(-128),
+                           "name", -9000000000L, std::numeric_limits<long long>::min());
+    ExpectFormatsAsLibrary("100%% %s%%", "");
+    ExpectFormatsAsLibrary("no conversion");
+}
+
+TEST(CLocaleFormat, RandomValuesRoundAsTheLibraryRounds) {
+    // Values on and beside halves of the last digit, and of every magnitude.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int precision = i % 10;
+        double value = unit(random) * std::pow(10.0, static_cast<double>(i % 17) - 4);
+        if (i % 3 == 0) value = (std::round(value * 1000) + 0.5) / 1000;
+        if (i % 3 == 1) value = std::nextafter(value, i % 2 == 0 ? 1e300 : -1e300);
+        if (i % 7 == 2) value = std::ldexp(std::round(unit(random) * 4096), -(1 + i % 10));  // exact ties
+        char expected[400];
+        char actual[400];
+        std::snprintf(expected, sizeof expected, "%.*f", precision, value);
+        const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.7f", "%.8f", "%.9f"};
+        FormatC(actual, sizeof actual, formats[precision], value);
+        ASSERT_STREQ(actual, expected) << std::hexfloat << value << " at " << precision;
+    }
+}
+
+TEST(CLocaleFormat, OtherConversionsGoToTheLibrary) {
+    ExpectFormatsAsLibrary("%5d|%-6.2f|%+d|%x|%e|%g|%c|%.3s|%05.1f", 42, 1.5, 3, 255u, 1234.5, 0.0001, 'k', "abcdef",
+                           -2.25);
+    ExpectFormatsAsLibrary("%u %lu %.2Lf", 7u, 8ul, 1.125L);
+}
+
+TEST(CLocaleScan, ReadsAsTheLibraryReads) {
+    struct Case {
+        const char* text;
+    };
+    const Case cases[] = {{"1.5,2"},     {"  -3.25, +4"}, {"1e5,2"},    {"1e,2"},        {"0x1p3,1"},  {"inf,1"},
+                          {"infinity,1"}, {"infx,1"},     {"nan,2"},    {"nan(12),2"},   {","},        {""},
+                          {"   "},       {"abc"},         {"1.,.5"},    {"+-1,2"},       {"-,2"},      {"1.5"},
+                          {"1e400,1e-400"}, {"3.4028236e38,1"}, {"007,-0"}, {"1.5;2"}, {"12345678901234567890,1"}};
+    for (const Case& c : cases) {
+        float f[2] = {-1, -1}, lf[2] = {-1, -1};
+        double d[2] = {-1, -1}, ld[2] = {-1, -1};
+        const int libraryFloats = std::sscanf(c.text, "%f,%f", &lf[0], &lf[1]);
+        EXPECT_EQ(ScanC(c.text, "%f,%f", &f[0], &f[1]), libraryFloats) << c.text;
+        const int libraryDoubles = std::sscanf(c.text, "%lf,%lf", &ld[0], &ld[1]);
+        EXPECT_EQ(ScanC(c.text, "%lf,%lf", &d[0], &d[1]), libraryDoubles) << c.text;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(std::memcmp(&f[k], &lf[k], sizeof f[k]), 0) << c.text << " float " << k;
+            EXPECT_EQ(std::memcmp(&d[k], &ld[k], sizeof d[k]), 0) << c.text << " double " << k;
+        }
+        int i[2] = {-1, -1}, li[2] = {-1, -1};
+        EXPECT_EQ(ScanC(c.text, "%d,%d", &i[0], &i[1]), std::sscanf(c.text, "%d,%d", &li[0], &li[1])) << c.text;
+        if (std::string(c.text).find("1234567890") == std::string::npos) {  // the library's overflow is its own
+            EXPECT_EQ(i[0], li[0]) << c.text;
+            EXPECT_EQ(i[1], li[1]) << c.text;
+        }
+    }
+    short h = 0;
+    long l = 0;
+    EXPECT_EQ(ScanC("JM-12;x", "JM%hd;", &h), 1);
+    EXPECT_EQ(h, -12);
+    EXPECT_EQ(ScanC("ZC 4 ,-9000000000", "ZC%hd ,%ld", &h, &l), 2);
+    EXPECT_EQ(h, 4);
+    EXPECT_EQ(l, -9000000000L);
+    EXPECT_EQ(ScanC("J", "JM%hd", &h), EOF);
+    EXPECT_EQ(ScanC("JX1", "JM%hd", &h), 0);
+}
+
+}  // namespace
+}  // namespace plexant
