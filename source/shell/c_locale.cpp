@@ -6,7 +6,7 @@
 // conversions, number texts the two might read differently) goes to the C
 // library under the calling thread's "C" numeric locale.
 //
-// Divisions: conversion specifications; formatting; scanning; the C library's
+// Divisions: printf conversions; formatting; scanning; the C library's
 // path; exported functions.
 #include "shell/c_locale.h"
 
@@ -40,7 +40,7 @@ NumericCLocale::~NumericCLocale() {
 
 namespace {
 
-// ---- Conversion specifications -------------------------------------------------
+// ---- printf conversions ----------------------------------------------------------
 
 // One conversion of a format: '%' [.precision] [length] letter.
 struct Conversion {
