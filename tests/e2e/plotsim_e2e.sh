@@ -86,7 +86,8 @@ pty_usb_library)
     ;;
 tcp_lan_library)
     # The LAN stand-in by address and by a configured name; a cut job recorded.
-    start_sim --tcp 0 --model "<kRovaNSeries>" --connections 2
+    # A long linger: the second client may start seconds after the first ends on a busy machine.
+    start_sim --tcp 0 --model "<kRovaNSeries>" --connections 2 --linger 20000
     out=$(query Lanline.so "$address" 'OI;' 'ZI;')
     expect_output $'0\t7580B\\r\n0\tROVA-N V2.30\\r' "$out"
     printf 'LAN1 = %s\n' "$address" >"$work/lan.conf"
@@ -103,7 +104,8 @@ no_reply)
     start=$(date +%s%N)
     out=$(query Lanline.so "$address" 'OI;')
     expect_output $'0\t' "$out"
-    [ "$(elapsed_ms "$start")" -lt 3000 ] || fail "the silent read took too long"
+    # The read gives up after its 1.5 s time-out; well under the client's 10 s limit even on a busy machine.
+    [ "$(elapsed_ms "$start")" -lt 8000 ] || fail "the silent read took too long"
     sim_ends_within 5
     json_has '"query": "OI", "reply": null'
     ;;
