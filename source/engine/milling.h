@@ -14,8 +14,7 @@
 // kJointStartFlag on the first anchor of a piece, kJointInsideFlag on every
 // anchor of a piece (first, inner and last), kJointEndFlag on its last.
 //
-// A function documented "(frame)" opens its own catch point and returns the
-// code of any failure raised inside it (0 on success).
+// Error forms as tagged in shell/error_frames.h.
 #pragma once
 #include <cstdint>
 

@@ -119,7 +119,8 @@ int CurrentSupports(Dialects ModelCapabilities::*column) {
     return 0;
 }
 
-int PortOf(const char* modelKey, bool ModelCapabilities::*column) {
+// One column of the model whose key text is `modelKey`; 0 for any other text.
+int KeyHas(const char* modelKey, bool ModelCapabilities::*column) {
     const ModelCapabilities* row = FindModel(modelKey);
     return row != nullptr && row->*column ? 1 : 0;
 }
@@ -160,6 +161,8 @@ int IsFlatbedModel() { return CurrentHas(&ModelCapabilities::flatbed); }
 int IsFlatbedCutterModel() { return IsFlatbedModel() && !IsMillingModel() ? 1 : 0; }
 int IsTarn3Model() { return CurrentHas(&ModelCapabilities::tarn3); }
 int IsMillingModel() { return CurrentHas(&ModelCapabilities::milling); }
+int IsRollFedModel(const char* modelKey) { return KeyHas(modelKey, &ModelCapabilities::rollFed); }
+int IsMillingModel(const char* modelKey) { return KeyHas(modelKey, &ModelCapabilities::milling); }
 int IsTarnexModel() { return CurrentHas(&ModelCapabilities::tarnex); }
 int UsesFlatbedMarkSearch() { return CurrentHas(&ModelCapabilities::markSearch); }
 int IsPrintAndCutModel() { return CurrentHas(&ModelCapabilities::printAndCut); }
@@ -177,9 +180,9 @@ int SupportsMidRegisterMarks() { return CurrentSupports(&ModelCapabilities::midM
 int SupportsAutoCut() { return CurrentSupports(&ModelCapabilities::autoCut); }
 int UsesNewUsbDriver() { return CurrentHas(&ModelCapabilities::newUsbDriver); }
 
-int ModelHasSerialPort(const char* modelKey) { return PortOf(modelKey, &ModelCapabilities::serialPort); }
-int ModelHasUsbPort(const char* modelKey) { return PortOf(modelKey, &ModelCapabilities::usbPort); }
-int ModelHasLanPort(const char* modelKey) { return PortOf(modelKey, &ModelCapabilities::lanPort); }
+int ModelHasSerialPort(const char* modelKey) { return KeyHas(modelKey, &ModelCapabilities::serialPort); }
+int ModelHasUsbPort(const char* modelKey) { return KeyHas(modelKey, &ModelCapabilities::usbPort); }
+int ModelHasLanPort(const char* modelKey) { return KeyHas(modelKey, &ModelCapabilities::lanPort); }
 
 // --- Setting predicates --------------------------------------------------
 

@@ -63,6 +63,11 @@ int UsesBaudrate384Setting();  // Rova-T3: serial speed from `baudrate384`
 int IsKorvel2Language();       // `command` is "<Korvel-2>"
 int IsKorvel1Language();       // `command` is "<Korvel-1>"
 
+// The same questions about the model whose key text is `modelKey` (a model
+// being chosen, not necessarily `plotter`); 0 for any other text or null.
+int IsRollFedModel(const char* modelKey);
+int IsMillingModel(const char* modelKey);
+
 // --- Dialect-dependent features and ports ---------------------------------
 
 // True for a model that has the feature in every dialect, or has it only in

@@ -34,6 +34,9 @@ constexpr float kAreaFlatness = 1.0f;
 constexpr float kInsideFlatness = 5.0f;
 constexpr float kApproximationFlatness = 0.01f;  // at one tenth of the size
 constexpr float kLengthFlatness = 0.01f;
+// A Bezier is straight when its middle lies within about 0.1° of 180° and both
+// handles within about 0.1° of the chord. The bounds are kept to the last
+// digit: which segments print as lines depends on them.
 constexpr double kStraightLow = 3.1398474117120108;
 constexpr double kStraightHigh = 3.1433380703131357;
 constexpr double kHandleAlongChord = 0.0017453293005625407;

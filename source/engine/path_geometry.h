@@ -5,8 +5,8 @@
 // plot matrix, into SegmentRecords in plotter steps: line points, circular
 // arcs or spline triples.
 //
-// A function documented "(frame)" opens its own catch point and returns the
-// code of any host failure; buffers it took are freed first.
+// Error forms as tagged in shell/error_frames.h; a "(frame)" function frees
+// the buffers it took before it returns its failure.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -336,17 +336,9 @@ const DialogItemRow* PlotDialogRows(int32_t layout) {
 int32_t PlotPreviewLayout() { return gSettings->originOnLeft != 0 ? 0 : 1; }
 
 int32_t OriginOnLeftForModel(const char* modelKey) {
-    SettingsBlock& s = *gSettings;
-    // A copy first: the key may be the plotter field itself, which is changed below.
-    char key[sizeof s.plotter];
-    std::snprintf(key, sizeof key, "%s", modelKey);
-    char saved[sizeof s.plotter];
-    std::memcpy(saved, s.plotter, sizeof saved);
-    std::memcpy(s.plotter, key, sizeof key);
-    const bool right = IsRollFedModel() != 0 || IsMillingModel() != 0 ||
-                       std::strcmp(key, ModelKeyText(ModelKey::OtherPlotterRight)) == 0 ||
-                       std::strcmp(key, ModelKeyText(ModelKey::Tarn3Cut)) == 0;
-    std::memcpy(s.plotter, saved, sizeof saved);
+    const bool right = IsRollFedModel(modelKey) != 0 || IsMillingModel(modelKey) != 0 ||
+                       std::strcmp(modelKey, ModelKeyText(ModelKey::OtherPlotterRight)) == 0 ||
+                       std::strcmp(modelKey, ModelKeyText(ModelKey::Tarn3Cut)) == 0;
     return right ? 0 : 1;
 }
 
@@ -493,6 +485,8 @@ void SelectPreviewToolButton() {
 }
 
 void ApplyInitialSheetSize() {
+    // A sheet size the plotter cannot give at open leaves the stored size in
+    // place: the dialog opens all the same, so the failure goes no further.
     if (gSettings->sheetRead != 0)
         CatchErrors([] { ReadSheetSizeFromPlotter(PlotItem(4)); });
     else

@@ -14,15 +14,6 @@ namespace {
 using hostsdk::ArtHandle;
 using hostsdk::ArtSetHandle;
 
-// Runs body in a catch point and raises what it caught into the caller's
-// frame, so that a routine both returns and raises its failure.
-template <class Body>
-int32_t Checked(Body&& body) {
-    const int32_t code = CatchErrors(body);
-    RaiseIfError(code);
-    return code;
-}
-
 // A new set filled by `fill`; on failure the set is disposed and *set cleared.
 template <class Fill>
 int32_t NewFilledSet(ArtSetHandle* set, int32_t* count, Fill&& fill) {

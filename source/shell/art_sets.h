@@ -2,9 +2,9 @@
 // shared by every command that reads the selection, walks art or restores
 // the selection after a host operation.
 //
-// Every routine opens its own catch point, raises a host failure into the
-// caller's error frame (and returns its code), and disposes any art set it
-// made before the failure goes on. A routine that returns an art set hands it
+// Every routine is "(checked)" (shell/error_frames.h): it opens its own catch
+// point, raises a host failure into the caller's error frame (and returns its
+// code), and disposes any art set it made before the failure goes on. A routine that returns an art set hands it
 // to the caller, who disposes it with DisposeArtSet or holds it in a
 // ScopedArtSet.
 #pragma once

@@ -80,10 +80,10 @@ void OffsetDialogItem(hostsdk::ItemRef item, int32_t dx, int32_t dy);
 // ended by ""; null for an unknown list.
 const char* const* PopupListRows(int32_t listId);
 
-// Fills (with rebuild) the popup of item `itemId` from list `listId`, entry
-// ids counting rows from 1 across "-" separators, and activates the entry
-// whose text matches `currentKey`. Always 0; raises UnknownError for an
-// unknown list or an item without a list.
+// (raises) Fills (with rebuild) the popup of item `itemId` from list `listId`,
+// entry ids counting rows from 1 across "-" separators, and activates the
+// entry whose text matches `currentKey`. Always returns 0; raises UnknownError
+// for an unknown list or an item without a list.
 int32_t FillPopup(hostsdk::DialogRef dialog, int32_t itemId, const char* currentKey, int32_t listId, bool rebuild);
 
 }  // namespace plexant

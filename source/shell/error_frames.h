@@ -3,6 +3,15 @@
 // the code back when anything below it raised. A raise unwinds to the
 // innermost catch point, destroying the objects in between; with no catch
 // point open it is ignored.
+//
+// A header says which of three forms a function that can fail has:
+//  - "(frame)": opens its own catch point and returns 0 or the code of any
+//    failure raised inside it; it never raises into its caller;
+//  - "(raises)": raises its failure into the caller's catch point; what it
+//    returns, if anything, is no error code;
+//  - "(checked)": both, through Checked below: raises into the caller's catch
+//    point and, when none is open, returns the code.
+// A function with no tag returns its code and raises nothing.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -55,6 +64,16 @@ int32_t CatchErrors(Body&& body) {
         UnwindErrorFramesTo(&frame);
         return lastError = UnknownError;
     }
+}
+
+// The "(checked)" form: runs body in a catch point and raises what it caught
+// into the caller's frame, so that a routine both returns and raises its
+// failure.
+template <class Body>
+int32_t Checked(Body&& body) {
+    const int32_t code = CatchErrors(body);
+    RaiseIfError(code);
+    return code;
 }
 
 }  // namespace plexant

@@ -13,10 +13,9 @@ namespace plexant {
 // Elements a block array grows by.
 constexpr int kBlockArrayGrowth = 5;
 
-// Stores the element at `index` of the array in *block, allocating or growing
-// the block first when it has no room for one more element after it. Raises
-// the host's error (the block is then unchanged); returns it when no frame is
-// open.
+// (checked) Stores the element at `index` of the array in *block, allocating
+// or growing the block first when it has no room for one more element after
+// it. On the host's error the block is unchanged.
 int32_t AppendToBlockArray(const void* element, hostsdk::HostBlock* block, size_t elementSize, int32_t index);
 
 // Disposes a host block when it is not null; an error code.

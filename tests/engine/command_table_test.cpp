@@ -21,7 +21,8 @@ struct GoldenRow {
 
 const std::string ETX = "\x03";
 
-// Transcribed from the protocol description, one row per command.
+// Every command in both columns, written out apart from the command table:
+// one row per command.
 const GoldenRow kGolden[kPlotterCommandCount] = {
     {0, "IN;IP0,0,1,1;", "=" + ETX + ETX},
     {1, "ZB1;", ""},

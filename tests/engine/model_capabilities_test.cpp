@@ -1,5 +1,5 @@
-// The model and setting predicates against what each one is documented to
-// mean: for every predicate the set of models it holds for, checked over all
+// The model and setting predicates against the models each one must hold
+// for, written out here apart from the capability table and checked over all
 // 21 model keys, texts that are not keys, and every dialect.
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ struct PortCase {
     bool anyModel;   // false: only the listed models have it
 };
 
-TEST_F(ModelCapabilitiesTest, PortTypesFollowTheArgumentNotTheStoredModel) {
+TEST_F(ModelCapabilitiesTest, KeyTakingPredicatesFollowTheArgumentNotTheStoredModel) {
     UseModel(kRova);  // stored model has a serial port only; the argument decides
     const Models noSerial = {kRovaW, kRovaQ1, kRovaQ2, kPellaA, kPellaB, kPellaC, kVell};
     const Models noUsb = {kRova, kRovaK, kTarn, kTarn2, kOsk, kOtherLeft, kOtherRight};
@@ -190,8 +190,11 @@ TEST_F(ModelCapabilitiesTest, PortTypesFollowTheArgumentNotTheStoredModel) {
         EXPECT_EQ(ModelHasSerialPort(text.c_str()), key && !noSerial.count(text) ? 1 : 0) << text;
         EXPECT_EQ(ModelHasUsbPort(text.c_str()), key && !noUsb.count(text) ? 1 : 0) << text;
         EXPECT_EQ(ModelHasLanPort(text.c_str()), lan.count(text) ? 1 : 0) << text;
+        EXPECT_EQ(IsRollFedModel(text.c_str()), kRollFed.count(text) ? 1 : 0) << text;
+        EXPECT_EQ(IsMillingModel(text.c_str()), text == kTarn3M ? 1 : 0) << text;
     }
     EXPECT_EQ(ModelHasSerialPort(nullptr) + ModelHasUsbPort(nullptr) + ModelHasLanPort(nullptr), 0);
+    EXPECT_EQ(IsRollFedModel(nullptr) + IsMillingModel(nullptr), 0);
 }
 
 // Rova-T3 and Tarnex-R are the two models with all three port types.

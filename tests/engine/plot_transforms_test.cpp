@@ -90,7 +90,7 @@ std::string Describe(const Layout& l) {
            std::to_string(l.scaleY);
 }
 
-TEST_F(PlotTransformsTest, WorkedExampleToSheetAndToBothPlotterAxes) {
+TEST_F(PlotTransformsTest, ArtCornersGoToTheSheetThenToTheAxesOfEitherOriginSide) {
     RealMatrix m{};
     BuildPlotMatrixForBounds(kBounds, &m);
     RealPoint a = At(m, {100, 200}), b = At(m, {300, 250});

@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, CopiesTotalAndBackAgreeWithTheWorkedExample) {
+TEST_F(LayoutTest, CopiesOf100mmWith10mmSpacingAnd5mmFramesGiveTheirTotalAndBack) {
     SettingsBlock& s = *gSettings;
     const struct {
         int32_t copies;
