@@ -33,19 +33,11 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr int32_t kMediaNameLayout = 9;
 constexpr size_t kMediaNameMax = 64;  // bytes of a media name
 constexpr int32_t kFavoriteMediaCaution = 33;
 constexpr int kMaxConditionRows = 100;
 constexpr size_t kPathBytes = 1024;
 
-const DialogItemRow kNameRows[] = {
-    {1, 340, 20, 90, 20, hostsdk::kTextPushButtonType, 0, "<kOKButton>", 0, kFitNoShrink},
-    {2, 340, 55, 90, 20, hostsdk::kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 20, 45, 300, 20, hostsdk::kTextEditType, 0, "", 0, 0},
-    {8, 20, 20, 300, 16, hostsdk::kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
 
 // The name the dialog opens with and, after OK, the accepted name.
 char mediaNameBuffer[kConditionTextSize];
@@ -65,7 +57,6 @@ void CutName(char* text) { text[Utf8PrefixLength(text, kMediaNameMax)] = '\0'; }
 hostsdk::HostError InitMediaMakeDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kMediaNameLayout);
-        CreateRowItems(dialog, kNameRows);
         ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
         if (edit == nullptr) RaiseIfError(UnknownError);
         sADMItem->ItemSetText(edit, mediaNameBuffer);

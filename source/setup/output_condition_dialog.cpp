@@ -1,6 +1,6 @@
-// The output-condition dialog. Divisions: item rows of layouts 6 to 8;
-// module state; the list box and the shown entry; defaults; init; OK,
-// Cancel and the opener.
+// The output-condition dialog, built from layouts 6 to 8 and the parameter
+// grid. Divisions: module state; the list box and the shown entry;
+// defaults; init; OK, Cancel and the opener.
 #include "setup/output_condition_dialog.h"
 
 #include <cstdio>
@@ -32,79 +32,6 @@ using hostsdk::ItemRef;
 using hostsdk::ListRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kPopup = hostsdk::kPopupListType;
-constexpr const char* kSpin = hostsdk::kSpinEditType;
-constexpr const char* kFrame = hostsdk::kFrameType;
-constexpr const char* kPicture = hostsdk::kPictureStaticType;
-constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
-
-constexpr int32_t kToolSetupLayout = 6;
-
-// The dialog's own items; the grid rows 1000 and up are built at run time.
-const DialogItemRow kRows[] = {
-    {1, 0, 0, 1, 1, kButton, 0, "", 0, kFitNoShrink},
-    {2, 0, 0, 1, 1, kButton, 0, "", 0, kFitNoShrink},
-    {3, 20, 40, 200, 386, hostsdk::kListBoxType, 0, "", 0, 0},
-    {4, 20, 20, 200, 16, kStatic, 0, "<kMediaMakeNameText>", 0, 0},
-    {11, 20, 445, 60, 16, kStatic, 0, "<kToolText>", 0, 0},
-    {12, 85, 443, 80, 20, kPopup, 0, "", 0, 0},
-    {13, 20, 470, 60, 16, kStatic, 0, "<kSpeedText>", 0, 0},
-    {14, 85, 468, 70, 20, kSpin, 0, "", 0, 0},
-    {15, 160, 470, 40, 16, kStatic, 0, "cm/s", 0, 0},
-    {16, 20, 495, 60, 16, kStatic, 0, "<kPressText>", 0, 0},
-    {17, 85, 493, 70, 20, kSpin, 0, "", 0, 0},
-    {18, 160, 495, 40, 16, kStatic, 0, "g", 0, 0},
-    {19, 20, 520, 60, 16, kStatic, 0, "<kOffsetText>", 0, 0},
-    {20, 85, 518, 70, 20, kSpin, 0, "", 0, 0},
-    {21, 160, 520, 40, 16, kStatic, 0, "mm", 0, 0},
-    {22, 10, 430, 220, 115, kFrame, 0, "<kMediaDefaultText>", 0, 0},
-    {54, 250, 20, 300, 16, kStatic, 0, "", 0, 0},
-    {75, 267, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
-    {76, 265, 148, 114, 24, kFrame, 0, "", 0, 0},
-    {77, 267, 128, 20, 20, kPictureButton, 0, "", 415, 0},
-    {78, 290, 128, 20, 20, kPictureButton, 0, "", 416, 0},
-    {99, 262, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {100, 383, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {101, 262, 175, 121, 1, kFrame, 0, "", 0, 0},
-    {102, 262, 525, 121, 1, kFrame, 0, "", 0, 0},
-    {103, 395, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
-    {104, 393, 148, 114, 24, kFrame, 0, "", 0, 0},
-    {105, 395, 128, 20, 20, kPictureButton, 0, "", 415, 0},
-    {106, 418, 128, 20, 20, kPictureButton, 0, "", 416, 0},
-    {127, 390, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {128, 511, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {129, 390, 175, 121, 1, kFrame, 0, "", 0, 0},
-    {130, 390, 525, 121, 1, kFrame, 0, "", 0, 0},
-    {131, 524, 150, 110, 20, kStatic, 0, "", 1, kFitNoShrink},
-    {132, 522, 148, 114, 24, kFrame, 0, "", 0, 0},
-    {133, 524, 128, 20, 20, kPictureButton, 0, "", 415, 0},
-    {134, 547, 128, 20, 20, kPictureButton, 0, "", 416, 0},
-    {155, 519, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {156, 640, 175, 1, 350, kFrame, 0, "", 0, 0},
-    {157, 519, 175, 121, 1, kFrame, 0, "", 0, 0},
-    {158, 519, 525, 121, 1, kFrame, 0, "", 0, 0},
-    {159, 267, 530, 370, 16, hostsdk::kScrollbarType, 0, "", 0, 0},
-    {160, 240, 40, 410, 510, kFrame, 0, "<kCutConditionTitleText>", 0, 0},
-    {161, 660, 300, 110, 110, kPicture, 0, "", 429, 0},
-    {162, 660, 300, 110, 110, kPicture, 0, "", 463, 0},
-    {163, 660, 300, 110, 110, kPicture, 0, "", 464, 0},
-    {164, 660, 300, 110, 110, kPicture, 0, "", 465, 0},
-    {165, 660, 300, 110, 110, kPicture, 0, "", 466, 0},
-    {166, 665, 20, 105, 20, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
-    {167, 665, 50, 105, 20, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {168, 665, 90, 105, 20, kButton, 0, "<kEditButton>", 0, kFitNoShrink},
-    {169, 665, 120, 105, 20, kButton, 0, "<kMediaAddButton>", 0, kFitNoShrink},
-    {170, 665, 150, 105, 20, kButton, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
-    {171, 665, 180, 105, 20, kButton, 0, "<kCountText>", 0, kFitNoShrink},
-    {172, 665, 210, 105, 20, kButton, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
-    {173, 665, 240, 105, 20, kButton, 0, "<kMediaImportButton>", 0, kFitNoShrink},
-    {174, 665, 270, 105, 20, kButton, 0, "<kMediaExportButton>", 0, kFitNoShrink},
-    {175, 230, 443, 20, 20, kPictureButton, 0, "", 468, 0},
-    {176, 230, 483, 20, 20, kPictureButton, 0, "", 468, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
 
 // ---- Module state ---------------------------------------------------------------------------
 
@@ -227,14 +154,35 @@ void UpdateConditionButtons() {
 
 namespace {
 
+// A double click renames the medium it selected.
+void RenameAfterDoubleClick() {
+    gSettings->entryTrackState = 0;
+    if (ItemRef rename = DialogItem(168)) sADMItem->ItemNotify(rename, nullptr);
+}
+
 void OnConditionEntrySelected(EntryRef entry, NotifierRef notifier) noexcept {
     sADMEntry->EntryDefaultNotify(entry, notifier);
+    gSettings->entryTrackState = 0;
     ReportUnlessCanceled(CatchErrors([] {
         KeepConditionGrid();
         grid.scroll = 0;
         ShowSelectedCondition(SelectedConditionEntry());
         UpdateConditionButtons();
     }));
+}
+
+// A double click notifies the entry at once (it then renames); any other
+// press writes the grid back before the host's tracking moves the selection.
+int32_t TrackConditionEntry(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
+    if ((sADMTracker->TrackerGetModifiers(tracker) & hostsdk::kModDoubleClick) != 0) {
+        gSettings->entryTrackState = 2;
+        RenameAfterDoubleClick();
+        return 1;
+    }
+    gSettings->entryTrackState = 1;
+    ReportUnlessCanceled(CatchErrors([] { KeepConditionGrid(); }));
+    if (sADMEntry->EntryDefaultTrack(entry, tracker) == 0) gSettings->entryTrackState = 0;
+    return 1;
 }
 
 void OnConditionListNotify(ItemRef item, NotifierRef notifier) noexcept {
@@ -405,7 +353,6 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const int index = CurrentConditionListIndex();
         BuildDialog(dialog, kToolSetupLayout);
-        CreateRowItems(dialog, kRows);
         for (int32_t id : {1, 2}) {
             ShowItem(DialogItem(id), false);
             SetItemNotify(DialogItem(id), IgnoreNotify);
@@ -415,19 +362,22 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         FillConditionListBox();
         SetUpDefaults(index);
         grid.scroll = 0;
+        RaiseIfError(BuildToolRows(dialog));
+        CreateLayoutItems(dialog, kToolSetupGridLayout);
+        CreateLayoutItems(dialog, kToolSetupPictureLayout);
         if (ItemRef bar = DialogItem(159)) {
             sADMItem->ItemSetMinIntValue(bar, 0);
             sADMItem->ItemSetMaxIntValue(bar, 0);
             sADMItem->ItemSetSmallIncrement(bar, 1);
             sADMItem->ItemSetLargeIncrement(bar, 1);
         }
-        RaiseIfError(BuildToolRows(dialog));
         SetItemNotify(DialogItem(166), ConfirmOutputConditionDialog);
         SetItemNotify(DialogItem(167), CancelOutputConditionDialog);
         SetItemNotify(DialogItem(3), OnConditionListNotify);
         SetItemNotify(DialogItem(159), OnGridScroll);
         if (ListRef list = MediaList()) {
             sADMList->ListSetEntryNotifyProc(list, OnConditionEntrySelected);
+            sADMList->ListSetEntryTrackProc(list, TrackConditionEntry);
             sADMList->ListSetEntryDrawProc(list, DrawConditionEntry);
         }
         if (!HasDefaults(index))

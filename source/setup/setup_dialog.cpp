@@ -4,8 +4,8 @@
 // Everything the user edits lives in the items until OK; only
 // ConfirmSetupDialog writes the settings record and the preferences.
 //
-// Divisions: item rows; helpers; model groups; popups and their rules;
-// ports; tabs; OK; init; the intro.
+// Its items are the rows of layout 5. Divisions: helpers; model groups;
+// popups and their rules; ports; tabs; OK; init; the intro.
 #include "setup/setup_dialog.h"
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "plotdialog/dialog_painters.h"
 #include "plotdialog/plot_items.h"
 #include "setup/communication_test.h"
+#include "setup/output_condition_dialog.h"
 #include "shell/text_copy.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -34,99 +35,7 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
-constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
-constexpr const char* kPopup = hostsdk::kPopupListType;
-constexpr const char* kSpin = hostsdk::kSpinEditType;
-constexpr const char* kEdit = hostsdk::kTextEditType;
-constexpr const char* kFrame = hostsdk::kFrameType;
-constexpr const char* kPicture = hostsdk::kPictureStaticType;
-constexpr const char* kUser = hostsdk::kUserType;
 
-constexpr int32_t kSetupLayout = 5;
-constexpr int32_t kIntroLayout = 32;
-
-// Layout 5: the tab page lies below the strip (20, 40) .. (574, 360).
-const DialogItemRow kSetupRows[] = {
-    {1, 380, 378, 90, 22, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
-    {2, 484, 378, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {5, 20, 372, 32, 32, kPicture, 0, "", 367, 0},
-    {6, 60, 372, 120, 32, kPicture, 0, "", 147, 0},
-    {62, 20, 25, 554, 15, kUser, 0, "", 0, 0},
-    {63, 20, 40, 1, 320, kFrame, 0, "", 0, 0},
-    {64, 573, 40, 1, 320, kFrame, 0, "", 0, 0},
-    {65, 20, 359, 554, 1, kFrame, 0, "", 0, 0},
-    // Plotter
-    {7, 60, 80, 160, 16, kStatic, 0, "<kPlotterKindText>", 0, 0},
-    {8, 230, 78, 240, 20, kPopup, 0, "", 0, 0},
-    {9, 60, 120, 160, 16, kStatic, 0, "<kPlotterCommandText>", 0, 0},
-    {10, 230, 118, 240, 20, kPopup, 0, "", 0, 0},
-    {11, 60, 160, 160, 16, kStatic, 0, "<kStepSizeText>", 0, 0},
-    {12, 230, 158, 240, 20, kPopup, 0, "", 0, 0},
-    {13, 60, 200, 160, 16, kStatic, 0, "<kApproximationText>", 0, 0},
-    {14, 230, 198, 240, 20, kPopup, 0, "", 0, 0},
-    {15, 230, 250, 160, 22, kButton, 0, "<kToolButton>", 0, kFitNoShrink},
-    // Communication
-    {16, 40, 60, 120, 16, kStatic, 0, "<kPortText>", 0, 0},
-    {17, 60, 85, 80, 16, kRadio, 0, "<kSerialTypeRadio>", 0, 0},
-    {18, 60, 110, 80, 16, kRadio, 0, "<kUSBTypeRadio>", 0, 0},
-    {19, 60, 135, 80, 16, kRadio, 0, "<kLANTypeRadio>", 0, 0},
-    {20, 150, 83, 300, 20, kPopup, 0, "", 0, 0},
-    {21, 150, 108, 300, 20, kPopup, 0, "", 0, 0},
-    {22, 150, 133, 300, 20, kPopup, 0, "", 0, 0},
-    {46, 150, 160, 180, 16, kCheck, 0, "<kIPAddressCheckBox>", 0, 0},
-    {45, 340, 158, 110, 20, kEdit, 0, "", 0, 0},
-    {23, 60, 210, 120, 16, kStatic, 0, "<kBaudrateText>", 0, 0},
-    {24, 190, 208, 140, 20, kPopup, 0, "", 0, 0},
-    {25, 60, 235, 120, 16, kStatic, 0, "<kDataLengthText>", 0, 0},
-    {26, 190, 233, 140, 20, kPopup, 0, "", 0, 0},
-    {27, 60, 260, 120, 16, kStatic, 0, "<kParityText>", 0, 0},
-    {28, 190, 258, 140, 20, kPopup, 0, "", 0, 0},
-    {29, 60, 285, 120, 16, kStatic, 0, "<kHandShakeText>", 0, 0},
-    {30, 190, 283, 140, 20, kPopup, 0, "", 0, 0},
-    {31, 40, 195, 320, 120, kFrame, 0, "", 0, 0},
-    {32, 380, 290, 170, 22, kButton, 0, "<kCommTestButton>", 0, kFitNoShrink},
-    // Plot dialog
-    {33, 40, 60, 200, 16, kStatic, 0, "<kInitSheetSizeText>", 0, 0},
-    {34, 60, 85, 20, 20, kPicture, 0, "", 145, 0},
-    {35, 90, 85, 80, 20, kSpin, 0, "", 0, 0},
-    {36, 175, 87, 20, 16, kStatic, 0, "m", 0, 0},
-    {37, 220, 85, 20, 20, kPicture, 0, "", 146, 0},
-    {38, 250, 85, 80, 20, kSpin, 0, "", 0, 0},
-    {39, 335, 87, 20, 16, kStatic, 0, "m", 0, 0},
-    {41, 60, 150, 200, 16, kRadio, 0, "<kInitDispSheetSizeRadio>", 0, 0},
-    {42, 60, 172, 200, 16, kRadio, 0, "<kInitDispSheetWidthRadio>", 0, 0},
-    {43, 60, 194, 200, 16, kRadio, 0, "<kInitDispObjectSizeRadio>", 0, 0},
-    {44, 40, 125, 300, 95, kFrame, 0, "<kInitDispTypeText>", 0, 0},
-    {40, 40, 240, 500, 16, kCheck, 0, "<kInitSheetReadCheckBox>", 0, 0},
-    {47, 40, 265, 500, 16, kCheck, 0, "<kLayerCheckBox>", 0, 0},
-    // Alert
-    {48, 40, 65, 500, 16, kCheck, 0, "<kOpenPathCheckBox>", 0, 0},
-    {49, 40, 90, 500, 16, kCheck, 0, "<kLineWidthCheckBox>", 0, 0},
-    {50, 40, 115, 500, 16, kCheck, 0, "<kOtherCheckCheckBox>", 0, 0},
-    {51, 40, 140, 500, 16, kCheck, 0, "<kTomboRecogCheckBox>", 0, 0},
-    {52, 40, 165, 500, 16, kCheck, 0, "<kCutConditionCheckBox>", 0, 0},
-    {61, 40, 190, 500, 16, kCheck, 0, "<kMoveToCutLayerCheckBox>", 0, 0},
-    // Others
-    {53, 40, 65, 500, 16, kCheck, 0, "<kOnlineInfoCheckCheckBox>", 0, 0},
-    {54, 40, 95, 500, 16, kCheck, 0, "<kFavoriteAutoApplyCheckBox>", 0, 0},
-    {55, 70, 130, 300, 16, kRadio, 0, "<kFavoriteToolColorRadio>", 0, 0},
-    {56, 70, 152, 300, 16, kRadio, 0, "<kFavoriteMediaColorRadio>", 0, 0},
-    {57, 70, 174, 300, 16, kRadio, 0, "<kFavoriteToolLayerRadio>", 0, 0},
-    {58, 70, 196, 300, 16, kRadio, 0, "<kFavoriteMediaLayerRadio>", 0, 0},
-    {59, 70, 225, 400, 16, kCheck, 0, "<kFavoriteNonRegistCheckBox>", 0, 0},
-    {60, 55, 118, 480, 130, kFrame, 0, "", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
-
-const DialogItemRow kIntroRows[] = {
-    {1, 110, 140, 100, 22, kButton, 0, "<kIntroOKButton>", 0, kFitNoShrink},
-    {2, 220, 140, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 20, 20, 280, 100, kStatic, 0, "<kIntroText>", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
 
 constexpr const char* kSection = "[SETUP_DIALOG]";
 constexpr const char* kKorvel1 = "<Korvel-1>";
@@ -513,9 +422,10 @@ void OpenToolSetupFromSetup(ItemRef item, NotifierRef notifier) noexcept {
         char model[kFieldSize];
         DisplayedModel(DialogOf(item), model);
         SetCurrentConditionListIndex(ConditionListIndex(model));
-        const int32_t code = ShowNotAvailable();
+        int16_t entry = -1;
+        const int32_t result = RunOutputConditionDialog(&entry);
         SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
-        RaiseIfError(code);
+        if (result == hostsdk::kSuiteNotFoundError) ShowNotAvailable();
     });
 }
 
@@ -604,7 +514,6 @@ void SetUpSheetSpin(DialogRef d, int32_t id, float points) {
 void BuildSetupDialog(DialogRef d) {
     SettingsBlock& s = *gSettings;
     BuildDialog(d, kSetupLayout);
-    CreateRowItems(d, kSetupRows);
     for (int32_t id : {20, 21, 22}) RaiseIfError(FillPopup(d, id, nullptr, 131, true));
     RaiseIfError(FillPopup(d, 8, s.plotter, 128, true));
     RaiseIfError(FillPopup(d, 10, s.command, 129, true));
@@ -706,7 +615,6 @@ hostsdk::HostError InitSetupDialog(DialogRef dialog) noexcept {
 hostsdk::HostError InitIntroDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kIntroLayout);
-        CreateRowItems(dialog, kIntroRows);
     });
     ReportUnlessCanceled(code);
     return 0;

@@ -1,5 +1,5 @@
-// The dialog builder: the layout registry and the rows of the caution and
-// help dialogs, BuildDialog with its text fitting, the re-layout of the
+// The dialog builder: the layout registry with the rows of the dialogs
+// built so far, BuildDialog with its text fitting, the re-layout of the
 // resizable dialogs, and the popup lists with FillPopup.
 //
 // Divisions: layout rows; layout registry; popup lists; building; fitting;
@@ -18,10 +18,18 @@ namespace plexant {
 namespace {
 
 using hostsdk::kFrameType;
+using hostsdk::kListBoxType;
+using hostsdk::kPicturePushButtonType;
 using hostsdk::kPictureStaticType;
+using hostsdk::kPopupListType;
+using hostsdk::kScrollbarType;
+using hostsdk::kSpinEditType;
 using hostsdk::kTextCheckBoxType;
+using hostsdk::kTextEditType;
 using hostsdk::kTextPushButtonType;
+using hostsdk::kTextRadioButtonType;
 using hostsdk::kTextStaticType;
+using hostsdk::kUserType;
 
 constexpr DialogItemRow kEndRow{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
 
@@ -135,6 +143,193 @@ const DialogItemRow kExtractFrameRows[] = {
     kEndRow,
 };
 
+// The settings dialog; the tab page lies below the strip (20, 40) .. (574, 360).
+const DialogItemRow kSetupRows[] = {
+    {1, 380, 378, 90, 22, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {2, 484, 378, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {5, 20, 372, 32, 32, kPictureStaticType, 0, "", 367, 0},
+    {6, 60, 372, 120, 32, kPictureStaticType, 0, "", 147, 0},
+    {62, 20, 25, 554, 15, kUserType, 0, "", 0, 0},
+    {63, 20, 40, 1, 320, kFrameType, 0, "", 0, 0},
+    {64, 573, 40, 1, 320, kFrameType, 0, "", 0, 0},
+    {65, 20, 359, 554, 1, kFrameType, 0, "", 0, 0},
+    // Plotter
+    {7, 60, 80, 160, 16, kTextStaticType, 0, "<kPlotterKindText>", 0, 0},
+    {8, 230, 78, 240, 20, kPopupListType, 0, "", 0, 0},
+    {9, 60, 120, 160, 16, kTextStaticType, 0, "<kPlotterCommandText>", 0, 0},
+    {10, 230, 118, 240, 20, kPopupListType, 0, "", 0, 0},
+    {11, 60, 160, 160, 16, kTextStaticType, 0, "<kStepSizeText>", 0, 0},
+    {12, 230, 158, 240, 20, kPopupListType, 0, "", 0, 0},
+    {13, 60, 200, 160, 16, kTextStaticType, 0, "<kApproximationText>", 0, 0},
+    {14, 230, 198, 240, 20, kPopupListType, 0, "", 0, 0},
+    {15, 230, 250, 160, 22, kTextPushButtonType, 0, "<kToolButton>", 0, kFitNoShrink},
+    // Communication
+    {16, 40, 60, 120, 16, kTextStaticType, 0, "<kPortText>", 0, 0},
+    {17, 60, 85, 80, 16, kTextRadioButtonType, 0, "<kSerialTypeRadio>", 0, 0},
+    {18, 60, 110, 80, 16, kTextRadioButtonType, 0, "<kUSBTypeRadio>", 0, 0},
+    {19, 60, 135, 80, 16, kTextRadioButtonType, 0, "<kLANTypeRadio>", 0, 0},
+    {20, 150, 83, 300, 20, kPopupListType, 0, "", 0, 0},
+    {21, 150, 108, 300, 20, kPopupListType, 0, "", 0, 0},
+    {22, 150, 133, 300, 20, kPopupListType, 0, "", 0, 0},
+    {46, 150, 160, 180, 16, kTextCheckBoxType, 0, "<kIPAddressCheckBox>", 0, 0},
+    {45, 340, 158, 110, 20, kTextEditType, 0, "", 0, 0},
+    {23, 60, 210, 120, 16, kTextStaticType, 0, "<kBaudrateText>", 0, 0},
+    {24, 190, 208, 140, 20, kPopupListType, 0, "", 0, 0},
+    {25, 60, 235, 120, 16, kTextStaticType, 0, "<kDataLengthText>", 0, 0},
+    {26, 190, 233, 140, 20, kPopupListType, 0, "", 0, 0},
+    {27, 60, 260, 120, 16, kTextStaticType, 0, "<kParityText>", 0, 0},
+    {28, 190, 258, 140, 20, kPopupListType, 0, "", 0, 0},
+    {29, 60, 285, 120, 16, kTextStaticType, 0, "<kHandShakeText>", 0, 0},
+    {30, 190, 283, 140, 20, kPopupListType, 0, "", 0, 0},
+    {31, 40, 195, 320, 120, kFrameType, 0, "", 0, 0},
+    {32, 380, 290, 170, 22, kTextPushButtonType, 0, "<kCommTestButton>", 0, kFitNoShrink},
+    // Plot dialog
+    {33, 40, 60, 200, 16, kTextStaticType, 0, "<kInitSheetSizeText>", 0, 0},
+    {34, 60, 85, 20, 20, kPictureStaticType, 0, "", 145, 0},
+    {35, 90, 85, 80, 20, kSpinEditType, 0, "", 0, 0},
+    {36, 175, 87, 20, 16, kTextStaticType, 0, "m", 0, 0},
+    {37, 220, 85, 20, 20, kPictureStaticType, 0, "", 146, 0},
+    {38, 250, 85, 80, 20, kSpinEditType, 0, "", 0, 0},
+    {39, 335, 87, 20, 16, kTextStaticType, 0, "m", 0, 0},
+    {41, 60, 150, 200, 16, kTextRadioButtonType, 0, "<kInitDispSheetSizeRadio>", 0, 0},
+    {42, 60, 172, 200, 16, kTextRadioButtonType, 0, "<kInitDispSheetWidthRadio>", 0, 0},
+    {43, 60, 194, 200, 16, kTextRadioButtonType, 0, "<kInitDispObjectSizeRadio>", 0, 0},
+    {44, 40, 125, 300, 95, kFrameType, 0, "<kInitDispTypeText>", 0, 0},
+    {40, 40, 240, 500, 16, kTextCheckBoxType, 0, "<kInitSheetReadCheckBox>", 0, 0},
+    {47, 40, 265, 500, 16, kTextCheckBoxType, 0, "<kLayerCheckBox>", 0, 0},
+    // Alert
+    {48, 40, 65, 500, 16, kTextCheckBoxType, 0, "<kOpenPathCheckBox>", 0, 0},
+    {49, 40, 90, 500, 16, kTextCheckBoxType, 0, "<kLineWidthCheckBox>", 0, 0},
+    {50, 40, 115, 500, 16, kTextCheckBoxType, 0, "<kOtherCheckCheckBox>", 0, 0},
+    {51, 40, 140, 500, 16, kTextCheckBoxType, 0, "<kTomboRecogCheckBox>", 0, 0},
+    {52, 40, 165, 500, 16, kTextCheckBoxType, 0, "<kCutConditionCheckBox>", 0, 0},
+    {61, 40, 190, 500, 16, kTextCheckBoxType, 0, "<kMoveToCutLayerCheckBox>", 0, 0},
+    // Others
+    {53, 40, 65, 500, 16, kTextCheckBoxType, 0, "<kOnlineInfoCheckCheckBox>", 0, 0},
+    {54, 40, 95, 500, 16, kTextCheckBoxType, 0, "<kFavoriteAutoApplyCheckBox>", 0, 0},
+    {55, 70, 130, 300, 16, kTextRadioButtonType, 0, "<kFavoriteToolColorRadio>", 0, 0},
+    {56, 70, 152, 300, 16, kTextRadioButtonType, 0, "<kFavoriteMediaColorRadio>", 0, 0},
+    {57, 70, 174, 300, 16, kTextRadioButtonType, 0, "<kFavoriteToolLayerRadio>", 0, 0},
+    {58, 70, 196, 300, 16, kTextRadioButtonType, 0, "<kFavoriteMediaLayerRadio>", 0, 0},
+    {59, 70, 225, 400, 16, kTextCheckBoxType, 0, "<kFavoriteNonRegistCheckBox>", 0, 0},
+    {60, 55, 118, 480, 130, kFrameType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The intro of the first run.
+const DialogItemRow kIntroRows[] = {
+    {1, 110, 140, 100, 22, kTextPushButtonType, 0, "<kIntroOKButton>", 0, kFitNoShrink},
+    {2, 220, 140, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 20, 280, 100, kTextStaticType, 0, "<kIntroText>", 0, 0},
+    kEndRow,
+};
+
+// The tool set-up dialog: the media list, the family defaults and the
+// buttons; the parameter grid (items 1000 and up) is built at run time.
+const DialogItemRow kToolSetupRows[] = {
+    {1, 0, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
+    {2, 1, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
+    {3, 20, 40, 200, 386, kListBoxType, 0, "", 0, 0},
+    {4, 20, 20, 200, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    {11, 20, 445, 60, 16, kTextStaticType, 0, "<kToolText>", 0, 0},
+    {12, 85, 443, 80, 20, kPopupListType, 0, "", 0, 0},
+    {13, 20, 470, 60, 16, kTextStaticType, 0, "<kSpeedText>", 0, 0},
+    {14, 85, 468, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {15, 160, 470, 40, 16, kTextStaticType, 0, "cm/s", 0, 0},
+    {16, 20, 495, 60, 16, kTextStaticType, 0, "<kPressText>", 0, 0},
+    {17, 85, 493, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {18, 160, 495, 40, 16, kTextStaticType, 0, "g", 0, 0},
+    {19, 20, 520, 60, 16, kTextStaticType, 0, "<kOffsetText>", 0, 0},
+    {20, 85, 518, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {21, 160, 520, 40, 16, kTextStaticType, 0, "mm", 0, 0},
+    {22, 10, 430, 220, 115, kFrameType, 0, "<kMediaDefaultText>", 0, 0},
+    {160, 240, 40, 410, 510, kFrameType, 0, "<kCutConditionTitleText>", 0, 0},
+    {166, 665, 20, 105, 20, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {167, 665, 50, 105, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {168, 665, 90, 105, 20, kTextPushButtonType, 0, "<kEditButton>", 0, kFitNoShrink},
+    {169, 665, 120, 105, 20, kTextPushButtonType, 0, "<kMediaAddButton>", 0, kFitNoShrink},
+    {170, 665, 150, 105, 20, kTextPushButtonType, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
+    {171, 665, 180, 105, 20, kTextPushButtonType, 0, "<kCountText>", 0, kFitNoShrink},
+    {172, 665, 210, 105, 20, kTextPushButtonType, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
+    {173, 665, 240, 105, 20, kTextPushButtonType, 0, "<kMediaImportButton>", 0, kFitNoShrink},
+    {174, 665, 270, 105, 20, kTextPushButtonType, 0, "<kMediaExportButton>", 0, kFitNoShrink},
+    kEndRow,
+};
+
+// Its grid's row-count label, column headers, frame lines and scroll bar.
+const DialogItemRow kToolSetupGridRows[] = {
+    {54, 250, 20, 300, 16, kTextStaticType, 0, "", 0, 0},
+    {75, 267, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {76, 265, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {77, 267, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {78, 290, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {99, 262, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {100, 383, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {101, 262, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {102, 262, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {103, 395, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {104, 393, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {105, 395, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {106, 418, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {127, 390, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {128, 511, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {129, 390, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {130, 390, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {131, 524, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {132, 522, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {133, 524, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {134, 547, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {155, 519, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {156, 640, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {157, 519, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {158, 519, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {159, 267, 530, 370, 16, kScrollbarType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Its milling and divide-cut pictures and the two help buttons.
+const DialogItemRow kToolSetupPictureRows[] = {
+    {161, 660, 300, 110, 110, kPictureStaticType, 0, "", 429, 0},
+    {162, 660, 300, 110, 110, kPictureStaticType, 0, "", 463, 0},
+    {163, 660, 300, 110, 110, kPictureStaticType, 0, "", 464, 0},
+    {164, 660, 300, 110, 110, kPictureStaticType, 0, "", 465, 0},
+    {165, 660, 300, 110, 110, kPictureStaticType, 0, "", 466, 0},
+    {175, 230, 443, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
+    {176, 230, 483, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
+    kEndRow,
+};
+
+// The launcher's dialog form: the banner and two rows of icon buttons (item 5 is Setup).
+const DialogItemRow kLauncherRows[] = {
+    {1, 0, 0, 206, 26, kPictureStaticType, 0, "", 181, 0},
+    {3, 3, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherPlotTip>", 183, 0},
+    {4, 28, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherSelectPlotTip>", 184, 0},
+    {6, 53, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherRecogniteTip>", 186, 0},
+    {7, 78, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherTrappingTip>", 187, 0},
+    {8, 103, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherFrameTip>", 188, 0},
+    {9, 128, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherJoinPathTip>", 447, 0},
+    {10, 153, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherTomboTip>", 189, 0},
+    {2, 178, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherAboutTip>", 474, 0},
+    {11, 3, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMakeWeedTip>", 363, 0},
+    {12, 28, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMakeShadowTip>", 365, 0},
+    {13, 53, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherImportPlotFileTip>", 417, 0},
+    {14, 78, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherOutputPlotFileTip>", 418, 0},
+    {15, 103, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherAutoTraceTip>", 387, 0},
+    {16, 128, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherDylOutputTip>", 432, 0},
+    {17, 153, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMoveToCutLayerTip>", 478, 0},
+    {5, 178, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherSetupTip>", 185, 0},
+    kEndRow,
+};
+
+// The media name dialog.
+const DialogItemRow kMediaNameRows[] = {
+    {1, 340, 20, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 340, 55, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 45, 300, 20, kTextEditType, 0, "", 0, 0},
+    {8, 20, 20, 300, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -144,12 +339,12 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {794, 534, "<kPlotDlgCaption>", nullptr},           // 2: the plot dialog
     {348, 177, "<kHeadMoveDlgCaption>", nullptr},       // 3
     {398, 94, "<kProgressDlgCaption>", nullptr},        // 4
-    {594, 414, "<kSettingDlgCaption>", nullptr},        // 5
-    {785, 557, "<kToolSetupDlgCaption>", nullptr},      // 6
-    {785, 557, "<kToolSetupDlgCaption>", nullptr},      // 7
-    {785, 557, "<kToolSetupDlgCaption>", nullptr},      // 8
-    {450, 120, "<kMediaMakeDlgCaption>", nullptr},      // 9
-    {205, 78, "<kLauncherDlgCaption>", nullptr},        // 10
+    {594, 414, "<kSettingDlgCaption>", kSetupRows},     // 5
+    {785, 557, "<kToolSetupDlgCaption>", kToolSetupRows},  // 6
+    {785, 557, "<kToolSetupDlgCaption>", kToolSetupGridRows},  // 7
+    {785, 557, "<kToolSetupDlgCaption>", kToolSetupPictureRows},  // 8
+    {450, 120, "<kMediaMakeDlgCaption>", kMediaNameRows},  // 9
+    {205, 78, "<kLauncherDlgCaption>", kLauncherRows},  // 10
     {240, 270, "<kTrappingDlgCaption>", kTrappingRows},  // 11
     {650, 408, "<kPlotParamsDlgCaption>", nullptr},     // 12
     {794, 534, "<kCutPreviewDlgCaption>", nullptr},     // 13
@@ -171,7 +366,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {794, 534, "<kDylOutputDlgCaption>", nullptr},      // 29
     {308, 167, "<kClampPressDlgCaption>", nullptr},     // 30
     {280, 117, "<kJoinPathDlgCaption>", kJoinPathRows},  // 31
-    {320, 180, "<kIntroDlgCaption>", nullptr},          // 32
+    {320, 180, "<kIntroDlgCaption>", kIntroRows},       // 32
     {287, 112, "<kExtractFrameDlgCaption>", kExtractFrameRows},  // 33
     {470, 267, "<kLLHelpDlgCaption>", kLimitHelpRows},  // 34
     {470, 437, "<kLAHelpDlgCaption>", kAngleHelpRows},  // 35
@@ -294,6 +489,12 @@ void BuildDialog(hostsdk::DialogRef dialog, int32_t layout) {
         const hostsdk::DialogRect centred{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
         sADMDialog->DialogSetBoundsRect(dialog, &centred);
     }
+    CreateRowItems(dialog, spec->rows);
+}
+
+void CreateLayoutItems(hostsdk::DialogRef dialog, int32_t layout) {
+    const DialogLayout* spec = FindDialogLayout(layout);
+    if (spec == nullptr) RaiseIfError(UnknownError);
     CreateRowItems(dialog, spec->rows);
 }
 

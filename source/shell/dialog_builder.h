@@ -29,12 +29,18 @@ constexpr int32_t kMeasureItemId = 2147483647;  // the temporary item that measu
 constexpr int32_t kListEntryHeight = 19;
 
 // Dialog layouts built here; the others belong to the dialogs that own them.
+constexpr int32_t kSetupLayout = 5;
+constexpr int32_t kToolSetupLayout = 6;
+constexpr int32_t kToolSetupGridLayout = 7;     // added to layout 6 after its grid
+constexpr int32_t kToolSetupPictureLayout = 8;  // likewise
+constexpr int32_t kMediaNameLayout = 9;
 constexpr int32_t kLauncherLayout = 10;
 constexpr int32_t kAboutLayout = 17;
 constexpr int32_t kCaution2Layout = 22;
 constexpr int32_t kCautionLayout = 23;
 constexpr int32_t kCautionNoticeLayout = 24;
 constexpr int32_t kLimitHelpLayout = 34;
+constexpr int32_t kIntroLayout = 32;
 constexpr int32_t kAngleHelpLayout = 35;
 constexpr int32_t kDialogLayoutCount = 36;
 
@@ -51,6 +57,11 @@ const DialogLayout* FindDialogLayout(int32_t layout);
 // Caption, size and centring on the work area (not for the launcher, layout
 // 10), then every row's item. Raises UnknownError for an unknown layout.
 void BuildDialog(hostsdk::DialogRef dialog, int32_t layout);
+
+// The items of a layout's rows in a dialog built from another layout of
+// the same size (nothing else of the dialog changes). Raises UnknownError
+// for an unknown layout.
+void CreateLayoutItems(hostsdk::DialogRef dialog, int32_t layout);
 
 // Creates the items of rows (up to the id -1; none for null) in table order:
 // text types get their localised text and justification, picture types

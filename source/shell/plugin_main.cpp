@@ -9,6 +9,7 @@
 #include "shell/about.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
+#include "shell/launcher.h"
 #include "shell/settings_block.h"
 #include "shell/startup.h"
 #include "shell/suites.h"
@@ -90,7 +91,9 @@ int32_t HandleReload(hostsdk::MessageData* message) {
     int32_t result = 0;
     if (message->globals != nullptr) result = ReloadPlugin(message);
     gSettings = static_cast<SettingsBlock*>(message->globals);
-    suiteNestingCount = 0;
+    // The launcher's own acquisition outlives the unload: messages go on
+    // neither acquiring nor releasing while it holds the suites.
+    suiteNestingCount = LauncherHoldsSuites() ? 1 : 0;
     return result;
 }
 

@@ -359,15 +359,6 @@ int32_t UpdateLauncherMenuItem(hostsdk::MenuMessage* message) {
     return 0;
 }
 
-void ShutdownUserInterface() {
-#if PLEXANT_HOST_VERSION >= 16
-    if (gSettings == nullptr || gSettings->launcher == nullptr || sAIPanel == nullptr) return;
-    // The panel's window keeps no procedure of ours on this platform; only the
-    // saved one is forgotten.
-    gSettings->launcherOldWindowProc = nullptr;
-    sAIPanel->Destroy(gSettings->launcher);
-    gSettings->launcher = nullptr;
-#endif
-}
+void ShutdownUserInterface() { CloseLauncher(); }
 
 }  // namespace plexant

@@ -122,6 +122,17 @@ TEST_F(OutputConditionDialogTest, AnEditSurvivesChoosingAnotherMedium) {
     EXPECT_EQ(entry, 2);
 }
 
+TEST_F(OutputConditionDialogTest, ADoubleClickRenamesTheMediumItHits) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SavedList(3);
+    // The edit of the medium shown before the double click is kept too.
+    Script({"choose 3 1", std::string("set ") + kSpeedEditor + " 55", "doubleclick 3 2", "click 166"});
+    NameScript({"set 3 Banner", "click 1"});
+    EXPECT_EQ(Run(), 166);
+    EXPECT_EQ(MediaNames(), "M1,Banner,M3");
+    EXPECT_EQ(StoredSpeed(0), 55);
+}
+
 TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(150);

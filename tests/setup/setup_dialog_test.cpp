@@ -243,8 +243,13 @@ TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheCondi
     const SettingsBlock before = *gSettings;
     // Tarn3M, then the tool button, which switches the condition list while its dialog is open.
     Script(kSetup, {"choose 8 15", "click 15", "end 2"});
+    Script("Plexant Tool Setup Dialog", {"end 167"});
     EXPECT_EQ(Open(31, 0), 2);
     EXPECT_TRUE(Last(kSetup).problems.empty()) << Last(kSetup).problems[0];
+    // The tool set-up dialog showed the displayed model's list: the milling picture.
+    const standin::DialogRun& tools = Last("Plexant Tool Setup Dialog");
+    EXPECT_TRUE(Item(tools, 161).visible);
+    EXPECT_EQ(tools.resourceId, 16056);
     EXPECT_STREQ(gSettings->plotter, before.plotter);
     EXPECT_STREQ(gSettings->command, before.command);
     EXPECT_EQ(CurrentConditionListIndex(), ConditionListIndex(before.plotter));

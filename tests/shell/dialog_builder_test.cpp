@@ -158,9 +158,22 @@ TEST_F(DialogBuilderTest, FitItemToTextShrinksOrSwitchesToTheSmallFont) {
     EXPECT_EQ(sADMDialog->DialogGetItem(dialog_, kMeasureItemId), nullptr) << "the measuring item is destroyed";
 }
 
-// No two visible items overlap (a label on a picture excepted), every item
+// The tab page of an item of the settings dialog (layout 5): pages are
+// shown one at a time; 0 for the items every page shows.
+int SettingsPage(int32_t layout, int32_t id) {
+    if (layout != kSetupLayout) return 0;
+    if (id >= 7 && id <= 15) return 1;
+    if ((id >= 16 && id <= 32) || id == 45 || id == 46) return 2;
+    if ((id >= 33 && id <= 44) || id == 47) return 3;
+    if ((id >= 48 && id <= 52) || id == 61) return 4;
+    if (id >= 53 && id <= 60) return 5;
+    return 0;
+}
+
+// No two items shown together overlap (a label on a picture, a frame round
+// its items and pictures shown in turn at one place excepted), every item
 // lies inside the dialog, and every text fits its item at its font.
-void ExpectLaidOut(hostsdk::DialogRef dialog, const DialogLayout& layout, const std::string& what) {
+void ExpectLaidOut(hostsdk::DialogRef dialog, int32_t number, const DialogLayout& layout, const std::string& what) {
     std::vector<hostsdk::ItemRef> items;
     for (const DialogItemRow* row = layout.rows; row->id != -1; ++row)
         items.push_back(sADMDialog->DialogGetItem(dialog, row->id));
@@ -192,8 +205,14 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, const DialogLayout& layout, const 
             const std::string other = sADMItem->ItemGetType(items[j]);
             const bool label = (type == hostsdk::kTextStaticType && other == hostsdk::kPictureStaticType) ||
                                (other == hostsdk::kTextStaticType && type == hostsdk::kPictureStaticType);
+            const bool frame = type == hostsdk::kFrameType || other == hostsdk::kFrameType;
+            const bool inTurn = type == hostsdk::kPictureStaticType && other == hostsdk::kPictureStaticType &&
+                                Show(a) == Show(b);
+            const int pa = SettingsPage(number, layout.rows[i].id), pb = SettingsPage(number, layout.rows[j].id);
+            const bool together = pa == 0 || pb == 0 || pa == pb;
             const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            EXPECT_FALSE(overlap && !label) << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
+            EXPECT_FALSE(overlap && together && !label && !frame && !inTurn)
+                << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
         }
     }
 }
@@ -214,11 +233,11 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             if (spec == nullptr || spec->rows == nullptr) continue;
             hostsdk::DialogRef dialog = Build(layout);
             ASSERT_EQ(gBuildResult, 0) << layout;
-            ExpectLaidOut(dialog, *spec, std::string(name) + " layout " + std::to_string(layout));
+            ExpectLaidOut(dialog, layout, *spec, std::string(name) + " layout " + std::to_string(layout));
             ++built;
         }
     }
-    EXPECT_EQ(built, 18) << "layouts 11, 17, 22, 23, 24, 31, 33, 34 and 35 in two languages";
+    EXPECT_EQ(built, 32) << "layouts 5 to 11, 17, 22, 23, 24, 31 to 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The set-up dialog's communication test through plexhost against plotsim:
+# one case per port kind and plotter behaviour, each checked for the message
+# the user sees, what plotsim was asked, and a store that the test (followed
+# by Cancel of the set-up dialog) leaves as it was.
+#   communication_test.sh BIN_DIR LANGUAGE_FILE
+set -euo pipefail
+bin=$1
+language=$2
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+case_name=
+fail() { echo "FAIL [$case_name]: $*" >&2; [ -f "$work/host.out" ] && cat "$work/host.out" >&2; exit 1; }
+text() { grep -F "$1=" "$language" | head -n1 | cut -d= -f2-; }
+
+success=$(text "<kCommTestSuccessMsg>")
+silent=$(text "<kReadTimeOverMsg>")
+no_media=$(text "<kMediaUndetectingErrMsg>")
+not_sent=$(text "<kPlotOutErrorMsg>")
+no_serial=$(text "<kSerialPortNotFoundErrMsg>")
+[ -n "$success" ] && [ -n "$silent" ] && [ -n "$no_media" ] && [ -n "$no_serial" ] || fail "texts missing in $language"
+
+export PLEXANT_COM_DIR="$work/com" PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_USER_DATA_DIR="$work/user"
+export PLEXANT_USBLINE_CONFIG="$work/usb.conf" PLEXANT_SYSTEM_DIR="$work/system"
+mkdir -p "$work/system/DriverStore/FileRepository"
+# Both generations of the USB driver are installed.
+touch "$work/system/DriverStore/FileRepository/qzusb.inf" "$work/system/DriverStore/FileRepository/qzusb20.inf"
+
+# store KEY TYPE VALUE...: a fresh store of a set-up plotter.
+store() {
+    rm -rf "$work/com" "$work/config"
+    mkdir -p "$work/com" "$work/config"
+    printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
+    printf 'Plexant51\tSetup\tbool\t1\nPlexant51\tCommand\tstring\t<Korvel-2>\n' >>"$work/config/preferences.txt"
+    while [ $# -gt 0 ]; do
+        printf 'Plexant51\t%s\t%s\t%s\n' "$1" "$2" "$3" >>"$work/config/preferences.txt"
+        shift 3
+    done
+    # The store as a start and a cancelled set-up leave it (the start writes keys of its own).
+    printf 'dialog "Plexant Setting Dialog" end 2\nmenu "Plexant Setup"\n' >"$work/script"
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --script "$work/script" >/dev/null 2>&1 ||
+        fail "the cancelled set-up failed"
+    cp "$work/config/preferences.txt" "$work/store.before"
+}
+
+# start_sim ARGS...: plotsim in the background, its address in $address.
+start_sim() {
+    rm -f "$work/sim.json" "$work/addr"
+    "$bin/plotsim" "$@" --json "$work/sim.json" --timeout 30 --linger 20000 >"$work/addr" 2>"$work/sim.err" &
+    sim_pid=$!
+    for _ in $(seq 200); do
+        [ -s "$work/addr" ] && break
+        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start: $(cat "$work/sim.err")"
+        sleep 0.05
+    done
+    address=$(head -n1 "$work/addr")
+}
+stop_sim() {
+    [ -n "$sim_pid" ] || return 0
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    sim_pid=
+}
+
+# run CAUTION_ANSWERS...: the set-up dialog's communication tab, the test,
+# then Cancel; each answer ends the next caution (1 OK, 2 Cancel).
+run() {
+    : >"$work/script"
+    for answer in "$@"; do printf 'dialog "Plexant Caution Dialog" end %s\n' "$answer" >>"$work/script"; done
+    # The Communication tab (the second of the strip), the test, Cancel.
+    printf 'dialog "Plexant Setting Dialog" click 62 120 5\ndialog "Plexant Setting Dialog" click 32\n' >>"$work/script"
+    printf 'dialog "Plexant Setting Dialog" end 2\nmenu "Plexant Setup"\n' >>"$work/script"
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --script "$work/script" --print-dialogs \
+        >"$work/host.out" 2>&1 || true
+    cmp -s "$work/store.before" "$work/config/preferences.txt" || fail "the store changed"
+}
+shows() { grep -qF -- "$1" "$work/host.out" || fail "no message \"$1\""; }
+json_has() { grep -qF -- "$1" "$work/sim.json" || { cat "$work/sim.json" >&2; fail "plotsim record lacks $1"; }; }
+json_lacks() { ! grep -qF -- "$1" "$work/sim.json" || fail "plotsim record has $1"; }
+
+case_name="serial, answering"
+store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
+PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
+run 1 1
+stop_sim
+shows "$success"
+json_has '"query": "OH"'
+json_lacks '"query": "OI"'
+
+case_name="serial, silent"
+store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
+PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2 --no-reply
+run 1
+stop_sim
+shows "error: $silent"
+
+case_name="serial, no port"
+store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
+run 1
+shows "error: $no_serial"
+
+case_name="start question declined"
+store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
+PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
+run 2
+stop_sim
+json_lacks '"query"'
+! grep -qF "error:" "$work/host.out" || fail "an error after a declined test"
+
+case_name="USB printer/cutter without media"
+store Plotter string "<kPella-ASeries>" PortType int 1 USBPort string Pella-A-00
+start_sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-media
+printf 'Pella-A-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
+run 1
+stop_sim
+shows "error: $no_media"
+json_has '"job_begins": 1,'
+json_has '"job_ends": 1,'
+
+case_name="USB printer/cutter, silent"
+store Plotter string "<kPella-ASeries>" PortType int 1 USBPort string Pella-A-00
+start_sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-reply
+printf 'Pella-A-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
+run 1
+stop_sim
+shows "error: $not_sent"
+
+case_name="LAN by address"
+start_sim --tcp 0 --model "<kRovaT3Series>" --dialect korvel2
+store Plotter string "<kRovaT3Series>" PortType int 2 IPAddressCheck bool 1 IPAddress string "$address"
+run 1 1
+stop_sim
+shows "$success"
+json_has '"query": "OH"'
+
+case_name="LAN, nothing listening"
+store Plotter string "<kRovaT3Series>" PortType int 2 IPAddressCheck bool 1 IPAddress string "$address"
+run 1
+grep -qF "error:" "$work/host.out" || fail "no error alert"
+[ "$(grep -c 'dialog "Plexant Setting Dialog"' "$work/host.out")" -eq 1 ] || fail "a second set-up dialog opened"
+
+echo "every case as expected"

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The launcher through plexhost: opened when the host has started, each
+# button of a table clicked and its outward effect checked (the floating
+# dialog of host 15, the panel of host 19), the sibling's button reaching the
+# sibling, a missing sibling doing nothing, and the dialog form's place kept
+# in the store; plexhost's exit check sees every suite and hold released.
+#   launcher.sh BIN_DIR HOST DRAWING
+set -euo pipefail
+bin=$1
+host=$2
+drawing=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+case_name=
+fail() { echo "FAIL [ai$host, $case_name]: $*" >&2; cat "$work/out.txt" >&2; exit 1; }
+export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_COM_DIR="$work/com" PLEXANT_USER_DATA_DIR="$work/user"
+mkdir -p "$work/com"
+not_available="This command is not available in this build."
+
+# click BUTTON [LINES...]: plexhost starts, the launcher opens, the lines run
+# (queued answers for the dialogs the button opens), the button is clicked.
+click() {
+    local button=$1
+    shift
+    {
+        printf 'notify "AI Application Started Notifier"\n'
+        for line in "$@"; do printf '%s\n' "$line"; done
+        printf 'dialog "Plexant Launcher Dialog" click %s\n' "$button"
+    } >"$work/script"
+    status=0
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$drawing" --script "$work/script" \
+        --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 || status=$?
+}
+shows() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\""; }
+lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
+clean() { [ "$status" -eq 0 ] || fail "plexhost ended with $status"; }
+
+if [ "$host" -le 15 ]; then
+    setup=5
+    case_name="About"; click 2; clean; shows 'dialog "About Dialog" (resource 16050)'
+    case_name="Setup"; click 5 'dialog "Plexant Setting Dialog" end 2'; clean
+    shows 'dialog "Plexant Setting Dialog" (resource 16003) ended with item 2 userdata 0x1f'
+    case_name="Plot"; click 3 'dialog "Plexant Plot Dialog" end 11'; clean; shows 'dialog "Plexant Plot Dialog"'
+    case_name="the panel's id"; click 185; [ "$status" -ne 0 ] || fail "item 185 of the dialog was clicked"
+else
+    setup=185
+    # Without this build's dialog manager every dialog command answers the notice.
+    case_name="About"; click 2; clean; shows "alert: $not_available"
+    case_name="Setup"; click 185; clean; shows "alert: $not_available"
+    case_name="the dialog's item"; click 5; [ "$status" -ne 0 ] || fail "control 5 of the panel was clicked"
+fi
+
+case_name="the sibling's import"
+printf 'IN;IP0,0,1,1;PU0,0;PD400,0,400,400,0,400,0,0;PU;' >"$work/cut.dat"
+click 13 "file \"$work/cut.dat\""
+clean
+lacks "$not_available"
+[ "$(grep -c '<path' "$work/saved.svg")" -gt "$(grep -c '<path' "$drawing")" ] || fail "nothing imported"
+
+case_name="a missing sibling"; click 15; clean; lacks "error:"; lacks "alert:"
+
+if [ "$host" -le 15 ]; then
+    case_name="placement"
+    rm -rf "$work/config"
+    click "$setup" 'dialog "Plexant Setting Dialog" end 2'
+    clean
+    grep -qP '^Plexant51\tLauncherLocation\tpoint\t' "$work/config/preferences.txt" || fail "no stored place"
+    grep -qP '^Plexant51\tLauncherVisible\tbool\t1' "$work/config/preferences.txt" || fail "no stored visibility"
+fi
+echo "every button as expected"
