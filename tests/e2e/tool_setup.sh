@@ -3,7 +3,8 @@
 # tool set-up dialog, a new medium "Banner" with speed 17 and press 222 is
 # added and accepted, and the plot with it carries those values. The
 # per-user list file passes the schema; the next start plots Banner with the
-# same values, and an edit dismissed by Escape leaves the file as it was.
+# same values, and an edit dismissed by Escape leaves the file as it was;
+# an export holds an edit that Cancel then throws away.
 set -euo pipefail
 bin=$1
 schema=$2
@@ -80,3 +81,24 @@ END
 plot "$work/again.script" "$work/second.json"
 has "$work/second.json" VS 17,1
 cmp -s "$list" "$work/saved.xml" || fail "Escape changed the list file"
+
+# Export after an edit, then Cancel: the exported file holds the edit and
+# passes the schema; the per-user list stays as saved.
+cat >"$work/export.script" <<END
+file "$work/exported.xml"
+dialog "Plexant Plot Dialog" click 9
+dialog "Plexant Plot Param Dialog" click 9
+dialog "Plexant Tool Setup Dialog" choose 3 1
+dialog "Plexant Tool Setup Dialog" set 1009 31
+dialog "Plexant Tool Setup Dialog" click 174
+dialog "Plexant Tool Setup Dialog" click 167
+dialog "Plexant Plot Param Dialog" end 2
+dialog "Plexant Plot Dialog" click 11
+menu "Plexant Plot"
+END
+"$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --open "$drawing" --script "$work/export.script" \
+    >"$work/host.out" 2>&1 || { cat "$work/host.out" >&2; fail "the export run failed"; }
+[ -s "$work/exported.xml" ] || fail "nothing exported"
+xmllint --noout --schema "$schema" "$work/exported.xml" 2>/dev/null || fail "the exported file fails the schema"
+grep -qF "<Speed>31</Speed>" "$work/exported.xml" || fail "the export lacks the edit"
+cmp -s "$list" "$work/saved.xml" || fail "Cancel after the export changed the list file"

@@ -125,8 +125,31 @@ TEST_F(LauncherTest, AClickWhileACommandRunsIsIgnored) {
     CloseLauncher();
 }
 
+TEST_F(LauncherTest, TheMenuItemTogglesItAndTheShutDownClosesItOpen) {
+    ASSERT_EQ(ToggleLauncher(), 0) << "a closed launcher opens";
+    ASSERT_NE(gSettings->launcher, nullptr);
+    EXPECT_TRUE(IsLauncherShown());
+    ToggleLauncher();
+    EXPECT_FALSE(IsLauncherShown());
+    ToggleLauncher();
+    EXPECT_TRUE(IsLauncherShown());
+    // The shut-down with the launcher open: closed, its place kept, nothing held.
+    held_.reset();
+    ASSERT_EQ(Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown), 0);
+    EXPECT_EQ(gSettings, nullptr);
+    EXPECT_EQ(standin::OutstandingAcquisitions(), 0);
+    EXPECT_EQ(standin::HeldPluginCount(), 0);
+    EXPECT_EQ(standin::AppContextDepth(), 0);
+    if (!kPanel) {
+        EXPECT_EQ(standin::FindModelessDialog("Plexant Launcher Dialog"), nullptr);
+        EXPECT_NE(standin::FindPreference("Plexant51", "LauncherVisible"), nullptr);
+    } else {
+        EXPECT_EQ(standin::FindPanel("Plexant Launcher Dialog"), nullptr);
+    }
+}
+
+#if PLEXANT_HOST_VERSION < 16
 TEST_F(LauncherTest, TheDialogOpensAtItsStoredPlaceOnlyWhenThatIsOnTheWorkArea) {
-    if (kPanel) GTEST_SKIP() << "the host keeps the panel's place";
     struct Case {
         hostsdk::IntPoint stored;
         bool store;
@@ -151,6 +174,7 @@ TEST_F(LauncherTest, TheDialogOpensAtItsStoredPlaceOnlyWhenThatIsOnTheWorkArea) 
         ASSERT_NE(kept, nullptr);
     }
 }
+#endif  // the host keeps a panel's place
 
 }  // namespace
 }  // namespace plexant::testing
