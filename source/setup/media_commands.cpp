@@ -38,7 +38,6 @@ constexpr int32_t kFavoriteMediaCaution = 33;
 constexpr int kMaxConditionRows = 100;
 constexpr size_t kPathBytes = 1024;
 
-
 // The name the dialog opens with and, after OK, the accepted name.
 char mediaNameBuffer[kConditionTextSize];
 // The name being changed (the proposed or the current name): keeping it is never refused.

@@ -32,7 +32,6 @@ using hostsdk::ItemRef;
 using hostsdk::ListRef;
 using hostsdk::NotifierRef;
 
-
 // ---- Module state ---------------------------------------------------------------------------
 
 DialogRef toolDialog = nullptr;     // the open dialog; null otherwise

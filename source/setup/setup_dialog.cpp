@@ -35,8 +35,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-
-
 constexpr const char* kSection = "[SETUP_DIALOG]";
 constexpr const char* kKorvel1 = "<Korvel-1>";
 constexpr const char* kKorvel2 = "<Korvel-2>";

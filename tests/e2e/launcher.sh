@@ -17,13 +17,14 @@ export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_COM_DIR="$work/com" PLEXANT_US
 mkdir -p "$work/com"
 not_available="This command is not available in this build."
 
-# click BUTTON [LINES...]: plexhost starts, the launcher opens, the lines run
-# (queued answers for the dialogs the button opens), the button is clicked.
+# click BUTTON [LINES...]: plexhost starts on the drawing with all its art
+# selected, the launcher opens, the lines run (queued answers for the
+# dialogs the button opens), the button is clicked.
 click() {
     local button=$1
     shift
     {
-        printf 'notify "AI Application Started Notifier"\n'
+        printf 'select all\nnotify "AI Application Started Notifier"\n'
         for line in "$@"; do printf '%s\n' "$line"; done
         printf 'dialog "Plexant Launcher Dialog" click %s\n' "$button"
     } >"$work/script"
@@ -42,6 +43,24 @@ if [ "$host" -le 15 ]; then
     shows 'dialog "Plexant Setting Dialog" (resource 16003) ended with item 2 userdata 0x1f'
     case_name="Plot"; click 3 'dialog "Plexant Plot Dialog" end 11'; clean; shows 'dialog "Plexant Plot Dialog"'
     case_name="the panel's id"; click 185; [ "$status" -ne 0 ] || fail "item 185 of the dialog was clicked"
+    # The other buttons, by the dialog each command opens first.
+    while read -r button expected; do
+        case_name="button $button"
+        click "$button"
+        clean
+        shows "$expected"
+    done <<'TABLE'
+4 dialog "Plexant Plot Dialog" (resource 16004)
+7 dialog "Plexant Trapping Dialog"
+8 dialog "Plexant Extract Frame Dialog"
+9 dialog "Plexant Join Path Dialog"
+17 "The selected objects will be moved to a new cut layer. Continue?"
+10 alert: This command is not available in this build.
+11 alert: This command is not available in this build.
+12 alert: This command is not available in this build.
+14 alert: This command is not available in this build.
+16 alert: This command is not available in this build.
+TABLE
 else
     setup=185
     # Without this build's dialog manager every dialog command answers the notice.
