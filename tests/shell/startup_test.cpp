@@ -183,7 +183,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr, true},
         {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr},
         {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
-        {"Plexant Launcher", nullptr},               {"Plexant Weed Tool", nullptr},
+        {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr},
         {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},
         {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr},
         {"Plexant Dyelane Output", nullptr},
