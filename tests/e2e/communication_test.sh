@@ -5,7 +5,7 @@
 # by Cancel of the set-up dialog) leaves as it was.
 #   communication_test.sh BIN_DIR LANGUAGE_FILE
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)
 language=$2
 work=$(mktemp -d)
 sim_pid=
@@ -43,7 +43,7 @@ store() {
     done
     # The store as a start and a cancelled set-up leave it (the start writes keys of its own).
     printf 'dialog "Plexant Setting Dialog" end 2\nmenu "Plexant Setup"\n' >"$work/script"
-    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --script "$work/script" >/dev/null 2>&1 ||
+    "$bin/plexhost" --plugin "$plugin" "${locale[@]}" --script "$work/script" >"$work/host.out" 2>&1 ||
         fail "the cancelled set-up failed"
     cp "$work/config/preferences.txt" "$work/store.before"
 }
@@ -67,6 +67,15 @@ stop_sim() {
     sim_pid=
 }
 
+# A plug-in folder whose Japanese language file (a copy of the English one)
+# a host of the Japanese locale chooses: the Korvel-1 language is offered there.
+mkdir -p "$work/ja/Language"
+for file in "$bin"/*; do [ "$(basename "$file")" = Language ] || ln -s "$file" "$work/ja/"; done
+cp "$language" "$work/ja/Language/English.tfd"
+cp "$language" "$work/ja/Language/Japanese.tfd"
+plugin="$bin/OrventoPlexantAI15.so"
+locale=()
+
 # run CAUTION_ANSWERS...: the set-up dialog's communication tab, the test,
 # then Cancel; each answer ends the next caution (1 OK, 2 Cancel).
 run() {
@@ -75,7 +84,7 @@ run() {
     # The Communication tab (the second of the strip), the test, Cancel.
     printf 'dialog "Plexant Setting Dialog" click 62 120 5\ndialog "Plexant Setting Dialog" click 32\n' >>"$work/script"
     printf 'dialog "Plexant Setting Dialog" end 2\nmenu "Plexant Setup"\n' >>"$work/script"
-    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --script "$work/script" --print-dialogs \
+    "$bin/plexhost" --plugin "$plugin" "${locale[@]}" --script "$work/script" --print-dialogs \
         >"$work/host.out" 2>&1 || true
     cmp -s "$work/store.before" "$work/config/preferences.txt" || fail "the store changed"
 }
@@ -91,6 +100,18 @@ stop_sim
 shows "$success"
 json_has '"query": "OH"'
 json_lacks '"query": "OI"'
+
+case_name="serial, Korvel-1 under a Japanese host"
+plugin="$work/ja/OrventoPlexantAI15.so"
+locale=(--locale ja_JP)
+store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3 Command string "<Korvel-1>"
+PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel1
+run 1 1
+stop_sim
+shows "$success"
+json_has '"query": "area?"'
+plugin="$bin/OrventoPlexantAI15.so"
+locale=()
 
 case_name="serial, silent"
 store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
