@@ -14,6 +14,7 @@
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
 #include "setup/output_condition_dialog.h"
+#include "setup/plot_option_dialogs.h"
 #include "setup/row_conditions.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -602,8 +603,8 @@ void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
                 SetItemBool(ParamItem(23), 0);
                 break;
             case 25: EnableItem(ParamItem(26), CanSetHeadMove()); break;
-            case 26:
-            case 29: ShowNotAvailable(); break;
+            case 26: RunHeadMoveDialog(); break;
+            case 29: RunAutoCutDialog(s.unit); break;
             case 28:
                 EnableItem(ParamItem(29), CanSetAutoCut());
                 EnableItem(ParamItem(25), CanHeadMove());

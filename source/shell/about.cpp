@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "os/shell_open.h"
+#include "setup/firmware_wizard.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -66,7 +67,7 @@ void OpenManual() {
 
 void UpdateFirmware() {
     if (!AskCaution(kFirmwareCaution)) return;
-    ShowNotAvailable();
+    RunFirmwareUpdateWizard();
 }
 
 void NotifyAboutButton(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
@@ -134,12 +135,17 @@ void DrawFirmwareLink(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept
 }
 
 // Opens the clicked item's own text: the link procedures serve several
-// dialogs, whose other items differ.
+// dialogs, whose other items differ. The text comes from the language file,
+// so only a web address is opened, never a local program or document.
 void OpenFirmwareLink(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
     char text[kLinkTextSize];
     sADMItem->ItemGetText(item, text, sizeof text);
+    if (!IsWebAddress(text)) {
+        ShowSystemError(EINVAL);
+        return;
+    }
     ReportUnlessCanceled(ShellOpen(text, nullptr));
 }
 

@@ -152,13 +152,6 @@ constexpr int32_t kCautionTextItem = 3;
 constexpr int32_t kNoticeTextItem = 2;
 constexpr int32_t kDontShowItem = 4;
 
-void OpenCommunicationSettings() {
-    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
-    gSettings->setupTab = kCommunicationTab;
-    sADMDialog->DialogModal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
-                            reinterpret_cast<void*>(kSettingDialogCommunicationOnly));
-}
-
 // The localised caution text, cut to the dialogs' limit; false when the
 // number has no row.
 bool CautionText(int32_t number, char* text) {
@@ -238,6 +231,13 @@ int32_t RunCaution(const char* name, int32_t resource, hostsdk::DialogInitProc i
 }
 
 }  // namespace
+
+void OpenCommunicationSettings() {
+    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
+    gSettings->setupTab = kCommunicationTab;
+    sADMDialog->DialogModal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
+                            reinterpret_cast<void*>(kSettingDialogCommunicationOnly));
+}
 
 bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
 

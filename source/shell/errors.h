@@ -82,6 +82,8 @@ void ReportError(int32_t code);
 void ReportUnlessCanceled(int32_t code);
 // The same message without the settings dialog.
 void ShowErrorMessage(int32_t code);
+// The settings dialog on its communication tab alone.
+void OpenCommunicationSettings();
 // A text of its own in the dialog manager's error alert.
 void ShowErrorAlert(const char* text);
 

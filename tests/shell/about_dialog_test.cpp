@@ -195,17 +195,22 @@ TEST_F(AboutDialogTest, LinkFaqAndFirmwareButtons) {
     EXPECT_EQ(recorded, (std::vector<std::string>{"https://www.orvento.example/",
                                                   "https://www.orvento.example/support/faq/"}));
 
-    // Firmware: the caution first; Cancel opens nothing more.
+    // Firmware: the caution first; OK opens the update wizard, Cancel nothing more.
     for (const bool ok : {false, true}) {
         standin::ClearAlerts();
         Script({"\"About Dialog\" click 9", "\"About Dialog\" end 1",
                 std::string("\"Plexant Caution Dialog\" click ") + (ok ? "1" : "2")});
+        if (ok) Script({"\"Plexant FWUpdate Dialog\" end 2"});
         ShowAboutDialog();
         std::vector<std::string> names;
         for (const auto& call : standin::ModalCalls()) names.push_back(call.name);
-        EXPECT_EQ(names.end()[-2], "About Dialog");
-        EXPECT_EQ(names.back(), "Plexant Caution Dialog");
-        EXPECT_EQ(standin::Alerts().size(), ok ? 1u : 0u) << "the update itself is not in this build";
+        const size_t from = names.size() - (ok ? 3 : 2);
+        EXPECT_EQ(names[from], "About Dialog");
+        EXPECT_EQ(names[from + 1], "Plexant Caution Dialog");
+        if (ok) {
+            EXPECT_EQ(names.back(), "Plexant FWUpdate Dialog");
+        }
+        EXPECT_TRUE(standin::Alerts().empty());
     }
 }
 

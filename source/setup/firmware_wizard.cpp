@@ -1,0 +1,226 @@
+// The firmware update wizard.
+//
+// Divisions: item rows of layout 19 and the step table; helpers; opening
+// and showing a step; the item procedures; the banner.
+#include "setup/firmware_wizard.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/job_sending.h"
+#include "engine/plot_files.h"
+#include "shell/about.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/not_available.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+
+enum : int32_t {
+    kFinishItem = 1,
+    kBackItem = 3,
+    kNextItem = 4,
+    kBannerItem = 5,
+    kMessageItem = 6,
+    kEndTextItem = 7,
+    kLinkItem = 8,
+    kChooseItem = 9,
+    kPathItem = 10,
+    kPortItem = 11,
+    kExecuteItem = 12,
+};
+
+const DialogItemRow kFirmwareRows[] = {
+    {kFinishItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateOKButton>", 0, kFitNoShrink},
+    {2, 345, 215, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {kBackItem, 150, 215, 90, 22, kButton, 0, "<kFWUpdateBackButton>", 0, kFitNoShrink},
+    {kNextItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateNextButton>", 0, kFitNoShrink},
+    {kBannerItem, 0, 0, 450, 50, hostsdk::kPictureStaticType, 0, "", kFirmwareBannerPicture, 0},
+    {kMessageItem, 20, 65, 410, 60, kStatic, 0, "", 0, kFitNoShrink},
+    {kEndTextItem, 20, 135, 410, 40, kStatic, 0, "", 0, kFitNoShrink},
+    {kLinkItem, 20, 140, 410, 16, kStatic, 0, "<kFWUpdateURLText>", 0, 0},
+    {kChooseItem, 340, 139, 90, 22, kButton, 0, "<kSetButton>", 0, kFitNoShrink},
+    {kPathItem, 20, 140, 310, 20, hostsdk::kTextEditType, 0, "", 0, 0},
+    {kPortItem, 20, 140, 160, 22, kButton, 0, "<kSettingMenuText>", 0, kFitNoShrink},
+    {kExecuteItem, 20, 140, 160, 22, kButton, 0, "<kFWUpdateExecuteButton>", 0, kFitNoShrink},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+struct FirmwareStepRow {
+    const char* titleKey;
+    const char* messageKey;
+    int32_t shownItem;  // the one item of 8 to 12 the step shows besides the path on step 3; 0 none
+};
+
+const FirmwareStepRow kSteps[kFirmwareStepCount] = {
+    {"<kFWUDStartWizardTitle>", "<kFWUDStartWizardMsg>", 0},
+    {"<kFWUDGetFWTitle>", "<kFWUDGetFWMsg>", kLinkItem},
+    {"<kFWUDGetRomFileTitle>", "<kFWUDGetRomFileMsg>", kChooseItem},
+    {"<kFWUDPlotterBootTitle>", "<kFWUDPlotterBootMsg>", 0},
+    {"<kFWUDCheckCommTitle>", "<kFWUDCheckCommMsg>", kPortItem},
+    {"<kFWUDExecuteUpdateTitle>", "<kFWUDExecuteUpdateMsg>", kExecuteItem},
+    {"<kFWUDEndTitle>", "<kFWUDEndMsg>", 0},
+};
+
+constexpr int16_t kRomFileStep = 3;
+constexpr int32_t kBannerTitleLeft = 20;  // pixels from the banner's left edge
+constexpr int32_t kBannerFont = 5;
+constexpr size_t kChosenPathSize = 4096;
+
+const char* firmwareStepTitle = nullptr;  // the title key the banner draws; null for none
+
+ItemRef WizardItem(DialogRef dialog, int32_t id) {
+    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
+}
+
+// The item's whole text: read again into a larger buffer while it fills the
+// buffer, so that no length limit cuts a path.
+std::string WholeItemText(ItemRef item) {
+    std::string text;
+    if (item == nullptr) return text;
+    for (size_t size = 512;; size *= 2) {
+        text.assign(size, '\0');
+        sADMItem->ItemGetText(item, text.data(), static_cast<int32_t>(size));
+        const size_t length = std::strlen(text.c_str());
+        if (length + 1 < size || size >= (1u << 24)) {
+            text.resize(length);
+            return text;
+        }
+    }
+}
+
+void EnableNextByPath(DialogRef dialog) { EnableItem(WizardItem(dialog, kNextItem), RomPathGiven(dialog)); }
+
+// Moves by delta steps and shows the new one; a failure is reported.
+void MoveStep(ItemRef item, NotifierRef notifier, int16_t delta) {
+    HandleItemNotify(item, notifier, true, [item, delta] {
+        firmwareStep = static_cast<int16_t>(firmwareStep + delta);
+        RaiseIfError(ShowFirmwareUpdateStep(sADMItem->ItemGetDialog(item)));
+    });
+}
+
+}  // namespace
+
+int16_t firmwareStep = 1;
+
+// ---- Opening and showing a step ----------------------------------------------------------
+
+int32_t RunFirmwareUpdateWizard() {
+    if (!HaveDialogs()) return ShowNotAvailable();
+    return sADMDialog->DialogModal(gSettings->pluginRef, kFirmwareDialogName, kFirmwareDialogResource, 0,
+                                   InitFirmwareUpdateDialog, nullptr);
+}
+
+hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        BuildDialog(dialog, kFirmwareLayout);
+        CreateRowItems(dialog, kFirmwareRows);
+        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        SetItemNotify(item(kNextItem), NextFirmwareStep);
+        SetItemNotify(item(kBackItem), PreviousFirmwareStep);
+        SetItemNotify(item(kChooseItem), ChooseRomFile);
+        SetItemNotify(item(kPortItem), OpenPortSettingsFromWizard);
+        SetItemNotify(item(kExecuteItem), ExecuteFirmwareUpdate);
+        SetItemNotify(item(kLinkItem), OpenFirmwareLink);
+        if (ItemRef banner = item(kBannerItem)) sADMItem->ItemSetDrawProc(banner, DrawFirmwareBanner);
+        if (ItemRef link = item(kLinkItem)) sADMItem->ItemSetDrawProc(link, DrawFirmwareLink);
+        if (ItemRef path = item(kPathItem)) sADMItem->ItemSetTrackProc(path, TrackRomPathEdit);
+        firmwareStep = 1;
+        firmwareStepTitle = nullptr;
+        RaiseIfError(ShowFirmwareUpdateStep(dialog));
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
+    return CatchErrors([dialog] {
+        if (firmwareStep < 1 || firmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
+        const FirmwareStepRow& row = kSteps[firmwareStep - 1];
+        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        firmwareStepTitle = row.titleKey;
+        if (ItemRef message = item(kMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
+        if (ItemRef banner = item(kBannerItem)) sADMItem->ItemInvalidate(banner);
+        const bool last = firmwareStep == kFirmwareStepCount;
+        ShowItem(item(kBackItem), firmwareStep != 1);
+        ShowItem(item(kNextItem), !last);
+        ShowItem(item(kFinishItem), last);
+        for (int32_t id : {kLinkItem, kChooseItem, kPortItem, kExecuteItem}) ShowItem(item(id), row.shownItem == id);
+        ShowItem(item(kPathItem), row.shownItem == kChooseItem);
+        ShowItem(item(kEndTextItem), last);
+        EnableItem(item(kNextItem), firmwareStep != kRomFileStep || RomPathGiven(dialog));
+    });
+}
+
+bool RomPathGiven(DialogRef dialog) {
+    ItemRef path = WizardItem(dialog, kPathItem);
+    return path != nullptr && sADMItem->ItemGetTextLength(path) != 0;
+}
+
+// ---- Item procedures ----------------------------------------------------------------------
+
+void NextFirmwareStep(ItemRef item, NotifierRef notifier) noexcept { MoveStep(item, notifier, 1); }
+
+void PreviousFirmwareStep(ItemRef item, NotifierRef notifier) noexcept { MoveStep(item, notifier, -1); }
+
+void ChooseRomFile(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        DialogRef dialog = sADMItem->ItemGetDialog(item);
+        std::string path(kChosenPathSize, '\0');
+        if (ChooseOpenFile(Localize("<kSelectROMFile>"), path.data(), path.size()) != 0)
+            if (ItemRef edit = WizardItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
+        EnableNextByPath(dialog);
+    });
+}
+
+int32_t TrackRomPathEdit(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    sADMItem->ItemDefaultTrack(item, tracker);
+    EnableNextByPath(sADMItem->ItemGetDialog(item));
+    return 1;
+}
+
+void OpenPortSettingsFromWizard(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] { OpenCommunicationSettings(); });
+}
+
+void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        const std::string path = WholeItemText(WizardItem(sADMItem->ItemGetDialog(item), kPathItem));
+        // A ROM file without a byte would update nothing yet look sent.
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(NoDataError);
+        RaiseIfError(SendFileToPlotter(path.c_str(), 0));
+    });
+}
+
+// ---- The banner ---------------------------------------------------------------------------
+
+void DrawFirmwareBanner(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    sADMItem->ItemDefaultDraw(item, drawer);
+    hostsdk::DialogRect area;
+    sADMDrawer->DrawerGetBoundsRect(drawer, &area);
+    const hostsdk::DialogPoint from{area.left, area.bottom - 1}, to{area.right, area.bottom - 1};
+    sADMDrawer->DrawerDrawLine(drawer, &from, &to);
+    if (firmwareStepTitle == nullptr) return;
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
+    sADMDrawer->DrawerSetFont(drawer, kBannerFont);
+    const hostsdk::DialogPoint topLeft{area.left + kBannerTitleLeft, area.top};
+    sADMDrawer->DrawerDrawTextAt(drawer, Localize(firmwareStepTitle), &topLeft);
+}
+
+}  // namespace plexant

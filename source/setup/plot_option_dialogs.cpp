@@ -1,0 +1,262 @@
+// The auto-cut, clamp-press and head-move dialogs.
+//
+// Divisions: item rows of layouts 18, 30 and 3; helpers (length spins,
+// popup keys, the preference writes); the auto-cut dialog; the clamp-press
+// dialog; the head-move dialog.
+#include "setup/plot_option_dialogs.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+#include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
+#include "plotdialog/dialog_painters.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/not_available.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
+constexpr const char* kPopup = hostsdk::kPopupListType;
+constexpr const char* kSpin = hostsdk::kSpinEditType;
+constexpr const char* kPicture = hostsdk::kPictureStaticType;
+constexpr DialogItemRow kEndRow = {-1, 0, 0, 0, 0, "", 0, "", 0, 0};
+
+const DialogItemRow kAutoCutRows[] = {
+    {1, 110, 130, 90, 21, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 27, 125, 16, kStatic, 0, "<kAutoCutPositionText>", 0, 0},
+    {4, 150, 25, 100, 20, kSpin, 0, "", 0, 0},
+    {5, 20, 65, 270, 16, kCheck, 0, "<kAutoCutLineCutCheckBox>", 0, 0},
+    kEndRow,
+};
+
+const DialogItemRow kClampPressRows[] = {
+    {1, 110, 130, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 15, 20, 80, 16, kStatic, 0, "<kClampPressPrintText>", 0, 0},
+    {4, 100, 20, 80, 16, kStatic, 0, "<kClampPressAllText>", 0, 0},
+    {5, 185, 18, 110, 20, kPopup, 0, "", 0, 0},
+    {6, 15, 55, 80, 16, kStatic, 0, "<kClampPressCutText>", 0, 0},
+    {7, 100, 55, 80, 16, kStatic, 0, "<kClampPressEndsText>", 0, 0},
+    {8, 185, 53, 110, 20, kPopup, 0, "", 0, 0},
+    {9, 100, 85, 80, 16, kStatic, 0, "<kClampPressInnerText>", 0, 0},
+    {10, 185, 83, 110, 20, kPopup, 0, "", 0, 0},
+    kEndRow,
+};
+
+const DialogItemRow kHeadMoveRows[] = {
+    {1, 150, 145, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 248, 145, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 15, 15, 150, 20, kPopup, 0, "", 0, 0},
+    {4, 190, 15, 90, 20, kSpin, 0, "", 0, 0},
+    {5, 15, 48, 150, 20, kPopup, 0, "", 0, 0},
+    {6, 190, 48, 90, 20, kSpin, 0, "", 0, 0},
+    {7, 15, 82, 320, 16, kCheck, 0, "<kHeadMoveRenewalCheckBox>", 0, 0},
+    {8, 295, 10, 40, 30, kPicture, 0, "", 0, 0},
+    {9, 295, 43, 40, 30, kPicture, 0, "", 0, 0},
+    {10, 172, 17, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
+    {11, 172, 50, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
+    {12, 35, 102, 300, 32, kStatic, 0, "<kHeadMoveRenewalText>", 0, 0},
+    kEndRow,
+};
+
+constexpr const char* kClampPressSection = "[CLAMP_PRESS_DIALOG]";
+constexpr const char* kHeadMoveSection = "[HEAD_MOVE_DIALOG]";
+constexpr int32_t kHeightPopupList = 171;
+constexpr int32_t kWidthPopupList = 170;
+constexpr int32_t kClampPressList = 176;
+constexpr int32_t kClampPressWithOffList = 177;
+constexpr size_t kKeySize = sizeof(SettingsBlock::clampPressPrint);
+static_assert(kKeySize == sizeof(SettingsBlock::headMoveWidthType));
+
+ItemRef DialogItem(DialogRef dialog, int32_t id) {
+    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
+}
+
+// A length spin in the unit of the key: that unit's code, 0 to 51 m, one
+// unit and ten units a step, the value in points.
+void SetUpLengthSpin(ItemRef item, const char* unitKey, float points) {
+    if (item == nullptr) return;
+    const DisplayUnit& unit = DisplayUnitFor(unitKey);
+    const auto oneUnit = static_cast<float>(1.0 / unit.perPoint);
+    sADMItem->ItemSetUnits(item, unit.itemUnitCode);
+    sADMItem->ItemSetMinFloatValue(item, 0);
+    sADMItem->ItemSetMaxFloatValue(item, kOptionLengthMax);
+    sADMItem->ItemSetSmallIncrement(item, oneUnit);
+    sADMItem->ItemSetLargeIncrement(item, 10 * oneUnit);
+    sADMItem->ItemSetFloatValue(item, points);
+}
+
+// The key of the popup's selected text through the language section into
+// field; the field keeps its key while nothing is selected.
+void TakePopupKey(DialogRef dialog, int32_t id, const char* section, char* field) {
+    ItemRef item = DialogItem(dialog, id);
+    hostsdk::ListRef list = item != nullptr ? sADMItem->ItemGetList(item) : nullptr;
+    hostsdk::EntryRef entry = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
+    if (entry == nullptr) return;
+    char text[kKeySize] = {};
+    sADMEntry->EntryGetText(entry, text, sizeof text);
+    std::snprintf(field, kKeySize, "%s", KeyForText(section, text));
+}
+
+// Writes every key in order and raises the first failure once all are
+// written, so that one refused write loses no other setting.
+void WriteEverySetting(std::initializer_list<const char*> keys) {
+    int32_t first = 0;
+    for (const char* key : keys) {
+        const int32_t code = StoreSetting(key);
+        if (first == 0) first = code;
+    }
+    RaiseIfError(first);
+}
+
+template <class Init>
+int32_t RunOptionDialog(const char* name, int32_t resource, Init init, void* userData) {
+    if (!HaveDialogs()) return ShowNotAvailable();
+    return sADMDialog->DialogModal(gSettings->pluginRef, name, resource, 0, init, userData);
+}
+
+}  // namespace
+
+// ---- Auto cut ---------------------------------------------------------------------------
+
+int32_t RunAutoCutDialog(const char* unitKey) {
+    return RunOptionDialog(kAutoCutDialogName, kAutoCutDialogResource, InitAutoCutDialog,
+                           const_cast<char*>(unitKey != nullptr ? unitKey : ""));
+}
+
+hostsdk::HostError InitAutoCutDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        const SettingsBlock& s = *gSettings;
+        BuildDialog(dialog, kAutoCutLayout);
+        CreateRowItems(dialog, kAutoCutRows);
+        const auto* unitKey = static_cast<const char*>(sADMDialog->DialogGetUserData(dialog));
+        SetUpLengthSpin(DialogItem(dialog, 4), unitKey, s.autoCutPosition);
+        SetItemBool(DialogItem(dialog, 5), s.autoCutLineCut);
+        SetItemNotify(DialogItem(dialog, 1), ConfirmAutoCutDialog);
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+void ConfirmAutoCutDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
+        DialogRef dialog = sADMItem->ItemGetDialog(item);
+        if (ItemRef position = DialogItem(dialog, 4)) s.autoCutPosition = sADMItem->ItemGetFloatValue(position);
+        s.autoCutLineCut = ItemBool(DialogItem(dialog, 5));
+        WriteEverySetting({"AutoCutPosition", "AutoCutLineCut"});
+    });
+}
+
+// ---- Clamp press ------------------------------------------------------------------------
+
+int32_t RunClampPressDialog() {
+    return RunOptionDialog(kClampPressDialogName, kClampPressDialogResource, InitClampPressDialog, nullptr);
+}
+
+hostsdk::HostError InitClampPressDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        const SettingsBlock& s = *gSettings;
+        BuildDialog(dialog, kClampPressLayout);
+        CreateRowItems(dialog, kClampPressRows);
+        RaiseIfError(FillPopup(dialog, 5, s.clampPressPrint, kClampPressList, true));
+        RaiseIfError(FillPopup(dialog, 8, s.clampPressCutEnds, kClampPressList, true));
+        RaiseIfError(FillPopup(dialog, 10, s.clampPressCutInner, kClampPressWithOffList, true));
+        SetItemNotify(DialogItem(dialog, 1), ConfirmClampPressDialog);
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+void ConfirmClampPressDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
+        DialogRef dialog = sADMItem->ItemGetDialog(item);
+        TakePopupKey(dialog, 5, kClampPressSection, s.clampPressPrint);
+        TakePopupKey(dialog, 8, kClampPressSection, s.clampPressCutEnds);
+        TakePopupKey(dialog, 10, kClampPressSection, s.clampPressCutInner);
+        WriteEverySetting({"ClampPressPrint", "ClampPressCutEnds", "ClampPressCutInner"});
+    });
+}
+
+// ---- Head move --------------------------------------------------------------------------
+
+int32_t RunHeadMoveDialog() {
+    return RunOptionDialog(kHeadMoveDialogName, kHeadMoveDialogResource, InitHeadMoveDialog, nullptr);
+}
+
+hostsdk::HostError InitHeadMoveDialog(DialogRef dialog) noexcept {
+    const int32_t code = CatchErrors([dialog] {
+        const SettingsBlock& s = *gSettings;
+        BuildDialog(dialog, kHeadMoveLayout);
+        CreateRowItems(dialog, kHeadMoveRows);
+        auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
+        SetUpLengthSpin(item(4), s.unit, s.headMoveWidthAdder);
+        SetUpLengthSpin(item(6), s.unit, s.headMoveHeightAdder);
+
+        // Origin renewal is a Korvel-2 feature of the roll-fed models; the
+        // printer/cutters with the tools CT1 to CT7 keep the across position too.
+        const bool rollFedKorvel2 = IsRollFedModel() != 0 && IsKorvel2Language() != 0;
+        if (!rollFedKorvel2) {
+            EnableItem(item(7), false);
+            EnableItem(item(12), false);
+        } else if (IsPrintAndCutModel() != 0 && UsesToolSetCt1ToCt7() != 0) {
+            for (int32_t id : {7, 12, 3, 4}) EnableItem(item(id), false);
+        }
+
+        RaiseIfError(FillPopup(dialog, 3, s.headMoveWidthType, kWidthPopupList, true));
+        RaiseIfError(FillPopup(dialog, 5, s.headMoveHeightType, kHeightPopupList, true));
+        SetItemBool(item(7), s.headMoveOriginRenewal);
+
+        SetItemNotify(item(1), ConfirmHeadMoveDialog);
+        SetItemNotify(item(7), OnOriginRenewalCheck);
+        for (int32_t id = 8; id <= 12; ++id) SetItemNotify(item(id), DefaultNotifyOnly);
+        ApplyOriginRenewal(item(7));
+    });
+    ReportUnlessCanceled(code);
+    return code;
+}
+
+void ApplyOriginRenewal(ItemRef renewal) {
+    if (renewal == nullptr || !sADMItem->ItemIsEnabled(renewal)) return;
+    DialogRef dialog = sADMItem->ItemGetDialog(renewal);
+    const bool free = ItemBool(renewal) == 0;
+    EnableItem(DialogItem(dialog, 3), free);
+    EnableItem(DialogItem(dialog, 4), free);
+}
+
+void OnOriginRenewalCheck(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] { ApplyOriginRenewal(item); });
+}
+
+void ConfirmHeadMoveDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = *gSettings;
+        DialogRef dialog = sADMItem->ItemGetDialog(item);
+        TakePopupKey(dialog, 3, kHeadMoveSection, s.headMoveWidthType);
+        TakePopupKey(dialog, 5, kHeadMoveSection, s.headMoveHeightType);
+        if (ItemRef width = DialogItem(dialog, 4)) s.headMoveWidthAdder = sADMItem->ItemGetFloatValue(width);
+        if (ItemRef height = DialogItem(dialog, 6)) s.headMoveHeightAdder = sADMItem->ItemGetFloatValue(height);
+        s.headMoveOriginRenewal = ItemBool(DialogItem(dialog, 7));
+        WriteEverySetting({"HeadMoveWidthType", "HeadMoveHeightType", "HeadMoveWidthAdder", "HeadMoveHeightAdder",
+                           "HeadMoveOriginRenewal"});
+    });
+}
+
+}  // namespace plexant

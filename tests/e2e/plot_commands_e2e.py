@@ -1,0 +1,237 @@
+"""The plot option dialogs, plot-file sending and the firmware update end to
+end: plexhost runs the plug-in with a scripted session against plotsim on a
+pty linked as COM1, and what plotsim recorded (its JSON and its raw capture
+per connection) is checked.
+
+usage: plot_commands_e2e.py PLEXHOST PLUGIN HOST_VERSION PLOTSIM WORK_DIR SOURCE_DIR SCENARIO
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+PLEXHOST, PLUGIN, HOST, PLOTSIM, WORK, SOURCE, SCENARIO = sys.argv[1:8]
+HOST = int(HOST)
+DRAWING = os.path.join(SOURCE, "examples", "sticker_sheet.svg")
+STEPS_PER_MM = 40  # the default step of 0.025 mm
+PLOT_DIALOG = '"Plexant Plot Dialog"'
+PARAM_DIALOG = '"Plexant Plot Param Dialog"'
+
+
+def write_preferences(folder, model):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "preferences.txt"), "w") as f:
+        f.write("plexhost preferences 1\n")
+        for key, kind, value in (("Plotter", "string", model), ("Command", "string", "<Korvel-2>"),
+                                 ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
+            f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
+
+
+def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=()):
+    """Runs plexhost with the script against plotsim; (record, output, raw
+    capture prefix). Each session starts from the same stored settings."""
+    folder = os.path.join(WORK, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    com = os.path.join(folder, "com")
+    os.makedirs(com)
+    write_preferences(os.path.join(folder, "config"), model)
+    env = dict(os.environ, PLEXANT_COM_DIR=com, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
+               PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"))
+    script = os.path.join(folder, "session.script")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    record, raw = os.path.join(folder, "cut.json"), os.path.join(folder, "raw")
+    simulator = subprocess.Popen([PLOTSIM, "--model", model, "--dialect", "korvel2", "--pty", "COM1", "--json",
+                                  record, "--raw", raw, "--timeout", "120", "--linger", "120000", *sim_args],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    link = os.path.join(com, "COM1")
+    for _ in range(400):
+        if os.path.exists(link) or simulator.poll() is not None:
+            break
+        time.sleep(0.05)
+    assert os.path.exists(link), simulator.stderr.read().decode()
+    command = [PLEXHOST, "--plugin", plugin, "--open", DRAWING, "--script", script, "--print-dialogs"]
+    if locale:
+        command += ["--locale", locale]
+    run = subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
+    output = run.stdout + run.stderr
+    if simulator.poll() is None:
+        simulator.send_signal(signal.SIGTERM)
+    simulator.wait(timeout=60)
+    assert run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
+    assert simulator.returncode == 0, f"{name}: plotsim: {simulator.stderr.read().decode()}"
+    with open(record) as f:
+        return json.load(f), output, raw
+
+
+def plot_lines(param_actions, option_dialog=None, option_actions=()):
+    """A plot through the plot dialog: the parameter dialog's actions (one of
+    them opening the option dialog, which runs its own), then its Plot button."""
+    return ([f"dialog {PLOT_DIALOG} click 9"] + [f"dialog {PARAM_DIALOG} {a}" for a in param_actions] +
+            [f'dialog "{option_dialog}" {a}' for a in option_actions] +
+            [f"dialog {PARAM_DIALOG} click 1", f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
+
+
+def job_commands(record):
+    """The commands of the record's last connection (the job), in order."""
+    last = max(c["connection"] for c in record["commands"])
+    return [c for c in record["commands"] if c["connection"] == last]
+
+
+def alerts(output):
+    """The alerts plexhost printed: "error: TEXT" for errors, "alert: TEXT" for the others."""
+    return [line for line in output.splitlines() if line.startswith(("error: ", "alert: "))]
+
+
+# ---- Head move and auto cut ----------------------------------------------------------------------
+
+def head_move():
+    """The width adder moves the head's last stop across (the plotter's y on
+    this model, whose axes are exchanged) by its length in steps."""
+    ends, far = {}, None
+    for name, adder in (("none", "0"), ("ten", "\"10 mm\""), ("twenty", "\"20 mm\"")):
+        record, output, _ = session("head_move_" + name, "<kRovaSeries>", plot_lines(
+            ["click 26"], "Plexant Head Move Dialog", ["choose 3 2", f"set 4 {adder}", "click 1"]))
+        assert 'dialog "Plexant Head Move Dialog" (resource 16060) ended with item 1' in output, output
+        commands = job_commands(record)
+        last = [c for c in commands if c["name"] not in ("JE", "JB")][-1]
+        assert last["name"] == "PU" and len(last["params"]) == 2, f"{name}: the job ends {commands[-3:]}"
+        ends[name] = last["params"]
+        if name == "none":
+            far = max(p[1] for path in record["paths"] for p in path["points"])
+    # From the plot's far end (the cut paths reach it give or take the blade offset), not from the origin.
+    assert abs(ends["none"][1] - far) <= STEPS_PER_MM, f"stop {ends['none']}, far edge {far}"
+    for name, mm in (("ten", 10), ("twenty", 20)):
+        across = ends[name][1] - ends["none"][1]
+        assert abs(across - mm * STEPS_PER_MM) <= 1, f"{name}: moved {across} steps, not {mm * STEPS_PER_MM}"
+        assert ends[name][0] == ends["none"][0], f"{name}: the along position moved: {ends}"
+
+
+def auto_cut():
+    """Auto cut on a Rova-N: switched on in the header, its feed after the rows, the job end last."""
+    feeds = {}
+    for name, distance in (("twenty", 20), ("thirty", 30)):
+        record, output, _ = session("auto_cut_" + name, "<kRovaNSeries>", plot_lines(
+            ["click 28", "click 29"], "Plexant AutoCut Setup Dialog", [f'set 4 "{distance} mm"', "click 1"]))
+        assert 'dialog "Plexant AutoCut Setup Dialog" (resource 16067) ended with item 1' in output, output
+        commands = job_commands(record)
+        names = [c["name"] for c in commands]
+        assert "JA" in names and commands[names.index("JA")]["params"] == [1, 1], f"{name}: {commands[:8]}"
+        assert "JP" in names, f"{name}: no feed in {names}"
+        jp = len(names) - 1 - names[::-1].index("JP")
+        assert jp > max(i for i, n in enumerate(names) if n == "PD"), f"{name}: the feed is not after the rows"
+        assert names[-1] == "JE", f"{name}: the job ends with {names[-3:]}"
+        feeds[name] = commands[jp]["params"][0]
+    moved = feeds["thirty"] - feeds["twenty"]
+    assert abs(moved - 10 * STEPS_PER_MM) <= 1, f"10 mm more fed {moved} steps: {feeds}"
+
+
+# ---- Plot-file sending -----------------------------------------------------------------------------
+
+def plot_file_bytes():
+    """The plot file that the File button writes for the drawing (written by the host-15 build)."""
+    plot_file = os.path.join(WORK, "PXCommand.dat")
+    if not os.path.exists(plot_file):
+        plugin15 = os.path.join(os.path.dirname(PLUGIN), "OrventoPlexantAI15.so")
+        session("plot_file_written", "<kRovaSeries>", [
+            f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4",
+            f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'], plugin=plugin15)
+    return plot_file
+
+
+def file_plot():
+    """A plot file sent back with "Plexant FilePlot" reaches the plotter as the direct plot's job did."""
+    plot_file = plot_file_bytes()
+    record, output, raw = session("file_plot", "<kRovaSeries>", [f'file "{plot_file}"', 'menu "Plexant FilePlot"'])
+    assert not alerts(output), output
+    assert "progress: Sending plot file" in output, output
+    assert [q["query"] for q in record["queries"]] == ["OI", "ZI"], f"the identity check: {record['queries']}"
+    with open(plot_file, "rb") as f:
+        sent = f.read()
+    # The check and the file may share one connection on a pty: everything received, in order.
+    with open(raw, "rb") as f:
+        assert f.read() == b"OI;ZI;" + sent, "the plotter got other bytes than the identity check and the file"
+    sent_paths = [p["points"] for p in record["paths"]]
+    assert sent_paths, "nothing was cut"
+
+    if HOST <= 15:
+        direct, _, _ = session("direct_plot", "<kRovaSeries>", plot_lines([]))
+        last = max(p["connection"] for p in direct["paths"])
+        direct_paths = [p["points"] for p in direct["paths"] if p["connection"] == last]
+        assert sent_paths == direct_paths, "the plot file cuts other paths than the direct plot"
+
+    # Declined file dialog: nothing is sent.
+    record, output, _ = session("file_plot_declined", "<kRovaSeries>", ["file cancel", 'menu "Plexant FilePlot"'])
+    assert record["bytes"] == 0 and not alerts(output), output
+
+
+# ---- Firmware update -------------------------------------------------------------------------------
+
+def japanese_plugin():
+    """The plug-in in a folder of its own whose language files include Japanese: the wizard's UI."""
+    folder = os.path.join(WORK, "ja-plugin")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "Language"))
+    built = os.path.dirname(os.path.abspath(PLUGIN))
+    for entry in os.listdir(built):
+        if entry.endswith(".so") or entry in ("Pictures", "Cursors"):
+            os.symlink(os.path.join(built, entry), os.path.join(folder, entry))
+    english = os.path.join(built, "Language", "English.tfd")
+    shutil.copy(english, os.path.join(folder, "Language", "English.tfd"))
+    shutil.copy(english, os.path.join(folder, "Language", "Japanese.tfd"))
+    return os.path.join(folder, os.path.basename(PLUGIN))
+
+
+def rom_file(size):
+    path = os.path.join(WORK, f"firmware-{size}.rom")
+    with open(path, "wb") as f:
+        f.write(bytes((k * 37 + 11) & 0xFF for k in range(size)))
+    return path
+
+
+def wizard_lines(rom):
+    wizard = '"Plexant FWUpdate Dialog"'
+    return ([f'file "{rom}"', 'dialog "About Dialog" click 9', 'dialog "Plexant Caution Dialog" click 1'] +
+            [f"dialog {wizard} {a}" for a in ("click 4", "click 4", "click 9", "click 4", "click 4", "click 4",
+                                              "click 12", "click 4", "click 1")] +
+            ['dialog "About Dialog" click 1', 'menu "Plexant About"'])
+
+
+def firmware():
+    """The ROM file reaches the plotter byte for byte on one connection, with progress."""
+    rom = rom_file(20000)
+    record, output, raw = session("firmware", "<kRovaSeries>", wizard_lines(rom), plugin=japanese_plugin(),
+                                  locale="ja_JP")
+    assert 'dialog "Plexant FWUpdate Dialog" (resource 16068) ended with item 1' in output, output
+    assert not alerts(output), output
+    assert "progress: Sending firmware" in output, output
+    assert record["connections"] == 1 and not record["queries"], record["queries"]
+    with open(rom, "rb") as f, open(raw + ".1", "rb") as r:
+        assert r.read() == f.read(), "the plotter got other bytes than the ROM file"
+
+
+def firmware_dropped_line():
+    """A line that drops in the middle of the update ends in one error and the wizard goes on."""
+    rom = rom_file(20000)
+    record, output, raw = session("firmware_dropped", "<kRovaSeries>", wizard_lines(rom), plugin=japanese_plugin(),
+                                  locale="ja_JP", status=1, sim_args=("--disconnect-after", "5000"))
+    shown = alerts(output)
+    assert len(shown) == 1 and shown[0].startswith("error: "), output
+    assert 'dialog "Plexant FWUpdate Dialog" (resource 16068) ended with item 1' in output, output
+    assert record["bytes"] <= 20000
+
+
+SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, firmware, firmware_dropped_line)}
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    SCENARIOS[SCENARIO]()
+    print("ok", SCENARIO)
+
+
+if __name__ == "__main__":
+    main()
