@@ -14,8 +14,11 @@
 #include "plotdialog/dialog_painters.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
+#include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_items.h"
 #include "plotdialog/plot_param_dialog.h"
+#include "plotdialog/preview_tools.h"
+#include "plotdialog/preview_view.h"
 #include "setup/setup_dialog.h"
 #include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
@@ -394,6 +397,7 @@ void ResetPlotDialogState() {
     m.savedLayers = m.savedColors = nullptr;
     m.currentTile = -1;
     s.marqueeShown = 0;
+    s.marqueeRect = s.previewPlotRect = IntRect{};
     s.draggedVerticalLine = s.draggedHorizontalLine = -1;
     s.colorAssignMode = s.layerAssignMode = 0;
     s.markRowIndex = 1;
@@ -546,6 +550,17 @@ void InstallPlotDialogProcs() {
     track(187, TrackPreviewTab, 0x4);
     draw(178, DrawRuler);
     draw(179, DrawRuler);
+#if PLEXANT_HOST_VERSION >= 16
+    notify(178, OnRulerNotify);
+    notify(179, OnRulerNotify);
+#endif
+    draw(180, DrawPreviewItem);
+    notify(180, OnPreviewNotify);
+    track(180, TrackPreview, 0xA600A6);
+    for (int32_t id : {181, 182}) notify(id, OnPreviewScrollNotify);
+    for (int32_t id : {183, 184, 185, 186, 194, 195}) notify(id, OnZoomNotify);
+    for (int32_t id = 174; id <= 177; ++id) notify(id, OnPreviewToolNotify);
+    notify(73, RestoreMovedObjects);
     track(173, TrackResizeGrip, 0x60006);
 }
 

@@ -354,6 +354,8 @@ struct SettingsBlock {
     double initialZoomFactor;                                       // previewZoom reached at the end of the plot dialog's init
     int32_t colorNameSide;                                          // separation list: which colour name a row shows, 1 at open
     int32_t marqueeShown;                                           // a rubber-band rectangle is drawn in the preview
+    hostsdk::IntRect marqueeRect;                                   // the rubber band: press point, then pointer point; preview pixels
+    hostsdk::IntRect previewPlotRect;                               // outline of the whole plot as last drawn, preview pixels
     int32_t draggedVerticalLine;                                    // tile division line the layout tool drags; -1 none
     int32_t draggedHorizontalLine;
     int32_t listDragState;                                          // separation-list drag state; 0 idle

@@ -92,11 +92,13 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 
 // Runs plexhost on the document with the script, the plotter `model`
 // (a model key) set up on COM1 with Korvel-2, and plotsim answering there;
-// what plotsim recorded. plexhost's output goes to *output when given.
+// what plotsim recorded. plexhost's output goes to *output when given;
+// `preferences` are further lines of the store's file ("Plexant51\tKey\ttype\tvalue").
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
                                                     const std::string& document,
                                                     const std::vector<std::string>& script,
-                                                    std::string* output = nullptr) {
+                                                    std::string* output = nullptr,
+                                                    const std::vector<std::string>& preferences = {}) {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -113,6 +115,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
               << "Plexant51\tPortType\tint\t0\n"
               << "Plexant51\tPort\tstring\tCOM1\n"
               << "Plexant51\tSetup\tbool\t1\n";
+        for (const std::string& line : preferences) prefs << line << "\n";
         std::ofstream lines(work / "plot.script");
         for (const std::string& line : script) lines << line << "\n";
     }

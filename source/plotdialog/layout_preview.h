@@ -1,0 +1,67 @@
+// The plot dialog's layout preview (item 180): the sheet on the 51 m
+// plotting area, the art of every included entry drawn by the host once per
+// visible copy with temporary path styles, the frames with their marks, the
+// dashed outline of the whole plot, the register-mark cut area and the rubber
+// band, composed in an image and drawn into the item in one step. Painting
+// also stores the matrices and the plot outline the mouse tools work from.
+#pragma once
+#include <cstdint>
+
+#include "hostsdk/hostsdk.h"
+
+namespace plexant {
+
+constexpr int32_t kPreviewDashLength = 2;         // pixels, plot outline and rubber band
+constexpr float kPreviewStrokePixels = 0.4f;       // stroke width of the drawn paths
+constexpr int32_t kCutAreaPictureBase = 400;      // + the cut area number
+
+// The draw procedure of item 180: paints the preview under its own catch
+// point; a preview that cannot be painted is reported and closes the dialog.
+void DrawPreviewItem(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+
+// (raises) The tile preview for the tile separation, else the layout preview.
+void DrawLayoutPreview(hostsdk::DrawerRef drawer);
+// (raises) The whole layout picture into the drawer; the image and the port
+// it uses are released on every path.
+void RenderLayoutPreview(hostsdk::DrawerRef drawer);
+// (raises) Until tiles are drawn: the pane's background only.
+void DrawTilePreview(hostsdk::DrawerRef drawer);
+// The tile division grid on the Tiling tab; nothing until division lines exist.
+void DrawTileGrid(hostsdk::DrawerRef drawer);
+
+// Every included entry of the separation, last to first, drawn into the port
+// through `drawing` (art with y down to port pixels) once per copy that can
+// show in `pane`; pitch: the copy pitch in pixels (x across, y along). Each
+// entry's working copies get their styles back on every path.
+int32_t DrawPreviewEntries(const hostsdk::RealMatrix& drawing, hostsdk::RealPoint pitch, hostsdk::DrawPortHandle port,
+                           const hostsdk::IntRect& pane);
+// One entry's group, once per copy whose bounds overlap the pane.
+int32_t DrawEntryArt(hostsdk::ArtHandle group, const hostsdk::RealMatrix& drawing, hostsdk::RealPoint pitch,
+                     hostsdk::DrawPortHandle port, const hostsdk::IntRect& pane);
+// The preview's styles on the entry's working copies, and their saved styles back.
+int32_t SetPreviewPathStyles(int32_t entry, float strokeWidth);
+int32_t RestorePreviewPathStyles(int32_t entry);
+// 0.4 pixels in document units: divided by the larger geometric scale of m,
+// so that a quarter turn (a and d near 0) draws as thin as no turn.
+float PreviewStrokeWidth(const hostsdk::RealMatrix& m);
+
+// The copies i (0 <= i < copiesX) and j (0 <= j < copiesY) whose rectangle,
+// `first` shifted by (i * pitch.h, -j * pitch.v), overlaps the pane.
+struct CopyRange {
+    int32_t firstX = 0, endX = 0;  // i in [firstX, endX)
+    int32_t firstY = 0, endY = 0;  // j in [firstY, endY)
+    bool Empty() const { return firstX >= endX || firstY >= endY; }
+};
+CopyRange VisibleCopies(const hostsdk::RealRect& first, hostsdk::RealPoint pitch, const hostsdk::IntRect& pane);
+
+// The marks of one copy's frame, in the drawer's colour.
+void DrawCenterAndCornerMarks(hostsdk::DrawerRef drawer, const hostsdk::IntRect& frame);
+// A dashed outline: along the top and bottom edges from left to right, then
+// the left and right edges from top to bottom, segments of `dash` pixels
+// every 2 x dash, the last cut at the corner.
+void DrawDashedRect(hostsdk::DrawerRef drawer, const hostsdk::IntRect& rect, int32_t dash);
+// The outline of the whole plot (copies, spacing, frames) in preview pixels
+// from the single copy's art bounds in preview pixels (normalised).
+void ComputePreviewTransform(const hostsdk::RealRect& artBounds, hostsdk::IntRect* plotRect);
+
+}  // namespace plexant

@@ -1,0 +1,208 @@
+// The layout preview's view.
+//
+// Divisions: reading zoom texts and presets; the field, the bars and the
+// position; the notify procedures.
+#include "plotdialog/preview_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/model_capabilities.h"
+#include "plotdialog/layout_model.h"
+#include "plotdialog/plot_items.h"
+#include "shell/c_locale.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr double kPresetTolerance = 0.1;  // percentage points
+
+// A zoom that a fit gives: a finite, positive one; anything else leaves the zoom.
+bool UsableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0; }
+
+// The zoom the item's choice gives; false leaves the zoom as it is.
+bool ChosenZoom(int32_t id, const char* fieldText, double* zoom) {
+    const SettingsBlock& s = *gSettings;
+    const double paneW = s.previewPaneWidth, paneH = s.previewPaneHeight;
+    double z = 0;
+    switch (id) {
+        // The sheet fits are not clamped: a very large sheet may need less than 0.2 %.
+        case 183: z = std::min(paneW / s.sheetWidth, paneH / s.sheetHeight); break;
+        case 184: z = paneW / s.sheetWidth; break;
+        case 185:
+            z = std::clamp(std::min(paneW / s.totalWidth, paneH / s.totalHeight), kMinPreviewZoom, kMaxPreviewZoom);
+            break;
+        case 186: {
+            double percent = 0;
+            if (!ReadZoomPercent(fieldText, &percent)) return false;
+            z = std::clamp(percent / 100.0, kMinPreviewZoom, kMaxPreviewZoom);
+            break;
+        }
+        case 194:
+        case 195: {
+            double preset = 0;
+            if (!NextZoomPreset(s.previewZoom * 100.0, kPresetTolerance, id == 194, &preset)) return false;
+            z = preset / 100.0;
+            break;
+        }
+        default: return false;
+    }
+    if (!UsableZoom(z)) return false;
+    *zoom = z;
+    return true;
+}
+
+void SetBarRange(int32_t id, double visible) {
+    ItemRef bar = PlotItem(id);
+    if (bar == nullptr) return;
+    // The maximum is kept up to date also while the bar is disabled, so that
+    // a later resize of the pane does not make the view jump.
+    sADMItem->ItemSetMaxFloatValue(bar, static_cast<float>(std::max(0.0, kPreviewExtent - visible)));
+    const bool scrolls = visible < kPreviewExtent;
+    if (scrolls) {
+        sADMItem->ItemSetLargeIncrement(bar, static_cast<float>(visible / 2));
+        sADMItem->ItemSetSmallIncrement(bar, static_cast<float>(visible / 30));
+    }
+    sADMItem->ItemEnable(bar, scrolls ? 1 : 0);
+}
+
+void InvalidatePlotItem(int32_t id) {
+    if (ItemRef item = PlotItem(id)) sADMItem->ItemInvalidate(item);
+}
+
+}  // namespace
+
+// ---- Exported: zoom texts and presets -------------------------------------------------------
+
+bool ReadZoomPercent(const char* text, double* percent) {
+    float value = 0;
+    if (text == nullptr || ScanC(text, "%f%%", &value) < 1) return false;
+    if (!std::isfinite(value)) return false;
+    *percent = value;
+    return true;
+}
+
+bool ZoomFieldPercent(double* percent) {
+    ItemRef field = PlotItem(186);
+    if (field == nullptr) return false;
+    char text[kZoomTextLength + 1] = {};
+    sADMItem->ItemGetText(field, text, sizeof text);
+    return ReadZoomPercent(text, percent);
+}
+
+bool NextZoomPreset(double percent, double tolerance, bool larger, double* preset) {
+    const char* const* rows = PopupListRows(kZoomPresetList);
+    if (rows == nullptr) return false;
+    int32_t count = 0;
+    while (rows[count][0] != '\0') ++count;
+    // The list runs from the largest preset down.
+    for (int32_t k = 0; k < count; ++k) {
+        double p = 0;
+        if (!ReadZoomPercent(rows[larger ? count - 1 - k : k], &p)) continue;
+        if (larger ? p > percent + tolerance : p < percent - tolerance) {
+            *preset = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Exported: the field, the bars and the position ------------------------------------------
+
+void ShowZoomField(bool always) {
+    ItemRef field = PlotItem(186);
+    if (field == nullptr) return;
+    const double percent = gSettings->previewZoom * 100.0;
+    char text[kZoomTextLength + 1];
+    FormatC(text, sizeof text, "%.2f%%", percent);
+    if (!always) {
+        char current[kZoomTextLength + 1] = {};
+        sADMItem->ItemGetText(field, current, sizeof current);
+        const size_t n = std::strlen(current);
+        double typed = 0;
+        // A number the user typed in another form ("250%") stays as typed.
+        if (n > 0 && current[n - 1] == '%' && ReadZoomPercent(current, &typed) &&
+            static_cast<float>(typed) == static_cast<float>(percent))
+            return;
+    }
+    sADMItem->ItemSetText(field, text);
+}
+
+void SetScrollRanges() {
+    const SettingsBlock& s = *gSettings;
+    SetBarRange(181, s.previewPaneWidth / s.previewZoom);
+    SetBarRange(182, s.previewPaneHeight / s.previewZoom);
+}
+
+double ScrollBarMaximum(int32_t id) {
+    ItemRef bar = PlotItem(id);
+    return bar != nullptr ? sADMItem->ItemGetMaxFloatValue(bar) : 0.0;
+}
+
+void ScrollViewTo(double x, double y) {
+    const double maxX = ScrollBarMaximum(181), maxY = ScrollBarMaximum(182);
+    if (ItemRef v = PlotItem(182)) sADMItem->ItemSetFloatValue(v, static_cast<float>(maxY - y));
+    if (ItemRef h = PlotItem(181))
+        sADMItem->ItemSetFloatValue(h, static_cast<float>(OriginIsLeft() != 0 ? x : maxX - x));
+    NotifyPlotItem(181);
+    NotifyPlotItem(182);
+}
+
+// ---- Exported: notify procedures ---------------------------------------------------------------
+
+void OnZoomNotify(ItemRef item, NotifierRef notifier) noexcept {
+    const int32_t id = sADMItem->ItemGetID(item);
+    const bool userOnly = id == 194 || id == 195;
+    HandleItemNotify(item, notifier, userOnly, [id] {
+        SettingsBlock& s = *gSettings;
+        char text[kZoomTextLength + 1] = {};
+        if (ItemRef field = PlotItem(186)) sADMItem->ItemGetText(field, text, sizeof text);
+        double zoom = 0;
+        if (ChosenZoom(id, text, &zoom)) s.previewZoom = zoom;
+        ShowZoomField(false);
+        SetScrollRanges();
+        double x = std::clamp(0.0, 0.0, ScrollBarMaximum(181)), y = std::clamp(0.0, 0.0, ScrollBarMaximum(182));
+        if (id == 185) {
+            x += s.originX;
+            y += s.originY;
+        }
+        ScrollViewTo(x, y);
+    });
+}
+
+void OnPreviewScrollNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        SettingsBlock& s = *gSettings;
+        const double m = sADMItem->ItemGetMaxFloatValue(item), v = sADMItem->ItemGetFloatValue(item);
+        const int32_t ruler = sADMItem->ItemGetID(item) == 182 ? 179 : 178;
+        if (ruler == 179) s.previewScrollY = m - v;
+        else s.previewScrollX = OriginIsLeft() != 0 ? v : m - v;
+        NotifyPlotItem(180);
+        // A ruler without a notify procedure of its own is repainted here.
+        InvalidatePlotItem(ruler);
+        NotifyPlotItem(ruler);
+    });
+}
+
+void OnRulerNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] { sADMItem->ItemInvalidate(item); });
+}
+
+void OnPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        sADMItem->ItemInvalidate(item);
+        ShowPlotItem(3, LayoutExceedsSheet() && IsRegisterMarkMode() == 0);
+    });
+}
+
+}  // namespace plexant

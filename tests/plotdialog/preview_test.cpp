@@ -1,0 +1,850 @@
+// The plot dialog's preview on the stand-in host's headless dialog manager:
+// its pixels for the layout cases (saved as PNG under preview/ in the build's
+// bin folder), the plot outline against the sheet, marks and dashes, the
+// failure paths of the paint, the zoom and the scroll bars, and the mouse
+// tools with the restore of moved paths.
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/model_capabilities.h"
+#include "engine/plot_model.h"
+#include "engine/plot_transforms.h"
+#include "plotdialog/dialog_painters.h"
+#include "plotdialog/layout_model.h"
+#include "plotdialog/layout_preview.h"
+#include "plotdialog/plot_dialog.h"
+#include "plotdialog/plot_items.h"
+#include "plotdialog/preview_tools.h"
+#include "plotdialog/preview_view.h"
+#include "shell/localize.h"
+#include "support/dialog_fixture.h"
+#include "support/document_fixture.h"
+
+namespace plexant::testing {
+namespace {
+
+using hostsdk::DialogPoint;
+using hostsdk::IntRect;
+using hostsdk::RealPoint;
+using hostsdk::RealRect;
+
+constexpr uint32_t kPane = 0xFF00A0A0u;
+constexpr uint32_t kArea = 0xFFA0A0A0u;
+constexpr uint32_t kMarkMode = 0xFF7478B2u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr float kMm = 2.834645669291339f;
+
+// Layer "A": a filled red rectangle; layer "B": a blue circle's outline across it.
+constexpr const char* kTwoLayers = R"(<g inkscape:groupmode="layer" inkscape:label="B">
+      <circle cx="110" cy="45" r="30" fill="none" stroke="#0000ff" stroke-width="2"/>
+    </g>
+    <g inkscape:groupmode="layer" inkscape:label="A">
+      <rect x="20" y="20" width="100" height="50" fill="#ff0000"/>
+    </g>)";
+
+// Two squares 60 pt apart and a compound path of two rings.
+constexpr const char* kPieces = R"(<g inkscape:groupmode="layer" inkscape:label="Cut">
+      <rect x="10" y="10" width="30" height="30" fill="#ff0000" stroke="#000000"/>
+      <rect x="100" y="10" width="30" height="60" fill="#00ff00" stroke="#000000"/>
+      <path d="M 200 10 L 240 10 L 240 50 L 200 50 Z M 210 20 L 230 20 L 230 40 L 210 40 Z"
+            fill="#0000ff" fill-rule="evenodd"/>
+    </g>)";
+
+std::string PictureFile(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(PLEXANT_BIN_DIR) / "preview";
+    std::filesystem::create_directories(folder);
+    return (folder / (name + "_ai" + std::to_string(PLEXANT_HOST_VERSION) + ".png")).string();
+}
+
+bool IsLightBlue(uint32_t p) {
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    // Not the plot outline's (80, 128, 255).
+    return r > 50 && r < 110 && r != 80 && g > 100 && g < 160 && b > 240;
+}
+
+int CountPixels(const standin::Picture& picture, const std::function<bool(uint32_t)>& test) {
+    int n = 0;
+    for (uint32_t p : picture.argb) n += test(p) ? 1 : 0;
+    return n;
+}
+
+// Whether a pixel within one of (x, y) passes the test.
+bool Near(const standin::Picture& picture, DialogPoint at, const std::function<bool(uint32_t)>& test) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (test(picture.At(at.h + dx, at.v + dy))) return true;
+    return false;
+}
+
+class PreviewTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+        SetModel(ModelKey::Tarn);
+        SettingsBlock& s = *gSettings;
+        std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
+        s.sheetRead = 0;
+        s.favoriteAutoApply = 0;
+        s.openPath = s.lineWidth = s.otherCheck = 0;
+        s.initSheetWidth = s.initSheetHeight = 200;
+        s.initDispType[0] = '\0';  // the view at open: 100 % at the sheet's corner
+        s.dialogBounds = {100, 100, 100 + kPlotDialogWidth, 100 + kPlotDialogHeight};  // a 284 x 400 pane
+        std::snprintf(s.unit, sizeof s.unit, "<kUnitPt>");
+        s.separation = 1;  // by layer
+        standin::ClearAlerts();
+    }
+    void TearDown() override {
+        standin::SetModalHook(nullptr);
+        DocumentTest::TearDown();
+    }
+
+    static void SetModel(ModelKey model) {
+        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(model));
+    }
+
+    // Runs the plot dialog on the drawing; body runs while it is open, then Close.
+    void InDialog(const char* drawing, const std::function<void()>& body) {
+        Load(drawing);
+        standin::SetModalHook([&body](const standin::ModalCall& call) {
+            if (call.name != kPlotDialogName) return 1;
+            body();
+            return kCloseItem;
+        });
+        standin::BeginTransaction();
+        OpenPlotDialog(kPlotWholeDocument);
+        standin::SetModalHook(nullptr);
+    }
+
+    static standin::Picture Paint() { return standin::RenderItem(PlotItem(kPreviewItem)); }
+
+    // A dialog action on the open plot dialog, as a script line writes it.
+    static void Act(const std::string& line) {
+        std::string name, error;
+        standin::DialogAction action;
+        ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
+                                               &error))
+            << error;
+        ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
+    }
+
+    static DialogPoint ToPreview(RealPoint document) {
+        RealPoint p{};
+        sAIRealMath->TransformPoint(&gSettings->artPreviewMatrix, &document, &p);
+        return DialogPoint{static_cast<int32_t>(std::floor(p.h)), static_cast<int32_t>(std::floor(p.v))};
+    }
+    static DialogPoint SheetToPreview(RealPoint sheet) {
+        RealPoint p{};
+        sAIRealMath->TransformPoint(&gSettings->sheetPreviewMatrix, &sheet, &p);
+        return DialogPoint{static_cast<int32_t>(std::lround(p.h)), static_cast<int32_t>(std::lround(p.v))};
+    }
+
+    static LayerEntry* Layers() { return static_cast<LayerEntry*>(gSettings->collected.layers); }
+    static PlotArtItem* ItemsOf(int32_t layer) { return static_cast<PlotArtItem*>(Layers()[layer].items); }
+    static int32_t LayerIndex(const char* title) {
+        for (int32_t i = 0; i < gSettings->collected.layerCount; ++i)
+            if (std::strcmp(Layers()[i].title, title) == 0) return i;
+        return -1;
+    }
+    static RealRect Bounds(hostsdk::ArtHandle art) {
+        RealRect b{};
+        EXPECT_EQ(sAIArt->GetArtBounds(art, &b), 0);
+        return b;
+    }
+    static RealPoint Centre(const RealRect& b) { return {(b.left + b.right) / 2, (b.top + b.bottom) / 2}; }
+    // The item of the layer entries whose art has that left edge (document points).
+    static PlotArtItem* ItemAtLeft(float left) {
+        for (int32_t i = 0; i < gSettings->collected.layerCount; ++i)
+            for (int32_t k = 0; k < Layers()[i].itemCount; ++k)
+                if (std::fabs(Bounds(ItemsOf(i)[k].art).left - left) < 1.5f) return &ItemsOf(i)[k];
+        return nullptr;
+    }
+    static const standin::DialogRun* LastRun() {
+        const auto& runs = standin::DialogRuns();
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            if (it->name == kPlotDialogName) return &*it;
+        return nullptr;
+    }
+    static bool ErrorAlertWith(const std::string& text) {
+        for (const auto& alert : standin::Alerts())
+            if (alert.kind == "error" && alert.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    static int ErrorAlerts() {
+        int n = 0;
+        for (const auto& alert : standin::Alerts()) n += alert.kind == "error";
+        return n;
+    }
+};
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+TEST_F(PreviewTest, PaintsTheLayoutCases) {
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        ASSERT_EQ(LayerIndex("A"), 0) << "the top layer is first in the list";
+        const int32_t b = LayerIndex("B");
+        PlotArtItem& rect = ItemsOf(0)[0];
+        const RealRect rb = Bounds(rect.art);
+        RealRect cb = Bounds(ItemsOf(b)[0].art);
+
+        standin::Picture p = Paint();
+        ASSERT_TRUE(p.SavePng(PictureFile("normal")));
+        EXPECT_EQ(p.At(250, 100), kArea) << "the plotting area beside the 200 pt sheet";
+        EXPECT_EQ(p.At(190, 210), kWhite) << "the sheet";
+        const DialogPoint inside = ToPreview({rb.left + 10, (rb.top + rb.bottom) / 2});
+        EXPECT_EQ(p.At(inside.h, inside.v), kRed);
+        // The circle's leftmost point lies on the rectangle: the first layer is drawn on top.
+        const DialogPoint overlap = ToPreview({cb.left + 1, (cb.top + cb.bottom) / 2});
+        EXPECT_TRUE(Near(p, overlap, [](uint32_t c) { return c == kRed; }));
+        EXPECT_FALSE(Near(p, overlap, [](uint32_t c) { return (c & 0xFFFFFF) == 0x0000FF; }));
+        EXPECT_EQ(s.previewPlotRect.left, 0);
+        EXPECT_EQ(s.previewPlotRect.bottom, s.previewPaneHeight);
+
+        s.previewZoom = 0.001;  // 51 m in 145 pixels: the pane shows beyond it
+        Act("set 186 0.1%");
+        s.previewZoom = 0.001;
+        p = Paint();
+        EXPECT_EQ(p.At(100, 350), kArea);
+        EXPECT_EQ(p.At(250, 100), kPane);
+        Act("set 186 100");
+
+        s.tomboState = 1;
+        p = Paint();
+        ASSERT_TRUE(p.SavePng(PictureFile("register_mark_mode")));
+        EXPECT_EQ(CountPixels(p, [](uint32_t c) { return c == kArea; }), 0);
+        EXPECT_EQ(p.At(250, 100), kMarkMode);
+        s.tomboState = 0;
+
+        s.previewTab = 1;
+        p = Paint();
+        ASSERT_TRUE(p.SavePng(PictureFile("cut_line")));
+        EXPECT_EQ(p.At(inside.h, inside.v), kWhite) << "no fill on the Cut line tab";
+        const DialogPoint topEdge = ToPreview({rb.left + 10, rb.top});
+        EXPECT_TRUE(Near(p, topEdge, [](uint32_t c) { return c == kBlack; })) << topEdge.h << "," << topEdge.v;
+        s.previewTab = 0;
+
+        rect.moved = 1;
+        s.previewTool = 1;
+        p = Paint();
+        ASSERT_TRUE(p.SavePng(PictureFile("moved_path")));
+        EXPECT_TRUE(Near(p, topEdge, IsLightBlue));
+        s.previewTool = 0;
+        EXPECT_EQ(CountPixels(Paint(), IsLightBlue), 0) << "marks show only with the select tool";
+        rect.moved = 0;
+        (void)cb;
+    });
+    EXPECT_EQ(ErrorAlerts(), 0);
+}
+
+TEST_F(PreviewTest, WithTheOriginOnTheRightCopiesRunLeftwards) {
+    SetModel(ModelKey::Rova);
+    InDialog(kTwoLayers, [] {
+        Act("set 39 3");
+        const RealRect rb = Bounds(ItemsOf(0)[0].art);
+        const standin::Picture p = Paint();
+        ASSERT_TRUE(p.SavePng(PictureFile("origin_right_three_copies")));
+        const DialogPoint first = ToPreview({rb.left + 10, (rb.top + rb.bottom) / 2});
+        const float pitch = gSettings->totalWidth / 3 * static_cast<float>(gSettings->previewZoom);
+        EXPECT_EQ(p.At(first.h, first.v), kRed);
+        EXPECT_EQ(p.At(first.h - static_cast<int32_t>(pitch), first.v), kRed) << "the second copy, to the left";
+        EXPECT_NE(p.At(first.h + static_cast<int32_t>(pitch), first.v), kRed);
+        EXPECT_EQ(gSettings->previewPlotRect.right, gSettings->previewPaneWidth);
+    });
+}
+
+// A quarter turn leaves a and d of the matrix near 0: the stroke width must
+// come from the geometric scale, or every outline floods the pane.
+TEST_F(PreviewTest, ATurnedLayoutDrawsItsOutlinesAsThinAsAStraightOne) {
+    InDialog(kTwoLayers, [] {
+        gSettings->previewTab = 1;
+        auto dark = [](uint32_t c) { return c == kBlack; };
+        const int straight = CountPixels(Paint(), dark);
+        Act("click 59");
+        ASSERT_EQ(gSettings->rotation, 90);
+        const standin::Picture turned = Paint();
+        ASSERT_TRUE(turned.SavePng(PictureFile("cut_line_turned")));
+        const int quarter = CountPixels(turned, dark);
+        EXPECT_GT(straight, 100);
+        EXPECT_NEAR(quarter, straight, straight * 0.2);
+    });
+}
+
+// A copy pitch of a millimetre and 5100 copies each way: only the copies
+// that can show are visited, so a repaint stays fast.
+TEST_F(PreviewTest, ThousandsOfCopiesPaintOnlyWhatShows) {
+    InDialog(R"(<g inkscape:groupmode="layer" inkscape:label="Cut">
+          <rect x="10" y="10" width="5.669292" height="5.669292" fill="#ff0000"/></g>)",
+             [] {
+                 Act("click 48");
+                 Act("set 39 5100");
+                 Act("set 41 5100");
+                 ASSERT_EQ(gSettings->copiesX, 5100);
+                 const auto start = std::chrono::steady_clock::now();
+                 const standin::Picture p = Paint();
+                 const double seconds =
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                 EXPECT_LT(seconds, 5.0) << "a loaded machine allows some seconds, a full loop takes minutes";
+                 EXPECT_GT(CountPixels(p, [](uint32_t c) { return c == kRed; }), 100) << "the copies that show";
+             });
+}
+
+// The outline of the whole plot in pixels, as the layout tool's handles use
+// it, is the layout's own rectangle on the sheet, whatever the copies,
+// spacing, frame, origin side, rotation and mirror.
+TEST_F(PreviewTest, ThePlotOutlineIsTheLayoutOnTheSheet) {
+    const struct {
+        ModelKey model;
+        const char* copies;
+        const char* spacing;
+        bool frame;
+        int turns;
+        bool mirror;
+    } rows[] = {
+        {ModelKey::Tarn, "1", "0", false, 0, false}, {ModelKey::Tarn, "3", "10", false, 0, false},
+        {ModelKey::Tarn, "3", "10", true, 0, false}, {ModelKey::Rova, "3", "0", true, 0, false},
+        {ModelKey::Tarn, "1", "0", false, 1, false}, {ModelKey::Tarn, "3", "10", true, 2, true},
+        {ModelKey::Rova, "1", "0", true, 1, true},   {ModelKey::Rova, "3", "10", true, 2, false},
+        {ModelKey::Tarn, "2", "0", false, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(ModelKeyText(row.model)) + " copies " + row.copies + " spacing " + row.spacing +
+                     (row.frame ? " frame" : "") + " turns " + std::to_string(row.turns) + (row.mirror ? " mirror" : ""));
+        SetModel(row.model);
+        InDialog(kTwoLayers, [&row] {
+            Act(std::string("set 39 ") + row.copies);
+            Act(std::string("set 41 ") + row.copies);
+            Act(std::string("set 44 ") + row.spacing);
+            Act(std::string("set 46 ") + row.spacing);
+            if (row.frame) Act("click 48");
+            for (int t = 0; t < row.turns; ++t) Act("click 59");
+            if (row.mirror) Act("click 75");
+            Paint();
+            const SettingsBlock& s = *gSettings;
+            const DialogPoint a = SheetToPreview({s.originX, s.originY});
+            const DialogPoint b = SheetToPreview({s.originX + s.totalWidth, s.originY + s.totalHeight});
+            const IntRect& r = s.previewPlotRect;
+            EXPECT_NEAR(r.left, std::min(a.h, b.h), 1);
+            EXPECT_NEAR(r.right, std::max(a.h, b.h), 1);
+            EXPECT_NEAR(r.top, std::min(a.v, b.v), 1);
+            EXPECT_NEAR(r.bottom, std::max(a.v, b.v), 1);
+        });
+    }
+}
+
+TEST_F(PreviewTest, TheCutAreaShowsOnlyForAnAreaTheSearchFound) {
+    SetModel(ModelKey::Tarn2);
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        ASSERT_NE(UsesFlatbedMarkSearch(), 0);
+        s.tomboState = 1;
+        for (int k = 0; k < kMarkRowCount; ++k) s.markRowRects[k] = RealRect{150, 395, 190, 385};
+        s.markRowIndex = 0;
+        auto red = [](uint32_t c) { return c == kRed; };
+        const int art = CountPixels(Paint(), red);
+        const struct {
+            int32_t number, pairs;
+            bool shown;
+        } rows[] = {{1, 1, true}, {2, 1, false}, {0, 3, false}, {5, 5, true}, {6, 6, false}};
+        for (const auto& row : rows) {
+            s.markRowIndex = row.number;
+            s.midMarkPairCount = row.pairs;
+            const standin::Picture p = Paint();
+            EXPECT_EQ(CountPixels(p, red) > art, row.shown)
+                << row.number << " of " << row.pairs;
+        }
+        s.midMarkPairCount = 0;
+        s.tomboState = 0;
+    });
+}
+
+// ---- Marks, dashes: straight onto an image ------------------------------------------------------
+
+class PreviewDrawingTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        image_ = sADMImage->ImageCreate(120, 100);
+        drawer_ = sADMImage->ImageBeginDrawer(image_);
+        const hostsdk::DialogRect all{0, 0, 120, 100};
+        sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourWhite);
+        sADMDrawer->DrawerFillRect(drawer_, &all);
+        sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);
+        // One sheet point is one pixel.
+        sAIRealMath->SetMatrixIdentity(&gSettings->sheetPreviewMatrix);
+        sAIRealMath->ConcatScale(&gSettings->sheetPreviewMatrix, 1, -1);
+    }
+    void TearDown() override {
+        sADMImage->ImageEndDrawer(image_);
+        sADMImage->ImageDestroy(image_);
+        DialogTest::TearDown();
+    }
+    standin::Picture Picture() {
+        sADMImage->ImageEndDrawer(image_);
+        standin::Picture p = standin::ImagePicture(image_);
+        drawer_ = sADMImage->ImageBeginDrawer(image_);
+        return p;
+    }
+    hostsdk::ImageRef image_ = nullptr;
+    hostsdk::DrawerRef drawer_ = nullptr;
+};
+
+TEST_F(PreviewDrawingTest, MarksDrawWhereTheMarginsHoldThem) {
+    const struct {
+        float markSize, marginWidth, marginHeight;
+        bool topBottom, leftRight, corners;
+    } rows[] = {
+        {8, 10, 10, true, true, true},
+        {8, 5, 10, true, false, false},  // wider than the side margins: centre marks at top and bottom only
+        {8, 10, 5, false, true, false},
+        {8, 5, 5, false, false, false},
+    };
+    const IntRect frame{10, 10, 110, 90};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.marginWidth) + " x " + std::to_string(row.marginHeight));
+        SettingsBlock& s = *gSettings;
+        s.markSize = row.markSize;
+        s.frameMarginWidth = row.marginWidth;
+        s.frameMarginHeight = row.marginHeight;
+        s.centerMark = s.cornerMark = 1;
+        s.previewTab = 0;
+        const hostsdk::DialogRect all{0, 0, 120, 100};
+        sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourWhite);
+        sADMDrawer->DrawerFillRect(drawer_, &all);
+        sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);
+        DrawCenterAndCornerMarks(drawer_, frame);
+        const standin::Picture p = Picture();
+        EXPECT_EQ(p.At(60, 12) == kBlack, row.topBottom);
+        EXPECT_EQ(p.At(60, 87) == kBlack, row.topBottom);
+        EXPECT_EQ(p.At(12, 50) == kBlack, row.leftRight);
+        EXPECT_EQ(p.At(107, 50) == kBlack, row.leftRight);
+        for (DialogPoint c : {DialogPoint{12, 12}, DialogPoint{107, 12}, DialogPoint{12, 87}, DialogPoint{107, 87}})
+            EXPECT_EQ(p.At(c.h, c.v) == kBlack, row.corners) << c.h << "," << c.v;
+    }
+}
+
+TEST_F(PreviewDrawingTest, DashesRunTwoOnTwoOffAlongEachEdge) {
+    DrawDashedRect(drawer_, IntRect{0, 0, 10, 6}, 2);
+    const standin::Picture p = Picture();
+    std::string top, bottom, left, right;
+    for (int32_t x = 0; x <= 10; ++x) top += p.At(x, 0) == kBlack ? '#' : '.';
+    for (int32_t x = 0; x <= 10; ++x) bottom += p.At(x, 6) == kBlack ? '#' : '.';
+    for (int32_t y = 0; y <= 6; ++y) left += p.At(0, y) == kBlack ? '#' : '.';
+    for (int32_t y = 0; y <= 6; ++y) right += p.At(10, y) == kBlack ? '#' : '.';
+    EXPECT_EQ(top, "##..##..###") << "the right edge's first dash takes the corner";
+    EXPECT_EQ(bottom, "##..##..##.");
+    EXPECT_EQ(left, "##..###") << "the bottom edge's first dash takes the corner";
+    EXPECT_EQ(right, "##..##.");
+    // A rectangle without height is one dashed line; nothing loops.
+    DrawDashedRect(drawer_, IntRect{20, 40, 30, 40}, 3);
+    EXPECT_EQ(Picture().At(23, 40), kWhite);
+}
+
+// ---- Failures of the paint ------------------------------------------------------------------------
+
+TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopiesAsPlotted) {
+    const struct {
+        const char* call;
+        const char* message;  // null: the host's code as reported
+    } rows[] = {
+        {"AI Draw Art Suite.DrawArt", nullptr},
+        {"ADM Image Suite.ImageCreate", "<kMemFullErrMsg>"},
+        {"AI Path Style Suite.SetPathStyle", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.call);
+        standin::ClearAlerts();
+        const int ports = standin::LiveDrawPortCount();
+        InDialog(kTwoLayers, [&row, ports] {
+            standin::FailCall(row.call, hostsdk::kBadParameterError);
+            Paint();
+            for (int32_t i = 0; i < gSettings->collected.layerCount; ++i)
+                for (int32_t k = 0; k < Layers()[i].itemCount; ++k) {
+                    const PlotArtItem& item = ItemsOf(i)[k];
+                    const hostsdk::PathStyle now = Style(item.art);
+                    EXPECT_EQ(now.stroke.width, item.style.stroke.width);
+                    EXPECT_EQ(now.fillPaint, item.style.fillPaint);
+                    EXPECT_EQ(now.strokePaint, item.style.strokePaint);
+                    EXPECT_EQ(now.stroke.color.kind, item.style.stroke.color.kind);
+                }
+            EXPECT_EQ(standin::LiveDrawPortCount(), ports);
+        });
+        EXPECT_EQ(ErrorAlerts(), 1);
+        if (row.message != nullptr) {
+            EXPECT_TRUE(ErrorAlertWith(Localize(row.message)));
+        }
+        const standin::DialogRun* run = LastRun();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->endItem, kCloseItem);
+        EXPECT_NE(standin::FindPreference("Plexant51", "DialogBounds"), nullptr) << "closed as by Close";
+    }
+}
+
+// ---- Zoom, scroll bars, warning ---------------------------------------------------------------------
+
+TEST_F(PreviewTest, TheZoomFieldTakesNumbersOnly) {
+    InDialog(kTwoLayers, [] {
+        const struct {
+            const char* typed;
+            double zoom;  // 0: unchanged
+            const char* shown;
+        } rows[] = {
+            {"250", 2.5, "250.00%"}, {"250%", 2.5, "250%"},  {"9000%", 64, "6400.00%"}, {"0.1%", 0.002, "0.20%"},
+            {"abc", 0, "150.00%"},   {"nan", 0, "150.00%"}, {"inf", 0, "150.00%"},    {"1e999", 0, "150.00%"},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.typed);
+            Act("set 186 150");
+            Act(std::string("set 186 ") + row.typed);
+            const double expected = row.zoom != 0 ? row.zoom : 1.5;
+            EXPECT_NEAR(gSettings->previewZoom, expected, 1e-6);
+            EXPECT_EQ(standin::ItemState(PlotItem(186)).text, row.shown);
+            EXPECT_TRUE(std::isfinite(gSettings->previewScrollX));
+        }
+    });
+}
+
+TEST_F(PreviewTest, TheStepButtonsGoToTheNextPreset) {
+    InDialog(kTwoLayers, [] {
+        const struct {
+            double from;
+            int32_t button;
+            double to;  // percent
+        } rows[] = {{150, 194, 200}, {150, 195, 100}, {99.95, 194, 200}, {100.05, 195, 50},
+                    {6400, 194, 6400}, {1, 195, 1},   {0.5, 195, 0.5}};
+        for (const auto& row : rows) {
+            gSettings->previewZoom = row.from / 100;
+            Act("click " + std::to_string(row.button));
+            EXPECT_NEAR(gSettings->previewZoom * 100, row.to, 1e-6) << row.from << " " << row.button;
+        }
+    });
+}
+
+TEST_F(PreviewTest, TheFitsFollowTheSheetAndAnUnusableSheetLeavesTheZoom) {
+    const struct {
+        float sheet;
+        double zoom;  // 0: less than the smallest zoom
+        bool barsEnabled;
+    } rows[] = {{28.346457f, 284 / 28.346457, true}, {144566.92f, 0, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sheet);
+        gSettings->initSheetWidth = gSettings->initSheetHeight = row.sheet;
+        InDialog(kTwoLayers, [&row] {
+            Act("click 183");
+            if (row.zoom != 0) {
+                EXPECT_NEAR(gSettings->previewZoom, row.zoom, 0.01);
+            } else {
+                EXPECT_LT(gSettings->previewZoom, kMinPreviewZoom);
+            }
+            EXPECT_EQ(standin::ItemState(PlotItem(181)).enabled, row.barsEnabled);
+            EXPECT_EQ(standin::ItemState(PlotItem(182)).enabled, row.barsEnabled);
+            // The bars hold whole points: the view is at 0 within one.
+            EXPECT_NEAR(gSettings->previewScrollX, 0, 1);
+            EXPECT_NEAR(gSettings->previewScrollY, 0, 1);
+        });
+    }
+    // A stored sheet of 0 (the plotter not read) gives no zoom at all.
+    gSettings->initSheetWidth = gSettings->initSheetHeight = 0;
+    InDialog(kTwoLayers, [] {
+        gSettings->previewZoom = 1.5;
+        Act("click 183");
+        Act("click 184");
+        EXPECT_EQ(gSettings->previewZoom, 1.5);
+        EXPECT_TRUE(std::isfinite(gSettings->previewScrollX));
+    });
+}
+
+TEST_F(PreviewTest, OnTheRightOriginTheBarsRunAsTheSheetDoes) {
+    SetModel(ModelKey::Rova);
+    InDialog(kTwoLayers, [] {
+        Act("set 186 100");
+        hostsdk::ItemRef h = PlotItem(181), v = PlotItem(182);
+        sADMItem->ItemSetFloatValue(h, sADMItem->ItemGetMaxFloatValue(h));
+        NotifyPlotItem(181);
+        EXPECT_NEAR(gSettings->previewScrollX, 0, 1) << "the bar's right end shows x = 0";
+        sADMItem->ItemSetFloatValue(v, 0);
+        NotifyPlotItem(182);
+        EXPECT_NEAR(gSettings->previewScrollY, sADMItem->ItemGetMaxFloatValue(v), 1);
+        sADMItem->ItemSetFloatValue(h, sADMItem->ItemGetMaxFloatValue(h) - 500);
+        NotifyPlotItem(181);
+        EXPECT_NEAR(gSettings->previewScrollX, 500, 1);
+        const RulerTicks ticks = ComputeRulerTicks(284, 1.0, gSettings->previewScrollX, 1);
+        ASSERT_FALSE(ticks.labels.empty());
+        EXPECT_GE(ticks.labels.front(), 500) << "the ruler counts from the stored scroll";
+    });
+}
+
+TEST_F(PreviewTest, TheOverSheetWarningFollowsThePreviewNotification) {
+    InDialog(kTwoLayers, [] {
+        EXPECT_FALSE(standin::ItemState(PlotItem(3)).visible);
+        gSettings->originX = 150;  // the 120 pt art passes the 200 pt sheet
+        NotifyPlotItem(kPreviewItem);
+        EXPECT_TRUE(standin::ItemState(PlotItem(3)).visible);
+        gSettings->tomboState = 1;
+        NotifyPlotItem(kPreviewItem);
+        EXPECT_FALSE(standin::ItemState(PlotItem(3)).visible);
+        gSettings->tomboState = 0;
+        gSettings->originX = 0;
+        NotifyPlotItem(kPreviewItem);
+        EXPECT_FALSE(standin::ItemState(PlotItem(3)).visible);
+    });
+}
+
+// ---- Mouse tools ---------------------------------------------------------------------------------------
+
+TEST_F(PreviewTest, TheLayoutHandlesHitWithStrictEdges) {
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        s.previewPlotRect = IntRect{100, 100, 200, 150};
+        const struct {
+            DialogPoint at;
+            LayoutHandle handle;
+            int32_t cursor;
+        } rows[] = {
+            {{102, 102}, LayoutHandle::TopLeft, 134},  {{104, 104}, LayoutHandle::Body, 128},
+            {{100, 125}, LayoutHandle::Left, 136},     {{150, 98}, LayoutHandle::Top, 135},
+            {{200, 150}, LayoutHandle::BottomRight, 134}, {{198, 102}, LayoutHandle::TopRight, 133},
+            {{103, 125}, LayoutHandle::None, 128},     {{250, 250}, LayoutHandle::None, 128},
+        };
+        for (const auto& row : rows) {
+            EXPECT_EQ(HitLayoutHandle(row.at), row.handle) << row.at.h << "," << row.at.v;
+            EXPECT_EQ(LayoutHandleCursor(row.handle), row.cursor);
+        }
+        s.nothingIncluded = 1;
+        EXPECT_EQ(HitLayoutHandle({104, 104}), LayoutHandle::None);
+        s.nothingIncluded = 0;
+    });
+}
+
+// Drags of the layout tool at 100 %: a pixel is a point.
+TEST_F(PreviewTest, LayoutDragsMoveAndResizeWithinTheLimits) {
+    struct Row {
+        const char* name;
+        ModelKey model;
+        float originAtPress;
+        LayoutHandle handle;
+        int32_t dx, dy;
+        const char* modifiers;
+        bool unlinked;
+    };
+    const Row rows[] = {
+        {"body left stops at 0", ModelKey::Tarn, 0, LayoutHandle::Body, -10, 0, "", false},
+        {"a negative origin stays", ModelKey::Tarn, -5, LayoutHandle::Body, -10, 0, "", false},
+        {"left edge on the right origin", ModelKey::Rova, 0, LayoutHandle::Left, -10, 0, "", false},
+        {"far corner linked", ModelKey::Tarn, 0, LayoutHandle::TopRight, 10, -4, "", false},
+        {"control links", ModelKey::Tarn, 0, LayoutHandle::TopRight, 10, -4, " control", true},
+        {"near edge past the far one", ModelKey::Tarn, 20, LayoutHandle::Left, 400, 0, "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetModel(row.model);
+        InDialog(kTwoLayers, [&row] {
+            SettingsBlock& s = *gSettings;
+            Act("set 21 " + std::to_string(row.originAtPress));
+            if (row.unlinked) Act("click 76");
+            ASSERT_EQ(s.scaleUnlinked, row.unlinked ? 1 : 0);
+            Paint();
+            const IntRect r = s.previewPlotRect;
+            const float x0 = s.originX, w0 = s.totalWidth, h0 = s.totalHeight;
+            DialogPoint at{};
+            switch (row.handle) {
+                case LayoutHandle::Body: at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; break;
+                case LayoutHandle::Left: at = {r.left, (r.top + r.bottom) / 2}; break;
+                case LayoutHandle::TopRight: at = {r.right, r.top}; break;
+                default: break;
+            }
+            ASSERT_EQ(HitLayoutHandle(at), row.handle);
+            Act("drag 180 " + std::to_string(at.h) + " " + std::to_string(at.v) + " " + std::to_string(at.h + row.dx) +
+                " " + std::to_string(at.v + row.dy) + row.modifiers);
+            switch (row.handle) {
+                case LayoutHandle::Body:
+                    EXPECT_FLOAT_EQ(s.originX, std::min(0.0f, x0)) << "never further left than at the press";
+                    break;
+                case LayoutHandle::Left:
+                    if (row.model == ModelKey::Rova) {
+                        EXPECT_NEAR(s.totalWidth, w0 + 10, 0.01) << "the left edge is the far one here";
+                        EXPECT_FLOAT_EQ(s.originX, x0);
+                    } else {
+                        EXPECT_NEAR(s.originX + s.totalWidth, x0 + w0, 0.01) << "the far edge stays";
+                        EXPECT_LT(s.totalWidth, w0);
+                    }
+                    break;
+                default:
+                    EXPECT_NEAR(s.totalWidth, w0 + 10, 0.01);
+                    EXPECT_NEAR(s.totalHeight, h0 * (w0 + 10) / w0, 0.05) << "the height follows the width";
+                    EXPECT_FLOAT_EQ(s.originX, x0);
+                    EXPECT_EQ(s.scaleUnlinked, row.unlinked ? 1 : 0) << "Control links for the drag only";
+                    break;
+            }
+        });
+    }
+}
+
+TEST_F(PreviewTest, ADragToTheLimitLeavesTheWidthJustBelowIt) {
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        Act("click 76");  // unlinked: the height stays
+        Act("set 26 60000");
+        Act("set 28 60000");
+        Act("set 186 0.2%");
+        Paint();
+        const IntRect r = s.previewPlotRect;
+        const DialogPoint at{r.right, (r.top + r.bottom) / 2};
+        ASSERT_EQ(HitLayoutHandle(at), LayoutHandle::Right);
+        Act("drag 180 " + std::to_string(at.h) + " " + std::to_string(at.v) + " " + std::to_string(at.h + 200) + " " +
+            std::to_string(at.v));
+        EXPECT_NEAR(s.totalWidth, kMaxPlotLength - s.originX - 0.02f, 0.05f);
+        EXPECT_TRUE(CheckPlotSizeLimit(false, 0));
+    });
+}
+
+TEST_F(PreviewTest, TheZoomToolZoomsOnThePointOrTheRectangle) {
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        Act("click 177");
+        ASSERT_EQ(s.previewTool, 3);
+        Act("set 186 100");
+        Act("set 186 1000");  // somewhere in the middle of the bars' range
+        Act("set 186 100");
+        // Scrolled into the sheet so that the centring is not held by the bars.
+        ScrollViewTo(300, 300);
+        Paint();
+        const DialogPoint click{100, 200};
+        const RealPoint sheet{static_cast<float>(s.previewScrollX + click.h / s.previewZoom),
+                              static_cast<float>(s.previewScrollY + (s.previewPaneHeight - click.v) / s.previewZoom)};
+        Act("click 180 100 200");
+        EXPECT_NEAR(s.previewZoom, 2, 1e-9);
+        Paint();
+        const DialogPoint middle = SheetToPreview(sheet);
+        EXPECT_NEAR(middle.h, s.previewPaneWidth / 2, 2);
+        EXPECT_NEAR(middle.v, s.previewPaneHeight / 2, 2);
+        EXPECT_EQ(s.marqueeShown, 0);
+        Act("click 180 100 200 shift");
+        EXPECT_NEAR(s.previewZoom, 1, 1e-9);
+        Act("click 180 100 200 shift");
+        EXPECT_NEAR(s.previewZoom, 0.5, 1e-9);
+
+        Act("set 186 6400");
+        Act("click 180 100 200");
+        EXPECT_EQ(s.previewZoom, 64);
+        EXPECT_EQ(s.marqueeShown, 0);
+
+        Act("set 186 100");
+        Paint();
+        Act("drag 180 20 300 120 350");  // 100 x 50 points
+        EXPECT_NEAR(s.previewZoom, 2.84, 0.01);
+
+        // A field that does not hold a number counts as the zoom itself.
+        Act("set 186 100");
+        sADMItem->ItemSetText(PlotItem(186), "abc");
+        Act("click 180 100 200");
+        EXPECT_NEAR(s.previewZoom, 2, 1e-9);
+    });
+}
+
+TEST_F(PreviewTest, TheHandToolDragsTheSheetWithThePointer) {
+    for (ModelKey model : {ModelKey::Tarn, ModelKey::Rova}) {
+        SetModel(model);
+        InDialog(kTwoLayers, [model] {
+            SettingsBlock& s = *gSettings;
+            Act("click 176");
+            Act("set 186 200");
+            ScrollViewTo(1000, 1000);
+            Paint();
+            const double x0 = s.previewScrollX, y0 = s.previewScrollY;
+            Act("drag 180 100 100 150 130 steps 5");
+            const double sign = model == ModelKey::Tarn ? -1 : 1;
+            EXPECT_NEAR(s.previewScrollX - x0, sign * 25, 1);
+            EXPECT_NEAR(s.previewScrollY - y0, 15, 1);
+        });
+    }
+}
+
+TEST_F(PreviewTest, PickingByRectangleNeedsTheWholeHeightAndACompoundMovesTogether) {
+    InDialog(kPieces, [] {
+        SettingsBlock& s = *gSettings;
+        Act("click 175");
+        Paint();
+        PlotArtItem* tall = ItemAtLeft(100);
+        ASSERT_NE(tall, nullptr);
+        const RealRect b = Bounds(tall->art);
+        const RealPoint mid = Centre(b);
+        // Across half the height, then across all of it over part of its width.
+        ClearMovedMarks();
+        MarkArtInRect(RealRect{b.left - 5, mid.v + 1, mid.h, b.bottom - 5});
+        EXPECT_EQ(tall->moved, 0);
+        MarkArtInRect(RealRect{b.left - 5, b.top + 1, mid.h, b.bottom - 1});
+        EXPECT_EQ(tall->moved, 1);
+        ClearMovedMarks();
+
+        // A press on one ring of the compound path marks both rings and their
+        // copies in the colour separation.
+        PlotArtItem* ring = ItemAtLeft(200);
+        ASSERT_NE(ring, nullptr);
+        const RealRect rb = Bounds(ring->art);
+        const DialogPoint at = ToPreview({rb.left + 3, Centre(rb).v});
+        Act("click 180 " + std::to_string(at.h) + " " + std::to_string(at.v));
+        int marked = 0;
+        for (int32_t k = 0; k < Layers()[0].itemCount; ++k) marked += ItemsOf(0)[k].moved;
+        EXPECT_EQ(marked, 2);
+        int crossMarked = 0;
+        auto* colours = static_cast<ColorEntry*>(s.collected.colors);
+        for (int32_t i = 0; i < s.collected.colorCount; ++i)
+            for (int32_t k = 0; k < colours[i].itemCount; ++k)
+                crossMarked += static_cast<PlotArtItem*>(colours[i].items)[k].moved;
+        EXPECT_EQ(crossMarked, 2);
+    });
+}
+
+// Moving the leftmost path left lowers the origin by as much, so the others
+// stay on the sheet; item 73 puts the path back and the origin with it.
+TEST_F(PreviewTest, MovedPathsKeepTheOthersInPlaceAndComeBackWithTheOrigin) {
+    InDialog(kPieces, [] {
+        SettingsBlock& s = *gSettings;
+        Act("set 21 100");
+        Act("click 175");
+        Paint();
+        PlotArtItem* left = ItemAtLeft(10);
+        ASSERT_NE(left, nullptr);
+        const RealRect before = Bounds(left->art);
+        const float origin = s.originX;
+        const DialogPoint at = ToPreview(Centre(before));
+        Act("drag 180 " + std::to_string(at.h) + " " + std::to_string(at.v) + " " + std::to_string(at.h - 20) + " " +
+            std::to_string(at.v) + " steps 4");
+        EXPECT_NEAR(Bounds(left->art).left, before.left - 20, 0.01);
+        EXPECT_NEAR(s.originX, origin - 20, 0.01);
+        EXPECT_EQ(left->moved, 1);
+
+        Act("click 73");
+        EXPECT_NEAR(Bounds(left->art).left, before.left, 0.01);
+        EXPECT_NEAR(s.originX, origin, 0.01) << "the plot lands where it was before the move";
+        EXPECT_EQ(left->moved, 0);
+    });
+    EXPECT_EQ(ErrorAlerts(), 0);
+}
+
+TEST_F(PreviewTest, AMoveThatFailsHalfWayPutsBackWhatItMoved) {
+    InDialog(kPieces, [] {
+        ClearMovedMarks();
+        PlotArtItem* a = ItemAtLeft(10);
+        PlotArtItem* b = ItemAtLeft(100);
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        a->moved = b->moved = 1;
+        const float leftA = Bounds(a->art).left, leftB = Bounds(b->art).left;
+        standin::FailCall("AI Transform Art Suite.TransformArt", hostsdk::kBadParameterError, 2);
+        EXPECT_NE(CatchErrors([] { MoveMarkedArt(RealPoint{15, 0}); }), 0);
+        EXPECT_FLOAT_EQ(Bounds(a->art).left, leftA);
+        EXPECT_FLOAT_EQ(Bounds(b->art).left, leftB);
+        ClearMovedMarks();
+    });
+}
+
+}  // namespace
+}  // namespace plexant::testing
