@@ -83,6 +83,64 @@ TEST_F(LauncherTest, AFailureAtAnyHostCallOfTheOpeningLeavesItClosedWithNothingH
     ExpectClosedAndLetGo("closed");
 }
 
+// The table as the host shows it: id, place, picture and tip of each button.
+TEST_F(LauncherTest, EachButtonShowsItsPictureAndTipAtItsPlace) {
+    const struct {
+        int32_t control, item, icon;
+        const char* tip;
+        hostsdk::IntRect bounds;
+    } rows[] = {
+        {3, 3, 183, "<kLauncherPlotTip>", {3, 29, 27, 53}},
+        {2, 2, 474, "<kLauncherAboutTip>", {178, 29, 202, 53}},
+        {11, 11, 363, "<kLauncherMakeWeedTip>", {3, 54, 27, 78}},
+        {13, 13, 417, "<kLauncherImportPlotFileTip>", {53, 54, 77, 78}},
+        {185, 5, 185, "<kLauncherSetupTip>", {178, 54, 202, 78}},
+    };
+    ASSERT_EQ(OpenLauncher(), 0);
+#if PLEXANT_HOST_VERSION >= 16
+    const auto controls = standin::PanelControls(gSettings->launcher);
+    ASSERT_EQ(controls.size(), 17u) << "the banner and sixteen buttons";
+    EXPECT_EQ(controls[0].pictureId, 181);
+    EXPECT_EQ(controls[0].kind, hostsdk::kStaticPictureControl);
+    for (const auto& row : rows) {
+        bool found = false;
+        for (const auto& control : controls) {
+            if (control.id != row.control) continue;
+            found = true;
+            EXPECT_EQ(control.kind, hostsdk::kIconButtonControl) << row.control;
+            EXPECT_EQ(control.pictureId, row.icon) << row.control;
+            EXPECT_EQ(control.tip, Localize(row.tip)) << row.control;
+            EXPECT_EQ(control.bounds.left, row.bounds.left) << row.control;
+            EXPECT_EQ(control.bounds.top, row.bounds.top) << row.control;
+            EXPECT_EQ(control.bounds.right, row.bounds.right) << row.control;
+            EXPECT_EQ(control.bounds.bottom, row.bounds.bottom) << row.control;
+        }
+        EXPECT_TRUE(found) << row.control;
+    }
+#else
+    hostsdk::ItemRef banner = sADMDialog->DialogGetItem(gSettings->launcher, 1);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(sADMItem->ItemGetPictureID(banner), 181);
+    EXPECT_FALSE(sADMItem->ItemIsEnabled(banner));
+    for (const auto& row : rows) {
+        hostsdk::ItemRef item = sADMDialog->DialogGetItem(gSettings->launcher, row.item);
+        ASSERT_NE(item, nullptr) << row.item;
+        EXPECT_EQ(sADMItem->ItemGetPictureID(item), row.icon) << row.item;
+        char tip[256] = {};
+        sADMItem->ItemGetTipString(item, tip, sizeof tip);
+        EXPECT_STREQ(tip, Localize(row.tip)) << row.item;
+        hostsdk::DialogRect bounds{};
+        sADMItem->ItemGetBoundsRect(item, &bounds);
+        EXPECT_EQ(bounds.left, row.bounds.left) << row.item;
+        EXPECT_EQ(bounds.top, row.bounds.top) << row.item;
+        EXPECT_EQ(bounds.right, row.bounds.right) << row.item;
+        EXPECT_EQ(bounds.bottom, row.bounds.bottom) << row.item;
+    }
+    EXPECT_EQ(sADMDialog->DialogGetItem(gSettings->launcher, 185), nullptr);
+#endif
+    CloseLauncher();
+}
+
 TEST_F(LauncherTest, ItsHoldOnTheSuitesOutlivesAnUnloadAndEndsWithTheShutDown) {
     ASSERT_EQ(OpenLauncher(), 0);
     ASSERT_TRUE(LauncherHoldsSuites());
