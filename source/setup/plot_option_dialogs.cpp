@@ -125,8 +125,7 @@ void WriteEverySetting(std::initializer_list<const char*> keys) {
     RaiseIfError(first);
 }
 
-template <class Init>
-int32_t RunOptionDialog(const char* name, int32_t resource, Init init, void* userData) {
+int32_t RunOptionDialog(const char* name, int32_t resource, hostsdk::DialogInitProc init, void* userData) {
     if (!HaveDialogs()) return ShowNotAvailable();
     return sADMDialog->DialogModal(gSettings->pluginRef, name, resource, 0, init, userData);
 }

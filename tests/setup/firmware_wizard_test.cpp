@@ -222,6 +222,23 @@ TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
     }
 }
 
+TEST_F(FirmwareWizardTest, PortSettingsOpenOnTheCommunicationTabAlone) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    std::string name, error;
+    standin::DialogAction cancel;
+    ASSERT_TRUE(standin::ParseDialogAction("\"Plexant Setting Dialog\" end 2", &name, &cancel, &error)) << error;
+    standin::QueueDialogAction(name, cancel);
+    gSettings->setupTab = 3;
+    Run({"click 4", "click 4", "set 10 /rom.bin", "click 4", "click 4", "click 11"});
+    std::vector<std::string> names;
+    for (const auto& call : standin::ModalCalls()) names.push_back(call.name);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.end()[-2], kFirmwareDialogName);
+    EXPECT_EQ(names.back(), "Plexant Setting Dialog");
+    EXPECT_EQ(standin::ModalCalls().back().userData, reinterpret_cast<void*>(2));
+    EXPECT_EQ(gSettings->setupTab, 1);
+}
+
 TEST_F(FirmwareWizardTest, TheLinkOpensOnlyAWebAddress) {
     if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Run({"click 4", "click 8"});

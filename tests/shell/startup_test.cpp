@@ -185,7 +185,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
         {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr},
         {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},
-        {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr},
+        {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr, true},
         {"Plexant Dyelane Output", nullptr},
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
         // run them through the menu.
