@@ -326,21 +326,16 @@ void KeepFarEdges(LayoutHandle h) {
     if (BottomSide(h)) s.originY = t.originY + t.totalHeight - s.totalHeight;
 }
 
-void DragWidth(LayoutHandle h, float width) {
-    gSettings->totalWidth = width;
-    RecalcPlotLayout(26);
+// A new total width (code 26) or height (code 28) from a handle.
+void DragSize(LayoutHandle h, int32_t code, float size) {
+    (code == 26 ? gSettings->totalWidth : gSettings->totalHeight) = size;
+    RecalcPlotLayout(code);
     KeepFarEdges(h);
-    ApplyLayoutDrag(26);
-    KeepFarEdges(h);
-}
-
-void DragHeight(LayoutHandle h, float height) {
-    gSettings->totalHeight = height;
-    RecalcPlotLayout(28);
-    KeepFarEdges(h);
-    ApplyLayoutDrag(28);
+    ApplyLayoutDrag(code);
     KeepFarEdges(h);
 }
+void DragWidth(LayoutHandle h, float width) { DragSize(h, 26, width); }
+void DragHeight(LayoutHandle h, float height) { DragSize(h, 28, height); }
 
 // One drag event of the layout tool by (dx, dy) points, dx away from the
 // plotter's origin and dy upwards. In register-mark mode the body still moves

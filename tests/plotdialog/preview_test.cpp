@@ -371,6 +371,7 @@ class PreviewDrawingTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         image_ = sADMImage->ImageCreate(120, 100);
         drawer_ = sADMImage->ImageBeginDrawer(image_);
         const hostsdk::DialogRect all{0, 0, 120, 100};
@@ -382,8 +383,10 @@ protected:
         sAIRealMath->ConcatScale(&gSettings->sheetPreviewMatrix, 1, -1);
     }
     void TearDown() override {
-        sADMImage->ImageEndDrawer(image_);
-        sADMImage->ImageDestroy(image_);
+        if (image_ != nullptr) {
+            sADMImage->ImageEndDrawer(image_);
+            sADMImage->ImageDestroy(image_);
+        }
         DialogTest::TearDown();
     }
     standin::Picture Picture() {
