@@ -21,7 +21,8 @@ fail() { echo "FAIL [$scenario]: $*" >&2; [ -f "$work/err" ] && cat "$work/err" 
 start_sim() {
     "$bin/plotsim" "$@" --json "$work/out.json" --svg "$work/out.svg" >"$work/addr" 2>"$work/err" &
     sim_pid=$!
-    for _ in $(seq 100); do
+    # Up to 30 s: a loaded machine can take seconds to start plotsim.
+    for _ in $(seq 600); do
         [ -s "$work/addr" ] && break
         kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start"
         sleep 0.05

@@ -31,8 +31,10 @@ plot() {
     "$bin/plotsim" --model "$model" --dialect korvel2 --pty COM1 --json "$2" --timeout 30 \
         >"$work/sim.out" 2>"$work/sim.err" &
     sim_pid=$!
-    for _ in $(seq 100); do
+    # Up to 30 s: a loaded machine can take seconds to start plotsim.
+    for _ in $(seq 600); do
         [ -e "$work/com/COM1" ] && break
+        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start: $(cat "$work/sim.err")"
         sleep 0.05
     done
     "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --open "$drawing" --script "$1" >"$work/host.out" 2>&1 ||
