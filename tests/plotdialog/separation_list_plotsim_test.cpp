@@ -1,0 +1,143 @@
+// The separation list end to end: plexhost runs the plot dialog on a
+// three-layer document, the script reorders, unticks and assigns tools
+// through the list and its menus, and plotsim's record shows the cut in
+// that order with those tools; favourites registered through the menu
+// survive a restart, and their file is well-formed XML.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/plexhost_plot.h"
+#include "support/temp_folder.h"
+
+namespace plexant::testing {
+namespace {
+
+// Three layers of one square each, told apart by size: 10, 20 and 40 pt.
+constexpr const char* kThreeLayers = R"(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     width="300" height="200" viewBox="0 0 300 200">
+  <g inkscape:groupmode="layer" inkscape:label="Small"><rect x="10" y="10" width="10" height="10" fill="none" stroke="#000"/></g>
+  <g inkscape:groupmode="layer" inkscape:label="Middle"><rect x="50" y="10" width="20" height="20" fill="none" stroke="#000"/></g>
+  <g inkscape:groupmode="layer" inkscape:label="Large"><rect x="100" y="10" width="40" height="40" fill="none" stroke="#000"/></g>
+</svg>
+)";
+
+// Each cut path as its square's size in pt (10, 20 or 40), with its tool.
+struct Cut {
+    int size;
+    int tool;
+};
+
+std::vector<Cut> Squares(const std::vector<RecordedPath>& paths) {
+    std::vector<Cut> cuts;
+    for (const RecordedPath& path : paths) {
+        if (path.points.size() < 2) continue;
+        double left = 1e300, right = -1e300;
+        for (const auto& [x, y] : path.points) left = std::min(left, x), right = std::max(right, x);
+        cuts.push_back({static_cast<int>(std::lround((right - left) * 72 / 25.4)), path.tool});
+    }
+    return cuts;
+}
+
+std::string Sizes(const std::vector<Cut>& cuts) {
+    std::string out;
+    for (const Cut& c : cuts) out += (out.empty() ? "" : ",") + std::to_string(c.size);
+    return out;
+}
+
+class SeparationListPlotsim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "this build's dialog manager is not there yet";
+        document_ = folder_.path() + "/three_layers.svg";
+        std::ofstream(document_) << kThreeLayers;
+    }
+    // The plot with the script lines before the plot dialog's own actions.
+    std::vector<Cut> Plot(const std::string& name, const std::vector<std::string>& answers,
+                          const std::vector<std::string>& actions, const std::string& userData = "") {
+        std::vector<std::string> script = answers;
+        // The layer tab, the second of the separation strip.
+        std::vector<std::string> all = {"click 164 70 8"};
+        all.insert(all.end(), actions.begin(), actions.end());
+        for (const std::string& line : PlotDialogScript(all)) script.push_back(line);
+        std::string output;
+        const std::vector<RecordedPath> paths =
+            PlotThroughPlotsim(name, "<kRovaSeries>", document_, script, &output, {"Plexant51\tSortType\tint\t1"},
+                               userData);
+        output_ = output;
+        return Squares(paths);
+    }
+    TempFolder folder_;
+    std::string document_;
+    std::string output_;
+};
+
+TEST_F(SeparationListPlotsim, ReorderingUntickingAndToolsThroughTheListReachThePlotter) {
+    const std::vector<Cut> base = Plot("base", {}, {});
+    ASSERT_EQ(base.size(), 3u) << output_;
+    const std::string order = Sizes(base);
+
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;  // popup answers, in the order the menus show
+        std::vector<std::string> actions;
+        int rows;                           // paths cut
+        int firstFrom;                      // the base index of the first path cut
+        int absentFrom;                     // the base index of a path not cut; -1 none
+    } kCases[] = {
+        // The third row dragged to the top.
+        {"drag", {}, {"drag 171 100 42 100 2 steps 3"}, 3, 2, -1},
+        // ... and the row now second unticked.
+        {"drag-untick", {}, {"drag 171 100 42 100 2 steps 3", "click 171 10 25"}, 2, 2, 0},
+        // Every row unticked by the list menu but the first ticked again.
+        {"exclude-all", {"popup 2"}, {"click 168", "click 171 10 8"}, 1, 0, 1},
+    };
+    for (const auto& c : kCases) {
+        const std::vector<Cut> cuts = Plot(c.name, c.answers, c.actions);
+        ASSERT_EQ(static_cast<int>(cuts.size()), c.rows) << c.name << "\n" << output_;
+        EXPECT_EQ(cuts[0].size, base[c.firstFrom].size) << c.name << ": " << Sizes(cuts) << " after " << order;
+        for (const Cut& cut : cuts) {
+            if (c.absentFrom >= 0) {
+                EXPECT_NE(cut.size, base[c.absentFrom].size) << c.name;
+            }
+        }
+    }
+
+    // Tools by layer: every row gets CT1, the second row CT2 through its popup.
+    const std::vector<Cut> tools = Plot("tools", {"popup \"Assign Tools by Layer\"", "popup \"CT2\""},
+                                        {"click 168", "click 171 200 25"});
+    ASSERT_EQ(tools.size(), 3u) << output_;
+    EXPECT_EQ(Sizes(tools), order);
+    EXPECT_EQ(tools[0].tool, tools[2].tool);
+    EXPECT_NE(tools[1].tool, tools[0].tool) << output_;
+}
+
+TEST_F(SeparationListPlotsim, FavoritesRegisteredThroughTheMenuSurviveARestart) {
+    const std::string user = folder_.path() + "/user";
+    std::filesystem::create_directories(user);
+    // Tools by layer, the first row CT2, registered as favourites.
+    Plot("register", {"popup \"Assign Tools by Layer\"", "popup \"CT2\""},
+         {"click 168", "click 171 200 8", "click 169"}, user);
+    const std::string file = user + "/FavoriteCondition.xml";
+    ASSERT_TRUE(std::filesystem::exists(file)) << output_;
+    EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+
+    // The next start applies them: every layer matched, its tool given back,
+    // in the registered order.
+    const std::vector<Cut> base = Plot("base", {}, {}, user);
+    const std::vector<Cut> applied = Plot("apply", {"popup 1"}, {"click 170"}, user);
+    ASSERT_EQ(applied.size(), 3u) << output_;
+    EXPECT_EQ(Sizes(applied), Sizes(base));
+    EXPECT_NE(applied[0].tool, applied[1].tool) << output_;
+    EXPECT_EQ(applied[1].tool, applied[2].tool);
+}
+
+}  // namespace
+}  // namespace plexant::testing
