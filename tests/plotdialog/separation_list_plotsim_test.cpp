@@ -61,7 +61,8 @@ protected:
     }
     // The plot with the script lines before the plot dialog's own actions.
     std::vector<Cut> Plot(const std::string& name, const std::vector<std::string>& answers,
-                          const std::vector<std::string>& actions, const std::string& userData = "") {
+                          const std::vector<std::string>& actions, const std::string& userData = "",
+                          const std::string& model = "<kRovaSeries>") {
         std::vector<std::string> script = answers;
         // The layer tab, the second of the separation strip.
         std::vector<std::string> all = {"click 164 70 8"};
@@ -69,7 +70,7 @@ protected:
         for (const std::string& line : PlotDialogScript(all)) script.push_back(line);
         std::string output;
         const std::vector<RecordedPath> paths =
-            PlotThroughPlotsim(name, "<kRovaSeries>", document_, script, &output, {"Plexant51\tSortType\tint\t1"},
+            PlotThroughPlotsim(name, model, document_, script, &output, {"Plexant51\tSortType\tint\t1"},
                                userData);
         output_ = output;
         return Squares(paths);
@@ -79,64 +80,57 @@ protected:
     std::string output_;
 };
 
+// The list shows the layers top first (Large, Middle, Small); the engine
+// takes the entries from the last row to the first, so the bottom row is cut first.
 TEST_F(SeparationListPlotsim, ReorderingUntickingAndToolsThroughTheListReachThePlotter) {
-    const std::vector<Cut> base = Plot("base", {}, {});
-    ASSERT_EQ(base.size(), 3u) << output_;
-    const std::string order = Sizes(base);
-
     const struct {
         const char* name;
         std::vector<std::string> answers;  // popup answers, in the order the menus show
         std::vector<std::string> actions;
-        int rows;                           // paths cut
-        int firstFrom;                      // the base index of the first path cut
-        int absentFrom;                     // the base index of a path not cut; -1 none
+        const char* cut;                    // square sizes in cutting order
     } kCases[] = {
-        // The third row dragged to the top.
-        {"drag", {}, {"drag 171 100 42 100 2 steps 3"}, 3, 2, -1},
-        // ... and the row now second unticked.
-        {"drag-untick", {}, {"drag 171 100 42 100 2 steps 3", "click 171 10 25"}, 2, 2, 0},
-        // Every row unticked by the list menu but the first ticked again.
-        {"exclude-all", {"popup 2"}, {"click 168", "click 171 10 8"}, 1, 0, 1},
+        {"base", {}, {}, "10,20,40"},
+        // The third row (Small) dragged to the top: Small, Large, Middle.
+        {"drag", {}, {"drag 171 100 42 100 2 steps 3"}, "20,40,10"},
+        // ... and the row now second (Large) unticked.
+        {"drag-untick", {}, {"drag 171 100 42 100 2 steps 3", "click 171 10 25"}, "20,10"},
+        // Every row excluded by the list menu, the first (Large) ticked again.
+        {"exclude-all", {"popup 2"}, {"click 168", "click 171 10 8"}, "40"},
+        // Included all again after the first was unticked.
+        {"include-all", {"popup 1"}, {"click 171 10 8", "click 168"}, "10,20,40"},
     };
-    for (const auto& c : kCases) {
-        const std::vector<Cut> cuts = Plot(c.name, c.answers, c.actions);
-        ASSERT_EQ(static_cast<int>(cuts.size()), c.rows) << c.name << "\n" << output_;
-        EXPECT_EQ(cuts[0].size, base[c.firstFrom].size) << c.name << ": " << Sizes(cuts) << " after " << order;
-        for (const Cut& cut : cuts) {
-            if (c.absentFrom >= 0) {
-                EXPECT_NE(cut.size, base[c.absentFrom].size) << c.name;
-            }
-        }
-    }
+    for (const auto& c : kCases) EXPECT_EQ(Sizes(Plot(c.name, c.answers, c.actions)), c.cut) << c.name << "\n" << output_;
 
-    // Tools by layer: every row gets CT1, the second row CT2 through its popup.
+    // Tools by layer: every row gets CT1, the second row (Middle) CT2 through its popup.
     const std::vector<Cut> tools = Plot("tools", {"popup \"Assign Tools by Layer\"", "popup \"CT2\""},
-                                        {"click 168", "click 171 200 25"});
-    ASSERT_EQ(tools.size(), 3u) << output_;
-    EXPECT_EQ(Sizes(tools), order);
+                                        {"click 168", "click 171 195 25"});
+    ASSERT_EQ(Sizes(tools), "10,20,40") << output_;
     EXPECT_EQ(tools[0].tool, tools[2].tool);
     EXPECT_NE(tools[1].tool, tools[0].tool) << output_;
 }
 
+// Favourites are offered on the flatbed cutters; their tools are 1 to 6.
 TEST_F(SeparationListPlotsim, FavoritesRegisteredThroughTheMenuSurviveARestart) {
     const std::string user = folder_.path() + "/user";
-    std::filesystem::create_directories(user);
-    // Tools by layer, the first row CT2, registered as favourites.
-    Plot("register", {"popup \"Assign Tools by Layer\"", "popup \"CT2\""},
-         {"click 168", "click 171 200 8", "click 169"}, user);
-    const std::string file = user + "/FavoriteCondition.xml";
-    ASSERT_TRUE(std::filesystem::exists(file)) << output_;
+    const std::string flatbed = "<kTarnSeries>";
+    // Tools by layer, the first row (Large) tool 2, registered as favourites.
+    const std::vector<Cut> registered = Plot("register", {"popup \"Assign Tools by Layer\"", "popup \"2\""},
+                                             {"click 168", "click 171 195 8", "click 169"}, user, flatbed);
+    ASSERT_EQ(registered.size(), 3u) << output_;
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
+        if (entry.path().filename() == "FavoriteCondition.xml") file = entry.path().string();
+    ASSERT_FALSE(file.empty()) << output_;
     EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
 
-    // The next start applies them: every layer matched, its tool given back,
-    // in the registered order.
-    const std::vector<Cut> base = Plot("base", {}, {}, user);
-    const std::vector<Cut> applied = Plot("apply", {"popup 1"}, {"click 170"}, user);
+    // The next start applies them: every layer matched and given its tool
+    // back, in the registered order.
+    const std::vector<Cut> plain = Plot("plain", {}, {}, user, flatbed);
+    const std::vector<Cut> applied = Plot("apply", {"popup 1"}, {"click 170"}, user, flatbed);
     ASSERT_EQ(applied.size(), 3u) << output_;
-    EXPECT_EQ(Sizes(applied), Sizes(base));
-    EXPECT_NE(applied[0].tool, applied[1].tool) << output_;
-    EXPECT_EQ(applied[1].tool, applied[2].tool);
+    EXPECT_EQ(Sizes(applied), Sizes(registered));
+    for (size_t i = 0; i < applied.size(); ++i) EXPECT_EQ(applied[i].tool, registered[i].tool) << i;
+    EXPECT_NE(plain[2].tool, registered[2].tool) << "the plain plot has one tool for all";
 }
 
 }  // namespace

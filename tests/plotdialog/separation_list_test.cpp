@@ -12,8 +12,10 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
+#include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/list_menus.h"
+#include "setup/condition_store.h"
 #include "setup/favorites.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -59,6 +61,9 @@ protected:
         std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(ModelKey::Rova));
         std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
         InstallSeparationListProcs();
+        sADMItem->ItemSetNotifyProc(s.plotDialogItems[168], OnListMenuNotify);
+        sADMItem->ItemSetNotifyProc(s.plotDialogItems[169], OnRegisterFavoritesNotify);
+        sADMItem->ItemSetNotifyProc(s.plotDialogItems[170], OnFavoritesMenuNotify);
         standin::ClearDrawLog();
     }
     void TearDown() override {
@@ -303,7 +308,7 @@ TEST_F(SeparationListTest, TheDropMarkerIsErasedByDrawingItAgainAndLeavesWithThe
     // The marker follows the pointer; the insertion line lies after row 2 (pitch 17).
     EXPECT_TRUE(Logged("line 4,35 198,35")) << Log();
     Act("release 171 100 31");
-    EXPECT_EQ(Titles(), "B,C,A");
+    EXPECT_EQ(Titles(), "B,A,C");
     EXPECT_EQ(gSettings->listDragState, 3);
     standin::ClearDrawLog();
     standin::RenderItem(markerItem);
@@ -339,11 +344,11 @@ TEST_F(SeparationListTest, APressInTheConditionColumnMarksTheRowAndItsNotificati
     Layers({"A", "B"});
     gSettings->layerAssignMode = 2;  // tools: CT1 ... on a roll-fed model
     standin::AnswerPopupMenu({0, "CT2"});
-    Act("press 171 200 25");
+    Act("press 171 195 25");
     hostsdk::EntryRef row = sADMList->ListIndexEntry(List(), 1);
     EXPECT_NE(sADMEntry->EntryGetUserData(row), nullptr) << "the press only marks the row";
     EXPECT_EQ(std::string(layers_[1].assignedName), "n1");
-    Act("release 171 200 25");
+    Act("release 171 195 25");
     EXPECT_EQ(std::string(layers_[1].assignedName), "CT2");
     EXPECT_EQ(sADMEntry->EntryGetUserData(row), nullptr);
     const std::vector<std::string> menu = standin::LastPopupMenu();
@@ -353,7 +358,7 @@ TEST_F(SeparationListTest, APressInTheConditionColumnMarksTheRowAndItsNotificati
     // A popup that cannot open says so, and the row keeps its name.
     standin::FailCall("ADM Basic Suite.CreatePopupMenuList", hostsdk::kOutOfMemoryError);
     standin::ClearAlerts();
-    Act("click 171 200 8");
+    Act("click 171 195 8");
     EXPECT_EQ(std::string(layers_[0].assignedName), "n0");
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::Alerts()[0].kind, "error");
@@ -476,7 +481,9 @@ TEST_F(SeparationListTest, RegisteringFavoritesStoresTheIncludedRowsOrRefusesWit
     for (int i = 0; i < 11; ++i) titles.push_back("L" + std::to_string(i));
     Layers(titles);
     gSettings->layerAssignMode = 2;
-    std::string file = userData_.path() + "/FavoriteCondition.xml";
+    UpdatePlotItemsEnabled();
+    std::string file;
+    ASSERT_EQ(PerUserConditionPath(kFavoriteFileName, &file), 0);
     const int slot = static_cast<int>(FavoriteKind::LayerTool) - static_cast<int>(FavoriteKind::ColorTool);
 
     // 11 included rows: error 28721, nothing stored.
@@ -515,6 +522,7 @@ TEST_F(SeparationListTest, ALayerTitleOfAHundredAndOneBytesIsRegisteredAndMatche
     const std::string longTitle(101, 'x');
     Layers({"A", longTitle, "B"});
     gSettings->layerAssignMode = 2;
+    UpdatePlotItemsEnabled();
     std::snprintf(layers_[1].assignedName, sizeof layers_[1].assignedName, "CT3");
     layers_[0].included = layers_[2].included = 0;
     QueueCaution("Plexant Caution Dialog", 1);
