@@ -140,9 +140,16 @@ void TextAt(DrawerRef d, const char* text, int32_t x, int32_t y) {
     sADMDrawer->DrawerDrawTextAt(d, text, &at);
 }
 
-bool RowPainted() {
-    return sADMDrawer != nullptr && sADMEntry != nullptr && gSettings->listDragState != 1 &&
-           gSettings->listDragState != 2;
+// The record a row paints, or null while a drag is in progress (the rows
+// keep their look under the marker) or for a row without a record.
+template <class Entry>
+const Entry* PaintedRecord(EntryRef entry, std::span<Entry> rows) {
+    if (sADMDrawer == nullptr || sADMEntry == nullptr || gSettings->listDragState == 1 ||
+        gSettings->listDragState == 2)
+        return nullptr;
+    const int32_t index = sADMEntry->EntryGetIndex(entry);
+    if (index < 0 || index >= static_cast<int32_t>(rows.size())) return nullptr;
+    return &rows[index];
 }
 
 // The row's background and include column.
@@ -304,11 +311,10 @@ void FillColorList(ListRef list, bool rebuild) {
 // ---- Exported: painting ---------------------------------------------------------------
 
 void DrawLayerRow(EntryRef entry, DrawerRef d) noexcept {
-    if (!RowPainted()) return;
+    const LayerEntry* record = PaintedRecord(entry, LayerRows());
+    if (record == nullptr) return;
+    const LayerEntry& row = *record;
     const int32_t index = sADMEntry->EntryGetIndex(entry);
-    const std::span<LayerEntry> rows = LayerRows();
-    if (index < 0 || index >= static_cast<int32_t>(rows.size())) return;
-    const LayerEntry& row = rows[index];
     const bool column = ConditionColumnShown();
     DrawRowStart(entry, d, row.included);
     if (column) DrawConditionColumn(d, false);
@@ -320,11 +326,10 @@ void DrawLayerRow(EntryRef entry, DrawerRef d) noexcept {
 }
 
 void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
-    if (!RowPainted()) return;
+    const ColorEntry* record = PaintedRecord(entry, ColorRows());
+    if (record == nullptr) return;
+    const ColorEntry& row = *record;
     const int32_t index = sADMEntry->EntryGetIndex(entry);
-    const std::span<ColorEntry> rows = ColorRows();
-    if (index < 0 || index >= static_cast<int32_t>(rows.size())) return;
-    const ColorEntry& row = rows[index];
     const bool column = ConditionColumnShown();
     const bool fillSide = gSettings->colorNameSide == 1;
     DrawRowStart(entry, d, row.included);
@@ -359,12 +364,10 @@ void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
 }
 
 void DrawTileRow(EntryRef entry, DrawerRef d) noexcept {
-    if (!RowPainted()) return;
-    const int32_t index = sADMEntry->EntryGetIndex(entry);
-    const std::span<TileEntry> rows = TileRows();
-    if (index < 0 || index >= static_cast<int32_t>(rows.size())) return;
-    DrawRowStart(entry, d, rows[index].included);
-    TextAt(d, rows[index].title, 25, 3);
+    const TileEntry* row = PaintedRecord(entry, TileRows());
+    if (row == nullptr) return;
+    DrawRowStart(entry, d, row->included);
+    TextAt(d, row->title, 25, 3);
 }
 
 void DrawListDropMarker(hostsdk::ItemRef, DrawerRef d) noexcept {

@@ -97,8 +97,7 @@ int32_t PopupMenuList::Create() {
     if (sADMBasic == nullptr || sADMBasic->CreatePopupMenuList == nullptr || sADMBasic->ShowPopupMenuList == nullptr ||
         sADMBasic->DestroyPopupMenuList == nullptr || sADMEntry == nullptr || sADMEntry->EntryCreate == nullptr ||
         sADMEntry->EntrySetID == nullptr || sADMEntry->EntrySetText == nullptr || sADMEntry->EntryCheck == nullptr ||
-        sADMEntry->EntryGetText == nullptr || sADMEntry->EntryMakeSeparator == nullptr ||
-        sADMEntry->EntryIsSelected == nullptr || sADMList == nullptr || sADMList->ListGetActiveEntry == nullptr ||
+        sADMEntry->EntryGetText == nullptr || sADMList == nullptr || sADMList->ListGetActiveEntry == nullptr ||
         sADMDialog == nullptr || sADMDialog->DialogGetWindowRef == nullptr)
         return hostsdk::kSuiteNotFoundError;
     return sADMBasic->CreatePopupMenuList(&list_);
@@ -115,6 +114,7 @@ int32_t PopupMenuList::AppendEntry(int32_t id, const char* text, bool checked) {
 }
 
 int32_t PopupMenuList::AppendSeparator(int32_t id) {
+    if (sADMEntry->EntryMakeSeparator == nullptr) return hostsdk::kSuiteNotFoundError;
     const int32_t code = AppendEntry(id, "", false);
     if (code == 0) sADMEntry->EntryMakeSeparator(last_, 1);
     return code;
@@ -135,7 +135,7 @@ int32_t PopupMenuList::Show(int x, int y, std::string* chosenText) {
 }
 
 bool PopupMenuList::IsChosen(hostsdk::EntryRef entry) const {
-    return entry != nullptr && sADMEntry->EntryIsSelected(entry) != 0;
+    return entry != nullptr && sADMEntry->EntryIsSelected != nullptr && sADMEntry->EntryIsSelected(entry) != 0;
 }
 
 std::span<ColorEntry> ColorRows() {

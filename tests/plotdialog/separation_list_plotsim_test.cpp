@@ -1,7 +1,7 @@
 // The separation list end to end: plexhost runs the plot dialog on a
 // three-layer document, the script reorders, unticks and assigns tools
 // through the list and its menus, and plotsim's record shows the cut in
-// that order with those tools; favourites registered through the menu
+// that order with those tools and speeds; favourites registered through the menu
 // survive a restart, and their file is well-formed XML.
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ constexpr const char* kThreeLayers = R"(<?xml version="1.0" encoding="UTF-8"?>
 struct Cut {
     int size;
     int tool;
+    std::string condition;
 };
 
 std::vector<Cut> Squares(const std::vector<RecordedPath>& paths) {
@@ -41,7 +42,7 @@ std::vector<Cut> Squares(const std::vector<RecordedPath>& paths) {
         if (path.points.size() < 2) continue;
         double left = 1e300, right = -1e300;
         for (const auto& [x, y] : path.points) left = std::min(left, x), right = std::max(right, x);
-        cuts.push_back({static_cast<int>(std::lround((right - left) * 72 / 25.4)), path.tool});
+        cuts.push_back({static_cast<int>(std::lround((right - left) * 72 / 25.4)), path.tool, path.condition});
     }
     return cuts;
 }
@@ -82,7 +83,7 @@ protected:
 
 // The list shows the layers top first (Large, Middle, Small); the engine
 // takes the entries from the last row to the first, so the bottom row is cut first.
-TEST_F(SeparationListPlotsim, ReorderingUntickingAndToolsThroughTheListReachThePlotter) {
+TEST_F(SeparationListPlotsim, ReorderingUntickingToolsAndMediaThroughTheListReachThePlotter) {
     const struct {
         const char* name;
         std::vector<std::string> answers;  // popup answers, in the order the menus show
@@ -107,6 +108,17 @@ TEST_F(SeparationListPlotsim, ReorderingUntickingAndToolsThroughTheListReachTheP
     ASSERT_EQ(Sizes(tools), "10,20,40") << output_;
     EXPECT_EQ(tools[0].tool, tools[2].tool);
     EXPECT_NE(tools[1].tool, tools[0].tool) << output_;
+
+    // Media by layer: every row gets the first medium, the second row another through its popup.
+    const std::vector<Cut> media = Plot("media", {"popup \"Assign Media by Layer\"", "popup \"Reflective vinyl\""},
+                                        {"click 168", "click 171 195 25"});
+    ASSERT_EQ(Sizes(media), "10,20,40") << output_;
+    // Vinyl cuts at speed 30 and force 100, reflective vinyl at 20 and 180.
+    EXPECT_NE(media[0].condition.find("\"VS\":[30"), std::string::npos) << media[0].condition;
+    EXPECT_NE(media[0].condition.find("\"ZF\":[100"), std::string::npos) << media[0].condition;
+    EXPECT_EQ(media[2].condition, media[0].condition);
+    EXPECT_NE(media[1].condition.find("\"VS\":[20"), std::string::npos) << media[1].condition;
+    EXPECT_NE(media[1].condition.find("\"ZF\":[180"), std::string::npos) << media[1].condition;
 }
 
 // Favourites are offered on the flatbed cutters; their tools are 1 to 6.

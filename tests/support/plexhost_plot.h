@@ -31,7 +31,8 @@ namespace plexant::testing {
 // One path the plotter cut: its points in mm, in cutting order.
 struct RecordedPath {
     std::vector<std::pair<double, double>> points;
-    int tool = -1;  // the tool it was cut with; -1 when plotsim names none
+    int tool = -1;          // the tool it was cut with; -1 when plotsim names none
+    std::string condition;  // the condition in force, as plotsim's JSON object ("{\"speed\":[30],...}")
 };
 
 // The paths of plotsim's JSON record ("points": [[x,y],...] per path, in steps).
@@ -43,13 +44,14 @@ inline std::vector<RecordedPath> ReadRecordedPaths(const std::string& file) {
     if (std::regex_search(json, m, std::regex("\"step_mm\": ([0-9.eE+-]+)"))) step = std::stod(m[1]);
     const size_t start = json.find("\"paths\"");
     if (start == std::string::npos) return paths;
-    const std::regex pathRe("\"tool\": (null|-?[0-9]+).*?\"points\": \\[(.*?)\\]\\}");
+    const std::regex pathRe("\"tool\": (null|-?[0-9]+), \"condition\": (\\{.*?\\}), \"points\": \\[(.*?)\\]\\}");
     const std::regex pointRe("\\[([0-9.eE+-]+),([0-9.eE+-]+)\\]");
     const std::string rest = json.substr(start);
     for (auto it = std::sregex_iterator(rest.begin(), rest.end(), pathRe); it != std::sregex_iterator(); ++it) {
-        const std::string points = (*it)[2];
+        const std::string points = (*it)[3];
         RecordedPath path;
         if ((*it)[1] != "null") path.tool = std::stoi((*it)[1]);
+        path.condition = (*it)[2];
         for (auto p = std::sregex_iterator(points.begin(), points.end(), pointRe); p != std::sregex_iterator(); ++p)
             path.points.emplace_back(std::stod((*p)[1]) * step, std::stod((*p)[2]) * step);
         paths.push_back(std::move(path));
