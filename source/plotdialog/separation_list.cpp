@@ -535,6 +535,8 @@ void RedrawListRows() {
 }
 
 ListRef SeparationList() {
+    // Without the list and entry suites there is no list to fill or track.
+    if (sADMList == nullptr || sADMEntry == nullptr) return nullptr;
     hostsdk::ItemRef listItem = PlotItem(kSeparationListItem);
     return listItem != nullptr ? sADMItem->ItemGetList(listItem) : nullptr;
 }
