@@ -516,6 +516,17 @@ TEST_F(SeparationListTest, RegisteringFavoritesStoresTheIncludedRowsOrRefusesWit
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_NE(standin::Alerts()[0].text.find(Localize("<kCutConditionSelectErrMsg>")), std::string::npos);
     EXPECT_EQ(ReadFile(file), bytes);
+
+    // A file that cannot be written: the error is shown and the favourites in memory stay as they were.
+    gSettings->layerAssignMode = 2;
+    layers_[5].included = 0;
+    ::setenv("PLEXANT_USER_DATA_DIR", "/dev/null/unwritable", 1);
+    standin::ClearAlerts();
+    QueueCaution("Plexant Caution Dialog", 1);
+    Act("click 169");
+    EXPECT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(gSettings->favoriteCounts[slot], 10);
+    EXPECT_STREQ(gSettings->favorites[slot][4].title, "L5");
 }
 
 TEST_F(SeparationListTest, ALayerTitleOfAHundredAndOneBytesIsRegisteredAndMatchedAgain) {
