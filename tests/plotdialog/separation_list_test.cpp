@@ -178,14 +178,12 @@ TEST_F(SeparationListTest, TheDragTargetIsTheNearestRowBoundary) {
 
 // The stand-in's rows are 17 pixels apart and its bounds inclusive (16
 // pixels from top to bottom): a drag ten rows down lands ten rows down.
-TEST_F(SeparationListTest, ADragTenRowsDownLandsTenRowsDownAndRedrawsThePreview) {
+TEST_F(SeparationListTest, ADragTenRowsDownLandsTenRowsDown) {
     Layers({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L"});
-    const int previewPaints = standin::ItemState(gSettings->plotDialogItems[180]).invalidations;
     Act("drag 171 100 8 100 178 steps 4");
     EXPECT_EQ(Titles(), "B,C,D,E,F,G,H,I,J,A,K,L");
     EXPECT_EQ(gSettings->listDragState, 3);
     EXPECT_EQ(Entries().substr(0, 8), "B:1,C:2,");
-    (void)previewPaints;
     // A press and release inside one row moves nothing.
     Act("drag 171 100 8 100 10");
     EXPECT_EQ(Titles(), "B,C,D,E,F,G,H,I,J,A,K,L");
