@@ -405,6 +405,14 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
         EXPECT_EQ(std::vector<std::string>(menu.begin(), menu.begin() + c.head.size()), c.head);
         EXPECT_EQ(menu.size() > c.head.size(), c.namesFollow) << menu.size();
     }
+    // Including every tile leaves the single sizes as they were.
+    gSettings->separation = 2;
+    SwitchSeparationList(nullptr);
+    sADMItem->ItemSetFloatValue(gSettings->plotDialogItems[26], 123);
+    standin::AnswerPopupMenu({1, ""});
+    Act("click 168");
+    EXPECT_EQ(tiles[0].included, 1);
+    EXPECT_EQ(sADMItem->ItemGetFloatValue(gSettings->plotDialogItems[26]), 123);
 }
 
 TEST_F(SeparationListTest, TheMediaAndToolEntriesSwitchTheAssignmentAndResetEveryRow) {
