@@ -15,10 +15,12 @@
 #include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/layout_preview.h"
+#include "plotdialog/list_menus.h"
 #include "plotdialog/plot_items.h"
 #include "plotdialog/plot_param_dialog.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
+#include "plotdialog/separation_list.h"
 #include "setup/setup_dialog.h"
 #include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
@@ -264,16 +266,10 @@ const DialogItemRow kLayout2Rows[] = {
 };
 #undef SIZE_ROW
 
-// The separation tab strip's notification: the list and the layout follow
-// the separation chosen.
+// The separation tab strip's notification, whoever sent it: the list and
+// the layout follow the separation chosen.
 void OnSeparationTabNotify(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [item] {
-        UpdatePlotItemsEnabled();
-        RecalcPlotLayout(164);
-        ShowLayoutSizes();
-        sADMItem->ItemInvalidate(item);
-        ShowLayoutChange();
-    });
+    HandleItemNotify(item, notifier, false, [item] { SwitchSeparationList(item); });
 }
 
 // The layout tab strip's notification: the page of the chosen tab.
@@ -562,6 +558,10 @@ void InstallPlotDialogProcs() {
     for (int32_t id = 174; id <= 177; ++id) notify(id, OnPreviewToolNotify);
     notify(73, RestoreMovedObjects);
     track(173, TrackResizeGrip, 0x60006);
+    InstallSeparationListProcs();
+    notify(168, OnListMenuNotify);
+    notify(169, OnRegisterFavoritesNotify);
+    notify(170, OnFavoritesMenuNotify);
 }
 
 hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {

@@ -67,8 +67,12 @@ bool Matches(const ColorEntry& row, const FavoriteRecord& favorite) {
     return std::strcmp(row.fillName, favorite.title) == 0 && std::strcmp(row.strokeName, favorite.strokeTitle) == 0;
 }
 
+// A layer title can be a byte longer than the record's title: it is compared
+// cut as a registration cuts it.
 bool Matches(const LayerEntry& row, const FavoriteRecord& favorite) {
-    return std::strcmp(row.title, favorite.title) == 0;
+    char title[sizeof favorite.title];
+    CopyUtf8Cut(title, sizeof title, row.title);
+    return std::strcmp(title, favorite.title) == 0;
 }
 
 // Steps 3 and 4 of applying favourites to one kind of row: the favourites

@@ -87,55 +87,56 @@ std::vector<const char*> ToolKeys() {
     return keys;
 }
 
-// The popup-menu list of the dialog manager, shown in the plot dialog.
-class DialogManagerMenu : public ChoiceMenu {
-public:
-    DialogManagerMenu() = default;
-    DialogManagerMenu(const DialogManagerMenu&) = delete;
-    DialogManagerMenu& operator=(const DialogManagerMenu&) = delete;
-    ~DialogManagerMenu() override {
-        if (list_ != nullptr) sADMBasic->DestroyPopupMenuList(list_);
-    }
-
-    int32_t Create() {
-        if (sADMBasic == nullptr || sADMBasic->CreatePopupMenuList == nullptr ||
-            sADMBasic->ShowPopupMenuList == nullptr || sADMBasic->DestroyPopupMenuList == nullptr ||
-            sADMEntry == nullptr || sADMEntry->EntryCreate == nullptr || sADMEntry->EntrySetID == nullptr ||
-            sADMEntry->EntrySetText == nullptr || sADMEntry->EntryCheck == nullptr ||
-            sADMEntry->EntryGetText == nullptr || sADMList == nullptr || sADMList->ListGetActiveEntry == nullptr ||
-            sADMDialog == nullptr || sADMDialog->DialogGetWindowRef == nullptr)
-            return hostsdk::kSuiteNotFoundError;
-        return sADMBasic->CreatePopupMenuList(&list_);
-    }
-
-    int32_t AppendEntry(int32_t id, const char* text, bool checked) override {
-        hostsdk::EntryRef entry = sADMEntry->EntryCreate(list_);
-        if (entry == nullptr) return hostsdk::kOutOfMemoryError;
-        sADMEntry->EntrySetID(entry, id);
-        sADMEntry->EntrySetText(entry, text);
-        if (checked) sADMEntry->EntryCheck(entry, 1);
-        return 0;
-    }
-
-    int32_t Show(int x, int y, std::string* chosenText) override {
-        chosenText->clear();
-        void* window = sADMDialog->DialogGetWindowRef(gSettings->plotDialog);
-        const int32_t code = sADMBasic->ShowPopupMenuList(list_, window, x, y);
-        if (code != 0) return code;
-        hostsdk::EntryRef chosen = sADMList->ListGetActiveEntry(list_);
-        if (chosen == nullptr) return 0;
-        char text[kConditionTextSize] = "";
-        sADMEntry->EntryGetText(chosen, text, sizeof text);
-        text[sizeof text - 1] = '\0';
-        *chosenText = text;
-        return 0;
-    }
-
-private:
-    hostsdk::ListRef list_ = nullptr;
-};
-
 }  // namespace
+
+PopupMenuList::~PopupMenuList() {
+    if (list_ != nullptr) sADMBasic->DestroyPopupMenuList(list_);
+}
+
+int32_t PopupMenuList::Create() {
+    if (sADMBasic == nullptr || sADMBasic->CreatePopupMenuList == nullptr || sADMBasic->ShowPopupMenuList == nullptr ||
+        sADMBasic->DestroyPopupMenuList == nullptr || sADMEntry == nullptr || sADMEntry->EntryCreate == nullptr ||
+        sADMEntry->EntrySetID == nullptr || sADMEntry->EntrySetText == nullptr || sADMEntry->EntryCheck == nullptr ||
+        sADMEntry->EntryGetText == nullptr || sADMList == nullptr || sADMList->ListGetActiveEntry == nullptr ||
+        sADMDialog == nullptr || sADMDialog->DialogGetWindowRef == nullptr)
+        return hostsdk::kSuiteNotFoundError;
+    return sADMBasic->CreatePopupMenuList(&list_);
+}
+
+int32_t PopupMenuList::AppendEntry(int32_t id, const char* text, bool checked) {
+    hostsdk::EntryRef entry = sADMEntry->EntryCreate(list_);
+    if (entry == nullptr) return hostsdk::kOutOfMemoryError;
+    sADMEntry->EntrySetID(entry, id);
+    sADMEntry->EntrySetText(entry, text);
+    if (checked) sADMEntry->EntryCheck(entry, 1);
+    last_ = entry;
+    return 0;
+}
+
+int32_t PopupMenuList::AppendSeparator(int32_t id) {
+    if (sADMEntry->EntryMakeSeparator == nullptr) return hostsdk::kSuiteNotFoundError;
+    const int32_t code = AppendEntry(id, "", false);
+    if (code == 0) sADMEntry->EntryMakeSeparator(last_, 1);
+    return code;
+}
+
+int32_t PopupMenuList::Show(int x, int y, std::string* chosenText) {
+    chosenText->clear();
+    void* window = sADMDialog->DialogGetWindowRef(gSettings->plotDialog);
+    const int32_t code = sADMBasic->ShowPopupMenuList(list_, window, x, y);
+    if (code != 0) return code;
+    hostsdk::EntryRef chosen = sADMList->ListGetActiveEntry(list_);
+    if (chosen == nullptr) return 0;
+    char text[kConditionTextSize] = "";
+    sADMEntry->EntryGetText(chosen, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    *chosenText = text;
+    return 0;
+}
+
+bool PopupMenuList::IsChosen(hostsdk::EntryRef entry) const {
+    return entry != nullptr && sADMEntry->EntryIsSelected != nullptr && sADMEntry->EntryIsSelected(entry) != 0;
+}
 
 std::span<ColorEntry> ColorRows() {
     if (gSettings == nullptr || gSettings->collected.colors == nullptr || gSettings->collected.colorCount <= 0) return {};
@@ -204,7 +205,7 @@ int32_t PickRowCondition(int row, int x, int y, ChoiceMenu* menu) {
 
 int32_t PickRowCondition(int row, int x, int y) {
     if (GetRowConditionName(row) == nullptr) return hostsdk::kBadParameterError;
-    DialogManagerMenu menu;
+    PopupMenuList menu;
     const int32_t code = menu.Create();
     if (code != 0) return code;
     return PickRowCondition(row, x, y, &menu);

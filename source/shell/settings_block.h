@@ -359,6 +359,9 @@ struct SettingsBlock {
     int32_t draggedVerticalLine;                                    // tile division line the layout tool drags; -1 none
     int32_t draggedHorizontalLine;
     int32_t listDragState;                                          // separation-list drag state; 0 idle
+    hostsdk::IntPoint listDragPoint;                                // last tracked pointer, in the pressed row's pixels
+    int32_t listDragOffset;                                         // drag target row minus the pressed row
+    hostsdk::IntRect listDragEntryRect;                             // pressed row's bounds in the list
     int32_t tilingForcedExit;                                       // 1: the tiling ended the plot dialog (TillingForceExit)
 };
 

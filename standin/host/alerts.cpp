@@ -169,6 +169,7 @@ int32_t SetPluginCursor(hostsdk::PluginRef, int32_t cursorId) {
 }
 
 int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
+    if (const hostsdk::HostError fault = detail::EnterCall("ADM Basic Suite.CreatePopupMenuList")) return fault;
     if (list == nullptr) return 0;
     auto menu = std::make_unique<detail::DmList>();
     *list = detail::Ref(menu.get());
@@ -188,9 +189,14 @@ int32_t ChosenIndex(const detail::DmList* list, const PopupAnswer& answer) {
 
 // The menu closes with the scripted choice as its active entry; a choice
 // that is not there, a separator, or no answer dismisses it.
+std::vector<std::string> lastPopupMenu;
+
 int32_t ShowPopupMenuList(hostsdk::ListRef ref, void*, int32_t, int32_t) {
     detail::DmList* list = detail::ToList(ref);
     if (list == nullptr) return 0;
+    lastPopupMenu.clear();
+    for (const auto& entry : list->entries)
+        lastPopupMenu.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
     list->active = -1;
     auto& answers = State().popupAnswers;
     if (answers.empty()) return 0;
@@ -260,6 +266,7 @@ int32_t PluginCursor() { return State().pluginCursor; }
 void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_back(path); }
 void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }
+std::vector<std::string> LastPopupMenu() { return lastPopupMenu; }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

@@ -122,6 +122,9 @@ struct PopupAnswer {
     std::string text;
 };
 void AnswerPopupMenu(const PopupAnswer& answer);
+// The entries of the popup menu shown last, as it showed them: "-" for a
+// separator, a leading "*" for a checked entry; empty before the first.
+std::vector<std::string> LastPopupMenu();
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 // The plug-in cursor resource last set through "ADM Basic Suite"

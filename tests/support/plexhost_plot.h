@@ -31,6 +31,8 @@ namespace plexant::testing {
 // One path the plotter cut: its points in mm, in cutting order.
 struct RecordedPath {
     std::vector<std::pair<double, double>> points;
+    int tool = -1;          // the tool it was cut with; -1 when plotsim names none
+    std::string condition;  // the condition in force, as plotsim's JSON object ("{\"speed\":[30],...}")
 };
 
 // The paths of plotsim's JSON record ("points": [[x,y],...] per path, in steps).
@@ -42,12 +44,14 @@ inline std::vector<RecordedPath> ReadRecordedPaths(const std::string& file) {
     if (std::regex_search(json, m, std::regex("\"step_mm\": ([0-9.eE+-]+)"))) step = std::stod(m[1]);
     const size_t start = json.find("\"paths\"");
     if (start == std::string::npos) return paths;
-    const std::regex pathRe("\"points\": \\[(.*?)\\]\\}");
+    const std::regex pathRe("\"tool\": (null|-?[0-9]+), \"condition\": (\\{.*?\\}), \"points\": \\[(.*?)\\]\\}");
     const std::regex pointRe("\\[([0-9.eE+-]+),([0-9.eE+-]+)\\]");
     const std::string rest = json.substr(start);
     for (auto it = std::sregex_iterator(rest.begin(), rest.end(), pathRe); it != std::sregex_iterator(); ++it) {
-        const std::string points = (*it)[1];
+        const std::string points = (*it)[3];
         RecordedPath path;
+        if ((*it)[1] != "null") path.tool = std::stoi((*it)[1]);
+        path.condition = (*it)[2];
         for (auto p = std::sregex_iterator(points.begin(), points.end(), pointRe); p != std::sregex_iterator(); ++p)
             path.points.emplace_back(std::stod((*p)[1]) * step, std::stod((*p)[2]) * step);
         paths.push_back(std::move(path));
@@ -93,12 +97,14 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 // Runs plexhost on the document with the script, the plotter `model`
 // (a model key) set up on COM1 with Korvel-2, and plotsim answering there;
 // what plotsim recorded. plexhost's output goes to *output when given;
-// `preferences` are further lines of the store's file ("Plexant51\tKey\ttype\tvalue").
+// extraPreferences are further lines of the preference file ("Plexant51\tKey\ttype\tvalue"),
+// userDataDir a per-user folder that outlives the run.
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
                                                     const std::string& document,
                                                     const std::vector<std::string>& script,
                                                     std::string* output = nullptr,
-                                                    const std::vector<std::string>& preferences = {}) {
+                                                    const std::vector<std::string>& extraPreferences = {},
+                                                    const std::string& userDataDir = "") {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -115,13 +121,13 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
               << "Plexant51\tPortType\tint\t0\n"
               << "Plexant51\tPort\tstring\tCOM1\n"
               << "Plexant51\tSetup\tbool\t1\n";
-        for (const std::string& line : preferences) prefs << line << "\n";
+        for (const std::string& line : extraPreferences) prefs << line << "\n";
         std::ofstream lines(work / "plot.script");
         for (const std::string& line : script) lines << line << "\n";
     }
     const EnvironmentFor environment({{"PLEXANT_COM_DIR", (work / "com").string()},
                                       {"PLEXHOST_CONFIG_DIR", (work / "config").string()},
-                                      {"PLEXANT_USER_DATA_DIR", (work / "user").string()}});
+                                      {"PLEXANT_USER_DATA_DIR", userDataDir.empty() ? (work / "user").string() : userDataDir}});
 
     const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
     const std::string json = (work / "cut.json").string();
