@@ -218,7 +218,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 18) << "layouts 11, 17, 22, 23, 24, 31, 33, 34 and 35 in two languages";
+    EXPECT_EQ(built, 24) << "layouts 11, 14, 15, 16, 17, 22, 23, 24, 31, 33, 34 and 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
