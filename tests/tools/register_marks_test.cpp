@@ -680,6 +680,58 @@ TEST_F(TomboCommandTest, TheFlatbedDialogRoundsSquaresToFiveMillimetres) {
     EXPECT_EQ(DialogItem(5)->pictureId, 206);
 }
 
+TEST_F(TomboCommandTest, TheLargeFlatbedDialogSeparatesAndStoresItsKeys) {
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="10" y="10" width="380" height="200"/></g>)");
+    UseModel("<kTarnexR>");
+    gSettings->tomboSeparation = 0;
+    QueueTombo("click 2");
+    MakeTomboCommand(nullptr);
+    for (int32_t id : {23, 24, 25, 26, 27}) EXPECT_FALSE(DialogItem(id)->enabled) << id;
+    EXPECT_NE(DialogItem(14)->text.find("10 mm"), std::string::npos) << DialogItem(14)->text;
+
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="10" y="10" width="380" height="200"/></g>)");
+    QueueTombo("click 22");
+    QueueTombo("click 6");
+    QueueTombo("set 27 2");
+    QueueTombo(R"(set 11 "12 mm")");
+    ASSERT_EQ(MakeTomboCommand(nullptr), 0);
+    for (int32_t id : {23, 24, 25, 26, 27}) EXPECT_TRUE(DialogItem(id)->enabled) << id;
+    EXPECT_EQ(DialogItem(5)->pictureId, 207);
+    const SettingsBlock& s = *gSettings;
+    EXPECT_EQ(s.tomboShape, 0);
+    EXPECT_EQ(s.tomboSeparation, 1);
+    EXPECT_EQ(s.tomboSeparationCount, 2);
+    EXPECT_NEAR(s.tomboSize, 12 * kMm, 1e-3);
+    for (const char* key : {"TomboShape", "TomboMakeFrame", "TomboAddMarkInOut", "TomboRoundFill", "TomboSize",
+                            "TomboSeparation", "TomboSepDirection", "TomboSeparationCount"})
+        EXPECT_NE(standin::FindPreference("Plexant51", key), nullptr) << key;
+    // One pair of separation marks at the middle of the width, top and bottom.
+    EXPECT_EQ(Tagged(kMidReviseTomboTag).size(), 4u);
+}
+
+TEST_F(TomboCommandTest, TheSizeFlagExplainsItselfAndASquareShapeSurvivesARestart) {
+    // 247 mm long: 10 mm squares are recommended, so 5 mm raises the flag.
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="10" y="10" width="700" height="200"/></g>)");
+    UseModel("<kTarn2Series>");
+    gSettings->tomboShape = 2;
+    QueueTombo(R"(set 12 "5 mm")");
+    QueueTombo("click 13");
+    ClearCautions();
+    ASSERT_EQ(MakeTomboCommand(nullptr), 0);
+    EXPECT_TRUE(DialogItem(13)->visible);
+    EXPECT_EQ(DialogItem(13)->cursorId, 130);
+    EXPECT_TRUE(NoticeShown("<kTomboSizeCautionMsg>"));
+    // The stored square shape comes back as squares from the store's file.
+    const TempFolder config{"plexant-marks-store"};
+    std::string error;
+    ASSERT_TRUE(standin::SavePreferenceStore(config.path(), &error)) << error;
+    standin::ClearPreferences();
+    standin::LoadPreferenceStore(config.path());
+    gSettings->tomboShape = 1;
+    LoadPreferences();
+    EXPECT_EQ(gSettings->tomboShape, 2);
+}
+
 TEST_F(TomboCommandTest, AHostFailureAnywhereUndoesTheWholeCommand) {
     auto prepare = [this] {
         Prepare(BaseDocument());
