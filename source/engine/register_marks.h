@@ -7,7 +7,8 @@
 
 namespace plexant {
 
-// True when the art carries one of the register-mark tags.
+// (raises) True when the art carries one of the register-mark tags; a tag
+// lookup that fails otherwise than "not found" is raised.
 bool IsRegisterMarkTag(hostsdk::ArtHandle art);
 // True when the art is a register mark: tagged as one, or (on the flatbeds
 // that search marks geometrically) one path of a corner-mark pair. usePrior:

@@ -145,6 +145,19 @@ TEST_F(RegisterMarkTest, TheEngineReadsTheBaseRectangleAndSizeFromTheMarksOfEver
     }
 }
 
+TEST_F(RegisterMarkTest, AFailedTagLookupIsReportedNotTakenForMissingMarks) {
+    Prepare(BaseDocument());
+    UseModel("<kRovaSeries>");
+    ASSERT_EQ(MakeMarks(), 0);
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    constexpr hostsdk::HostError kInjected = hostsdk::FourCC("TEST");
+    standin::FailCall("AI Tag Suite.GetTag", kInjected, 1, true);
+    hostsdk::RealRect rect{};
+    int32_t size = 0;
+    EXPECT_EQ(FindTaggedMarks(&rect, &size), kInjected);
+    standin::FailCall("AI Tag Suite.GetTag", 0, 1);
+}
+
 TEST_F(RegisterMarkTest, ThePatternIdReadersFindTheIdAndTheBottomCornersAngle) {
     Prepare(BaseDocument());
     UseModel("<kRovaWSeries>");
