@@ -126,6 +126,8 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
                     static_cast<float>(std::fabs(b.right - b.left) * kMmPerPoint) + 0.5f);
         });
         if (count < 4) RaiseIfError(TomboNotFound);
+        // Marks on one point or one line span no sheet: the plotter would get zero distances.
+        if (rect->right == rect->left || rect->top == rect->bottom) RaiseIfError(TomboInvalid);
     });
 }
 

@@ -158,6 +158,20 @@ TEST_F(RegisterMarkTest, AFailedTagLookupIsReportedNotTakenForMissingMarks) {
     standin::FailCall("AI Tag Suite.GetTag", 0, 1);
 }
 
+TEST_F(RegisterMarkTest, MarksOnOneLineSpanNoSheet) {
+    // Four tagged L marks whose corners all lie on y = 50.
+    std::string marks = R"(<g inkscape:groupmode="layer" inkscape:label="Marks">)";
+    for (int x : {10, 60, 110, 160})
+        marks += "<path d=\"M " + std::to_string(x + 10) + " 350 L " + std::to_string(x) + " 350 L " +
+                 std::to_string(x) + R"( 340" fill="none" stroke="black"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)";
+    Prepare(marks + "</g>");
+    UseModel("<kRovaSeries>");
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    hostsdk::RealRect rect{};
+    int32_t size = 0;
+    EXPECT_EQ(FindTaggedMarks(&rect, &size), TomboInvalid);
+}
+
 TEST_F(RegisterMarkTest, ThePatternIdReadersFindTheIdAndTheBottomCornersAngle) {
     Prepare(BaseDocument());
     UseModel("<kRovaWSeries>");
