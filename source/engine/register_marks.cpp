@@ -38,10 +38,6 @@ constexpr const char* kRegisterMarkTags[] = {
     "OrventoPlexantTomboRoundTag",
 };
 
-bool HasTag(hostsdk::ArtHandle art, const char* name) {
-    char value[1];
-    return sAITag->GetTag(art, name, value, sizeof value) == hostsdk::kNoError;
-}
 
 // The corner-mark pair matcher's state, kept from one call to the next: the
 // sibling of the last art judged, and whether it is the second path of a
@@ -111,7 +107,7 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
     return CatchErrors([&] {
         int count = 0;
         ForEachMarkCandidate([&](ArtHandle art) {
-            if (!ArtHasTagQuietly(art, tag)) return;
+            if (!ArtHasTag(art, tag)) return;
             if (count == 4) RaiseIfError(TooManyTombo);
             RealRect b{};
             RaiseIfError(sAIArt->GetArtBounds(art, &b));
@@ -130,6 +126,8 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
                     static_cast<float>(std::fabs(b.right - b.left) * kMmPerPoint) + 0.5f);
         });
         if (count < 4) RaiseIfError(TomboNotFound);
+        // Marks on one point or one line span no sheet: the plotter would get zero distances.
+        if (rect->right == rect->left || rect->top == rect->bottom) RaiseIfError(TomboInvalid);
     });
 }
 
@@ -143,8 +141,9 @@ bool IsDegenerateSegment(const hostsdk::PathSegment& segment) {
 }
 
 bool IsRegisterMarkTag(hostsdk::ArtHandle art) {
+    // Only an absent tag is no tag: a host failure is raised, not read as "not a mark".
     for (const char* tag : kRegisterMarkTags)
-        if (HasTag(art, tag)) return true;
+        if (ArtHasTag(art, tag)) return true;
     return false;
 }
 

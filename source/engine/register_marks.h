@@ -7,7 +7,8 @@
 
 namespace plexant {
 
-// True when the art carries one of the register-mark tags.
+// (raises) True when the art carries one of the register-mark tags; a tag
+// lookup that fails otherwise than "not found" is raised.
 bool IsRegisterMarkTag(hostsdk::ArtHandle art);
 // True when the art is a register mark: tagged as one, or (on the flatbeds
 // that search marks geometrically) one path of a corner-mark pair. usePrior:
@@ -30,7 +31,8 @@ bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, boo
 // the size of the last in whole millimetres: the square or circle marks on
 // the flatbed mark-search models when there are any, else the L-shaped marks.
 // TomboNotFound with fewer than four, TooManyTombo with more, TomboInvalid
-// for an L-shaped mark that is not a 3-anchor path.
+// for an L-shaped mark that is not a 3-anchor path or for marks spanning no
+// area (all on one line).
 int32_t FindTaggedMarks(hostsdk::RealRect* rect, int32_t* sizeMm);
 // The full register-mark search: the tagged marks. Marks drawn as plain
 // corner lines are recognised by the plot dialog's mark search, not here.

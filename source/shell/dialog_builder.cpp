@@ -327,6 +327,79 @@ const DialogItemRow kMediaNameRows[] = {
     {2, 340, 55, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
     {3, 20, 45, 300, 20, kTextEditType, 0, "", 0, 0},
     {8, 20, 20, 300, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+
+// The register-mark dialog. Layout 14: roll cutters and printer/cutters.
+#define TOMBO_HEAD(okTop)                                                              \
+    {1, 250, okTop, 85, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},              \
+    {2, 140, okTop, 85, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},          \
+    {3, 10, 22, 130, 16, kTextStaticType, 0, "<kTomboShapeText>", 2, 0},               \
+    {4, 150, 15, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 204, 0},                      \
+    {6, 190, 15, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 205, 0},                      \
+    {5, 260, 60, 60, 60, kPictureStaticType, 0, "", 206, 0},                           \
+    {9, 10, 57, 130, 16, kTextStaticType, 0, "<kTomboSizeText>", 2, 0}
+#define TOMBO_SIZE_ROWS                                                                \
+    {11, 150, 60, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},                        \
+    {13, 222, 62, 16, 16, kPictureStaticType, 0, "", 129, 0},                          \
+    {14, 10, 97, 210, 16, kTextStaticType, 0, "<kTomboRecommendSizeText>", 2, kFitNoShrink}
+const DialogItemRow kTomboRollRows[] = {
+    TOMBO_HEAD(338),
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (4-40mm)", 2, 0},
+    TOMBO_SIZE_ROWS,
+    {15, 10, 127, 130, 16, kTextStaticType, 0, "<kTomboLineWidthText>", 2, 0},
+    {16, 10, 143, 130, 16, kTextStaticType, 0, "     (0.3-1.0mm)", 2, 0},
+    {17, 150, 130, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {18, 20, 170, 340, 16, kTextCheckBoxType, 0, "<kTomboMakeFrameCheckBox>", 0, 0},
+    {19, 20, 190, 340, 16, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {20, 20, 210, 340, 16, kTextCheckBoxType, 0, "<kTomboRoundFillCheckBox>", 0, 0},
+    {21, 20, 230, 340, 16, kTextCheckBoxType, 0, "<kTomboPatternInfoCheckBox>", 0, 0},
+    {28, 20, 250, 340, 16, kTextCheckBoxType, 0, "<kTomboMidReviseCheckBox>", 0, 0},
+    {29, 10, 273, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {30, 120, 269, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {31, 160, 269, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {32, 10, 301, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {33, 120, 299, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Layout 15: the large flatbed.
+const DialogItemRow kTomboLargeFlatbedRows[] = {
+    TOMBO_HEAD(318),
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (5-30mm)", 2, 0},
+    TOMBO_SIZE_ROWS,
+    {18, 20, 146, 340, 16, kTextCheckBoxType, 0, "<kTomboMakeFrameCheckBox>", 0, 0},
+    {19, 20, 174, 340, 16, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {20, 20, 202, 340, 16, kTextCheckBoxType, 0, "<kTomboRoundFillCheckBox>", 0, 0},
+    {22, 20, 230, 340, 16, kTextCheckBoxType, 0, "<kTomboSeparationCheckBox>", 0, 0},
+    {23, 10, 253, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {24, 120, 249, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {25, 160, 249, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {26, 10, 281, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {27, 120, 279, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+#undef TOMBO_HEAD
+#undef TOMBO_SIZE_ROWS
+
+// Layout 16: the flatbed series.
+const DialogItemRow kTomboFlatbedRows[] = {
+    {1, 250, 256, 85, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 140, 256, 85, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 260, 40, 60, 60, kPictureStaticType, 0, "", 389, 0},
+    {3, 10, 22, 130, 16, kTextStaticType, 0, "<kTomboShapeText>", 2, 0},
+    {7, 150, 18, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 388, 0},
+    {8, 190, 18, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 204, 0},
+    {9, 10, 57, 130, 16, kTextStaticType, 0, "<kTomboSizeText>", 2, 0},
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (5-30mm)", 2, 0},
+    {12, 150, 60, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {13, 222, 62, 16, 16, kPictureStaticType, 0, "", 129, 0},
+    {14, 10, 97, 210, 16, kTextStaticType, 0, "<kTomboRecommendSizeText>", 2, kFitNoShrink},
+    {19, 20, 128, 340, 28, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {22, 20, 156, 340, 28, kTextCheckBoxType, 0, "<kTomboSeparationCheckBox>", 0, 0},
+    {23, 10, 191, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {24, 120, 187, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {25, 160, 187, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {26, 10, 219, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {27, 120, 217, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
     kEndRow,
 };
 
@@ -348,9 +421,9 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {240, 270, "<kTrappingDlgCaption>", kTrappingRows},  // 11
     {650, 408, "<kPlotParamsDlgCaption>", nullptr},     // 12
     {794, 534, "<kCutPreviewDlgCaption>", nullptr},     // 13
-    {360, 368, "<kTomboDlgCaption>", nullptr},          // 14
-    {360, 348, "<kTomboDlgCaption>", nullptr},          // 15
-    {360, 286, "<kTomboDlgCaption>", nullptr},          // 16
+    {360, 368, "<kTomboDlgCaption>", kTomboRollRows},          // 14
+    {360, 348, "<kTomboDlgCaption>", kTomboLargeFlatbedRows},  // 15
+    {360, 286, "<kTomboDlgCaption>", kTomboFlatbedRows},       // 16
     {520, 250, "<kAboutDlgCaption>", kAboutRows},       // 17
     {308, 167, "<kAutoCutDlgCaption>", nullptr},        // 18
     {450, 250, "<kFWUpdateDlgCaption>", nullptr},       // 19

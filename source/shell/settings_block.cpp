@@ -193,7 +193,7 @@ constexpr SettingDescriptor kDescriptors[] = {
 
     // 7. Artwork tools
     REAL_ROW("TrapSize", trapSize, 14.173228f),
-    BOOL_ROW("TomboShape", tomboShape, 1),
+    INT_ROW("TomboShape", tomboShape, 1),
     REAL_ROW("TomboSize", tomboSize, 28.346457f),
     REAL_ROW("TomboSquareSize", tomboSquareSize, 28.346457f),
     REAL_ROW("TomboLineWidth", tomboLineWidth, 1.1338583f),

@@ -218,7 +218,7 @@ struct SettingsBlock {
 
     // ---- 7. Artwork tools ---------------------------------------------------
     float trapSize;                   // "TrapSize": trap thickness
-    int32_t tomboShape;               // "TomboShape" (boolean accessors): 0 inner corner, 1 outer corner, 2 square marks
+    int32_t tomboShape;               // "TomboShape" (integer; older stores kept it as a boolean): 0 inner corner, 1 outer corner, 2 square marks
     float tomboSize;                  // "TomboSize": arm length of corner marks
     float tomboSquareSize;            // "TomboSquareSize": side of square marks
     float tomboLineWidth;             // "TomboLineWidth": corner-mark stroke
@@ -235,6 +235,8 @@ struct SettingsBlock {
     int32_t tomboMidRevise;           // "TomboMidRevise": intermediate marks
     int32_t tomboMidSepDirection;     // "TomboMidSepDirection": 1 the width is divided, 0 the height
     int32_t tomboMidSeparationCount;  // "TomboMidSeparationCount": number of segments, 2..10
+    double tomboBaseWidth;            // not stored: width of the register-mark command's base rectangle, pt
+    double tomboBaseHeight;           // not stored: its height, pt
     float weedWidthOffset;            // "WeedWidthOffset": weed frame margin left and right
     float weedHeightOffset;           // "WeedHeightOffset": weed frame margin above and below
     int32_t weedType;                 // "WeedType": 0 free, 1 divide, 2 distance

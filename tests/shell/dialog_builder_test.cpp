@@ -237,7 +237,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 32) << "layouts 5 to 11, 17, 22, 23, 24, 31 to 35 in two languages";
+    EXPECT_EQ(built, 38) << "layouts 5 to 11, 14 to 17, 22, 23, 24, 31 to 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

@@ -181,7 +181,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
     };
     const Case cases[] = {
         {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr, true},
-        {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr},
+        {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr, true, true},
         {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
         {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr},
         {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},

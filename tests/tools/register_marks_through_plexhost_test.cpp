@@ -1,0 +1,143 @@
+// The register-mark command as a user runs it through plexhost: a script
+// selects the base rectangle, makes the marks through the dialog and saves
+// the document; the saved marks carry their tags and spot colour, the saved
+// file is well-formed XML, and a plot of the saved document through plotsim
+// cuts the corner marks where the base rectangle's corners were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "standin_host.h"
+#include "support/files.h"
+#include "support/plexhost_plot.h"
+#include "support/temp_folder.h"
+
+namespace plexant::testing {
+namespace {
+
+constexpr double kMm = 2.834645669291339;
+
+// The base rectangle (200 x 150 mm at 20, 20 mm) on its own layer, and a
+// 20 mm square to cut inside it. SVG points, y down from the page top.
+constexpr const char* kDocument = R"(<svg xmlns="http://www.w3.org/2000/svg"
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="800" height="600">
+<g inkscape:groupmode="layer" inkscape:label="Art">
+  <path d="M 200 200 L 256.692913 200 L 256.692913 256.692913 L 200 256.692913 Z" fill="none" stroke="black"/>
+</g>
+<g inkscape:groupmode="layer" inkscape:label="Base">
+  <path d="M 56.692913 56.692913 L 623.622047 56.692913 L 623.622047 481.889764 L 56.692913 481.889764 Z"
+        fill="none" stroke="black"/>
+</g>
+</svg>)";
+
+class RegisterMarksThroughPlexhost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(folder_.File("doc.svg"), kDocument);
+        ::setenv("PLEXHOST_CONFIG_DIR", folder_.path().c_str(), 1);
+        ::setenv("PLEXANT_USER_DATA_DIR", folder_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("PLEXHOST_CONFIG_DIR");
+        ::unsetenv("PLEXANT_USER_DATA_DIR");
+    }
+    // Makes the marks for `model` with the dialog actions; the saved file.
+    std::string MakeMarks(const std::string& model, const std::vector<std::string>& actions, std::string* output) {
+        WriteFile(folder_.File("preferences.txt"), "plexhost preferences 1\nPlexant51\tPlotter\tstring\t" + model +
+                                                       "\nPlexant51\tCommand\tstring\t<Korvel-2>\n");
+        std::string script = "select layer Base\n";
+        for (const std::string& action : actions) script += "dialog \"Plexant Tombo Dialog\" " + action + "\n";
+        script += "menu \"Plexant Make Tombo\"\n";
+        WriteFile(folder_.File("script"), script);
+        const std::string saved = folder_.File("saved.svg");
+        const int status = RunPlexhost("--open '" + folder_.File("doc.svg") + "' --script '" + folder_.File("script") +
+                                           "' --save '" + saved + "'",
+                                       output);
+        EXPECT_EQ(status, 0) << *output;
+        return saved;
+    }
+    TempFolder folder_{"plexant-marks"};
+};
+
+struct Family {
+    const char* model;
+    std::vector<std::string> actions;
+    const char* tag;      // the tag of the four corner marks
+    size_t tagged;        // paths carrying it
+};
+
+TEST_F(RegisterMarksThroughPlexhost, EveryFamilyMakesTaggedSpotColouredMarksAndTheBaseIsGone) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the wx dialog manager is not in this build yet";
+    const Family families[] = {
+        {"<kRovaSeries>", {R"(set 11 "10 mm")"}, "OrventoPlexantTomboTag", 4},
+        {"<kRovaWSeries>", {"click 21"}, "OrventoPlexantTomboTag", 4},
+        {"<kPella-BSeries>", {"click 28", "set 33 3"}, "OrventoPlexantMidReviseTomboTag", 8},
+        {"<kTarn2Series>", {"click 7", "click 22"}, "OrventoPlexantSquareSepTomboTag", 2},
+        {"<kTarnexR>", {"click 22"}, "OrventoPlexantMidReviseTomboTag", 4},
+    };
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.model);
+        std::string output;
+        const std::string saved = MakeMarks(family.model, family.actions, &output);
+        EXPECT_EQ(RunCommand("xmllint --noout '" + saved + "' 2>&1; echo $?"), "0\n");
+        standin::Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvgFile(saved, &doc, &error)) << error;
+        size_t tagged = 0, untagged = 0;
+        for (standin::ArtId id : doc.AllArt()) {
+            const standin::Art& art = *doc.GetArt(id);
+            if (art.type != standin::ArtType::Path) continue;
+            if (art.tags.count(family.tag) != 0) ++tagged;
+            if (art.tags.empty()) ++untagged;
+        }
+        EXPECT_EQ(tagged, family.tagged) << output;
+        // Only the square to cut carries no tag: the base rectangle was consumed.
+        EXPECT_EQ(untagged, 1u);
+        EXPECT_NE(ReadFile(saved).find("Orvento Register Mark"), std::string::npos);
+    }
+}
+
+TEST_F(RegisterMarksThroughPlexhost, ThePlotterCutsTheCornerMarksAtTheBaseCorners) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
+    std::string output;
+    const std::string saved = MakeMarks("<kRovaSeries>", {R"(set 11 "10 mm")"}, &output);
+    // Outside register-mark mode the marks are plotted like any path: four
+    // L shapes of 10 mm arms whose corners span the 200 x 150 mm base.
+    const std::vector<RecordedPath> cut =
+        PlotThroughPlotsim("marks", "<kRovaSeries>", saved, PlotDialogScript({}), &output);
+    std::vector<std::pair<double, double>> corners;
+    for (const RecordedPath& path : cut) {
+        if (path.points.size() != 3) continue;
+        const auto& [ax, ay] = path.points[0];
+        const auto& [cx, cy] = path.points[1];
+        const auto& [bx, by] = path.points[2];
+        EXPECT_NEAR(std::hypot(ax - cx, ay - cy), 10, 0.05);
+        EXPECT_NEAR(std::hypot(bx - cx, by - cy), 10, 0.05);
+        corners.emplace_back(cx, cy);
+    }
+    ASSERT_EQ(corners.size(), 4u) << output;
+    double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9;
+    for (const auto& [x, y] : corners) {
+        lowX = std::min(lowX, x), highX = std::max(highX, x);
+        lowY = std::min(lowY, y), highY = std::max(highY, y);
+    }
+    // The plotter's axes may be swapped against the page.
+    const double a = highX - lowX, b = highY - lowY;
+    EXPECT_NEAR(std::max(a, b), 200, 0.1);
+    EXPECT_NEAR(std::min(a, b), 150, 0.1);
+}
+
+TEST_F(RegisterMarksThroughPlexhost, TheHost19BuildSaysNotAvailableUntilItsDialogsExist) {
+    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has its dialogs";
+    std::string output;
+    MakeMarks("<kRovaSeries>", {}, &output);
+    EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace plexant::testing
