@@ -6,10 +6,7 @@
 
 namespace plexant {
 
-int32_t WeedToolCommand() { return ShowNotAvailable(); }
-int32_t WeedRemoveCommand() { return ShowNotAvailable(); }
 int32_t ShadowCommand() { return ShowNotAvailable(); }
-int32_t ShadowRemoveCommand() { return ShowNotAvailable(); }
 int32_t MakeTomboCommand(hostsdk::MenuMessage*) { return ShowNotAvailable(); }
 
 }  // namespace plexant
