@@ -141,6 +141,12 @@ std::vector<ArtHandle> TrimLinesBy(const std::vector<ArtHandle>& art, const std:
     return pieces;
 }
 
+bool HasAncestorIn(ArtHandle art, const std::vector<ArtHandle>& list) {
+    for (ArtHandle up = ParentOf(art); up != nullptr; up = ParentOf(up))
+        if (std::find(list.begin(), list.end(), up) != list.end()) return true;
+    return false;
+}
+
 bool PaintedInColour(const hostsdk::Color& color) {
     return color.kind == hostsdk::kProcessColor || color.kind == hostsdk::kRGBColor;
 }
@@ -503,7 +509,8 @@ int32_t GroupWeedResult() {
         }
         RaiseIfError(sAITag->SetTag(group, kWeedTag, ""));
         for (ArtHandle art : gWeed.sourceObjects) {
-            if (!sAIArt->ValidArt(art)) continue;
+            // A member of a selected group goes with its group, whichever comes first in the list.
+            if (!sAIArt->ValidArt(art) || HasAncestorIn(art, gWeed.sourceObjects)) continue;
             int16_t order = hostsdk::kArtOrderUnknown;
             RaiseIfError(sAIArt->GetArtOrder(art, group, &order));
             if (order != hostsdk::kArtOrderInside) RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, group));
@@ -533,6 +540,7 @@ int32_t WeedToolCommand() {
         hostsdk::LayerHandle layer = nullptr;
         RaiseIfError(sAILayer->GetCurrentLayer(&layer));
         RaiseIfError(CopySelectionToLayer(layer));
+        const std::vector<ArtHandle> copies = SelectedObjects();
 
         RaiseIfError(ExpandArtStyles(1));
         RaiseIfError(ExpandPluginAndSymbolArtFully(1));
@@ -558,6 +566,10 @@ int32_t WeedToolCommand() {
 
         RaiseIfError(TrimWeedLinesAroundArtwork());
         RaiseIfError(GroupWeedResult());
+        // The copied groups gave up their content to the merge and the trim.
+        for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)  // members before their groups
+            if (sAIArt->ValidArt(*copy) && ArtTypeOf(*copy) == hostsdk::kGroupArt && FirstChildOf(*copy) == nullptr)
+                RaiseIfError(sAIArt->DisposeArt(*copy));
         RaiseIfError(NotifySelectionChanged());
     });
     const bool failed = code != 0;

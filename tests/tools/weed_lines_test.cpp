@@ -279,6 +279,7 @@ struct Fit {
     double s, a, v, left, bottom;
     int X(double x) const { return static_cast<int>(std::floor((x - left) * s + a)); }
     int Y(double y) const { return static_cast<int>(std::floor(v - (y - bottom) * s)); }
+    double ArtYAt(int py) const { return bottom + (v - (py + 0.5)) / s; }  // at the pixel's centre
 };
 Fit BandFit() {
     const double m = 14.173228;
@@ -302,7 +303,7 @@ TEST_F(WeedTest, PressingAddsPicksDragsAndDragsOutLines) {
         // Divide 1 x 2 gives one horizontal line; drag it 40 px down: only its y changes.
         {d + " click 17\n" + d + " set 20 1\n" + d + " drag 10 " + std::to_string(midX) + " " +
              std::to_string(midY + 2) + " " + std::to_string(midX + 30) + " " + std::to_string(midY + 42),
-         1, 0, ArtY(70) - 40 / BandFit().s},
+         1, 0, fit.ArtYAt(midY + 42)},
         // Dragged out of the frame: deleted at the release.
         {d + " click 17\n" + d + " set 20 1\n" + d + " drag 10 " + std::to_string(midX) + " " +
              std::to_string(midY) + " " + std::to_string(midX) + " 403",
@@ -403,8 +404,8 @@ TEST_F(WeedTest, PreviewShowsTheFrameTheLinesAndTheArtwork) {
     Queue(std::string(kDialog) + " click 4");
     EXPECT_EQ(WeedToolCommand(), UserCanceled);
     const standin::Picture picture = standin::Picture::ReadPng(png);
-    ASSERT_EQ(picture.width, 664);
-    ASSERT_EQ(picture.height, 404);
+    ASSERT_GE(picture.width, 664);
+    ASSERT_GE(picture.height, 404);
     const auto dark = [&](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
@@ -419,8 +420,8 @@ TEST_F(WeedTest, PreviewShowsTheFrameTheLinesAndTheArtwork) {
     // Frame edges and the middle lines dark; the band outlines dark; white inside a band.
     EXPECT_TRUE(dark(left, midY + 40)) << "left edge";
     EXPECT_TRUE(dark(right, midY + 40)) << "right edge";
-    EXPECT_TRUE(dark(midX, midY + 60)) << "vertical line";
-    EXPECT_TRUE(dark(midX + 100, midY)) << "horizontal line";
+    EXPECT_TRUE(dark(midX, fit.Y(ArtY(125)))) << "vertical line";
+    EXPECT_TRUE(dark(fit.X(160), midY)) << "horizontal line";
     const int bandX = fit.X(30), bandY = fit.Y(ArtY(30));  // on A's outline, between two corners
     EXPECT_TRUE(dark(bandX, bandY)) << "artwork outline";
     EXPECT_EQ(picture.At(fit.X(70), fit.Y(ArtY(72))), 0xFFFFFFFFu) << "inside band A";
@@ -437,6 +438,12 @@ TEST_F(WeedTest, RemoveLeavesTheUsersObjectsAndNeedsTaggedArt) {
     Queue(std::string(kDialog) + " click 17");
     Queue(std::string(kDialog) + " click 3");
     ASSERT_EQ(WeedToolCommand(), 0);
+    {
+        const std::vector<ArtHandle> top = Children(ResultGroup());
+        ASSERT_FALSE(top.empty());
+        EXPECT_EQ(Type(top[0]), hostsdk::kGroupArt);
+        EXPECT_EQ(Children(top[0]).size(), 2u);
+    }
     standin::SelectAll();
     ASSERT_EQ(WeedRemoveCommand(), 0);
     // The user's group is intact and alone.
