@@ -76,11 +76,16 @@ ArtHandle NewWeedPath(int16_t paintOrder, ArtHandle reference, const PathSegment
                       bool closed) {
     ArtHandle path = nullptr;
     RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, paintOrder, reference, &path));
-    const hostsdk::PathStyle style = WeedPathStyle(kWeedPreviewStyle);
-    RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
-    RaiseIfError(sAIPath->SetPathSegmentCount(path, count));
-    RaiseIfError(sAIPath->SetPathSegments(path, 0, count, segments));
-    RaiseIfError(sAIPath->SetPathClosed(path, closed));
+    const int32_t code = CatchErrors([&] {
+        const hostsdk::PathStyle style = WeedPathStyle(kWeedPreviewStyle);
+        RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+        RaiseIfError(sAIPath->SetPathSegmentCount(path, count));
+        RaiseIfError(sAIPath->SetPathSegments(path, 0, count, segments));
+        RaiseIfError(sAIPath->SetPathClosed(path, closed));
+    });
+    // A half-made path would stay in the document outside every list.
+    if (code != 0) sAIArt->DisposeArt(path);
+    RaiseIfError(code);
     return path;
 }
 

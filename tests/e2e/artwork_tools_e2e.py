@@ -451,6 +451,13 @@ def weed_lines():
     assert len(open_lengths) == len(piece_lengths), f"{open_lengths} against {piece_lengths}"
     for got, want in zip(open_lengths, piece_lengths):
         near(got, want, 0.1, "an open cut against its piece (mm)")
+    # In the plotter's own coordinates: no piece's cut runs through a band's cut.
+    band_cuts = [shapely.geometry.Polygon(c) for c in closed if abs(geo.length(c) - frame_mm) >= 0.2]
+    assert len(band_cuts) == 2, f"{len(band_cuts)} band cuts"
+    for cut in cuts:
+        if not closed_cut(cut):
+            for band in band_cuts:
+                near(shapely.geometry.LineString(cut).intersection(band).length, 0, 0.01, "a recorded piece through a band")
 
     # Cancel leaves the drawing as it was; Weed Remove takes the result apart again.
     cancelled, _ = plexhost("weed-cancel", path, ["select all", f"{WEED} click 4", 'menu "Plexant Weed Tool"'])

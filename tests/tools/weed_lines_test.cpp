@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -270,6 +271,41 @@ TEST_F(WeedTest, NonPositiveStoredStepsEndWithABoundedLayout) {
     const double width = 150 + 2 * 14.173228;
     const size_t vertical = static_cast<size_t>(std::ceil(width / kWeedLeastDistance)) - 1;
     EXPECT_GT(Children(ResultGroup()).size(), vertical);
+}
+
+TEST_F(WeedTest, HostFailuresRollTheWeedToolBack) {
+    // Failures outside the dialog's procedures end the command.
+    SweepHostFailures({"AI Pathfinder Suite.DoTrimEffect", "AI Pathfinder Suite.DoMergeEffect",
+                       "AI Art Suite.ReorderArt", "AI Art Suite.DuplicateArt", "AI Art Suite.GetArtOrder",
+                       "AI Tag Suite.SetTag", "AI Layer Suite.GetCurrentLayer"},
+                      [&] {
+                          Prepare(kBands);
+                          Queue(std::string(kDialog) + " click 17");
+                          Queue(std::string(kDialog) + " click 3");
+                      },
+                      [] { return WeedToolCommand(); }, [&] { ExpectUnchanged(); });
+}
+
+TEST_F(WeedTest, AFailedPreviewIsReportedAndTheDialogGoesOn) {
+    constexpr hostsdk::HostError kInjected = hostsdk::FourCC("TEST");
+    Prepare(kBands);
+    standin::ClearAlerts();
+    standin::FailCall("AI Draw Art Suite.CreateImagePort", kInjected, 1);
+    Queue(std::string(kDialog) + " click 17");
+    Queue(std::string(kDialog) + " set 20 3");
+    Queue(std::string(kDialog) + " click 3");
+    EXPECT_EQ(WeedToolCommand(), 0);
+    standin::FailCall("AI Draw Art Suite.CreateImagePort", 0, 1);
+    EXPECT_EQ(standin::Alerts().size(), 1u);
+    // The layout of the last change stands: two vertical lines.
+    std::vector<float> xs;
+    for (ArtHandle art : Children(ResultGroup())) {
+        if (Type(art) != hostsdk::kPathArt || !Tagged(art) || Closed(art)) continue;
+        const std::vector<hostsdk::PathSegment> seg = Segments(art);
+        if (seg.front().p.h == seg.back().p.h && std::find(xs.begin(), xs.end(), seg.front().p.h) == xs.end())
+            xs.push_back(seg.front().p.h);
+    }
+    EXPECT_EQ(xs.size(), 2u);
 }
 
 // ---- The preview -----------------------------------------------------------------------
