@@ -10,7 +10,6 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_units.h"
-#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -185,13 +184,6 @@ void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) no
 
 void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
-}
-
-void RedrawOnChange(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!IsUserChange(notifier)) return;
-    sADMItem->ItemInvalidate(item);
-    sADMItem->ItemUpdate(item);
 }
 
 // ---- Pictures ---------------------------------------------------------------------------

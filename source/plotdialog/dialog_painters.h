@@ -41,8 +41,6 @@ int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) n
 void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Only the item's default notification.
 void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
-// The default notification; a user change also repaints the item.
-void RedrawOnChange(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 // A picture button: its fill (the RGB colour its user data points to, else
 // the window background) and the picture of its state.

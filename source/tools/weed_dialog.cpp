@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "engine/plot_transforms.h"
-#include "plotdialog/dialog_painters.h"
 #include "shell/art_access.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
