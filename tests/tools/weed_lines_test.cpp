@@ -346,6 +346,10 @@ TEST_F(WeedTest, PressingAddsPicksDragsAndDragsOutLines) {
          0, 0, 0},
         // A press outside the frame adds nothing.
         {d + " click 10 2 2", 0, 0, 0},
+        // A press and release on a line without moving keeps it where it was.
+        {d + " click 17\n" + d + " set 20 1\n" + d + " click 10 " + std::to_string(midX) + " " +
+             std::to_string(midY),
+         1, 0, ArtY(70)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.actions);
@@ -381,6 +385,27 @@ TEST_F(WeedTest, PressingAddsPicksDragsAndDragsOutLines) {
         EXPECT_EQ(vertical > 0, c.vertical > 0);
         if (c.horizontal + c.vertical > 0) { EXPECT_NEAR(at, c.at, 1.0 / fit.s + 1e-3); }
     }
+}
+
+TEST_F(WeedTest, ArtWithoutHeightInAFrameWithoutMarginsStillTakesTheMouse) {
+    // A stroked horizontal line and no margins: the frame has no height.
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+        <path d="M 20 100 L 220 100" fill="none" stroke="#000000"/></g>)");
+    gSettings->weedWidthOffset = 0;
+    gSettings->weedHeightOffset = 0;
+    AnswerNextCaution(true, "Plexant Caution Dialog");
+    const std::string d = std::string(kDialog);
+    Queue(d + " hover 10 300 200");
+    Queue(d + " click 9");
+    Queue(d + " click 10 300 201");
+    Queue(d + " click 3");
+    standin::ClearAlerts();
+    EXPECT_EQ(WeedToolCommand(), 0);
+    for (const standin::Alert& alert : standin::Alerts()) EXPECT_EQ(alert.kind, "question") << alert.text;
+    for (const standin::DialogItemState& item : standin::DialogRuns().back().items)
+        if (item.id == 10) {
+            EXPECT_NE(item.cursorId, 0);
+        }
 }
 
 TEST_F(WeedTest, HoverCursorsFollowTheLinesAndTheFrame) {
