@@ -429,6 +429,13 @@ def weed_lines():
          [left + k * 20 * MM for k in range(1, 12) if k * 20 * MM < width - 0.01]),
     )
     first = layouts[0]
+    # Shadow Remove, which needs no dialog, takes a tagged result apart on both builds.
+    tag = '<plexant:tag name="OrventoPlexantShadowTag" value=""/>'
+    shadowed = drawing("shadowed", f'<g>{tag}<rect x="25" y="25" width="40" height="40" fill="#808080">{tag}</rect>'
+                                   '<rect x="20" y="20" width="40" height="40" fill="#ff0000"/></g>')
+    unshadowed, _ = plexhost("shadow-remove", shadowed, ["select all", 'menu "Plexant Shadow Remove"'])
+    kept = geo.shapes(unshadowed)
+    assert [s.fill for s in kept] == ["#ff0000"] and not geo.elements(unshadowed, "g")[1:], open(unshadowed).read()
     if not DIALOGS:
         not_available("weed", path, ["select all"] + first[1] + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
         return
