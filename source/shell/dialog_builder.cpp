@@ -403,6 +403,39 @@ const DialogItemRow kTomboFlatbedRows[] = {
     kEndRow,
 };
 
+// The weed tool: the preview (item 10), margins, weed type and values, the
+// direction of lines added by clicking, Clear. Items 1 and 2 stay hidden.
+const DialogItemRow kWeedRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {3, 684, 10, 110, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {4, 684, 45, 110, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 694, 504, 100, 20, kPictureStaticType, 0, "", 136, 0},
+    {6, 684, 90, 110, 20, kTextPushButtonType, 0, "<kWeedClearButton>", 0, 0},
+    {7, 694, 138, 100, 16, kTextStaticType, 0, "<kWeedDirectionText>", 0, 0},
+    {8, 694, 160, 100, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedHorizontalDirectionRadio>", 0, 0},
+    {9, 694, 180, 109, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedVerticalDirectionRadio>", 0, 0},
+    {10, 10, 10, 664, 404, hostsdk::kUserType, 0, "", 0, 0},
+    {11, 68, 468, 9, 10, kPictureStaticType, 0, "", 145, 0},
+    {12, 80, 462, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {13, 67, 493, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {14, 80, 486, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {15, 10, 428, 234, 96, kFrameType, 0, "<kWeedFrameSizeText>", 4, 0},
+    {16, 294, 448, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedFreeRadio>", 0, 0},
+    {17, 294, 472, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedDivideRadio>", 0, 0},
+    {18, 294, 496, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedDistanceRadio>", 0, 0},
+    {19, 392, 477, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {20, 404, 470, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {21, 489, 477, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {22, 501, 470, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {23, 392, 501, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {24, 404, 494, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {25, 489, 501, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {26, 501, 494, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {27, 254, 428, 420, 96, kFrameType, 0, "<kWeedIntervalText>", 4, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -427,7 +460,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {520, 250, "<kAboutDlgCaption>", kAboutRows},       // 17
     {308, 167, "<kAutoCutDlgCaption>", nullptr},        // 18
     {450, 250, "<kFWUpdateDlgCaption>", nullptr},       // 19
-    {804, 534, "<kWeedDlgCaption>", nullptr},           // 20
+    {804, 534, "<kWeedDlgCaption>", kWeedRows},         // 20
     {794, 534, "<kShadowDlgCaption>", nullptr},         // 21
     {380, 188, "<kCaution2DlgCaption>", kCaution2Rows},  // 22
     {348, 164, "<kCautionDlgCaption>", kCautionRows},    // 23

@@ -31,4 +31,11 @@ bool IsUserChange(hostsdk::NotifierRef notifier) {
     return sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier) != 0;
 }
 
+void RedrawOnChange(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    if (!IsUserChange(notifier)) return;
+    sADMItem->ItemInvalidate(item);
+    sADMItem->ItemUpdate(item);
+}
+
 }  // namespace plexant

@@ -20,6 +20,8 @@ int32_t ItemBool(hostsdk::ItemRef item);
 
 // The notification is a change the user made ("ADM User Changed Notifier").
 bool IsUserChange(hostsdk::NotifierRef notifier);
+// A notify procedure: the default notification; a user change also repaints the item.
+void RedrawOnChange(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 // The frame of a notify procedure: the item's default notification first,
 // then body (for a user change only, when userChangesOnly), its failure

@@ -6,9 +6,6 @@
 
 namespace plexant {
 
-int32_t WeedToolCommand() { return ShowNotAvailable(); }
-int32_t WeedRemoveCommand() { return ShowNotAvailable(); }
 int32_t ShadowCommand() { return ShowNotAvailable(); }
-int32_t ShadowRemoveCommand() { return ShowNotAvailable(); }
 
 }  // namespace plexant

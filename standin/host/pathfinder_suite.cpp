@@ -7,6 +7,7 @@
 //   a path inside a compound path stands for its compound path, a group for
 //   every path and compound path inside it. They are taken front to back.
 // - Regions: each operand's fill region by its own fill rule (open paths
+//   whose ends meet count as closed; other open paths
 //   closed by a straight line); between operands regions add up (non-zero).
 // - Unite: one result of the union of every operand, with the style of the
 //   frontmost operand and the tags of all (the frontmost's where two carry
@@ -127,7 +128,10 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
         op.art = id;
         const Art* art = doc.GetArt(id);
         op.filled = art->style.fill;
-        op.open = art->type == ArtType::Path && !art->closed;
+        // A path whose ends meet encloses its area as a closed one does.
+        const bool endsMeet = art->segments.size() >= 2 && art->segments.front().p.h == art->segments.back().p.h &&
+                              art->segments.front().p.v == art->segments.back().p.v;
+        op.open = art->type == ArtType::Path && !art->closed && !endsMeet;
         if (!geo::FillRegion(doc, id, &op.region)) return kBadParameterError;
         if (clip) {
             op.clipGroup = ClipGroupAround(doc, id);

@@ -362,6 +362,121 @@ def clip_group_is_cut_clipped():
     near(long, 40 / MM, 0.05, "the clipped rectangle's long side (mm)")
 
 
+# ---- Weed lines ----------------------------------------------------------------------------------
+
+# Two parallel diagonal bands, the red one behind, apart: lines across the frame cross both.
+WEED_BANDS = ('<path d="M 20 40 L 40 20 L 120 100 L 100 120 Z" fill="#ff0000"/>'
+              '<path d="M 70 40 L 90 20 L 170 100 L 150 120 Z" fill="#0000ff"/>')
+WEED = 'dialog "Plexant Weed Tool Dialog"'
+
+
+def weed_pieces(saved):
+    """The bands, the frame and the line pieces of a weed result."""
+    found = geo.shapes(saved)
+    bands = [s for s in found if "OrventoPlexantWeedTag" not in s.tags]
+    tagged = [s for s in found if "OrventoPlexantWeedTag" in s.tags]
+    frames = [s for s in tagged if s.closed]
+    assert len(frames) == 1, f"{len(frames)} frames"
+    pieces = [shapely.geometry.LineString(s.rings[0]) for s in tagged if not s.closed]
+    return bands, frames[0], pieces
+
+
+def check_weed_layout(name, bands, frame, pieces, horizontal, vertical):
+    box = shapely.geometry.Polygon(frame.rings[0])
+    left, top, right, bottom = box.bounds
+    m = 5 * MM
+    for got, want in zip((left, top, right, bottom), (20 - m, 20 - m, 170 + m, 120 + m)):
+        near(got, want, 1e-3, f"{name}: the frame's bounds")
+    lines = {}
+    for piece in pieces:
+        (x0, y0), (x1, y1) = piece.coords[0], piece.coords[-1]
+        assert abs(y0 - y1) < 1e-6 or abs(x0 - x1) < 1e-6, f"{name}: a slanted piece {piece}"
+        key = ("h", round(y0, 3)) if abs(y0 - y1) < 1e-6 else ("v", round(x0, 3))
+        lines.setdefault(key, []).append(piece)
+        assert piece.within(box.buffer(1e-3)), f"{name}: a piece leaves the frame"
+        for band in bands:
+            near(piece.intersection(band.region).length, 0, 1e-3, f"{name}: a piece through the {band.fill} band")
+    # The lines of the layout, each far from the frame's edges (no double cut along an edge).
+    ys = sorted(v for k, v in lines if k == "h")
+    xs = sorted(v for k, v in lines if k == "v")
+    assert len(ys) == len(horizontal) and len(xs) == len(vertical), f"{name}: lines at {ys} and {xs}"
+    for got, want in zip(ys, horizontal):
+        near(got, want, 1e-3, f"{name}: a horizontal line")
+    for got, want in zip(xs, vertical):
+        near(got, want, 1e-3, f"{name}: a vertical line")
+    for (kind, at), parts in lines.items():
+        span = right - left if kind == "h" else bottom - top
+        full = (shapely.geometry.LineString([(left, at), (right, at)]) if kind == "h" else
+                shapely.geometry.LineString([(at, top), (at, bottom)]))
+        inside = sum(full.intersection(b.region).length for b in bands)
+        near(sum(p.length for p in parts) + inside, span, 1e-2, f"{name}: the pieces of {kind} {at} cover the waste")
+        for i, a in enumerate(parts):
+            for b in parts[i + 1:]:
+                near(a.intersection(b).length, 0, 1e-6, f"{name}: two pieces on one stretch (a double cut)")
+
+
+def weed_lines():
+    path = drawing("weed", WEED_BANDS)
+    m = 5 * MM
+    left, right, top, bottom = 20 - m, 170 + m, 20 - m, 120 + m
+    width, height = right - left, bottom - top
+    layouts = (
+        ("weed-divide", [f"{WEED} click 17"], [top + height / 2], [left + width / 2]),
+        ("weed-divide3", [f"{WEED} click 17", f"{WEED} set 20 3"], [top + height / 2],
+         [left + width / 3, left + 2 * width / 3]),
+        ("weed-distance", [f"{WEED} click 18", f'{WEED} set 24 "20 mm"', f'{WEED} set 26 "30 mm"'],
+         [top + k * 30 * MM for k in (1, 2, 3, 4) if k * 30 * MM < height - 0.01],
+         [left + k * 20 * MM for k in range(1, 12) if k * 20 * MM < width - 0.01]),
+    )
+    first = layouts[0]
+    # Shadow Remove, which needs no dialog, takes a tagged result apart on both builds.
+    tag = '<plexant:tag name="OrventoPlexantShadowTag" value=""/>'
+    shadowed = drawing("shadowed", f'<g>{tag}<rect x="25" y="25" width="40" height="40" fill="#808080">{tag}</rect>'
+                                   '<rect x="20" y="20" width="40" height="40" fill="#ff0000"/></g>')
+    unshadowed, _ = plexhost("shadow-remove", shadowed, ["select all", 'menu "Plexant Shadow Remove"'])
+    kept = geo.shapes(unshadowed)
+    assert [s.fill for s in kept] == ["#ff0000"] and not geo.elements(unshadowed, "g")[1:], open(unshadowed).read()
+    if not DIALOGS:
+        not_available("weed", path, ["select all"] + first[1] + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
+        return
+    saved = None
+    for name, actions, horizontal, vertical in layouts:
+        result, _ = plexhost(name, path, ["select all"] + actions + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
+        bands, frame, pieces = weed_pieces(result)
+        assert sorted(b.fill for b in bands) == ["#0000ff", "#ff0000"], "the user's bands"
+        check_weed_layout(name, bands, frame, pieces, horizontal, vertical)
+        saved = saved or result
+
+    # Plotted: the frame as one closed cut and every piece as an open cut of its length.
+    _, frame, pieces = weed_pieces(saved)
+    cuts = plot("weed-plot", saved)
+    closed = [c for c in cuts if closed_cut(c)]
+    frame_mm = 2 * (width + height) / MM
+    assert any(abs(geo.length(c) - frame_mm) < 0.2 for c in closed), [geo.length(c) for c in closed]
+    open_lengths = sorted(geo.length(c) for c in cuts if not closed_cut(c))
+    piece_lengths = sorted(p.length / MM for p in pieces)
+    assert len(open_lengths) == len(piece_lengths), f"{open_lengths} against {piece_lengths}"
+    for got, want in zip(open_lengths, piece_lengths):
+        near(got, want, 0.1, "an open cut against its piece (mm)")
+    # In the plotter's own coordinates: no piece's cut runs through a band's cut.
+    band_cuts = [shapely.geometry.Polygon(c) for c in closed if abs(geo.length(c) - frame_mm) >= 0.2]
+    assert len(band_cuts) == 2, f"{len(band_cuts)} band cuts"
+    for cut in cuts:
+        if not closed_cut(cut):
+            for band in band_cuts:
+                near(shapely.geometry.LineString(cut).intersection(band).length, 0, 0.01, "a recorded piece through a band")
+
+    # Cancel leaves the drawing as it was; Weed Remove takes the result apart again.
+    cancelled, _ = plexhost("weed-cancel", path, ["select all", f"{WEED} click 4", 'menu "Plexant Weed Tool"'])
+    assert open(cancelled).read() == as_saved(path), "cancel changed the drawing"
+    removed, _ = plexhost("weed-remove", saved, ["select all", 'menu "Plexant Weed Remove"'])
+    left_over = geo.shapes(removed)
+    assert sorted(s.fill for s in left_over) == ["#0000ff", "#ff0000"], [s.fill for s in left_over]
+    assert not any("OrventoPlexantWeedTag" in s.tags for s in left_over)
+    _, output = plexhost("weed-remove-none", path, ["select all", 'menu "Plexant Weed Remove"'])
+    assert open(os.path.join(WORK, "weed-remove-none.out.svg")).read() == as_saved(path), "remove changed the drawing"
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, "com"))
@@ -376,7 +491,7 @@ def main():
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
     scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
-                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths]
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines]
     failed = 0
     chosen = [s for s in scenarios if ONLY in (None, s.__name__)]
     assert chosen, f"no scenario {ONLY}"

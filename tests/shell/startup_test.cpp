@@ -183,9 +183,9 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr, true},
         {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr, true, true},
         {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
-        {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr},
-        {"Plexant Weed Remove", nullptr},            {"Plexant Shadow", nullptr},
-        {"Plexant Shadow Remove", nullptr},          {"Plexant FilePlot", nullptr, true},
+        {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr, true, true},
+        {"Plexant Weed Remove", nullptr, true},      {"Plexant Shadow", nullptr},
+        {"Plexant Shadow Remove", nullptr, true},    {"Plexant FilePlot", nullptr, true},
         {"Plexant Dyelane Output", nullptr},
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
         // run them through the menu.

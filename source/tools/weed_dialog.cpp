@@ -1,0 +1,433 @@
+// The Weed Tool dialog: its init and notify procedures, the preview's
+// matrices and drawing through the host's art drawing, and the mouse in the
+// preview.
+//
+// Divisions: constants and state; helpers; matrices; the dialog; the preview.
+#include "tools/weed_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/plot_transforms.h"
+#include "shell/art_access.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/weed_lines.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+using hostsdk::RealMatrix;
+using hostsdk::RealPoint;
+
+constexpr int32_t kCancelItem = 4;
+constexpr int32_t kClearItem = 6;
+constexpr int32_t kHorizontalItem = 8;
+constexpr int32_t kVerticalItem = 9;
+constexpr int32_t kWeedPreviewItem = 10;
+constexpr int32_t kWidthOffsetItem = 12;
+constexpr int32_t kHeightOffsetItem = 14;
+constexpr int32_t kFreeItem = 16;
+constexpr int32_t kDivideItem = 17;
+constexpr int32_t kDistanceItem = 18;
+constexpr int32_t kHorizontalDivideItem = 20;
+constexpr int32_t kVerticalDivideItem = 22;
+constexpr int32_t kWidthDistanceItem = 24;
+constexpr int32_t kHeightDistanceItem = 26;
+// Moves with the button down or up, button down, button up.
+constexpr int32_t kPreviewTrackMask = 0x60006;
+constexpr float kPreviewHairline = 0.4f;  // pixels
+
+hostsdk::DialogRef weedDialog = nullptr;
+int32_t initFailure = 0;  // what the dialog's init failed with
+bool buttonDown = false;  // a press in the preview not yet released
+
+SettingsBlock& S() { return *gSettings; }
+
+ItemRef Item(int32_t id) { return weedDialog != nullptr ? sADMDialog->DialogGetItem(weedDialog, id) : nullptr; }
+
+void NotifyItem(int32_t id) {
+    if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
+}
+
+void SetRadiosFromSettings() {
+    SetItemBool(Item(kHorizontalItem), S().weedDirection == 0);
+    SetItemBool(Item(kVerticalItem), S().weedDirection != 0);
+    SetItemBool(Item(kFreeItem), S().weedType == kWeedFree);
+    SetItemBool(Item(kDivideItem), S().weedType == kWeedDivide);
+    SetItemBool(Item(kDistanceItem), S().weedType == kWeedDistance);
+}
+
+// Free chosen by the user's hand: the lines stay and the preview is redrawn.
+void SwitchToFree() {
+    SetItemBool(Item(kFreeItem), 1);
+    SetItemBool(Item(kDivideItem), 0);
+    SetItemBool(Item(kDistanceItem), 0);
+    NotifyItem(kFreeItem);
+}
+
+void SetPointItem(int32_t id, float least, float most, float value) {
+    ItemRef item = Item(id);
+    if (item == nullptr) return;
+    const int32_t units = sADMBasic->GetAppUnits != nullptr ? sADMBasic->GetAppUnits() : 0;
+    sADMItem->ItemSetUnits(item, units != 0 ? units : hostsdk::kUnitPoints);
+    sADMItem->ItemSetPrecision(item, 3);
+    sADMItem->ItemSetMinFloatValue(item, least);
+    sADMItem->ItemSetMaxFloatValue(item, most);
+    sADMItem->ItemSetFloatValue(item, value);
+}
+
+void SetCountItem(int32_t id, int32_t value) {
+    ItemRef item = Item(id);
+    if (item == nullptr) return;
+    sADMItem->ItemSetUnits(item, 0);
+    sADMItem->ItemSetMinIntValue(item, kWeedLeastDivide);
+    sADMItem->ItemSetMaxIntValue(item, kWeedLargestDivide);
+    sADMItem->ItemSetIntValue(item, value);
+}
+
+void EmptyNotify(ItemRef, NotifierRef) noexcept {}
+
+hostsdk::RealRect FrameBoundsOrRaise() {
+    if (gWeed.frame == nullptr || !sAIArt->ValidArt(gWeed.frame)) RaiseIfError(UnknownError);
+    hostsdk::RealRect f{};
+    RaiseIfError(sAIArt->GetArtBounds(gWeed.frame, &f));
+    return f;
+}
+
+// The preview's scale and offsets for the frame's bounds.
+struct PreviewFit {
+    float s = 1, a = 0, v = 0;
+    hostsdk::RealRect frame{};
+};
+
+PreviewFit FitPreview() {
+    PreviewFit fit;
+    if (gWeed.frame == nullptr || !sAIArt->ValidArt(gWeed.frame)) return fit;
+    if (sAIArt->GetArtBounds(gWeed.frame, &fit.frame) != 0) return fit;
+    const hostsdk::IntRect& r = gWeed.previewRect;
+    const double pw = r.right - r.left - 1, ph = r.bottom - r.top - 1;
+    const double w = static_cast<double>(fit.frame.right) - fit.frame.left;
+    const double h = static_cast<double>(fit.frame.top) - fit.frame.bottom;
+    // A frame without width or height is fitted by its other side alone.
+    double s = 1;
+    if (w > 0 && h > 0) {
+        s = std::min(pw / w, ph / h);
+    } else if (w > 0) {
+        s = pw / w;
+    } else if (h > 0) {
+        s = ph / h;
+    }
+    if (!std::isfinite(s) || s <= 0) s = 1;
+    fit.s = static_cast<float>(s);
+    fit.a = static_cast<float>((pw - s * w) / 2 + 0.5);
+    fit.v = static_cast<float>(ph - (ph - s * h) / 2 + 0.5);
+    return fit;
+}
+
+// The preview point (pixels) in art coordinates, at the pixel's centre.
+RealPoint PreviewToArt(const hostsdk::DialogPoint& p) {
+    RealPoint art{};
+    InverseTransformPoint(WeedPreviewInverseMatrix(), RealPoint{p.h + 0.5f, p.v + 0.5f}, &art);
+    return art;
+}
+
+// One art drawn into the port; a path with its hairline made kPreviewHairline pixels wide.
+void DrawArtInPreview(hostsdk::DrawArtData* data, ArtHandle art) {
+    data->art = art;
+    const bool path = ArtTypeOf(art) == hostsdk::kPathArt;
+    hostsdk::PathStyle stored{};
+    if (path) {
+        RaiseIfError(sAIPathStyle->GetPathStyle(art, &stored));
+        const RealMatrix& m = data->matrix;
+        const float sc = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+        hostsdk::PathStyle thin = stored;
+        thin.stroke.width = sc > 0 ? kPreviewHairline / sc : stored.stroke.width;
+        RaiseIfError(sAIPathStyle->SetPathStyle(art, &thin));
+    }
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(sAIDrawArt->BeginDrawArt(data));
+        const int32_t drawn = sAIDrawArt->DrawArt(data);
+        RaiseIfError(sAIDrawArt->EndDrawArt(data));
+        RaiseIfError(drawn);
+    });
+    if (path) RaiseIfError(sAIPathStyle->SetPathStyle(art, &stored));
+    RaiseIfError(code);
+}
+
+void DrawWeedPreviewArt(hostsdk::DrawPortHandle port, int32_t width, int32_t height) {
+    hostsdk::DrawArtData data{};
+    data.version = hostsdk::kDrawArtVersion;
+    data.port = port;
+    data.portRect = hostsdk::IntRect{0, 0, width, height};
+    data.matrix = WeedPreviewMatrix();
+    if (gWeed.frame != nullptr && sAIArt->ValidArt(gWeed.frame)) DrawArtInPreview(&data, gWeed.frame);
+    for (const std::vector<ArtHandle>* lines : {&gWeed.horizontalLines, &gWeed.verticalLines})
+        for (ArtHandle line : *lines)
+            if (sAIArt->ValidArt(line)) DrawArtInPreview(&data, line);
+    for (auto art = gWeed.artwork.rbegin(); art != gWeed.artwork.rend(); ++art)
+        if (sAIArt->ValidArt(*art)) DrawArtInPreview(&data, *art);
+}
+
+}  // namespace
+
+// ---- Matrices ----------------------------------------------------------------------------
+
+RealMatrix WeedPreviewMatrix() {
+    const PreviewFit fit = FitPreview();
+    RealMatrix m{};
+    sAIRealMath->SetMatrixTranslate(&m, -fit.frame.left, fit.frame.bottom);
+    sAIRealMath->ConcatScale(&m, fit.s, fit.s);
+    sAIRealMath->ConcatTranslate(&m, fit.a, fit.v);
+    return m;
+}
+
+RealMatrix WeedPreviewInverseMatrix() {
+    const PreviewFit fit = FitPreview();
+    RealMatrix m{};
+    sAIRealMath->SetMatrixTranslate(&m, -fit.frame.left, -fit.frame.bottom);
+    sAIRealMath->ConcatScale(&m, fit.s, -fit.s);
+    sAIRealMath->ConcatTranslate(&m, fit.a, fit.v);
+    return m;
+}
+
+// ---- The dialog ------------------------------------------------------------------------------
+
+int32_t RunWeedDialog() {
+    initFailure = 0;
+    buttonDown = false;
+    const int32_t ended =
+        sADMDialog->DialogModal(S().pluginRef, kWeedDialogName, kWeedDialogResource, 0, InitWeedDialog, nullptr);
+    weedDialog = nullptr;
+    gWeed.dragLine = nullptr;
+    if (initFailure != 0) return initFailure;
+    // Items 1 and 2 are hidden: an end by any item but OK is a cancel.
+    return ended == kWeedOkItem ? 0 : UserCanceled;
+}
+
+hostsdk::HostError InitWeedDialog(hostsdk::DialogRef dialog) noexcept {
+    weedDialog = dialog;
+    initFailure = CatchErrors([dialog] {
+        SettingsBlock& s = S();
+        BuildDialog(dialog, kWeedLayout);
+        ShowItem(Item(1), false);
+        ShowItem(Item(2), false);
+        RaiseIfError(SetWeedPathStyles(gWeed.artwork, kWeedPreviewStyle));
+        RaiseIfError(WeedArtworkBounds(&gWeed.artBounds));
+        if (ItemRef preview = Item(kWeedPreviewItem)) sADMItem->ItemGetLocalRect(preview, &gWeed.previewRect);
+        RaiseIfError(FrontmostArt(gWeed.artwork, &gWeed.lineParent));
+        RaiseIfError(MakeWeedFrame());
+        gWeed.horizontalLines.clear();
+        gWeed.verticalLines.clear();
+        RaiseIfError(ComputeWeedLines());
+
+        SetPointItem(kWidthOffsetItem, 0, kWeedLargestOffset, s.weedWidthOffset);
+        SetPointItem(kHeightOffsetItem, 0, kWeedLargestOffset, s.weedHeightOffset);
+        SetCountItem(kHorizontalDivideItem, s.weedHorizontalDivide);
+        SetCountItem(kVerticalDivideItem, s.weedVerticalDivide);
+        SetPointItem(kWidthDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedWidthDistance);
+        SetPointItem(kHeightDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedHeightDistance);
+        SetRadiosFromSettings();
+
+        SetItemNotify(Item(1), EmptyNotify);
+        SetItemNotify(Item(2), EmptyNotify);
+        SetItemNotify(Item(kWeedOkItem), SaveWeedSettings);
+        SetItemNotify(Item(kCancelItem), CancelWeedDialog);
+        SetItemNotify(Item(kClearItem), OnClearWeedLinesButton);
+        for (int32_t id : {kHorizontalItem, kVerticalItem}) SetItemNotify(Item(id), OnWeedDirectionChanged);
+        if (ItemRef preview = Item(kWeedPreviewItem)) {
+            SetItemNotify(preview, RedrawOnChange);
+            sADMItem->ItemSetDrawProc(preview, DrawWeedPreview);
+            sADMItem->ItemSetTrackProc(preview, TrackWeedPreview);
+            sADMItem->ItemSetMask(preview, kPreviewTrackMask);
+        }
+        for (int32_t id : {kWidthOffsetItem, kHeightOffsetItem, kHorizontalDivideItem, kVerticalDivideItem,
+                           kWidthDistanceItem, kHeightDistanceItem})
+            SetItemNotify(Item(id), OnWeedValueChanged);
+        for (int32_t id : {kFreeItem, kDivideItem, kDistanceItem}) SetItemNotify(Item(id), OnWeedTypeChanged);
+
+        NotifyItem(s.weedType == kWeedFree ? kFreeItem : s.weedType == kWeedDivide ? kDivideItem : kDistanceItem);
+    });
+    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
+    return hostsdk::kNoError;
+}
+
+void OnWeedDirectionChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        S().weedDirection = sADMItem->ItemGetID(item) == kHorizontalItem ? 0 : 1;
+        SetRadiosFromSettings();
+    });
+}
+
+void OnWeedValueChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = S();
+        switch (sADMItem->ItemGetID(item)) {
+            case kWidthOffsetItem:
+                s.weedWidthOffset = sADMItem->ItemGetFloatValue(item);
+                ClampWeedSettings(&s);
+                RaiseIfError(MakeWeedFrame());
+                break;
+            case kHeightOffsetItem:
+                s.weedHeightOffset = sADMItem->ItemGetFloatValue(item);
+                ClampWeedSettings(&s);
+                RaiseIfError(MakeWeedFrame());
+                break;
+            case kHorizontalDivideItem: s.weedHorizontalDivide = sADMItem->ItemGetIntValue(item); break;
+            case kVerticalDivideItem: s.weedVerticalDivide = sADMItem->ItemGetIntValue(item); break;
+            case kWidthDistanceItem: s.weedWidthDistance = sADMItem->ItemGetFloatValue(item); break;
+            case kHeightDistanceItem: s.weedHeightDistance = sADMItem->ItemGetFloatValue(item); break;
+            default: break;
+        }
+        RaiseIfError(ComputeWeedLines());
+        NotifyItem(kWeedPreviewItem);
+    });
+}
+
+void OnWeedTypeChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        if (ItemBool(item) == 0) return;
+        const int32_t id = sADMItem->ItemGetID(item);
+        S().weedType = id == kFreeItem ? kWeedFree : id == kDivideItem ? kWeedDivide : kWeedDistance;
+        SetRadiosFromSettings();
+        EnableItem(Item(kHorizontalDivideItem), S().weedType == kWeedDivide);
+        EnableItem(Item(kVerticalDivideItem), S().weedType == kWeedDivide);
+        EnableItem(Item(kWidthDistanceItem), S().weedType == kWeedDistance);
+        EnableItem(Item(kHeightDistanceItem), S().weedType == kWeedDistance);
+        RaiseIfError(ComputeWeedLines());
+        NotifyItem(kWeedPreviewItem);
+    });
+}
+
+void OnClearWeedLinesButton(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        RaiseIfError(ClearWeedLines());
+        SwitchToFree();
+    });
+}
+
+void SaveWeedSettings(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        const SettingsBlock& s = S();
+        RaiseIfError(PutRealPref("WeedWidthOffset", s.weedWidthOffset));
+        RaiseIfError(PutRealPref("WeedHeightOffset", s.weedHeightOffset));
+        RaiseIfError(PutIntPref("WeedType", s.weedType));
+        RaiseIfError(PutIntPref("WeedHorizontalDivide", s.weedHorizontalDivide));
+        RaiseIfError(PutIntPref("WeedVerticalDivide", s.weedVerticalDivide));
+        RaiseIfError(PutRealPref("WeedWidthDistance", s.weedWidthDistance));
+        RaiseIfError(PutRealPref("WeedHeightDistance", s.weedHeightDistance));
+        RaiseIfError(PutBoolPref("WeedDirection", s.weedDirection));
+        sADMDialog->DialogEndModal(weedDialog, kWeedOkItem);
+    });
+}
+
+void CancelWeedDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(weedDialog, kCancelItem); });
+}
+
+// ---- The preview ------------------------------------------------------------------------------
+
+void DrawWeedPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::ImageRef image = nullptr;
+    hostsdk::DrawPortHandle port = nullptr;
+    const int32_t code = CatchErrors([&] {
+        const hostsdk::IntRect& r = gWeed.previewRect;
+        const int32_t width = r.right - r.left, height = r.bottom - r.top;
+        if (width <= 0 || height <= 0) return;
+        image = sADMImage->ImageCreate(width, height);
+        if (image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+        if (hostsdk::DrawerRef pane = sADMImage->ImageBeginDrawer(image)) {
+            const hostsdk::DialogRect all{0, 0, width, height};
+            sADMDrawer->DrawerSetColour(pane, hostsdk::kColourBackground);
+            sADMDrawer->DrawerFillRect(pane, &all);
+            sADMImage->ImageEndDrawer(image);
+        }
+        RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &port));
+        DrawWeedPreviewArt(port, width, height);
+        uint8_t* pixels = nullptr;
+        int32_t rowBytes = 0, portWidth = 0, portHeight = 0;
+        RaiseIfError(sAIDrawArt->GetImagePixelData(port, &pixels, &rowBytes, &portWidth, &portHeight));
+        uint8_t* out = sADMImage->ImageBeginBaseAddressAccess(image);
+        if (out == nullptr || pixels == nullptr) RaiseIfError(UnknownError);
+        const int32_t rows = std::min(height, portHeight), columns = std::min(width, portWidth);
+        for (int32_t y = 0; y < rows; ++y) {
+            for (int32_t x = 0; x < columns; ++x) {
+                const uint8_t* p = pixels + static_cast<ptrdiff_t>(y) * rowBytes + x * 4;
+                if (p[0] == 0) continue;
+                std::memcpy(out + (static_cast<ptrdiff_t>(y) * width + x) * 3, p + 1, 3);
+            }
+        }
+        sADMImage->ImageEndBaseAddressAccess(image);
+        const hostsdk::DialogPoint origin{0, 0};
+        sADMDrawer->DrawerDrawImage(drawer, image, &origin);
+    });
+    if (port != nullptr) sAIDrawArt->DisposeImagePort(port);
+    if (image != nullptr) sADMImage->ImageDestroy(image);
+    (void)item;
+    ReportUnlessCanceled(code);
+}
+
+int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    ReportUnlessCanceled(CatchErrors([&] {
+        const int32_t action = sADMTracker->TrackerGetAction(tracker);
+        hostsdk::DialogPoint point{};
+        sADMTracker->TrackerGetPoint(tracker, &point);
+        const RealMatrix toPreview = WeedPreviewInverseMatrix();
+        if (action == hostsdk::kTrackLeftDown) {
+            buttonDown = true;
+            gWeed.dragVertical = false;
+            gWeed.dragLine = HitWeedLine(toPreview, gWeed.horizontalLines, point);
+            if (gWeed.dragLine == nullptr) {
+                gWeed.dragVertical = true;
+                gWeed.dragLine = HitWeedLine(toPreview, gWeed.verticalLines, point);
+            }
+            if (gWeed.dragLine == nullptr) RaiseIfError(AddWeedLine(PreviewToArt(point), S().weedDirection));
+            SwitchToFree();
+            return;
+        }
+        const bool held = buttonDown || action == hostsdk::kTrackMouseDrag ||
+                          sADMTracker->TrackerTestModifier(tracker, hostsdk::kModLeftButton) != 0;
+        const bool released = action == hostsdk::kTrackLeftUp;
+        if (!held && !released) {
+            int32_t cursor = kWeedPlainCursor;
+            if (HitWeedLine(toPreview, gWeed.horizontalLines, point) != nullptr) {
+                cursor = kWeedHorizontalCursor;
+            } else if (HitWeedLine(toPreview, gWeed.verticalLines, point) != nullptr) {
+                cursor = kWeedVerticalCursor;
+            } else {
+                const hostsdk::RealRect f = FrameBoundsOrRaise();
+                const RealPoint at = PreviewToArt(point);
+                // The frame's edges count as inside.
+                if (at.h >= f.left && at.h <= f.right && at.v >= f.bottom && at.v <= f.top)
+                    cursor = S().weedDirection == 1 ? kWeedAddVerticalCursor : kWeedAddHorizontalCursor;
+            }
+            sADMItem->ItemSetCursorID(item, S().pluginRef, cursor);
+            return;
+        }
+        if (released) buttonDown = false;
+        const ArtHandle line = gWeed.dragLine;
+        if (line == nullptr) return;
+        if (!sAIArt->ValidArt(line)) {
+            gWeed.dragLine = nullptr;
+            return;
+        }
+        bool left = false;
+        const int32_t moved = MoveWeedLine(line, PreviewToArt(point), gWeed.dragVertical, &left);
+        if (released) gWeed.dragLine = nullptr;
+        RaiseIfError(moved);
+        if (released && left) RaiseIfError(DeleteWeedLine(line));
+        NotifyItem(kWeedPreviewItem);
+    }));
+    return 1;
+}
+
+}  // namespace plexant
