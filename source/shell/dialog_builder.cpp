@@ -327,6 +327,8 @@ const DialogItemRow kMediaNameRows[] = {
     {2, 340, 55, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
     {3, 20, 45, 300, 20, kTextEditType, 0, "", 0, 0},
     {8, 20, 20, 300, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    kEndRow,
+};
 
 // The register-mark dialog. Layout 14: roll cutters and printer/cutters.
 #define TOMBO_HEAD(okTop)                                                              \
