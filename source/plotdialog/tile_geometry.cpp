@@ -2,10 +2,14 @@
 #include "plotdialog/tile_geometry.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "plotdialog/tiling_page.h"
 #include "shell/errors.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
+#include "shell/text_format.h"
 
 namespace plexant {
 
@@ -45,6 +49,14 @@ int32_t TileNumber(int32_t column, int32_t row) {
         case 7: return cp * m + 1 + (nH - r);
         default: return r * n + (n - cp);
     }
+}
+
+void TileTitle(int32_t number, char* title, size_t titleSize) {
+    const char* format = Localize("<kTileIDText>");
+    if (!FormatHasConversions(format, "d")) format = "%d";
+    char text[512];
+    std::snprintf(text, sizeof text, format, number);
+    CopyUtf8Cut(title, titleSize, text);
 }
 
 TileOverlap TileOverlapSizes() {

@@ -1,9 +1,11 @@
-// The geometry of the tiles: each cell's number in the chosen order, the
+// The geometry of the tiles: each cell's number in the chosen order and its
+// name, the
 // overlap toward the later-numbered neighbours, the tile's outline polygon
 // with its notches, and the tile marks at the outline's corners. Everything
 // here is in sheet coordinates (see tiling_page.h for the grid); the
 // division converts to document coordinates.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "hostsdk/types.h"
@@ -37,6 +39,10 @@ struct TileShape {
 int32_t TileRank(int32_t axis, int32_t index);
 // The number of the cell beginning at the given lines (each -1..19), 1-based.
 int32_t TileNumber(int32_t column, int32_t row);
+// The tile's name from the language's "<kTileIDText>" and its number, cut
+// to kTileEntryTitleWidth - 1 bytes at a character boundary. A text that is
+// not one integer conversion gives the number alone.
+void TileTitle(int32_t number, char* title, size_t titleSize);
 TileOverlap TileOverlapSizes();
 void TileOutline(int32_t column, int32_t row, TileShape* shape);
 // TillingError when the overlap is not narrower than an in-area cell that has

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "engine/plot_model.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
@@ -196,6 +198,32 @@ TEST_F(TileGridTest, AnOverlapNotNarrowerThanAMiddleCellIsRefused) {
     Grid(10 * kMm, 10 * kMm, 0, 15 * kMm, 0, 15 * kMm);
     s.tilOverlap = 30 * kMm;
     EXPECT_EQ(CheckTileOverlap(), 0);
+}
+
+TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
+    const std::string longName(200, 'x');
+    const struct {
+        const char* text;
+        std::string title;
+    } rows[] = {
+        {"Tile %d", "Tile 7"},
+        {"%s", "7"},
+        {"%d %d", "7"},
+        {"%n", "7"},
+        {"\xC3\xA9%d", "\xC3\xA9" "7"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        UseLanguage({MakeEntry("[MESSAGES]", "<kTileIDText>", row.text)});
+        char title[kTileEntryTitleWidth];
+        TileTitle(7, title, sizeof title);
+        EXPECT_EQ(std::string(title), row.title);
+    }
+    // Cut to 103 bytes, never inside a character.
+    UseLanguage({MakeEntry("[MESSAGES]", "<kTileIDText>", std::string(102, 'a') + "\xC3\xA9%d")});
+    char title[kTileEntryTitleWidth];
+    TileTitle(7, title, sizeof title);
+    EXPECT_EQ(std::string(title), std::string(102, 'a'));
 }
 
 }  // namespace
