@@ -13,6 +13,7 @@
 #include "engine/plot_units.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
+#include "plotdialog/tiling_page.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/plot_items.h"
 #include "shell/dialog_builder.h"
@@ -404,10 +405,12 @@ void UpdateTilingMode() {
         RecalcPlotLayout(39);
         RecalcPlotLayout(41);
         const bool none = s.nothingIncluded != 0;
-        s.tileWidth = (none ? s.sheetWidth : s.totalWidth) * 2.0f / 3.0f;
-        s.tileHeight = (none ? s.sheetHeight : s.totalHeight) * 2.0f / 3.0f;
-        SetPlotItemFloat(88, s.tileWidth);
-        SetPlotItemFloat(90, s.tileHeight);
+        // Within the edits' limits: a plot under 15 mm would give cells
+        // narrower than 1 cm. Written directly, also while nothing is included.
+        s.tileWidth = ClampTileSize((none ? s.sheetWidth : s.totalWidth) * 2.0f / 3.0f, s.tileWidth);
+        s.tileHeight = ClampTileSize((none ? s.sheetHeight : s.totalHeight) * 2.0f / 3.0f, s.tileHeight);
+        if (ItemRef width = PlotItem(88)) sADMItem->ItemSetFloatValue(width, s.tileWidth);
+        if (ItemRef height = PlotItem(90)) sADMItem->ItemSetFloatValue(height, s.tileHeight);
         SetPlotItemBool(85, 1);
         SetPlotItemBool(86, 0);
         NotifyPlotItem(85);

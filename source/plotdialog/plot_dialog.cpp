@@ -21,6 +21,7 @@
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
 #include "plotdialog/separation_list.h"
+#include "plotdialog/tiling_page.h"
 #include "setup/setup_dialog.h"
 #include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
@@ -535,6 +536,11 @@ void InstallPlotDialogProcs() {
     notify(95, OnTileBuildOrderNotify);
     notify(84, OnMakeTilesNotify);
     notify(98, OnTileMarkNotify);
+    notify(85, OnEqualDivisionNotify);
+    notify(86, OnEqualDivisionNotify);
+    notify(88, OnTileSizeNotify);
+    notify(90, OnTileSizeNotify);
+    notify(91, OnTileShowSizeNotify);
     notify(160, OnLayoutTabNotify);
     draw(160, DrawLayoutTabStrip);
     track(160, TrackLayoutTab, 0x4);

@@ -361,6 +361,11 @@ void SetFactoryDefaults() {
     gSettings->originY = 0.0f;
     gSettings->tileWidth = 3685.0393f;   // 1300 mm
     gSettings->tileHeight = 5669.2915f;  // 2000 mm
+    gSettings->tileEqualDivision = 1;
+    for (int32_t i = 0; i < 20; ++i) {
+        gSettings->verticalTileLines[i] = static_cast<float>(i + 1) * gSettings->tileWidth;
+        gSettings->horizontalTileLines[i] = static_cast<float>(i + 1) * gSettings->tileHeight;
+    }
 
     for (const FamilyFactory& family : kFamilyFactory) {
         SetDefaultToolName(family.index, family.tool);

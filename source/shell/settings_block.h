@@ -166,6 +166,9 @@ struct SettingsBlock {
     int32_t tilBuildOrder;          // "TilBuildOrder": tile numbering order, 0..7
     float tileWidth;                // tile size of equal division
     float tileHeight;
+    float verticalTileLines[20];    // sheet x of the tile division lines, ascending
+    float horizontalTileLines[20];  // sheet y of the tile division lines, ascending
+    int32_t tileEqualDivision;      // 1: the lines follow tileWidth/tileHeight; 0: dragged
     int32_t tomboIDAuthenticateMode;    // "TomboIDAuthenticateMode": check the mark pattern id
     int32_t tomboRepeatType;            // "TomboRepeatType": 0 roll repeat, 1 offcut repeat
     int32_t tomboWidthRepeat;           // "TomboWidthRepeat": mark repeats across
