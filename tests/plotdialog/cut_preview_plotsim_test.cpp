@@ -184,8 +184,10 @@ std::string ItemLine(const std::string& output, int id) {
     return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
 }
 
+// `hostLines` (such as the colour chooser's answer) come first in the script.
 std::string RunPreviewOnly(const std::string& name, const std::vector<std::string>& actions,
-                           const std::vector<std::string>& preferences, int* status) {
+                           const std::vector<std::string>& preferences, int* status,
+                           const std::vector<std::string>& hostLines = {}) {
     const fs::path work = Folder() / (std::to_string(::getpid()) + "-" + name);
     fs::remove_all(work);
     fs::create_directories(work / "config");
@@ -197,6 +199,7 @@ std::string RunPreviewOnly(const std::string& name, const std::vector<std::strin
               << "Plexant51\tPort\tstring\tCOM1\nPlexant51\tSetup\tbool\t1\n";
         for (const std::string& line : preferences) prefs << line << "\n";
         std::ofstream lines(work / "s.script");
+        for (const std::string& line : hostLines) lines << line << "\n";
         for (const std::string& line : CutPreviewScript(actions, 2)) lines << line << "\n";
     }
     const EnvironmentFor environment({{"PLEXHOST_CONFIG_DIR", (work / "config").string()},
@@ -251,6 +254,28 @@ TEST_F(CutPreviewEndToEnd, EndingByAnotherItemFreesEverythingAndLeavesNoPreviewL
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Cut Preview Dialog\" (resource 16072) ended with item 1"), std::string::npos) << output;
     EXPECT_NE(output.find("live host blocks: 0"), std::string::npos) << output;
+}
+
+TEST_F(CutPreviewEndToEnd, APickedSwatchColourIsStoredAtCloseAndACancelKeepsIt) {
+    int status = 0;
+    std::string output =
+        RunPreviewOnly("colour", {"click 10", "click 3"}, {}, &status, {"colour 0 128 255"});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\t00008080ffff\n"), std::string::npos) << output;
+    output = RunPreviewOnly("cancel", {"click 10", "click 3"}, {}, &status, {"colour cancel"});
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\tffff00000000\n"), std::string::npos) << output;
+}
+
+TEST_F(CutPreviewEndToEnd, CutDirectionOffDisablesTheArrowBoxAndItsSwatchWhateverArrowsHold) {
+    int status = 0;
+    const std::string output =
+        RunPreviewOnly("direction", {"click 6", "click 3"}, {"Plexant51\tPVArrow\tbool\t1"}, &status);
+    EXPECT_EQ(status, 0) << output;
+    for (int id : {7, 8, 9, 10, 11, 12}) EXPECT_NE(ItemLine(output, id).find("disabled"), std::string::npos) << id;
+    EXPECT_EQ(ItemLine(output, 14).find("disabled"), std::string::npos);
+    EXPECT_NE(output.find("Plexant51\tPVCutDirection\tbool\t0\n"), std::string::npos);
+    EXPECT_NE(output.find("Plexant51\tPVArrow\tbool\t1\n"), std::string::npos);
 }
 
 }  // namespace
