@@ -254,6 +254,8 @@ TEST_F(CutPreviewEndToEnd, EndingByAnotherItemFreesEverythingAndLeavesNoPreviewL
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Cut Preview Dialog\" (resource 16072) ended with item 1"), std::string::npos) << output;
     EXPECT_NE(output.find("live host blocks: 0"), std::string::npos) << output;
+    // The importer asks again next time.
+    EXPECT_NE(output.find("OrventoImportPlotFile\tHideDialog\tbool\t0\n"), std::string::npos) << output;
 }
 
 TEST_F(CutPreviewEndToEnd, APickedSwatchColourIsStoredAtCloseAndACancelKeepsIt) {
@@ -261,6 +263,7 @@ TEST_F(CutPreviewEndToEnd, APickedSwatchColourIsStoredAtCloseAndACancelKeepsIt) 
     std::string output =
         RunPreviewOnly("colour", {"click 10", "click 3"}, {}, &status, {"colour 0 128 255"});
     EXPECT_EQ(status, 0) << output;
+    // The chooser answers 8 bits a component in the high byte; the store shows each low byte first.
     EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\t0000008000ff\n"), std::string::npos) << output;
     output = RunPreviewOnly("cancel", {"click 10", "click 3"}, {}, &status, {"colour cancel"});
     EXPECT_EQ(status, 0) << output;
