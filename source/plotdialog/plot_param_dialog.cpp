@@ -10,6 +10,7 @@
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_job.h"
+#include "plotdialog/cut_preview.h"
 #include "plotdialog/plot_items.h"
 #include "setup/condition_list.h"
 #include "setup/condition_params.h"
@@ -640,7 +641,7 @@ void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnCutPreviewButtonNotify(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { ShowNotAvailable(); });
+    HandleItemNotify(item, notifier, true, [] { RaiseIfError(RunCutPreview()); });
 }
 
 // ---- Exported: the preference keys ----------------------------------------------------------------

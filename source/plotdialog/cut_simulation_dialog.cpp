@@ -1,0 +1,514 @@
+// The cut preview dialog: its rows, init, check boxes, colour swatches, play
+// buttons and timer, Close with its settings, and the drawing of the
+// simulation.
+//
+// Divisions: rows; helpers; init; notifications; timer; drawing.
+#include "plotdialog/cut_simulation_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "plotdialog/dialog_painters.h"
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::DialogRef;
+using hostsdk::DrawerRef;
+using hostsdk::IntPoint;
+using hostsdk::IntRect;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kUser = hostsdk::kUserType;
+constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
+
+// ---- Rows ------------------------------------------------------------------------------
+
+const DialogItemRow kRows[] = {
+    {1, 604, 10, 180, 20, kButton, 0, "", 0, 0},
+    {2, 604, 10, 180, 20, kButton, 0, "", 0, 0},
+    {3, 604, 10, 180, 20, kButton, 0, "<kCPCloseButton>", 0, kFitNoShrink},
+    {4, 684, 504, 100, 20, hostsdk::kPictureStaticType, 0, "", 136, 0},
+    {5, 10, 10, 584, 514, kUser, 0, "", 0, 0},
+    {25, 604, 40, 180, 275, hostsdk::kFrameType, 0, "<kCPSetupFrameText>", 0, 0},
+    {6, 609, 60, 165, 22, kCheck, 0, "<kCPCutDirectionCheckBox>", 0, 0},
+    {7, 629, 88, 110, 16, kStatic, 0, "<kCPCounterClockWiseText>", 0, 0},
+    {8, 745, 85, 30, 16, kUser, 0, "", 0, 0},
+    {9, 629, 113, 110, 16, kStatic, 0, "<kCPClockWiseText>", 0, 0},
+    {10, 745, 110, 30, 16, kUser, 0, "", 0, 0},
+    {11, 629, 135, 100, 22, kCheck, 0, "<kCPArrowCheckBox>", 0, 0},
+    {12, 745, 135, 30, 16, kUser, 0, "", 0, 0},
+    {13, 609, 160, 120, 22, kCheck, 0, "<kCPStartPositionCheckBox>", 0, 0},
+    {14, 745, 160, 30, 16, kUser, 0, "", 0, 0},
+    {15, 609, 185, 120, 22, kCheck, 0, "<kCPEndPositionCheckBox>", 0, 0},
+    {16, 745, 185, 30, 16, kUser, 0, "", 0, 0},
+    {17, 609, 210, 120, 22, kCheck, 0, "<kCPToolUpCheckBox>", 0, 0},
+    {18, 745, 210, 30, 16, kUser, 0, "", 0, 0},
+    {19, 609, 235, 120, 22, kCheck, 0, "<kCPCutOrderCheckBox>", 0, 0},
+    {20, 745, 235, 30, 16, kUser, 0, "", 0, 0},
+    {21, 609, 260, 120, 22, kCheck, 0, "<kCPToolPositionCheckBox>", 0, 0},
+    {22, 745, 260, 30, 16, kUser, 0, "", 0, 0},
+    {23, 609, 285, 120, 22, kCheck, 0, "<kCPOriginalCheckBox>", 0, 0},
+    {24, 745, 285, 30, 16, kUser, 0, "", 0, 0},
+    {32, 604, 325, 180, 105, hostsdk::kFrameType, 0, "<kCPSimulationFrameText>", 0, 0},
+    {26, 614, 345, 24, 24, kPictureButton, 0, "<kCPRewindButtonTip>", 419, 0},
+    {27, 682, 345, 24, 24, kPictureButton, 0, "<kCPStartButtonTip>", 421, 0},
+    {28, 751, 345, 24, 24, kPictureButton, 0, "<kCPTerminateButtonTip>", 425, 0},
+    {29, 614, 375, 160, 20, hostsdk::kSliderType, 0, "", 0, 0},
+    {30, 614, 397, 105, 16, kStatic, 0, "<kCPSimulationRateText>", 1, 0},
+    {31, 719, 395, 55, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
+};
+
+DialogRef previewDialog = nullptr;
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+ItemRef PreviewItem(int32_t id) {
+    return previewDialog != nullptr ? sADMDialog->DialogGetItem(previewDialog, id) : nullptr;
+}
+
+void NotifyPreviewItem(int32_t id) {
+    if (ItemRef item = PreviewItem(id)) sADMItem->ItemNotify(item, nullptr);
+}
+
+void Invalidate(int32_t id) {
+    if (ItemRef item = PreviewItem(id)) sADMItem->ItemInvalidate(item);
+}
+
+// The flag of a check box, and the colour of a swatch (check box + 1, or 8 and 10).
+int32_t* CheckField(int32_t id) {
+    SettingsBlock& s = *gSettings;
+    switch (id) {
+        case 6: return &s.pvCutDirection;
+        case 11: return &s.pvArrow;
+        case 13: return &s.pvStartPosition;
+        case 15: return &s.pvEndPosition;
+        case 17: return &s.pvToolUp;
+        case 19: return &s.pvCutOrder;
+        case 21: return &s.pvToolPosition;
+        case 23: return &s.pvOriginal;
+        default: return nullptr;
+    }
+}
+
+ColourRGB16* SwatchField(int32_t id) {
+    SettingsBlock& s = *gSettings;
+    switch (id) {
+        case 8: return &s.pvCCWColor;
+        case 10: return &s.pvCWColor;
+        case 12: return &s.pvArrowColor;
+        case 14: return &s.pvStartPositionColor;
+        case 16: return &s.pvEndPositionColor;
+        case 18: return &s.pvToolUpColor;
+        case 20: return &s.pvCutOrderColor;
+        case 22: return &s.pvToolPositionColor;
+        case 24: return &s.pvOriginalColor;
+        default: return nullptr;
+    }
+}
+
+void SetColour(DrawerRef drawer, const ColourRGB16& colour) {
+    const hostsdk::DialogRGB rgb{colour.red, colour.green, colour.blue};
+    sADMDrawer->DrawerSetRGBColour(drawer, &rgb);
+}
+
+void SetSlider(float value) {
+    if (ItemRef slider = PreviewItem(kSliderItem)) {
+        sADMItem->ItemSetFloatValue(slider, value);
+        sADMItem->ItemNotify(slider, nullptr);
+    }
+}
+
+void ShowPlayButton(bool playing) {
+    if (ItemRef play = PreviewItem(kPlayItem)) {
+        sADMItem->ItemSetPictureID(play, playing ? 423 : 421);
+        sADMItem->ItemSetSelectedPictureID(play, playing ? 424 : 422);
+        sADMItem->ItemSetTipString(play, Localize(playing ? "<kCPStopButtonTip>" : "<kCPStartButtonTip>"));
+    }
+}
+
+int32_t AnswerTrue(ItemRef, hostsdk::TrackerRef) noexcept { return 1; }
+
+}  // namespace
+
+// ---- Init ------------------------------------------------------------------------------
+
+int32_t CutPreviewRate() { return std::clamp(gSettings->pvRate, 1, 10); }
+
+hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
+    previewDialog = dialog;
+    ReportUnlessCanceled(CatchErrors([dialog] {
+        SettingsBlock& s = *gSettings;
+        CutPreviewState& state = gCutPreviewState;
+        state.totalLength = state.position = 0;
+        state.timer = nullptr;
+        BuildDialog(dialog, kCutPreviewLayout);
+        CreateRowItems(dialog, kRows);
+        IntRect local{};
+        sADMItem->ItemGetLocalRect(PreviewItem(kCutPreviewItem), &local);
+        RaiseIfError(ResetCutSimulation(local, &state));
+        state.position = state.totalLength;
+
+        ShowItem(PreviewItem(1), false);
+        ShowItem(PreviewItem(2), false);
+        for (const auto& [id, picture] : {std::pair{26, 419}, {27, 421}, {28, 425}})
+            if (ItemRef button = PreviewItem(id)) {
+                sADMItem->ItemSetPictureID(button, picture);
+                sADMItem->ItemSetSelectedPictureID(button, picture + 1);
+            }
+        for (int32_t id : {6, 11, 13, 15, 17, 19, 23, 21}) SetItemBool(PreviewItem(id), *CheckField(id));
+        s.pvRate = CutPreviewRate();
+        if (ItemRef rate = PreviewItem(31)) {
+            sADMItem->ItemSetUnits(rate, 0);
+            sADMItem->ItemSetMinIntValue(rate, 1);
+            sADMItem->ItemSetMaxIntValue(rate, 10);
+            sADMItem->ItemSetIntValue(rate, s.pvRate);
+            sADMItem->ItemSetNotifyProc(rate, OnCutPreviewRateNotify);
+        }
+        if (ItemRef slider = PreviewItem(kSliderItem)) {
+            sADMItem->ItemSetMinFloatValue(slider, 0);
+            sADMItem->ItemSetMaxFloatValue(slider, state.totalLength);
+            sADMItem->ItemSetFloatValue(slider, state.position);
+            sADMItem->ItemSetNotifyProc(slider, OnCutPreviewPositionNotify);
+            sADMItem->ItemSetTrackProc(slider, CutPreviewDefaultTrack);
+            sADMItem->ItemSetMask(slider, 0x40006);
+        }
+
+        SetItemNotify(PreviewItem(1), DefaultNotifyOnly);
+        SetItemNotify(PreviewItem(2), DefaultNotifyOnly);
+        SetItemNotify(PreviewItem(3), CloseCutPreview);
+        if (ItemRef view = PreviewItem(kCutPreviewItem)) {
+            sADMItem->ItemSetNotifyProc(view, RedrawOnChange);
+            sADMItem->ItemSetDrawProc(view, DrawCutPreviewItem);
+        }
+        for (int32_t id : {6, 11, 13, 15, 17, 19, 21, 23}) SetItemNotify(PreviewItem(id), OnCutPreviewCheckNotify);
+        for (int32_t id = 8; id <= 24; id += 2)
+            if (ItemRef swatch = PreviewItem(id)) {
+                sADMItem->ItemSetNotifyProc(swatch, OnCutPreviewColorNotify);
+                sADMItem->ItemSetDrawProc(swatch, DrawCutPreviewColorButton);
+                sADMItem->ItemSetTrackProc(swatch, AnswerTrue);
+                sADMItem->ItemSetMask(swatch, 4);
+            }
+        for (int32_t id : {26, 27, 28})
+            if (ItemRef button = PreviewItem(id)) {
+                sADMItem->ItemSetNotifyProc(button, OnCutPreviewPlayNotify);
+                sADMItem->ItemSetDrawProc(button, DrawIconButton);
+            }
+        for (int32_t id : {11, 6, 13, 15, 17, 19, 23, 21}) NotifyPreviewItem(id);
+    }));
+    return 0;
+}
+
+// ---- Notifications ---------------------------------------------------------------------
+
+void RedrawOnChange(ItemRef item, NotifierRef notifier) noexcept {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    if (IsUserChange(notifier)) sADMItem->ItemInvalidate(item);
+}
+
+void OnCutPreviewCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        const SettingsBlock& s = *gSettings;
+        const int32_t id = sADMItem->ItemGetID(item);
+        int32_t* field = CheckField(id);
+        if (field == nullptr) return;
+        *field = ItemBool(item);
+        if (id == 6) {
+            for (int32_t dependent : {7, 8, 9, 10, 11}) EnableItem(PreviewItem(dependent), s.pvCutDirection != 0);
+            EnableItem(PreviewItem(12), s.pvCutDirection != 0 && s.pvArrow != 0);
+            for (int32_t swatch : {8, 10, 12}) Invalidate(swatch);
+        } else if (id == 11) {
+            EnableItem(PreviewItem(12), s.pvArrow != 0);
+            Invalidate(12);
+        } else {
+            EnableItem(PreviewItem(id + 1), *field != 0);
+            Invalidate(id + 1);
+        }
+        NotifyPreviewItem(kCutPreviewItem);
+    });
+}
+
+void OnCutPreviewColorNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        ColourRGB16* field = SwatchField(sADMItem->ItemGetID(item));
+        if (field == nullptr) return;
+        IntRect bounds{};
+        sADMItem->ItemGetLocalRect(item, &bounds);
+        IntPoint corner{bounds.left, bounds.top};
+        sADMItem->ItemLocalToScreenPoint(item, &corner);
+        const hostsdk::DialogRGB seed{field->red, field->green, field->blue};
+        hostsdk::DialogRGB chosen = seed;
+        if (sADMBasic->ChooseColour(corner.h, corner.v, &seed, &chosen) == 0) return;
+        *field = ColourRGB16{chosen.red, chosen.green, chosen.blue};
+        sADMItem->ItemInvalidate(item);
+        NotifyPreviewItem(kCutPreviewItem);
+    });
+}
+
+void OnCutPreviewPositionNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        gCutPreviewState.position = sADMItem->ItemGetFloatValue(item);
+        NotifyPreviewItem(kCutPreviewItem);
+    });
+}
+
+void OnCutPreviewRateNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        gSettings->pvRate = std::clamp(sADMItem->ItemGetIntValue(item), 1, 10);
+    });
+}
+
+void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        CutPreviewState& state = gCutPreviewState;
+        switch (sADMItem->ItemGetID(item)) {
+            case 26: SetSlider(0); break;
+            case 27:
+                if (state.timer != nullptr) {
+                    StopCutPreviewTimer();
+                    break;
+                }
+                ShowPlayButton(true);
+                if (state.position >= state.totalLength) SetSlider(0);
+                state.timer = sADMItem->ItemCreateTimer(item, 100, 0, CutPreviewTimerTick, CutPreviewTimerAbort);
+                if (state.timer == nullptr) {
+                    ShowPlayButton(false);
+                    RaiseIfError(UnknownError);
+                }
+                break;
+            case 28: SetSlider(state.totalLength); break;
+            default: break;
+        }
+    });
+}
+
+void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
+    sADMItem->ItemDefaultNotify(item, notifier);
+    StopCutPreviewTimer();
+    const SettingsBlock& s = *gSettings;
+    int32_t failure = 0;
+    auto keep = [&failure](int32_t code) {
+        if (failure == 0) failure = code;
+    };
+    auto block = [&keep](const char* key, const ColourRGB16& colour) {
+        keep(ReplaceBlockPref(key, &colour, sizeof colour));
+    };
+    keep(PutBoolPref("PVCutDirection", s.pvCutDirection));
+    block("PVCCWColor", s.pvCCWColor);
+    block("PVCWColor", s.pvCWColor);
+    keep(PutBoolPref("PVArrow", s.pvArrow));
+    block("PVArrowColor", s.pvArrowColor);
+    keep(PutBoolPref("PVStartPosition", s.pvStartPosition));
+    block("PVStartPositionColor", s.pvStartPositionColor);
+    keep(PutBoolPref("PVEndPosition", s.pvEndPosition));
+    block("PVEndPositionColor", s.pvEndPositionColor);
+    keep(PutBoolPref("PVToolUp", s.pvToolUp));
+    block("PVToolUpColor", s.pvToolUpColor);
+    keep(PutBoolPref("PVCutOrder", s.pvCutOrder));
+    block("PVCutOrderColor", s.pvCutOrderColor);
+    keep(PutBoolPref("PVToolPosition", s.pvToolPosition));
+    block("PVToolPositionColor", s.pvToolPositionColor);
+    keep(PutBoolPref("PVOriginal", s.pvOriginal));
+    block("PVOriginalColor", s.pvOriginalColor);
+    keep(PutIntPref("PVRate", s.pvRate));
+    FreePreviewPointLists(&previewCutPaths);
+    FreePreviewPointLists(&previewOriginalPaths);
+    if (previewDialog != nullptr) sADMDialog->DialogEndModal(previewDialog, 3);
+    ReportUnlessCanceled(failure);
+}
+
+// ---- Timer -----------------------------------------------------------------------------
+
+int32_t CutPreviewDefaultTrack(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    sADMItem->ItemDefaultTrack(item, tracker);
+    return 1;
+}
+
+int32_t CutPreviewTimerTick(ItemRef, hostsdk::TimerRef) noexcept {
+    CutPreviewState& state = gCutPreviewState;
+    SetSlider(state.position + 10.0f * static_cast<float>(CutPreviewRate()));
+    if (state.position < state.totalLength) return 1;
+    StopCutPreviewTimer();
+    return 0;
+}
+
+void CutPreviewTimerAbort(ItemRef, hostsdk::TimerRef, int32_t) noexcept { ShowPlayButton(false); }
+
+void StopCutPreviewTimer() {
+    CutPreviewState& state = gCutPreviewState;
+    if (state.timer == nullptr) return;
+    const hostsdk::TimerRef timer = state.timer;
+    state.timer = nullptr;
+    if (ItemRef play = PreviewItem(kPlayItem)) sADMItem->ItemAbortTimer(play, timer);
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void DrawCutPreviewColorButton(ItemRef item, DrawerRef drawer) noexcept {
+    const ColourRGB16* field = SwatchField(sADMItem->ItemGetID(item));
+    IntRect r{};
+    sADMItem->ItemGetLocalRect(item, &r);
+    if (field != nullptr && sADMItem->ItemIsEnabled(item) != 0) {
+        SetColour(drawer, *field);
+        sADMDrawer->DrawerFillRect(drawer, &r);
+        return;
+    }
+    sADMDrawer->DrawerSetColour(drawer, 5);
+    sADMDrawer->DrawerFillRect(drawer, &r);
+    sADMDrawer->DrawerSetColour(drawer, 6);
+    sADMDrawer->DrawerFrameRect(drawer, &r);
+}
+
+void DrawCutPreviewItem(ItemRef item, DrawerRef drawer) noexcept {
+    hostsdk::ImageRef image = nullptr;
+    DrawerRef imageDrawer = nullptr;
+    const int32_t code = CatchErrors([&] {
+        IntRect r{};
+        sADMItem->ItemGetLocalRect(item, &r);
+        image = sADMImage->ImageCreate(r.right - r.left, r.bottom - r.top);
+        if (image == nullptr) RaiseIfError(UnknownError);
+        imageDrawer = sADMImage->ImageBeginDrawer(image);
+        if (imageDrawer == nullptr) RaiseIfError(UnknownError);
+        const IntRect whole{0, 0, r.right - r.left, r.bottom - r.top};
+        sADMDrawer->DrawerSetColour(imageDrawer, 1);
+        sADMDrawer->DrawerFillRect(imageDrawer, &whole);
+        sADMDrawer->DrawerSetColour(imageDrawer, 6);
+        sADMDrawer->DrawerFrameRect(imageDrawer, &whole);
+        if (gSettings->pvOriginal != 0) RaiseIfError(DrawCutSimulation(1, imageDrawer, previewOriginalPaths));
+        RaiseIfError(DrawCutSimulation(0, imageDrawer, previewCutPaths));
+        sADMImage->ImageEndDrawer(image);
+        imageDrawer = nullptr;
+        const IntPoint origin{0, 0};
+        sADMDrawer->DrawerDrawImage(drawer, image, &origin);
+    });
+    if (imageDrawer != nullptr) sADMImage->ImageEndDrawer(image);
+    if (image != nullptr) sADMImage->ImageDestroy(image);
+    ReportUnlessCanceled(code);
+}
+
+namespace {
+
+void FillSquare(DrawerRef drawer, IntPoint at, int32_t half) {
+    const IntRect r{at.h - half, at.v - half, at.h + half, at.v + half};
+    sADMDrawer->DrawerFillRect(drawer, &r);
+}
+
+void DrawArrowhead(DrawerRef drawer, IntPoint a, IntPoint b, float d) {
+    const float u = static_cast<float>(a.h - b.h) * 5 / d;
+    const float v = static_cast<float>(a.v - b.v) * 5 / d;
+    for (float theta : {0.7853982f, -0.7853982f}) {
+        const IntPoint end{static_cast<int32_t>(static_cast<float>(b.h) + std::cos(theta) * u - std::sin(theta) * v + 0.5f),
+                           static_cast<int32_t>(static_cast<float>(b.v) + std::sin(theta) * u + std::cos(theta) * v + 0.5f)};
+        sADMDrawer->DrawerDrawLine(drawer, &b, &end);
+    }
+}
+
+float SegmentLength(IntPoint a, IntPoint b) {
+    const float dx = static_cast<float>(b.h - a.h);
+    const float dy = static_cast<float>(b.v - a.v);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+int32_t DrawCutSimulation(int32_t mode, DrawerRef drawer, const PreviewPathArray& paths) {
+    return CatchErrors([&] {
+        const SettingsBlock& s = *gSettings;
+        const CutPreviewState& state = gCutPreviewState;
+        const bool simulate = mode == 0;
+        float drawn = 0;
+        const PreviewPath* lastDrawn = nullptr;  // the last path with points that was drawn
+        IntPoint tool{};
+        bool hasTool = false;
+        std::vector<hostsdk::DialogPoint> line;
+        for (size_t index = 0; index < paths.size(); ++index) {
+            const PreviewPath& path = paths[index];
+            const int32_t k = static_cast<int32_t>(index) + 1;
+            if (simulate && drawn >= state.position) break;
+            // A path without points only takes its number.
+            if (path.pointCount < 1) continue;
+            const IntPoint first = PreviewPoint(path, 0);
+            if (simulate && s.pvToolUp != 0 && lastDrawn != nullptr) {
+                const IntPoint from = PreviewPoint(*lastDrawn, lastDrawn->pointCount - 1);
+                SetColour(drawer, s.pvToolUpColor);
+                sADMDrawer->DrawerDrawLine(drawer, &from, &first);
+            }
+            if (!simulate) {
+                SetColour(drawer, s.pvOriginalColor);
+            } else {
+                if (s.pvEndPosition != 0 && lastDrawn != nullptr) {
+                    SetColour(drawer, s.pvEndPositionColor);
+                    FillSquare(drawer, PreviewPoint(*lastDrawn, lastDrawn->pointCount - 1), 2);
+                }
+                if (s.pvCutDirection == 0) sADMDrawer->DrawerSetColour(drawer, 0);
+                else SetColour(drawer, path.clockwise != 0 ? s.pvCWColor : s.pvCCWColor);
+            }
+            int32_t n = path.pointCount;
+            if (simulate) {
+                int32_t added = 0;
+                for (int32_t i = 1; i < path.pointCount; ++i) {
+                    if (drawn >= state.position) break;
+                    drawn += SegmentLength(PreviewPoint(path, i - 1), PreviewPoint(path, i));
+                    ++added;
+                }
+                n = added + 1;
+            }
+            line.clear();
+            for (int32_t i = 0; i < n; ++i) line.push_back(PreviewPoint(path, i));
+            sADMDrawer->DrawerFramePolygon(drawer, line.data(), n);
+            lastDrawn = &path;
+            if (!simulate) continue;
+            tool = line.back();
+            hasTool = true;
+            if (s.pvCutDirection != 0 && s.pvArrow != 0) {
+                SetColour(drawer, s.pvArrowColor);
+                float run = 80.0f;
+                for (int32_t i = 1; i < n; ++i) {
+                    const float d = SegmentLength(line[i - 1], line[i]);
+                    run += d;
+                    if (run >= 100.0f) {
+                        DrawArrowhead(drawer, line[i - 1], line[i], d);
+                        run = 0;
+                    }
+                }
+            }
+            if (s.pvStartPosition != 0) {
+                SetColour(drawer, s.pvStartPositionColor);
+                FillSquare(drawer, first, 3);
+            }
+            if (s.pvCutOrder != 0) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%d", k);
+                SetColour(drawer, s.pvCutOrderColor);
+                const IntPoint at{first.h, first.v - 5};
+                sADMDrawer->DrawerDrawText(drawer, number, &at);
+            }
+        }
+        if (!simulate) return;
+        if (s.pvEndPosition != 0 && lastDrawn != nullptr && drawn >= state.totalLength - 1) {
+            SetColour(drawer, s.pvEndPositionColor);
+            FillSquare(drawer, PreviewPoint(*lastDrawn, lastDrawn->pointCount - 1), 2);
+        }
+        if (s.pvToolPosition != 0 && state.position > 0 && hasTool) {
+            SetColour(drawer, s.pvToolPositionColor);
+            const IntRect r{tool.h - 4, tool.v - 4, tool.h + 4, tool.v + 4};
+            sADMDrawer->DrawerFillOval(drawer, &r);
+        }
+    });
+}
+
+}  // namespace plexant
