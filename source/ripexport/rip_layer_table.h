@@ -1,0 +1,49 @@
+// The layer table of the hot-folder output: one record per document layer
+// the user may print or cut, with its cut copy, its cut colour and its
+// bounds, and the layout values both job files carry. The output command
+// fills it; the export and the job file writer read it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "hostsdk/handles.h"
+#include "hostsdk/types.h"
+
+namespace plexant {
+
+constexpr int kRipTitleSize = 100;        // length byte + at most 99 bytes
+constexpr int kRipCutNameSize = 32;       // "KRW_CD_<index>"
+constexpr int kRipConditionNameSize = 64; // a media or tool name
+
+struct RipLayerRecord {
+    unsigned char title[kRipTitleSize] = {};  // the layer's title, length-prefixed
+    hostsdk::LayerHandle layer = nullptr;     // the document layer
+    char cutName[kRipCutNameSize] = {};       // its cut colour, once the export named it; "" before
+    int32_t printFlag = 0;                    // 1: the layer goes into the print job
+    int32_t cutFlag = 0;                      // 1: its cut copy goes into the cut job
+    char conditionName[kRipConditionNameSize] = {};  // media (mode 1) or tool (mode 2) name
+    hostsdk::LayerHandle cutLayer = nullptr;  // the layer holding the cut copy; null until made
+    hostsdk::RealRect printBounds{};          // pt, y upwards: the printed art
+    hostsdk::RealRect cutBounds{};            // pt, y upwards: the cut copy
+};
+
+struct RipLayerTable {
+    std::vector<RipLayerRecord> records;  // in the order of the document's layers, top first
+    int32_t conditionMode = 0;  // 0 no condition, 1 a media per record, 2 a tool per record
+    int32_t rotation = 0;       // degrees: 0, 90, 180 or 270
+    int32_t mirror = 0;         // 1: mirrored
+    float objectWidth = 0;      // pt: the used art, rotated
+    float objectHeight = 0;     // pt
+    float totalWidth = 0;       // pt: every copy with the margins between
+    float totalHeight = 0;      // pt
+    float offsetX = 0;          // pt: the layout origin on the sheet
+    float offsetY = 0;          // pt
+    int32_t registerMarksOn = 0;  // 1: the export found four register marks (RipMarkInfo is valid)
+    int32_t ripCopiesX = 1;     // copies across, for this run only
+    int32_t ripCopiesY = 1;     // copies down, for this run only
+};
+
+// The table of the output command under way.
+extern RipLayerTable gRipLayerTable;
+
+}  // namespace plexant
