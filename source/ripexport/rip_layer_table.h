@@ -41,9 +41,13 @@ struct RipLayerTable {
     int32_t registerMarksOn = 0;  // 1: the export found four register marks (RipMarkInfo is valid)
     int32_t ripCopiesX = 1;     // copies across, for this run only
     int32_t ripCopiesY = 1;     // copies down, for this run only
+    hostsdk::LayerHandle currentLayer = nullptr;  // the current layer the command saved; null when none
 };
 
 // The table of the output command under way.
 extern RipLayerTable gRipLayerTable;
+
+// Makes every sublayer below the layer printed.
+int32_t MarkSubLayersPrinted(hostsdk::LayerHandle layer);
 
 }  // namespace plexant
