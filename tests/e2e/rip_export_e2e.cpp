@@ -1,0 +1,124 @@
+// The print-and-cut export end to end against the RIP stand-in program
+// watching its hot folder: the job files arrive by rename, the cut job
+// first, as a complete pair that ghostscript and epstool accept, with and
+// without the host's TIFF preview; and an export killed at any moment
+// leaves no file under a job file's name that is not a complete pair.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "support/rip_export_fixture.h"
+
+extern char** environ;
+
+namespace plexant::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RipExportE2eTest : public RipExportTest {};
+
+// Starts ripsim watching the hot folder until two jobs arrived; its pid.
+pid_t StartRipsim(const std::string& hot, const std::string& json, const std::string& ready) {
+    const std::string ripsim = std::string(PLEXANT_BIN_DIR) + "/ripsim";
+    std::vector<std::string> args = {ripsim, "--hot", hot, "--watch", "60", "--jobs", "2", "--title", "poster.svg",
+                                     "--ready", ready, "--json", json};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ripsim.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    for (int i = 0; i < 200 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return pid;
+}
+
+TEST_F(RipExportE2eTest, WatchedHotFolderGetsACompletePairThatGhostscriptAccepts) {
+    const bool epstool = std::system("command -v epstool >/dev/null") == 0;
+    for (const char* preview : {"none", "tiff"}) {
+        SCOPED_TRACE(preview);
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
+        ::setenv("PLEXHOST_EPS_PREVIEW", preview, 1);
+        gRipLayerTable = RipLayerTable{};
+        Build(Drawing(true), {{1, 0}, {0, 1}});
+        const std::string json = scratch_.File(std::string("rip-") + preview + ".json");
+        const std::string ready = scratch_.File(std::string("ready-") + preview);
+        const pid_t ripsim = StartRipsim(hot_, json, ready);
+        ASSERT_GT(ripsim, 0);
+        ASSERT_TRUE(fs::exists(ready));
+        EXPECT_EQ(ExportRipJobs(nullptr), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(ripsim, &status, 0), ripsim);
+        const std::string report = ReadFile(json);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+        EXPECT_NE(report.find("\"complete\": true"), std::string::npos) << report;
+        EXPECT_NE(report.find("{\"kind\": \"moved_to\""), std::string::npos) << report;
+
+        for (const auto& entry : fs::directory_iterator(hot_)) {
+            const std::string file = entry.path().string();
+            SCOPED_TRACE(file);
+            const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE ";
+            EXPECT_EQ(RunCommand(gs + "-sDEVICE=bbox '" + file + "' 2>&1").find("Error"), std::string::npos);
+            if (epstool) {
+                EXPECT_EQ(std::system(("epstool --test-eps '" + file + "' >/dev/null 2>&1").c_str()), 0);
+            }
+            // The spot plates: the cut colour and the marks rectangle in the cut job only.
+            const std::string plates = scratch_.File("plates.tif");
+            for (const auto& old : fs::directory_iterator(scratch_.path())) {
+                if (old.path().extension() == ".tif") fs::remove(old.path());
+            }
+            ASSERT_EQ(std::system((gs + "-dEPSCrop -r72 -sDEVICE=tiffsep -o '" + plates + "' '" + file + "'").c_str()), 0);
+            const bool cut = entry.path().extension() == ".tvxcps";
+            EXPECT_EQ(fs::exists(scratch_.File("plates(KRW_CD_1).tif")), cut);  // record 1 is cut
+            EXPECT_EQ(fs::exists(scratch_.File("plates(OrventoTomboBoundingBox).tif")), cut);
+        }
+        ExpectDocumentBack();
+    }
+    ::unsetenv("PLEXHOST_EPS_PREVIEW");
+}
+
+TEST_F(RipExportE2eTest, AKilledExportLeavesNoPartUnderAJobName) {
+    for (int delayUs : {0, 200, 500, 1000, 2000, 4000, 8000, 16000, 32000}) {
+        SCOPED_TRACE(delayUs);
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove_all(entry.path());
+        gRipLayerTable = RipLayerTable{};
+        Build(Drawing(true), {{1, 0}, {0, 1}});
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ExportRipJobs(nullptr);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // Only files under a job file's name count: temporary names are the RIP's to ignore.
+        std::vector<std::pair<std::string, std::string>> jobs;
+        for (const auto& entry : fs::directory_iterator(hot_)) {
+            const std::string name = entry.path().filename().string();
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".tvxpps" || extension == ".tvxcps") jobs.emplace_back(name, ReadFile(entry.path()));
+        }
+        if (jobs.empty()) continue;
+        const ripsim::Report report = ripsim::CheckHotFolder(jobs, {}, false, "poster.svg");
+        for (const ripsim::JobFile& job : report.jobs) EXPECT_TRUE(job.problems.empty()) << Problems(report);
+        // Whole files only; a cut job stands alone only when the kill fell between the two renames.
+        if (jobs.size() == 2) {
+            EXPECT_TRUE(report.complete) << Problems(report);
+        } else {
+            EXPECT_EQ(jobs[0].first.find("KRW_CU_01_"), 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plexant::testing
