@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostsdk/handles.h"
-#include "hostsdk/types.h"
+#include "hostsdk/hostsdk.h"
 
 namespace plexant {
 
@@ -47,7 +46,23 @@ struct RipLayerTable {
 // The table of the output command under way.
 extern RipLayerTable gRipLayerTable;
 
-// Makes every sublayer below the layer printed.
+// Makes every sublayer below the layer printed. (frame)
 int32_t MarkSubLayersPrinted(hostsdk::LayerHandle layer);
+// The union of the bounds of the layer's art, a clip group counting with its
+// clipping paths' bounds only, grown by 0.5 mm; all zero for an empty layer.
+// (frame)
+int32_t LayerPrintBounds(hostsdk::LayerHandle layer, hostsdk::RealRect* rect);
+// A cut copy of the layer on a new bottom layer: art styles, plug-in art and
+// text expanded, unpainted paths and non-path art gone, strokes off, opacity
+// 1; its paths' bounds grown by 0.5 mm. Shows its five steps as progress; a
+// cancel gives UserCanceled. On failure no new layer is left. (frame)
+int32_t MakeCutLayer(hostsdk::LayerHandle layer, hostsdk::LayerHandle* cutLayer, hostsdk::RealRect* cutBounds);
+// The table from the document's visible layers with art, after the
+// "CutContour" lines moved to a layer of their own: printed layers start
+// printed, the others cut (with their cut copy). Each record gets an entry of
+// the list (when there is one) with its title. (frame)
+int32_t BuildRipLayerTable(hostsdk::ListRef list);
+// dylOutputPath to the front of the stored history of hot folders, once.
+void UpdateHotFolderHistory();
 
 }  // namespace plexant
