@@ -48,7 +48,11 @@ TEST_F(RipExportE2eTest, WatchedHotFolderGetsACompletePairThatGhostscriptAccepts
         for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
         ::setenv("PLEXHOST_EPS_PREVIEW", preview, 1);
         gRipLayerTable = RipLayerTable{};
-        Build(Drawing(true), {{1, 0}, {0, 1}});
+        // "Frame" is not printed in the host: it starts as a cut layer with its cut copy.
+        std::string drawing = Drawing(true);
+        drawing.replace(drawing.find(R"(inkscape:label="Frame")"), 22, R"(inkscape:label="Frame" plexant:printable="0")");
+        BuildFromDocument(drawing);
+        ASSERT_EQ(gRipLayerTable.records.size(), 2u);
         const std::string json = scratch_.File(std::string("rip-") + preview + ".json");
         const std::string ready = scratch_.File(std::string("ready-") + preview);
         const pid_t ripsim = StartRipsim(hot_, json, ready);

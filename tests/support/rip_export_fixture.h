@@ -89,6 +89,16 @@ protected:
         }
     }
 
+    // The document, a transaction open, and the table the output command builds from it.
+    void BuildFromDocument(const std::string& drawing) {
+        Load(drawing);
+        SelectAllInTransaction();
+        std::string error;
+        ASSERT_TRUE(standin::SaveDocument(scratch_.File("poster.svg"), &error)) << error;
+        before_ = standin::CurrentDocument().Snapshot();
+        ASSERT_EQ(BuildRipLayerTable(nullptr), 0);
+    }
+
     // A copy of the layer's art on a new bottom layer, strokes off.
     static void MakeCutCopy(RipLayerRecord* record) {
         LayerHandle copy = nullptr;
