@@ -240,6 +240,59 @@ int32_t BuildRipLayerTable(hostsdk::ListRef list) {
     });
 }
 
+std::vector<RipLayerState> SaveRipLayerStates() {
+    std::vector<RipLayerState> states;
+    int32_t count = 0;
+    RaiseIfError(sAILayer->CountLayers(&count));
+    for (int32_t i = 0; i < count; ++i) {
+        RipLayerState state;
+        RaiseIfError(sAILayer->GetNthLayer(i, &state.layer));
+        RaiseIfError(sAILayer->GetLayerVisible(state.layer, &state.visible));
+        RaiseIfError(sAILayer->GetLayerPreview(state.layer, &state.preview));
+        RaiseIfError(sAILayer->GetLayerEditable(state.layer, &state.editable));
+        RaiseIfError(sAILayer->GetLayerPrintable(state.layer, &state.printed));
+        RaiseIfError(sAILayer->GetLayerIsTemplate(state.layer, &state.isTemplate));
+        states.push_back(state);
+    }
+    return states;
+}
+
+void RestoreRipLayerStates(const std::vector<RipLayerState>& states) {
+    for (const RipLayerState& state : states) {
+        if (!IsDocumentLayer(state.layer)) continue;
+        (void)sAILayer->SetLayerVisible(state.layer, state.visible);
+        (void)sAILayer->SetLayerPreview(state.layer, state.preview);
+        (void)sAILayer->SetLayerEditable(state.layer, state.editable);
+        (void)sAILayer->SetLayerPrintable(state.layer, state.printed);
+        (void)sAILayer->SetLayerIsTemplate(state.layer, state.isTemplate);
+    }
+}
+
+int32_t PrepareRipLayer(LayerHandle layer) {
+    return CatchErrors([layer] {
+        bool visible = false;
+        RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+        if (!visible) {
+            int32_t count = 0;
+            RaiseIfError(sAILayer->CountLayers(&count));
+            if (count <= 1) RaiseIfError(NoDataError2);
+            RaiseIfError(sAILayer->DeleteLayer(layer));
+            return;
+        }
+        RaiseIfError(sAILayer->SetLayerEditable(layer, true));
+        RaiseIfError(sAILayer->SetLayerPreview(layer, true));
+        for (ArtHandle art :
+             ArtOfSet([layer](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
+            if (!sAIArt->ValidArt(art)) continue;
+            const LayerHandle owner = LayerOf(art);
+            if (owner != layer && LayerGroupOf(owner) == art) RaiseIfError(sAILayer->SetLayerPrintable(owner, true));
+            if (UserAttrOf(art, hostsdk::kArtHidden) != 0) RaiseIfError(sAIArt->DisposeArt(art));
+            else if (UserAttrOf(art, hostsdk::kArtLocked) != 0)
+                RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtLocked, 0));
+        }
+    });
+}
+
 void UpdateHotFolderHistory() {
     SettingsBlock& s = *gSettings;
     if (s.dylOutputPath[0] == '\0' || std::strcmp(s.dylOutputPath, s.dylOutputPathHistory[0]) == 0) return;

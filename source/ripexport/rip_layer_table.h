@@ -65,4 +65,21 @@ int32_t BuildRipLayerTable(hostsdk::ListRef list);
 // dylOutputPath to the front of the stored history of hot folders, once.
 void UpdateHotFolderHistory();
 
+// The five states of a top-level layer the output command saves and puts back.
+struct RipLayerState {
+    hostsdk::LayerHandle layer = nullptr;  // the states go back to this layer only
+    bool visible = true, preview = true, editable = true, printed = true, isTemplate = false;
+};
+// The states of every top-level layer, top first. (raises)
+std::vector<RipLayerState> SaveRipLayerStates();
+// Puts each saved state back on its own layer when that layer is a document
+// layer again; a layer the undo did not bring back is skipped, so no layer
+// gets another's states. Failures are ignored.
+void RestoreRipLayerStates(const std::vector<RipLayerState>& states);
+// Readies a layer for the output: a hidden layer is deleted (NoDataError2
+// when it is the only one); else it is made editable and shown in preview,
+// its sublayers printed, its hidden art removed and its locked art unlocked.
+// (frame)
+int32_t PrepareRipLayer(hostsdk::LayerHandle layer);
+
 }  // namespace plexant

@@ -115,5 +115,58 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
     EXPECT_STREQ(stored, "4");
 }
 
+TEST_F(RipLayerTableTest, SavedLayerStatesGoBackToTheirOwnLayers) {
+    struct Flags {
+        bool visible, preview, editable, printed, isTemplate;
+    } cases[] = {{true, true, true, true, true},   {false, false, false, false, false}, {false, true, true, true, false},
+                 {true, false, true, true, false}, {true, true, false, true, false},    {true, true, true, false, false},
+                 {true, true, true, true, true}};
+    for (const Flags& f : cases) {
+        Load(R"(<g inkscape:groupmode="layer" inkscape:label="B"><rect width="5" height="5"/></g>)"
+             R"(<g inkscape:groupmode="layer" inkscape:label="A"><rect width="5" height="5"/></g>)");
+        const hostsdk::LayerHandle a = Layer(0), b = Layer(1);
+        ASSERT_EQ(sAILayer->SetLayerVisible(a, f.visible), 0);
+        ASSERT_EQ(sAILayer->SetLayerPreview(a, f.preview), 0);
+        ASSERT_EQ(sAILayer->SetLayerEditable(a, f.editable), 0);
+        ASSERT_EQ(sAILayer->SetLayerPrintable(a, f.printed), 0);
+        ASSERT_EQ(sAILayer->SetLayerIsTemplate(a, f.isTemplate), 0);
+        ASSERT_EQ(sAILayer->SetLayerVisible(b, false), 0);
+        const std::vector<RipLayerState> saved = SaveRipLayerStates();
+        // The command changes every state; layer A is gone, as when an undo failed to bring it back.
+        ASSERT_EQ(sAILayer->SetLayerVisible(b, true), 0);
+        ASSERT_EQ(sAILayer->SetLayerIsTemplate(b, true), 0);
+        ASSERT_EQ(sAILayer->DeleteLayer(a), 0);
+        RestoreRipLayerStates(saved);
+        bool visible = true, isTemplate = true;
+        ASSERT_EQ(sAILayer->GetLayerVisible(Layer(0), &visible), 0);
+        ASSERT_EQ(sAILayer->GetLayerIsTemplate(Layer(0), &isTemplate), 0);
+        EXPECT_FALSE(visible);  // B's own states, not A's
+        EXPECT_FALSE(isTemplate);
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[0].visible, f.visible);
+        EXPECT_EQ(saved[0].preview, f.preview);
+        EXPECT_EQ(saved[0].editable, f.editable);
+        EXPECT_EQ(saved[0].printed, f.printed);
+        EXPECT_EQ(saved[0].isTemplate, f.isTemplate);
+    }
+}
+
+TEST_F(RipLayerTableTest, PreparedLayersLoseHiddenArtAndLocks) {
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Only" style="display:none"><rect width="5" height="5"/></g>)");
+    EXPECT_EQ(PrepareRipLayer(Layer(0)), NoDataError2);
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
+         R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1">)"
+         R"(<rect width="5" height="5" style="display:none"/><rect x="10" width="5" height="5" plexant:locked="1"/></g>)");
+    ASSERT_EQ(PrepareRipLayer(Layer(1)), 0);
+    EXPECT_EQ(LayerCount(), 1);
+    ASSERT_EQ(PrepareRipLayer(Layer(0)), 0);
+    const auto art = Children(Root(Layer(0)));
+    ASSERT_EQ(art.size(), 1u);
+    EXPECT_FALSE(Attr(art[0], hostsdk::kArtLocked));
+    bool editable = false;
+    ASSERT_EQ(sAILayer->GetLayerEditable(Layer(0), &editable), 0);
+    EXPECT_TRUE(editable);
+}
+
 }  // namespace
 }  // namespace plexant::testing
