@@ -89,22 +89,37 @@ TEST_F(RipExportE2eTest, WatchedHotFolderGetsACompletePairThatGhostscriptAccepts
     ::unsetenv("PLEXHOST_EPS_PREVIEW");
 }
 
+// Runs the export in a child killed after delay; whether the kill came first.
+bool ExportKilledAfter(std::chrono::microseconds delay) {
+    const pid_t child = fork();
+    if (child == 0) {
+        ExportRipJobs(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + delay;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(child, &status, WNOHANG) == child) return false;  // done before the kill
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
 TEST_F(RipExportE2eTest, AKilledExportLeavesNoPartUnderAJobName) {
-    for (int delayUs : {0, 200, 500, 1000, 2000, 4000, 8000, 16000, 32000}) {
-        SCOPED_TRACE(delayUs);
+    // Kills spread over the time one whole export takes here.
+    Build(Drawing(true), {{1, 0}, {0, 1}});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_FALSE(ExportKilledAfter(std::chrono::seconds(30)));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    int killed = 0;
+    for (int step = 0; step <= 20; ++step) {
+        SCOPED_TRACE(step);
         for (const auto& entry : fs::directory_iterator(hot_)) fs::remove_all(entry.path());
         gRipLayerTable = RipLayerTable{};
         Build(Drawing(true), {{1, 0}, {0, 1}});
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ExportRipJobs(nullptr);
-            _exit(0);
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        killed += ExportKilledAfter(whole * step / 20) ? 1 : 0;
         // Only files under a job file's name count: temporary names are the RIP's to ignore.
         std::vector<std::pair<std::string, std::string>> jobs;
         for (const auto& entry : fs::directory_iterator(hot_)) {
@@ -122,6 +137,7 @@ TEST_F(RipExportE2eTest, AKilledExportLeavesNoPartUnderAJobName) {
             EXPECT_EQ(jobs[0].first.find("KRW_CU_01_"), 0u);
         }
     }
+    EXPECT_GT(killed, 0);
 }
 
 }  // namespace
