@@ -111,16 +111,14 @@ int32_t ReadTaggedMarks(const char* tag, bool roundMarks, RealRect* rect, int32_
             if (count == 4) RaiseIfError(TooManyTombo);
             RealRect b{};
             RaiseIfError(sAIArt->GetArtBounds(art, &b));
-            RealPoint point{};
             if (roundMarks) {
-                point = RealPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+                const RealPoint point{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+                const RealRect at{point.h, point.v, point.h, point.v};
+                if (count == 0) *rect = at;
+                else UniteRect(rect, at);
             } else {
-                if (ArtTypeOf(art) != hostsdk::kPathArt || SegmentCountOf(art) != 3) RaiseIfError(TomboInvalid);
-                point = SegmentOf(art, 1).p;
+                RaiseIfError(ExtendBoundsByMark(art, count, rect));
             }
-            const RealRect at{point.h, point.v, point.h, point.v};
-            if (count == 0) *rect = at;
-            else UniteRect(rect, at);
             if (++count == 4)
                 *sizeMm = static_cast<int32_t>(
                     static_cast<float>(std::fabs(b.right - b.left) * kMmPerPoint) + 0.5f);
@@ -197,6 +195,16 @@ bool IsRegisterMarkArt(hostsdk::ArtHandle art, int32_t usePrior) {
 }
 
 // ---- Reading the tagged marks ---------------------------------------------------------------
+
+int32_t ExtendBoundsByMark(ArtHandle mark, int count, RealRect* rect) {
+    return CatchErrors([&] {
+        if (ArtTypeOf(mark) != hostsdk::kPathArt || SegmentCountOf(mark) != 3) RaiseIfError(TomboInvalid);
+        const RealPoint point = SegmentOf(mark, 1).p;
+        const RealRect at{point.h, point.v, point.h, point.v};
+        if (count == 0) *rect = at;
+        else UniteRect(rect, at);
+    });
+}
 
 int32_t FindTaggedMarks(RealRect* rect, int32_t* sizeMm) {
     *sizeMm = 0;

@@ -34,6 +34,10 @@ bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, boo
 // for an L-shaped mark that is not a 3-anchor path or for marks spanning no
 // area (all on one line).
 int32_t FindTaggedMarks(hostsdk::RealRect* rect, int32_t* sizeMm);
+// Grows rect by one L-shaped mark's corner (its middle anchor); the first
+// mark (count 0) starts it. TomboInvalid for a path that is not a 3-anchor
+// path. (frame)
+int32_t ExtendBoundsByMark(hostsdk::ArtHandle mark, int count, hostsdk::RealRect* rect);
 // The full register-mark search: the tagged marks. Marks drawn as plain
 // corner lines are recognised by the plot dialog's mark search, not here.
 int32_t FindRegisterMarkRect(hostsdk::RealRect* rect, int32_t* sizeMm);

@@ -210,7 +210,7 @@ void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef d) noexcept {
     sADMDrawer->DrawerDrawPictureAt(d, gSettings->pluginRef, picture, &at);
 }
 
-void DrawNothing(hostsdk::ItemRef, hostsdk::DrawerRef) {}
+void DrawNothing(hostsdk::ItemRef, hostsdk::DrawerRef) noexcept {}
 
 void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef d) noexcept {
     if (!HaveDrawer()) return;

@@ -47,7 +47,7 @@ void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noe
 void DrawIconButton(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 // The picture DrawIconButton draws for the item's state; 0 when hidden.
 int32_t IconButtonPicture(hostsdk::ItemRef item);
-void DrawNothing(hostsdk::ItemRef item, hostsdk::DrawerRef drawer);
+void DrawNothing(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 void DrawPlotDialogBanner(hostsdk::DialogRef dialog, hostsdk::DrawerRef drawer) noexcept;
 
 // The floating remainder of a / b, rounded to float.

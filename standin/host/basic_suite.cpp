@@ -146,7 +146,7 @@ void RegisterSuites(HostState& state) {
     Serve(state, MenuSuiteRecord());
     Serve(state, SwatchListSuiteRecord());
     Serve(state, DocumentViewSuiteRecord());
-    ServeEmpty<AIFileFormatSuite>(state);
+    Serve(state, FileFormatSuiteRecord());
     Serve(state, GroupSuiteRecord());
     Serve(state, HitTestSuiteRecord());
     Serve(state, MatchingArtSuiteRecord());

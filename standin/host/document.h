@@ -192,6 +192,7 @@ public:
     std::vector<Swatch> swatches;  // list order
     uint64_t nextSwatchId = 1;
     std::string filePath;  // the file it was opened from or saved to; empty while untitled
+    int fileFormat = 0;    // index of the host's file format the document is saved in (0: its own)
     // The layer new art goes to, as the layers panel marks it; 0 or a deleted
     // layer: the top layer (CurrentLayer answers which).
     LayerId currentLayer = 0;
@@ -369,6 +370,25 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error);
 std::string WriteSvg(const Document& doc);
 // Writes to a temporary file beside `path` and renames it over `path`.
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error);
+
+// ---- EPS ---------------------------------------------------------------------
+
+// How the host writes EPS: with or without a DOS binary header and a TIFF
+// preview behind the PostScript.
+struct EpsOptions {
+    bool tiffPreview = false;
+    std::string title;  // the %%Title: line's text
+};
+// The document as an EPS file: every visible layer (printed or not) in paint
+// order without hidden art, paths with their fill and stroke, spot colours
+// declared in the header and painted as custom colours, %%BoundingBox the
+// union of every written path's bounds, CR LF line ends.
+std::string WriteEps(const Document& doc, const EpsOptions& options);
+// A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
+// and the TIFF, each when not empty; checksum 0xFFFF.
+std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff);
+// An uncompressed TIFF of width x height pixels of one grey.
+std::string GreyTiff(int width, int height, unsigned char grey);
 
 // The stand-in host's current document (created empty on first use; ResetHost
 // leaves a fresh one).

@@ -164,6 +164,11 @@ const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord();
 const hostsdk::AITransformArtSuite* TransformArtSuiteRecord();
 // "AI Document Suite".GetDocumentFileSpecification (document_control.cpp).
 hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file);
+// The host's file formats and the document's writing in one of them (file_formats.cpp).
+const hostsdk::AIFileFormatSuite* FileFormatSuiteRecord();
+hostsdk::HostError GetDocumentFileFormat(hostsdk::FileFormatHandle* format);
+hostsdk::HostError SetDocumentFileFormat(hostsdk::FileFormatHandle format);
+hostsdk::HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileFormatName, bool askForParms);
 // Forgets every Draw Art port (part of ResetHost).
 void ResetDrawPorts();
 const hostsdk::AIRealBezierSuite* RealBezierSuiteRecord();

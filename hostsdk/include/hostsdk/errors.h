@@ -23,5 +23,6 @@ constexpr HostError kMenuGroupMissingError = FourCC(">MIT");
 constexpr HostError kBadBlockError = FourCC("!Blk");       // free or resize of a block that is not live
 constexpr HostError kActionNotFoundError = FourCC("ACT?");  // no plug-in serves the action
 constexpr HostError kNothingToUndoError = FourCC("UND0");
+constexpr HostError kCantWriteFileError = FourCC("!Wrt");  // a file the host writes could not be written
 
 }  // namespace hostsdk

@@ -18,6 +18,7 @@ using LayerHandle = struct LayerOpaque*;
 using ArtHandle = struct ArtOpaque*;
 using DocumentViewHandle = struct DocumentViewOpaque*;
 using AnnotatorDrawerHandle = struct AnnotatorDrawerOpaque*;
+using FileFormatHandle = struct FileFormatOpaque*;
 using HostBlock = void*;  // a memory block of the "AI Block Suite"
 
 }  // namespace hostsdk

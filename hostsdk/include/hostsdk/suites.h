@@ -415,6 +415,14 @@ struct AIDocumentSuite {
     // The document's file: its full path, or its name as the host shows it
     // ("Untitled-1") while it was never saved.
     HostError (*GetDocumentFileSpecification)(PlatformFileSpec* file);
+    // The format the document is saved in (a handle of the AI File Format
+    // Suite), and its change with no format parameters.
+    HostError (*GetDocumentFileFormat)(FileFormatHandle* format);
+    HostError (*SetDocumentFileFormat)(FileFormatHandle format);
+    // Writes the document to the file in the named format; askForParms false
+    // writes with the format's own options. The document stays bound to its
+    // own file.
+    HostError (*WriteDocument)(const PlatformFileSpec* file, const char* fileFormatName, bool askForParms);
 };
 // ---- Drawing art off-screen ------------------------------------------------------
 
@@ -527,7 +535,13 @@ struct AIMenuSuite {
     HostError (*SetItemText)(MenuItemHandle item, const char* text);
     HostError (*SetItemCmd)(MenuItemHandle item, char key, int16_t modifiers);
 };
-struct AIFileFormatSuite { HOSTSDK_SUITE("AI File Format Suite", 13); };
+// The file formats the host reads and writes, by index and name.
+struct AIFileFormatSuite {
+    HOSTSDK_SUITE("AI File Format Suite", 13);
+    HostError (*CountFileFormats)(int32_t* count);
+    HostError (*GetNthFileFormat)(int32_t n, FileFormatHandle* format);
+    HostError (*GetFileFormatName)(FileFormatHandle format, const char** name);  // valid while the host runs
+};
 struct AIGroupSuite {
     HOSTSDK_SUITE("AI Group Suite", 5);
     // A clip group: its first path clips the rest.

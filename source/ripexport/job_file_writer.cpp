@@ -1,0 +1,345 @@
+// The job file writer. Divisions: the title and the job comment block; the
+// EPS header (DOS binary header, header comment lines); the file copy with
+// its header fix-up; the temporary name and the rename.
+//
+// The host's EPS is read in three parts: the bytes before the PostScript
+// (the DOS binary header and any preview the host put in front), the header
+// comment lines up to "%%EndComments", and the rest, copied in blocks. A line
+// ends at the first CR LF, lone CR or lone LF and keeps its own line end.
+#include "ripexport/job_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/model_capabilities.h"
+#include "os/user_folders.h"
+#include "ripexport/rip_export.h"
+#include "ripexport/rip_layer_table.h"
+#include "setup/condition_list.h"
+#include "shell/c_locale.h"
+#include "shell/error_frames.h"
+#include "shell/settings_block.h"
+#include "shell/text_copy.h"
+
+namespace plexant {
+namespace {
+
+constexpr double kMillimetresPerPoint = 0.35277777777777775;
+constexpr size_t kBodyBlockSize = 153600;
+// The DOS EPS binary header: magic, then little-endian fields.
+constexpr size_t kDosHeaderSize = 30;
+constexpr unsigned char kDosMagic[4] = {0xC5, 0xD0, 0xD3, 0xC6};
+constexpr size_t kPostScriptOffsetAt = 4;
+constexpr size_t kPostScriptLengthAt = 8;
+constexpr size_t kMetafileOffsetAt = 12;
+constexpr size_t kTiffOffsetAt = 20;
+constexpr size_t kChecksumAt = 28;
+constexpr char kCrLf[] = "\r\n";
+
+// Points as the job comments give them: millimetres rounded to single precision.
+double Millimetres(float points) { return static_cast<float>(points * kMillimetresPerPoint); }
+
+// ---- Title and job comment block ---------------------------------------------------------
+
+int ClampPressCode(const char* key) {
+    struct Level {
+        const char* key;
+        int code;
+    };
+    static constexpr Level kLevels[] = {{"<kClampPressHighType>", 4},
+                                        {"<kClampPressMiddleType>", 3},
+                                        {"<kClampPressLowType>", 2},
+                                        {"<kClampPressOffType>", 1}};
+    for (const Level& level : kLevels) {
+        if (std::strcmp(key, level.key) == 0) return level.code;
+    }
+    return 0;
+}
+
+// The RIP's tool code for a tool text; any other text stays as it is.
+const char* RipToolCode(const char* tool) {
+    static constexpr const char* kMapped[][2] = {{"CT1", "CUT1"}, {"CT2", "CUT2"}, {"CT3", "CUT3"}, {"CT4", "CUT4"},
+                                                 {"CT5", "CUT5"}, {"CT6", "CUT6"}, {"CT7", "CUT7"}, {"HLF", "HALF"}};
+    for (const auto& pair : kMapped) {
+        if (std::strcmp(tool, pair[0]) == 0) return pair[1];
+    }
+    return tool;
+}
+
+// Moves the line built in *line to the block with its CR LF; a line over
+// the DSC limit fails.
+void EndLine(std::string* block, std::string* line) {
+    if (line->size() > kJobLineLimit) RaiseIfError(UnknownError);
+    block->append(*line).append(kCrLf);
+    line->clear();
+}
+
+void AppendCutConditionLine(std::string* block, const RipLayerTable& table, const RipLayerRecord& record) {
+    std::string line;
+    if (record.cutName[0] == '\0') RaiseIfError(UnknownError);  // the export names every cut colour first
+    char tool[kConditionTextSize] = "DF";
+    int16_t speed = -1, press = -1;
+    float offset = -1;
+    if (table.conditionMode == 2) {
+        CopyUtf8Cut(tool, sizeof tool, record.conditionName);
+    } else if (table.conditionMode == 1) {
+        const int list = CurrentConditionListIndex();
+        const int entry = FindCondition(list, record.conditionName);
+        if (entry >= ConditionCount(list)) RaiseIfError(UnknownError);
+        RaiseIfError(ReadConditionParamText(list, entry, 0, CondTool, tool));
+        RaiseIfError(ReadConditionParamShort(list, entry, 0, CondSpeed, &speed));
+        RaiseIfError(ReadConditionParamShort(list, entry, 0, CondPress, &press));
+        RaiseIfError(ReadConditionParamFloat(list, entry, 0, CondOffset, &offset));
+    }
+    AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, RipToolCode(tool), speed, press,
+                           static_cast<double>(offset));
+    EndLine(block, &line);
+}
+
+// ---- EPS header ------------------------------------------------------------------------------
+
+uint32_t ReadLittle32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+void WriteLittle32(unsigned char* bytes, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The input file, read through one position.
+struct Input {
+    std::FILE* file = nullptr;
+    long size = 0;
+};
+
+// Reads count bytes at position into bytes; the count delivered.
+size_t ReadAt(const Input& input, long position, unsigned char* bytes, size_t count) {
+    if (std::fseek(input.file, position, SEEK_SET) != 0) RaiseIfError(UnknownError);
+    const size_t delivered = std::fread(bytes, 1, count, input.file);
+    if (std::ferror(input.file)) RaiseIfError(UnknownError);
+    return delivered;
+}
+
+// The length of the line at the start of bytes with its line end, or 0 when
+// no line end lies within the first kJobLineLimit + 1 bytes delivered.
+size_t LineLength(const unsigned char* bytes, size_t delivered) {
+    const size_t searched = std::min(delivered, kJobLineLimit + 1);
+    for (size_t i = 0; i < searched; ++i) {
+        if (bytes[i] == '\n') return i + 1;
+        if (bytes[i] == '\r') return i + 1 < delivered && bytes[i + 1] == '\n' ? i + 2 : i + 1;
+    }
+    return 0;
+}
+
+bool StartsWith(const unsigned char* bytes, size_t length, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return length >= n && std::memcmp(bytes, prefix, n) == 0;
+}
+
+// ---- Output ---------------------------------------------------------------------------------
+
+void WriteAll(std::FILE* file, const void* bytes, size_t count) {
+    if (count != 0 && std::fwrite(bytes, 1, count, file) != count) RaiseIfError(FileErrorCode(errno));
+}
+
+// The binary header of the job: the PostScript grows by grown bytes, so do
+// the offsets of the sections behind it; the checksum no longer holds.
+void FixUpDosHeader(unsigned char header[kDosHeaderSize], uint32_t grown) {
+    const uint32_t psOffset = ReadLittle32(header + kPostScriptOffsetAt);
+    const uint32_t psEnd = psOffset + ReadLittle32(header + kPostScriptLengthAt);
+    WriteLittle32(header + kPostScriptLengthAt, ReadLittle32(header + kPostScriptLengthAt) + grown);
+    for (size_t at : {kMetafileOffsetAt, kTiffOffsetAt}) {
+        const uint32_t offset = ReadLittle32(header + at);
+        if (offset != 0 && offset >= psEnd) WriteLittle32(header + at, offset + grown);
+    }
+    if (grown != 0) header[kChecksumAt] = header[kChecksumAt + 1] = 0xFF;
+}
+
+// Copies the job from input to output: the bytes before the PostScript, the
+// header lines with the title replaced, the block, the rest.
+void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine, const std::string& block) {
+    unsigned char first[kDosHeaderSize];
+    const size_t got = ReadAt(input, 0, first, sizeof first);
+    bool dos = false;
+    uint32_t psOffset = 0;
+    if (got >= 1 && first[0] != '%') {
+        // A binary header must say where its PostScript lies, and all of it must lie in the file.
+        if (got < kDosHeaderSize || std::memcmp(first, kDosMagic, sizeof kDosMagic) != 0) RaiseIfError(UnknownError);
+        psOffset = ReadLittle32(first + kPostScriptOffsetAt);
+        const uint64_t psEnd = uint64_t{psOffset} + ReadLittle32(first + kPostScriptLengthAt);
+        if (psOffset < kDosHeaderSize || psEnd > static_cast<uint64_t>(input.size)) RaiseIfError(UnknownError);
+        dos = true;
+        std::vector<unsigned char> prefix(psOffset);
+        if (ReadAt(input, 0, prefix.data(), prefix.size()) != prefix.size()) RaiseIfError(UnknownError);
+        WriteAll(output, prefix.data(), prefix.size());
+    }
+
+    long position = psOffset;
+    unsigned char line[kJobLineLimit + 2];
+    for (;;) {
+        const size_t delivered = ReadAt(input, position, line, sizeof line);
+        const size_t length = LineLength(line, delivered);
+        if (length == 0) RaiseIfError(UnknownError);  // no line end: a line too long, or the end before %%EndComments
+        position += static_cast<long>(length);
+        if (StartsWith(line, length, "%%Title:")) WriteAll(output, titleLine.data(), titleLine.size());
+        else WriteAll(output, line, length);
+        if (StartsWith(line, length, "%%EndComments")) break;
+    }
+    WriteAll(output, block.data(), block.size());
+
+    static std::vector<unsigned char> body(kBodyBlockSize);
+    if (std::fseek(input.file, position, SEEK_SET) != 0) RaiseIfError(UnknownError);
+    for (;;) {
+        const size_t count = std::fread(body.data(), 1, body.size(), input.file);
+        WriteAll(output, body.data(), count);
+        if (count < body.size()) break;
+    }
+    if (std::ferror(input.file)) RaiseIfError(UnknownError);
+    if (std::fflush(output) != 0) RaiseIfError(FileErrorCode(errno));
+
+    if (dos) {
+        const long outputSize = std::ftell(output);
+        FixUpDosHeader(first, static_cast<uint32_t>(outputSize - input.size));
+        if (std::fseek(output, 0, SEEK_SET) != 0) RaiseIfError(FileErrorCode(errno));
+        WriteAll(output, first, kDosHeaderSize);
+        if (std::fflush(output) != 0) RaiseIfError(FileErrorCode(errno));
+    }
+}
+
+}  // namespace
+
+// ---- Exported functions ---------------------------------------------------------------------
+
+std::string JobFileTitle(const std::string& title) {
+    std::string clean(title, 0, Utf8PrefixLength(title.c_str(), std::min(title.size(), kJobTitleLimit)));
+    for (char& c : clean) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '_';
+    }
+    return clean;
+}
+
+int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* block) {
+    block->clear();
+    std::string text;
+    const int32_t code = CatchErrors([&] {
+        const RipLayerTable& table = gRipLayerTable;
+        const SettingsBlock& s = *gSettings;
+        std::string line;
+        AppendFormatC(&line, "%%OrventoCommentVersion: %.1f", 2.0);
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoDataType: %s", jobName);
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoCopy: %d %d %f %f", table.ripCopiesX, table.ripCopiesX * table.ripCopiesY,
+                               Millimetres(s.dylOutputWidthMargin), Millimetres(s.dylOutputHeightMargin));
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoOffset: %f %f", Millimetres(table.offsetX), Millimetres(table.offsetY));
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoMirror: %d", table.mirror);
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoRotation: %d", table.rotation);
+        EndLine(&text, &line);
+        if (table.registerMarksOn) {
+            const RipMarkInfo& marks = gRipMarkInfo;
+            AppendFormatC(&line, "%%OrventoTombo: %d %f %f", marks.markType + 1, Millimetres(marks.markLength),
+                                   Millimetres(marks.markLineWidth));
+            EndLine(&text, &line);
+            AppendFormatC(&line, "%%OrventoTomboBoundingBox: %f %f %f %f", Millimetres(marks.marksBox.left),
+                                   Millimetres(marks.marksBox.bottom), Millimetres(marks.marksBox.right),
+                                   Millimetres(marks.marksBox.top));
+            EndLine(&text, &line);
+        }
+        AppendFormatC(&line, "%%OrventoAutoCut: %d %f %d", s.dylOutputAutoCut, Millimetres(s.autoCutPosition),
+                               s.autoCutLineCut);
+        EndLine(&text, &line);
+        AppendFormatC(&line, "%%OrventoClampPress: %d %d %d %d", s.dylOutputClampPress,
+                               ClampPressCode(s.clampPressPrint), ClampPressCode(s.clampPressCutEnds),
+                               ClampPressCode(s.clampPressCutInner));
+        EndLine(&text, &line);
+        if (isPrintJob) {
+            AppendFormatC(&line, "%%OrventoWaitTimer: %d", s.dylOutputWaitTime);
+            EndLine(&text, &line);
+            AppendFormatC(&line, "%%OrventoDataNo: %d", 1);
+            EndLine(&text, &line);
+        } else {
+            for (const RipLayerRecord& record : table.records) {
+                if (record.cutFlag) AppendCutConditionLine(&text, table, record);
+            }
+            AppendFormatC(&line, "%%OrventoSheetFeed: %d", s.dylOutputSheetFeed);
+            EndLine(&text, &line);
+        }
+        line = "%OrventoCommentEnd";
+        EndLine(&text, &line);
+    });
+    if (code == 0) *block = std::move(text);
+    return code;
+}
+
+int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
+                         const char* title, std::string* partPath) {
+    partPath->clear();
+    Input input;
+    std::FILE* output = nullptr;
+    std::string part;
+    const int32_t code = CatchErrors([&] {
+        std::string block;
+        RaiseIfError(FormatJobComments(isPrintJob, jobName, &block));
+        const std::string titleLine = "%%Title: " + JobFileTitle(title) + kCrLf;
+
+        input.file = std::fopen(tempPath, "rb");
+        if (input.file == nullptr) RaiseIfError(UnknownError);
+        if (std::fseek(input.file, 0, SEEK_END) != 0 || (input.size = std::ftell(input.file)) < 0)
+            RaiseIfError(UnknownError);
+
+        part = TemporaryFilePattern(targetPath);
+        const int fd = ::mkstemp(part.data());
+        if (fd < 0) {
+            part.clear();
+            RaiseIfError(UnknownError);
+        }
+        ::fchmod(fd, 0644);
+        output = ::fdopen(fd, "w+b");
+        if (output == nullptr) {
+            ::close(fd);
+            RaiseIfError(UnknownError);
+        }
+        CopyJob(input, output, titleLine, block);
+        const int closed = std::fclose(output);
+        output = nullptr;
+        if (closed != 0) RaiseIfError(FileErrorCode(errno));
+    });
+    if (input.file != nullptr) std::fclose(input.file);
+    std::remove(tempPath);
+    if (output != nullptr) std::fclose(output);
+    if (code != 0) DiscardJobFile(&part);
+    else *partPath = std::move(part);
+    return code;
+}
+
+int32_t PublishJobFile(const std::string& partPath, const char* targetPath) {
+    if (std::rename(partPath.c_str(), targetPath) == 0) return 0;
+    const int32_t code = FileErrorCode(errno);
+    std::remove(partPath.c_str());
+    return code;
+}
+
+void DiscardJobFile(std::string* partPath) {
+    if (!partPath->empty()) std::remove(partPath->c_str());
+    partPath->clear();
+}
+
+int32_t WriteJobFile(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
+                     const char* title) {
+    std::string part;
+    const int32_t code = WriteJobFilePart(tempPath, targetPath, isPrintJob, jobName, title, &part);
+    return code != 0 ? code : PublishJobFile(part, targetPath);
+}
+
+}  // namespace plexant

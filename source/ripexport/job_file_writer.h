@@ -1,0 +1,42 @@
+// The job files of the RIP's hot folder: the host's EPS with the document
+// title, a block of job comments after the header comments and the DOS
+// binary header's offsets fixed up. A job file appears under its final name
+// only by a rename once it is complete, so the RIP never reads a part.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plexant {
+
+// The longest header line the job file holds, line end excluded.
+constexpr size_t kJobLineLimit = 255;
+// The longest title, in bytes.
+constexpr size_t kJobTitleLimit = 127;
+
+// The title as the job file carries it: control characters replaced by "_",
+// cut to kJobTitleLimit bytes at a character boundary.
+std::string JobFileTitle(const std::string& title);
+
+// The job comment block of a print (isPrintJob 1) or cut job from
+// gRipLayerTable, gRipMarkInfo and gSettings; every line ends in CR LF.
+// (frame) UnknownError for a cut record without a cut colour, a media that
+// cannot be read, or a line over kJobLineLimit.
+int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* block);
+
+// Makes the job file for targetPath from the EPS at tempPath under a
+// temporary name beside targetPath (*partPath), which the RIP ignores;
+// tempPath is deleted in every case. On failure nothing is left in the
+// folder and *partPath is empty. (frame) UnknownError for an input that is
+// not EPS or whose header comments do not end; the file error of a failed
+// write.
+int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
+                         const char* title, std::string* partPath);
+// Gives a complete part its final name; on failure the part is deleted.
+int32_t PublishJobFile(const std::string& partPath, const char* targetPath);
+void DiscardJobFile(std::string* partPath);
+
+// WriteJobFilePart and PublishJobFile in one. (frame)
+int32_t WriteJobFile(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
+                     const char* title);
+
+}  // namespace plexant

@@ -1,0 +1,535 @@
+// The print-and-cut export. Divisions: spot colours and layers; the hot
+// folder and the used bounds; register marks; the cut part's colours, marks
+// rectangle and bounds rectangle; the print part's CutContour separation;
+// the export itself.
+//
+// Both job files are written under temporary names in the hot folder and
+// given their final names only when both are complete, the cut job first,
+// so the RIP never sees half a pair. The document's file format is put back
+// whatever happens.
+#include "ripexport/rip_export.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/register_marks.h"
+#include "os/local_time.h"
+#include "os/user_folders.h"
+#include "plotdialog/dialog_painters.h"
+#include "ripexport/job_file_writer.h"
+#include "ripexport/rip_layer_table.h"
+#include "shell/art_access.h"
+#include "shell/art_sets.h"
+#include "shell/error_frames.h"
+#include "shell/length_prefixed.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/selection_preparation.h"
+
+namespace plexant {
+
+RipMarkInfo gRipMarkInfo;
+
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::LayerHandle;
+using hostsdk::RealRect;
+
+constexpr const char* kEpsFormatName = "Adobe Illustrator EPSF";
+constexpr const char* kCutContourName = "CutContour";
+constexpr const char* kMarksBoxColorName = "OrventoTomboBoundingBox";
+constexpr const char* kTomboTag = "OrventoPlexantTomboTag";
+constexpr float kMarksBoxStrokeWidth = 0.17638889f;  // pt
+constexpr float kLongMarkReach = 11.338583f;         // pt: 4 mm beyond the corner rectangle
+constexpr int16_t kRipPreviewItem = 72;
+constexpr int32_t kHostCancel = 129;
+
+bool IsEmptyRect(const RealRect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+void Unite(RealRect* into, const RealRect& r, bool first) {
+    if (first) {
+        *into = r;
+        return;
+    }
+    into->left = std::fmin(into->left, r.left);
+    into->right = std::fmax(into->right, r.right);
+    into->bottom = std::fmin(into->bottom, r.bottom);
+    into->top = std::fmax(into->top, r.top);
+}
+
+LayerHandle TopLayer() {
+    LayerHandle top = nullptr;
+    RaiseIfError(sAILayer->GetNthLayer(0, &top));
+    return top;
+}
+
+std::vector<ArtHandle> LayerArt(LayerHandle layer) {
+    return ArtOfSet([layer](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); });
+}
+
+bool IsPathKind(ArtHandle art) {
+    const int16_t type = ArtTypeOf(art);
+    return type == hostsdk::kPathArt || type == hostsdk::kCompoundPathArt;
+}
+
+// A new closed path of the rectangle's corners, (left, bottom) first, on
+// top inside the layer's group; its style as the host gives it.
+ArtHandle NewRectanglePath(LayerHandle layer, const RealRect& r) {
+    ArtHandle path = nullptr;
+    RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceInsideOnTop, LayerGroupOf(layer), &path));
+    const hostsdk::RealPoint corners[4] = {{r.left, r.bottom}, {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}};
+    hostsdk::PathSegment segments[4];
+    for (int i = 0; i < 4; ++i) segments[i] = hostsdk::PathSegment{corners[i], corners[i], corners[i], 1};
+    RaiseIfError(sAIPath->SetPathSegmentCount(path, 4));
+    RaiseIfError(sAIPath->SetPathSegments(path, 0, 4, segments));
+    RaiseIfError(sAIPath->SetPathClosed(path, true));
+    return path;
+}
+
+// The job's temporary EPS paths, job names and job file paths.
+struct JobPaths {
+    std::string stamp;
+    std::string cutTemp, printTemp;
+    std::string cutName, printName;
+    std::string cutJob, printJob;
+    std::string cutPart, printPart;  // the job files under their temporary names
+};
+
+std::string TimeStamp() {
+    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second, &milliseconds);
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d%03d", year, month, day, hour, minute, second,
+                  milliseconds);
+    return stamp;
+}
+
+// The document's file name as the host shows it, without its folders.
+std::string DocumentTitle() {
+    hostsdk::PlatformFileSpec file{};
+    RaiseIfError(sAIDocument->GetDocumentFileSpecification(&file));
+    const char* slash = std::strrchr(file.path, '/');
+    return slash != nullptr ? slash + 1 : file.path;
+}
+
+// The host's file format of that name; null when it has none.
+hostsdk::FileFormatHandle FindFileFormat(const char* name) {
+    int32_t count = 0;
+    RaiseIfError(sAIFileFormat->CountFileFormats(&count));
+    for (int32_t i = 0; i < count; ++i) {
+        hostsdk::FileFormatHandle format = nullptr;
+        const char* formatName = nullptr;
+        RaiseIfError(sAIFileFormat->GetNthFileFormat(i, &format));
+        RaiseIfError(sAIFileFormat->GetFileFormatName(format, &formatName));
+        if (formatName != nullptr && std::strcmp(formatName, name) == 0) return format;
+    }
+    return nullptr;
+}
+
+void WriteDocumentAsEps(const std::string& path) {
+    hostsdk::PlatformFileSpec file{};
+    if (path.size() >= sizeof file.path) RaiseIfError(UnknownError);
+    std::memcpy(file.path, path.c_str(), path.size() + 1);
+    RaiseIfError(sAIDocument->WriteDocument(&file, kEpsFormatName, false));
+}
+
+bool RecordTitleIs(const RipLayerRecord& record, const char* title) {
+    const unsigned char length = record.title[0];
+    return std::strlen(title) == length && std::memcmp(record.title + 1, title, length) == 0;
+}
+
+void CutPart(const RipLayerTable& table, const RealRect& used, JobPaths* paths, const std::string& title) {
+    RipLayerTable& t = gRipLayerTable;
+    for (size_t i = t.records.size(); i-- > 0;) {
+        const RipLayerRecord& record = t.records[i];
+        if (!record.cutFlag || record.cutLayer == nullptr || TopLayer() == record.cutLayer) continue;
+        RaiseIfError(sAIArt->ReorderArt(LayerGroupOf(record.cutLayer), hostsdk::kPlaceAbove, LayerGroupOf(TopLayer())));
+    }
+    for (const RipLayerRecord& record : t.records) {
+        if (IsDocumentLayer(record.layer)) RaiseIfError(sAILayer->DeleteLayer(record.layer));
+    }
+    for (RipLayerRecord& record : t.records) {
+        if (record.cutFlag || record.cutLayer == nullptr) continue;
+        if (IsDocumentLayer(record.cutLayer)) RaiseIfError(sAILayer->DeleteLayer(record.cutLayer));
+        record.cutLayer = nullptr;
+    }
+    RaiseIfError(ColourCutLayers());
+    if (table.registerMarksOn) RaiseIfError(AddMarksBoundingBox());
+    RaiseIfError(AddBoundsRectangle(TopLayer(), used));
+    WriteDocumentAsEps(paths->cutTemp);
+    RaiseIfError(WriteJobFilePart(paths->cutTemp.c_str(), paths->cutJob.c_str(), 0, paths->cutName.c_str(),
+                                  title.c_str(), &paths->cutPart));
+}
+
+void PrintPart(const RealRect& used, JobPaths* paths, const std::string& title) {
+    const RipLayerTable& t = gRipLayerTable;
+    for (const RipLayerRecord& record : t.records) {
+        if (!IsDocumentLayer(record.layer)) continue;
+        RaiseIfError(sAILayer->SetLayerVisible(record.layer, record.printFlag != 0));
+        RaiseIfError(sAILayer->SetLayerEditable(record.layer, true));
+        RaiseIfError(sAILayer->SetLayerPrintable(record.layer, true));
+    }
+    RaiseIfError(ConvertTextToOutlines(0));
+    bool dropContourLayer = false;
+    for (const RipLayerRecord& record : t.records) {
+        if (RecordTitleIs(record, kCutContourName) && !record.printFlag) dropContourLayer = true;
+    }
+    LayerHandle contour = nullptr;
+    bool found = false;
+    RaiseIfError(SeparateCutContour(&contour, &found, dropContourLayer));
+    if (found && dropContourLayer && contour != nullptr) RaiseIfError(sAILayer->DeleteLayer(contour));
+    int32_t count = 0;
+    RaiseIfError(sAILayer->CountLayers(&count));
+    for (int32_t i = count; i-- > 0;) {
+        LayerHandle layer = nullptr;
+        bool visible = false;
+        RaiseIfError(sAILayer->GetNthLayer(i, &layer));
+        RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+        if (!visible) RaiseIfError(sAILayer->DeleteLayer(layer));
+        else RaiseIfError(MarkSubLayersPrinted(layer));
+    }
+    RaiseIfError(AddBoundsRectangle(TopLayer(), used));
+    WriteDocumentAsEps(paths->printTemp);
+    RaiseIfError(WriteJobFilePart(paths->printTemp.c_str(), paths->printJob.c_str(), 1, paths->printName.c_str(),
+                                  title.c_str(), &paths->printPart));
+}
+
+}  // namespace
+
+// ---- Spot colours and layers ------------------------------------------------------------------
+
+int32_t IsCutContourColor(const hostsdk::Color& color, bool* result) {
+    *result = false;
+    if (color.kind != hostsdk::kCustomColor) return 0;
+    char name[64] = "";
+    const int32_t code = sAICustomColor->GetCustomColorName(color.custom.color, name, sizeof name);
+    if (code == 0) *result = std::strcmp(name, kCutContourName) == 0;
+    return code;
+}
+
+int32_t FindOrMakeSpotColor(const char* name, float cyan, float magenta, float yellow, float black,
+                            hostsdk::Color* color) {
+    *color = hostsdk::Color{};
+    return CatchErrors([&] {
+        hostsdk::CustomColorHandle handle = nullptr;
+        RaiseIfError(sAICustomColor->FindCustomColor(name, &handle));
+        if (handle == nullptr) {
+            hostsdk::CustomColor definition{};
+            definition.kind = hostsdk::kCustomProcessDefinition;
+            definition.process = {cyan, magenta, yellow, black};
+            definition.spot = true;
+            RaiseIfError(sAICustomColor->NewCustomColor(&definition, name, &handle));
+        }
+        color->kind = hostsdk::kCustomColor;
+        color->custom = {handle, 0};
+    });
+}
+
+bool IsDocumentLayer(LayerHandle layer) {
+    if (layer == nullptr) return false;
+    // Every layer, top first, each followed by its sublayers.
+    std::vector<LayerHandle> pending;
+    int32_t count = 0;
+    if (sAILayer->CountLayers(&count) != 0) return false;
+    for (int32_t i = count; i-- > 0;) {
+        LayerHandle top = nullptr;
+        if (sAILayer->GetNthLayer(i, &top) == 0) pending.push_back(top);
+    }
+    while (!pending.empty()) {
+        LayerHandle current = pending.back();
+        pending.pop_back();
+        if (current == layer) return true;
+        LayerHandle child = nullptr;
+        if (sAILayer->GetLayerFirstChild(current, &child) != 0) continue;
+        std::vector<LayerHandle> children;
+        for (; child != nullptr;) {
+            children.push_back(child);
+            if (sAILayer->GetNextLayer(child, &child) != 0) break;
+        }
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return false;
+}
+
+// ---- Hot folder and used bounds ---------------------------------------------------------------
+
+int32_t CheckHotFolder() {
+    const char* hot = gSettings->dylOutputPath;
+    if (hot[0] == '\0') return HotFolderNotFound;
+    // A probe of our own: never a user's file of a fixed name.
+    std::string probe = JoinPath(hot, ".plexant-probe-XXXXXX");
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return HotFolderNotFound;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
+}
+
+void UnionOfUsedBounds(RealRect* bounds) {
+    *bounds = RealRect{};
+    bool first = true;
+    for (const RipLayerRecord& record : gRipLayerTable.records) {
+        // An empty cut copy has no bounds: it must not stretch the union to the origin.
+        const RealRect* r = record.printFlag ? &record.printBounds : record.cutFlag ? &record.cutBounds : nullptr;
+        if (r == nullptr || IsEmptyRect(*r)) continue;
+        Unite(bounds, *r, first);
+        first = false;
+    }
+}
+
+// ---- Register marks -----------------------------------------------------------------------------
+
+int32_t CollectRipRegisterMarks(const RealRect& used, bool hasPrint, bool hasCut) {
+    gRipLayerTable.registerMarksOn = 0;
+    RipMarkInfo marks;
+    return CatchErrors([&] {
+        int count = 0;
+        RealRect outer{};
+        for (const RipLayerRecord& record : gRipLayerTable.records) {
+            if (!record.printFlag && !record.cutFlag) continue;
+            for (ArtHandle art : LayerArt(record.layer)) {
+                if (ArtTypeOf(art) != hostsdk::kPathArt || !ArtHasTagQuietly(art, kTomboTag)) continue;
+                if (hasPrint && hasCut && !record.printFlag) RaiseIfError(TomboNotInPrintLayer);
+                if (count == 4) RaiseIfError(TooManyTombo);
+                RealRect b{};
+                RaiseIfError(sAIArt->GetArtBounds(art, &b));
+                if (count == 0) {
+                    hostsdk::PathStyle style{};
+                    RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
+                    marks.markLineWidth = style.stroke.width;
+                    marks.markLength = std::fabs(b.right - b.left) - marks.markLineWidth * 0.5f;
+                }
+                Unite(&outer, b, count == 0);
+                RaiseIfError(ExtendBoundsByMark(art, count, &marks.marksRect));
+                ++count;
+            }
+        }
+        if (count != 4) return;
+        marks.markType = std::fabs(marks.marksRect.right - marks.marksRect.left) + kLongMarkReach <
+                                 std::fabs(outer.right - outer.left)
+                             ? 1
+                             : 0;
+        marks.marksBox = {marks.marksRect.left - used.left, marks.marksRect.top - used.bottom,
+                          marks.marksRect.right - used.left, marks.marksRect.bottom - used.bottom};
+        gRipMarkInfo = marks;
+        gRipLayerTable.registerMarksOn = 1;
+    });
+}
+
+// ---- Cut part ---------------------------------------------------------------------------------------
+
+int32_t ColourCutLayers() {
+    return CatchErrors([] {
+        std::vector<RipLayerRecord>& records = gRipLayerTable.records;
+        for (size_t i = 0; i < records.size(); ++i) {
+            RipLayerRecord& record = records[i];
+            if (record.cutLayer == nullptr) continue;
+            std::snprintf(record.cutName, sizeof record.cutName, "KRW_CD_%d", static_cast<int>(i));
+            hostsdk::Color color{};
+            RaiseIfError(FindOrMakeSpotColor(record.cutName, 0, 0, 0, 1.0f, &color));
+            if (!IsDocumentLayer(record.cutLayer)) continue;
+            for (ArtHandle art : LayerArt(record.cutLayer)) {
+                if (!sAIArt->ValidArt(art) || !IsPathKind(art)) continue;
+                // Every piece of a register mark stays out of the cut, not only the corner lines.
+                if (IsRegisterMarkTag(art)) {
+                    RaiseIfError(sAIArt->DisposeArt(art));
+                    continue;
+                }
+                hostsdk::PathStyle style{};
+                style.fillPaint = false;
+                style.fill.color.kind = hostsdk::kNoneColor;
+                style.strokePaint = true;
+                style.stroke.color = color;
+                style.stroke.overprint = false;
+                style.stroke.width = 1.0f;
+                style.stroke.dash.length = 0;
+                style.stroke.cap = hostsdk::kButtCap;
+                style.stroke.join = hostsdk::kBevelJoin;
+                style.stroke.miterLimit = 4.0f;
+                style.clip = false;
+                style.evenOdd = false;
+                style.resolution = 800.0f;
+                RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
+            }
+        }
+    });
+}
+
+int32_t AddMarksBoundingBox() {
+    return CatchErrors([] {
+        hostsdk::Color color{};
+        RaiseIfError(FindOrMakeSpotColor(kMarksBoxColorName, 0, 0, 0, 1.0f, &color));
+        const ArtHandle path = NewRectanglePath(TopLayer(), gRipMarkInfo.marksRect);
+        hostsdk::PathStyle style{};
+        RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
+        style.fillPaint = false;
+        style.strokePaint = true;
+        style.stroke.color = color;
+        style.stroke.width = kMarksBoxStrokeWidth;
+        RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+    });
+}
+
+int32_t AddBoundsRectangle(LayerHandle layer, const RealRect& rect) {
+    return CatchErrors([&] {
+        const ArtHandle path = NewRectanglePath(layer, rect);
+        hostsdk::PathStyle style{};
+        RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
+        style.fillPaint = false;
+        style.strokePaint = false;
+        RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+    });
+}
+
+// ---- Print part ---------------------------------------------------------------------------------
+
+int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
+    *layer = nullptr;
+    *found = false;
+    LayerHandle contour = nullptr;
+    const int32_t code = CatchErrors([&] {
+        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceBelowAll, &contour));
+        RaiseIfError(sAILayer->SetLayerTitle(contour, kCutContourName));
+        RaiseIfError(sAILayer->SetLayerPrintable(contour, false));
+        const ArtHandle contourGroup = LayerGroupOf(contour);
+        std::vector<hostsdk::MatchingArtSpec> specs = {{hostsdk::kPathArt, hostsdk::kArtHidden | hostsdk::kArtLocked, 0}};
+        const std::vector<ArtHandle> paths = ArtOfSet([&](hostsdk::ArtSetHandle set) {
+            return sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set);
+        });
+        for (ArtHandle path : paths) {
+            bool visible = false;
+            RaiseIfError(sAILayer->GetLayerVisible(LayerOf(path), &visible));
+            if (!visible || LayerOf(path) == contour) continue;
+            hostsdk::PathStyle style{};
+            RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
+            bool isContour = false;
+            if (style.fillPaint && (RaiseIfError(IsCutContourColor(style.fill.color, &isContour)), isContour)) {
+                if (!style.strokePaint) {
+                    RaiseIfError(sAIArt->DisposeArt(path));
+                    continue;
+                }
+                style.fillPaint = false;
+                RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+            }
+            if (style.strokePaint && (RaiseIfError(IsCutContourColor(style.stroke.color, &isContour)), isContour)) {
+                ArtHandle copy = nullptr;
+                RaiseIfError(sAIArt->DuplicateArt(path, hostsdk::kPlaceInsideOnTop, contourGroup, &copy));
+                hostsdk::PathStyle copyStyle = style;
+                copyStyle.fillPaint = false;
+                RaiseIfError(sAIPathStyle->SetPathStyle(copy, &copyStyle));
+                if (!style.fillPaint) {
+                    RaiseIfError(sAIArt->DisposeArt(path));
+                } else {
+                    style.strokePaint = false;
+                    RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+                }
+                *found = true;
+            }
+        }
+        if (!*found) {
+            RaiseIfError(sAILayer->DeleteLayer(contour));
+            contour = nullptr;
+        }
+        // What the print part still paints; the contour lines count only when their layer stays.
+        int count = 0;
+        const std::vector<ArtHandle> all = ArtOfTypes({hostsdk::kAnyArt}, 0);
+        for (size_t i = all.size(); i-- > 0;) {
+            const ArtHandle art = all[i];
+            if (!sAIArt->ValidArt(art) || UserAttrOf(art, hostsdk::kArtHidden | hostsdk::kArtLocked) != 0) continue;
+            bool visible = false;
+            RaiseIfError(sAILayer->GetLayerVisible(LayerOf(art), &visible));
+            if (!visible || (layerGoes && contour != nullptr && LayerOf(art) == contour)) continue;
+            const int16_t type = ArtTypeOf(art);
+            if (type == hostsdk::kGroupArt || type == hostsdk::kCompoundPathArt) {
+                if (FirstChildOf(art) == nullptr && ParentOf(art) != nullptr) RaiseIfError(sAIArt->DisposeArt(art));
+                continue;
+            }
+            ++count;
+        }
+        if (count == 0) RaiseIfError(NoDataError2);
+    });
+    if (code == 0) *layer = contour;
+    return code;
+}
+
+// ---- The export -------------------------------------------------------------------------------------
+
+int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
+    if (const int32_t code = CheckHotFolder(); code != 0) return code;
+    JobPaths paths;
+    hostsdk::FileFormatHandle savedFormat = nullptr;
+    bool formatSaved = false;
+    int32_t code = CatchErrors([&] {
+        RipLayerTable& t = gRipLayerTable;
+        const std::string title = JobFileTitle(DocumentTitle());
+
+        paths.stamp = TimeStamp();
+        std::string folder;
+        RaiseIfError(UserDataFolder(&folder));
+        folder = JoinPath(folder, "Orvento/Plexant");
+        RaiseIfError(MakeFolders(folder));
+        paths.cutTemp = JoinPath(folder, paths.stamp + ".tvxcps");
+        paths.printTemp = JoinPath(folder, paths.stamp + ".tvxpps");
+        bool hasPrint = false, hasCut = false;
+        for (const RipLayerRecord& record : t.records) {
+            hasPrint = hasPrint || record.printFlag;
+            hasCut = hasCut || record.cutFlag;
+        }
+        const char* pair = hasPrint && hasCut ? "01" : "02";
+        paths.printName = std::string("KRW_PR_") + pair + "_" + paths.stamp;
+        paths.cutName = std::string("KRW_CU_") + pair + "_" + paths.stamp;
+        paths.printJob = JoinPath(gSettings->dylOutputPath, paths.printName + ".tvxpps");
+        paths.cutJob = JoinPath(gSettings->dylOutputPath, paths.cutName + ".tvxcps");
+
+        RaiseIfError(sAIDocument->GetDocumentFileFormat(&savedFormat));
+        formatSaved = true;
+        if (hostsdk::FileFormatHandle eps = FindFileFormat(kEpsFormatName))
+            RaiseIfError(sAIDocument->SetDocumentFileFormat(eps));
+
+        RealRect used{};
+        UnionOfUsedBounds(&used);
+        RaiseIfError(CollectRipRegisterMarks(used, hasPrint, hasCut));
+        // The changing document is not drawn any more.
+        if (dialog != nullptr && sADMDialog != nullptr && sADMItem != nullptr) {
+            if (hostsdk::ItemRef preview = sADMDialog->DialogGetItem(dialog, kRipPreviewItem))
+                sADMItem->ItemSetDrawProc(preview, DrawNothing);
+        }
+
+        if (hasCut) CutPart(t, used, &paths, title);
+        if (t.currentLayer != nullptr && IsDocumentLayer(t.currentLayer))
+            RaiseIfError(sAILayer->SetCurrentLayer(t.currentLayer));
+        RaiseIfError(sAIUndo->UndoChanges());
+        if (hasPrint) PrintPart(used, &paths, title);
+
+        if (!paths.cutPart.empty()) {
+            RaiseIfError(PublishJobFile(paths.cutPart, paths.cutJob.c_str()));
+            paths.cutPart.clear();
+        }
+        if (!paths.printPart.empty()) {
+            const int32_t published = PublishJobFile(paths.printPart, paths.printJob.c_str());
+            paths.printPart.clear();
+            if (published != 0) {
+                std::remove(paths.cutJob.c_str());  // no cut job without its print partner
+                RaiseIfError(published);
+            }
+        }
+    });
+    DiscardJobFile(&paths.cutPart);
+    DiscardJobFile(&paths.printPart);
+    if (!paths.cutTemp.empty()) std::remove(paths.cutTemp.c_str());
+    if (!paths.printTemp.empty()) std::remove(paths.printTemp.c_str());
+    if (formatSaved) {
+        const int32_t restored = sAIDocument->SetDocumentFileFormat(savedFormat);
+        if (code == 0) code = restored;
+    }
+    return code == kHostCancel ? UserCanceled : code;
+}
+
+}  // namespace plexant
