@@ -172,7 +172,7 @@ int32_t SendPlotJob() {
     const bool sendsSpool = gPlotJob.pathCount > 0 && !IsTarnexFrameCutPass();
     const bool repeatMode = s.tomboReverseCutRepeatMode != 0;
     const int32_t code = CatchErrors([&] {
-        // The spool is whole on the disk before the plotter gets a byte of it.
+        // The spool is whole in its file before the plotter gets a byte of it.
         if (sendsSpool) RaiseIfError(FinishSpool());
         if (ApproximationIsArc() && sendsSpool) RaiseIfError(RewriteSpoolArcs());
         RaiseIfError(OpenPort());

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "engine/plot_job_state.h"
 #include "os/user_folders.h"
@@ -86,11 +85,12 @@ int32_t WriteSpool(const void* bytes, int length) {
     return FileErrorCode(errno);
 }
 
-int32_t FinishSpool() { return FlushToDisk(gPlotJob.spoolFile); }
+int32_t FinishSpool() { return FlushScratchFile(gPlotJob.spoolFile); }
 
-int32_t FlushToDisk(std::FILE* file) {
+int32_t FlushScratchFile(std::FILE* file) {
     if (file == nullptr) return UnknownError;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)
+    errno = 0;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0)
         return errno != 0 ? FileErrorCode(errno) : UnknownError;
     return 0;
 }

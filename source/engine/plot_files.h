@@ -28,11 +28,12 @@ int32_t OpenSpool();  // creates or empties the spool; on failure nothing is lef
 int32_t CloseSpool();  // closes and deletes the spool when open; 0
 // 0, or the FileErrorCode of a short write (-1 when no spool is open).
 int32_t WriteSpool(const void* bytes, int length);
-// Pushes the complete spool to the disk before any of it is sent: 0 when
-// every byte written is there, else the FileErrorCode (a full disk).
+// Writes out what the spool stream still buffers before any of it is sent:
+// 0 when every byte written reached the file, else the FileErrorCode (a full
+// disk). No sync: the spool is scratch, read back and deleted by this plot.
 int32_t FinishSpool();
-// fflush, then fsync, of a file written through stdio; 0 or the FileErrorCode.
-int32_t FlushToDisk(std::FILE* file);
+// fflush of a scratch file written through stdio; 0 or the FileErrorCode.
+int32_t FlushScratchFile(std::FILE* file);
 int32_t ReadSpool(void* buffer, int n, int* count);  // 0, or -1 when nothing was read
 int32_t RewindSpool();
 int32_t SpoolSize(int* size);  // the position stays at the end

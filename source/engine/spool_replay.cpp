@@ -321,7 +321,7 @@ int32_t RewriteSpoolArcs() {
             }
             AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
         }
-        RaiseIfError(FlushToDisk(rewritten));
+        RaiseIfError(FlushScratchFile(rewritten));
     });
     if (code != 0) {
         if (rewritten != nullptr) std::fclose(rewritten);

@@ -91,9 +91,12 @@ void Flatten(const Cubic& c, double flatness, double maxPiece, int depth, std::v
 
 // The true length lies between the chord and the control polygon; their mean
 // is within half their difference of it. Each half gets half the tolerance.
+// The plain square root: hypot's guard against overflow costs more than the
+// whole estimate, and drawing coordinates are far from overflowing.
 double ArcLength(const Cubic& c, double tolerance, int depth) {
-    const double chord = Length(c.p[3] - c.p[0]);
-    const double polygon = Length(c.p[1] - c.p[0]) + Length(c.p[2] - c.p[1]) + Length(c.p[3] - c.p[2]);
+    auto length = [](P a) { return std::sqrt(a.x * a.x + a.y * a.y); };
+    const double chord = length(c.p[3] - c.p[0]);
+    const double polygon = length(c.p[1] - c.p[0]) + length(c.p[2] - c.p[1]) + length(c.p[3] - c.p[2]);
     if (depth >= kMaxLengthDepth || polygon - chord <= tolerance) return (chord + polygon) * 0.5;
     Cubic a, b;
     Split(c, 0.5, &a, &b);

@@ -552,17 +552,24 @@ bool SavePreferenceStore(const std::string& folder, std::string* error) {
         return false;
     }
     RemoveStaleTemporaries(file);
+    std::string text = std::string(kFileHeader) + "\n";
+    for (const auto& [key, value] : State().preferences) {
+        text += Escape(key.first) + "\t" + Escape(key.second) + "\t" + TypeName(value.type) + "\t" +
+                FormatValue(value) + "\n";
+    }
+    // A session that changed nothing leaves the file as it is: no rewrite,
+    // no sync to wait for.
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::ostringstream stored;
+        stored << in.rdbuf();
+        if (in && stored.str() == text) return true;
+    }
     const fs::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
 
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (out == nullptr) {
         *error = temporary.string() + ": " + std::strerror(errno);
         return false;
-    }
-    std::string text = std::string(kFileHeader) + "\n";
-    for (const auto& [key, value] : State().preferences) {
-        text += Escape(key.first) + "\t" + Escape(key.second) + "\t" + TypeName(value.type) + "\t" +
-                FormatValue(value) + "\n";
     }
     bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     written = std::fflush(out) == 0 && written;

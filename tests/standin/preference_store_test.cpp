@@ -3,6 +3,7 @@
 // aside with every readable entry loaded.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,33 @@ TEST_F(PreferenceStoreTest, ASaveRemovesTheTemporariesOfInterruptedSaves) {
     ASSERT_TRUE(standin::SavePreferenceStore(folder_.string(), &error)) << error;
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(running));
+}
+
+TEST_F(PreferenceStoreTest, AnUnchangedStoreLeavesTheFileAndAChangeReplacesIt) {
+    // A save writes a new file and renames it over the old one: a new inode tells a rewrite.
+    const std::string file = standin::PreferenceFilePath(folder_.string());
+    auto number = [&] {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? static_cast<long long>(info.st_ino) : -1LL;
+    };
+    standin::SetPreference("P", "k", PreferenceValue::Int(1));
+    std::string error;
+    ASSERT_TRUE(standin::SavePreferenceStore(folder_.string(), &error)) << error;
+    const long long first = number();
+    ASSERT_NE(first, -1);
+    standin::ClearPreferences();
+    standin::LoadPreferenceStore(folder_.string());
+    ASSERT_TRUE(standin::SavePreferenceStore(folder_.string(), &error)) << error;
+    EXPECT_EQ(number(), first);
+
+    standin::SetPreference("P", "k", PreferenceValue::Int(2));
+    ASSERT_TRUE(standin::SavePreferenceStore(folder_.string(), &error)) << error;
+    EXPECT_NE(number(), first);
+    standin::ClearPreferences();
+    standin::LoadPreferenceStore(folder_.string());
+    ASSERT_NE(standin::FindPreference("P", "k"), nullptr);
+    EXPECT_EQ(standin::FindPreference("P", "k")->intValue, 2);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{fs::path(file).filename().string()});
 }
 
 TEST_F(PreferenceStoreTest, SaveMakesTheFolderAndAMissingFileIsAnEmptyStore) {
