@@ -92,11 +92,12 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 
 // Runs plexhost on the document with the script, the plotter `model`
 // (a model key) set up on COM1 with Korvel-2, and plotsim answering there;
-// what plotsim recorded. plexhost's output goes to *output when given.
+// what plotsim recorded. plexhost's output goes to *output when given, and
+// plotsim's whole JSON record to *record.
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
                                                     const std::string& document,
                                                     const std::vector<std::string>& script,
-                                                    std::string* output = nullptr) {
+                                                    std::string* output = nullptr, std::string* record = nullptr) {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -147,6 +148,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
     std::vector<RecordedPath> paths = ReadRecordedPaths(json);
     if (output != nullptr) *output = text;
+    if (record != nullptr) *record = ReadFile(json);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     fs::remove(work.parent_path(), ignored);  // once empty

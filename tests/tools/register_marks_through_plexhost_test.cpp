@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,46 @@ TEST_F(RegisterMarksThroughPlexhost, ThePlotterCutsTheCornerMarksAtTheBaseCorner
     const double a = highX - lowX, b = highY - lowY;
     EXPECT_NEAR(std::max(a, b), 200, 0.1);
     EXPECT_NEAR(std::min(a, b), 150, 0.1);
+}
+
+// The names and parameters of plotsim's recorded commands, in order.
+std::vector<std::string> RecordedCommands(const std::string& json) {
+    std::vector<std::string> commands;
+    const std::regex command(R"re("name": "([A-Z!]+)", "params": \[([^\]]*)\])re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), command); it != std::sregex_iterator(); ++it)
+        commands.push_back((*it)[1].str() + " " + (*it)[2].str());
+    return commands;
+}
+
+TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommandsAndLeavesTheMarksUncut) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
+    std::string output, record;
+    const std::string saved = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
+    // The third layout tab, then its ON button.
+    const std::vector<RecordedPath> cut = PlotThroughPlotsim(
+        "mark-mode", "<kRovaT2>", saved, PlotDialogScript({"click 160 130 5", "click 102"}), &output, &record);
+    const std::vector<std::string> commands = RecordedCommands(record);
+    std::string all;
+    for (const std::string& c : commands) all += c + "\n";
+    auto find = [&commands](const std::string& name) {
+        return std::find_if(commands.begin(), commands.end(),
+                            [&name](const std::string& c) { return c.rfind(name + " ", 0) == 0; });
+    };
+    ASSERT_NE(find("ZB"), commands.end()) << all << output;
+    const auto distance = find("JS");
+    ASSERT_NE(distance, commands.end()) << all;
+    // The mark distances in 0.025 mm steps: 200 x 150 mm, in either axis order.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(*distance, m, std::regex(R"(JS ([0-9.]+), *([0-9.]+))"))) << *distance;
+    const double a = std::stod(m[1]), b = std::stod(m[2]);
+    EXPECT_NEAR(std::max(a, b), 8000, 2) << *distance;
+    EXPECT_NEAR(std::min(a, b), 6000, 2) << *distance;
+    EXPECT_NE(find("JD"), commands.end()) << all;
+    EXPECT_NE(find("JR"), commands.end()) << all;
+    EXPECT_LT(find("ZB"), distance);
+    // The marks are read, not cut: only the 20 mm square is.
+    ASSERT_EQ(cut.size(), 1u) << all;
+    EXPECT_EQ(cut[0].points.size(), 5u);
 }
 
 TEST_F(RegisterMarksThroughPlexhost, TheHost19BuildSaysNotAvailableUntilItsDialogsExist) {
