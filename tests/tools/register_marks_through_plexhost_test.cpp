@@ -173,6 +173,53 @@ TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommand
     EXPECT_EQ(cut[0].points.size(), 5u);
 }
 
+// The plot dialog opened on `document` with the user's frame on and origin
+// lock off, the register-mark page's button pressed `presses` times and the
+// dialog closed; plexhost's output with the dialogs as they ended.
+struct MarkModeRun {
+    const char* name;
+    bool marked;       // the document carries the marks the command made
+    int presses;       // of the ON/OFF button
+    bool error;        // the search's error is shown
+    const char* button;
+    const char* frame;  // item 48 as the dialog ended
+};
+
+TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresTheUsersFrameAndOriginLock) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
+    std::string output;
+    const std::string marked = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
+    const MarkModeRun runs[] = {
+        {"on", true, 1, false, "\"Register Marks OFF\"", "\"Frame\" off disabled"},
+        {"on and off", true, 2, false, "\"Register Marks ON\"", "\"Frame\" on"},
+        {"no marks", false, 1, true, "\"Register Marks ON\"", "\"Frame\" on"},
+    };
+    for (const MarkModeRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        WriteFile(folder_.File("preferences.txt"), "plexhost preferences 1\nPlexant51\tPlotter\tstring\t<kRovaT2>\n"
+                                                   "Plexant51\tCommand\tstring\t<Korvel-2>\n"
+                                                   "Plexant51\tFrame\tbool\t1\nPlexant51\tOriginLock\tbool\t0\n");
+        std::string script = "dialog \"Plexant Plot Dialog\" click 160 130 5\n";
+        for (int i = 0; i < run.presses; ++i) script += "dialog \"Plexant Plot Dialog\" click 102\n";
+        script += "dialog \"Plexant Plot Dialog\" click 11\nmenu \"Plexant Plot\"\n";
+        WriteFile(folder_.File("script"), script);
+        const std::string document = run.marked ? marked : folder_.File("doc.svg");
+        std::string text;
+        RunPlexhost("--open '" + document + "' --script '" + folder_.File("script") + "' --print-dialogs", &text);
+        EXPECT_EQ(text.find("error: No register marks were found.") != std::string::npos, run.error) << text;
+        EXPECT_NE(text.find("item 102 ADM Text Push Button Type (1450,380)-(1570,400) " + std::string(run.button)),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("Type (1450,298)-(1520,314) ") + run.frame), std::string::npos) << text;
+        // Whatever the mode at close, the stored preferences are the user's.
+        const std::string prefs = ReadFile(folder_.File("preferences.txt"));
+        EXPECT_NE(prefs.find("Plexant51\tFrame\tbool\t1\n"), std::string::npos) << prefs;
+        EXPECT_NE(prefs.find("Plexant51\tOriginLock\tbool\t0\n"), std::string::npos) << prefs;
+        // The mark size shows while the marks are read (a shown item's line ends at its text).
+        EXPECT_EQ(text.find("\"Mark size:  10 mm\"\n") != std::string::npos, run.marked && run.presses == 1) << text;
+    }
+}
+
 TEST_F(RegisterMarksThroughPlexhost, TheHost19BuildSaysNotAvailableUntilItsDialogsExist) {
     if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has its dialogs";
     std::string output;
