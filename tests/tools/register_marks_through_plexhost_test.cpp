@@ -185,7 +185,7 @@ struct MarkModeRun {
     const char* frame;  // item 48 as the dialog ended
 };
 
-TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresTheUsersFrameAndOriginLock) {
+TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresTheUsersSettings) {
     if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     std::string output;
     const std::string marked = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
@@ -198,7 +198,10 @@ TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresT
         SCOPED_TRACE(run.name);
         WriteFile(folder_.File("preferences.txt"), "plexhost preferences 1\nPlexant51\tPlotter\tstring\t<kRovaT2>\n"
                                                    "Plexant51\tCommand\tstring\t<Korvel-2>\n"
-                                                   "Plexant51\tFrame\tbool\t1\nPlexant51\tOriginLock\tbool\t0\n");
+                                                   "Plexant51\tFrame\tbool\t1\nPlexant51\tOriginLock\tbool\t0\n"
+                                                   "Plexant51\tTomboWidthRepeat\tint\t3\n"
+                                                   "Plexant51\tTomboHeightRepeat\tint\t40\n"
+                                                   "Plexant51\tTomboHazaiRepeat\tint\t500\n");
         std::string script = "dialog \"Plexant Plot Dialog\" click 160 130 5\n";
         for (int i = 0; i < run.presses; ++i) script += "dialog \"Plexant Plot Dialog\" click 102\n";
         script += "dialog \"Plexant Plot Dialog\" click 11\nmenu \"Plexant Plot\"\n";
@@ -211,10 +214,16 @@ TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresT
                   std::string::npos)
             << text;
         EXPECT_NE(text.find(std::string("Type (1450,298)-(1520,314) ") + run.frame), std::string::npos) << text;
+        // The repeat counts across, along and of the offcut, each in its own item.
+        for (const char* item : {"item 127 ADM Spin Edit Type (1586,406)-(1630,426) \"3\"",
+                                 "item 129 ADM Spin Edit Type (1586,406)-(1630,426) \"40\"",
+                                 "item 130 ADM Spin Edit Type (1640,430)-(1684,450) \"500\""})
+            EXPECT_NE(text.find(item), std::string::npos) << item;
         // Whatever the mode at close, the stored preferences are the user's.
         const std::string prefs = ReadFile(folder_.File("preferences.txt"));
         EXPECT_NE(prefs.find("Plexant51\tFrame\tbool\t1\n"), std::string::npos) << prefs;
         EXPECT_NE(prefs.find("Plexant51\tOriginLock\tbool\t0\n"), std::string::npos) << prefs;
+        EXPECT_NE(prefs.find("Plexant51\tTomboHazaiRepeat\tint\t500\n"), std::string::npos) << prefs;
         // The mark size shows while the marks are read (a shown item's line ends at its text).
         EXPECT_EQ(text.find("\"Mark size:  10 mm\"\n") != std::string::npos, run.marked && run.presses == 1) << text;
     }
