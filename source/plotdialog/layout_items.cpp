@@ -187,9 +187,9 @@ void FillLayoutItems() {
     SetPlotItemBool(120, s.tomboIDAuthenticateMode);
     static const int32_t repeatIds[] = {123, 124}, repeatValues[] = {0, 1};
     SetRadioGroup(repeatIds, repeatValues, 2, s.tomboRepeatType);
-    SetPlotItemInt(127, s.tomboHazaiRepeat);
-    SetPlotItemInt(129, s.tomboWidthRepeat);
-    SetPlotItemInt(130, s.tomboHeightRepeat);
+    SetPlotItemInt(127, s.tomboWidthRepeat);
+    SetPlotItemInt(129, s.tomboHeightRepeat);
+    SetPlotItemInt(130, s.tomboHazaiRepeat);
     SetPlotItemInt(146, s.markRowIndex);
     static const int32_t firstIds[] = {133, 134, 135, 136, 137}, secondIds[] = {139, 140, 141, 142, 143},
                          searchValues[] = {1, 2, 3, 4, 5};

@@ -20,6 +20,7 @@
 #include "plotdialog/plot_param_dialog.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
+#include "plotdialog/register_mark_page.h"
 #include "plotdialog/separation_list.h"
 #include "plotdialog/tiling_page.h"
 #include "setup/setup_dialog.h"
@@ -170,7 +171,7 @@ const DialogItemRow kLayout2Rows[] = {
     {101, 520, 516, 54, 18, kSpin, 2, "", 0, 0},
     // Register-mark tab page; the page shows the items that apply to the model.
     {102, 340, 380, 120, 20, kButton, 2, "<kTomboOnButtonName>", 0, kFitNoShrink},
-    {103, 466, 382, 60, 16, kStatic, 2, "<kTomboSizeText>", 0, 0},
+    {103, 466, 382, 106, 16, kStatic, 2, "<kTomboSizeText>", 0, 0},
     {104, 528, 382, 44, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
     {105, 340, 404, 230, 16, kStatic, 2, "<kTomboInfoTitleText>", 0, 0},
     {106, 340, 422, 60, 16, kStatic, 2, "<kTomboPlotterText>", 0, 0},
@@ -541,6 +542,7 @@ void InstallPlotDialogProcs() {
     notify(88, OnTileSizeNotify);
     notify(90, OnTileSizeNotify);
     notify(91, OnTileShowSizeNotify);
+    notify(102, OnRegisterMarksOn);
     notify(160, OnLayoutTabNotify);
     draw(160, DrawLayoutTabStrip);
     track(160, TrackLayoutTab, 0x4);
@@ -623,6 +625,7 @@ void ShowItemsForLayoutTab(ItemRef tabStrip) {
     for (int32_t id : {39, 41, 44, 46}) EnablePlotItem(id, !tiling);
     ShowPlotItem(102, marks);
     for (int32_t id = 103; id <= 159; ++id) ShowPlotItem(id, false);
+    UpdateRegisterMarkControls();
     if (tabStrip != nullptr) sADMItem->ItemInvalidate(tabStrip);
 }
 
@@ -633,7 +636,14 @@ namespace {
 int32_t StorePlotDialogKeys() {
     SettingsBlock& s = *gSettings;
     return CatchErrors([&s] {
-        RaiseIfError(StoreSettings({"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", "OriginLock"}));
+        // The register-mark mode forces no frame and a locked origin: the
+        // user's own values are stored, not the forced ones.
+        const int32_t frame = s.frame, originLock = s.originLock;
+        if (s.tomboState == 1) MarkModeUserPreferences(&s.frame, &s.originLock);
+        const int32_t stored = StoreSettings({"Unit", "Frame", "CenterMark", "CornerMark", "Mirror", "OriginLock"});
+        s.frame = frame;
+        s.originLock = originLock;
+        RaiseIfError(stored);
         // A boolean key holds 0 or 1: a tile separation is stored as the
         // colour separation it starts from next time, not read back as layers.
         RaiseIfError(PutBoolPref("Separation", s.separation == 2 ? 0 : s.separation));

@@ -98,13 +98,15 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 // (a model key) set up on COM1 with Korvel-2, and plotsim answering there;
 // what plotsim recorded. plexhost's output goes to *output when given;
 // extraPreferences are further lines of the preference file ("Plexant51\tKey\ttype\tvalue"),
-// userDataDir a per-user folder that outlives the run.
+// userDataDir a per-user folder that outlives the run; plotsim's whole JSON
+// record goes to *record when given.
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
                                                     const std::string& document,
                                                     const std::vector<std::string>& script,
                                                     std::string* output = nullptr,
                                                     const std::vector<std::string>& extraPreferences = {},
-                                                    const std::string& userDataDir = "") {
+                                                    const std::string& userDataDir = "",
+                                                    std::string* record = nullptr) {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -143,7 +145,8 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_EQ(posix_spawn(&sim, plotsim.c_str(), &files, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&files);
-    for (int i = 0; i < 200 && !fs::exists(work / "com" / "COM1"); ++i)
+    // Up to 30 s: a loaded machine can take seconds to start plotsim.
+    for (int i = 0; i < 1500 && !fs::exists(work / "com" / "COM1"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     std::string text;
@@ -156,10 +159,19 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
     std::vector<RecordedPath> paths = ReadRecordedPaths(json);
     if (output != nullptr) *output = text;
+    if (record != nullptr) *record = ReadFile(json);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     fs::remove(work.parent_path(), ignored);  // once empty
     return paths;
+}
+
+// The same, with plotsim's whole JSON record to *record.
+inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
+                                                    const std::string& document,
+                                                    const std::vector<std::string>& script, std::string* output,
+                                                    std::string* record) {
+    return PlotThroughPlotsim(name, model, document, script, output, {}, "", record);
 }
 
 }  // namespace plexant::testing

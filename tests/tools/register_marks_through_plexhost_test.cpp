@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,102 @@ TEST_F(RegisterMarksThroughPlexhost, ThePlotterCutsTheCornerMarksAtTheBaseCorner
     const double a = highX - lowX, b = highY - lowY;
     EXPECT_NEAR(std::max(a, b), 200, 0.1);
     EXPECT_NEAR(std::min(a, b), 150, 0.1);
+}
+
+// The names and parameters of plotsim's recorded commands, in order.
+std::vector<std::string> RecordedCommands(const std::string& json) {
+    std::vector<std::string> commands;
+    const std::regex command(R"re("name": "([A-Z!]+)", "params": \[([^\]]*)\])re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), command); it != std::sregex_iterator(); ++it)
+        commands.push_back((*it)[1].str() + " " + (*it)[2].str());
+    return commands;
+}
+
+TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommandsAndLeavesTheMarksUncut) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
+    std::string output, record;
+    const std::string saved = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
+    // The third layout tab, then its ON button.
+    const std::vector<RecordedPath> cut = PlotThroughPlotsim(
+        "mark-mode", "<kRovaT2>", saved, PlotDialogScript({"click 160 130 5", "click 102"}), &output, &record);
+    const std::vector<std::string> commands = RecordedCommands(record);
+    std::string all;
+    for (const std::string& c : commands) all += c + "\n";
+    auto find = [&commands](const std::string& name) {
+        return std::find_if(commands.begin(), commands.end(),
+                            [&name](const std::string& c) { return c.rfind(name + " ", 0) == 0; });
+    };
+    ASSERT_NE(find("ZB"), commands.end()) << all << output;
+    const auto distance = find("JS");
+    ASSERT_NE(distance, commands.end()) << all;
+    // The mark distances in 0.025 mm steps: 200 x 150 mm, in either axis order.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(*distance, m, std::regex(R"(JS ([0-9.]+), *([0-9.]+))"))) << *distance;
+    const double a = std::stod(m[1]), b = std::stod(m[2]);
+    EXPECT_NEAR(std::max(a, b), 8000, 2) << *distance;
+    EXPECT_NEAR(std::min(a, b), 6000, 2) << *distance;
+    EXPECT_NE(find("JD"), commands.end()) << all;
+    EXPECT_NE(find("JR"), commands.end()) << all;
+    EXPECT_LT(find("ZB"), distance);
+    // The marks are read, not cut: only the 20 mm square is.
+    ASSERT_EQ(cut.size(), 1u) << all;
+    EXPECT_EQ(cut[0].points.size(), 5u);
+}
+
+// The plot dialog opened on `document` with the user's frame on and origin
+// lock off, the register-mark page's button pressed `presses` times and the
+// dialog closed; plexhost's output with the dialogs as they ended.
+struct MarkModeRun {
+    const char* name;
+    bool marked;       // the document carries the marks the command made
+    int presses;       // of the ON/OFF button
+    bool error;        // the search's error is shown
+    const char* button;
+    const char* frame;  // item 48 as the dialog ended
+};
+
+TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresTheUsersSettings) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
+    std::string output;
+    const std::string marked = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
+    const MarkModeRun runs[] = {
+        {"on", true, 1, false, "\"Register Marks OFF\"", "\"Frame\" off disabled"},
+        {"on and off", true, 2, false, "\"Register Marks ON\"", "\"Frame\" on"},
+        {"no marks", false, 1, true, "\"Register Marks ON\"", "\"Frame\" on"},
+    };
+    for (const MarkModeRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        WriteFile(folder_.File("preferences.txt"), "plexhost preferences 1\nPlexant51\tPlotter\tstring\t<kRovaT2>\n"
+                                                   "Plexant51\tCommand\tstring\t<Korvel-2>\n"
+                                                   "Plexant51\tFrame\tbool\t1\nPlexant51\tOriginLock\tbool\t0\n"
+                                                   "Plexant51\tTomboWidthRepeat\tint\t3\n"
+                                                   "Plexant51\tTomboHeightRepeat\tint\t40\n"
+                                                   "Plexant51\tTomboHazaiRepeat\tint\t500\n");
+        std::string script = "dialog \"Plexant Plot Dialog\" click 160 130 5\n";
+        for (int i = 0; i < run.presses; ++i) script += "dialog \"Plexant Plot Dialog\" click 102\n";
+        script += "dialog \"Plexant Plot Dialog\" click 11\nmenu \"Plexant Plot\"\n";
+        WriteFile(folder_.File("script"), script);
+        const std::string document = run.marked ? marked : folder_.File("doc.svg");
+        std::string text;
+        RunPlexhost("--open '" + document + "' --script '" + folder_.File("script") + "' --print-dialogs", &text);
+        EXPECT_EQ(text.find("error: No register marks were found.") != std::string::npos, run.error) << text;
+        EXPECT_NE(text.find("item 102 ADM Text Push Button Type (1450,380)-(1570,400) " + std::string(run.button)),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("Type (1450,298)-(1520,314) ") + run.frame), std::string::npos) << text;
+        // The repeat counts across, along and of the offcut, each in its own item.
+        for (const char* item : {"item 127 ADM Spin Edit Type (1586,406)-(1630,426) \"3\"",
+                                 "item 129 ADM Spin Edit Type (1586,406)-(1630,426) \"40\"",
+                                 "item 130 ADM Spin Edit Type (1640,430)-(1684,450) \"500\""})
+            EXPECT_NE(text.find(item), std::string::npos) << item;
+        // Whatever the mode at close, the stored preferences are the user's.
+        const std::string prefs = ReadFile(folder_.File("preferences.txt"));
+        EXPECT_NE(prefs.find("Plexant51\tFrame\tbool\t1\n"), std::string::npos) << prefs;
+        EXPECT_NE(prefs.find("Plexant51\tOriginLock\tbool\t0\n"), std::string::npos) << prefs;
+        EXPECT_NE(prefs.find("Plexant51\tTomboHazaiRepeat\tint\t500\n"), std::string::npos) << prefs;
+        // The mark size shows while the marks are read (a shown item's line ends at its text).
+        EXPECT_EQ(text.find("\"Mark size:  10 mm\"\n") != std::string::npos, run.marked && run.presses == 1) << text;
+    }
 }
 
 TEST_F(RegisterMarksThroughPlexhost, TheHost19BuildSaysNotAvailableUntilItsDialogsExist) {
