@@ -6,7 +6,6 @@
 
 namespace plexant {
 
-int32_t ShadowCommand() { return ShowNotAvailable(); }
 int32_t MakeTomboCommand(hostsdk::MenuMessage*) { return ShowNotAvailable(); }
 
 }  // namespace plexant
