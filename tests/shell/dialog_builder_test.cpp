@@ -206,7 +206,13 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, const DialogLayout& layout, const 
                 sADMItem->ItemGetText(item, t, sizeof t);
                 return std::string(sADMItem->ItemGetType(item)) == hostsdk::kTextPushButtonType && t[0] == '\0';
             };
-            if (boxed || placeholder(items[i]) || placeholder(items[j])) continue;
+            // The shadow dialog shows either its offsets (16-19) or its edge options (23-27) in one place.
+            const int32_t idA = sADMItem->ItemGetID(items[i]), idB = sADMItem->ItemGetID(items[j]);
+            const auto offsets = [](int32_t id) { return id >= 16 && id <= 19; };
+            const auto edge = [](int32_t id) { return id >= 23 && id <= 27; };
+            const bool alternatives = layout.rows == FindDialogLayout(21)->rows &&
+                                      ((offsets(idA) && edge(idB)) || (edge(idA) && offsets(idB)));
+            if (boxed || alternatives || placeholder(items[i]) || placeholder(items[j])) continue;
             EXPECT_FALSE(overlap && !label) << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
         }
     }
@@ -232,7 +238,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 20) << "layouts 11, 17, 20, 22, 23, 24, 31, 33, 34 and 35 in two languages";
+    EXPECT_EQ(built, 22) << "layouts 11, 17, 20, 21, 22, 23, 24, 31, 33, 34 and 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
