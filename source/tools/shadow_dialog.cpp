@@ -445,15 +445,15 @@ int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
             dragHandle = HitShadowHandle(point);
             dragMode = dragHandle >= 0 ? 2 : IsPointInShadowBox(point) ? 1 : 0;
             sADMItem->ItemSetCursorID(item, s.pluginRef,
-                                      dragMode == 2   ? kShadowSwatchCursor
-                                      : dragMode == 1 ? kShadowHandleCursor
+                                      dragMode == 2   ? kShadowHandleCursor
+                                      : dragMode == 1 ? kShadowBoxDragCursor
                                                       : kShadowPlainCursor);
             return;
         }
         const bool released = action == hostsdk::kTrackLeftUp;
         if (dragMode == 0) {
-            const int32_t cursor = HitShadowHandle(point) >= 0 ? kShadowSwatchCursor
-                                   : IsPointInShadowBox(point) ? kShadowMoveCursor
+            const int32_t cursor = HitShadowHandle(point) >= 0 ? kShadowHandleCursor
+                                   : IsPointInShadowBox(point) ? kShadowBoxCursor
                                                                : kShadowPlainCursor;
             sADMItem->ItemSetCursorID(item, s.pluginRef, cursor);
             return;

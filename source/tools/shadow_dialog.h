@@ -12,9 +12,9 @@ namespace plexant {
 
 // Cursors of the preview.
 inline constexpr int32_t kShadowPlainCursor = 128;
-inline constexpr int32_t kShadowMoveCursor = 131;    // inside the movable box
-inline constexpr int32_t kShadowHandleCursor = 132;  // over an active handle
-inline constexpr int32_t kShadowSwatchCursor = 144;
+inline constexpr int32_t kShadowBoxCursor = 131;      // over the movable box
+inline constexpr int32_t kShadowBoxDragCursor = 132;  // while the box is dragged
+inline constexpr int32_t kShadowHandleCursor = 144;   // over or dragging an active handle
 
 // Runs the modal dialog on gShadow: 0 after OK, UserCanceled for any other
 // end, or what its init failed with.

@@ -162,6 +162,17 @@ TEST_F(ShadowCommandTest, NothingSelectedAsksForArtAndChangesNothing) {
     EXPECT_EQ(Type(left[0]), hostsdk::kPathArt);
 }
 
+TEST_F(ShadowCommandTest, DraggingTheBoxMovesTheShadowByTheDragInPoints) {
+    // The 100 x 50 pt art in the 554 x 434 preview: s = 0.4 x 553 / 100; the press lies inside the moved box.
+    gSettings->shadowWidthOffset = gSettings->shadowHeightOffset = 14.173228f;
+    const double s = 0.4 * 553 / 100;
+    const hostsdk::RealRect r = ShadowAfter({R"(set 17 "14.173228 pt")", R"(set 19 "14.173228 pt")", "click 8",
+                                            "drag 14 308 186 328 196"});
+    EXPECT_NEAR(gSettings->shadowWidthOffset, 14.173228 + 20 / s, 1e-3);
+    EXPECT_NEAR(gSettings->shadowHeightOffset, 14.173228 - 10 / s, 1e-3);
+    EXPECT_NEAR(r.left, 20 + gSettings->shadowWidthOffset, 1e-3);
+}
+
 TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
     ShadowAfter({"click 12", "choose 25 1"});
     EXPECT_STREQ(gSettings->shadowEdgeJoin, "<kMiterJoinType>");
