@@ -438,6 +438,41 @@ const DialogItemRow kWeedRows[] = {
     kEndRow,
 };
 
+// The shadow tool: five function buttons, the colour swatch, the preview
+// (item 14) and the options of the function. Items 1 and 2 stay hidden;
+// the offsets (16-19) and the edge options (23-27) share one place.
+const DialogItemRow kShadowRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {3, 684, 10, 100, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {4, 684, 45, 100, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 684, 502, 100, 20, kPictureStaticType, 0, "", 136, 0},
+    {6, 694, 160, 90, 16, kTextStaticType, 0, "<kShadowColorText>", 0, 0},
+    {7, 694, 180, 60, 20, hostsdk::kUserType, 0, "", 0, 0},
+    {13, 10, 10, 100, 512, kFrameType, 0, "", 4, 0},
+    {8, 11, 11, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {9, 11, 113, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {10, 11, 215, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {11, 11, 317, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {12, 11, 419, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {14, 120, 10, 554, 434, hostsdk::kUserType, 0, "", 0, 0},
+    {15, 134, 474, 103, 16, kTextStaticType, 0, "<kShadowOffsetText>", 2, 0},
+    {16, 242, 479, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {17, 254, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {18, 354, 479, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {19, 366, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {20, 134, 496, 103, 16, kTextStaticType, 0, "<kShadowScaleText>", 2, 0},
+    {21, 254, 494, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {22, 351, 496, 20, 16, kTextStaticType, 0, "%", 0, 0},
+    {23, 244, 470, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {24, 384, 472, 88, 16, kTextStaticType, 0, "<kShadowEdgeJoinText>", 2, 0},
+    {25, 484, 470, 170, 20, hostsdk::kPopupListType, 0, "", 0, 0},
+    {26, 344, 496, 128, 16, kTextStaticType, 0, "<kShadowEdgeMiterLimitText>", 2, 0},
+    {27, 484, 494, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {28, 120, 451, 554, 71, kFrameType, 0, "<kShadowOptionText>", 4, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -463,7 +498,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {308, 167, "<kAutoCutDlgCaption>", nullptr},        // 18
     {450, 250, "<kFWUpdateDlgCaption>", nullptr},       // 19
     {804, 534, "<kWeedDlgCaption>", kWeedRows},         // 20
-    {794, 534, "<kShadowDlgCaption>", nullptr},         // 21
+    {794, 534, "<kShadowDlgCaption>", kShadowRows},     // 21
     {380, 188, "<kCaution2DlgCaption>", kCaution2Rows},  // 22
     {348, 164, "<kCautionDlgCaption>", kCautionRows},    // 23
     {300, 120, "<kCautionDlgCaption>", kCautionNoticeRows},  // 24

@@ -4,12 +4,54 @@
 // Shadow Remove command.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "hostsdk/hostsdk.h"
+#include "shell/settings_block.h"
 
 namespace plexant {
 
 inline constexpr const char* kShadowTag = "OrventoPlexantShadowTag";
+inline constexpr const char* kShadowDialogName = "Plexant Shadow Dialog";
+inline constexpr int32_t kShadowDialogResource = 16070;
+inline constexpr int32_t kShadowLayout = 21;
+inline constexpr int32_t kShadowOkItem = 3;
+
+// Shadow functions (shadowFunction).
+inline constexpr int32_t kDropShadow = 0;
+inline constexpr int32_t kBoxShadow = 1;
+inline constexpr int32_t kPerspectiveShadow = 2;
+inline constexpr int32_t kCastShadow = 3;
+inline constexpr int32_t kEdgeOffsetShadow = 4;
+
+// One run of the Shadow command (the command is modal).
+struct ShadowWork {
+    hostsdk::ArtHandle sourceGroup = nullptr;    // the result group: art copies and shadow shapes
+    std::vector<hostsdk::ArtHandle> artCopies;   // copies of the user's objects, left as they are
+    hostsdk::ArtHandle frontGroup = nullptr;     // the united front outline; never transformed
+    hostsdk::ArtHandle shadowCopy = nullptr;     // the shadow: frontGroup's paths mapped by ShadowMatrix
+    hostsdk::ArtHandle sideGroup = nullptr;      // side faces between the front outline and the shadow
+    hostsdk::RealMatrix ShadowMatrix{1, 0, 0, 1, 0, 0};
+    hostsdk::RealRect artBounds{};               // bounds of frontGroup
+    hostsdk::RealPoint boxCorners[4]{};          // left-top, right-top, right-bottom, left-bottom
+    bool colorInGamut = true;
+};
+extern ShadowWork gShadow;
+
+// The shadow's matrix for the settings and the art's bounds; always finite:
+// a cast shadow of art without height is a plain move by the offsets.
+hostsdk::RealMatrix ShadowMatrixFor(const SettingsBlock& settings, const hostsdk::RealRect& bounds);
+
+// The shadow set from the untouched front outline for the current settings:
+// every path of shadowCopy gets the segments of the same path of frontGroup
+// mapped by the matrix, the far ends of every side face follow, the corners
+// of the box are moved, and the shadow colour (and the edge stroke) applied.
+int32_t ApplyShadowTransform();
+
+// For every path of frontGroup and every segment (curves in five pieces), a
+// closed four-anchor face in sideGroup; its first two anchors lie on the
+// segment, the last two are set by ApplyShadowTransform.
+int32_t BuildShadowSides();
 
 // Deselects every selected art that has plug-in art among its ancestors, so
 // that no command moves it out of its plug-in object.

@@ -18,6 +18,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "tools/art_preview.h"
 #include "tools/weed_lines.h"
 
 namespace plexant {
@@ -141,41 +142,14 @@ RealPoint PreviewToArt(const hostsdk::DialogPoint& p) {
     return art;
 }
 
-// One art drawn into the port; a path with its hairline made kPreviewHairline pixels wide.
-void DrawArtInPreview(hostsdk::DrawArtData* data, ArtHandle art) {
-    data->art = art;
-    const bool path = ArtTypeOf(art) == hostsdk::kPathArt;
-    hostsdk::PathStyle stored{};
-    if (path) {
-        RaiseIfError(sAIPathStyle->GetPathStyle(art, &stored));
-        const RealMatrix& m = data->matrix;
-        const float sc = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-        hostsdk::PathStyle thin = stored;
-        thin.stroke.width = sc > 0 ? kPreviewHairline / sc : stored.stroke.width;
-        RaiseIfError(sAIPathStyle->SetPathStyle(art, &thin));
-    }
-    const int32_t code = CatchErrors([&] {
-        RaiseIfError(sAIDrawArt->BeginDrawArt(data));
-        const int32_t drawn = sAIDrawArt->DrawArt(data);
-        RaiseIfError(sAIDrawArt->EndDrawArt(data));
-        RaiseIfError(drawn);
-    });
-    if (path) RaiseIfError(sAIPathStyle->SetPathStyle(art, &stored));
-    RaiseIfError(code);
-}
-
-void DrawWeedPreviewArt(hostsdk::DrawPortHandle port, int32_t width, int32_t height) {
-    hostsdk::DrawArtData data{};
-    data.version = hostsdk::kDrawArtVersion;
-    data.port = port;
-    data.portRect = hostsdk::IntRect{0, 0, width, height};
-    data.matrix = WeedPreviewMatrix();
-    if (gWeed.frame != nullptr && sAIArt->ValidArt(gWeed.frame)) DrawArtInPreview(&data, gWeed.frame);
+void DrawWeedPreviewArt(hostsdk::DrawArtData* data) {
+    data->matrix = WeedPreviewMatrix();
+    if (gWeed.frame != nullptr && sAIArt->ValidArt(gWeed.frame)) DrawArtInPreview(data, gWeed.frame, kPreviewHairline);
     for (const std::vector<ArtHandle>* lines : {&gWeed.horizontalLines, &gWeed.verticalLines})
         for (ArtHandle line : *lines)
-            if (sAIArt->ValidArt(line)) DrawArtInPreview(&data, line);
+            if (sAIArt->ValidArt(line)) DrawArtInPreview(data, line, kPreviewHairline);
     for (auto art = gWeed.artwork.rbegin(); art != gWeed.artwork.rend(); ++art)
-        if (sAIArt->ValidArt(*art)) DrawArtInPreview(&data, *art);
+        if (sAIArt->ValidArt(*art)) DrawArtInPreview(data, *art, kPreviewHairline);
 }
 
 }  // namespace
@@ -337,41 +311,10 @@ void CancelWeedDialog(ItemRef item, NotifierRef notifier) noexcept {
 // ---- The preview ------------------------------------------------------------------------------
 
 void DrawWeedPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
-    hostsdk::ImageRef image = nullptr;
-    hostsdk::DrawPortHandle port = nullptr;
     const int32_t code = CatchErrors([&] {
         const hostsdk::IntRect& r = gWeed.previewRect;
-        const int32_t width = r.right - r.left, height = r.bottom - r.top;
-        if (width <= 0 || height <= 0) return;
-        image = sADMImage->ImageCreate(width, height);
-        if (image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-        if (hostsdk::DrawerRef pane = sADMImage->ImageBeginDrawer(image)) {
-            const hostsdk::DialogRect all{0, 0, width, height};
-            sADMDrawer->DrawerSetColour(pane, hostsdk::kColourBackground);
-            sADMDrawer->DrawerFillRect(pane, &all);
-            sADMImage->ImageEndDrawer(image);
-        }
-        RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &port));
-        DrawWeedPreviewArt(port, width, height);
-        uint8_t* pixels = nullptr;
-        int32_t rowBytes = 0, portWidth = 0, portHeight = 0;
-        RaiseIfError(sAIDrawArt->GetImagePixelData(port, &pixels, &rowBytes, &portWidth, &portHeight));
-        uint8_t* out = sADMImage->ImageBeginBaseAddressAccess(image);
-        if (out == nullptr || pixels == nullptr) RaiseIfError(UnknownError);
-        const int32_t rows = std::min(height, portHeight), columns = std::min(width, portWidth);
-        for (int32_t y = 0; y < rows; ++y) {
-            for (int32_t x = 0; x < columns; ++x) {
-                const uint8_t* p = pixels + static_cast<ptrdiff_t>(y) * rowBytes + x * 4;
-                if (p[0] == 0) continue;
-                std::memcpy(out + (static_cast<ptrdiff_t>(y) * width + x) * 3, p + 1, 3);
-            }
-        }
-        sADMImage->ImageEndBaseAddressAccess(image);
-        const hostsdk::DialogPoint origin{0, 0};
-        sADMDrawer->DrawerDrawImage(drawer, image, &origin);
+        DrawArtPreview(drawer, r.right - r.left, r.bottom - r.top, DrawWeedPreviewArt);
     });
-    if (port != nullptr) sAIDrawArt->DisposeImagePort(port);
-    if (image != nullptr) sADMImage->ImageDestroy(image);
     (void)item;
     ReportUnlessCanceled(code);
 }

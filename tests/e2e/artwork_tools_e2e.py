@@ -14,6 +14,7 @@ import subprocess
 import sys
 import time
 
+import shapely.affinity
 import shapely.geometry
 import shapely.ops
 
@@ -477,6 +478,76 @@ def weed_lines():
     assert open(os.path.join(WORK, "weed-remove-none.out.svg")).read() == as_saved(path), "remove changed the drawing"
 
 
+# ---- Shadow ---------------------------------------------------------------------------------------
+
+SHADOW = 'dialog "Plexant Shadow Dialog"'
+
+
+def shadow_parts(saved):
+    """The tagged shadow shapes and the untagged art copies of a shadow result (one layer)."""
+    tag = "OrventoPlexantShadowTag"
+    groups = [g for g in geo.elements(saved, "g") if any(t.get("name") == tag for t in g)]
+    assert len(groups) == 1, f"{len(groups)} tagged groups"
+    found = geo.shapes(saved)
+    return [sh for sh in found if tag in sh.tags], [sh for sh in found if tag not in sh.tags]
+
+
+def shadow():
+    # A 100 x 50 pt rectangle (SVG y down): the shadow's outline checked by its region.
+    w = h = e = 5 * MM
+    art = shapely.geometry.box(20, 20, 120, 70)
+    path = drawing("shadow", '<rect x="20" y="20" width="100" height="50" fill="#ff0000"/>')
+    if not DIALOGS:
+        not_available("shadow", path, ["select all", f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
+        return
+    moved = shapely.affinity.translate(art, w, -h)
+    centre = art.centroid
+    scaled = shapely.affinity.translate(shapely.affinity.scale(art, 0.8, 0.8, origin=centre), w, -h)
+    cast = shapely.geometry.Polygon([(20, 70), (120, 70), (120 + w, 20 - h), (20 + w, 20 - h)])
+    functions = (
+        ("drop", 8, moved),
+        ("box", 9, shapely.ops.unary_union([art, moved]).convex_hull),
+        ("perspective", 10, shapely.ops.unary_union([art, scaled]).convex_hull),
+        ("cast", 11, cast),
+        ("edge", 12, art.buffer(e, 64)),
+    )
+    for name, button, expected in functions:
+        saved, _ = plexhost("shadow-" + name, path, ["select all", f"{SHADOW} click {button}", f"{SHADOW} click 3",
+                                                     'menu "Plexant Shadow"'])
+        shadows, copies = shadow_parts(saved)
+        assert [c.fill for c in copies] == ["#ff0000"], f"{name}: the art copy"
+        near(copies[0].region.symmetric_difference(art).area, 0, 0.01, f"{name}: the art copy's outline")
+        assert len(shadows) == 1, f"{name}: {len(shadows)} shadow shapes"
+        region = shadows[0].region
+        near(region.symmetric_difference(expected).area, 0, 0.02 * expected.area, f"{name}: the shadow's outline")
+        # Behind the art: the shadow comes first in paint (file) order.
+        order = [tuple(sh.tags) for sh in geo.shapes(saved)]
+        assert order == [("OrventoPlexantShadowTag",), ()], f"{name}: paint order {order}"
+
+    # A cast shadow as tall as the art pointing down flattens the shadow; the dialog goes on.
+    flat, output = plexhost("shadow-flat", path, ["select all", f"{SHADOW} click 11", f'{SHADOW} set 19 "-50 pt"',
+                                                  f'{SHADOW} set 19 "5 mm"', f"{SHADOW} click 3",
+                                                  'menu "Plexant Shadow"'])
+    assert "alert" not in output, output
+    near(shadow_parts(flat)[0][0].region.symmetric_difference(cast).area, 0, 0.02 * cast.area,
+         "the cast shadow after a flat one")
+
+    # Cancel leaves the drawing as it was; Shadow Remove takes a result apart again.
+    cancelled, _ = plexhost("shadow-cancel", path, ["select all", f"{SHADOW} click 4", 'menu "Plexant Shadow"'])
+    assert open(cancelled).read() == as_saved(path), "a cancelled shadow changed the drawing"
+    dropped, _ = plexhost("shadow-drop", path, ["select all", f"{SHADOW} click 8", f"{SHADOW} click 3",
+                                               'menu "Plexant Shadow"'])
+    removed, _ = plexhost("shadow-removed", dropped, ["select all", 'menu "Plexant Shadow Remove"'])
+    assert [s.fill for s in geo.shapes(removed)] == ["#ff0000"], open(removed).read()
+
+    # Plotted: the art and its drop shadow as two closed cuts of one size, 5 mm apart in both axes.
+    cuts = [c for c in plot("shadow-plot", dropped) if closed_cut(c)]
+    assert len(cuts) == 2, f"{len(cuts)} closed cuts"
+    boxes = [shapely.geometry.Polygon(c).bounds for c in cuts]
+    for i in range(4):
+        near(abs(boxes[0][i] - boxes[1][i]), 5, 0.05, "the shadow's cut against the art's (mm)")
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, "com"))
@@ -491,7 +562,7 @@ def main():
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
     scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
-                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines]
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines, shadow]
     failed = 0
     chosen = [s for s in scenarios if ONLY in (None, s.__name__)]
     assert chosen, f"no scenario {ONLY}"

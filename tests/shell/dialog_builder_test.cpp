@@ -219,7 +219,13 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, int32_t number, const DialogLayout
                 sADMItem->ItemGetText(item, t, sizeof t);
                 return std::string(sADMItem->ItemGetType(item)) == hostsdk::kTextPushButtonType && t[0] == '\0';
             };
-            if (placeholder(items[i]) || placeholder(items[j])) continue;
+            // The shadow dialog shows either its offsets (16-19) or its edge options (23-27) in one place.
+            const int32_t idA = sADMItem->ItemGetID(items[i]), idB = sADMItem->ItemGetID(items[j]);
+            const auto offsets = [](int32_t id) { return id >= 16 && id <= 19; };
+            const auto edge = [](int32_t id) { return id >= 23 && id <= 27; };
+            const bool alternatives = layout.rows == FindDialogLayout(21)->rows &&
+                                      ((offsets(idA) && edge(idB)) || (edge(idA) && offsets(idB)));
+            if (alternatives || placeholder(items[i]) || placeholder(items[j])) continue;
             EXPECT_FALSE(overlap && together && !label && !frame && !inTurn)
                 << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
         }
@@ -246,7 +252,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 40) << "layouts 5 to 11, 14 to 17, 20, 22, 23, 24, 31 to 35 in two languages";
+    EXPECT_EQ(built, 42) << "layouts 5 to 11, 14 to 17, 20, 21, 22, 23, 24, 31 to 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

@@ -184,7 +184,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr, true, true},
         {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
         {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr, true, true},
-        {"Plexant Weed Remove", nullptr, true},      {"Plexant Shadow", nullptr},
+        {"Plexant Weed Remove", nullptr, true},      {"Plexant Shadow", nullptr, true, true},
         {"Plexant Shadow Remove", nullptr, true},    {"Plexant FilePlot", nullptr, true},
         {"Plexant Dyelane Output", nullptr},
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests

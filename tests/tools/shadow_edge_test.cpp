@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "shell/art_sets.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
+#include "shell/settings_block.h"
 #include "tools/artwork_commands.h"
 
 namespace plexant::testing {
@@ -54,6 +57,127 @@ TEST_F(ShadowEdgeTest, ShadowRemoveUngroupsTheResultAndNeedsTaggedArt) {
     EXPECT_EQ(ShadowRemoveCommand(), UserCanceled);
     EXPECT_TRUE(NoticeShown("<kShadowRemoveCautionMsg>"));
     ExpectUnchanged();
+}
+
+TEST(ShadowMatrixTest, EveryFunctionGivesAFiniteMatrix) {
+    // Art from (0, 10) to (100, 60); offsets (5, -7).
+    const hostsdk::RealRect art{0, 60, 100, 10};
+    const hostsdk::RealRect flat{0, 10, 100, 10};
+    struct Case {
+        const char* what;
+        int32_t function;
+        float height;  // height offset
+        hostsdk::RealRect bounds;
+        hostsdk::RealMatrix expected;
+    };
+    const Case cases[] = {
+        {"drop", 0, -7, art, {1, 0, 0, 1, 5, -7}},
+        {"box", 1, -7, art, {1, 0, 0, 1, 5, -7}},
+        {"perspective 50 % about the centre (50, 35)", 2, -7, art, {0.5f, 0, 0, 0.5f, 30, 10.5f}},
+        {"cast: the bottom stays, the top moves by the offsets", 3, -7, art, {1, 0, 0.1f, 0.86f, -1, 1.4f}},
+        {"cast as far down as the art is tall: flat, not singular", 3, -50, art, {1, 0, 0.1f, 0, -1, 10}},
+        {"cast of art without height: a plain move", 3, -7, flat, {1, 0, 0, 1, 5, -7}},
+        {"edge offset", 4, -7, art, {1, 0, 0, 1, 0, 0}},
+        {"unknown function", 9, -7, art, {1, 0, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsBlock s{};
+        s.shadowFunction = c.function;
+        s.shadowWidthOffset = 5;
+        s.shadowHeightOffset = c.height;
+        s.shadowScale = 50;
+        const hostsdk::RealMatrix m = ShadowMatrixFor(s, c.bounds);
+        const float got[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        const float want[6] = {c.expected.a, c.expected.b, c.expected.c, c.expected.d, c.expected.tx, c.expected.ty};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(std::isfinite(got[i]));
+            EXPECT_NEAR(got[i], want[i], 1e-4) << "element " << i;
+        }
+    }
+}
+
+class ShadowCommandTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
+    }
+    static constexpr const char* kArt = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+        <rect x="20" y="20" width="100" height="50" fill="#ff0000" plexant:selected="1"/></g>)";
+    // The bounds of the one tagged shape of the result, after the dialog's lines and OK.
+    hostsdk::RealRect ShadowAfter(const std::vector<std::string>& lines) {
+        Load(kArt);
+        standin::BeginTransaction();
+        for (const std::string& line : lines) Queue(R"("Plexant Shadow Dialog" )" + line);
+        Queue(R"("Plexant Shadow Dialog" click 3)");
+        EXPECT_EQ(ShadowCommand(), 0);
+        std::vector<ArtHandle> tagged;
+        for (ArtHandle group : Children(Root(Layer(0))))
+            for (ArtHandle art : Children(group))
+                if (char v[4] = ""; sAITag->GetTag(art, kShadowTag, v, sizeof v) == 0) tagged.push_back(art);
+        hostsdk::RealRect r{};
+        EXPECT_EQ(tagged.size(), 1u);
+        if (!tagged.empty()) {
+            EXPECT_EQ(sAIArt->GetArtBounds(tagged[0], &r), 0);
+        }
+        return r;
+    }
+};
+
+TEST_F(ShadowCommandTest, TheShadowDependsOnTheLastSettingsAlone) {
+    // Each sequence against the same final settings set on a fresh run.
+    const std::vector<std::string> finalDrop = {R"(set 17 "10 pt")", R"(set 19 "0 pt")", "click 8"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+    };
+    const Case cases[] = {
+        {"perspective, a flat cast, a cast without height offset", {"click 10", "click 11", R"(set 19 "-50 pt")"}},
+        {"edge offset", {"click 12", R"(set 23 "20 pt")"}},
+    };
+    const hostsdk::RealRect alone = ShadowAfter(finalDrop);
+    EXPECT_NEAR(alone.left, 30, 1e-3);
+    EXPECT_NEAR(alone.right, 130, 1e-3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = c.before;
+        lines.insert(lines.end(), finalDrop.begin(), finalDrop.end());
+        const hostsdk::RealRect r = ShadowAfter(lines);
+        EXPECT_NEAR(r.left, alone.left, 1e-3);
+        EXPECT_NEAR(r.top, alone.top, 1e-3);
+        EXPECT_NEAR(r.right, alone.right, 1e-3);
+        EXPECT_NEAR(r.bottom, alone.bottom, 1e-3);
+    }
+}
+
+TEST_F(ShadowCommandTest, NothingSelectedAsksForArtAndChangesNothing) {
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="5" height="5"/></g>)");
+    standin::BeginTransaction();
+    ClearCautions();
+    EXPECT_EQ(ShadowCommand(), UserCanceled);
+    EXPECT_TRUE(NoticeShown("<kPathNotSelectMsg>"));
+    const std::vector<ArtHandle> left = Children(Root(Layer(0)));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Type(left[0]), hostsdk::kPathArt);
+}
+
+TEST_F(ShadowCommandTest, DraggingTheBoxMovesTheShadowByTheDragInPoints) {
+    // The 100 x 50 pt art in the 554 x 434 preview: s = 0.4 x 553 / 100; the press lies inside the moved box.
+    gSettings->shadowWidthOffset = gSettings->shadowHeightOffset = 14.173228f;
+    const double s = 0.4 * 553 / 100;
+    const hostsdk::RealRect r = ShadowAfter({R"(set 17 "14.173228 pt")", R"(set 19 "14.173228 pt")", "click 8",
+                                            "drag 14 308 186 328 196"});
+    EXPECT_NEAR(gSettings->shadowWidthOffset, 14.173228 + 20 / s, 1e-3);
+    EXPECT_NEAR(gSettings->shadowHeightOffset, 14.173228 - 10 / s, 1e-3);
+    EXPECT_NEAR(r.left, 20 + gSettings->shadowWidthOffset, 1e-3);
+}
+
+TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
+    ShadowAfter({"click 12", "choose 25 1"});
+    EXPECT_STREQ(gSettings->shadowEdgeJoin, "<kMiterJoinType>");
+    ShadowAfter({"click 12", "choose 25 2"});
+    EXPECT_STREQ(gSettings->shadowEdgeJoin, "<kRoundJoinType>");
 }
 
 }  // namespace

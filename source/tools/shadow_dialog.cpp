@@ -1,0 +1,483 @@
+// The Shadow dialog: its init and notify procedures, the colour swatch, the
+// preview's matrices and drawing through the host's art drawing, and the
+// mouse in the preview.
+//
+// Divisions: constants and state; helpers; matrices; the dialog; the swatch;
+// the preview.
+#include "tools/shadow_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+#include "tools/art_preview.h"
+#include "tools/host_art_operations.h"
+#include "tools/shadow_edge.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::ItemRef;
+using hostsdk::NotifierRef;
+using hostsdk::RealMatrix;
+using hostsdk::RealPoint;
+
+constexpr int32_t kCancelItem = 4;
+constexpr int32_t kSwatchItem = 7;
+constexpr int32_t kDropItem = 8;
+constexpr int32_t kEdgeItem = 12;
+constexpr int32_t kPreviewItem = 14;
+constexpr int32_t kWidthOffsetItem = 17;
+constexpr int32_t kHeightOffsetItem = 19;
+constexpr int32_t kScaleItem = 21;
+constexpr int32_t kEdgeOffsetItem = 23;
+constexpr int32_t kJoinItem = 25;
+constexpr int32_t kMiterLabelItem = 26;
+constexpr int32_t kMiterLimitItem = 27;
+constexpr int32_t kOptionsFrameItem = 28;
+constexpr int32_t kJoinPopupList = 172;
+constexpr int32_t kGamutCaution = 27;
+constexpr int32_t kPreviewTrackMask = 0x60006;
+constexpr int32_t kSwatchTrackMask = 4;
+constexpr int32_t kHandleReach = 3;  // pixels
+constexpr float kLargestOffset = 2834.6458f;
+constexpr float kFactoryOffset = 14.173228f;
+
+hostsdk::DialogRef shadowDialog = nullptr;
+int32_t initFailure = 0;
+bool gamutWarningClicked = false;
+hostsdk::IntRect previewRect{};
+// The drag: 0 none, 1 the box, 2 a handle.
+int32_t dragMode = 0;
+int32_t dragHandle = -1;
+RealPoint pressPoint{};
+RealPoint boxCentre{};
+float startWidth = 0, startHeight = 0, startEdge = 0;
+int32_t lastDrawFailure = 0;  // reported once until a draw succeeds
+
+SettingsBlock& S() { return *gSettings; }
+
+ItemRef Item(int32_t id) { return shadowDialog != nullptr ? sADMDialog->DialogGetItem(shadowDialog, id) : nullptr; }
+
+void NotifyItem(int32_t id) {
+    if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
+}
+
+void Invalidate(int32_t id) {
+    if (ItemRef item = Item(id)) sADMItem->ItemInvalidate(item);
+}
+
+void SetRealItem(int32_t id, int32_t units, float least, float most, float value) {
+    ItemRef item = Item(id);
+    if (item == nullptr) return;
+    sADMItem->ItemSetUnits(item, units);
+    sADMItem->ItemSetPrecision(item, 3);
+    sADMItem->ItemSetMinFloatValue(item, least);
+    sADMItem->ItemSetMaxFloatValue(item, most);
+    sADMItem->ItemSetFloatValue(item, value);
+}
+
+void SetValueAndNotify(int32_t id, float value) {
+    if (!std::isfinite(value)) return;
+    if (ItemRef item = Item(id)) {
+        sADMItem->ItemSetFloatValue(item, value);
+        sADMItem->ItemNotify(item, nullptr);
+    }
+}
+
+int32_t DocumentUnits() {
+    const int32_t units = sADMBasic->GetAppUnits != nullptr ? sADMBasic->GetAppUnits() : 0;
+    return units != 0 ? units : hostsdk::kUnitPoints;
+}
+
+void EmptyNotify(ItemRef, NotifierRef) noexcept {}
+
+bool Valid(ArtHandle art) { return art != nullptr && sAIArt->ValidArt(art); }
+
+// The preview's scale and offsets for the art bounds.
+struct PreviewFit {
+    double s = 1, a = 0, v = 0;
+};
+
+PreviewFit FitPreview() {
+    PreviewFit fit;
+    const hostsdk::RealRect& b = gShadow.artBounds;
+    const double pw = previewRect.right - previewRect.left - 1, ph = previewRect.bottom - previewRect.top - 1;
+    const double w = static_cast<double>(b.right) - b.left, h = static_cast<double>(b.top) - b.bottom;
+    // An axis without extent does not limit the scale.
+    double s = 1;
+    if (w > 0 && h > 0) {
+        s = std::min(pw / w, ph / h);
+    } else if (w > 0) {
+        s = pw / w;
+    } else if (h > 0) {
+        s = ph / h;
+    }
+    s *= 0.4;
+    if (!std::isfinite(s) || s <= 0) s = 1;
+    fit.s = s;
+    fit.a = (pw - s * w) / 2;
+    fit.v = ph - (ph - s * h) / 2;
+    return fit;
+}
+
+RealPoint PreviewToArt(const hostsdk::DialogPoint& p) {
+    const PreviewFit fit = FitPreview();
+    const hostsdk::RealRect& b = gShadow.artBounds;
+    return RealPoint{static_cast<float>((p.h - fit.a - 0.5) / fit.s + b.left),
+                     static_cast<float>(b.bottom - (p.v - fit.v - 0.5) / fit.s)};
+}
+
+hostsdk::DialogPoint ArtToPreview(const RealPoint& p) {
+    const RealMatrix m = ShadowPreviewMatrix();
+    return hostsdk::DialogPoint{static_cast<int32_t>(m.a * p.h + m.c * p.v + m.tx),
+                                static_cast<int32_t>(m.b * p.h + m.d * p.v + m.ty)};
+}
+
+bool HandleActive(int32_t corner) {
+    const int32_t f = S().shadowFunction;
+    if (f == kPerspectiveShadow || f == kEdgeOffsetShadow) return true;
+    return f == kCastShadow && corner <= 1;
+}
+
+bool IsPointInShadowBox(const hostsdk::DialogPoint& point) {
+    const int32_t f = S().shadowFunction;
+    if (f != kDropShadow && f != kBoxShadow && f != kPerspectiveShadow) return false;
+    const RealPoint p = PreviewToArt(point);
+    const RealPoint& c0 = gShadow.boxCorners[0];
+    const RealPoint& c2 = gShadow.boxCorners[2];
+    return p.h >= std::min(c0.h, c2.h) && p.h <= std::max(c0.h, c2.h) && p.v >= std::min(c0.v, c2.v) &&
+           p.v <= std::max(c0.v, c2.v);
+}
+
+// The numeric settings back at their factory values, shown and applied;
+// the preview is not asked to redraw (a failing draw would loop).
+void ResetShadowValues() {
+    SettingsBlock& s = S();
+    s.shadowWidthOffset = s.shadowHeightOffset = kFactoryOffset;
+    s.shadowScale = 80;
+    s.shadowEdgeOffset = kFactoryOffset;
+    s.shadowEdgeMiterLimit = 4.0f;
+    if (ItemRef i = Item(kWidthOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowWidthOffset);
+    if (ItemRef i = Item(kHeightOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowHeightOffset);
+    if (ItemRef i = Item(kScaleItem)) sADMItem->ItemSetFloatValue(i, s.shadowScale);
+    if (ItemRef i = Item(kEdgeOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeOffset);
+    if (ItemRef i = Item(kMiterLimitItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeMiterLimit);
+    ApplyShadowTransform();
+}
+
+void DrawShadowArt(hostsdk::DrawArtData* data) {
+    data->matrix = ShadowDrawMatrix();
+    if (Valid(gShadow.shadowCopy)) DrawArtInPreview(data, gShadow.shadowCopy, 0);
+    const int32_t f = S().shadowFunction;
+    if ((f == kBoxShadow || f == kPerspectiveShadow) && Valid(gShadow.sideGroup))
+        DrawArtInPreview(data, gShadow.sideGroup, 0);
+    for (auto copy = gShadow.artCopies.rbegin(); copy != gShadow.artCopies.rend(); ++copy)
+        if (Valid(*copy)) DrawArtInPreview(data, *copy, 0);
+}
+
+void DrawShadowBox(hostsdk::DrawerRef drawer) {
+    const hostsdk::DialogRGB blue{0, 0, 65535};
+    sADMDrawer->DrawerSetRGBColour(drawer, &blue);
+    for (int32_t i = 0; i < 4; ++i) {
+        const hostsdk::DialogPoint a = ArtToPreview(gShadow.boxCorners[i]);
+        const hostsdk::DialogPoint b = ArtToPreview(gShadow.boxCorners[(i + 1) % 4]);
+        sADMDrawer->DrawerDrawLine(drawer, &a, &b);
+        const hostsdk::DialogRect square{a.h - 3, a.v - 3, a.h + 3, a.v + 3};
+        if (HandleActive(i)) {
+            sADMDrawer->DrawerFillRect(drawer, &square);
+        } else {
+            sADMDrawer->DrawerFrameRect(drawer, &square);
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Matrices ----------------------------------------------------------------------------
+
+RealMatrix ShadowPreviewMatrix() {
+    const PreviewFit fit = FitPreview();
+    const hostsdk::RealRect& b = gShadow.artBounds;
+    const double s = fit.s;
+    return RealMatrix{static_cast<float>(s), 0, 0, static_cast<float>(-s),
+                      static_cast<float>(-s * b.left + fit.a + 0.5), static_cast<float>(s * b.bottom + fit.v + 0.5)};
+}
+
+RealMatrix ShadowDrawMatrix() {
+    const PreviewFit fit = FitPreview();
+    const hostsdk::RealRect& b = gShadow.artBounds;
+    const double s = fit.s;
+    return RealMatrix{static_cast<float>(s), 0, 0, static_cast<float>(s),
+                      static_cast<float>(-s * b.left + fit.a + 0.5), static_cast<float>(s * b.bottom + fit.v + 0.5)};
+}
+
+int32_t HitShadowHandle(const hostsdk::DialogPoint& point) {
+    int32_t hit = -1;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (!HandleActive(i)) continue;
+        const hostsdk::DialogPoint c = ArtToPreview(gShadow.boxCorners[i]);
+        if (std::abs(point.h - c.h) <= kHandleReach && std::abs(point.v - c.v) <= kHandleReach) hit = i;
+    }
+    return hit;
+}
+
+// ---- The dialog ------------------------------------------------------------------------------
+
+int32_t RunShadowDialog() {
+    initFailure = 0;
+    dragMode = 0;
+    lastDrawFailure = 0;
+    const int32_t ended = sADMDialog->DialogModal(S().pluginRef, kShadowDialogName, kShadowDialogResource, 0,
+                                                  InitShadowDialog, nullptr);
+    shadowDialog = nullptr;
+    if (initFailure != 0) return initFailure;
+    // Items 1 and 2 are hidden: an end by any item but OK is a cancel.
+    return ended == kShadowOkItem ? 0 : UserCanceled;
+}
+
+hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
+    shadowDialog = dialog;
+    initFailure = CatchErrors([dialog] {
+        SettingsBlock& s = S();
+        gShadow.ShadowMatrix = RealMatrix{1, 0, 0, 1, 0, 0};
+        BuildDialog(dialog, kShadowLayout);
+        ShowItem(Item(1), false);
+        ShowItem(Item(2), false);
+        if (ItemRef preview = Item(kPreviewItem)) sADMItem->ItemGetLocalRect(preview, &previewRect);
+        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemBool(Item(id), id == kDropItem + s.shadowFunction);
+        const int32_t units = DocumentUnits();
+        SetRealItem(kWidthOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowWidthOffset);
+        SetRealItem(kHeightOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowHeightOffset);
+        SetRealItem(kScaleItem, 0, 1.1f, 1000, s.shadowScale);
+        SetRealItem(kEdgeOffsetItem, units, 0, kLargestOffset, s.shadowEdgeOffset);
+        if (!IsJoinTypeKey(s.shadowEdgeJoin)) std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", kRoundJoinKey);
+        RaiseIfError(FillPopup(dialog, kJoinItem, s.shadowEdgeJoin, kJoinPopupList, true));
+        SetRealItem(kMiterLimitItem, 0, 1, 500, s.shadowEdgeMiterLimit);
+
+        SetItemNotify(Item(1), EmptyNotify);
+        SetItemNotify(Item(2), EmptyNotify);
+        SetItemNotify(Item(kShadowOkItem), SaveShadowSettings);
+        SetItemNotify(Item(kCancelItem), CancelShadowDialog);
+        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemNotify(Item(id), OnShadowFunctionChanged);
+        for (int32_t id : {kWidthOffsetItem, kHeightOffsetItem, kScaleItem, kEdgeOffsetItem, kJoinItem, kMiterLimitItem})
+            SetItemNotify(Item(id), OnShadowValueChanged);
+        if (ItemRef swatch = Item(kSwatchItem)) {
+            SetItemNotify(swatch, OnShadowColorSwatch);
+            sADMItem->ItemSetDrawProc(swatch, DrawShadowColorSwatch);
+            sADMItem->ItemSetTrackProc(swatch, TrackShadowColorSwatch);
+            sADMItem->ItemSetMask(swatch, kSwatchTrackMask);
+        }
+        if (ItemRef preview = Item(kPreviewItem)) {
+            SetItemNotify(preview, OnShadowPreviewNotify);
+            sADMItem->ItemSetDrawProc(preview, DrawShadowPreview);
+            sADMItem->ItemSetTrackProc(preview, TrackShadowPreview);
+            sADMItem->ItemSetMask(preview, kPreviewTrackMask);
+        }
+        const int32_t f = s.shadowFunction;
+        NotifyItem(f >= 0 && f <= kCastShadow ? kDropItem + f : kEdgeItem);
+        NotifyItem(kJoinItem);
+    });
+    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
+    return hostsdk::kNoError;
+}
+
+void OnShadowFunctionChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        const int32_t f = sADMItem->ItemGetID(item) - kDropItem;
+        S().shadowFunction = f;
+        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemBool(Item(id), id == kDropItem + f);
+        for (int32_t id = 16; id <= 19; ++id) ShowItem(Item(id), f != kEdgeOffsetShadow);
+        for (int32_t id = 20; id <= 22; ++id) ShowItem(Item(id), f == kPerspectiveShadow);
+        for (int32_t id = 23; id <= 27; ++id) ShowItem(Item(id), f == kEdgeOffsetShadow);
+        Invalidate(kOptionsFrameItem);
+        NotifyItem(kPreviewItem);
+    });
+}
+
+void OnShadowValueChanged(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [item] {
+        SettingsBlock& s = S();
+        const int32_t id = sADMItem->ItemGetID(item);
+        if (id == kJoinItem) {
+            char text[129] = {};
+            sADMItem->ItemGetText(item, text, sizeof text);
+            // Only a join key is stored: a text without its key keeps the current one.
+            const char* key = KeyForText("[SHADOW_DIALOG]", text);
+            if (key != nullptr && IsJoinTypeKey(key)) std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", key);
+            const bool miter = std::strcmp(s.shadowEdgeJoin, kMiterJoinKey) == 0;
+            EnableItem(Item(kMiterLabelItem), miter);
+            EnableItem(Item(kMiterLimitItem), miter);
+        } else {
+            const float value = sADMItem->ItemGetFloatValue(item);
+            if (!std::isfinite(value)) return;
+            switch (id) {
+                case kWidthOffsetItem: s.shadowWidthOffset = value; break;
+                case kHeightOffsetItem: s.shadowHeightOffset = value; break;
+                case kScaleItem: s.shadowScale = value; break;
+                case kEdgeOffsetItem: s.shadowEdgeOffset = value; break;
+                case kMiterLimitItem: s.shadowEdgeMiterLimit = value; break;
+                default: break;
+            }
+        }
+        NotifyItem(kPreviewItem);
+    });
+}
+
+void OnShadowPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, false, [item] {
+        RaiseIfError(ApplyShadowTransform());
+        sADMItem->ItemInvalidate(item);
+        Invalidate(kSwatchItem);
+    });
+}
+
+void SaveShadowSettings(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        const SettingsBlock& s = S();
+        RaiseIfError(PutIntPref("ShadowFunction", s.shadowFunction));
+        RaiseIfError(ReplaceBlockPref("ShadowColor", &s.shadowColor, sizeof s.shadowColor));
+        RaiseIfError(PutRealPref("ShadowWidthOffset", s.shadowWidthOffset));
+        RaiseIfError(PutRealPref("ShadowHeightOffset", s.shadowHeightOffset));
+        RaiseIfError(PutRealPref("ShadowScale", s.shadowScale));
+        RaiseIfError(PutRealPref("ShadowEdgeOffset", s.shadowEdgeOffset));
+        RaiseIfError(PutStringPref("ShadowEdgeJoin", s.shadowEdgeJoin));
+        RaiseIfError(PutRealPref("ShadowEdgeMiterLimit", s.shadowEdgeMiterLimit));
+        sADMDialog->DialogEndModal(shadowDialog, kShadowOkItem);
+    });
+}
+
+void CancelShadowDialog(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(shadowDialog, kCancelItem); });
+}
+
+// ---- The swatch ------------------------------------------------------------------------------
+
+void OnShadowColorSwatch(ItemRef item, NotifierRef notifier) noexcept {
+    HandleItemNotify(item, notifier, true, [] {
+        if (gamutWarningClicked) {
+            gamutWarningClicked = false;
+            ShowCautionInfo(kGamutCaution);
+            return;
+        }
+        ColourRGB16& c = S().shadowColor;
+        const hostsdk::DialogRGB seed{c.red, c.green, c.blue};
+        hostsdk::DialogRGB chosen = seed;
+        // A cancelled chooser leaves the colour as it was.
+        if (sADMBasic->ChooseColour == nullptr || sADMBasic->ChooseColour(-1, -1, &seed, &chosen) == 0) return;
+        c = ColourRGB16{chosen.red, chosen.green, chosen.blue};
+        NotifyItem(kPreviewItem);
+    });
+}
+
+int32_t TrackShadowColorSwatch(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    hostsdk::DialogRect r{};
+    sADMItem->ItemGetLocalRect(item, &r);
+    hostsdk::DialogPoint at{};
+    sADMTracker->TrackerGetPoint(tracker, &at);
+    // The left half opens the chooser; the right half holds the gamut warning when it is shown.
+    if (at.h <= r.left + (r.right - r.left) / 2) {
+        gamutWarningClicked = false;
+        return 1;
+    }
+    if (!gShadow.colorInGamut) {
+        gamutWarningClicked = true;
+        return 1;
+    }
+    return 0;
+}
+
+void DrawShadowColorSwatch(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect r{};
+    sADMItem->ItemGetLocalRect(item, &r);
+    const ColourRGB16& c = S().shadowColor;
+    const hostsdk::DialogRGB colour{c.red, c.green, c.blue};
+    hostsdk::DialogRect left = r;
+    if (!gShadow.colorInGamut) left.right = r.left + (r.right - r.left) / 2;
+    sADMDrawer->DrawerSetRGBColour(drawer, &colour);
+    sADMDrawer->DrawerFillRect(drawer, &left);
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
+    sADMDrawer->DrawerFrameRect(drawer, &r);
+}
+
+// ---- The preview ------------------------------------------------------------------------------
+
+void DrawShadowPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    const int32_t code = CatchErrors([&] {
+        DrawArtPreview(drawer, previewRect.right - previewRect.left, previewRect.bottom - previewRect.top,
+                       DrawShadowArt, DrawShadowBox);
+    });
+    (void)item;
+    if (code == 0) {
+        lastDrawFailure = 0;
+        return;
+    }
+    // The preview stays empty; one report for a failure that persists.
+    ResetShadowValues();
+    if (code != lastDrawFailure) ReportUnlessCanceled(code);
+    lastDrawFailure = code;
+}
+
+int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
+    ReportUnlessCanceled(CatchErrors([&] {
+        const int32_t action = sADMTracker->TrackerGetAction(tracker);
+        hostsdk::DialogPoint point{};
+        sADMTracker->TrackerGetPoint(tracker, &point);
+        const RealPoint p = PreviewToArt(point);
+        const SettingsBlock& s = S();
+        if (action == hostsdk::kTrackLeftDown) {
+            pressPoint = p;
+            const RealPoint* c = gShadow.boxCorners;
+            boxCentre = RealPoint{(c[0].h + c[1].h) / 2, (c[0].v + c[3].v) / 2};
+            startWidth = s.shadowWidthOffset;
+            startHeight = s.shadowHeightOffset;
+            startEdge = s.shadowEdgeOffset;
+            dragHandle = HitShadowHandle(point);
+            dragMode = dragHandle >= 0 ? 2 : IsPointInShadowBox(point) ? 1 : 0;
+            sADMItem->ItemSetCursorID(item, s.pluginRef,
+                                      dragMode == 2   ? kShadowHandleCursor
+                                      : dragMode == 1 ? kShadowBoxDragCursor
+                                                      : kShadowPlainCursor);
+            return;
+        }
+        const bool released = action == hostsdk::kTrackLeftUp;
+        if (dragMode == 0) {
+            const int32_t cursor = HitShadowHandle(point) >= 0 ? kShadowHandleCursor
+                                   : IsPointInShadowBox(point) ? kShadowBoxCursor
+                                                               : kShadowPlainCursor;
+            sADMItem->ItemSetCursorID(item, s.pluginRef, cursor);
+            return;
+        }
+        const int32_t f = s.shadowFunction;
+        if (dragMode == 1 || f == kCastShadow) {
+            SetValueAndNotify(kWidthOffsetItem, startWidth + (p.h - pressPoint.h));
+            SetValueAndNotify(kHeightOffsetItem, startHeight + (p.v - pressPoint.v));
+        } else if (f == kPerspectiveShadow) {
+            const hostsdk::RealRect& b = gShadow.artBounds;
+            const double W = static_cast<double>(b.right) - b.left, H = static_cast<double>(b.top) - b.bottom;
+            // An axis without extent gives no scale.
+            double scale = 0;
+            if (W > 0) scale = std::max(scale, std::fabs(200.0 * (p.h - boxCentre.h) / W));
+            if (H > 0) scale = std::max(scale, std::fabs(200.0 * (p.v - boxCentre.v) / H));
+            if (W > 0 || H > 0) SetValueAndNotify(kScaleItem, static_cast<float>(scale));
+        } else if (f == kEdgeOffsetShadow) {
+            const float dx = (dragHandle == 1 || dragHandle == 2) ? p.h - pressPoint.h : pressPoint.h - p.h;
+            const float dy = (dragHandle == 0 || dragHandle == 1) ? p.v - pressPoint.v : pressPoint.v - p.v;
+            SetValueAndNotify(kEdgeOffsetItem, startEdge + std::max(dx, dy));
+        }
+        if (released) dragMode = 0;
+    }));
+    return 0;
+}
+
+}  // namespace plexant
