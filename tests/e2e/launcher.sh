@@ -48,17 +48,17 @@ if [ "$host" -le 15 ]; then
         case_name="button $button"
         click "$button"
         clean
-        shows "$expected"
+        if [ "$expected" = "-" ]; then lacks "$not_available"; else shows "$expected"; fi
     done <<'TABLE'
 4 dialog "Plexant Plot Dialog" (resource 16004)
 7 dialog "Plexant Trapping Dialog"
 8 dialog "Plexant Extract Frame Dialog"
 9 dialog "Plexant Join Path Dialog"
 17 "The selected objects will be moved to a new cut layer. Continue?"
-10 alert: This command is not available in this build.
-11 alert: This command is not available in this build.
-12 alert: This command is not available in this build.
-14 alert: This command is not available in this build.
+10 "Select one rectangle that is not rotated."
+11 dialog "Plexant Weed Tool Dialog"
+12 dialog "Plexant Shadow Dialog"
+14 -
 16 alert: This command is not available in this build.
 TABLE
 else

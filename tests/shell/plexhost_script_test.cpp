@@ -49,7 +49,7 @@ TEST_F(PlexhostScriptTest, RunsMenuCommandsAndNotifiersInOrder) {
 
 TEST_F(PlexhostScriptTest, ACommandNotInThisBuildSaysSo) {
     std::string output;
-    EXPECT_EQ(Run("menu \"Plexant Make Tombo\"\n", &output), 0) << output;
+    EXPECT_EQ(Run("menu \"Plexant Dyelane Output\"\n", &output), 0) << output;
     EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
 }
 
