@@ -215,11 +215,6 @@ hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
 
 // ---- Notifications ---------------------------------------------------------------------
 
-void RedrawOnChange(ItemRef item, NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (IsUserChange(notifier)) sADMItem->ItemInvalidate(item);
-}
-
 void OnCutPreviewCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         const SettingsBlock& s = *gSettings;

@@ -2,7 +2,7 @@
 // cut it, up to a tool position that a slider sets or a 100 ms timer
 // advances, with marks for direction, starts, ends, tool-up moves, cut order
 // and the tool over the original shapes; the display choices are stored as
-// the "PV" settings on Close. Also the shared RedrawOnChange.
+// the "PV" settings on Close.
 #pragma once
 #include <cstdint>
 
@@ -19,7 +19,6 @@ constexpr int32_t kSliderItem = 29;
 hostsdk::HostError InitCutPreviewDialog(hostsdk::DialogRef dialog) noexcept;
 void CloseCutPreview(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Default notification; on a user change the item is invalidated and redrawn.
-void RedrawOnChange(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 void OnCutPreviewCheckNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 void OnCutPreviewColorNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 void OnCutPreviewPlayNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
