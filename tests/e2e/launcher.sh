@@ -55,7 +55,7 @@ if [ "$host" -le 15 ]; then
 8 dialog "Plexant Extract Frame Dialog"
 9 dialog "Plexant Join Path Dialog"
 17 "The selected objects will be moved to a new cut layer. Continue?"
-10 "Select one rectangle that is not rotated."
+10 dialog "Plexant Caution Dialog" (resource 16079)
 11 dialog "Plexant Weed Tool Dialog"
 12 dialog "Plexant Shadow Dialog"
 14 -
