@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "os/os_version.h"
+#if PLEXANT_HOST_VERSION >= 16
+#include "dialogmgr/emulated_suites.h"
+#endif
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_output.h"
 #include "setup/condition_store.h"
@@ -299,8 +302,11 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
 
         RaiseIfError(ImportPreviousSettings());
         RaiseIfError(InitLanguage());
-        // The widget application of the newer hosts' builds is not started on
-        // this platform; SetWidgetApp stays empty.
+#if PLEXANT_HOST_VERSION >= 16
+        // The newer hosts' builds run their own dialogs; without a display
+        // start-up goes on and the dialogs say that they cannot open.
+        StartWidgetApp();
+#endif
         SwitchToCLocale();
         RaiseIfError(AddMenus(message));
         RaiseIfError(AddTools(message));
@@ -361,12 +367,14 @@ int32_t UpdateLauncherMenuItem(hostsdk::MenuMessage* message) {
 
 void ShutdownUserInterface() {
 #if PLEXANT_HOST_VERSION >= 16
-    if (gSettings == nullptr || gSettings->launcher == nullptr || sAIPanel == nullptr) return;
-    // The panel's window keeps no procedure of ours on this platform; only the
-    // saved one is forgotten.
-    gSettings->launcherOldWindowProc = nullptr;
-    sAIPanel->Destroy(gSettings->launcher);
-    gSettings->launcher = nullptr;
+    if (gSettings != nullptr && gSettings->launcher != nullptr && sAIPanel != nullptr) {
+        // The panel's window keeps no procedure of ours on this platform; only
+        // the saved one is forgotten.
+        gSettings->launcherOldWindowProc = nullptr;
+        sAIPanel->Destroy(gSettings->launcher);
+        gSettings->launcher = nullptr;
+    }
+    StopWidgetApp();
 #endif
 }
 
