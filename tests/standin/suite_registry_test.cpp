@@ -21,7 +21,7 @@ struct DeclaredSuite {
 // Every suite that the hostsdk headers declare, read from the headers
 // themselves so that a suite added there and not served here is caught.
 std::vector<DeclaredSuite> SuitesOfTheHeader() {
-    const auto folder = std::filesystem::path(__FILE__).parent_path() / "../../hostsdk/include/hostsdk";
+    const auto folder = std::filesystem::path(PLEXANT_SOURCE_DIR) / "hostsdk/include/hostsdk";
     std::stringstream text;
     for (const char* header : {"suites.h", "adm_suites.h", "geometry_suites.h", "artwork_suites.h", "view_suites.h"}) {
         std::ifstream in(folder / header);
