@@ -179,8 +179,8 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     const hostsdk::HostError initResult = init != nullptr ? init(Ref(dialog)) : 0;
     if (dialog->defaultId == -1) dialog->defaultId = 1;
     if (dialog->cancelId == -1) dialog->cancelId = 2;
-    if (initResult != 0) {
-        // A half-built dialog does not run.
+    if (initResult != 0 && !dialog->ended) {
+        // A half-built dialog does not run; an end item the init chose stays.
         dialog->ended = true;
         dialog->endItem = dialog->cancelId;
     }
@@ -197,7 +197,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     }
     if (previous != nullptr) uselocale(previous);
     const int32_t result = dialog->endItem;
-    if (initResult == 0) RecordRun(dialog);
+    RecordRun(dialog);
     DestroyDialogObject(dialog);
     return result;
 }
