@@ -73,6 +73,10 @@ struct DmItem {
     float maximum = 10000.0f;
     float smallIncrement = 1.0f;
     float largeIncrement = 1.0f;
+    // The exact value of the last float set and the text it showed: shown
+    // again in other units while the user has not typed over it.
+    float exactValue = 0.0f;
+    std::string exactText;
     int32_t justify = 0;
     int32_t font = 0;
     int32_t style = 0;
