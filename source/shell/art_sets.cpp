@@ -1,6 +1,8 @@
 // Selection and art-tree helpers over the host's art-set and art suites.
 #include "shell/art_sets.h"
 
+#include <algorithm>
+
 #include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -270,6 +272,20 @@ int32_t KeepSelectionAround(void (*operation)(void* context), void* context) {
         ArtSetHandle done = kept.Release();
         RaiseIfError(DisposeArtSet(&done));
     });
+}
+
+std::vector<ArtHandle> SelectedObjects() {
+    ScopedArtList objects;
+    RaiseIfError(ListSelectedObjects(&objects.list));
+    std::vector<ArtHandle> out;
+    for (int32_t i = 0; i < objects.list.count; ++i) out.push_back(ArtListAt(objects.list, i));
+    return out;
+}
+
+bool HasAncestorIn(ArtHandle art, const std::vector<ArtHandle>& list) {
+    for (ArtHandle up = ParentOf(art); up != nullptr; up = ParentOf(up))
+        if (std::find(list.begin(), list.end(), up) != list.end()) return true;
+    return false;
 }
 
 }  // namespace plexant

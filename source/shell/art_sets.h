@@ -113,6 +113,11 @@ int32_t SetAttrOverArtList(const ArtList& list, int32_t mask, int32_t value);
 int32_t ListSelectedObjects(ArtList* list);
 // The list cleared, then every selected path that has a parent.
 int32_t ListSelectedPaths(ArtList* list);
+// ListSelectedObjects as a vector, for the tools' own walks; "(raises)" its
+// failure instead of returning it.
+std::vector<hostsdk::ArtHandle> SelectedObjects();
+// Whether a parent, grandparent, ... of art is in list (art itself does not count).
+bool HasAncestorIn(hostsdk::ArtHandle art, const std::vector<hostsdk::ArtHandle>& list);
 
 // The selection bracket around a host operation that rebuilds art: keeps the
 // selection, runs the operation (a body that raises its failures), then tests

@@ -55,21 +55,6 @@ std::vector<ArtHandle> PathsInside(ArtHandle root) {
     return paths;
 }
 
-bool HasAncestorIn(ArtHandle art, const std::vector<ArtHandle>& list) {
-    for (ArtHandle up = ParentOf(art); up != nullptr; up = ParentOf(up))
-        for (ArtHandle other : list)
-            if (other == up) return true;
-    return false;
-}
-
-std::vector<ArtHandle> SelectedObjects() {
-    ScopedArtList objects;
-    RaiseIfError(ListSelectedObjects(&objects.list));
-    std::vector<ArtHandle> out;
-    for (int32_t i = 0; i < objects.list.count; ++i) out.push_back(ArtListAt(objects.list, i));
-    return out;
-}
-
 void SelectTree(ArtHandle root, bool on) {
     if (Valid(root)) RaiseIfError(SetAttrOverTree(root, hostsdk::kArtSelected, on ? hostsdk::kArtSelected : 0));
 }

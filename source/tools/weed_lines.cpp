@@ -124,14 +124,6 @@ void SetAttrOverList(const std::vector<ArtHandle>& list, int32_t mask, bool on) 
         if (sAIArt->ValidArt(art)) RaiseIfError(SetAttrOverTree(art, mask, on ? mask : 0));
 }
 
-std::vector<ArtHandle> SelectedObjects() {
-    ScopedArtList objects;
-    RaiseIfError(ListSelectedObjects(&objects.list));
-    std::vector<ArtHandle> out;
-    for (int32_t i = 0; i < objects.list.count; ++i) out.push_back(ArtListAt(objects.list, i));
-    return out;
-}
-
 // One direction's trim: the art (already styled and in front) with the lines.
 std::vector<ArtHandle> TrimLinesBy(const std::vector<ArtHandle>& art, const std::vector<ArtHandle>& lines) {
     RaiseIfError(DeselectAll());
@@ -144,12 +136,6 @@ std::vector<ArtHandle> TrimLinesBy(const std::vector<ArtHandle>& art, const std:
     std::vector<ArtHandle> pieces = SelectedObjects();
     RaiseIfError(DeselectAll());
     return pieces;
-}
-
-bool HasAncestorIn(ArtHandle art, const std::vector<ArtHandle>& list) {
-    for (ArtHandle up = ParentOf(art); up != nullptr; up = ParentOf(up))
-        if (std::find(list.begin(), list.end(), up) != list.end()) return true;
-    return false;
 }
 
 bool PaintedInColour(const hostsdk::Color& color) {

@@ -813,7 +813,8 @@ private:
         if (in.hidden) art->attributes |= kArtHidden;
         if (std::strcmp(node.attribute(OwnName("selected").c_str()).value(), "1") == 0) art->attributes |= kArtSelected;
         if (std::strcmp(node.attribute(OwnName("locked").c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
-        for (pugi::xml_node tag : node.children(OwnName("tag").c_str())) {
+        const std::string tagName = OwnName("tag");  // the range keeps only the pointer
+        for (pugi::xml_node tag : node.children(tagName.c_str())) {
             art->tags[tag.attribute("name").value()] = tag.attribute("value").value();
         }
         if (std::strcmp(node.attribute(OwnName("guide").c_str()).value(), "1") == 0) art->guide = true;
