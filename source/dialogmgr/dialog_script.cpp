@@ -39,9 +39,11 @@ bool SavePicture(const wxBitmap& bitmap, const std::string& file) {
     return bitmap.IsOk() && bitmap.ConvertToImage().SaveFile(FromUtf8(file), wxBITMAP_TYPE_PNG);
 }
 
-// The dialog as it shows: its window's pixels, with every self-drawn item's
-// last picture on them.
-bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) {
+bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) { return SavePicture(DialogBitmap(dialog), file); }
+
+}  // namespace
+
+wxBitmap DialogBitmap(WxADMDialog* dialog) {
     const wxSize size = dialog->GetClientSize();
     wxBitmap bitmap(std::max(1, size.x), std::max(1, size.y), 24);
     {
@@ -54,10 +56,8 @@ bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) {
             if (item->backing) out.DrawBitmap(*item->backing, item->bounds.left, item->bounds.top);
         }
     }
-    return SavePicture(bitmap, file);
+    return bitmap;
 }
-
-}  // namespace
 
 bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error) {
     const std::string verb = action.verb;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "dialogmgr/emulation.h"
 #include "shell/plugin_files.h"
@@ -37,6 +38,11 @@ void FreeDrawer(WxADMDrawer* drawer) {
 }
 
 WxADMDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_cast<WxADMDrawer*>(ref) : nullptr; }
+
+void ReportDrawCall(const std::string& line) {
+    const hostsdk::DialogScriptSuite* script = ScriptSuite();
+    if (script != nullptr && script->DrawCall != nullptr) script->DrawCall(line.c_str());
+}
 
 const wxBitmap* PluginPicture(int32_t id) {
     static std::map<int32_t, wxBitmap> pictures;
@@ -95,9 +101,17 @@ void Shape(WxADMDrawer* d, const std::function<void(wxDC&, const wxColour&)>& dr
 
 wxPoint P(const hostsdk::DialogPoint& p) { return {p.h, p.v}; }
 
+void Log(const std::string& line) { ReportDrawCall(line); }
+std::string Pt(const hostsdk::DialogPoint& p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
+std::string Rc(const hostsdk::DialogRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
 void DrawerClear(hostsdk::DrawerRef ref) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return;
+    Log("clear");
     d->dc->SetPen(*wxTRANSPARENT_PEN);
     d->dc->SetBrush(wxBrush(wxColour(240, 240, 240)));
     d->dc->DrawRectangle(0, 0, d->width, d->height);
@@ -112,6 +126,7 @@ void DrawerSetRGBColour(hostsdk::DrawerRef ref, const hostsdk::DialogRGB* c) {
     d->red = static_cast<uint8_t>(c->red >> 8);
     d->green = static_cast<uint8_t>(c->green >> 8);
     d->blue = static_cast<uint8_t>(c->blue >> 8);
+    Log("rgb " + std::to_string(d->red) + "," + std::to_string(d->green) + "," + std::to_string(d->blue));
 }
 // The colour codes as the headless host paints them.
 void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
@@ -131,31 +146,40 @@ void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
     d->red = r;
     d->green = g;
     d->blue = b;
+    Log("colour " + std::to_string(code));
 }
 int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->mode = mode;
+    Log("mode " + std::to_string(mode));
     return 0;
 }
 int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->font = font == 2 ? 2 : 0;
+    Log("font " + std::to_string(d->font));
     return 0;
 }
 void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const hostsdk::DialogPoint* b) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
+    Log("line " + Pt(*a) + " " + Pt(*b));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(wxPen(c));
+        // Both end points belong to the line, so that a line of one or two pixels shows whole.
         dc.DrawLine(P(*a), P(*b));
+        dc.DrawPoint(P(*a));
         dc.DrawPoint(P(*b));
     });
 }
 void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 1) return;
+    std::string line = "polyline";
+    for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
+    Log(line);
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(wxPen(c));
         for (int32_t i = 0; i + 1 < count; ++i) dc.DrawLine(P(points[i]), P(points[i + 1]));
@@ -165,6 +189,7 @@ void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* poin
 void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 3) return;
+    Log("fillpolygon " + std::to_string(count));
     std::vector<wxPoint> pts;
     for (int32_t i = 0; i < count; ++i) pts.push_back(P(points[i]));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
@@ -176,6 +201,7 @@ void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* point
 void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
+    Log("framerect " + Rc(*r));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(wxPen(c));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -185,6 +211,7 @@ void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
 void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
+    Log("fillrect " + Rc(*r));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(c));
@@ -201,15 +228,20 @@ void Edges(WxADMDrawer* d, const hostsdk::DialogRect* r, uint8_t topLeft, uint8_
 }
 void DrawerDrawSunkenRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
-    if (d != nullptr && r != nullptr) Edges(d, r, 128, 255);
+    if (d == nullptr || r == nullptr) return;
+    Log("sunken " + Rc(*r));
+    Edges(d, r, 128, 255);
 }
 void DrawerDrawRaisedRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
-    if (d != nullptr && r != nullptr) Edges(d, r, 255, 128);
+    if (d == nullptr || r == nullptr) return;
+    Log("raised " + Rc(*r));
+    Edges(d, r, 255, 128);
 }
 void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
+    Log("filloval " + Rc(*r));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(c));
@@ -218,11 +250,14 @@ void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
 }
 void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
-    if (d != nullptr && at != nullptr) DrawPicture(*d->dc, id, at->h, at->v);
+    if (d == nullptr || at == nullptr || id == 0) return;
+    Log("picture " + std::to_string(id) + " " + Pt(*at));
+    DrawPicture(*d->dc, id, at->h, at->v);
 }
 void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
-    if (d == nullptr || r == nullptr) return;
+    if (d == nullptr || r == nullptr || id == 0) return;
+    Log("picture " + std::to_string(id) + " centred " + Rc(*r));
     if (const wxBitmap* bitmap = PluginPicture(id))
         d->dc->DrawBitmap(*bitmap, r->left + (r->right - r->left - bitmap->GetWidth()) / 2,
                           r->top + (r->bottom - r->top - bitmap->GetHeight()) / 2, true);
@@ -244,16 +279,19 @@ int32_t LineHeight(WxADMDrawer* d) { return FontHeight(d->font); }
 void DrawerDrawText(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log("text " + Pt(*at) + " " + text);
     ShowText(d, text, at->h, at->v - LineHeight(d));
 }
 void DrawerDrawTextAt(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log("textat " + Pt(*at) + " " + text);
     ShowText(d, text, at->h, at->v);
 }
 void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || r == nullptr) return;
+    Log("textcentred " + Rc(*r) + " " + text);
     const int32_t x = r->left + (r->right - r->left + 1 - DrawerGetTextWidth(ref, text)) / 2;
     ShowText(d, text, x, r->top);
 }
@@ -264,15 +302,21 @@ std::set<WxADMImage*>& Images() {
     static std::set<WxADMImage*> images;
     return images;
 }
+
+}  // namespace
+
 WxADMImage* ToImage(hostsdk::ImageRef ref) {
     auto* image = reinterpret_cast<WxADMImage*>(ref);
     return IsLive(image) ? image : nullptr;
 }
 
+namespace {
+
 void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     WxADMImage* image = ToImage(imageRef);
     if (d == nullptr || image == nullptr || at == nullptr || image->width <= 0 || image->height <= 0) return;
+    Log("image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
     wxImage pixels(image->width, image->height, image->pixels.data(), true);
     d->dc->DrawBitmap(wxBitmap(pixels), at->h, at->v);
 }
@@ -296,11 +340,27 @@ void ImageDestroy(hostsdk::ImageRef ref) {
     Images().erase(image);
     delete image;
 }
+// While a drawer is open the image's pixels live in its bitmap: the access
+// takes them out first and puts what was written back in, so that drawing
+// and direct writes in one paint keep each other's pixels.
 uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     WxADMImage* image = ToImage(ref);
-    return image ? image->pixels.data() : nullptr;
+    if (image == nullptr) return nullptr;
+    if (image->dc) {
+        image->dc->SelectObject(wxNullBitmap);
+        const wxImage pixels = image->drawing->ConvertToImage();
+        std::memcpy(image->pixels.data(), pixels.GetData(), image->pixels.size());
+        image->dc->SelectObject(*image->drawing);
+    }
+    return image->pixels.data();
 }
-void ImageEndBaseAddressAccess(hostsdk::ImageRef) {}
+void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr || !image->dc) return;
+    image->dc->SelectObject(wxNullBitmap);
+    *image->drawing = wxBitmap(wxImage(image->width, image->height, image->pixels.data(), true));
+    image->dc->SelectObject(*image->drawing);
+}
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     WxADMImage* image = ToImage(ref);
     if (image == nullptr || !WidgetsRunning()) return nullptr;

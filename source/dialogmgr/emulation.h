@@ -20,6 +20,7 @@
 class wxBitmap;
 class wxFont;
 class wxDC;
+class wxMemoryDC;
 class wxTimer;
 class wxWindow;
 
@@ -139,7 +140,7 @@ struct WxADMImage {
     std::vector<uint8_t> pixels;       // RGB, rows from the top
     std::unique_ptr<wxBitmap> drawing; // open between ImageBeginDrawer and ImageEndDrawer
     std::unique_ptr<WxADMDrawer> drawer;
-    std::unique_ptr<wxDC> dc;
+    std::unique_ptr<wxMemoryDC> dc;
 };
 
 struct WxADMNotifier {
@@ -230,9 +231,20 @@ WxADMItem* FindItem(WxADMDialog* dialog, int32_t id);
 // says or by its default button. Called inside the modal loop.
 void RunScript(WxADMDialog* dialog);
 bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error);
+// The dialog as it shows: its window's pixels, with every visible self-drawn
+// item's picture painted now on them.
+wxBitmap DialogBitmap(WxADMDialog* dialog);
+
+// ---- Read-back (read_back.cpp) ------------------------------------------------------
+
+// Lent to a host that serves the script suite while the widgets run.
+const hostsdk::DialogReadBack* ReadBackRecord();
 
 // ---- Drawing (emulated_drawer.cpp) --------------------------------------------------
 
+WxADMImage* ToImage(hostsdk::ImageRef image);
+// Reports one drawer call to a host that keeps a draw log, in its line format.
+void ReportDrawCall(const std::string& line);
 std::unique_ptr<WxADMDrawer> NewDrawer(wxDC* dc, int32_t width, int32_t height, hostsdk::PluginRef plugin);
 void FreeDrawer(WxADMDrawer* drawer);
 // The plug-in's picture of that id (Pictures/ID.png beside it); null when missing.

@@ -131,11 +131,13 @@ int32_t StartWidgetApp() {
     }
     wxInitAllImageHandlers();
     widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
+    if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
     return 0;
 }
 
 void StopWidgetApp() {
     using namespace dm;
+    if (widgets.script != nullptr && widgets.hostTopWindow != nullptr) widgets.script->SetReadBack(nullptr);
     ReleaseScriptSuite();
     if (widgets.hostTopWindow == nullptr) return;
     delete widgets.hostTopWindow;

@@ -803,7 +803,10 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 DialogItemState ItemState(hostsdk::ItemRef ref) {
     DialogItemState state;
     detail::DmItem* item = detail::ToItem(ref);
-    if (item == nullptr) return state;
+    if (item == nullptr) {
+        detail::LentItemState(ref, &state);
+        return state;
+    }
     state.id = item->id;
     state.type = item->type;
     state.text = detail::ItemValueText(item);

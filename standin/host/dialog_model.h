@@ -172,6 +172,15 @@ struct DialogManagerState {
 DialogManagerState& Dm();
 bool IsLive(const void* object);
 
+// The read-back a plug-in's own dialog manager lent through the script
+// suite (dialog_script_suite.cpp): false (-1 for an action) when none was
+// lent or the object is not one of its own.
+bool LentItemPicture(hostsdk::ItemRef item, bool paint, Picture* picture);
+bool LentImagePicture(hostsdk::ImageRef image, Picture* picture);
+bool LentDialogPicture(hostsdk::DialogRef dialog, Picture* picture);
+bool LentItemState(hostsdk::ItemRef item, DialogItemState* state);
+int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+
 DmDialog* ToDialog(hostsdk::DialogRef dialog);
 DmItem* ToItem(hostsdk::ItemRef item);
 DmList* ToList(hostsdk::ListRef list);

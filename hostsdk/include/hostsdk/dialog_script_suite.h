@@ -3,11 +3,15 @@
 // dialog manager takes the user actions a test or a plexhost script queued
 // for a modal dialog, asks how an unscripted dialog ends, and reports what
 // each modal dialog showed as it ended, so that one script and one expected
-// output serve the builds with and without the host's dialogs. A real host
-// does not serve it; without it the dialogs run for the user alone.
+// output serve the builds with and without the host's dialogs. The dialog
+// manager also reports each drawer call and lends the host a read-back of
+// its items, images and live dialogs, so that a test reads the same draw log,
+// pictures and states on both builds. A real host does not serve it; without
+// it the dialogs run for the user alone.
 #pragma once
 #include <cstdint>
 
+#include "hostsdk/adm_suites.h"
 #include "hostsdk/suite_record.h"
 #include "hostsdk/types.h"
 
@@ -66,8 +70,28 @@ struct DialogRunRecord {
     const char* const* problems;    // actions that could not run
 };
 
+// Pixels handed to the host: 0xAARRGGBB, rows from the top, valid for the call.
+using DialogPictureSink = void (*)(void* context, int32_t width, int32_t height, const uint32_t* argb);
+using DialogItemSink = void (*)(void* context, const DialogItemRecord* item);
+
+// What the plug-in's dialog manager lends the host. Each function answers 0
+// when the object is not one of its own (or is destroyed), else 1 after
+// handing it to the sink.
+struct DialogReadBack {
+    // The item's picture: painted now (its draw proc) when paint is set, else
+    // as last painted (0 before its first paint).
+    int32_t (*ItemPicture)(ItemRef item, int32_t paint, DialogPictureSink sink, void* context);
+    int32_t (*ImagePicture)(ImageRef image, DialogPictureSink sink, void* context);
+    // The dialog as it shows, with its self-drawn items' pictures on it.
+    int32_t (*DialogPicture)(DialogRef dialog, DialogPictureSink sink, void* context);
+    int32_t (*ItemState)(ItemRef item, DialogItemSink sink, void* context);
+    // Runs one user action on a live dialog: -1 not its dialog, 0 the action
+    // could not run (the reason in error), 1 it ran.
+    int32_t (*RunAction)(DialogRef dialog, const DialogScriptAction* action, char* error, int32_t size);
+};
+
 struct DialogScriptSuite {
-    HOSTSDK_SUITE("Plexant Dialog Script Suite", 1);
+    HOSTSDK_SUITE("Plexant Dialog Script Suite", 2);
     // A modal dialog starts (before its init proc).
     void (*ModalStarted)(const char* name, int32_t resourceId, void* userData);
     // 1 and the next action queued for a dialog of that name; 0 when none is left.
@@ -83,6 +107,10 @@ struct DialogScriptSuite {
     int32_t (*NextPopupAnswer)(int32_t* position, char* text, int32_t size);
     int32_t (*NextColourAnswer)(int32_t* chosen, uint8_t* red, uint8_t* green, uint8_t* blue);
     int32_t (*NextFolderAnswer)(char* path, int32_t size);
+    // One drawer call, as the host's own draw log writes it ("text 5,13 Layout").
+    void (*DrawCall)(const char* line);
+    // The read-back of the plug-in's dialog manager; null withdraws it.
+    void (*SetReadBack)(const DialogReadBack* readBack);
 };
 
 }  // namespace hostsdk
