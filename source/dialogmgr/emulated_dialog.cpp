@@ -151,7 +151,7 @@ constexpr const char* kNoDisplayText = "The dialogs cannot open: there is no dis
 
 hostsdk::DialogRef DialogCreate(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                                 hostsdk::DialogInitProc init, void* userData) {
-    if (!WidgetsRunning()) return nullptr;
+    if (!WidgetsRunning() || InjectedFault("ADM Dialog Suite.DialogCreate") != hostsdk::kNoError) return nullptr;
     WxADMDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
     if (init != nullptr && init(Ref(dialog)) != 0) {
         DestroyDialogObject(dialog);
@@ -167,6 +167,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
         if (sAIUser != nullptr && sAIUser->ErrorAlert != nullptr) sAIUser->ErrorAlert(kNoDisplayText);
         return 2;
     }
+    if (InjectedFault("ADM Dialog Suite.DialogModal") != hostsdk::kNoError) return -1;
     const hostsdk::DialogScriptSuite* script = ScriptSuite();
     if (script != nullptr && script->ModalStarted != nullptr) script->ModalStarted(name ? name : "", resourceId, userData);
 

@@ -322,6 +322,7 @@ void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const h
 }
 
 hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
+    if (InjectedFault("ADM Image Suite.ImageCreate") != hostsdk::kNoError) return nullptr;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     auto* image = new WxADMImage;
     image->width = width;

@@ -376,6 +376,7 @@ hostsdk::ItemRef ItemCreate(hostsdk::DialogRef dialogRef, int32_t id, const char
                             hostsdk::ItemInitProc init, void* userData) {
     WxADMDialog* dialog = ToDialog(dialogRef);
     if (dialog == nullptr || type == nullptr) return nullptr;
+    if (InjectedFault("ADM Item Suite.ItemCreate") != hostsdk::kNoError) return nullptr;
     const char* const* known = std::find_if(std::begin(kItemTypes), std::end(kItemTypes),
                                             [type](const char* t) { return std::strcmp(t, type) == 0; });
     if (known == std::end(kItemTypes)) return nullptr;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialogmgr/emulation.h"
 #include "hostsdk/suites.h"
@@ -138,6 +139,7 @@ std::vector<std::unique_ptr<WxADMList>>& Menus() {
 }
 
 int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
+    if (const hostsdk::HostError fault = InjectedFault("ADM Basic Suite.CreatePopupMenuList")) return fault;
     if (list == nullptr) return 0;
     auto menu = std::make_unique<WxADMList>();
     *list = Ref(menu.get());
@@ -162,6 +164,12 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t
     list->active = -1;
     int32_t index = -1;
     if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+        std::vector<std::string> shown;
+        for (const auto& entry : list->entries)
+            shown.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
+        std::vector<const char*> texts;
+        for (const std::string& text : shown) texts.push_back(text.c_str());
+        script->PopupShown(static_cast<int32_t>(texts.size()), texts.data());
         int32_t position = 0;
         char text[1024] = "";
         if (script->NextPopupAnswer != nullptr && script->NextPopupAnswer(&position, text, sizeof text) != 0)

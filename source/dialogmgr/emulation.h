@@ -179,6 +179,9 @@ wxWindow* HostTopWindow();
 locale_t UserLocale();
 // The stand-in host's script suite, when the host serves one.
 const hostsdk::DialogScriptSuite* ScriptSuite();
+// The error a host that serves the script suite injects into the call of
+// that dialog-manager function (kNoError from any other host).
+hostsdk::HostError InjectedFault(const char* function);
 // Texts at the suite boundary are UTF-8; invalid bytes become U+FFFD.
 wxString FromUtf8(const std::string& text);
 std::string ToUtf8(const wxString& text);

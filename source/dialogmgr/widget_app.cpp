@@ -83,6 +83,9 @@ bool WidgetsRunning() { return widgets.hostTopWindow != nullptr; }
 wxWindow* HostTopWindow() { return widgets.hostTopWindow; }
 locale_t UserLocale() { return widgets.userLocale; }
 const hostsdk::DialogScriptSuite* ScriptSuite() { return widgets.script; }
+hostsdk::HostError InjectedFault(const char* function) {
+    return widgets.script != nullptr ? widgets.script->EnterCall(function) : hostsdk::kNoError;
+}
 
 wxString FromUtf8(const std::string& text) {
     wxString s = wxString::FromUTF8(text.data(), text.size());

@@ -180,6 +180,8 @@ bool LentImagePicture(hostsdk::ImageRef image, Picture* picture);
 bool LentDialogPicture(hostsdk::DialogRef dialog, Picture* picture);
 bool LentItemState(hostsdk::ItemRef item, DialogItemState* state);
 int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+// What LastPopupMenu answers from now (alerts.cpp).
+void SetLastPopupMenu(std::vector<std::string> entries);
 
 DmDialog* ToDialog(hostsdk::DialogRef dialog);
 DmItem* ToItem(hostsdk::ItemRef item);

@@ -6,6 +6,8 @@
 // read-back it lends, through which the host's picture, state and action
 // functions reach its items as they reach the headless ones.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "dialog_model.h"
 #include "hostsdk/dialog_script_suite.h"
@@ -156,9 +158,15 @@ void TakeItem(void* context, const hostsdk::DialogItemRecord* item) {
     if (item != nullptr) *static_cast<DialogItemState*>(context) = StateOf(*item);
 }
 
-const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,     NextAction,       ScriptedEnd,
-                                                    ModalEnded,       NextPopupAnswer,  NextColourAnswer,
-                                                    NextFolderAnswer, DrawCall,         SetReadBack};
+void PopupShown(int32_t count, const char* const* entries) {
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < count && entries != nullptr; ++i) shown.emplace_back(entries[i] ? entries[i] : "");
+    SetLastPopupMenu(std::move(shown));
+}
+
+const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,     NextAction,      ScriptedEnd, ModalEnded,
+                                                    NextPopupAnswer,  NextColourAnswer, NextFolderAnswer,
+                                                    DrawCall,         SetReadBack,     PopupShown,  EnterCall};
 
 }  // namespace
 

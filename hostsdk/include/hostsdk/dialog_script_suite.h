@@ -111,6 +111,12 @@ struct DialogScriptSuite {
     void (*DrawCall)(const char* line);
     // The read-back of the plug-in's dialog manager; null withdraws it.
     void (*SetReadBack)(const DialogReadBack* readBack);
+    // A popup menu shows these entries ("-" a separator, a leading "*" a
+    // checked entry).
+    void (*PopupShown)(int32_t count, const char* const* entries);
+    // The dialog manager's function of that name ("ADM Item Suite.ItemCreate")
+    // is called: non-zero when the host injects that error into the call.
+    HostError (*EnterCall)(const char* function);
 };
 
 }  // namespace hostsdk
