@@ -93,7 +93,6 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the emulated items' pictures are not read back by the host yet";
         UseLanguage({MakeEntry("[PLOT]", "<kLayoutTabText>", "Layout"), MakeEntry("[PLOT]", "<kTilingTabText>", "Tiling"),
                      MakeEntry("[PLOT]", "<kTomboTabText>", "Marks"), MakeEntry("[PLOT]", "<kColorTabText>", "Color"),
                      MakeEntry("[PLOT]", "<kLayerTabText>", "Layer"), MakeEntry("[PLOT]", "<kTileTabText>", "Tile")});

@@ -131,8 +131,6 @@ TEST_F(PlotDialogTest, AFailedInitEndsTheDialogAndLeavesTheDocumentAsItWas) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (PLEXANT_HOST_VERSION > 15 && c.failedCall != nullptr)
-            GTEST_SKIP() << "the host-19 emulated item suite takes no injected call failures yet";
         Load(R"(<g inkscape:groupmode="layer" inkscape:label="Cut">
               <rect x="20" y="20" width="100" height="50" fill="none" stroke="#000000" plexant:selected="1"/>
               <circle cx="200" cy="100" r="40" fill="#ff0000"/>

@@ -215,7 +215,6 @@ TEST_F(AboutDialogTest, LinkFaqAndFirmwareButtons) {
 }
 
 TEST_F(AboutDialogTest, TheLinkDrawsBlueAndUnderlined) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the emulated items' pictures are not read back by the host yet";
     hostsdk::DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, "Link", 1, 0, nullptr, nullptr);
     const hostsdk::DialogRect rect{0, 0, 328, 16};
     hostsdk::ItemRef link =

@@ -254,7 +254,6 @@ TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
 // the drop boundary, in the list's coordinates. Each group is what one drawing
 // of the marker item drew between its switch to invert mode and back.
 TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the emulated drawer's strokes are not logged to the host yet";
     Prepare(kThreeSquares);
     // Pressed in row 0 at 9, first moved to 10 (past half a row: the drop is
     // row 1), then to 33 (nearly two rows down: the drop is row 2).
@@ -276,7 +275,8 @@ TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
             group.push_back(line);
         }
     }
-    const int32_t row = 17;  // the host list control's rows
+    // The rows of the host's list control; the plug-in's own list keeps the height the builder set.
+    const int32_t row = PLEXANT_HOST_VERSION <= 15 ? 17 : kListEntryHeight;
     const auto marker = [row](int32_t pointer, int32_t drop) {
         const int32_t top = pointer - row / 2;
         const int32_t boundary = drop * row;
