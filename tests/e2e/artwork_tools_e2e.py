@@ -404,7 +404,6 @@ def weed_lines():
          [top + k * 30 * MM for k in (1, 2, 3, 4) if k * 30 * MM < height - 0.01],
          [left + k * 20 * MM for k in range(1, 12) if k * 20 * MM < width - 0.01]),
     )
-    first = layouts[0]
     # Shadow Remove, which needs no dialog, takes a tagged result apart on both builds.
     tag = '<plexant:tag name="OrventoPlexantShadowTag" value=""/>'
     shadowed = drawing("shadowed", f'<g>{tag}<rect x="25" y="25" width="40" height="40" fill="#808080">{tag}</rect>'
@@ -412,9 +411,6 @@ def weed_lines():
     unshadowed, _ = plexhost("shadow-remove", shadowed, ["select all", 'menu "Plexant Shadow Remove"'])
     kept = geo.shapes(unshadowed)
     assert [s.fill for s in kept] == ["#ff0000"] and not geo.elements(unshadowed, "g")[1:], open(unshadowed).read()
-    if not DIALOGS:
-        not_available("weed", path, ["select all"] + first[1] + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
-        return
     saved = None
     for name, actions, horizontal, vertical in layouts:
         result, _ = plexhost(name, path, ["select all"] + actions + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
@@ -472,9 +468,6 @@ def shadow():
     w = h = e = 5 * MM
     art = shapely.geometry.box(20, 20, 120, 70)
     path = drawing("shadow", '<rect x="20" y="20" width="100" height="50" fill="#ff0000"/>')
-    if not DIALOGS:
-        not_available("shadow", path, ["select all", f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
-        return
     moved = shapely.affinity.translate(art, w, -h)
     centre = art.centroid
     scaled = shapely.affinity.translate(shapely.affinity.scale(art, 0.8, 0.8, origin=centre), w, -h)
