@@ -3,7 +3,9 @@
 // with an assert handler and a log target that never open a window, every
 // exception stopped before it reaches the toolkit's C frames, and a hidden
 // frame as the parent of every dialog. Without a display start-up goes on
-// without widgets and every dialog answers that it cannot open.
+// without widgets and every dialog answers that it cannot open. Once
+// started, the toolkit's libraries stay loaded for the life of the process.
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -77,6 +79,17 @@ void AcquireScriptSuite() {
 
 void ReleaseScriptSuite() { widgets.script = nullptr; }
 
+// GTK and GLib cannot be unloaded: their worker threads and thread-local
+// destructors outlive the toolkit's cleanup, and the host unloading the
+// plug-in would take their code away under them. The handle is kept on
+// purpose.
+void KeepToolkitLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&wxInitAllImageHandlers), &info) == 0 || info.dli_fname == nullptr) return;
+    static void* const toolkit = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    (void)toolkit;
+}
+
 }  // namespace
 
 bool WidgetsRunning() { return widgets.hostTopWindow != nullptr; }
@@ -132,6 +145,7 @@ int32_t StartWidgetApp() {
         wxSetAssertHandler(widgets.previousAssert);
         return 1;
     }
+    KeepToolkitLoaded();
     wxInitAllImageHandlers();
     widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
     if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
