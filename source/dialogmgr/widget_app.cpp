@@ -156,6 +156,8 @@ void StopWidgetApp() {
     using namespace dm;
     if (widgets.script != nullptr && widgets.hostTopWindow != nullptr) widgets.script->SetReadBack(nullptr);
     ReleaseScriptSuite();
+    if (widgets.userLocale != static_cast<locale_t>(0)) freelocale(widgets.userLocale);
+    widgets.userLocale = static_cast<locale_t>(0);
     if (widgets.hostTopWindow == nullptr) return;
     delete widgets.hostTopWindow;
     widgets.hostTopWindow = nullptr;
