@@ -69,7 +69,7 @@ void ShowLayout() {
 void MarksOn(SettingsBlock& s) {
     hostsdk::RealRect rect{};
     int32_t size = 0;
-    RaiseIfError(FindRegisterMarkRect(&rect, &size));
+    RaiseIfError(FindRegisterMarks(&rect, &size));
     // A rectangle without area gives a sheet of width 0 and zero mark distances.
     if (!(rect.right - rect.left > 0) || !(rect.top - rect.bottom > 0)) RaiseIfError(TomboInvalid);
     SaveLayout(s);
