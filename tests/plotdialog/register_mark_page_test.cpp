@@ -4,6 +4,7 @@
 // marks through plotsim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -273,6 +274,72 @@ TEST_F(RegisterMarkPage, TheRovaKMeasuresTheMarksThroughThePlotter) {
         EXPECT_NE(items.at(117).line.find(c.correction), std::string::npos) << items.at(117).line;
         EXPECT_NE(items.at(112).line.find("\"200"), std::string::npos) << items.at(112).line;
         EXPECT_NE(items.at(114).line.find("\"150"), std::string::npos) << items.at(114).line;
+    }
+}
+
+// The names and parameters of plotsim's recorded commands, in order.
+std::vector<std::string> RecordedCommands(const std::string& json) {
+    std::vector<std::string> commands;
+    const std::regex command(R"re("name": "([A-Z!]+)", "params": \[([^\]]*)\])re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), command); it != std::sregex_iterator(); ++it)
+        commands.push_back((*it)[1].str() + " " + (*it)[2].str());
+    return commands;
+}
+
+// Printer's crop marks in the registration colour at the rectangle's corners.
+std::string CropMarks() {
+    const char* registration =
+        R"(fill="none" stroke="black" plexant:stroke-kind="spot" plexant:stroke-name="Registration" plexant:stroke-values="1 1 1 1")";
+    std::string marks;
+    for (auto [x, y] : {std::pair{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}}) {
+        const double o = x < 300 ? -1 : 1, u = y < 200 ? -1 : 1;
+        marks += "<path d=\"" + Points({{x + o * 5, y}, {x + o * 30, y}}, false) + "\" " + registration + "/>";
+        marks += "<path d=\"" + Points({{x, y + u * 5}, {x, y + u * 30}}, false) + "\" " + registration + "/>";
+    }
+    return marks;
+}
+
+TEST_F(RegisterMarkPage, MarksFoundByThePageReachThePlotter) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
+    const std::vector<std::string> quiet = {"Plexant51\tOpenPath\tbool\t0", "Plexant51\tLineWidth\tbool\t0"};
+    {
+        // Crop marks on a mark-search flatbed, frame-cut pass: the plotter
+        // cuts a cross at each corner the marks span, and nothing else.
+        SCOPED_TRACE("crop marks, frame cut");
+        WriteFile(folder_.File("doc.svg"), Document(CropMarks()));
+        std::vector<std::string> prefs = quiet;
+        prefs.push_back("Plexant51\tTomboReverseMode\tbool\t1");
+        prefs.push_back("Plexant51\tTomboReverseType\tbool\t0");
+        std::string output;
+        const std::vector<RecordedPath> cut = PlotThroughPlotsim(
+            "crop-frame", "<kTarn2Series>", folder_.File("doc.svg"),
+            PlotDialogScript({"click 160 130 5", "click 102"}), &output, prefs);
+        ASSERT_EQ(cut.size(), 8u) << output;
+        double lowX = 1e9, highX = -1e9, lowY = 1e9, highY = -1e9;
+        for (const RecordedPath& line : cut) {
+            ASSERT_EQ(line.points.size(), 2u);
+            const double x = (line.points[0].first + line.points[1].first) / 2;
+            const double y = (line.points[0].second + line.points[1].second) / 2;
+            lowX = std::min(lowX, x), highX = std::max(highX, x), lowY = std::min(lowY, y), highY = std::max(highY, y);
+        }
+        // The crosses' centres span the 200 x 150 mm the marks do, in either axis order.
+        const double a = highX - lowX, b = highY - lowY;
+        EXPECT_NEAR(std::max(a, b), 200, 0.1);
+        EXPECT_NEAR(std::min(a, b), 150, 0.1);
+    }
+    {
+        // The pattern id of the plotted bars goes to the plotter with the id check.
+        SCOPED_TRACE("pattern id");
+        WriteFile(folder_.File("doc.svg"), Document(LMarks(10) + IdBars("1234_90")));
+        std::vector<std::string> prefs = quiet;
+        prefs.push_back("Plexant51\tTomboIDAuthenticateMode\tbool\t1");
+        std::string output, record;
+        PlotThroughPlotsim("pattern-id", "<kRovaWSeries>", folder_.File("doc.svg"),
+                           PlotDialogScript({"click 160 130 5", "click 102"}), &output, prefs, "", &record);
+        std::string all;
+        for (const std::string& c : RecordedCommands(record)) all += c + "\n";
+        // The id, and the lowest bar's angle in quarter turns.
+        EXPECT_NE(all.find("JI 1234,1\n"), std::string::npos) << all << output;
     }
 }
 
