@@ -40,12 +40,12 @@ std::string TaggedPath(const std::string& d, const char* tag, const std::string&
     return "<path d=\"" + d + "\" " + paint + R"(><plexant:tag name=")" + tag + "\" value=\"" + value + "\"/></path>";
 }
 // The four L marks with arms of `armMm`, corners out.
-std::string LMarks(double armMm, const char* tag = "OrventoPlexantTomboTag") {
+std::string LMarks(double armMm, const char* tag = "OrventoPlexantTomboTag", const std::string& value = "") {
     std::string marks;
     const double a = armMm * kMm;
     for (auto [x, y] : {std::pair{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}}) {
         const double dx = x < 300 ? -a : a, dy = y < 200 ? -a : a;
-        marks += TaggedPath(Points({{x + dx, y}, {x, y}, {x, y + dy}}, false), tag);
+        marks += TaggedPath(Points({{x + dx, y}, {x, y}, {x, y + dy}}, false), tag, value);
     }
     return marks;
 }
@@ -193,6 +193,15 @@ TEST_F(RegisterMarkPage, TheOptionsShowWhatTheMarksAllow) {
     EXPECT_FALSE(items.at(127).shown);
     const std::string prefs = ReadFile(folder_.File("preferences.txt"));
     EXPECT_NE(prefs.find("Plexant51\tTomboRepeatType\tbool\t1\n"), std::string::npos) << prefs;
+    // Intermediate marks on a printer/cutter: only search type 5 applies, and
+    // only the roll repeat.
+    items = PlotDialogItems(Run("<kPella-BSeries>", LMarks(10, "OrventoPlexantTomboTag", "1:3"), {"click 102"}));
+    for (int id : {133, 134, 135, 136, 139, 140, 141, 142}) EXPECT_FALSE(items.at(id).enabled) << items.at(id).line;
+    for (int id : {137, 143}) EXPECT_NE(items.at(id).line.find(" on"), std::string::npos) << items.at(id).line;
+    EXPECT_FALSE(items.at(124).enabled);
+    // Without them every type can be picked again.
+    items = PlotDialogItems(Run("<kPella-BSeries>", LMarks(10), {"click 102"}));
+    for (int id : {133, 134, 135, 136, 139, 140, 141, 142}) EXPECT_TRUE(items.at(id).enabled) << items.at(id).line;
     // A search type picked is the one stored.
     Run("<kRovaT2>", LMarks(10), {"click 102", "click 134", "click 142"});
     const std::string searched = ReadFile(folder_.File("preferences.txt"));
