@@ -308,9 +308,11 @@ void UpdateRegisterMarkControls() {
     ShowLayoutSizes();
     SetPlotItemInt(39, s.copiesX);
     SetPlotItemInt(41, s.copiesY);
-    for (int32_t id : {5, 7, 15, 17, 21, 23, 26, 28, 31, 33, 39, 41, 44, 46, 50, 52, 174, 175})
-        EnablePlotItem(id, !marks);
-    EnablePlotItem(48, !marks && IsMillingModel() == 0);
+    for (int32_t id : {5, 7, 15, 17, 174, 175}) EnablePlotItem(id, !marks);
+    // The copies and spaces stay off on the tiling tab; the items that also
+    // follow the included rows and the frame keep those rules.
+    for (int32_t id : {39, 41, 44, 46}) EnablePlotItem(id, !marks && s.layoutTab != 1);
+    UpdatePlotItemsEnabled();
 
     // 3. Reverse mode.
     EnablePlotItem(147, (flatbed && s.roundMarks != 0) || (IsTarnexModel() && s.midMarkPairCount == 0));
