@@ -16,6 +16,7 @@
 #include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/plot_items.h"
+#include "plotdialog/preview_view.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -214,6 +215,9 @@ void MarksOff(SettingsBlock& s) {
     SaveOrRestoreMarkModeLayout();
     s.tomboState = 0;
     RecalcPlotLayout(102);
+    // The zoom field and the bars show the view put back.
+    ShowZoomField(true);
+    SetScrollRanges();
 }
 
 }  // namespace

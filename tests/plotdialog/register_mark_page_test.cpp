@@ -222,6 +222,27 @@ TEST_F(RegisterMarkPage, TheMarkSizeInInchesIsCutAndAChangedScaleIsReset) {
     EXPECT_NE(items.at(31).line.find("\"100"), std::string::npos) << items.at(31).line;
 }
 
+TEST_F(RegisterMarkPage, OnThenOffPutsTheWholeLayoutBack) {
+    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
+    // A layout of the user's own: scale, copies, frame, the hand tool.
+    const std::vector<std::string> layout = {"set 31 80", "set 39 2", "click 176"};
+    auto withPresses = layout;
+    withPresses.insert(withPresses.end(), {"click 102", "click 102"});
+    const auto before = PlotDialogItems(Run("<kRovaT2>", LMarks(10), layout, {"Plexant51\tFrame\tbool\t1"}));
+    const auto after = PlotDialogItems(Run("<kRovaT2>", LMarks(10), withPresses, {"Plexant51\tFrame\tbool\t1"}));
+    // Sheet, origin, scale, copies, frame, origin lock, preview tool and zoom.
+    for (int id : {15, 17, 21, 23, 31, 33, 39, 41, 48, 77, 174, 175, 176, 177, 186}) {
+        ASSERT_NE(before.count(id), 0u) << id;
+        // A value the program wrote back may be spaced otherwise than the one typed.
+        auto unspaced = [](std::string line) {
+            line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+            return line;
+        };
+        EXPECT_EQ(unspaced(after.at(id).line), unspaced(before.at(id).line));
+    }
+    EXPECT_NE(after.at(176).line.find(" on"), std::string::npos) << after.at(176).line;
+}
+
 TEST_F(RegisterMarkPage, TheReverseCutTurnsTheArtOverAndOffTurnsItBack) {
     if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     // Reverse mode, then the reverse-cut type: mirrored and turned by 180.
