@@ -587,8 +587,10 @@ int32_t AnalyzeArtwork() {
         BeginProgress();
         SetProgressText(Localize("<kDataAnalyzeProgressMsg>"));
         Progress(0);
+        ResetCornerMarkPairs();
         LayerPass();
         Progress(1);
+        ResetCornerMarkPairs();
         ColorPass();
         Progress(2);
         RaiseIfError(CollectEntryItems(kLayerEntries));

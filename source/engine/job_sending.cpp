@@ -23,6 +23,7 @@
 #include "engine/plotter_commands.h"
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
+#include "engine/register_marks.h"
 #include "engine/spool_replay.h"
 #include "engine/step_size.h"
 #include "engine/tool_commands.h"
@@ -37,8 +38,6 @@
 namespace plexant {
 
 namespace {
-
-constexpr int kTagValueSize = 256;
 
 // Sends a row of a column formatted with the values, unbuffered.
 template <class... Args>
@@ -65,23 +64,14 @@ int32_t WithCloseResult(int32_t code) {
     return code != 0 ? code : closed;
 }
 
-// A whole decimal integer, nothing before or after it.
-bool ParseDecimal(const std::string& text, int* value) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
-    *value = static_cast<int>(parsed);
-    return true;
-}
-
 // The mark distances across and along, in steps in the plotter's axes.
 void MarkDistances(float* w, float* h) {
     const SettingsBlock& s = *gSettings;
     hostsdk::RealRect rect = s.markRect;
     if (FlatbedMarksWithMidMarks() || TarnexMarksWithMidMarks()) {
-        if (s.markRowIndex < 1 || s.markRowIndex > kMarkRowCount) RaiseIfError(UnknownError);
+        // Areas beyond the ones the last search found are not marks of this art.
+        if (s.markRowIndex < 1 || s.markRowIndex > std::min(kMarkRowCount, s.midMarkPairCount))
+            RaiseIfError(UnknownError);
         rect = s.markRowRects[s.markRowIndex - 1];
     }
     float across = rect.right - rect.left;
@@ -273,80 +263,6 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
     const int32_t result = portOpen ? WithCloseResult(code) : code;
     if (file != nullptr) std::fclose(file);
     return result;
-}
-
-// ---- Mark ID tags --------------------------------------------------------------
-
-namespace {
-
-// Calls visit for every art of the document that carries the mark ID tag.
-void ForEachMarkIdArt(const std::function<void(hostsdk::ArtHandle, const std::string&)>& visit) {
-    if (sAILayer == nullptr || sAIArt == nullptr || sAITag == nullptr) return;
-    std::function<void(hostsdk::ArtHandle)> walk = [&](hostsdk::ArtHandle art) {
-        for (; art != nullptr;) {
-            char value[kTagValueSize] = {};
-            if (sAITag->GetTag(art, kTomboIdTag, value, sizeof value) == hostsdk::kNoError) visit(art, value);
-            hostsdk::ArtHandle child = nullptr;
-            if (sAIArt->GetArtFirstChild(art, &child) == hostsdk::kNoError && child != nullptr) walk(child);
-            hostsdk::ArtHandle next = nullptr;
-            if (sAIArt->GetArtSibling(art, &next) != hostsdk::kNoError) break;
-            art = next;
-        }
-    };
-    int32_t count = 0;
-    if (sAILayer->CountLayers(&count) != hostsdk::kNoError) return;
-    for (int32_t i = 0; i < count; ++i) {
-        hostsdk::LayerHandle layer = nullptr;
-        hostsdk::ArtHandle group = nullptr;
-        if (sAILayer->GetNthLayer(i, &layer) != hostsdk::kNoError) continue;
-        if (sAILayer->GetFirstArtOfLayer(layer, &group) != hostsdk::kNoError || group == nullptr) continue;
-        walk(group);
-    }
-}
-
-// The y of the art's first anchor, or of its lowest edge when it is not a path.
-float ArtLowY(hostsdk::ArtHandle art) {
-    int16_t type = 0;
-    hostsdk::PathSegment segment{};
-    if (sAIArt->GetArtType(art, &type) == hostsdk::kNoError && type == hostsdk::kPathArt && sAIPath != nullptr &&
-        sAIPath->GetPathSegments(art, 0, 1, &segment) == hostsdk::kNoError)
-        return segment.p.v;
-    hostsdk::RealRect bounds{};
-    sAIArt->GetArtBounds(art, &bounds);
-    return std::min(bounds.top, bounds.bottom);
-}
-
-}  // namespace
-
-int ReadMarkPatternId(std::string* text) {
-    text->clear();
-    bool found = false;
-    ForEachMarkIdArt([&](hostsdk::ArtHandle, const std::string& value) {
-        const size_t cut = value.find('_');
-        if (found || cut == std::string::npos || cut == 0) return;
-        *text = value.substr(0, cut);
-        found = true;
-    });
-    return found ? 1 : 0;
-}
-
-int ReadMarkIdNumber() {
-    bool found = false;
-    float lowest = 0.0f;
-    int number = 0;
-    ForEachMarkIdArt([&](hostsdk::ArtHandle art, const std::string& value) {
-        const size_t cut = value.find('_');
-        int parsed = 0;
-        if (cut == std::string::npos || !ParseDecimal(value.substr(cut + 1), &parsed)) return;
-        const float y = ArtLowY(art);
-        if (!found || y < lowest) {
-            lowest = y;
-            number = parsed;
-            found = true;
-        }
-    });
-    const long angle = (static_cast<long>(found ? number : 0) + gSettings->rotation) % 360;
-    return static_cast<int>(angle < 0 ? angle + 360 : angle);
 }
 
 }  // namespace plexant

@@ -87,7 +87,7 @@ ArtHandle NextInTree(ArtHandle root, ArtHandle art) {
 // index names no row.
 bool CurrentMarkRow(RealRect* row) {
     const int32_t index = gSettings->markRowIndex;
-    if (index < 1 || index > kMarkRowCount) return false;
+    if (index < 1 || index > std::min(kMarkRowCount, gSettings->midMarkPairCount)) return false;
     *row = gSettings->markRowRects[index - 1];
     return true;
 }
@@ -398,6 +398,7 @@ void CollectTile(const RealMatrix& m) {
 int32_t CollectPlotPaths(const RealMatrix& m) {
     return CatchErrors([&] {
         gPlotJob.pathCount = 0;
+        ResetCornerMarkPairs();
         CollectedArtwork& c = gSettings->collected;
         if (SeparationIsLayer()) {
             CollectEntries(static_cast<LayerEntry*>(c.layers), c.layers != nullptr ? c.layerCount : 0, m);
@@ -409,8 +410,8 @@ int32_t CollectPlotPaths(const RealMatrix& m) {
         if (IsFlatbedFrameCutPass()) {
             RealRect rect{};
             int32_t size = 0;
-            if (FindTaggedMarks(&rect, &size) != 0) {
-                RaiseIfError(FindRegisterMarkRect(&rect, &size));
+            if (FindTaggedRegisterMarks(&rect, &size) != 0) {
+                RaiseIfError(FindRegisterMarks(&rect, &size));
                 ArtHandle group = nullptr;
                 RaiseIfError(NewPlotGroup(&group));
                 const RealPoint corners[4] = {{rect.left, rect.bottom},

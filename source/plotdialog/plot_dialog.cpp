@@ -175,18 +175,18 @@ const DialogItemRow kLayout2Rows[] = {
     {104, 528, 382, 44, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
     {105, 340, 404, 230, 16, kStatic, 2, "<kTomboInfoTitleText>", 0, 0},
     {106, 340, 422, 60, 16, kStatic, 2, "<kTomboPlotterText>", 0, 0},
-    {107, 402, 424, 12, 12, kPicture, 2, "", 145, 0},
-    {108, 416, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {109, 474, 424, 12, 12, kPicture, 2, "", 146, 0},
-    {110, 488, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {107, 416, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {108, 474, 424, 12, 12, kPicture, 2, "", 146, 0},
+    {109, 488, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {110, 402, 424, 12, 12, kPicture, 2, "", 145, 0},
     {111, 340, 440, 60, 16, kStatic, 2, "<kTomboDataText>", 0, 0},
-    {112, 402, 442, 12, 12, kPicture, 2, "", 145, 0},
-    {113, 416, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {114, 474, 442, 12, 12, kPicture, 2, "", 146, 0},
-    {115, 488, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {112, 416, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {113, 474, 442, 12, 12, kPicture, 2, "", 146, 0},
+    {114, 488, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {115, 402, 442, 12, 12, kPicture, 2, "", 145, 0},
     {116, 340, 458, 60, 16, kStatic, 2, "<kTomboReviseText>", 0, 0},
-    {117, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
-    {118, 416, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
+    {117, 416, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
+    {118, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
     {119, 488, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
     {120, 340, 478, 230, 16, kCheck, 2, "<kTombo2IDModeCheckBox>", 0, kFitNoShrink},
     {121, 336, 498, 238, 1, kFrame, 2, "", 0, 0},
@@ -195,9 +195,9 @@ const DialogItemRow kLayout2Rows[] = {
     {124, 368, 404, 24, 24, kPictureRadio, 2, "<kTombo2HazaiRadioTip>", 306, 0},
     {125, 400, 408, 60, 16, kStatic, 2, "<kTombo2RepeatText>", 0, 0},
     {126, 462, 410, 12, 12, kPicture, 2, "", 145, 0},
-    {127, 476, 406, 44, 20, kSpin, 2, "", 0, 0},
-    {128, 524, 410, 12, 12, kPicture, 2, "", 146, 0},
-    {129, 476, 406, 44, 20, kSpin, 2, "", 0, 0},
+    {127, 476, 406, 40, 20, kSpin, 2, "", 0, 0},
+    {128, 518, 410, 12, 12, kPicture, 2, "", 146, 0},
+    {129, 532, 406, 40, 20, kSpin, 2, "", 0, 0},
     {130, 530, 430, 44, 20, kSpin, 2, "", 0, 0},
     {131, 340, 434, 60, 16, kStatic, 2, "<kTombo2SearchText>", 0, 0},
     {132, 340, 454, 60, 16, kStatic, 2, "<kTombo2FirstSearchText>", 0, 0},
@@ -542,7 +542,7 @@ void InstallPlotDialogProcs() {
     notify(88, OnTileSizeNotify);
     notify(90, OnTileSizeNotify);
     notify(91, OnTileShowSizeNotify);
-    notify(102, OnRegisterMarksOn);
+    InstallRegisterMarkPageProcs();
     notify(160, OnLayoutTabNotify);
     draw(160, DrawLayoutTabStrip);
     track(160, TrackLayoutTab, 0x4);

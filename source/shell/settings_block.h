@@ -354,6 +354,7 @@ struct SettingsBlock {
     int32_t foundMarkSize;                                          // size of the marks found, whole mm
     int16_t midMarkDirection;                                       // from the marks' tag: 1 the width is divided
     int16_t midMarkRowCount;                                        // from the marks' tag: intermediate mark rows
+    int32_t roundMarks;                                             // the marks found are four square or circle marks
     float scaleRatio;                                               // scale X / scale Y, kept while the scales are linked
     int32_t nothingIncluded;                                        // 1: no entry of the current separation is included
     double initialZoomFactor;                                       // previewZoom reached at the end of the plot dialog's init

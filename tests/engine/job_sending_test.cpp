@@ -21,6 +21,8 @@
 #include "engine/job_sending.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_queries.h"
+#include "engine/register_marks.h"
+#include "art_handles.h"
 #include "engine_fixture.h"
 #include "fake_port_library.h"
 #include "fake_serial.h"
@@ -107,7 +109,8 @@ protected:
         ASSERT_EQ(OpenSpool(), 0);
         ASSERT_EQ(WriteSpool(text.data(), static_cast<int>(text.size())), 0);
     }
-    // Art carrying the mark ID tag in the first layer.
+    // Art carrying the mark ID tag in the first layer, collected as an item
+    // of the one layer entry (the readers walk the collected entries only).
     static void TagMarkId(const std::string& value, double y) {
         standin::Document& document = standin::CurrentDocument();
         if (document.LayerCount() == 0) document.InsertLayer(0, "Layer 1");
@@ -118,6 +121,18 @@ protected:
         art->segments = {segment, segment};
         art->tags[kTomboIdTag] = value;
         TaggedArt().push_back(id);
+        static LayerEntry entry{};
+        static std::vector<PlotArtItem> items;
+        items.clear();
+        for (standin::ArtId tagged : TaggedArt()) {
+            PlotArtItem item{};
+            item.art = standin::detail::ToHandle(tagged);
+            items.push_back(item);
+        }
+        entry.items = items.data();
+        entry.itemCount = static_cast<int32_t>(items.size());
+        gSettings->collected.layers = &entry;
+        gSettings->collected.layerCount = 1;
     }
     static std::vector<standin::ArtId>& TaggedArt() {
         static std::vector<standin::ArtId> ids;
@@ -126,6 +141,8 @@ protected:
     static void RemoveMarkIds() {
         for (standin::ArtId id : TaggedArt()) standin::CurrentDocument().DisposeArt(id);
         TaggedArt().clear();
+        gSettings->collected.layers = nullptr;
+        gSettings->collected.layerCount = 0;
     }
     std::string CurrentSpoolPath() const { return gPlotJob.spoolPath; }
 
@@ -159,7 +176,7 @@ TEST_F(JobTest, HeaderAndTrailerOfEachKindOfJob) {
              SetModel("<kTarn2Series>");
              gSettings->originOnLeft = 1;
              gSettings->tomboState = 1;
-             gSettings->midMarkPairCount = 1;
+             gSettings->midMarkPairCount = 2;
              gSettings->markRowIndex = 2;
              gSettings->markRowRects[1] = {10, 293.46457f, 576.92913f, 10};
              gSettings->markRect = {0, 0, 0, 0};  // the row's rectangle counts, not the whole

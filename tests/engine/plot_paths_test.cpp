@@ -430,6 +430,48 @@ TEST_F(PlotPathsTest, RegisterMarksStayOutAndTheFrameCutTakesTheirLineArt) {
     TearDownEntries();
     AddEntry({atMark});
     EXPECT_EQ(CollectPlotPaths(identity_), TomboNotFound);
+
+    // Printer's crop marks only (a horizontal and a vertical line in the
+    // registration colour at each corner): the frame cut makes cross lines
+    // at the four corners they span.
+    FreePlotPaths();
+    TearDownEntries();
+    hostsdk::CustomColorHandle registration = nullptr;
+    ASSERT_EQ(sAICustomColor->GetRegistrationColor(&registration), 0);
+    if (registration == nullptr) {
+        hostsdk::CustomColor all{};
+        all.kind = hostsdk::kCustomProcessDefinition;
+        all.process = {1, 1, 1, 1};
+        all.spot = true;
+        ASSERT_EQ(sAICustomColor->NewCustomColor(&all, "Registration", &registration), 0);
+    }
+    std::vector<ArtHandle> crops;
+    for (RealPoint c : {RealPoint{100, 100}, RealPoint{100, 300}, RealPoint{400, 300}, RealPoint{400, 100}}) {
+        const float out = c.h < 200 ? -1 : 1, up = c.v < 200 ? -1 : 1;
+        for (const auto& line : {std::vector<RealPoint>{{c.h + out * 5, c.v}, {c.h + out * 30, c.v}},
+                                 std::vector<RealPoint>{{c.h, c.v + up * 5}, {c.h, c.v + up * 30}}}) {
+            crops.push_back(AddPath(line, false));
+            hostsdk::PathStyle style{};
+            ASSERT_EQ(sAIPathStyle->GetPathStyle(crops.back(), &style), 0);
+            style.fillPaint = false;
+            style.strokePaint = true;
+            style.stroke.width = 0.3f;
+            style.stroke.color.kind = hostsdk::kCustomColor;
+            style.stroke.color.custom.color = registration;
+            style.stroke.color.custom.tint = 0;
+            ASSERT_EQ(sAIPathStyle->SetPathStyle(crops.back(), &style), 0);
+        }
+    }
+    AddEntry(crops);
+    ASSERT_EQ(CollectPlotPaths(identity_), 0);
+    std::vector<RealPoint> crossings;
+    for (int32_t k = 0; k < gPlotJob.pathCount; ++k) crossings.push_back(FirstAnchor(k));
+    EXPECT_EQ(gPlotJob.pathCount, 8) << "two cross lines at each of four corners";
+    for (RealPoint c : {RealPoint{100, 100}, RealPoint{100, 300}, RealPoint{400, 300}, RealPoint{400, 100}}) {
+        int near = 0;
+        for (const RealPoint& p : crossings) near += std::hypot(p.h - c.h, p.v - c.v) < 45 ? 1 : 0;
+        EXPECT_EQ(near, 2) << c.h << "," << c.v;
+    }
 }
 
 TEST_F(PlotPathsTest, StartCornerIsTheLongestStraightSegmentAfterACorner) {

@@ -99,14 +99,19 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 // what plotsim recorded. plexhost's output goes to *output when given;
 // extraPreferences are further lines of the preference file ("Plexant51\tKey\ttype\tvalue"),
 // userDataDir a per-user folder that outlives the run; plotsim's whole JSON
-// record goes to *record when given.
+// record goes to *record when given. plotsimOptions are further options of
+// plotsim, plexhostOptions of plexhost; with status given, plexhost's exit
+// status goes there instead of being expected to be 0.
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
                                                     const std::string& document,
                                                     const std::vector<std::string>& script,
                                                     std::string* output = nullptr,
                                                     const std::vector<std::string>& extraPreferences = {},
                                                     const std::string& userDataDir = "",
-                                                    std::string* record = nullptr) {
+                                                    std::string* record = nullptr,
+                                                    const std::vector<std::string>& plotsimOptions = {},
+                                                    const std::string& plexhostOptions = "",
+                                                    int* status = nullptr) {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -135,6 +140,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     const std::string json = (work / "cut.json").string();
     std::vector<std::string> args = {plotsim, "--model", model, "--dialect", "korvel2", "--pty", "COM1",
                                      "--json", json, "--timeout", "60", "--linger", "60000"};
+    args.insert(args.end(), plotsimOptions.begin(), plotsimOptions.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -150,9 +156,10 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     std::string text;
-    const int status =
-        RunPlexhost("--open '" + document + "' --script '" + (work / "plot.script").string() + "'", &text);
-    EXPECT_EQ(status, 0) << name << "\n" << text;
+    const int exitStatus = RunPlexhost(
+        "--open '" + document + "' --script '" + (work / "plot.script").string() + "' " + plexhostOptions, &text);
+    if (status != nullptr) *status = exitStatus;
+    else EXPECT_EQ(exitStatus, 0) << name << "\n" << text;
     int simStatus = 0;
     ::kill(sim, SIGTERM);
     waitpid(sim, &simStatus, 0);

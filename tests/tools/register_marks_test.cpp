@@ -135,7 +135,7 @@ TEST_F(RegisterMarkTest, TheEngineReadsTheBaseRectangleAndSizeFromTheMarksOfEver
         ASSERT_EQ(AnalyzeArtwork(), 0);
         hostsdk::RealRect rect{};
         int32_t size = 0;
-        ASSERT_EQ(FindTaggedMarks(&rect, &size), 0);
+        ASSERT_EQ(FindTaggedRegisterMarks(&rect, &size), 0);
         EXPECT_NEAR(rect.left, kX1, 1e-3);
         EXPECT_NEAR(rect.right, kX2, 1e-3);
         EXPECT_NEAR(std::min(rect.top, rect.bottom), kY1, 1e-3);
@@ -154,7 +154,7 @@ TEST_F(RegisterMarkTest, AFailedTagLookupIsReportedNotTakenForMissingMarks) {
     standin::FailCall("AI Tag Suite.GetTag", kInjected, 1, true);
     hostsdk::RealRect rect{};
     int32_t size = 0;
-    EXPECT_EQ(FindTaggedMarks(&rect, &size), kInjected);
+    EXPECT_EQ(FindTaggedRegisterMarks(&rect, &size), kInjected);
     standin::FailCall("AI Tag Suite.GetTag", 0, 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(RegisterMarkTest, MarksOnOneLineSpanNoSheet) {
     ASSERT_EQ(AnalyzeArtwork(), 0);
     hostsdk::RealRect rect{};
     int32_t size = 0;
-    EXPECT_EQ(FindTaggedMarks(&rect, &size), TomboInvalid);
+    EXPECT_EQ(FindTaggedRegisterMarks(&rect, &size), TomboInvalid);
 }
 
 TEST_F(RegisterMarkTest, ThePatternIdReadersFindTheIdAndTheBottomCornersAngle) {

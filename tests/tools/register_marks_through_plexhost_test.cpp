@@ -211,8 +211,8 @@ TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresT
             << text;
         EXPECT_NE(text.find(std::string("Type (1450,298)-(1520,314) ") + run.frame), std::string::npos) << text;
         // The repeat counts across, along and of the offcut, each in its own item.
-        for (const char* item : {"item 127 ADM Spin Edit Type (1586,406)-(1630,426) \"3\"",
-                                 "item 129 ADM Spin Edit Type (1586,406)-(1630,426) \"40\"",
+        for (const char* item : {"item 127 ADM Spin Edit Type (1586,406)-(1626,426) \"3\"",
+                                 "item 129 ADM Spin Edit Type (1642,406)-(1682,426) \"40\"",
                                  "item 130 ADM Spin Edit Type (1640,430)-(1684,450) \"500\""})
             EXPECT_NE(text.find(item), std::string::npos) << item;
         // Whatever the mode at close, the stored preferences are the user's.
