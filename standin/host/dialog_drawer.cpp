@@ -385,14 +385,15 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     cairo_surface_flush(image->surface);
     const unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
-    image->pixels.assign(static_cast<size_t>(image->width) * image->height * 3, 0);
+    image->pixels.resize(static_cast<size_t>(image->width) * image->height * 3);
+    uint8_t* p = image->pixels.data();
     for (int32_t y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int32_t x = 0; x < image->width; ++x) {
-            uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 3];
-            p[0] = static_cast<uint8_t>(row[x] >> 16);
-            p[1] = static_cast<uint8_t>(row[x] >> 8);
-            p[2] = static_cast<uint8_t>(row[x]);
+        for (const uint32_t* end = row + image->width; row != end; ++row, p += 3) {
+            const uint32_t pixel = *row;
+            p[0] = static_cast<uint8_t>(pixel >> 16);
+            p[1] = static_cast<uint8_t>(pixel >> 8);
+            p[2] = static_cast<uint8_t>(pixel);
         }
     }
     return image->pixels.data();
@@ -403,12 +404,11 @@ void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     cairo_surface_flush(image->surface);
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
+    const uint8_t* p = image->pixels.data();
     for (int32_t y = 0; y < image->height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int32_t x = 0; x < image->width; ++x) {
-            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 3];
-            row[x] = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-        }
+        for (uint32_t* end = row + image->width; row != end; ++row, p += 3)
+            *row = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     cairo_surface_mark_dirty(image->surface);
     image->pixels.clear();

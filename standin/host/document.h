@@ -89,23 +89,24 @@ enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
 // definition lightened by the tint; patterns, gradients and none as black.
 void ColorToScreen(const Color& color, double rgb[3]);
 
+// Fields are ordered by size, so that every copy of a path wastes no padding.
 struct PathStyle {
-    bool fill = true;
     Color fillColor;
-    bool fillOverprint = false;
-    bool stroke = false;
     Color strokeColor;
-    bool strokeOverprint = false;
     double strokeWidth = 1;     // pt
     std::vector<double> dash;   // dash and gap lengths in pt, in turn; empty: solid
     double dashOffset = 0;      // pt into the pattern where the stroke starts
-    LineCap cap = LineCap::Butt;
-    LineJoin join = LineJoin::Miter;
     double miterLimit = 4;      // miter length over stroke width beyond which a miter is beveled
+    double resolution = 800;    // dpi the path is flattened for on output
+    bool fill = true;
+    bool fillOverprint = false;
+    bool stroke = false;
+    bool strokeOverprint = false;
     bool clip = false;          // a clipping path
     bool lockClip = false;      // a clipping path the user cannot release
     bool evenOdd = false;       // fill rule even-odd; else non-zero winding
-    double resolution = 800;    // dpi the path is flattened for on output
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
     bool operator==(const PathStyle&) const = default;
 };
 
@@ -138,27 +139,29 @@ using LayerId = uint64_t;
 
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through
-// Document::FirstChild / NextSibling or Document::Children.
+// Document::FirstChild / NextSibling or Document::Children. Fields are
+// ordered by size, so that the many copies of a path a plot makes waste no
+// padding.
 struct Art {
     ArtType type = ArtType::Group;
+    uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
     ArtId parent = 0;                 // 0: the root group of a top-level layer
     LayerId layer = 0;
     LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
     std::vector<Segment> segments;    // paths
-    bool closed = false;              // paths
     PathStyle style;                  // paths and compound paths
-    uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
     std::map<std::string, std::string> tags;
     std::string opaque;               // text and placed art: their SVG element as written
-    bool guide = false;               // paths
-    bool clipGroup = false;           // groups
     double opacity = 1;
-    int16_t blendMode = 0;            // 0 normal
-    bool isolated = false;            // isolated blending
     Bounds frame;                     // placed, raster and mesh art: the image's rectangle
     std::string text;                 // text art: its characters (UTF-8), one line
     Point textOrigin;                 // text art: where the line's baseline starts
     double fontSize = 12;             // text art: pt
+    int16_t blendMode = 0;            // 0 normal
+    bool closed = false;              // paths
+    bool guide = false;               // paths
+    bool clipGroup = false;           // groups
+    bool isolated = false;            // isolated blending
 };
 
 // The boxes a text's glyphs fill, one per character that is not blank, in

@@ -193,14 +193,21 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     const unsigned char* data = cairo_image_surface_get_data(port->surface.get());
     const int stride = cairo_image_surface_get_stride(port->surface.get());
     port->pixels.assign(static_cast<size_t>(port->width) * port->height * 4, 0);
+    uint8_t* out = port->pixels.data();
     for (int32_t y = 0; y < port->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int32_t x = 0; x < port->width; ++x) {
-            const uint32_t p = row[x];
+        for (const uint32_t* end = row + port->width; row != end; ++row, out += 4) {
+            const uint32_t p = *row;
+            if (p == 0) continue;  // uncovered: all four bytes stay 0
             const uint32_t a = p >> 24;
-            uint8_t* out = &port->pixels[(static_cast<size_t>(y) * port->width + x) * 4];
             out[0] = static_cast<uint8_t>(a);
             if (a == 0) continue;
+            if (a == 255) {
+                out[1] = static_cast<uint8_t>(p >> 16);
+                out[2] = static_cast<uint8_t>(p >> 8);
+                out[3] = static_cast<uint8_t>(p);
+                continue;
+            }
             for (int c = 0; c < 3; ++c) {
                 const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
                 out[1 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));

@@ -870,6 +870,7 @@ private:
         for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
         const size_t anchors = (pts.size() - 1) / 3 + 1;
         std::vector<Segment>& segs = art->segments;
+        segs.reserve(anchors);  // exactly: the document keeps every path's segments for its whole life
         for (size_t i = 0; i < anchors; ++i) {
             Segment s;
             s.p = pts[3 * i];
