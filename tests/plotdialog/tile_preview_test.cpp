@@ -2,9 +2,11 @@
 // tiles stacked in plot order a cut margin apart (their numbers in the
 // drawer log, the extent's dashes in pixels), the mark boxes on both preview
 // tabs, the numbers kept visible over art, the division grid on the Tiling
-// tab, and an image that cannot be made.
+// tab with the layout tool's hover and drag of its lines, and an image that
+// cannot be made.
 #include "plotdialog/tile_preview.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include "plotdialog/dialog_painters.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/plot_items.h"
+#include "plotdialog/preview_tools.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
@@ -232,6 +235,60 @@ TEST_F(TilePreviewTest, TheGridDrawsStripsLinesNumbersAndSizesOnTheTilingTab) {
         bool black = false;
         for (int32_t dy = -1; dy <= 1; ++dy) black = black || picture.At(static_cast<int32_t>(p.h), row + dy) == 0xFF000000u;
         EXPECT_TRUE(black) << "no line at row " << row;
+    });
+}
+
+// The bar's horizontal lines (it is narrower than one cell: no vertical
+// line is valid) under the layout tool: the cursor over them, a drag in
+// equal division changing the tile height, a free drag kept 1 cm from the
+// next line and from the sheet origin.
+TEST_F(TilePreviewTest, TheLayoutToolHoversAndDragsTheDivisionLines) {
+    OnTilingTab(kBar, false, [] {
+        SettingsBlock& s = *gSettings;
+        s.previewTool = 0;
+        auto act = [](const std::string& line) {
+            std::string name, error;
+            standin::DialogAction action;
+            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
+                                                   &error))
+                << error;
+            ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
+        };
+        auto pixelOf = [](float x, float y) {
+            Paint();
+            hostsdk::RealPoint sheet{x, y}, p{};
+            sAIRealMath->TransformPoint(&gSettings->sheetPreviewMatrix, &sheet, &p);
+            return hostsdk::DialogPoint{static_cast<int32_t>(std::lround(p.h)), static_cast<int32_t>(std::lround(p.v))};
+        };
+        auto cursor = [] { return standin::ItemState(PlotItem(kPreviewItem)).cursorId; };
+        auto at = [](hostsdk::DialogPoint p) { return std::to_string(p.h) + " " + std::to_string(p.v); };
+
+        const hostsdk::DialogPoint line0 = pixelOf(40, s.horizontalTileLines[0]);
+        act("hover 180 " + at({line0.h, line0.v + 2}));
+        EXPECT_EQ(cursor(), kCursorHorizontalLine);
+        act("hover 180 " + at({line0.h, line0.v + 20}));
+        EXPECT_NE(cursor(), kCursorHorizontalLine);
+        int32_t index = 0;
+        EXPECT_FALSE(HitDivisionLine(1, pixelOf(s.verticalTileLines[0], 50), &index));  // beyond the bar's width
+
+        // Equal division: 20 px up at 100 % makes the step 120 pt.
+        act("drag 180 " + at(line0) + " " + at({line0.h, line0.v - 20}));
+        EXPECT_NEAR(s.tileHeight, 120, 0.5);
+        EXPECT_NEAR(s.horizontalTileLines[1], 240, 1);
+
+        // Free division: line 0 stops 1 cm short of line 1, and 1 cm from the origin.
+        SetPlotItemBool(86, 1);
+        NotifyPlotItem(86);
+        ASSERT_EQ(s.tileEqualDivision, 0);
+        const float line1 = s.horizontalTileLines[1];
+        hostsdk::DialogPoint from = pixelOf(40, s.horizontalTileLines[0]);
+        act("drag 180 " + at(from) + " " + at({from.h, from.v - 300}));
+        EXPECT_NEAR(s.horizontalTileLines[0], line1 - 28.346457f, 0.01);
+        EXPECT_FLOAT_EQ(s.horizontalTileLines[1], line1);
+        from = pixelOf(40, s.horizontalTileLines[0]);
+        act("drag 180 " + at(from) + " " + at({from.h, from.v + 390}));
+        EXPECT_NEAR(s.horizontalTileLines[0], 28.346457f, 0.01);
+        EXPECT_FLOAT_EQ(s.tileHeight, 120);
     });
 }
 
