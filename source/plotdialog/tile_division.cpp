@@ -177,8 +177,8 @@ void DivideCell(int32_t column, int32_t row, int32_t separation, Division* d) {
         if (!PieceBelongsToTile(art, b, shape)) continue;
         taken.push_back(art);
         if (group == nullptr) {
-            RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnBottom, LayerGroupOf(m.tileCopyLayer),
-                                        &group));
+            const ArtHandle tileCopies = LayerGroupOf(m.tileCopyLayer);
+            RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnBottom, tileCopies, &group));
             TileEntry tile{};
             TileTitle(number, tile.title, sizeof tile.title);
             tile.included = 1;

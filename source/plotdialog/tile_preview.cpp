@@ -103,7 +103,8 @@ void PaintTiles(DrawerRef drawer, PaintResources* res) {
         RaiseIfError(DrawPreviewEntries(drawing, RealPoint{0, 0}, res->port, pane));
         CopyPortIntoImage(res->port, res->image, width, height, tilePixels);
         if (s.frame != 0) {
-            const IntRect framed = ToIntRect(RealRect{tile.left - fw, tile.top - fh, tile.right + fw, tile.bottom + fh});
+            const IntRect framed =
+                ToIntRect(RealRect{tile.left - fw, tile.top - fh, tile.right + fw, tile.bottom + fh});
             sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
             sADMDrawer->DrawerFrameRect(d, &framed);
         }

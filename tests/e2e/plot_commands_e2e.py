@@ -235,10 +235,17 @@ def tiling():
     tile's width plus the cut margin after the one before, with its 20 mm mark squares; the document is
     saved as it was opened, with no tile tag left."""
     saved, opened = os.path.join(WORK, "tiling_saved.svg"), os.path.join(WORK, "tiling_opened.svg")
+    grid, stacked = os.path.join(WORK, "tiling_grid.png"), os.path.join(WORK, "tiling_tiles.png")
     lines = ([f"dialog {PLOT_DIALOG} click 160 80 5", f'dialog {PLOT_DIALOG} set 88 "60 mm"',
-              f'dialog {PLOT_DIALOG} set 90 "40 mm"', f"dialog {PLOT_DIALOG} click 84"] + plot_lines([]))
+              f'dialog {PLOT_DIALOG} set 90 "40 mm"', f'dialog {PLOT_DIALOG} snapshot 180 "{grid}"',
+              f"dialog {PLOT_DIALOG} click 84", f'dialog {PLOT_DIALOG} snapshot 180 "{stacked}"'] + plot_lines([]))
     record, output, _ = session("tiling", "<kRovaSeries>", lines, extra=("--save", saved))
     assert not [a for a in alerts(output) if a.startswith("error: ")], output
+    # The preview: the grid over the layout, then the stacked tiles.
+    with open(grid, "rb") as a, open(stacked, "rb") as b:
+        before, after = a.read(), b.read()
+    assert before[1:4] == b"PNG" and after[1:4] == b"PNG", "the preview snapshots are no PNG"
+    assert before != after, "the preview looks the same with the tiles made"
     assert '["Tile 4", "Tile 3", "Tile 2", "Tile 1"]' in output, "the separation list does not show the tiles"
     # Jobs by their IN (two may share a connection on a pty); a path begins where a PD follows a move.
     jobs, previous = [], None

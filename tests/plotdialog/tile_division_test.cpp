@@ -123,13 +123,16 @@ protected:
         EXPECT_EQ(standin::LiveHostBlockCount(), blocksBefore_);
     }
 
-    // The tile's outline polygon in document coordinates (the art lies at
-    // sheet (0, 0) from document (50, 100)).
+    // The tile's outline polygon in document coordinates: the sheet's x runs
+    // from the plotter's origin, so the art's left edge (document x 50) lies
+    // at sheet x 0 with the origin on the left, its right edge (350) with the
+    // origin on the right; its bottom (100) at sheet y 0.
     static std::vector<std::pair<double, double>> OutlineInDocument(int32_t column, int32_t row) {
         TileShape shape{};
         TileOutline(column, row, &shape);
         std::vector<std::pair<double, double>> points;
-        for (const auto& p : shape.polygon.points) points.emplace_back(p[0] + 50, p[1] + 100);
+        for (const auto& p : shape.polygon.points)
+            points.emplace_back(gSettings->originOnLeft == 1 ? p[0] + 50 : 350 - p[0], p[1] + 100);
         return points;
     }
     static bool InPolygon(const std::vector<std::pair<double, double>>& poly, double x, double y) {
@@ -168,48 +171,55 @@ protected:
 
 TEST_F(TileDivisionTest, EveryCellWithArtBecomesATileHoldingTheArtInsideItsOutline) {
     Analyze(kArt);
-    ASSERT_EQ(DivideIntoTiles(1), 0);
-    // 3 x 2 cells, all with art; sorted by falling number.
-    ASSERT_EQ(Model().tileCount, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Tiles()[i].number, 6 - i);
-    EXPECT_STREQ(Tiles()[5].title, "Tile 1");
-    EXPECT_EQ(TaggedLayers(), 0);
-    EXPECT_EQ(LockStates().size(), lockStates_.size() + 1);  // the tile-copy layer
-    EXPECT_EQ(LayerCount(), layersBefore_ + 1);
-    ASSERT_NE(Model().tileCopyLayer, nullptr);
+    for (int32_t originOnLeft : {1, 0}) {
+        SCOPED_TRACE(originOnLeft ? "origin on the left" : "origin on the right");
+        gSettings->originOnLeft = originOnLeft;
+        ASSERT_EQ(DivideIntoTiles(1), 0);
+        // 3 x 2 cells, all with art; sorted by falling number.
+        ASSERT_EQ(Model().tileCount, 6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Tiles()[i].number, 6 - i);
+        EXPECT_STREQ(Tiles()[5].title, "Tile 1");
+        EXPECT_EQ(TaggedLayers(), 0);
+        EXPECT_EQ(LockStates().size(), lockStates_.size() + 1);  // the tile-copy layer
+        EXPECT_EQ(LayerCount(), layersBefore_ + 1);
+        ASSERT_NE(Model().tileCopyLayer, nullptr);
 
-    int rings = 0;
-    for (int32_t k = -1; k <= 1; ++k) {
-        for (int32_t j = -1; j <= 0; ++j) {
-            const int32_t number = TileNumber(k, j);
-            const TileEntry* tile = std::find_if(Tiles(), Tiles() + 6, [&](const TileEntry& t) { return t.number == number; });
-            ASSERT_NE(tile, Tiles() + 6) << number;
-            SCOPED_TRACE("tile " + std::to_string(number));
-            const auto outline = OutlineInDocument(k, j);
-            double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-            for (const auto& [x, y] : outline) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        int rings = 0;
+        for (int32_t k = -1; k <= 1; ++k) {
+            for (int32_t j = -1; j <= 0; ++j) {
+                const int32_t number = TileNumber(k, j);
+                const TileEntry* tile =
+                    std::find_if(Tiles(), Tiles() + 6, [&](const TileEntry& t) { return t.number == number; });
+                ASSERT_NE(tile, Tiles() + 6) << number;
+                SCOPED_TRACE("tile " + std::to_string(number));
+                const auto outline = OutlineInDocument(k, j);
+                double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+                for (const auto& [x, y] : outline) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+                EXPECT_NEAR(tile->bounds.left, minX, 1e-3);
+                EXPECT_NEAR(tile->bounds.right, maxX, 1e-3);
+                EXPECT_NEAR(tile->bounds.bottom, minY, 1e-3);
+                EXPECT_NEAR(tile->bounds.top, maxY, 1e-3);
+                const std::vector<ArtHandle> pieces = ShapesBelow(tile->group);
+                EXPECT_NEAR(TotalArea(pieces), ArtAreaInside(outline), 0.5);
+                for (ArtHandle piece : pieces) {
+                    RealRect b{};
+                    ASSERT_EQ(sAIArt->GetArtBounds(piece, &b), 0);
+                    EXPECT_GE(b.left, minX - 0.1);
+                    EXPECT_LE(b.right, maxX + 0.1);
+                    EXPECT_GE(b.bottom, minY - 0.1);
+                    EXPECT_LE(b.top, maxY + 0.1);
+                    // The ring's pieces keep their hole: a compound path of two members.
+                    if (Type(piece) == hostsdk::kCompoundPathArt) rings += Children(piece).size() >= 2 ? 1 : 0;
+                }
+                EXPECT_GE(tile->itemCount, 1);
             }
-            EXPECT_NEAR(tile->bounds.left, minX, 1e-3);
-            EXPECT_NEAR(tile->bounds.right, maxX, 1e-3);
-            EXPECT_NEAR(tile->bounds.bottom, minY, 1e-3);
-            EXPECT_NEAR(tile->bounds.top, maxY, 1e-3);
-            const std::vector<ArtHandle> pieces = ShapesBelow(tile->group);
-            EXPECT_NEAR(TotalArea(pieces), ArtAreaInside(outline), 0.5);
-            for (ArtHandle piece : pieces) {
-                RealRect b{};
-                ASSERT_EQ(sAIArt->GetArtBounds(piece, &b), 0);
-                EXPECT_GE(b.left, minX - 0.1);
-                EXPECT_LE(b.right, maxX + 0.1);
-                EXPECT_GE(b.bottom, minY - 0.1);
-                EXPECT_LE(b.top, maxY + 0.1);
-                // The ring's pieces keep their hole: a compound path of two members.
-                if (Type(piece) == hostsdk::kCompoundPathArt) rings += Children(piece).size() >= 2 ? 1 : 0;
-            }
-            EXPECT_GE(tile->itemCount, 1);
         }
+        EXPECT_GE(rings, 1);
+        ASSERT_EQ(FreeTileEntries(), 0);
     }
-    EXPECT_GE(rings, 1);
 }
 
 TEST_F(TileDivisionTest, ACellWithoutArtGivesNoTileAndNoArtGivesNoData) {

@@ -233,7 +233,8 @@ TEST_F(TilePreviewTest, TheGridDrawsStripsLinesNumbersAndSizesOnTheTilingTab) {
         sAIRealMath->TransformPoint(&s.sheetPreviewMatrix, &line, &p);
         const int32_t row = static_cast<int32_t>(p.v + 0.5f);
         bool black = false;
-        for (int32_t dy = -1; dy <= 1; ++dy) black = black || picture.At(static_cast<int32_t>(p.h), row + dy) == 0xFF000000u;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            black = black || picture.At(static_cast<int32_t>(p.h), row + dy) == 0xFF000000u;
         EXPECT_TRUE(black) << "no line at row " << row;
     });
 }
