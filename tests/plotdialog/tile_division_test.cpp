@@ -7,17 +7,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/artwork_analysis.h"
+#include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
 #include "engine/tile_entries.h"
+#include "plotdialog/plot_dialog.h"
+#include "plotdialog/plot_items.h"
 #include "plotdialog/tile_geometry.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
+#include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
 
 namespace plexant::testing {
@@ -299,6 +304,45 @@ TEST_F(TileDivisionTest, AForcedExitUnlocksTheUserLayersAndDropsTheWorkingLayers
     EXPECT_EQ(Model().layerCopyLayer, nullptr);
     EXPECT_EQ(Model().colorCopyLayer, nullptr);
     EXPECT_EQ(Model().tileCopyLayer, nullptr);
+}
+
+// Through the plot dialog: the make-tiles button with a knife that deletes
+// the layer-copy layer reports the forced exit and closes the dialog without
+// undo, and the document keeps neither a working layer nor a locked or
+// tagged user layer.
+TEST_F(TileDivisionTest, AForcedExitFromTheDialogLeavesTheUserLayersFree) {
+    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
+    SettingsBlock& s = *gSettings;
+    std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(ModelKey::Tarn));
+    std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
+    s.sheetRead = 0;
+    s.favoriteAutoApply = 0;
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+      <rect x="50" y="100" width="300" height="200" fill="#ff0000"/>
+    </g>)");
+    standin::SetModalHook([](const standin::ModalCall& call) {
+        if (call.name != kPlotDialogName) return 1;
+        SettingsBlock& s = *gSettings;
+        s.layoutTab = 1;
+        NotifyPlotItem(160);
+        s.tileWidth = s.tileHeight = 100;
+        SetEqualDivision();
+        EXPECT_EQ(sAILayer->SetLayerTitle(s.collected.layerCopyLayer, "layer copies"), 0);
+        standin::KnifeDeletesLayer("layer copies");
+        NotifyPlotItem(84);
+        return 0;  // the forced exit has closed it
+    });
+    standin::BeginTransaction();
+    OpenPlotDialog(kPlotWholeDocument);
+    standin::SetModalHook(nullptr);
+    EXPECT_EQ(s.tilingForcedExit, 1);
+    EXPECT_TRUE(NoticeShown("<kTillingForceExitMsg>"));
+    ASSERT_EQ(LayerCount(), 1);
+    EXPECT_EQ(Title(Layer(0)), "Art");
+    bool editable = false;
+    EXPECT_EQ(sAILayer->GetLayerEditable(Layer(0), &editable), 0);
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(TaggedLayers(), 0);
 }
 
 TEST_F(TileDivisionTest, EveryFailedHostCallLeavesTheDocumentAsItWas) {
