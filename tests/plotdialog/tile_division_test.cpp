@@ -227,7 +227,7 @@ TEST_F(TileDivisionTest, EveryCellWithArtBecomesATileHoldingTheArtInsideItsOutli
     }
 }
 
-TEST_F(TileDivisionTest, ACellWithoutArtGivesNoTileAndNoArtGivesNoData) {
+TEST_F(TileDivisionTest, EmptyCellsGiveNoTileTheOutlineIsNoPieceAndNoArtGivesNoData) {
     // Art only in the left column: the other columns give no tile, and their numbers no record.
     Analyze(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
       <rect x="50" y="100" width="60" height="200" fill="#ff0000"/>
@@ -241,6 +241,23 @@ TEST_F(TileDivisionTest, ACellWithoutArtGivesNoTileAndNoArtGivesNoData) {
         EXPECT_TRUE(n == TileNumber(-1, -1) || n == TileNumber(-1, 0)) << n;
     }
     ASSERT_EQ(FreeTileEntries(), 0);
+
+    // Art wholly inside one cell: the knife divides nothing and leaves the
+    // outline selected beside it; the outline is no piece of the tile.
+    FreeCollectedArtwork();
+    Analyze(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+      <rect x="70" y="220" width="40" height="40" fill="#ff0000"/>
+    </g>)");
+    gSettings->totalWidth = gSettings->totalHeight = 40;
+    SetEqualDivision();
+    ASSERT_EQ(DivideIntoTiles(1), 0);
+    ASSERT_EQ(Model().tileCount, 1);
+    const std::vector<ArtHandle> pieces = ShapesBelow(Tiles()[0].group);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(AreaOf(pieces[0]), 1600, 0.5);
+    EXPECT_EQ(Tiles()[0].itemCount, 1);
+    ASSERT_EQ(FreeTileEntries(), 0);
+    FreeCollectedArtwork();
 
     // Nothing included: no data, the document as it was.
     Analyze(kArt);
