@@ -250,7 +250,10 @@ int32_t DivideIntoTiles(int32_t separation) {
     Division d;
     const int32_t code = CatchErrors([&] { Divide(separation, &d); });
     if (code == 0) {
-        if (LayerPresent(d.userLayer)) sAILayer->SetCurrentLayer(d.userLayer);
+        // The user's current layer again, as the cells' layers took its place.
+        CatchErrors([&d] {
+            if (LayerPresent(d.userLayer)) sAILayer->SetCurrentLayer(d.userLayer);
+        });
         return 0;
     }
     // Clean-up on every failure; each step runs whatever the others did.
