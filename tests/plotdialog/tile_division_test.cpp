@@ -86,6 +86,9 @@ protected:
         auto* layers = static_cast<LayerEntry*>(Model().layers);
         for (int i = 0; i < Model().layerCount; ++i)
             if (std::string(layers[i].title) == "Locked") layers[i].included = 0;
+        auto* colours = static_cast<ColorEntry*>(Model().colors);  // its green rectangle
+        for (int i = 0; i < Model().colorCount; ++i)
+            if (colours[i].fillColor.rgb.green > 0.9f && colours[i].fillColor.rgb.red < 0.1f) colours[i].included = 0;
         LayerHandle locked = nullptr;
         ASSERT_EQ(sAILayer->GetLayerByTitle(&locked, "Locked"), 0);
         if (locked != nullptr) {
@@ -176,10 +179,16 @@ protected:
 
 TEST_F(TileDivisionTest, EveryCellWithArtBecomesATileHoldingTheArtInsideItsOutline) {
     Analyze(kArt);
-    for (int32_t originOnLeft : {1, 0}) {
-        SCOPED_TRACE(originOnLeft ? "origin on the left" : "origin on the right");
+    const struct {
+        int32_t originOnLeft, separation;
+    } runs[] = {{1, 1}, {0, 1}, {1, 0}};
+    for (const auto& run : runs) {
+        const int32_t originOnLeft = run.originOnLeft;
+        SCOPED_TRACE(std::string(originOnLeft ? "origin on the left" : "origin on the right") +
+                     (run.separation == 1 ? ", by layer" : ", by colour"));
         gSettings->originOnLeft = originOnLeft;
-        ASSERT_EQ(DivideIntoTiles(1), 0);
+        gSettings->separation = run.separation;
+        ASSERT_EQ(DivideIntoTiles(run.separation), 0);
         // 3 x 2 cells, all with art; sorted by falling number.
         ASSERT_EQ(Model().tileCount, 6);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(Tiles()[i].number, 6 - i);
