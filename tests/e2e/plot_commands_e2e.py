@@ -21,23 +21,23 @@ PLOT_DIALOG = '"Plexant Plot Dialog"'
 PARAM_DIALOG = '"Plexant Plot Param Dialog"'
 
 
-def write_preferences(folder, model):
+def write_preferences(folder, model, command="<Korvel-2>"):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "preferences.txt"), "w") as f:
         f.write("plexhost preferences 1\n")
-        for key, kind, value in (("Plotter", "string", model), ("Command", "string", "<Korvel-2>"),
+        for key, kind, value in (("Plotter", "string", model), ("Command", "string", command),
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
 
 
-def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=()):
+def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>"):
     """Runs plexhost with the script against plotsim; (record, output, raw
     capture prefix). Each session starts from the same stored settings."""
     folder = os.path.join(WORK, name)
     shutil.rmtree(folder, ignore_errors=True)
     com = os.path.join(folder, "com")
     os.makedirs(com)
-    write_preferences(os.path.join(folder, "config"), model)
+    write_preferences(os.path.join(folder, "config"), model, command)
     env = dict(os.environ, PLEXANT_COM_DIR=com, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
                PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"))
     script = os.path.join(folder, "session.script")
@@ -233,12 +233,13 @@ def tiling():
     """Tiles of 60 x 40 mm on the sticker sheet, whose art is 108 x 64 mm: the Tiling tab, the tile size,
     Make tiles, then the plot. Each of the 2 x 2 tiles is its own job, in rising number, each one the
     tile's width plus the cut margin after the one before, with its 20 mm mark squares; the document is
-    saved as it was opened, with no tile tag left."""
+    saved as it was opened, with no tile tag left; the same tiles in an HP-GL plot file read by hp2xx."""
     saved, opened = os.path.join(WORK, "tiling_saved.svg"), os.path.join(WORK, "tiling_opened.svg")
     grid, stacked = os.path.join(WORK, "tiling_grid.png"), os.path.join(WORK, "tiling_tiles.png")
-    lines = ([f"dialog {PLOT_DIALOG} click 160 80 5", f'dialog {PLOT_DIALOG} set 88 "60 mm"',
-              f'dialog {PLOT_DIALOG} set 90 "40 mm"', f'dialog {PLOT_DIALOG} snapshot 180 "{grid}"',
-              f"dialog {PLOT_DIALOG} click 84", f'dialog {PLOT_DIALOG} snapshot 180 "{stacked}"'] + plot_lines([]))
+    tab_and_size = [f"dialog {PLOT_DIALOG} click 160 80 5", f'dialog {PLOT_DIALOG} set 88 "60 mm"',
+                    f'dialog {PLOT_DIALOG} set 90 "40 mm"']
+    lines = (tab_and_size + [f'dialog {PLOT_DIALOG} snapshot 180 "{grid}"', f"dialog {PLOT_DIALOG} click 84",
+                             f'dialog {PLOT_DIALOG} snapshot 180 "{stacked}"'] + plot_lines([]))
     record, output, _ = session("tiling", "<kRovaSeries>", lines, extra=("--save", saved))
     assert not [a for a in alerts(output) if a.startswith("error: ")], output
     # The preview: the grid over the layout, then the stacked tiles.
@@ -283,6 +284,22 @@ def tiling():
     count = subprocess.run(["xmllint", "--xpath", "count(//*[local-name()='tag'][@name='OrventoPlexantTileTag'])",
                             saved], capture_output=True, text=True, check=True).stdout.strip()
     assert count == "0", f"{count} tile tags saved"
+
+    # The same tiles as an HP-GL plot file, which hp2xx reads without complaint.
+    plot_file = os.path.join(WORK, "tiling.hpgl")
+    if os.path.exists(plot_file):
+        os.remove(plot_file)
+    session("tiling_hpgl", "<kRovaSeries>", [f'file "{plot_file}"'] + tab_and_size + [f"dialog {PLOT_DIALOG} click 84",
+        f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4", f"dialog {PLOT_DIALOG} click 11",
+        'menu "Plexant Plot"'], command="<HP-GL>")
+    with open(plot_file, "rb") as f:
+        hpgl = f.read()
+    assert hpgl.count(b"IN;") == 4, f"{hpgl.count(b'IN;')} tiles in the plot file, not 4"
+    gpt = os.path.join(WORK, "tiling.gpt")
+    read = subprocess.run(["hp2xx", "-t", "-m", "gpt", "-f", gpt, plot_file], capture_output=True, text=True)
+    assert read.returncode == 0, read.stdout + read.stderr
+    assert "unknown" not in (read.stdout + read.stderr).lower(), read.stdout + read.stderr
+    assert os.path.getsize(gpt) > 0, "hp2xx drew nothing"
 
 
 SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, firmware, firmware_dropped_line, tiling)}
