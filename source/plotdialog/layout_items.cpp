@@ -13,6 +13,7 @@
 #include "engine/plot_units.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
+#include "plotdialog/tile_division.h"
 #include "plotdialog/tiling_page.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/plot_items.h"
@@ -36,9 +37,7 @@ constexpr int32_t kUnitPopupList = 162;
 
 constexpr int32_t kGroupShift = 30;                  // pixels the rotate and alignment group moves in tiled mode
 
-
-// No tile division is built into this build: the button says so.
-int32_t NoTileDivision(int32_t) { return FunctionNotSupport; }
+// The division the make-tiles button runs; tests put their own in.
 TileDivisionProc tileDivision = nullptr;
 
 // The separation in force before tiles were made.
@@ -695,7 +694,7 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     const int32_t code = CatchErrors([&s, mode] {
         if (mode == 2) {
             separationBeforeTiles = s.separation;
-            RaiseIfError((tileDivision != nullptr ? tileDivision : NoTileDivision)(s.separation));
+            RaiseIfError((tileDivision != nullptr ? tileDivision : DivideIntoTiles)(s.separation));
             s.separation = 2;
             NotifyPlotItem(164);
             s.tomboState = 3;

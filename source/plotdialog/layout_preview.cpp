@@ -15,6 +15,7 @@
 #include "plotdialog/layout_model.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/plot_items.h"
+#include "plotdialog/tile_preview.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
@@ -31,13 +32,9 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
-constexpr DialogRGB kPaneColour{0, 0xA000, 0xA000};
-constexpr DialogRGB kAreaColour{0xA000, 0xA000, 0xA000};
 constexpr DialogRGB kMarkModeColour{0x7400, 0x7800, 0xB200};
-constexpr DialogRGB kOutlineColour{0x5000, 0x8000, 0xFF00};
 constexpr int32_t kCutAreaColour = 16;  // red
 constexpr int32_t kCutAreaCount = 5;
-constexpr float kPlotAreaExtent = 144566.921875f;
 constexpr float kDrawArtThreshold = 10.0f;
 constexpr float kHighlightWidthFactor = 4.0f;
 
@@ -108,24 +105,6 @@ void VisibleSpan(double lo, double hi, double pitch, double paneLo, double paneH
     *end = static_cast<int32_t>(to);
 }
 
-RealRect MappedNormalised(const RealMatrix& m, const RealRect& r) {
-    RealRect out{};
-    TransformRect(m, r, &out);
-    NormalizeRealRect(&out);
-    return out;
-}
-
-IntRect SheetRectInPreview(float width, float height) {
-    IntRect out{};
-    RealRectToIntRect(MappedNormalised(gSettings->sheetPreviewMatrix, RealRect{0, 0, width, height}), &out);
-    NormalizeIntRect(&out);
-    out.left = std::max(out.left, 0);
-    out.top = std::max(out.top, 0);
-    out.right = std::max(out.right, 0);
-    out.bottom = std::max(out.bottom, 0);
-    return out;
-}
-
 // ---- Drawing helpers ---------------------------------------------------------------------
 
 void SetRgb(DrawerRef drawer, const DialogRGB& colour) { sADMDrawer->DrawerSetRGBColour(drawer, &colour); }
@@ -158,43 +137,6 @@ void DashedEdge(DrawerRef drawer, int32_t from, int32_t to, int32_t at, int32_t 
 }
 
 // ---- The picture -----------------------------------------------------------------------
-
-// What a paint holds while it runs; released on every path.
-struct PaintResources {
-    hostsdk::ImageRef image = nullptr;
-    DrawerRef imageDrawer = nullptr;
-    hostsdk::DrawPortHandle port = nullptr;
-    int32_t Release() {
-        int32_t code = 0;
-        if (port != nullptr) code = sAIDrawArt->DisposeImagePort(port);
-        port = nullptr;
-        if (imageDrawer != nullptr) sADMImage->ImageEndDrawer(image);
-        imageDrawer = nullptr;
-        if (image != nullptr) sADMImage->ImageDestroy(image);
-        image = nullptr;
-        return code;
-    }
-};
-
-// Step 6: the port's covered pixels replace the image's.
-void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height) {
-    uint8_t* pixels = nullptr;
-    int32_t rowBytes = 0, portW = 0, portH = 0;
-    RaiseIfError(sAIDrawArt->GetImagePixelData(port, &pixels, &rowBytes, &portW, &portH));
-    uint8_t* base = sADMImage->ImageBeginBaseAddressAccess(image);
-    if (base == nullptr || pixels == nullptr) {
-        if (base != nullptr) sADMImage->ImageEndBaseAddressAccess(image);
-        RaiseIfError(hostsdk::kOutOfMemoryError);
-    }
-    const int32_t w = std::min(width, portW), h = std::min(height, portH);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* from = pixels + static_cast<size_t>(y) * rowBytes;
-        uint8_t* to = base + static_cast<size_t>(y) * width * 3;
-        for (int32_t x = 0; x < w; ++x, from += 4, to += 3)
-            if (from[0] != 0) std::memcpy(to, from + 1, 3);
-    }
-    sADMImage->ImageEndBaseAddressAccess(image);
-}
 
 // Step 7: every copy's frame that shows, with its marks.
 void DrawFrames(DrawerRef drawer, const RealRect& first, RealPoint pitch, const IntRect& pane) {
@@ -258,9 +200,9 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
         SetRgb(d, kMarkModeColour);
         sADMDrawer->DrawerFillRect(d, &pane);
     } else {
-        SetRgb(d, kPaneColour);
+        SetRgb(d, kPreviewPaneColour);
         sADMDrawer->DrawerFillRect(d, &pane);
-        SetRgb(d, kAreaColour);
+        SetRgb(d, kPreviewAreaColour);
         sADMDrawer->DrawerFillRect(d, &area);
     }
     sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
@@ -277,14 +219,14 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
 
     RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &res->port));
     RaiseIfError(DrawPreviewEntries(drawing, pitch, res->port, pane));
-    CopyPortIntoImage(res->port, res->image, width, height);
+    CopyPortIntoImage(res->port, res->image, width, height, pane);
     const hostsdk::DrawPortHandle port = res->port;
     res->port = nullptr;
     RaiseIfError(sAIDrawArt->DisposeImagePort(port));
 
     if (s.frame != 0) DrawFrames(d, first, pitch, pane);
     DrawTileGrid(d);
-    SetRgb(d, kOutlineColour);
+    SetRgb(d, kPreviewOutlineColour);
     DrawDashedRect(d, s.previewPlotRect, kPreviewDashLength);
     DrawCutArea(d);
     if (s.marqueeShown != 0) {
@@ -302,6 +244,58 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
 }  // namespace
 
 // ---- Exported: geometry ------------------------------------------------------------------
+
+RealRect MappedNormalised(const RealMatrix& m, const RealRect& r) {
+    RealRect out{};
+    TransformRect(m, r, &out);
+    NormalizeRealRect(&out);
+    return out;
+}
+
+IntRect SheetRectInPreview(float width, float height) {
+    IntRect out{};
+    RealRectToIntRect(MappedNormalised(gSettings->sheetPreviewMatrix, RealRect{0, 0, width, height}), &out);
+    NormalizeIntRect(&out);
+    out.left = std::max(out.left, 0);
+    out.top = std::max(out.top, 0);
+    out.right = std::max(out.right, 0);
+    out.bottom = std::max(out.bottom, 0);
+    return out;
+}
+
+// ---- Exported: the picture's resources --------------------------------------------------------
+
+int32_t PaintResources::Release() {
+    int32_t code = 0;
+    if (port != nullptr) code = sAIDrawArt->DisposeImagePort(port);
+    port = nullptr;
+    if (imageDrawer != nullptr) sADMImage->ImageEndDrawer(image);
+    imageDrawer = nullptr;
+    if (image != nullptr) sADMImage->ImageDestroy(image);
+    image = nullptr;
+    return code;
+}
+
+void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height,
+                       const IntRect& clip) {
+    uint8_t* pixels = nullptr;
+    int32_t rowBytes = 0, portW = 0, portH = 0;
+    RaiseIfError(sAIDrawArt->GetImagePixelData(port, &pixels, &rowBytes, &portW, &portH));
+    uint8_t* base = sADMImage->ImageBeginBaseAddressAccess(image);
+    if (base == nullptr || pixels == nullptr) {
+        if (base != nullptr) sADMImage->ImageEndBaseAddressAccess(image);
+        RaiseIfError(hostsdk::kOutOfMemoryError);
+    }
+    const int32_t x0 = std::max(clip.left, 0), y0 = std::max(clip.top, 0);
+    const int32_t x1 = std::min({width, portW, clip.right}), y1 = std::min({height, portH, clip.bottom});
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* from = pixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x0) * 4;
+        uint8_t* to = base + (static_cast<size_t>(y) * width + x0) * 3;
+        for (int32_t x = x0; x < x1; ++x, from += 4, to += 3)
+            if (from[0] != 0) std::memcpy(to, from + 1, 3);
+    }
+    sADMImage->ImageEndBaseAddressAccess(image);
+}
 
 float PreviewStrokeWidth(const RealMatrix& m) {
     const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
@@ -481,15 +475,6 @@ void DrawDashedRect(DrawerRef drawer, const IntRect& r, int32_t dash) {
 }
 
 // ---- Exported: the picture -------------------------------------------------------------------
-
-void DrawTileGrid(DrawerRef) {}
-
-void DrawTilePreview(DrawerRef drawer) {
-    const SettingsBlock& s = *gSettings;
-    const IntRect pane{0, 0, s.previewPaneWidth, s.previewPaneHeight};
-    SetRgb(drawer, kPaneColour);
-    sADMDrawer->DrawerFillRect(drawer, &pane);
-}
 
 void RenderLayoutPreview(DrawerRef drawer) {
     PaintResources res;

@@ -14,6 +14,10 @@ namespace plexant {
 constexpr int32_t kPreviewDashLength = 2;         // pixels, plot outline and rubber band
 constexpr float kPreviewStrokePixels = 0.4f;       // stroke width of the drawn paths
 constexpr int32_t kCutAreaPictureBase = 400;      // + the cut area number
+constexpr float kPlotAreaExtent = 144566.921875f;  // the largest plot area, both axes (points)
+constexpr hostsdk::DialogRGB kPreviewPaneColour{0, 0xA000, 0xA000};
+constexpr hostsdk::DialogRGB kPreviewAreaColour{0xA000, 0xA000, 0xA000};
+constexpr hostsdk::DialogRGB kPreviewOutlineColour{0x5000, 0x8000, 0xFF00};  // dashed outline of the plot
 
 // The draw procedure of item 180: paints the preview under its own catch
 // point; a preview that cannot be painted is reported and closes the dialog.
@@ -24,10 +28,23 @@ void DrawLayoutPreview(hostsdk::DrawerRef drawer);
 // (raises) The whole layout picture into the drawer; the image and the port
 // it uses are released on every path.
 void RenderLayoutPreview(hostsdk::DrawerRef drawer);
-// (raises) Until tiles are drawn: the pane's background only.
-void DrawTilePreview(hostsdk::DrawerRef drawer);
-// The tile division grid on the Tiling tab; nothing until division lines exist.
-void DrawTileGrid(hostsdk::DrawerRef drawer);
+
+// What a paint holds while it runs: the image, its drawer and the art port.
+struct PaintResources {
+    hostsdk::ImageRef image = nullptr;
+    hostsdk::DrawerRef imageDrawer = nullptr;
+    hostsdk::DrawPortHandle port = nullptr;
+    // Releases whatever is held; the port's disposal code.
+    int32_t Release();
+};
+// (raises) The port's covered pixels (first byte not 0) replace the image's,
+// within `clip` (pixels).
+void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height,
+                       const hostsdk::IntRect& clip);
+// A rectangle through the matrix, normalised the pixel way (top <= bottom).
+hostsdk::RealRect MappedNormalised(const hostsdk::RealMatrix& m, const hostsdk::RealRect& r);
+// The sheet rectangle 0..width x 0..height in preview pixels, negative values 0.
+hostsdk::IntRect SheetRectInPreview(float width, float height);
 
 // Every included entry of the separation, last to first, drawn into the port
 // through `drawing` (art with y down to port pixels) once per copy that can

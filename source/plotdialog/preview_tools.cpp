@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/artwork_analysis.h"
@@ -14,8 +15,10 @@
 #include "engine/plot_transforms.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
+#include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_items.h"
 #include "plotdialog/preview_view.h"
+#include "plotdialog/tiling_page.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -59,6 +62,9 @@ struct LayoutToolState {
     DialogPoint press{};
     float originX = 0, originY = 0, totalWidth = 0, totalHeight = 0;
     float scaleX = 100, scaleY = 100;
+    int32_t lineAxis = -1;  // a division line dragged: its axis, index and value at the press
+    int32_t lineIndex = 0;
+    float lineStart = 0;
 };
 
 ZoomToolState zoomTool;
@@ -374,26 +380,69 @@ void DragLayout(LayoutHandle h, float dx, float dy, bool linked) {
     }
 }
 
+// One drag event of division line `index` of the axis by `offset` points:
+// in equal division the tile size follows (through its item, which rebuilds
+// the lines), else the line alone moves, kept 1 cm from its neighbours and
+// from the sheet origin.
+void DragDivisionLine(int32_t axis, int32_t index, float start, float offset) {
+    SettingsBlock& s = *gSettings;
+    if (s.tileEqualDivision != 0) {
+        const int32_t id = axis == 1 ? 88 : 90;
+        if (ItemRef size = PlotItem(id)) {
+            sADMItem->ItemSetFloatValue(size, (start + offset) / static_cast<float>(index + 1));
+            NotifyPlotItem(id);
+        }
+        return;
+    }
+    float* lines = axis == 1 ? s.verticalTileLines : s.horizontalTileLines;
+    float value = start + offset;
+    if (index + 1 < kTileLineCount) value = std::min(value, lines[index + 1] - kCentimetrePt);
+    value = std::max(value, (index > 0 ? lines[index - 1] : 0.0f) + kCentimetrePt);
+    lines[index] = value;
+}
+
+// The division line under the point as (axis, index); axis -1 for none.
+std::pair<int32_t, int32_t> DivisionLineAt(DialogPoint p) {
+    int32_t index = 0;
+    for (int32_t axis : {1, 0})
+        if (HitDivisionLine(axis, p, &index)) return {axis, index};
+    return {-1, 0};
+}
+
 void TrackLayoutTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
     LayoutToolState& t = layoutTool;
     const bool tiles = s.separation == 2;
     const bool drag = IsDrag(tracker);
+    const auto [lineAxis, lineIndex] = tiles ? std::pair<int32_t, int32_t>{-1, 0} : DivisionLineAt(p);
     if (!drag) {
         const LayoutHandle hover = tiles ? LayoutHandle::None : HitLayoutHandle(p);
-        SetCursor(item, LayoutHandleCursor(hover));
+        SetCursor(item, lineAxis == 1   ? kCursorVerticalLine
+                        : lineAxis == 0 ? kCursorHorizontalLine
+                                        : LayoutHandleCursor(hover));
     }
     if (action == hostsdk::kTrackLeftDown) {
-        LayoutHandle handle = HitLayoutHandle(p);
+        LayoutHandle handle = lineAxis >= 0 ? LayoutHandle::None : HitLayoutHandle(p);
         if (tiles && handle != LayoutHandle::Body) handle = LayoutHandle::None;
         t = LayoutToolState{handle, p, s.originX, s.originY, s.totalWidth, s.totalHeight, s.scaleX, s.scaleY};
+        if (lineAxis >= 0) {
+            t.lineAxis = lineAxis;
+            t.lineIndex = lineIndex;
+            t.lineStart = (lineAxis == 1 ? s.verticalTileLines : s.horizontalTileLines)[lineIndex];
+        }
         if (handle == LayoutHandle::Body) SetCursor(item, kCursorClosedHand);
         return;
     }
-    if (!drag || t.handle == LayoutHandle::None) return;
+    if (!drag || (t.handle == LayoutHandle::None && t.lineAxis < 0)) return;
     const double zoom = s.previewZoom;
     const auto dx = static_cast<float>((OriginIsLeft() != 0 ? p.h - t.press.h : t.press.h - p.h) / zoom);
     const auto dy = static_cast<float>((t.press.v - p.v) / zoom);
+    if (t.lineAxis >= 0) {
+        DragDivisionLine(t.lineAxis, t.lineIndex, t.lineStart, t.lineAxis == 1 ? dx : dy);
+        RefreshLayout(true);
+        RedrawPreview();
+        return;
+    }
     // Control links the scales for this event, at the ratio of the press.
     const bool control = (sADMTracker->TrackerGetModifiers(tracker) & (hostsdk::kModControl | hostsdk::kModControl2)) != 0;
     const int32_t unlinked = s.scaleUnlinked;
@@ -418,6 +467,29 @@ RealPoint PreviewPointToDocument(DialogPoint p) {
     InverseTransformPoint(gSettings->artPreviewMatrix, RealPoint{static_cast<float>(p.h), static_cast<float>(p.v)},
                           &out);
     return out;
+}
+
+bool HitDivisionLine(int32_t axis, DialogPoint p, int32_t* index) {
+    *index = -1;
+    if (IsTilingMode() == 0) return false;
+    const int32_t d = kHandleTolerance;
+    for (int32_t i = 0; i < kTileLineCount; ++i) {
+        if (!DivisionLineValid(axis, i)) continue;
+        const float at = (axis == 1 ? gSettings->verticalTileLines : gSettings->horizontalTileLines)[i];
+        const RealRect segment =
+            axis == 1 ? RealRect{at, 0, at, kPlotAreaExtent} : RealRect{0, at, kPlotAreaExtent, at};
+        RealRect r{};
+        TransformRect(gSettings->sheetPreviewMatrix, segment, &r);
+        NormalizeRealRect(&r);
+        const bool vertical = axis == 1;
+        const float left = r.left - (vertical ? d : 0), right = r.right + (vertical ? d : 0);
+        const float top = r.top - (vertical ? 0 : d), bottom = r.bottom + (vertical ? 0 : d);
+        if (p.h >= left && p.h <= right && p.v >= top && p.v <= bottom) {
+            *index = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 LayoutHandle HitLayoutHandle(DialogPoint p) {

@@ -26,6 +26,8 @@ enum PreviewCursor : int32_t {
     kCursorZoomIn = 137,
     kCursorZoomOut = 138,
     kCursorZoomLimit = 139,
+    kCursorVerticalLine = 140,    // over a vertical tile division line
+    kCursorHorizontalLine = 141,  // over a horizontal tile division line
 };
 
 // What a point of the preview hits of the plot outline.
@@ -55,6 +57,10 @@ void RestoreMovedObjects(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) n
 
 // (raises) Through the inverse of the art preview matrix as last drawn.
 hostsdk::RealPoint PreviewPointToDocument(hostsdk::DialogPoint p);
+// The first valid tile division line of the axis (1 vertical, 0
+// horizontal) whose mapped segment, widened by the handle tolerance,
+// contains the point; only while the Tiling tab is open without tiles.
+bool HitDivisionLine(int32_t axis, hostsdk::DialogPoint p, int32_t* index);
 // The handle under a point of the preview: the strict inside tests of the
 // outline previewPlotRect with the handle tolerance; None while nothing is included.
 LayoutHandle HitLayoutHandle(hostsdk::DialogPoint p);

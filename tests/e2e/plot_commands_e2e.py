@@ -21,23 +21,23 @@ PLOT_DIALOG = '"Plexant Plot Dialog"'
 PARAM_DIALOG = '"Plexant Plot Param Dialog"'
 
 
-def write_preferences(folder, model):
+def write_preferences(folder, model, command="<Korvel-2>"):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "preferences.txt"), "w") as f:
         f.write("plexhost preferences 1\n")
-        for key, kind, value in (("Plotter", "string", model), ("Command", "string", "<Korvel-2>"),
+        for key, kind, value in (("Plotter", "string", model), ("Command", "string", command),
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
 
 
-def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=()):
+def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>"):
     """Runs plexhost with the script against plotsim; (record, output, raw
     capture prefix). Each session starts from the same stored settings."""
     folder = os.path.join(WORK, name)
     shutil.rmtree(folder, ignore_errors=True)
     com = os.path.join(folder, "com")
     os.makedirs(com)
-    write_preferences(os.path.join(folder, "config"), model)
+    write_preferences(os.path.join(folder, "config"), model, command)
     env = dict(os.environ, PLEXANT_COM_DIR=com, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
                PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"))
     script = os.path.join(folder, "session.script")
@@ -56,6 +56,7 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     command = [PLEXHOST, "--plugin", plugin, "--open", DRAWING, "--script", script, "--print-dialogs"]
     if locale:
         command += ["--locale", locale]
+    command += list(extra)
     run = subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
     output = run.stdout + run.stderr
     if simulator.poll() is None:
@@ -226,7 +227,82 @@ def firmware_dropped_line():
     assert record["bytes"] <= 20000
 
 
-SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, firmware, firmware_dropped_line)}
+# ---- Tiling -----------------------------------------------------------------------------------------
+
+def tiling():
+    """Tiles of 60 x 40 mm on the sticker sheet, whose art is 108 x 64 mm: the Tiling tab, the tile size,
+    Make tiles, then the plot. Each of the 2 x 2 tiles is its own job, in rising number, each one the
+    tile's width plus the cut margin after the one before, with its 20 mm mark squares; the document is
+    saved as it was opened, with no tile tag left; the same tiles in an HP-GL plot file read by hp2xx."""
+    saved, opened = os.path.join(WORK, "tiling_saved.svg"), os.path.join(WORK, "tiling_opened.svg")
+    grid, stacked = os.path.join(WORK, "tiling_grid.png"), os.path.join(WORK, "tiling_tiles.png")
+    tab_and_size = [f"dialog {PLOT_DIALOG} click 160 80 5", f'dialog {PLOT_DIALOG} set 88 "60 mm"',
+                    f'dialog {PLOT_DIALOG} set 90 "40 mm"']
+    lines = (tab_and_size + [f'dialog {PLOT_DIALOG} snapshot 180 "{grid}"', f"dialog {PLOT_DIALOG} click 84",
+                             f'dialog {PLOT_DIALOG} snapshot 180 "{stacked}"'] + plot_lines([]))
+    record, output, _ = session("tiling", "<kRovaSeries>", lines, extra=("--save", saved))
+    assert not [a for a in alerts(output) if a.startswith("error: ")], output
+    # The preview: the grid over the layout, then the stacked tiles.
+    with open(grid, "rb") as a, open(stacked, "rb") as b:
+        before, after = a.read(), b.read()
+    assert before[1:4] == b"PNG" and after[1:4] == b"PNG", "the preview snapshots are no PNG"
+    assert before != after, "the preview looks the same with the tiles made"
+    assert '["Tile 4", "Tile 3", "Tile 2", "Tile 1"]' in output, "the separation list does not show the tiles"
+    # Jobs by their IN (two may share a connection on a pty); a path begins where a PD follows a move.
+    jobs, previous = [], None
+    for c in record["commands"]:
+        if c["name"] == "IN":
+            jobs.append(0)
+        if c["name"] == "PD" and previous != "PD" and jobs:
+            jobs[-1] += 1
+        if c["name"] in ("PU", "PD"):
+            previous = c["name"]
+    assert len(jobs) == 4, f"{len(jobs)} jobs, not one per tile"
+    assert sum(jobs) == len(record["paths"]), f"{jobs} path starts, {len(record['paths'])} paths"
+    margin_mm, mark_mm = 10, 20
+    extents, first = [], 0
+    for job, count in enumerate(jobs):
+        points = [p["points"] for p in record["paths"][first:first + count]]
+        first += count
+        xs = [q[0] / STEPS_PER_MM for path in points for q in path]
+        extents.append((min(xs), max(xs)))
+        squares = 0
+        for path in points:
+            px, py = [q[0] / STEPS_PER_MM for q in path], [q[1] / STEPS_PER_MM for q in path]
+            if len(path) == 5 and abs(max(px) - min(px) - mark_mm) < 0.1 and abs(max(py) - min(py) - mark_mm) < 0.1:
+                squares += 1
+        assert squares >= 2, f"job {job}: {squares} mark squares of {mark_mm} mm"
+    for (_, end), (start, _) in zip(extents, extents[1:]):
+        assert abs(start - end - margin_mm) < 0.5, f"tiles not a cut margin apart: {extents}"
+    # The two full columns first (60 mm + 10 mm overlap + the marks), then the narrow ones.
+    assert extents[0][1] - extents[0][0] > extents[-1][1] - extents[-1][0], extents
+
+    # Saved untouched: the same bytes as the drawing opened and saved with no command.
+    session("tiling_opened", "<kRovaSeries>", [], extra=("--save", opened))
+    with open(saved, "rb") as a, open(opened, "rb") as b:
+        assert a.read() == b.read(), "the tiled plot left the document changed"
+    count = subprocess.run(["xmllint", "--xpath", "count(//*[local-name()='tag'][@name='OrventoPlexantTileTag'])",
+                            saved], capture_output=True, text=True, check=True).stdout.strip()
+    assert count == "0", f"{count} tile tags saved"
+
+    # The same tiles as an HP-GL plot file, which hp2xx reads without complaint.
+    plot_file = os.path.join(WORK, "tiling.hpgl")
+    if os.path.exists(plot_file):
+        os.remove(plot_file)
+    session("tiling_hpgl", "<kRovaSeries>", [f'file "{plot_file}"'] + tab_and_size + [f"dialog {PLOT_DIALOG} click 84",
+        f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4", f"dialog {PLOT_DIALOG} click 11",
+        'menu "Plexant Plot"'], command="<HP-GL>")
+    with open(plot_file, "rb") as f:
+        hpgl = f.read()
+    assert hpgl.count(b"IN;") == 4, f"{hpgl.count(b'IN;')} tiles in the plot file, not 4"
+    gpt = os.path.join(WORK, "tiling.gpt")
+    read = subprocess.run(["hp2xx", "-t", "-m", "gpt", "-f", gpt, plot_file], capture_output=True, text=True)
+    assert read.returncode == 0, read.stdout + read.stderr
+    assert "unknown" not in (read.stdout + read.stderr).lower(), read.stdout + read.stderr
+    assert os.path.getsize(gpt) > 0, "hp2xx drew nothing"
+
+
+SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, firmware, firmware_dropped_line, tiling)}
 
 
 def main():

@@ -23,6 +23,8 @@ protected:
         gSettings->lineWidth = 0;
         gSettings->otherCheck = 0;
         gSettings->dispLayerOnly = 0;
+        gSettings->scaleX = gSettings->scaleY = 100;
+        gSettings->rotation = 0;
         Model().plotSelectionOnly = 0;
         // Sheet and art previews at the same scale: a sheet length is the
         // same length in the document.
@@ -44,14 +46,12 @@ TEST_F(TileEntriesTest, RectIsSetUnlessAllFourAreZero) {
 
 TEST_F(TileEntriesTest, MarkBoxExtendsFromTheCornerTowardsItsDirectionPoint) {
     gSettings->tilMarkSize = 14.17f;
-    float w = 0, h = 0;
-    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
-    ASSERT_GT(w, 0);
-    ASSERT_GT(h, 0);
     struct Case {
         TileMarkCorner corner;
         hostsdk::RealRect box;
-    } cases[] = {
+    };
+    const float w = 14.17f, h = 14.17f;
+    const Case cases[] = {
         {{100, 200, 150, 250}, {100, 200 + h, 100 + w, 200}},  // right and up
         {{100, 200, 50, 150}, {100 - w, 200, 100, 200 - h}},   // left and down
         {{100, 200, 50, 250}, {100 - w, 200 + h, 100, 200}},   // left and up
@@ -68,11 +68,36 @@ TEST_F(TileEntriesTest, MarkBoxExtendsFromTheCornerTowardsItsDirectionPoint) {
     }
 }
 
+// The box is the mark's size on the sheet: in the document it shrinks with
+// the plot's scale, whatever the preview matrices last painted (here still
+// identity) say; a quarter turn exchanges the two scales.
+TEST_F(TileEntriesTest, MarkBoxFollowsThePlotScaleNotThePreview) {
+    gSettings->tilMarkSize = 56.692913f;
+    struct Case {
+        float scaleX, scaleY;
+        int32_t rotation;
+        float w, h;
+    } cases[] = {
+        {200, 200, 0, 28.346457f, 28.346457f},
+        {50, 50, 0, 113.385826f, 113.385826f},
+        {200, 400, 0, 28.346457f, 14.173228f},
+        {200, 400, 90, 14.173228f, 28.346457f},
+    };
+    for (const Case& c : cases) {
+        gSettings->scaleX = c.scaleX;
+        gSettings->scaleY = c.scaleY;
+        gSettings->rotation = c.rotation;
+        hostsdk::RealRect box{};
+        MarkBoxFromCorner(TileMarkCorner{100, 200, 150, 250}, &box);
+        EXPECT_NEAR(box.right - box.left, c.w, 1e-3) << c.scaleX << " " << c.scaleY << " " << c.rotation;
+        EXPECT_NEAR(box.top - box.bottom, c.h, 1e-3) << c.scaleX << " " << c.scaleY << " " << c.rotation;
+    }
+}
+
 TEST_F(TileEntriesTest, TileBoundsGrowByTheSetMarkBoxesOnly) {
     gSettings->tilMarkSize = 14.17f;
     gSettings->tilMark = 1;
-    float w = 0, h = 0;
-    SheetLengthToDocument(gSettings->tilMarkSize, &w, &h);
+    const float w = 14.17f, h = 14.17f;
     TileEntry tile{};
     tile.bounds = {100, 300, 200, 200};
     tile.markCorners[0] = {100, 300, 50, 350};  // top-left mark, out to the left and up

@@ -554,6 +554,8 @@ struct AIMatchingArtSuite {
     HOSTSDK_SUITE("AI Matching Art Suite", 7);
     // Every art matching any spec, in walk order (layer groups left out).
     HostError (*GetMatchingArt)(const MatchingArtSpec* specs, int16_t numSpecs, ArtHandle** matches, int32_t* count);
+    // Every selected art in walk order (layer groups left out): a selected
+    // compound path and each of its selected members are listed apart.
     HostError (*GetSelectedArt)(ArtHandle** matches, int32_t* count);
 };
 struct AINotifierSuite {
