@@ -38,9 +38,55 @@ DmItem* FindItem(DmDialog* dialog, int32_t id) {
     return nullptr;
 }
 
+// ---- The dialog's window ------------------------------------------------------------
+
+DmDialog* OfWindow(hostsdk::PlatformWindow* window) {
+    for (auto& dialog : Dm().dialogs)
+        if (&dialog->window == window) return dialog.get();
+    return nullptr;
+}
+
+// A dialog's items are the dialog manager's, not child controls.
+hostsdk::HostError AddControl(hostsdk::PlatformWindow*, int32_t, int32_t, const hostsdk::IntRect*, int32_t,
+                              const char*) {
+    return hostsdk::kBadParameterError;
+}
+hostsdk::WindowProc SetWindowProc(hostsdk::PlatformWindow*, hostsdk::WindowProc) { return nullptr; }
+
+// A press arranged by PressWhileBusy arrives at its look: a left press and
+// release at the centre of the item, in screen pixels.
+void DeliverArrangedPress(DmDialog* dialog) {
+    DialogManagerState& dm = Dm();
+    if (dm.pressAt == 0 || dialog->modal || dialog->name != dm.pressDialog) return;
+    if (++dm.pressLooks < dm.pressAt) return;
+    dm.pressAt = 0;
+    const DmItem* item = nullptr;
+    for (auto& candidate : dialog->items)
+        if (candidate->id == dm.pressItem) item = candidate.get();
+    if (item == nullptr) return;
+    const hostsdk::IntPoint point{dialog->bounds.left + (item->bounds.left + item->bounds.right) / 2,
+                                  dialog->bounds.top + (item->bounds.top + item->bounds.bottom) / 2};
+    dialog->mouseMessages.push_back({hostsdk::kLeftButtonDownMessage, point});
+    dialog->mouseMessages.push_back({hostsdk::kLeftButtonUpMessage, point});
+}
+
+int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
+    CountCall("Dialog Window.TakeMouseMessage");
+    DmDialog* dialog = OfWindow(window);
+    if (dialog == nullptr || message == nullptr) return 0;
+    DeliverArrangedPress(dialog);
+    if (dialog->mouseMessages.empty()) return 0;
+    *message = dialog->mouseMessages.front();
+    dialog->mouseMessages.pop_front();
+    return 1;
+}
+
+constexpr hostsdk::PlatformWindowOps kDialogWindowOps{AddControl, SetWindowProc, TakeMouseMessage};
+
 DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                     void* userData) {
     auto dialog = std::make_unique<DmDialog>();
+    dialog->window.ops = &kDialogWindowOps;
     dialog->plugin = plugin;
     dialog->name = name ? name : "";
     dialog->resourceId = resourceId;
@@ -52,8 +98,11 @@ DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     return raw;
 }
 
+DialogRun Snapshot(DmDialog* dialog);
+
 void DestroyDialogObject(DmDialog* dialog) {
     if (dialog->notifyProc != nullptr) dialog->notifyProc(Ref(dialog));
+    if (!dialog->modal) Dm().closedModeless[dialog->name] = Snapshot(dialog);
     for (auto& item : dialog->items) DestroyItemObject(item.get());
     dialog->items.clear();
     Dm().live.erase(dialog);
@@ -171,7 +220,10 @@ hostsdk::PluginRef DialogGetPluginRef(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
     return dialog ? dialog->plugin : nullptr;
 }
-void* DialogGetWindowRef(hostsdk::DialogRef ref) { return ToDialog(ref); }
+void* DialogGetWindowRef(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? &dialog->window : nullptr;
+}
 void DialogShow(hostsdk::DialogRef ref, int32_t show) {
     DmDialog* dialog = ToDialog(ref);
     if (dialog == nullptr) return;
@@ -379,6 +431,24 @@ void CloseModelessDialogs() {
         if (open == nullptr) return;
         DestroyDialogObject(open);
     }
+}
+
+const DialogRun* ModelessDialogState(const std::string& name) {
+    if (hostsdk::DialogRef open = FindModelessDialog(name)) {
+        static DialogRun live;
+        live = Snapshot(ToDialog(open));
+        return &live;
+    }
+    const auto found = Dm().closedModeless.find(name);
+    return found != Dm().closedModeless.end() ? &found->second : nullptr;
+}
+
+void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook) {
+    DialogManagerState& dm = Dm();
+    dm.pressDialog = dialogName;
+    dm.pressItem = item;
+    dm.pressAt = atLook > 0 ? atLook : 0;
+    dm.pressLooks = 0;
 }
 
 hostsdk::DialogRef FindModelessDialog(const std::string& name) {

@@ -98,6 +98,8 @@ struct DmItem {
 };
 
 struct DmDialog {
+    hostsdk::PlatformWindow window{};  // its window reference
+    std::deque<hostsdk::MouseMessage> mouseMessages;  // waiting, not dispatched
     hostsdk::PluginRef plugin = nullptr;
     std::string name;
     int32_t resourceId = 0;
@@ -159,7 +161,15 @@ struct DialogManagerState {
     std::vector<std::unique_ptr<DmImage>> images;
     std::vector<std::unique_ptr<DmList>> menus;  // popup-menu lists of the Basic suite
     std::map<std::string, std::deque<DialogAction>> scripts;  // by dialog name
+    // A press the user makes while the plug-in is busy (PressWhileBusy):
+    // it reaches the queue of the live modeless dialog of that name when the
+    // plug-in looks at that queue for the pressAt-th time.
+    std::string pressDialog;
+    int32_t pressItem = 0;
+    int pressAt = 0;     // 0: none
+    int pressLooks = 0;  // looks since it was arranged
     std::vector<DialogRun> runs;
+    std::map<std::string, DialogRun> closedModeless;  // by name: as each was destroyed last
     std::function<void(const DialogRun&)> observer;
     std::vector<std::string> drawLog;
     std::string pictureFolder;
