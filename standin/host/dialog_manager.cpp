@@ -25,6 +25,32 @@ DmItem* ToItem(hostsdk::ItemRef item) { return IsLive(item) ? reinterpret_cast<D
 DmList* ToList(hostsdk::ListRef list) { return IsLive(list) ? reinterpret_cast<DmList*>(list) : nullptr; }
 DmEntry* ToEntry(hostsdk::EntryRef entry) { return IsLive(entry) ? reinterpret_cast<DmEntry*>(entry) : nullptr; }
 
+void ReportFloatingRedraw(DmDialog* dialog) {
+    if (!IsLive(dialog) || dialog->modal || !dialog->shown || !dialog->visible) return;
+    const auto observer = State().progressObserver;  // a copy, so that it may replace itself
+    if (!observer) return;
+    ProgressState shown;
+    shown.shown = true;
+    bool bar = false;
+    for (auto& item : dialog->items) {
+        if (!item->visible) continue;
+        if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
+            shown.text += (shown.text.empty() ? "" : " ") + item->text;
+        } else if (!bar && item->type == hostsdk::kUserType && item->painted) {
+            // The bar fills from the left: what differs from the background along its middle.
+            bar = true;
+            const Picture picture = FromSurface(item->painted.get());
+            const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
+            const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            shown.total = picture.width;
+            for (int32_t x = 0; x < picture.width; ++x)
+                if (picture.At(x, picture.height / 2) != background) ++shown.done;
+        }
+    }
+    dialog->showsProgress = true;
+    observer(shown);
+}
+
 }  // namespace detail
 
 namespace {
@@ -102,6 +128,10 @@ DialogRun Snapshot(DmDialog* dialog);
 
 void DestroyDialogObject(DmDialog* dialog) {
     if (dialog->notifyProc != nullptr) dialog->notifyProc(Ref(dialog));
+    if (dialog->showsProgress) {
+        const auto observer = State().progressObserver;  // a copy, so that it may replace itself
+        if (observer) observer(ProgressState{});
+    }
     if (!dialog->modal) Dm().closedModeless[dialog->name] = Snapshot(dialog);
     for (auto& item : dialog->items) DestroyItemObject(item.get());
     dialog->items.clear();
@@ -281,7 +311,10 @@ void DialogInvalidate(hostsdk::DialogRef ref) {
     dialog->needsPaint = true;
 }
 void DialogUpdate(hostsdk::DialogRef ref) {
-    if (DmDialog* dialog = ToDialog(ref)) PaintPending(dialog);
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    PaintPending(dialog);
+    ReportFloatingRedraw(dialog);
 }
 void DialogSetText(hostsdk::DialogRef ref, const char* text) {
     if (DmDialog* dialog = ToDialog(ref)) dialog->caption = text ? text : "";

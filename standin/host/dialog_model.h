@@ -116,6 +116,7 @@ struct DmDialog {
     int invalidations = 0;         // DialogInvalidate calls
     bool shown = false;            // painted once: its items paint as they change
     bool needsPaint = true;
+    bool showsProgress = false;    // modeless, redrawn at once while the plug-in worked: reported as progress
     Surface painted;               // its own draw proc's picture, without the items
     DmItem* pressed = nullptr;     // the item a button was pressed in; it takes the moves
     int32_t pressedButton = 0;     // its press action: kTrackLeftDown or kTrackRightDown
@@ -223,6 +224,11 @@ void PaintPending(DmDialog* dialog);  // what changed since the last paint
 // The dialog as it shows: its own picture with every visible item's last
 // painted picture on it.
 Surface DialogSurface(DmDialog* dialog);
+// A shown modeless dialog that the plug-in redraws at once (DialogUpdate,
+// ItemUpdate) is what the user watches while the plug-in works: it goes to
+// the progress observer as the host's own display does, its visible static
+// texts as the text and its first painted user item as the bar.
+void ReportFloatingRedraw(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);

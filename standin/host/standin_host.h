@@ -282,7 +282,11 @@ const ProgressState& Progress();
 // The nth cancel query from now and every later one answer "cancelled"
 // (0: never, the default).
 void SetProgressCancelAfter(int queries);
-// Called at every change of the progress display (plexhost prints it).
+// Called at every change of the progress display the user sees (plexhost
+// prints it): the host's own, or a floating dialog of the plug-in that it
+// redraws at once while it works (its static texts as the text, its first
+// user item's filled pixels of its width as done of total; closed when the
+// dialog is destroyed). Progress() is the host's own display only.
 void SetProgressObserver(std::function<void(const ProgressState&)> observer);
 
 // ---- Preference store -------------------------------------------------------

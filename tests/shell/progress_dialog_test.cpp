@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "plugin_folder_fixture.h"
 #include "shell/error_frames.h"
@@ -111,6 +112,26 @@ TEST_F(ProgressDialogTest, BarRedrawsOnlyInStepsOfMoreThanOnePercentTextOnlyWhen
     EXPECT_GT(standin::ItemState(text).invalidations, invalidations);
     EXPECT_EQ(ShownProgressText(), "Sorting paths... 1%");
     EXPECT_FALSE(standin::Progress().shown) << "the host's own display stays closed";
+}
+
+// What plexhost prints: the host's observer sees the dialog's text and its
+// bar's filled width as the user sees them, and the close.
+TEST_F(ProgressDialogTest, TheObserverSeesTheTextAndTheFilledBarAsShown) {
+    std::vector<std::string> seen;
+    standin::SetProgressObserver([&seen](const standin::ProgressState& p) {
+        seen.push_back(p.shown ? p.text + " " + std::to_string(p.done) + "/" + std::to_string(p.total) : "closed");
+    });
+    BeginProgress();
+    SetProgressText("Sending 0%");
+    UpdateProgress(0, 100);
+    UpdateProgress(50, 100);
+    SetProgressText("Sending 50%");
+    EndProgress();
+    standin::SetProgressObserver(nullptr);
+    // The bar as the stand-in paints it is 262 pixels wide: half of it filled is 130.
+    const std::vector<std::string> expected{"Sending 0% 0/262", "Sending 0% 0/262", "Sending 0% 130/262",
+                                            "Sending 50% 130/262", "closed", "closed"};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(ProgressDialogTest, OnlyALeftPressInsideCancelCancels) {
