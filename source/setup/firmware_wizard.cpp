@@ -1,7 +1,7 @@
 // The firmware update wizard.
 //
-// Divisions: item rows of layout 19 and the step table; helpers; opening
-// and showing a step; the item procedures; the banner.
+// Divisions: the step table; helpers; opening and showing a step; the item
+// procedures; the banner.
 #include "setup/firmware_wizard.h"
 
 #include <sys/stat.h>
@@ -28,8 +28,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kStatic = hostsdk::kTextStaticType;
 
 enum : int32_t {
     kFinishItem = 1,
@@ -43,22 +41,6 @@ enum : int32_t {
     kPathItem = 10,
     kPortItem = 11,
     kExecuteItem = 12,
-};
-
-const DialogItemRow kFirmwareRows[] = {
-    {kFinishItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateOKButton>", 0, kFitNoShrink},
-    {2, 345, 215, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {kBackItem, 150, 215, 90, 22, kButton, 0, "<kFWUpdateBackButton>", 0, kFitNoShrink},
-    {kNextItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateNextButton>", 0, kFitNoShrink},
-    {kBannerItem, 0, 0, 450, 50, hostsdk::kPictureStaticType, 0, "", kFirmwareBannerPicture, 0},
-    {kMessageItem, 20, 65, 410, 60, kStatic, 0, "", 0, kFitNoShrink},
-    {kEndTextItem, 20, 135, 410, 40, kStatic, 0, "", 0, kFitNoShrink},
-    {kLinkItem, 20, 140, 410, 16, kStatic, 0, "<kFWUpdateURLText>", 0, 0},
-    {kChooseItem, 340, 139, 90, 22, kButton, 0, "<kSetButton>", 0, kFitNoShrink},
-    {kPathItem, 20, 140, 310, 20, hostsdk::kTextEditType, 0, "", 0, 0},
-    {kPortItem, 20, 140, 160, 22, kButton, 0, "<kSettingMenuText>", 0, kFitNoShrink},
-    {kExecuteItem, 20, 140, 160, 22, kButton, 0, "<kFWUpdateExecuteButton>", 0, kFitNoShrink},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
 struct FirmwareStepRow {
@@ -129,7 +111,6 @@ int32_t RunFirmwareUpdateWizard() {
 hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kFirmwareLayout);
-        CreateRowItems(dialog, kFirmwareRows);
         auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
         SetItemNotify(item(kNextItem), NextFirmwareStep);
         SetItemNotify(item(kBackItem), PreviousFirmwareStep);

@@ -20,13 +20,6 @@ using hostsdk::DialogRect;
 using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 
-const DialogItemRow kProgressRows[] = {
-    {kProgressCancelItem, 282, 61, 97, 21, hostsdk::kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {kProgressTextItem, 12, 13, 278, 30, hostsdk::kTextStaticType, 0, "", 0, kFitNoShrink},
-    {kProgressBarItem, 10, 64, 261, 15, hostsdk::kUserType, 0, "", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
-
 struct ProgressDialogState {
     DialogRef dialog = nullptr;
     DialogRect cancelRect{};  // screen
@@ -43,7 +36,6 @@ ItemRef ProgressItem(int32_t id) {
 hostsdk::HostError InitProgressDialog(DialogRef dialog) noexcept {
     return CatchErrors([dialog] {
         BuildDialog(dialog, kProgressLayout);
-        CreateRowItems(dialog, kProgressRows);
         sADMItem->ItemSetNotifyProc(sADMDialog->DialogGetItem(dialog, kProgressCancelItem), NotifyProgressCancel);
         sADMItem->ItemSetDrawProc(sADMDialog->DialogGetItem(dialog, kProgressBarItem), DrawProgressBar);
     });
