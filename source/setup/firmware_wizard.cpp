@@ -66,10 +66,6 @@ constexpr size_t kChosenPathSize = 4096;
 
 const char* firmwareStepTitle = nullptr;  // the title key the banner draws; null for none
 
-ItemRef WizardItem(DialogRef dialog, int32_t id) {
-    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
-}
-
 // The item's whole text: read again into a larger buffer while it fills the
 // buffer, so that no length limit cuts a path.
 std::string WholeItemText(ItemRef item) {
@@ -86,7 +82,7 @@ std::string WholeItemText(ItemRef item) {
     }
 }
 
-void EnableNextByPath(DialogRef dialog) { EnableItem(WizardItem(dialog, kNextItem), RomPathGiven(dialog)); }
+void EnableNextByPath(DialogRef dialog) { EnableItem(DialogItem(dialog, kNextItem), RomPathGiven(dialog)); }
 
 // Moves by delta steps and shows the new one; a failure is reported.
 void MoveStep(ItemRef item, NotifierRef notifier, int16_t delta) {
@@ -111,7 +107,7 @@ int32_t RunFirmwareUpdateWizard() {
 hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kFirmwareLayout);
-        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
         SetItemNotify(item(kNextItem), NextFirmwareStep);
         SetItemNotify(item(kBackItem), PreviousFirmwareStep);
         SetItemNotify(item(kChooseItem), ChooseRomFile);
@@ -133,7 +129,7 @@ int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
     return CatchErrors([dialog] {
         if (firmwareStep < 1 || firmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
         const FirmwareStepRow& row = kSteps[firmwareStep - 1];
-        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
         firmwareStepTitle = row.titleKey;
         if (ItemRef message = item(kMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
         if (ItemRef banner = item(kBannerItem)) sADMItem->ItemInvalidate(banner);
@@ -149,7 +145,7 @@ int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
 }
 
 bool RomPathGiven(DialogRef dialog) {
-    ItemRef path = WizardItem(dialog, kPathItem);
+    ItemRef path = DialogItem(dialog, kPathItem);
     return path != nullptr && sADMItem->ItemGetTextLength(path) != 0;
 }
 
@@ -164,7 +160,7 @@ void ChooseRomFile(ItemRef item, NotifierRef notifier) noexcept {
         DialogRef dialog = sADMItem->ItemGetDialog(item);
         std::string path(kChosenPathSize, '\0');
         if (ChooseOpenFile(Localize("<kSelectROMFile>"), path.data(), path.size()) != 0)
-            if (ItemRef edit = WizardItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
+            if (ItemRef edit = DialogItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
         EnableNextByPath(dialog);
     });
 }
@@ -181,7 +177,7 @@ void OpenPortSettingsFromWizard(ItemRef item, NotifierRef notifier) noexcept {
 
 void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        const std::string path = WholeItemText(WizardItem(sADMItem->ItemGetDialog(item), kPathItem));
+        const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kPathItem));
         // A ROM file without a byte would update nothing yet look sent.
         struct stat info;
         if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(NoDataError);

@@ -37,10 +37,6 @@ constexpr int32_t kClampPressWithOffList = 177;
 constexpr size_t kKeySize = sizeof(SettingsBlock::clampPressPrint);
 static_assert(kKeySize == sizeof(SettingsBlock::headMoveWidthType));
 
-ItemRef DialogItem(DialogRef dialog, int32_t id) {
-    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
-}
-
 // A length spin in the unit of the key: that unit's code, 0 to 51 m, one
 // unit and ten units a step, the value in points.
 void SetUpLengthSpin(ItemRef item, const char* unitKey, float points) {
