@@ -32,10 +32,10 @@ constexpr DialogItemRow kEndRow{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
 // width, 6 grows in width and moves down, 7 grows in height, 8 moves right
 // and grows in height.
 
-// The plot dialog: its preview with the rulers (layout 0 with the origin on
-// the left, the vertical ruler left of the preview; layout 1 with it on the
-// right), then everything else (layout 2).
-// Origin on the left.
+// The plot dialog: the preview with its rulers (layout 0 with the origin on
+// the left, layout 1 with it on the right), then everything else (layout 2).
+
+// Origin on the left: the vertical ruler left of the preview.
 const DialogItemRow kPlotPreviewLeftRows[] = {
     {1, 0, 0, 0, 0, kButton, 0, "", 0, 0},
     {178, 24, 464, 284, 16, kUser, 6, "", 0, 0},
