@@ -1,8 +1,8 @@
-// The cut preview dialog: its rows, init, check boxes, colour swatches, play
+// The cut preview dialog: its init, check boxes, colour swatches, play
 // buttons and timer, Close with its settings, and the drawing of the
 // simulation.
 //
-// Divisions: rows; helpers; init; notifications; timer; drawing.
+// Divisions: helpers; init; notifications; timer; drawing.
 #include "plotdialog/cut_simulation_dialog.h"
 
 #include <algorithm>
@@ -28,50 +28,6 @@ using hostsdk::IntPoint;
 using hostsdk::IntRect;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
-
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kUser = hostsdk::kUserType;
-constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
-
-// ---- Rows ------------------------------------------------------------------------------
-
-const DialogItemRow kRows[] = {
-    {1, 604, 10, 180, 20, kButton, 0, "", 0, 0},
-    {2, 604, 10, 180, 20, kButton, 0, "", 0, 0},
-    {3, 604, 10, 180, 20, kButton, 0, "<kCPCloseButton>", 0, kFitNoShrink},
-    {4, 684, 504, 100, 20, hostsdk::kPictureStaticType, 0, "", 136, 0},
-    {5, 10, 10, 584, 514, kUser, 0, "", 0, 0},
-    {25, 604, 40, 180, 275, hostsdk::kFrameType, 0, "<kCPSetupFrameText>", 0, 0},
-    {6, 609, 60, 165, 22, kCheck, 0, "<kCPCutDirectionCheckBox>", 0, 0},
-    {7, 629, 88, 110, 16, kStatic, 0, "<kCPCounterClockWiseText>", 0, 0},
-    {8, 745, 85, 30, 16, kUser, 0, "", 0, 0},
-    {9, 629, 113, 110, 16, kStatic, 0, "<kCPClockWiseText>", 0, 0},
-    {10, 745, 110, 30, 16, kUser, 0, "", 0, 0},
-    {11, 629, 135, 100, 22, kCheck, 0, "<kCPArrowCheckBox>", 0, 0},
-    {12, 745, 135, 30, 16, kUser, 0, "", 0, 0},
-    {13, 609, 160, 120, 22, kCheck, 0, "<kCPStartPositionCheckBox>", 0, 0},
-    {14, 745, 160, 30, 16, kUser, 0, "", 0, 0},
-    {15, 609, 185, 120, 22, kCheck, 0, "<kCPEndPositionCheckBox>", 0, 0},
-    {16, 745, 185, 30, 16, kUser, 0, "", 0, 0},
-    {17, 609, 210, 120, 22, kCheck, 0, "<kCPToolUpCheckBox>", 0, 0},
-    {18, 745, 210, 30, 16, kUser, 0, "", 0, 0},
-    {19, 609, 235, 120, 22, kCheck, 0, "<kCPCutOrderCheckBox>", 0, 0},
-    {20, 745, 235, 30, 16, kUser, 0, "", 0, 0},
-    {21, 609, 260, 120, 22, kCheck, 0, "<kCPToolPositionCheckBox>", 0, 0},
-    {22, 745, 260, 30, 16, kUser, 0, "", 0, 0},
-    {23, 609, 285, 120, 22, kCheck, 0, "<kCPOriginalCheckBox>", 0, 0},
-    {24, 745, 285, 30, 16, kUser, 0, "", 0, 0},
-    {32, 604, 325, 180, 105, hostsdk::kFrameType, 0, "<kCPSimulationFrameText>", 0, 0},
-    {26, 614, 345, 24, 24, kPictureButton, 0, "<kCPRewindButtonTip>", 419, 0},
-    {27, 682, 345, 24, 24, kPictureButton, 0, "<kCPStartButtonTip>", 421, 0},
-    {28, 751, 345, 24, 24, kPictureButton, 0, "<kCPTerminateButtonTip>", 425, 0},
-    {29, 614, 375, 160, 20, hostsdk::kSliderType, 0, "", 0, 0},
-    {30, 614, 397, 105, 16, kStatic, 0, "<kCPSimulationRateText>", 1, 0},
-    {31, 719, 395, 55, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
 
 DialogRef previewDialog = nullptr;
 
@@ -157,7 +113,6 @@ hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
         state.totalLength = state.position = 0;
         state.timer = nullptr;
         BuildDialog(dialog, kCutPreviewLayout);
-        CreateRowItems(dialog, kRows);
         IntRect local{};
         sADMItem->ItemGetLocalRect(PreviewItem(kCutPreviewItem), &local);
         RaiseIfError(ResetCutSimulation(local, &state));

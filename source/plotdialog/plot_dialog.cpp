@@ -1,6 +1,6 @@
 // The plot dialog frame.
 //
-// Divisions: item rows of layouts 0, 1 and 2; pure rules (origin side,
+// Divisions: pure rules (origin side,
 // model picture, bounds, grip); the state at open; the init steps;
 // procedures of the frame (tabs, setting, Close, grip); the plot commands.
 #include "plotdialog/plot_dialog.h"
@@ -43,230 +43,6 @@ using hostsdk::IntPoint;
 using hostsdk::IntRect;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
-
-// ---- Item rows ----------------------------------------------------------------------
-
-// Anchors: 0 fixed, 1 moves right and down, 2 moves right, 3 moves down, 4
-// grows both ways, 5 grows in width, 6 grows in width and moves down, 7 grows
-// in height, 8 moves right and grows in height.
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
-constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
-constexpr const char* kPicture = hostsdk::kPictureStaticType;
-constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
-constexpr const char* kPictureRadio = hostsdk::kPictureRadioButtonType;
-constexpr const char* kFrame = hostsdk::kFrameType;
-constexpr const char* kSpin = hostsdk::kSpinEditType;
-constexpr const char* kUser = hostsdk::kUserType;
-
-constexpr DialogItemRow kEnd{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
-
-// Origin on the left: the vertical ruler left of the preview.
-const DialogItemRow kLayout0Rows[] = {
-    {1, 0, 0, 0, 0, kButton, 0, "", 0, 0},
-    {178, 24, 464, 284, 16, kUser, 6, "", 0, 0},
-    {179, 8, 64, 16, 400, kUser, 7, "", 0, 0},
-    {180, 24, 64, 284, 400, kUser, 4, "", 0, 0},
-    kEnd,
-};
-
-// Origin on the right: the vertical ruler right of the preview.
-const DialogItemRow kLayout1Rows[] = {
-    {1, 0, 0, 0, 0, kButton, 0, "", 0, 0},
-    {178, 8, 464, 284, 16, kUser, 6, "", 0, 0},
-    {179, 292, 64, 16, 400, kUser, 8, "", 0, 0},
-    {180, 8, 64, 284, 400, kUser, 4, "", 0, 0},
-    kEnd,
-};
-
-// A row of the size panel: label, X marker, X edit, Y marker, Y edit.
-#define SIZE_ROW(LABEL, Y, KEY)                                                  \
-    {LABEL, 340, Y + 2, 70, 16, kStatic, 2, KEY, 0, 0},                          \
-    {LABEL + 1, 412, Y + 4, 12, 12, kPicture, 2, "", 145, 0},                    \
-    {LABEL + 2, 426, Y, 62, 20, kSpin, 2, "", 0, 0},                             \
-    {LABEL + 3, 492, Y + 4, 12, 12, kPicture, 2, "", 146, 0},                    \
-    {LABEL + 4, 506, Y, 62, 20, kSpin, 2, "", 0, 0}
-
-const DialogItemRow kLayout2Rows[] = {
-    {2, 340, 0, 1, 1, kStatic, 2, "", 0, 0},
-    // Warnings and command buttons.
-    {3, 584, 24, 16, 16, kPicture, 2, "", 129, 0},
-    {4, 470, 88, 16, 16, kPicture, 2, "", 129, 0},
-    {5, 340, 80, 32, 32, kPictureButton, 2, "", 342, 0},
-    {6, 326, 114, 60, 14, kStatic, 2, "<kInitialText>", 1, 0},
-    {7, 430, 80, 32, 32, kPictureButton, 2, "", 339, 0},
-    {8, 410, 114, 72, 14, kStatic, 2, "<kSheetSizeText>", 1, 0},
-    {9, 604, 8, 50, 50, kPictureButton, 2, "", 336, 0},
-    {10, 594, 60, 70, 14, kStatic, 2, "<kPlotText>", 1, 0},
-    {11, 680, 8, 50, 50, kPictureButton, 2, "", 345, 0},
-    {12, 670, 60, 70, 14, kStatic, 2, "<kEndText>", 1, 0},
-    // Size panel.
-    SIZE_ROW(13, 140, "<kSheetText>"),
-    {18, 336, 164, 238, 1, kFrame, 2, "", 0, 0},
-    SIZE_ROW(19, 168, "<kOriginText>"),
-    SIZE_ROW(24, 192, "<kObjectSizeText>"),
-    SIZE_ROW(29, 216, "<kScaleText>"),
-    {34, 570, 212, 6, 12, kPicture, 2, "", 133, 0},
-    {35, 570, 226, 6, 12, kPicture, 2, "", 133, 0},
-    {36, 336, 240, 238, 1, kFrame, 2, "", 0, 0},
-    SIZE_ROW(37, 244, "<kCountText>"),
-    SIZE_ROW(42, 268, "<kMarginText>"),
-    {47, 336, 292, 238, 1, kFrame, 2, "", 0, 0},
-    {48, 340, 298, 70, 16, kCheck, 2, "<kFrameCheckBox>", 0, kFitNoShrink},
-    {49, 412, 300, 12, 12, kPicture, 2, "", 145, 0},
-    {50, 426, 296, 62, 20, kSpin, 2, "", 0, 0},
-    {51, 492, 300, 12, 12, kPicture, 2, "", 146, 0},
-    {52, 506, 296, 62, 20, kSpin, 2, "", 0, 0},
-    {53, 336, 320, 238, 1, kFrame, 2, "", 0, 0},
-    {54, 412, 328, 12, 12, kPicture, 2, "", 145, 0},
-    {55, 426, 326, 62, 16, kStatic, 2, "", 0, kFitNoShrink},
-    {56, 492, 328, 12, 12, kPicture, 2, "", 146, 0},
-    {57, 506, 326, 62, 16, kStatic, 2, "", 0, kFitNoShrink},
-    {58, 334, 134, 242, 214, kFrame, 2, "", 0, 0},
-    // Layout tab page.
-    {59, 340, 380, 32, 32, kPictureButton, 2, "", 328, 0},
-    {60, 330, 414, 52, 14, kStatic, 2, "<kTurnText>", 1, 0},
-    {61, 392, 382, 11, 11, kPictureButton, 2, "", 368, 0},
-    {62, 404, 382, 11, 11, kPictureButton, 2, "", 369, 0},
-    {63, 416, 382, 11, 11, kPictureButton, 2, "", 370, 0},
-    {64, 392, 394, 11, 11, kPictureButton, 2, "", 371, 0},
-    {65, 404, 394, 11, 11, kPictureButton, 2, "", 372, 0},
-    {66, 416, 394, 11, 11, kPictureButton, 2, "", 373, 0},
-    {67, 392, 406, 11, 11, kPictureButton, 2, "", 374, 0},
-    {68, 404, 406, 11, 11, kPictureButton, 2, "", 375, 0},
-    {69, 416, 406, 11, 11, kPictureButton, 2, "", 376, 0},
-    {70, 384, 414, 52, 14, kStatic, 2, "<kMoveText>", 1, 0},
-    {71, 446, 380, 32, 32, kPictureButton, 2, "", 314, 0},
-    {72, 436, 414, 52, 14, kStatic, 2, "<kFitText>", 1, 0},
-    {73, 500, 380, 32, 32, kPictureButton, 2, "", 316, 0},
-    {74, 486, 414, 86, 14, kStatic, 2, "<kOriginalLayoutText>", 1, 0},
-    {75, 340, 436, 110, 16, kCheck, 2, "<kMirrorCheckBox>", 0, kFitNoShrink},
-    {76, 452, 436, 120, 16, kCheck, 2, "<kChainCheckBox>", 0, kFitNoShrink},
-    {77, 340, 456, 230, 16, kCheck, 2, "<kOriginLockCheckBox>", 0, kFitNoShrink},
-    {78, 526, 498, 16, 16, kPicture, 2, "", 129, 0},
-    {79, 340, 476, 110, 16, kCheck, 2, "<kCenterMarkCheckBox>", 0, kFitNoShrink},
-    {80, 452, 476, 120, 16, kCheck, 2, "<kCornerMarkCheckBox>", 0, kFitNoShrink},
-    {81, 452, 496, 70, 20, kSpin, 2, "", 0, 0},
-    {82, 340, 510, 40, 16, kStatic, 2, "<kUnitText>", 2, 0},
-    {83, 384, 508, 62, 20, hostsdk::kPopupListType, 2, "", 0, 0},
-    // Tiling tab page.
-    {84, 340, 380, 110, 20, kButton, 2, "<kTileMakeButton>", 0, kFitNoShrink},
-    {85, 340, 404, 110, 16, kRadio, 2, "<kTileAllRadio>", 0, kFitNoShrink},
-    {86, 452, 404, 120, 16, kRadio, 2, "<kTileSelectRadio>", 0, kFitNoShrink},
-    {87, 340, 428, 12, 12, kPicture, 2, "", 145, 0},
-    {88, 354, 424, 70, 20, kSpin, 2, "", 0, 0},
-    {89, 430, 428, 12, 12, kPicture, 2, "", 146, 0},
-    {90, 444, 424, 70, 20, kSpin, 2, "", 0, 0},
-    {91, 340, 448, 230, 16, kCheck, 2, "<kTileShowSizeCheckBox>", 0, kFitNoShrink},
-    {92, 340, 472, 90, 16, kStatic, 2, "<kTileOverlapText>", 2, 0},
-    {93, 434, 470, 70, 20, kSpin, 2, "", 0, 0},
-    {94, 340, 496, 90, 16, kStatic, 2, "<kTileBuildOrderText>", 2, 0},
-    {95, 434, 494, 50, 20, kSpin, 2, "", 0, 0},
-    {96, 490, 492, 24, 24, kPicture, 2, "", 210, 0},
-    {97, 336, 466, 238, 1, kFrame, 2, "", 0, 0},
-    {98, 460, 410, 110, 16, kCheck, 2, "<kTileMarkCheckBox>", 0, kFitNoShrink},
-    {99, 460, 430, 70, 20, kSpin, 2, "", 0, 0},
-    {100, 430, 520, 90, 14, kStatic, 2, "<kTileCutMarginText>", 2, 0},
-    {101, 520, 516, 54, 18, kSpin, 2, "", 0, 0},
-    // Register-mark tab page; the page shows the items that apply to the model.
-    {102, 340, 380, 120, 20, kButton, 2, "<kTomboOnButtonName>", 0, kFitNoShrink},
-    {103, 466, 382, 106, 16, kStatic, 2, "<kTomboSizeText>", 0, 0},
-    {104, 528, 382, 44, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {105, 340, 404, 230, 16, kStatic, 2, "<kTomboInfoTitleText>", 0, 0},
-    {106, 340, 422, 60, 16, kStatic, 2, "<kTomboPlotterText>", 0, 0},
-    {107, 416, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {108, 474, 424, 12, 12, kPicture, 2, "", 146, 0},
-    {109, 488, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {110, 402, 424, 12, 12, kPicture, 2, "", 145, 0},
-    {111, 340, 440, 60, 16, kStatic, 2, "<kTomboDataText>", 0, 0},
-    {112, 416, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {113, 474, 442, 12, 12, kPicture, 2, "", 146, 0},
-    {114, 488, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
-    {115, 402, 442, 12, 12, kPicture, 2, "", 145, 0},
-    {116, 340, 458, 60, 16, kStatic, 2, "<kTomboReviseText>", 0, 0},
-    {117, 416, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
-    {118, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
-    {119, 488, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
-    {120, 340, 478, 230, 16, kCheck, 2, "<kTombo2IDModeCheckBox>", 0, kFitNoShrink},
-    {121, 336, 498, 238, 1, kFrame, 2, "", 0, 0},
-    {122, 340, 502, 230, 16, kStatic, 2, "<kTombo2PatternIDText>", 0, 0},
-    {123, 340, 404, 24, 24, kPictureRadio, 2, "<kTombo2RollRadioTip>", 305, 0},
-    {124, 368, 404, 24, 24, kPictureRadio, 2, "<kTombo2HazaiRadioTip>", 306, 0},
-    {125, 400, 408, 60, 16, kStatic, 2, "<kTombo2RepeatText>", 0, 0},
-    {126, 462, 410, 12, 12, kPicture, 2, "", 145, 0},
-    {127, 476, 406, 40, 20, kSpin, 2, "", 0, 0},
-    {128, 518, 410, 12, 12, kPicture, 2, "", 146, 0},
-    {129, 532, 406, 40, 20, kSpin, 2, "", 0, 0},
-    {130, 530, 430, 44, 20, kSpin, 2, "", 0, 0},
-    {131, 340, 434, 60, 16, kStatic, 2, "<kTombo2SearchText>", 0, 0},
-    {132, 340, 454, 60, 16, kStatic, 2, "<kTombo2FirstSearchText>", 0, 0},
-    {133, 402, 450, 24, 24, kPictureRadio, 2, "", 300, 0},
-    {134, 428, 450, 24, 24, kPictureRadio, 2, "", 301, 0},
-    {135, 454, 450, 24, 24, kPictureRadio, 2, "", 302, 0},
-    {136, 480, 450, 24, 24, kPictureRadio, 2, "", 303, 0},
-    {137, 506, 450, 24, 24, kPictureRadio, 2, "", 304, 0},
-    {138, 340, 480, 60, 16, kStatic, 2, "<kTombo2SecondSearchText>", 0, 0},
-    {139, 402, 476, 24, 24, kPictureRadio, 2, "", 300, 0},
-    {140, 428, 476, 24, 24, kPictureRadio, 2, "", 301, 0},
-    {141, 454, 476, 24, 24, kPictureRadio, 2, "", 302, 0},
-    {142, 480, 476, 24, 24, kPictureRadio, 2, "", 303, 0},
-    {143, 506, 476, 24, 24, kPictureRadio, 2, "", 304, 0},
-    {144, 340, 504, 230, 16, kCheck, 2, "<kTombo2SizeAdjustCheckBox>", 0, kFitNoShrink},
-    {145, 340, 406, 120, 16, kStatic, 2, "<kTombo2CutAreaNumborText>", 0, 0},
-    {146, 466, 404, 50, 20, kSpin, 2, "", 0, 0},
-    {147, 340, 428, 230, 16, kCheck, 2, "<kTombo2ReverseModeCheckBox>", 0, kFitNoShrink},
-    {148, 356, 448, 214, 16, kRadio, 2, "<kTombo2TomboCutRadioButton>", 0, kFitNoShrink},
-    {149, 356, 466, 214, 16, kRadio, 2, "<kTomboOuterFrameCuttRadioButton>", 0, kFitNoShrink},
-    {150, 356, 484, 214, 16, kRadio, 2, "<kTombo2ReverseCutRadioButton>", 0, kFitNoShrink},
-    {151, 340, 406, 60, 16, kStatic, 2, "<kTombo2SearchText>", 0, 0},
-    {152, 402, 402, 24, 24, kPictureRadio, 2, "", 414, 0},
-    {153, 428, 402, 24, 24, kPictureRadio, 2, "", 410, 0},
-    {154, 454, 402, 24, 24, kPictureRadio, 2, "", 411, 0},
-    {155, 402, 428, 24, 24, kPictureRadio, 2, "", 471, 0},
-    {156, 428, 428, 24, 24, kPictureRadio, 2, "", 472, 0},
-    {157, 454, 428, 24, 24, kPictureRadio, 2, "", 304, 0},
-    {158, 480, 428, 24, 24, kPictureRadio, 2, "", 304, 0},
-    {159, 340, 504, 230, 16, kCheck, 2, "<kTombo2TarnexReverseCutCheckBox>", 0, kFitNoShrink},
-    // Layout tab strip and its panel.
-    {160, 334, 354, 242, 22, kUser, 2, "", 0, 0},
-    {161, 334, 376, 1, 154, kFrame, 2, "", 0, 0},
-    {162, 575, 376, 1, 154, kFrame, 2, "", 0, 0},
-    {163, 334, 530, 242, 1, kFrame, 2, "", 0, 0},
-    // Separation list.
-    {164, 586, 80, 200, 34, kUser, 2, "", 0, 0},
-    {165, 586, 114, 1, 384, kFrame, 8, "", 0, 0},
-    {166, 785, 114, 1, 384, kFrame, 8, "", 0, 0},
-    {167, 586, 498, 200, 1, kFrame, 1, "", 0, 0},
-    {168, 766, 60, 16, 16, kPictureButton, 2, "", 152, 0},
-    {169, 586, 52, 24, 24, kPictureButton, 2, "", 479, 0},
-    {170, 614, 52, 24, 24, kPictureButton, 2, "", 482, 0},
-    {171, 587, 114, 198, 384, hostsdk::kListBoxType, 8, "", 0, 0},
-    {172, 587, 114, 0, 0, kUser, 8, "", 0, 0},
-    {173, 778, 518, 13, 13, kPicture, 1, "", 180, 0},
-    // Preview tools, scroll bars, zoom and tabs.
-    {174, 8, 6, 32, 32, kPictureRadio, 0, "<kPlotArrowToolTip>", 161, 0},
-    {175, 42, 6, 32, 32, kPictureRadio, 0, "<kPlotDirectArrowToolTip>", 209, 0},
-    {176, 76, 6, 32, 32, kPictureRadio, 0, "<kPlotHandToolTip>", 163, 0},
-    {177, 110, 6, 32, 32, kPictureRadio, 0, "<kPlotZoomToolTip>", 165, 0},
-    {181, 8, 480, 300, 16, hostsdk::kScrollbarType, 6, "", 0, 0},
-    {182, 308, 64, 16, 416, hostsdk::kScrollbarType, 8, "", 0, 0},
-    {183, 8, 504, 16, 16, kPictureButton, 3, "<kZoomSheetSizeTip>", 321, 0},
-    {184, 28, 504, 16, 16, kPictureButton, 3, "<kZoomSheetWidthTip>", 322, 0},
-    {185, 48, 504, 16, 16, kPictureButton, 3, "<kZoomObjectSizeTip>", 323, 0},
-    {186, 112, 502, 80, 20, hostsdk::kTextEditPopupType, 3, "", 0, 0},
-    {187, 8, 44, 316, 20, kUser, 5, "", 0, 0},
-    {188, 7, 64, 1, 433, kFrame, 7, "", 0, 0},
-    {189, 324, 64, 1, 433, kFrame, 8, "", 0, 0},
-    {190, 7, 497, 318, 1, kFrame, 6, "", 0, 0},
-    {191, 396, 26, 180, 16, kStatic, 2, "", 1, kFitNoShrink},
-    {192, 340, 8, 50, 50, kPicture, 2, "", 454, 0},
-    {193, 290, 500, 32, 32, kPictureButton, 3, "<kSettingMenuText>", 453, 0},
-    {194, 72, 504, 16, 16, kPictureButton, 3, "", 461, 0},
-    {195, 92, 504, 16, 16, kPictureButton, 3, "", 462, 0},
-    kEnd,
-};
-#undef SIZE_ROW
 
 // The separation tab strip's notification, whoever sent it: the list and
 // the layout follow the separation chosen.
@@ -324,15 +100,6 @@ void ReleasePlotModelBlocks() {
 }  // namespace
 
 // ---- Exported: pure rules -------------------------------------------------------------------
-
-const DialogItemRow* PlotDialogRows(int32_t layout) {
-    switch (layout) {
-        case 0: return kLayout0Rows;
-        case 1: return kLayout1Rows;
-        case 2: return kLayout2Rows;
-        default: return nullptr;
-    }
-}
 
 int32_t PlotPreviewLayout() { return gSettings->originOnLeft != 0 ? 0 : 1; }
 
@@ -438,8 +205,8 @@ void LayoutPlotDialogItems() {
     const IntPoint extra{local.right - local.left - kPlotDialogWidth, local.bottom - local.top - kPlotDialogHeight};
     s.previewPaneWidth = kPreviewPaneWidth + extra.h;
     s.previewPaneHeight = kPreviewPaneHeight + extra.v;
-    RelayoutRows(s.plotDialog, PlotDialogRows(PlotPreviewLayout()), extra);
-    RelayoutRows(s.plotDialog, kLayout2Rows, extra);
+    RelayoutDialogItems(s.plotDialog, PlotPreviewLayout(), extra);
+    RelayoutDialogItems(s.plotDialog, kPlotDialogLayout, extra);
 }
 
 void SetPlotDialogCaption(DialogRef dialog) {
@@ -577,9 +344,7 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         SettingsBlock& s = *gSettings;
         s.plotDialog = dialog;
         BuildDialog(dialog, PlotPreviewLayout());
-        CreateRowItems(dialog, PlotDialogRows(PlotPreviewLayout()));
-        BuildDialog(dialog, 2);
-        CreateRowItems(dialog, kLayout2Rows);
+        CreateLayoutItems(dialog, kPlotDialogLayout);
         CachePlotDialogItems();
         SetSpinChildFonts();
         RestorePlotDialogBounds();
@@ -721,8 +486,8 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     s.previewPaneWidth = paneW;
     s.previewPaneHeight = paneH;
     const IntPoint extra{size.h - kPlotDialogWidth, size.v - kPlotDialogHeight};
-    RelayoutRows(s.plotDialog, PlotDialogRows(PlotPreviewLayout()), extra);
-    RelayoutRows(s.plotDialog, kLayout2Rows, extra);
+    RelayoutDialogItems(s.plotDialog, PlotPreviewLayout(), extra);
+    RelayoutDialogItems(s.plotDialog, kPlotDialogLayout, extra);
     auto ranges = [](int32_t id, float pane) {
         if (ItemRef bar = PlotItem(id)) {
             sADMItem->ItemSetMaxFloatValue(bar, kMaxPlotLength - pane);

@@ -17,6 +17,7 @@ enum PlotDialogMode : int32_t {
 
 constexpr const char* kPlotDialogName = "Plexant Plot Dialog";
 constexpr int32_t kPlotDialogResource = 16004;
+constexpr int32_t kPlotDialogLayout = 2;  // beside the preview's layout 0 or 1
 constexpr int32_t kPlotDialogWidth = 794;   // designed client size, pixels
 constexpr int32_t kPlotDialogHeight = 534;
 constexpr int32_t kPreviewPaneWidth = 284;  // preview item at the designed size
@@ -62,8 +63,6 @@ hostsdk::IntRect UsableDialogBounds(const hostsdk::IntRect& saved, const hostsdk
 // the designed size.
 hostsdk::IntPoint GripClientSize(hostsdk::IntPoint start, int32_t dx, int32_t dy);
 
-// The rows of the plot dialog's layouts 0 (origin left), 1 (origin right) and 2.
-const DialogItemRow* PlotDialogRows(int32_t layout);
 // The layout-0/1 number the dialog uses.
 int32_t PlotPreviewLayout();
 

@@ -1,6 +1,6 @@
 // The Plot button and the plot parameter dialog.
 //
-// Divisions: item rows of layout 12 and the option bindings; helpers;
+// Divisions: the option bindings; helpers;
 // predicates and ranges; the Plot button; the dialog's init; the
 // cut-condition group; options and ending; the preference keys.
 #include "plotdialog/plot_param_dialog.h"
@@ -32,67 +32,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
-constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
-constexpr const char* kPopup = hostsdk::kPopupListType;
-constexpr const char* kSpin = hostsdk::kSpinEditType;
-constexpr const char* kFrame = hostsdk::kFrameType;
-constexpr const char* kPicture = hostsdk::kPictureStaticType;
-
-// In the order the dialog creates them (34 before 46, 47, 35).
-const DialogItemRow kRows[] = {
-    {1, 495, 26, 140, 20, kButton, 0, "<kPPPlotButton>", 0, kFitNoShrink},
-    {2, 495, 66, 140, 20, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 495, 106, 140, 20, kButton, 0, "<kPPPreviewButton>", 0, kFitNoShrink},
-    {4, 495, 146, 140, 20, kButton, 0, "<kPPFileButton>", 0, kFitNoShrink},
-    {5, 40, 40, 200, 16, kRadio, 0, "<kPPPlotterCutConditionRadio>", 0, 0},
-    {6, 40, 65, 150, 16, kRadio, 0, "<kPPNameSelectRadio>", 0, 0},
-    {7, 40, 90, 150, 16, kRadio, 0, "<kPPCustomRadio>", 0, 0},
-    {8, 190, 65, 150, 20, kPopup, 0, "", 0, 0},
-    {9, 350, 65, 80, 20, kButton, 0, "<kEditButton>", 0, kFitNoShrink},
-    {10, 190, 95, 105, 16, kStatic, 0, "<kToolText>", 0, 0},
-    {11, 310, 93, 90, 20, kPopup, 0, "", 0, 0},
-    {12, 190, 118, 120, 16, kCheck, 0, "<kSpeedText>", 0, 0},
-    {13, 310, 117, 70, 20, kSpin, 0, "", 0, 0},
-    {14, 385, 119, 45, 16, kStatic, 0, "cm/s", 0, 0},
-    {15, 190, 138, 120, 16, kCheck, 0, "<kPressText>", 0, 0},
-    {16, 310, 137, 70, 20, kSpin, 0, "", 0, 0},
-    {17, 385, 139, 45, 16, kStatic, 0, "g", 0, 0},
-    {18, 190, 158, 120, 16, kCheck, 0, "<kOffsetText>", 0, 0},
-    {19, 310, 157, 70, 20, kSpin, 0, "", 0, 0},
-    {20, 385, 159, 45, 16, kStatic, 0, "mm", 0, 0},
-    {21, 20, 18, 465, 172, kFrame, 0, "<kPPCutConditionText>", 0, 0},
-    {22, 40, 225, 210, 16, kCheck, 0, "<kPPSortCheckBox>", 0, 0},
-    {23, 60, 250, 190, 16, kRadio, 0, "<kPPAllSortRadio>", 0, 0},
-    {24, 60, 275, 190, 16, kRadio, 0, "<kPPEachTileSortRadio>", 0, kFitNoShrink},
-    {25, 40, 300, 210, 16, kCheck, 0, "<kPPHeadMoveCheckBox>", 0, 0},
-    {26, 60, 325, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
-    {27, 253, 225, 210, 16, kCheck, 0, "<kPPSheetFeedCheckBox>", 0, 0},
-    {28, 253, 250, 210, 16, kCheck, 0, "<kPPAutoCutCheckBox>", 0, 0},
-    {29, 273, 275, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
-    {30, 40, 350, 210, 22, kCheck, 0, "<kPPOptimizeStartCheckBox>", 0, 0},
-    {31, 20, 350, 16, 16, kPicture, 0, "", 129, 0},
-    {32, 40, 375, 210, 22, kCheck, 0, "<kPPOptimizeCutDirectCheckBox>", 0, 0},
-    {33, 20, 375, 16, 16, kPicture, 0, "", 129, 0},
-    {34, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
-    {46, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
-    {47, 253, 250, 210, 22, kCheck, 0, "<kPPStartEndRevisionCheckBox>", 0, 0},
-    {35, 253, 275, 210, 22, kCheck, 0, "<kPPMicroJointCheckBox>", 0, 0},
-    {36, 273, 300, 90, 16, kStatic, 0, "<kPPMicroJointNumberText>", 0, 0},
-    {37, 363, 298, 55, 20, kSpin, 0, "", 0, 0},
-    {38, 423, 300, 55, 16, kStatic, 0, "<kPPMicroJointNumberUnitText>", 0, 0},
-    {39, 273, 323, 90, 16, kStatic, 0, "<kPPMicroJointLengthText>", 0, 0},
-    {40, 363, 321, 55, 20, kSpin, 0, "", 0, 0},
-    {41, 423, 323, 30, 16, kStatic, 0, "mm", 0, 0},
-    {42, 273, 346, 90, 16, kStatic, 0, "<kPPMicroJointHeightText>", 0, 0},
-    {43, 363, 344, 55, 20, kSpin, 0, "", 0, 0},
-    {44, 423, 346, 30, 16, kStatic, 0, "mm", 0, 0},
-    {45, 273, 369, 190, 16, kCheck, 0, "<kPPMicroJointSuspendCheckBox>", 0, 0},
-    {48, 20, 203, 465, 200, kFrame, 0, "<kPPOptionText>", 0, 0},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
-};
 
 // The flatbed tool kinds, by number text and the key of their name.
 struct FlatbedTool {
@@ -261,8 +200,6 @@ ParamRanges ParamRangesForModel() {
     return {false, 1, 50, 1, 5000, 0, 2.5f};
 }
 
-const DialogItemRow* PlotParamRows() { return kRows; }
-
 void SetPlotJobProc(PlotJobProc proc) { plotJob = proc; }
 
 void ToolKindName(char* tool, size_t size) {
@@ -303,7 +240,6 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
         const bool frameCut = IsTarnexFrameCutPass() != 0;
         const bool milling = IsMillingModel() != 0;
         BuildDialog(dialog, kPlotParamLayout);
-        CreateRowItems(dialog, kRows);
         if (ItemRef plot = ParamItem(1)) sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
         if (IsKorvel2Language() == 0) s.cutConditionType = 0;
         if (frameCut) EnableItem(ParamItem(3), false);

@@ -56,9 +56,6 @@ struct ParamRanges {
 };
 ParamRanges ParamRangesForModel();
 
-// The rows of layout 12.
-const DialogItemRow* PlotParamRows();
-
 // The plot job run by the dialog's Plot and File buttons; replaceable for
 // tests. Null puts RunPlot back.
 using PlotJobProc = int32_t (*)();

@@ -1,7 +1,7 @@
 // The firmware update wizard.
 //
-// Divisions: item rows of layout 19 and the step table; helpers; opening
-// and showing a step; the item procedures; the banner.
+// Divisions: the step table; helpers; opening and showing a step; the item
+// procedures; the banner.
 #include "setup/firmware_wizard.h"
 
 #include <sys/stat.h>
@@ -28,8 +28,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kStatic = hostsdk::kTextStaticType;
 
 enum : int32_t {
     kFinishItem = 1,
@@ -43,22 +41,6 @@ enum : int32_t {
     kPathItem = 10,
     kPortItem = 11,
     kExecuteItem = 12,
-};
-
-const DialogItemRow kFirmwareRows[] = {
-    {kFinishItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateOKButton>", 0, kFitNoShrink},
-    {2, 345, 215, 90, 22, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {kBackItem, 150, 215, 90, 22, kButton, 0, "<kFWUpdateBackButton>", 0, kFitNoShrink},
-    {kNextItem, 245, 215, 90, 22, kButton, 0, "<kFWUpdateNextButton>", 0, kFitNoShrink},
-    {kBannerItem, 0, 0, 450, 50, hostsdk::kPictureStaticType, 0, "", kFirmwareBannerPicture, 0},
-    {kMessageItem, 20, 65, 410, 60, kStatic, 0, "", 0, kFitNoShrink},
-    {kEndTextItem, 20, 135, 410, 40, kStatic, 0, "", 0, kFitNoShrink},
-    {kLinkItem, 20, 140, 410, 16, kStatic, 0, "<kFWUpdateURLText>", 0, 0},
-    {kChooseItem, 340, 139, 90, 22, kButton, 0, "<kSetButton>", 0, kFitNoShrink},
-    {kPathItem, 20, 140, 310, 20, hostsdk::kTextEditType, 0, "", 0, 0},
-    {kPortItem, 20, 140, 160, 22, kButton, 0, "<kSettingMenuText>", 0, kFitNoShrink},
-    {kExecuteItem, 20, 140, 160, 22, kButton, 0, "<kFWUpdateExecuteButton>", 0, kFitNoShrink},
-    {-1, 0, 0, 0, 0, "", 0, "", 0, 0},
 };
 
 struct FirmwareStepRow {
@@ -84,10 +66,6 @@ constexpr size_t kChosenPathSize = 4096;
 
 const char* firmwareStepTitle = nullptr;  // the title key the banner draws; null for none
 
-ItemRef WizardItem(DialogRef dialog, int32_t id) {
-    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
-}
-
 // The item's whole text: read again into a larger buffer while it fills the
 // buffer, so that no length limit cuts a path.
 std::string WholeItemText(ItemRef item) {
@@ -104,7 +82,7 @@ std::string WholeItemText(ItemRef item) {
     }
 }
 
-void EnableNextByPath(DialogRef dialog) { EnableItem(WizardItem(dialog, kNextItem), RomPathGiven(dialog)); }
+void EnableNextByPath(DialogRef dialog) { EnableItem(DialogItem(dialog, kNextItem), RomPathGiven(dialog)); }
 
 // Moves by delta steps and shows the new one; a failure is reported.
 void MoveStep(ItemRef item, NotifierRef notifier, int16_t delta) {
@@ -129,8 +107,7 @@ int32_t RunFirmwareUpdateWizard() {
 hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kFirmwareLayout);
-        CreateRowItems(dialog, kFirmwareRows);
-        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
         SetItemNotify(item(kNextItem), NextFirmwareStep);
         SetItemNotify(item(kBackItem), PreviousFirmwareStep);
         SetItemNotify(item(kChooseItem), ChooseRomFile);
@@ -152,7 +129,7 @@ int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
     return CatchErrors([dialog] {
         if (firmwareStep < 1 || firmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
         const FirmwareStepRow& row = kSteps[firmwareStep - 1];
-        auto item = [dialog](int32_t id) { return WizardItem(dialog, id); };
+        auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
         firmwareStepTitle = row.titleKey;
         if (ItemRef message = item(kMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
         if (ItemRef banner = item(kBannerItem)) sADMItem->ItemInvalidate(banner);
@@ -168,7 +145,7 @@ int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
 }
 
 bool RomPathGiven(DialogRef dialog) {
-    ItemRef path = WizardItem(dialog, kPathItem);
+    ItemRef path = DialogItem(dialog, kPathItem);
     return path != nullptr && sADMItem->ItemGetTextLength(path) != 0;
 }
 
@@ -183,7 +160,7 @@ void ChooseRomFile(ItemRef item, NotifierRef notifier) noexcept {
         DialogRef dialog = sADMItem->ItemGetDialog(item);
         std::string path(kChosenPathSize, '\0');
         if (ChooseOpenFile(Localize("<kSelectROMFile>"), path.data(), path.size()) != 0)
-            if (ItemRef edit = WizardItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
+            if (ItemRef edit = DialogItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
         EnableNextByPath(dialog);
     });
 }
@@ -200,7 +177,7 @@ void OpenPortSettingsFromWizard(ItemRef item, NotifierRef notifier) noexcept {
 
 void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        const std::string path = WholeItemText(WizardItem(sADMItem->ItemGetDialog(item), kPathItem));
+        const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kPathItem));
         // A ROM file without a byte would update nothing yet look sent.
         struct stat info;
         if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(NoDataError);

@@ -12,7 +12,6 @@ namespace plexant {
 constexpr const char* kFirmwareDialogName = "Plexant FWUpdate Dialog";
 constexpr int32_t kFirmwareDialogResource = 16068;
 constexpr int32_t kFirmwareLayout = 19;
-constexpr int32_t kFirmwareBannerPicture = 324;
 constexpr int16_t kFirmwareStepCount = 7;
 
 // The wizard's step, 1 to 7, while it is open.

@@ -1,8 +1,7 @@
 // The auto-cut, clamp-press and head-move dialogs.
 //
-// Divisions: item rows of layouts 18, 30 and 3; helpers (length spins,
-// popup keys, the preference writes); the auto-cut dialog; the clamp-press
-// dialog; the head-move dialog.
+// Divisions: helpers (length spins, popup keys, the preference writes); the
+// auto-cut dialog; the clamp-press dialog; the head-move dialog.
 #include "setup/plot_option_dialogs.h"
 
 #include <cstdio>
@@ -28,52 +27,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr const char* kStatic = hostsdk::kTextStaticType;
-constexpr const char* kButton = hostsdk::kTextPushButtonType;
-constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
-constexpr const char* kPopup = hostsdk::kPopupListType;
-constexpr const char* kSpin = hostsdk::kSpinEditType;
-constexpr const char* kPicture = hostsdk::kPictureStaticType;
-constexpr DialogItemRow kEndRow = {-1, 0, 0, 0, 0, "", 0, "", 0, 0};
-
-const DialogItemRow kAutoCutRows[] = {
-    {1, 110, 130, 90, 21, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
-    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 20, 27, 125, 16, kStatic, 0, "<kAutoCutPositionText>", 0, 0},
-    {4, 150, 25, 100, 20, kSpin, 0, "", 0, 0},
-    {5, 20, 65, 270, 16, kCheck, 0, "<kAutoCutLineCutCheckBox>", 0, 0},
-    kEndRow,
-};
-
-const DialogItemRow kClampPressRows[] = {
-    {1, 110, 130, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
-    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 15, 20, 80, 16, kStatic, 0, "<kClampPressPrintText>", 0, 0},
-    {4, 100, 20, 80, 16, kStatic, 0, "<kClampPressAllText>", 0, 0},
-    {5, 185, 18, 110, 20, kPopup, 0, "", 0, 0},
-    {6, 15, 55, 80, 16, kStatic, 0, "<kClampPressCutText>", 0, 0},
-    {7, 100, 55, 80, 16, kStatic, 0, "<kClampPressEndsText>", 0, 0},
-    {8, 185, 53, 110, 20, kPopup, 0, "", 0, 0},
-    {9, 100, 85, 80, 16, kStatic, 0, "<kClampPressInnerText>", 0, 0},
-    {10, 185, 83, 110, 20, kPopup, 0, "", 0, 0},
-    kEndRow,
-};
-
-const DialogItemRow kHeadMoveRows[] = {
-    {1, 150, 145, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
-    {2, 248, 145, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {3, 15, 15, 150, 20, kPopup, 0, "", 0, 0},
-    {4, 190, 15, 90, 20, kSpin, 0, "", 0, 0},
-    {5, 15, 48, 150, 20, kPopup, 0, "", 0, 0},
-    {6, 190, 48, 90, 20, kSpin, 0, "", 0, 0},
-    {7, 15, 82, 320, 16, kCheck, 0, "<kHeadMoveRenewalCheckBox>", 0, 0},
-    {8, 295, 10, 40, 30, kPicture, 0, "", 0, 0},
-    {9, 295, 43, 40, 30, kPicture, 0, "", 0, 0},
-    {10, 172, 17, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
-    {11, 172, 50, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
-    {12, 35, 102, 300, 32, kStatic, 0, "<kHeadMoveRenewalText>", 0, 0},
-    kEndRow,
-};
 
 constexpr const char* kClampPressSection = "[CLAMP_PRESS_DIALOG]";
 constexpr const char* kHeadMoveSection = "[HEAD_MOVE_DIALOG]";
@@ -83,10 +36,6 @@ constexpr int32_t kClampPressList = 176;
 constexpr int32_t kClampPressWithOffList = 177;
 constexpr size_t kKeySize = sizeof(SettingsBlock::clampPressPrint);
 static_assert(kKeySize == sizeof(SettingsBlock::headMoveWidthType));
-
-ItemRef DialogItem(DialogRef dialog, int32_t id) {
-    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
-}
 
 // A length spin in the unit of the key: that unit's code, 0 to 51 m, one
 // unit and ten units a step, the value in points.
@@ -143,7 +92,6 @@ hostsdk::HostError InitAutoCutDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kAutoCutLayout);
-        CreateRowItems(dialog, kAutoCutRows);
         const auto* unitKey = static_cast<const char*>(sADMDialog->DialogGetUserData(dialog));
         SetUpLengthSpin(DialogItem(dialog, 4), unitKey, s.autoCutPosition);
         SetItemBool(DialogItem(dialog, 5), s.autoCutLineCut);
@@ -173,7 +121,6 @@ hostsdk::HostError InitClampPressDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kClampPressLayout);
-        CreateRowItems(dialog, kClampPressRows);
         RaiseIfError(FillPopup(dialog, 5, s.clampPressPrint, kClampPressList, true));
         RaiseIfError(FillPopup(dialog, 8, s.clampPressCutEnds, kClampPressList, true));
         RaiseIfError(FillPopup(dialog, 10, s.clampPressCutInner, kClampPressWithOffList, true));
@@ -204,7 +151,6 @@ hostsdk::HostError InitHeadMoveDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kHeadMoveLayout);
-        CreateRowItems(dialog, kHeadMoveRows);
         auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
         SetUpLengthSpin(item(4), s.unit, s.headMoveWidthAdder);
         SetUpLengthSpin(item(6), s.unit, s.headMoveHeightAdder);

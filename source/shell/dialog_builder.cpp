@@ -12,6 +12,7 @@
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/plot_layout_rows.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -473,15 +474,41 @@ const DialogItemRow kShadowRows[] = {
     kEndRow,
 };
 
+// The progress dialog: Cancel, the text line and the bar (drawn by its dialog).
+const DialogItemRow kProgressRows[] = {
+    {1, 282, 61, 97, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {2, 12, 13, 278, 30, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {3, 10, 64, 261, 15, kUserType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The firmware update wizard: Finish, Cancel, Back, Next, the banner and the
+// message, then the items its steps show in turn at one place.
+const DialogItemRow kFirmwareRows[] = {
+    {1, 245, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateOKButton>", 0, kFitNoShrink},
+    {2, 345, 215, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 150, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateBackButton>", 0, kFitNoShrink},
+    {4, 245, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateNextButton>", 0, kFitNoShrink},
+    {5, 0, 0, 450, 50, kPictureStaticType, 0, "", 324, 0},
+    {6, 20, 65, 410, 60, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {7, 20, 135, 410, 40, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {8, 20, 140, 410, 16, kTextStaticType, 0, "<kFWUpdateURLText>", 0, 0},
+    {9, 340, 139, 90, 22, kTextPushButtonType, 0, "<kSetButton>", 0, kFitNoShrink},
+    {10, 20, 140, 310, 20, kTextEditType, 0, "", 0, 0},
+    {11, 20, 140, 160, 22, kTextPushButtonType, 0, "<kSettingMenuText>", 0, kFitNoShrink},
+    {12, 20, 140, 160, 22, kTextPushButtonType, 0, "<kFWUpdateExecuteButton>", 0, kFitNoShrink},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
 const DialogLayout kLayouts[kDialogLayoutCount] = {
-    {794, 534, "<kPlotDlgCaption>", nullptr},           // 0: preview with rulers, origin left
-    {794, 534, "<kPlotDlgCaption>", nullptr},           // 1: origin right
-    {794, 534, "<kPlotDlgCaption>", nullptr},           // 2: the plot dialog
-    {348, 177, "<kHeadMoveDlgCaption>", nullptr},       // 3
-    {398, 94, "<kProgressDlgCaption>", nullptr},        // 4
+    {794, 534, "<kPlotDlgCaption>", kPlotPreviewLeftRows},   // 0: preview with rulers, origin left
+    {794, 534, "<kPlotDlgCaption>", kPlotPreviewRightRows},  // 1: origin right
+    {794, 534, "<kPlotDlgCaption>", kPlotDialogRows},        // 2: the plot dialog
+    {348, 177, "<kHeadMoveDlgCaption>", kHeadMoveRows},  // 3
+    {398, 94, "<kProgressDlgCaption>", kProgressRows},   // 4
     {594, 414, "<kSettingDlgCaption>", kSetupRows},     // 5
     {785, 557, "<kToolSetupDlgCaption>", kToolSetupRows},  // 6
     {785, 557, "<kToolSetupDlgCaption>", kToolSetupGridRows},  // 7
@@ -489,14 +516,14 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {450, 120, "<kMediaMakeDlgCaption>", kMediaNameRows},  // 9
     {205, 78, "<kLauncherDlgCaption>", kLauncherRows},  // 10
     {240, 270, "<kTrappingDlgCaption>", kTrappingRows},  // 11
-    {650, 408, "<kPlotParamsDlgCaption>", nullptr},     // 12
-    {794, 534, "<kCutPreviewDlgCaption>", nullptr},     // 13
+    {650, 408, "<kPlotParamsDlgCaption>", kPlotParamRows},  // 12
+    {794, 534, "<kCutPreviewDlgCaption>", kCutPreviewRows},  // 13
     {360, 368, "<kTomboDlgCaption>", kTomboRollRows},          // 14
     {360, 348, "<kTomboDlgCaption>", kTomboLargeFlatbedRows},  // 15
     {360, 286, "<kTomboDlgCaption>", kTomboFlatbedRows},       // 16
     {520, 250, "<kAboutDlgCaption>", kAboutRows},       // 17
-    {308, 167, "<kAutoCutDlgCaption>", nullptr},        // 18
-    {450, 250, "<kFWUpdateDlgCaption>", nullptr},       // 19
+    {308, 167, "<kAutoCutDlgCaption>", kAutoCutRows},   // 18
+    {450, 250, "<kFWUpdateDlgCaption>", kFirmwareRows},  // 19
     {804, 534, "<kWeedDlgCaption>", kWeedRows},         // 20
     {794, 534, "<kShadowDlgCaption>", kShadowRows},     // 21
     {380, 188, "<kCaution2DlgCaption>", kCaution2Rows},  // 22
@@ -507,7 +534,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {0, 0, nullptr, nullptr},                           // 27: not used
     {510, 262, "Plexant Update", nullptr},              // 28: built by no dialog
     {794, 534, "<kDylOutputDlgCaption>", nullptr},      // 29
-    {308, 167, "<kClampPressDlgCaption>", nullptr},     // 30
+    {308, 167, "<kClampPressDlgCaption>", kClampPressRows},  // 30
     {280, 117, "<kJoinPathDlgCaption>", kJoinPathRows},  // 31
     {320, 180, "<kIntroDlgCaption>", kIntroRows},       // 32
     {287, 112, "<kExtractFrameDlgCaption>", kExtractFrameRows},  // 33

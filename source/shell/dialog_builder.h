@@ -80,7 +80,7 @@ hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy);
 // Every existing item of rows: its rectangle recomputed from its row (not
 // from its bounds), moved or stretched by its anchor, and fitted to its text.
 void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta);
-// RelayoutRows over the builder's rows of layouts 0, 1, 2 and 29 only.
+// RelayoutRows over the rows of a resizable layout: 0, 1, 2 and 29 only.
 // Raises UnknownError for others.
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta);
 

@@ -3,6 +3,10 @@
 
 namespace plexant {
 
+hostsdk::ItemRef DialogItem(hostsdk::DialogRef dialog, int32_t id) {
+    return dialog != nullptr && sADMDialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
+}
+
 void ShowItem(hostsdk::ItemRef item, bool show) {
     if (item != nullptr) sADMItem->ItemShow(item, show ? 1 : 0);
 }

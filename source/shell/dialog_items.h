@@ -10,6 +10,8 @@
 
 namespace plexant {
 
+// The dialog's item of that id; null for none or a null dialog.
+hostsdk::ItemRef DialogItem(hostsdk::DialogRef dialog, int32_t id);
 void ShowItem(hostsdk::ItemRef item, bool show);
 void EnableItem(hostsdk::ItemRef item, bool enable);
 void SetItemBool(hostsdk::ItemRef item, int32_t value);  // any nonzero value checks it

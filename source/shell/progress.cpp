@@ -1,16 +1,25 @@
-// Progress through the host's "AI User Suite". The host shows the display on
-// the first text or update, so beginning needs no call of its own.
+// Progress through the host's "AI User Suite" where the host has a progress
+// display (hosts 16 and up; it shows on the first text or update, so
+// beginning needs no call of its own), else through the plug-in's own
+// progress dialog, whose end closes the host's progress too.
 #include "shell/progress.h"
 
 #include "shell/suites.h"
+#if PLEXANT_HOST_VERSION < 16
+#include "shell/progress_dialog.h"
+#endif
 
 namespace plexant {
 
-void BeginProgress() {}
-
-void SetProgressText(const char* text) {
+void SetHostProgressText(const char* text) {
     if (sAIUser != nullptr && sAIUser->SetProgressText != nullptr) sAIUser->SetProgressText(text ? text : "");
 }
+
+#if PLEXANT_HOST_VERSION >= 16
+
+void BeginProgress() {}
+
+void SetProgressText(const char* text) { SetHostProgressText(text); }
 
 void UpdateProgress(int32_t done, int32_t total) {
     if (sAIUser != nullptr && sAIUser->UpdateProgress != nullptr) sAIUser->UpdateProgress(done, total);
@@ -23,5 +32,22 @@ bool IsProgressCancelled() {
 void EndProgress() {
     if (sAIUser != nullptr && sAIUser->CloseProgress != nullptr) sAIUser->CloseProgress();
 }
+
+#else
+
+void BeginProgress() { OpenProgressDialog(); }
+
+void SetProgressText(const char* text) { SetProgressDialogText(text); }
+
+void UpdateProgress(int32_t done, int32_t total) { UpdateProgressDialog(done, total); }
+
+bool IsProgressCancelled() { return IsProgressDialogCancelled(); }
+
+void EndProgress() {
+    if (sAIUser != nullptr && sAIUser->CloseProgress != nullptr) sAIUser->CloseProgress();
+    CloseProgressDialog();
+}
+
+#endif
 
 }  // namespace plexant

@@ -201,7 +201,7 @@ void StepProgress() {
     ++progressStep;
     char text[256];
     std::snprintf(text, sizeof text, "%s (%d / %d) ", Localize("<kProgressTextShori>"), progressStep, progressTotal);
-    SetProgressText(text);
+    SetHostProgressText(text);
 }
 
 // ---- Expansion and text ------------------------------------------------------------------

@@ -390,7 +390,10 @@ void ItemInvalidate(hostsdk::ItemRef ref) {
 }
 void ItemUpdate(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
-    if (item != nullptr && item->dialog->shown && item->visible && item->needsPaint) PaintItem(item);
+    if (item == nullptr || !item->dialog->shown || !item->visible || !item->needsPaint) return;
+    DmDialog* dialog = item->dialog;
+    PaintItem(item);
+    ReportFloatingRedraw(dialog);
 }
 int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
     DmItem* item = ToItem(ref);

@@ -25,6 +25,32 @@ DmItem* ToItem(hostsdk::ItemRef item) { return IsLive(item) ? reinterpret_cast<D
 DmList* ToList(hostsdk::ListRef list) { return IsLive(list) ? reinterpret_cast<DmList*>(list) : nullptr; }
 DmEntry* ToEntry(hostsdk::EntryRef entry) { return IsLive(entry) ? reinterpret_cast<DmEntry*>(entry) : nullptr; }
 
+void ReportFloatingRedraw(DmDialog* dialog) {
+    if (!IsLive(dialog) || dialog->modal || !dialog->shown || !dialog->visible) return;
+    const auto observer = State().progressObserver;  // a copy, so that it may replace itself
+    if (!observer) return;
+    ProgressState shown;
+    shown.shown = true;
+    bool bar = false;
+    for (auto& item : dialog->items) {
+        if (!item->visible) continue;
+        if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
+            shown.text += (shown.text.empty() ? "" : " ") + item->text;
+        } else if (!bar && item->type == hostsdk::kUserType && item->painted) {
+            // The bar fills from the left: what differs from the background along its middle.
+            bar = true;
+            const Picture picture = FromSurface(item->painted.get());
+            const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
+            const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            shown.total = picture.width;
+            for (int32_t x = 0; x < picture.width; ++x)
+                if (picture.At(x, picture.height / 2) != background) ++shown.done;
+        }
+    }
+    dialog->showsProgress = true;
+    observer(shown);
+}
+
 }  // namespace detail
 
 namespace {
@@ -38,9 +64,55 @@ DmItem* FindItem(DmDialog* dialog, int32_t id) {
     return nullptr;
 }
 
+// ---- The dialog's window ------------------------------------------------------------
+
+DmDialog* OfWindow(hostsdk::PlatformWindow* window) {
+    for (auto& dialog : Dm().dialogs)
+        if (&dialog->window == window) return dialog.get();
+    return nullptr;
+}
+
+// A dialog's items are the dialog manager's, not child controls.
+hostsdk::HostError AddControl(hostsdk::PlatformWindow*, int32_t, int32_t, const hostsdk::IntRect*, int32_t,
+                              const char*) {
+    return hostsdk::kBadParameterError;
+}
+hostsdk::WindowProc SetWindowProc(hostsdk::PlatformWindow*, hostsdk::WindowProc) { return nullptr; }
+
+// A press arranged by PressWhileBusy arrives at its look: a left press and
+// release at the centre of the item, in screen pixels.
+void DeliverArrangedPress(DmDialog* dialog) {
+    DialogManagerState& dm = Dm();
+    if (dm.pressAt == 0 || dialog->modal || dialog->name != dm.pressDialog) return;
+    if (++dm.pressLooks < dm.pressAt) return;
+    dm.pressAt = 0;
+    const DmItem* item = nullptr;
+    for (auto& candidate : dialog->items)
+        if (candidate->id == dm.pressItem) item = candidate.get();
+    if (item == nullptr) return;
+    const hostsdk::IntPoint point{dialog->bounds.left + (item->bounds.left + item->bounds.right) / 2,
+                                  dialog->bounds.top + (item->bounds.top + item->bounds.bottom) / 2};
+    dialog->mouseMessages.push_back({hostsdk::kLeftButtonDownMessage, point});
+    dialog->mouseMessages.push_back({hostsdk::kLeftButtonUpMessage, point});
+}
+
+int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
+    CountCall("Dialog Window.TakeMouseMessage");
+    DmDialog* dialog = OfWindow(window);
+    if (dialog == nullptr || message == nullptr) return 0;
+    DeliverArrangedPress(dialog);
+    if (dialog->mouseMessages.empty()) return 0;
+    *message = dialog->mouseMessages.front();
+    dialog->mouseMessages.pop_front();
+    return 1;
+}
+
+constexpr hostsdk::PlatformWindowOps kDialogWindowOps{AddControl, SetWindowProc, TakeMouseMessage};
+
 DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                     void* userData) {
     auto dialog = std::make_unique<DmDialog>();
+    dialog->window.ops = &kDialogWindowOps;
     dialog->plugin = plugin;
     dialog->name = name ? name : "";
     dialog->resourceId = resourceId;
@@ -52,8 +124,15 @@ DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     return raw;
 }
 
+DialogRun Snapshot(DmDialog* dialog);
+
 void DestroyDialogObject(DmDialog* dialog) {
     if (dialog->notifyProc != nullptr) dialog->notifyProc(Ref(dialog));
+    if (dialog->showsProgress) {
+        const auto observer = State().progressObserver;  // a copy, so that it may replace itself
+        if (observer) observer(ProgressState{});
+    }
+    if (!dialog->modal) Dm().closedModeless[dialog->name] = Snapshot(dialog);
     for (auto& item : dialog->items) DestroyItemObject(item.get());
     dialog->items.clear();
     Dm().live.erase(dialog);
@@ -171,7 +250,10 @@ hostsdk::PluginRef DialogGetPluginRef(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
     return dialog ? dialog->plugin : nullptr;
 }
-void* DialogGetWindowRef(hostsdk::DialogRef ref) { return ToDialog(ref); }
+void* DialogGetWindowRef(hostsdk::DialogRef ref) {
+    DmDialog* dialog = ToDialog(ref);
+    return dialog ? &dialog->window : nullptr;
+}
 void DialogShow(hostsdk::DialogRef ref, int32_t show) {
     DmDialog* dialog = ToDialog(ref);
     if (dialog == nullptr) return;
@@ -229,7 +311,10 @@ void DialogInvalidate(hostsdk::DialogRef ref) {
     dialog->needsPaint = true;
 }
 void DialogUpdate(hostsdk::DialogRef ref) {
-    if (DmDialog* dialog = ToDialog(ref)) PaintPending(dialog);
+    DmDialog* dialog = ToDialog(ref);
+    if (dialog == nullptr) return;
+    PaintPending(dialog);
+    ReportFloatingRedraw(dialog);
 }
 void DialogSetText(hostsdk::DialogRef ref, const char* text) {
     if (DmDialog* dialog = ToDialog(ref)) dialog->caption = text ? text : "";
@@ -379,6 +464,24 @@ void CloseModelessDialogs() {
         if (open == nullptr) return;
         DestroyDialogObject(open);
     }
+}
+
+const DialogRun* ModelessDialogState(const std::string& name) {
+    if (hostsdk::DialogRef open = FindModelessDialog(name)) {
+        static DialogRun live;
+        live = Snapshot(ToDialog(open));
+        return &live;
+    }
+    const auto found = Dm().closedModeless.find(name);
+    return found != Dm().closedModeless.end() ? &found->second : nullptr;
+}
+
+void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook) {
+    DialogManagerState& dm = Dm();
+    dm.pressDialog = dialogName;
+    dm.pressItem = item;
+    dm.pressAt = atLook > 0 ? atLook : 0;
+    dm.pressLooks = 0;
 }
 
 hostsdk::DialogRef FindModelessDialog(const std::string& name) {

@@ -102,6 +102,8 @@ struct DmItem {
 };
 
 struct DmDialog {
+    hostsdk::PlatformWindow window{};  // its window reference
+    std::deque<hostsdk::MouseMessage> mouseMessages;  // waiting, not dispatched
     hostsdk::PluginRef plugin = nullptr;
     std::string name;
     int32_t resourceId = 0;
@@ -118,6 +120,7 @@ struct DmDialog {
     int invalidations = 0;         // DialogInvalidate calls
     bool shown = false;            // painted once: its items paint as they change
     bool needsPaint = true;
+    bool showsProgress = false;    // modeless, redrawn at once while the plug-in worked: reported as progress
     Surface painted;               // its own draw proc's picture, without the items
     DmItem* pressed = nullptr;     // the item a button was pressed in; it takes the moves
     int32_t pressedButton = 0;     // its press action: kTrackLeftDown or kTrackRightDown
@@ -163,7 +166,15 @@ struct DialogManagerState {
     std::vector<std::unique_ptr<DmImage>> images;
     std::vector<std::unique_ptr<DmList>> menus;  // popup-menu lists of the Basic suite
     std::map<std::string, std::deque<DialogAction>> scripts;  // by dialog name
+    // A press the user makes while the plug-in is busy (PressWhileBusy):
+    // it reaches the queue of the live modeless dialog of that name when the
+    // plug-in looks at that queue for the pressAt-th time.
+    std::string pressDialog;
+    int32_t pressItem = 0;
+    int pressAt = 0;     // 0: none
+    int pressLooks = 0;  // looks since it was arranged
     std::vector<DialogRun> runs;
+    std::map<std::string, DialogRun> closedModeless;  // by name: as each was destroyed last
     std::function<void(const DialogRun&)> observer;
     std::vector<std::string> drawLog;
     std::string pictureFolder;
@@ -228,6 +239,11 @@ void PaintPending(DmDialog* dialog);  // what changed since the last paint
 // The dialog as it shows: its own picture with every visible item's last
 // painted picture on it.
 Surface DialogSurface(DmDialog* dialog);
+// A shown modeless dialog that the plug-in redraws at once (DialogUpdate,
+// ItemUpdate) is what the user watches while the plug-in works: it goes to
+// the progress observer as the host's own display does, its visible static
+// texts as the text and its first painted user item as the bar.
+void ReportFloatingRedraw(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);

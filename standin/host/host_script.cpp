@@ -170,6 +170,27 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
             lines->push_back(line);
             continue;
         }
+        if (line.verb == "busy") {
+            std::vector<std::string> words;
+            char* end = nullptr;
+            bool parsed = Words(rest, &words) && (words.size() == 3 || words.size() == 5) && !words[0].empty() &&
+                          words[1] == "click";
+            if (parsed) {
+                line.argument = words[0];
+                line.item = static_cast<int32_t>(std::strtol(words[2].c_str(), &end, 10));
+                parsed = *end == '\0' && !words[2].empty();
+            }
+            if (parsed && words.size() == 5) {
+                line.look = static_cast<int>(std::strtol(words[4].c_str(), &end, 10));
+                parsed = words[3] == "at" && *end == '\0' && line.look >= 1;
+            }
+            if (!parsed) {
+                *error = path + ":" + std::to_string(number) + ": busy takes NAME click ITEM [at LOOK]: " + text;
+                return false;
+            }
+            lines->push_back(line);
+            continue;
+        }
         if (line.verb == "select") {
             std::string what;
             const bool layer = rest.rfind("layer", 0) == 0 && rest.size() > 5 &&

@@ -76,7 +76,10 @@ hostsdk::WindowProc SetWindowProc(hostsdk::PlatformWindow* window, hostsdk::Wind
     return before;
 }
 
-constexpr hostsdk::PlatformWindowOps kWindowOps{AddControl, SetWindowProc};
+// A click on a panel's control reaches its procedure at once: nothing waits.
+int32_t TakeMouseMessage(hostsdk::PlatformWindow*, hostsdk::MouseMessage*) { return 0; }
+
+constexpr hostsdk::PlatformWindowOps kWindowOps{AddControl, SetWindowProc, TakeMouseMessage};
 
 // ---- AI Panel Suite
 

@@ -191,6 +191,11 @@ public:
                 }
                 continue;
             }
+            if (action.verb == "busy") {
+                // A press on a window of the plug-in while the next commands keep it busy.
+                standin::PressWhileBusy(action.argument, action.item, action.look);
+                continue;
+            }
             if (standin::RunAnswerLine(action)) continue;
             if (action.verb == "tool") {
                 RunTool(action);

@@ -175,6 +175,12 @@ bool RunDialogAction(hostsdk::DialogRef dialog, const DialogAction& action, std:
 // The live modeless dialog of that name (the newest when several); null
 // when none is open.
 hostsdk::DialogRef FindModelessDialog(const std::string& name);
+// The user presses item `item` of the modeless dialog `dialogName` while
+// the plug-in is busy and dispatches nothing: the left press and release
+// wait in the dialog window's queue from the atLook-th time (1 = the next)
+// the plug-in looks at a queue of a dialog of that name; 0 takes the press
+// back. One press is arranged at a time.
+void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook);
 // Destroys every modeless dialog still open, newest first, as the host
 // closes its floating palettes when it quits (each runs its notify proc).
 void CloseModelessDialogs();
@@ -220,6 +226,10 @@ struct DialogRun {
     std::vector<std::string> problems;   // script actions that could not run
 };
 const std::vector<DialogRun>& DialogRuns();
+// The modeless dialog of that name as it is while open, else as it was when
+// it was last destroyed (endItem 0); null when none was ever made. Valid
+// until the next call.
+const DialogRun* ModelessDialogState(const std::string& name);
 // Called for every modal dialog as it ends (plexhost prints them).
 void SetDialogObserver(std::function<void(const DialogRun&)> observer);
 // The run as lines for people: the dialog, then one line per item.
@@ -272,7 +282,11 @@ const ProgressState& Progress();
 // The nth cancel query from now and every later one answer "cancelled"
 // (0: never, the default).
 void SetProgressCancelAfter(int queries);
-// Called at every change of the progress display (plexhost prints it).
+// Called at every change of the progress display the user sees (plexhost
+// prints it): the host's own, or a floating dialog of the plug-in that it
+// redraws at once while it works (its static texts as the text, its first
+// user item's filled pixels of its width as done of total; closed when the
+// dialog is destroyed). Progress() is the host's own display only.
 void SetProgressObserver(std::function<void(const ProgressState&)> observer);
 
 // ---- Preference store -------------------------------------------------------
@@ -526,6 +540,9 @@ struct ScriptLine {
     // (the document view; argument empty), `annotate OUT.png` (argument: the file).
     std::string action{};
     double x = 0, y = 0, zoom = 0;
+    // `busy NAME click ITEM [at LOOK]` (argument: NAME): PressWhileBusy.
+    int32_t item = 0;
+    int look = 1;
 };
 // Reads every action; blank lines and `#` comments are skipped. False with
 // "FILE:LINE: ..." for the first line that is not an action.

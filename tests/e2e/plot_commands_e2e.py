@@ -171,6 +171,23 @@ def file_plot():
     assert record["bytes"] == 0 and not alerts(output), output
 
 
+def file_plot_cancelled():
+    """Cancel pressed in the own progress dialog while the file goes out: the
+    sending stops after the block in which the press came (the 1-byte first
+    block, then 512 bytes), quietly, and the plotter got just those bytes."""
+    plot_file = plot_file_bytes()
+    # The plug-in looks for a press before and after each block: the fourth look follows the second block.
+    record, output, raw = session("file_plot_cancelled", "<kRovaSeries>", [
+        'busy "Plexant Progress" click 1 at 4', f'file "{plot_file}"', 'menu "Plexant FilePlot"'])
+    assert not alerts(output), output
+    assert "progress: Sending plot file" in output, output
+    with open(plot_file, "rb") as f:
+        sent = f.read()
+    assert len(sent) > 513, "the plot file is too short to cancel in the middle"
+    with open(raw, "rb") as f:
+        assert f.read() == b"OI;ZI;" + sent[:513], "the plotter got other bytes than those before the cancel"
+
+
 # ---- Firmware update -------------------------------------------------------------------------------
 
 def japanese_plugin():
@@ -302,7 +319,8 @@ def tiling():
     assert os.path.getsize(gpt) > 0, "hp2xx drew nothing"
 
 
-SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, firmware, firmware_dropped_line, tiling)}
+SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, file_plot_cancelled, firmware,
+                                     firmware_dropped_line, tiling)}
 
 
 def main():

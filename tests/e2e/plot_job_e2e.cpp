@@ -44,6 +44,7 @@
 #include "support/document_fixture.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/progress_display.h"
 
 extern char** environ;
 
@@ -228,7 +229,7 @@ protected:
     }
 
     void TearDown() override {
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         DiscardPlotFile();
         CloseSpool();
         ResetOutputBuffer();
@@ -478,9 +479,9 @@ TEST_F(PlotJobEndToEnd, EveryFailureShowsOneErrorClosesTheLineAndLeavesTheDocume
         ASSERT_TRUE(StartSimulator(&sim, c.serial, c.connections, c.options)) << sim.Errors();
         ClearCautions();
         gSettings->copiesX = gSettings->copiesY = c.copies;
-        standin::SetProgressCancelAfter(c.cancelAfter);
+        CancelProgressAfter(c.cancelAfter);
         const int32_t code = RunPlot();
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EXPECT_EQ(ErrorsShown(), 0) << "the job itself shows nothing";
         Report(code);
         if (c.code == UserCanceled) {

@@ -14,6 +14,7 @@
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "support/document_fixture.h"
+#include "support/progress_display.h"
 
 namespace plexant::testing {
 namespace {
@@ -255,11 +256,11 @@ TEST_F(AnalysisTest, ProgressCancelAndHostFailuresEndTheAnalysisWithTheirCode) {
         if (c.failing != nullptr) {
             standin::FailCall(c.failing, c.code);
         } else {
-            standin::SetProgressCancelAfter(1);
+            CancelProgressAfter(1);
         }
         EXPECT_EQ(AnalyzeArtwork(), c.code);
         EXPECT_EQ(standin::Progress().closes, closes + 1);
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EXPECT_EQ(FreeCollectedArtwork(), 0);
         EXPECT_EQ(LayerCount(), 1);
     }

@@ -31,6 +31,7 @@
 #include "standin_host.h"
 #include "transports.h"
 #include "support/files.h"
+#include "support/progress_display.h"
 
 namespace plexant {
 namespace {
@@ -58,11 +59,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (HasFatalFailure()) return;
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         Fresh();
     }
     void TearDown() override {
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EngineTest::TearDown();
     }
 
@@ -563,7 +564,7 @@ TEST_F(FileSendTest, PlotFileIsSentRawAfterTheIdentityCheck) {
     ASSERT_EQ(SendFileToPlotter(path_.c_str(), 1), 0);
     EXPECT_EQ(port_->AllWritten(), "OI;ZI;" + bytes);
     EXPECT_EQ(port_->calls.back(), "close");
-    EXPECT_NE(standin::Progress().text.find("Sending plot file"), std::string::npos) << standin::Progress().text;
+    EXPECT_NE(ShownProgressText().find("Sending plot file"), std::string::npos) << ShownProgressText();
     ExpectFileUntouched(bytes);
 }
 
@@ -587,7 +588,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         Fresh();
         Model("<kRovaNSeries>", 0);
         port_->replies.assign(c.replies.begin(), c.replies.end());
-        standin::SetProgressCancelAfter(c.cancelAfter);
+        CancelProgressAfter(c.cancelAfter);
         const std::string path = c.missingFile ? path_ + ".missing" : path_;
         EXPECT_EQ(SendFileToPlotter(path.c_str(), 0), c.code);
         ASSERT_FALSE(port_->calls.empty());
@@ -596,7 +597,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         if (!c.missingFile) {
             ExpectFileUntouched(bytes);
         }
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         ::chmod(path_.c_str(), 0644);
         ResetPortLayer();
     }

@@ -31,6 +31,7 @@
 #include "shell/suites.h"
 #include "standin_host.h"
 #include "support/files.h"
+#include "support/progress_display.h"
 
 namespace plexant {
 namespace {
@@ -436,19 +437,21 @@ TEST_F(PlotDataTest, SplinesAndTheirSettingOnlyInTheNewerDialect) {
 TEST_F(PlotDataTest, OnePathShowsZeroPercentAndCancelIsNoError) {
     SetRecords({AddPath({U(1, 1), U(2, 2)}, false)});
     ASSERT_EQ(Make(), 0);
-    EXPECT_EQ(standin::Progress().text, "Making plot data... 0%");
-    EXPECT_EQ(standin::Progress().total, 1);
+    EXPECT_EQ(ShownProgressText(), "Making plot data... 0%");
+    if (PLEXANT_HOST_VERSION >= 16) {  // the host's bar
+        EXPECT_EQ(standin::Progress().total, 1);
+    }
 
     ASSERT_EQ(OpenSpool(), 0);
     SetRecords({AddPath({U(1, 1), U(2, 2)}, false), AddPath({U(3, 1), U(4, 2)}, false)});
     const int closes = standin::Progress().closes;
-    standin::SetProgressCancelAfter(2);
+    CancelProgressAfter(2);
     int32_t cancelled = -1;
     EXPECT_EQ(Make(&cancelled), 0);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(standin::Progress().closes, closes + 1);
     EXPECT_EQ(SpoolText(), Cmd(SemicolonColumn, CmdMoveTo, 1, 1) + Cmd(SemicolonColumn, CmdDrawTo, 2, 2) + "PU;");
-    standin::SetProgressCancelAfter(0);
+    CancelProgressAfter(0);
 }
 
 TEST_F(PlotDataTest, FailuresEndTheDataWithTheirCode) {

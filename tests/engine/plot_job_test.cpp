@@ -31,6 +31,7 @@
 #include "shell/host_memory.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
+#include "support/progress_display.h"
 
 namespace plexant::testing {
 namespace {
@@ -122,7 +123,7 @@ protected:
 
     void TearDown() override {
         SetPlotLayoutProc(nullptr);
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         standin::SetQuestionAnswer(true);
         DiscardPlotFile();
         CloseSpool();
@@ -311,7 +312,7 @@ TEST_F(PlotJobTest, ACancelInTheFirstTilesPlotDataSendsNothingButTheFeed) {
     MakeTiles({1, 1, 1, 0});
     AnswerAsAPlotter();
     const float originY = gSettings->originY, height = gSettings->totalHeight;
-    standin::SetProgressCancelAfter(1);
+    CancelProgressAfter(1);
     const int32_t code = RunPlot();
     EXPECT_EQ(code, UserCanceled);
     ASSERT_EQ(LayoutCalls().size(), 1u);
@@ -393,7 +394,7 @@ TEST_F(PlotJobTest, ThePlotFileGetsTheBytesOfThePortAndThePreviewAsksNothing) {
     ExpectNothingLeft();
 
     // A cancelled plot keeps no file of its own; the one from before stays.
-    standin::SetProgressCancelAfter(1);
+    CancelProgressAfter(1);
     EXPECT_EQ(RunPlot(), UserCanceled);
     EXPECT_EQ(ReadFile(gSettings->previewFilePath), sent);
     EXPECT_FALSE(std::filesystem::exists(std::string(gSettings->previewFilePath) + ".part"));

@@ -19,6 +19,7 @@
 #include "shell/suites.h"
 #include "standin_host.h"
 #include "support/plot_sort_reference.h"
+#include "support/progress_display.h"
 
 namespace plexant {
 namespace {
@@ -327,8 +328,10 @@ TEST_F(PlotPathsTest, OneOrTwoPathsSortWithoutADivisorOfZero) {
         ASSERT_EQ(Sort(), 0);
         EXPECT_EQ(gPlotJob.pathCount, count);
         if (count >= 2) {
-            EXPECT_EQ(standin::Progress().total, 1);
-            EXPECT_EQ(standin::Progress().text, count == 2 ? "Sorting paths... 0%" : "Sorting paths... 100%");
+            if (PLEXANT_HOST_VERSION >= 16) {  // the host's bar
+        EXPECT_EQ(standin::Progress().total, 1);
+    }
+            EXPECT_EQ(ShownProgressText(), count == 2 ? "Sorting paths... 0%" : "Sorting paths... 100%");
         }
     }
 }
@@ -337,11 +340,11 @@ TEST_F(PlotPathsTest, CancelledSortIsNoError) {
     std::vector<ArtHandle> arts;
     for (int k = 0; k < 10; ++k) arts.push_back(AddPath({{static_cast<float>(k), 0}, {0, 1}}, false));
     AddEntry(arts);
-    standin::SetProgressCancelAfter(1);
+    CancelProgressAfter(1);
     ASSERT_EQ(Sort(), 0);
     EXPECT_EQ(cancelled_, 1);
     EXPECT_EQ(gPlotJob.pathCount, 10);
-    standin::SetProgressCancelAfter(0);
+    CancelProgressAfter(0);
 }
 
 TEST_F(PlotPathsTest, ErrorsForMissingConditionsAndNothingToPlot) {

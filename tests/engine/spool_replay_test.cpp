@@ -26,6 +26,7 @@
 #include "shell/settings_block.h"
 #include "standin_host.h"
 #include "support/files.h"
+#include "support/progress_display.h"
 
 namespace plexant {
 namespace {
@@ -62,7 +63,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         if (HasFatalFailure()) return;
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         port_ = &InstallFakePortLibrary();
         gSettings->portType = UsbPortType;
         gSettings->outputToFile = 0;
@@ -78,7 +79,7 @@ protected:
         SetPlotOrigin(0, 0);
     }
     void TearDown() override {
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EngineTest::TearDown();
     }
 
@@ -273,7 +274,7 @@ TEST_F(ReplayTest, CancelMidCopySendsNoTerminatorAndNoHeadMove) {
     std::string spool;
     for (int k = 0; k < 10; ++k) spool += Text("PD%.2f,%.2f;", k, k);
     Spool(spool);
-    standin::SetProgressCancelAfter(5);  // asked once before every command
+    CancelProgressAfter(5);  // asked once before every command
     ASSERT_EQ(Replay(), 0);             // a cancel is no error
     EXPECT_TRUE(port_->writes.empty());  // what was collected is sent by the job's trailer
     ASSERT_EQ(SendBytes(0, nullptr, 0), 0);

@@ -11,6 +11,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "support/progress_display.h"
 #include "support/rip_export_fixture.h"
 
 namespace plexant::testing {
@@ -70,11 +71,11 @@ TEST_F(RipLayerTableTest, CancelledCutCopyLeavesNoLayer) {
     for (int query = 1; query <= 5; ++query) {
         SCOPED_TRACE(query);
         Load(R"(<g inkscape:groupmode="layer" inkscape:label="L"><rect x="0" y="0" width="10" height="10" fill="#000"/></g>)");
-        standin::SetProgressCancelAfter(query);
+        CancelProgressAfter(query);
         hostsdk::LayerHandle cut = nullptr;
         hostsdk::RealRect bounds{};
         EXPECT_EQ(MakeCutLayer(Layer(0), &cut, &bounds), UserCanceled);
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EXPECT_EQ(cut, nullptr);
         EXPECT_EQ(LayerCount(), 1);
     }

@@ -24,6 +24,7 @@
 #include "support/dialog_fixture.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/progress_display.h"
 
 namespace plexant::testing {
 namespace {
@@ -45,7 +46,7 @@ protected:
         ::setenv("PLEXANT_SHELL_OPEN", opener_.c_str(), 1);
     }
     void TearDown() override {
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         CloseSerialPort();
         SetSerialApi(nullptr);
         ::unsetenv("PLEXANT_SHELL_OPEN");
@@ -204,11 +205,11 @@ TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
         SCOPED_TRACE(c.name);
         standin::ClearAlerts();
         serial_->writes.clear();
-        standin::SetProgressCancelAfter(c.cancelAfter);
+        CancelProgressAfter(c.cancelAfter);
         std::vector<std::string> actions = ToUpdateStep(c.path.string());
         actions.push_back("click 12");
         const standin::DialogRun& run = Run(actions);
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         ASSERT_EQ(standin::Alerts().size(), c.alerts);
         if (c.alerts > 0) {
             EXPECT_EQ(standin::Alerts()[0].kind, "error");

@@ -1,11 +1,13 @@
-// Progress reaches the host's progress display, and the host's cancel
-// request reaches the caller.
+// Where the host has a progress display (hosts 16 and up), progress reaches
+// it, and the host's cancel request reaches the caller.
 #include "shell/progress.h"
 
 #include "plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {
+
+#if PLEXANT_HOST_VERSION >= 16
 
 using ProgressTest = PluginFolderTest;
 
@@ -28,6 +30,8 @@ TEST_F(ProgressTest, ForwardsTextUpdatesCancelAndClose) {
     EXPECT_FALSE(standin::Progress().shown);
     EXPECT_EQ(standin::Progress().closes, 1);
 }
+
+#endif
 
 }  // namespace
 }  // namespace plexant::testing

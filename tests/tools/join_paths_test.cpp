@@ -11,6 +11,7 @@
 #include "shell/art_access.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
+#include "support/progress_display.h"
 #include "tools/artwork_commands.h"
 
 namespace plexant::testing {
@@ -127,9 +128,9 @@ TEST_F(JoinTest, ACancelledProgressKeepsTheJoinsSoFar) {
     Prepare(R"(<path d="M0,0 L10,0" stroke="#000"/><path d="M10,0 L10,10" stroke="#000"/>
                <path d="M100,0 L110,0" stroke="#000"/><path d="M110,0 L110,10" stroke="#000"/>)");
     gSettings->joinPathErrRange = 0.5f;
-    standin::SetProgressCancelAfter(2);
+    CancelProgressAfter(2);
     EXPECT_EQ(JoinSelectedPaths(), 0);
-    standin::SetProgressCancelAfter(0);
+    CancelProgressAfter(0);
     EXPECT_EQ(Paths(), "110,0 110,10 | 100,0 110,0 | 0,0 10,0 10,10");
 }
 
