@@ -59,7 +59,7 @@ if [ "$host" -le 15 ]; then
 11 dialog "Plexant Weed Tool Dialog"
 12 dialog "Plexant Shadow Dialog"
 14 -
-16 alert: This command is not available in this build.
+16 -
 TABLE
 else
     setup=185
