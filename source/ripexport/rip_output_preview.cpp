@@ -52,7 +52,7 @@ constexpr int32_t kZoomLayoutItem = 77;
 constexpr int32_t kPartTabsItem = 78;
 constexpr int32_t kGripCursor = 134;
 constexpr int32_t kLeftButtonMask = 0x60006;
-constexpr int32_t kMouseDownMask = 0x2;
+constexpr int32_t kMouseDownMask = 0x4;  // the left button going down
 constexpr float kCutLinePixels = 0.4f;  // the cut copies' line on the pane
 constexpr hostsdk::DialogRGB kBeyondSheet{0xA0A0, 0xA0A0, 0xA0A0};
 
