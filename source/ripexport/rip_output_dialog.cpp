@@ -232,18 +232,26 @@ void ApplyUnit() {
 
 // ---- The condition menu -------------------------------------------------------------------------
 
+// The menu's entries for the record: the names of the current mode, shown
+// localised in tool mode, the record's own checked; their entries, in order.
+std::vector<EntryRef> FillConditionMenu(PopupMenuList* menu, const RipLayerRecord& record,
+                                        const std::vector<std::string>& names) {
+    std::vector<EntryRef> entries;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const char* shown = T().conditionMode == kToolCondition ? Localize(names[i].c_str()) : names[i].c_str();
+        RaiseIfError(menu->AppendEntry(static_cast<int32_t>(i) + 1, shown, names[i] == record.conditionName));
+        entries.push_back(menu->LastEntry());
+    }
+    return entries;
+}
+
 // The row's condition from a popup at (x, y); nothing chosen leaves it.
 void ShowConditionMenu(size_t index, int32_t x, int32_t y) {
     RipLayerRecord& record = T().records[index];
     const std::vector<std::string> names = RipConditionChoices();
     PopupMenuList menu;
     RaiseIfError(menu.Create());
-    std::vector<EntryRef> entries;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const char* shown = T().conditionMode == kToolCondition ? Localize(names[i].c_str()) : names[i].c_str();
-        RaiseIfError(menu.AppendEntry(static_cast<int32_t>(i) + 1, shown, names[i] == record.conditionName));
-        entries.push_back(menu.LastEntry());
-    }
+    const std::vector<EntryRef> entries = FillConditionMenu(&menu, record, names);
     std::string chosen;
     RaiseIfError(menu.Show(x, y, &chosen));
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -253,6 +261,14 @@ void ShowConditionMenu(size_t index, int32_t x, int32_t y) {
         CopyName(record.conditionName, sizeof record.conditionName, names[i].c_str());
         return;
     }
+}
+
+// Every media name that is no entry of the current list any more is cleared.
+void ValidateRecordMedia() {
+    const int list = CurrentConditionListIndex();
+    const int count = ConditionCount(list);
+    for (RipLayerRecord& record : T().records)
+        if (FindCondition(list, record.conditionName) >= count) record.conditionName[0] = '\0';
 }
 
 // The cut flag of a record on: its cut copy made first when it has none.
@@ -598,12 +614,7 @@ void OnRipListMenu(ItemRef item, NotifierRef notifier) noexcept {
                 int16_t entry = -1;
                 const int32_t ended = RunOutputConditionDialog(&entry);
                 if (ended == hostsdk::kSuiteNotFoundError) RaiseIfError(ended);
-                if (t.conditionMode == kMediaCondition) {
-                    const int list = CurrentConditionListIndex();
-                    const int count = ConditionCount(list);
-                    for (RipLayerRecord& record : t.records)
-                        if (FindCondition(list, record.conditionName) >= count) record.conditionName[0] = '\0';
-                }
+                if (t.conditionMode == kMediaCondition) ValidateRecordMedia();
                 RepaintRows();
                 return;
             }

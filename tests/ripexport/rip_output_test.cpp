@@ -4,6 +4,7 @@
 // preview's matrices, zoom, pixels and resize grip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -281,6 +282,37 @@ TEST_F(RipOutputTest, LayerRowCellsAndTheConditionMenuShapeTheJob) {
     }
     EXPECT_EQ(cut, 1u);
     EXPECT_EQ(print, 1u);
+}
+
+TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    // "Sticker" starts printed, "Frame" cut; the job names say which parts went out.
+    const struct {
+        std::vector<int> choices;
+        std::vector<std::string> jobs;  // name prefixes, sorted
+    } cases[] = {
+        {{2}, {"KRW_CU_02_"}},
+        {{4}, {"KRW_PR_02_"}},
+        {{3}, {"KRW_CU_01_", "KRW_PR_01_"}},
+        {{2, 1, 4}, {"KRW_PR_02_"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choices.size());
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
+        Prepare(CutDrawing());
+        Queue(std::string(kDialog) + "set 8 \"" + hot_ + "\"");
+        for (int choice : c.choices) {
+            standin::AnswerPopupMenu({choice, ""});
+            Queue(std::string(kDialog) + "click 64");
+        }
+        Queue(std::string(kDialog) + "click 4");
+        RunRipOutput();
+        std::vector<std::string> jobs;
+        for (const auto& entry : fs::directory_iterator(hot_)) jobs.push_back(entry.path().filename().string().substr(0, 10));
+        std::sort(jobs.begin(), jobs.end());
+        EXPECT_EQ(jobs, c.jobs);
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
