@@ -178,6 +178,22 @@ TEST_F(RipOutputTest, InitShowsTheStoredValuesAndTheModelsLimits) {
         // A first run opens at the work area.
         EXPECT_EQ(LastRun().bounds.right - LastRun().bounds.left, 1904);
     }
+    // The history as the hot folder's list, the set-up buttons enabled by their boxes.
+    std::snprintf(gSettings->dylOutputPathHistory[0], kHotFolderPathWidth, "%s", "/a");
+    gSettings->dylOutputPathHistory[1][0] = '\0';
+    std::snprintf(gSettings->dylOutputPathHistory[2], kHotFolderPathWidth, "%s", "/b");
+    gSettings->dylOutputAutoCut = 1;
+    gSettings->dylOutputClampPress = 0;
+    Run(Drawing(false), {"click 5"});
+    EXPECT_EQ(ItemOf(8).entries, (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_TRUE(ItemOf(54).enabled);
+    EXPECT_FALSE(ItemOf(56).enabled);
+    // The folder chooser's folder becomes the hot folder, stored at once.
+    standin::AnswerFolderChooser(hot_);
+    Run(Drawing(false), {"click 7", "click 55", "click 5"});
+    EXPECT_EQ(ItemOf(8).text, hot_);
+    EXPECT_STREQ(gSettings->dylOutputPath, hot_.c_str());
+    EXPECT_TRUE(ItemOf(56).enabled);
 }
 
 TEST_F(RipOutputTest, UnitsGiveTheLengthItemsTheirCodeAndSteps) {
@@ -465,6 +481,23 @@ TEST(RipPreviewZoomTest, ButtonsZoomToTheSheetItsWidthOrTheLayout) {
     gRipPreview.zoom = 0.25;
     EXPECT_EQ(RipZoomFor(75, 0, 0, 10, 10), 0.25);
     EXPECT_EQ(RipZoomFor(76, 0, 0, 10, 10), 0.25);
+}
+
+TEST_F(RipOutputTest, ScrollBarsFollowTheZoom) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    // The whole 51 m sheet in the pane: both bars off.
+    Run(Drawing(false), {"choose 47 4", "set 15 \"144566.92 pt\"", "set 16 \"144566.92 pt\"", "click 75", "click 5"});
+    EXPECT_FALSE(ItemOf(73).enabled);
+    EXPECT_FALSE(ItemOf(74).enabled);
+    // A 1000 pt sheet across the pane: the horizontal bar spans the rest of the world.
+    Run(Drawing(false), {"choose 47 4", "set 15 \"1000 pt\"", "click 76", "click 5"});
+    const standin::DialogItemState& bar = ItemOf(73);
+    EXPECT_TRUE(bar.enabled);
+    EXPECT_NEAR(gRipPreview.zoom, gRipPreview.paneWidth / 1000.0, 1e-9);
+    EXPECT_NEAR(bar.maximum, 144566.92 - 1000, 0.5);
+    EXPECT_NEAR(bar.smallIncrement, 1000.0 / 30, 1e-2);
+    EXPECT_NEAR(bar.largeIncrement, 500, 1e-2);
+    EXPECT_NEAR(bar.position, bar.maximum, 1) << "offset 0: the bar at its maximum";
 }
 
 class RipPreviewTest : public RipOutputTest {
