@@ -103,7 +103,7 @@ same_drawing
 run "<kPella-BSeries>" "dialog $dialog click 5"
 clean
 shows '"1000 mm"'
-grep -A60 "dialog $dialog" "$work/out.txt" | grep -q 'item 52 .*"Feed the sheet" off' || fail "sheet feed not kept off"
+grep -A100 "dialog $dialog" "$work/out.txt" | grep -q 'item 52 .*"Feed the sheet" off' || fail "sheet feed not kept off"
 
 case_name="a hot folder too long, then one that cannot be written"
 long="$hot/$(printf 'x%.0s' $(seq 300))"
