@@ -145,6 +145,59 @@ TEST_F(RipOutputTest, TheDocumentAndEveryLayerStateComeBack) {
     }
 }
 
+TEST_F(RipOutputTest, EachLayerStateSurvivesTheCommand) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    struct Flags {
+        bool visible, preview, editable, printed, isTemplate;
+    } cases[] = {{true, true, true, true, true},   {false, false, false, false, false}, {false, true, true, true, true},
+                 {true, false, true, true, true},  {true, true, false, true, true},     {true, true, true, false, true},
+                 {true, true, true, true, false}};
+    for (const Flags& f : cases) {
+        SCOPED_TRACE(std::to_string(f.visible) + std::to_string(f.preview) + std::to_string(f.editable) +
+                     std::to_string(f.printed) + std::to_string(f.isTemplate));
+        Prepare(Drawing(false));
+        const hostsdk::LayerHandle top = Layer(0);
+        ASSERT_EQ(sAILayer->SetLayerVisible(top, f.visible), 0);
+        ASSERT_EQ(sAILayer->SetLayerPreview(top, f.preview), 0);
+        ASSERT_EQ(sAILayer->SetLayerEditable(top, f.editable), 0);
+        ASSERT_EQ(sAILayer->SetLayerPrintable(top, f.printed), 0);
+        ASSERT_EQ(sAILayer->SetLayerIsTemplate(top, f.isTemplate), 0);
+        Queue(std::string(kDialog) + "click 5");
+        RunRipOutput();
+        bool visible = false, preview = false, editable = false, printed = false, isTemplate = false;
+        ASSERT_EQ(LayerCount(), 2);
+        ASSERT_EQ(Layer(0), top);
+        ASSERT_EQ(sAILayer->GetLayerVisible(top, &visible), 0);
+        ASSERT_EQ(sAILayer->GetLayerPreview(top, &preview), 0);
+        ASSERT_EQ(sAILayer->GetLayerEditable(top, &editable), 0);
+        ASSERT_EQ(sAILayer->GetLayerPrintable(top, &printed), 0);
+        ASSERT_EQ(sAILayer->GetLayerIsTemplate(top, &isTemplate), 0);
+        EXPECT_EQ(visible, f.visible);
+        EXPECT_EQ(preview, f.preview);
+        EXPECT_EQ(editable, f.editable);
+        EXPECT_EQ(printed, f.printed);
+        EXPECT_EQ(isTemplate, f.isTemplate);
+    }
+}
+
+TEST_F(RipOutputTest, ACancelledCutCopyFromARowLeavesItsFlagAndSaysNothing) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    for (int query = 1; query <= 5; ++query) {
+        SCOPED_TRACE(query);
+        ClearCautions();
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
+        // Both layers printed: the press in row 0's cut cell starts the only cut copy.
+        standin::SetProgressCancelAfter(query);
+        Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "drag 63 30 5 30 5", "click 4"});
+        standin::SetProgressCancelAfter(0);
+        EXPECT_TRUE(standin::Alerts().empty());
+        ASSERT_EQ(Jobs(), 1u) << "the print job alone";
+        for (const auto& entry : fs::directory_iterator(hot_))
+            EXPECT_EQ(entry.path().filename().string().rfind("KRW_PR_02_", 0), 0u);
+        ExpectUnchanged();
+    }
+}
+
 TEST_F(RipOutputTest, AnUndoThatFailsGivesNoLayerAnothersStates) {
     if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
