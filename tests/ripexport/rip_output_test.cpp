@@ -65,8 +65,8 @@ protected:
 };
 
 // "Frame" (the bottom layer) is not printed in the host: a cut row.
-std::string CutDrawing() {
-    std::string drawing = Drawing(false);
+std::string CutDrawing(bool marks = false) {
+    std::string drawing = Drawing(marks);
     drawing.replace(drawing.find(R"(inkscape:label="Frame")"), 22, R"(inkscape:label="Frame" plexant:printable="0")");
     return drawing;
 }
@@ -393,18 +393,23 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
         const char* message;  // the error shown; the dialog stays open for Cancel to end it
         int32_t ended;
         size_t jobs;
+        bool marks = false;  // the drawing with register marks on "Sticker"
     } cases[] = {
         {"a hot folder too long to keep", {"set 8 \"" + tooLong + "\"", "click 4", "click 5"},
          "<kHotFolderNotFoundtMsg>", 5, 0},
         {"a hot folder that cannot be written", {"set 8 \"" + hot_ + "/none/such\"", "click 4", "click 5"},
          "<kHotFolderNotFoundtMsg>", 5, 0},
         {"a valid job", {"set 8 \"" + hot_ + "\"", "click 4"}, nullptr, 4, 2},
+        // "Sticker" with the marks cut only, "Frame" printed and cut.
+        {"register marks outside the print part",
+         {"set 8 \"" + hot_ + "\"", "drag 63 10 5 10 5", "drag 63 30 5 30 5", "drag 63 10 24 10 24", "click 4", "click 5"},
+         "<kTomboNotInPrintLayerMsg>", 5, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearCautions();
         for (const auto& entry : fs::directory_iterator(hot_)) fs::remove_all(entry.path());
-        Prepare(CutDrawing());
+        Prepare(CutDrawing(c.marks));
         for (const std::string& a : c.actions) Queue(std::string(kDialog) + a);
         RunRipOutput();
         EXPECT_EQ(LastRun().endItem, c.ended);
