@@ -620,6 +620,21 @@ TEST_F(RipPreviewTest, TabsShowThePrintPartTheCutPartOrBoth) {
     EXPECT_GT(count(cut, Dark), 10) << "the cut copy as thin black lines";
 }
 
+TEST_F(RipPreviewTest, AFailingPreviewIsReportedOnceAndClosesTheDialog) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    ClearCautions();
+    standin::FailCall("AI Draw Art Suite.CreateImagePort", hostsdk::kOutOfMemoryError, 1, true);
+    Prepare(Drawing(false));
+    RunRipOutput();
+    standin::FailCall(nullptr, 0);
+    EXPECT_EQ(LastRun().endItem, kRipCancelItem);
+    int errors = 0;
+    for (const standin::Alert& alert : standin::Alerts()) errors += alert.kind == "error" ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Jobs(), 0u);
+    ExpectUnchanged();
+}
+
 TEST_F(RipPreviewTest, CopiesRepeatAcrossFromTheOriginAndStopAtThePanesEdge) {
     if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     const std::string square = R"(<g inkscape:groupmode="layer" inkscape:label="S"><rect x="0" y="0" width="20" height="20" fill="#f00"/></g>)";
