@@ -480,6 +480,16 @@ TEST_F(RipOutputTest, CancelStoresTheOptionsAndWritesNoJob) {
     EXPECT_STREQ(gSettings->dylOutputPathHistory[0], hot_.c_str());
 }
 
+TEST_F(RipOutputTest, ADialogEndedByTheHostExportsAndStoresNothing) {
+    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
+    Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "set 15 \"500 pt\""});
+    EXPECT_NE(LastRun().endItem, kRipOkItem);
+    EXPECT_NE(LastRun().endItem, kRipCancelItem);
+    EXPECT_EQ(Jobs(), 0u);
+    EXPECT_EQ(standin::FindPreference("Plexant51", "DylOutputSheetWidth"), nullptr);
+    ExpectUnchanged();
+}
+
 // ---- The preview ------------------------------------------------------------------------------
 
 TEST(RipPreviewMatrixTest, TheArtLandsAtTheOriginTurnedAndMirrored) {
