@@ -5,8 +5,7 @@
 # writes no job and stores the options; a hot folder too long to keep, or
 # one that cannot be written, keeps the dialog open; a print-only job, a
 # rotated and copied layout; the saved drawing afterwards is the drawing as
-# it was. On host 19 without this build's dialog manager the command
-# answers the notice.
+# it was. Both builds: host 19 through the plug-in's own dialog manager.
 #   rip_output.sh BIN_DIR HOST DRAWING
 set -euo pipefail
 bin=$1
@@ -58,15 +57,6 @@ same_drawing() { cmp -s "$work/saved.svg" "$work/base.svg" || { diff "$work/base
 printf 'select all\n' >"$work/empty"
 "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/empty" \
     --save "$work/base.svg" >/dev/null 2>&1
-
-if [ "$host" -gt 15 ]; then
-    case_name="no dialog manager"
-    run "<kPella-ASeries>"
-    shows "alert: This command is not available in this build."
-    lacks "dialog $dialog"
-    same_drawing
-    exit 0
-fi
 
 case_name="not a printer/cutter"
 run "<kRovaNSeries>"

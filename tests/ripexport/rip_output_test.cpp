@@ -25,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr bool kDialogs = PLEXANT_HOST_VERSION <= 15;
 constexpr const char* kDialog = "\"Plexant Dyelane Output Dialog\" ";
 
 class RipOutputTest : public RipExportTest {
@@ -72,12 +71,6 @@ std::string CutDrawing(bool marks = false) {
 }
 
 TEST_F(RipOutputTest, OnlyPrinterCuttersOpenTheDialog) {
-    if (!kDialogs) {
-        EXPECT_EQ(Run(Drawing(false), {"click 5"}), 0);
-        EXPECT_TRUE(Alerted("<kNotAvailableMsg>"));
-        ExpectUnchanged();
-        return;
-    }
     const struct {
         const char* model;
         bool opens;
@@ -97,7 +90,6 @@ TEST_F(RipOutputTest, OnlyPrinterCuttersOpenTheDialog) {
 }
 
 TEST_F(RipOutputTest, TheDocumentAndEveryLayerStateComeBack) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // Only a hidden layer, or a visible layer whose only art is hidden: nothing to output.
     for (const char* drawing :
          {R"(<g inkscape:groupmode="layer" inkscape:label="H" style="display:none"><rect width="5" height="5"/></g>)",
@@ -146,7 +138,6 @@ TEST_F(RipOutputTest, TheDocumentAndEveryLayerStateComeBack) {
 }
 
 TEST_F(RipOutputTest, EachLayerStateSurvivesTheCommand) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     struct Flags {
         bool visible, preview, editable, printed, isTemplate;
     } cases[] = {{true, true, true, true, true},   {false, false, false, false, false}, {false, true, true, true, true},
@@ -181,7 +172,6 @@ TEST_F(RipOutputTest, EachLayerStateSurvivesTheCommand) {
 }
 
 TEST_F(RipOutputTest, ACancelledCutCopyFromARowLeavesItsFlagAndSaysNothing) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     for (int query = 1; query <= 5; ++query) {
         SCOPED_TRACE(query);
         ClearCautions();
@@ -199,7 +189,6 @@ TEST_F(RipOutputTest, ACancelledCutCopyFromARowLeavesItsFlagAndSaysNothing) {
 }
 
 TEST_F(RipOutputTest, AnUndoThatFailsGivesNoLayerAnothersStates) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
             R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1"><rect width="5" height="5"/></g>)");
     Queue(std::string(kDialog) + "click 5");
@@ -217,7 +206,6 @@ TEST_F(RipOutputTest, AnUndoThatFailsGivesNoLayerAnothersStates) {
 }
 
 TEST_F(RipOutputTest, InitShowsTheStoredValuesAndTheModelsLimits) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     for (const auto& [model, shown] : {std::pair{"<kPella-ASeries>", "12000"}, std::pair{"<kPella-BSeries>", "9999"}}) {
         SCOPED_TRACE(model);
         Model(model);
@@ -250,7 +238,6 @@ TEST_F(RipOutputTest, InitShowsTheStoredValuesAndTheModelsLimits) {
 }
 
 TEST_F(RipOutputTest, UnitsGiveTheLengthItemsTheirCodeAndSteps) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     const struct {
         int position;
         const char* key;
@@ -273,7 +260,6 @@ TEST_F(RipOutputTest, UnitsGiveTheLengthItemsTheirCodeAndSteps) {
 }
 
 TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // The used art: 100 x 100 pt ("Sticker" 50..150) and the frame within it, 0.5 mm around each.
     const float art = 100 + 2 * 1.4173229f;
     const struct {
@@ -306,7 +292,6 @@ TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
 }
 
 TEST_F(RipOutputTest, RotationCyclesWithItsPicturesAndSwapsTheSize) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     const std::string wide = R"(<g inkscape:groupmode="layer" inkscape:label="W"><rect x="0" y="0" width="100" height="20" fill="#000"/></g>)";
     const int32_t pictures[] = {435, 436, 437, 438, 435};
     for (int clicks = 0; clicks <= 4; ++clicks) {
@@ -325,7 +310,6 @@ TEST_F(RipOutputTest, RotationCyclesWithItsPicturesAndSwapsTheSize) {
 }
 
 TEST_F(RipOutputTest, LayerRowCellsAndTheConditionMenuShapeTheJob) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // Row 0 "Sticker" (printed) leaves the print part; row 1 "Frame" (cut) gets the tool mode's CT2.
     standin::AnswerPopupMenu({7, ""});  // the list menu: tool mode
     standin::AnswerPopupMenu({3, ""});  // the row's condition: PEN, CT1, CT2
@@ -354,7 +338,6 @@ TEST_F(RipOutputTest, LayerRowCellsAndTheConditionMenuShapeTheJob) {
 }
 
 TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // "Sticker" starts printed, "Frame" cut; the job names say which parts went out.
     const struct {
         std::vector<int> choices;
@@ -385,7 +368,6 @@ TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
 }
 
 TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     const std::string tooLong = hot_ + "/" + std::string(300, 'x');
     struct Case {
         const char* name;
@@ -456,7 +438,6 @@ TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {
 }
 
 TEST_F(RipOutputTest, CancelStoresTheOptionsAndWritesNoJob) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "choose 47 4", "set 15 \"500 pt\"", "set 23 \"3 pt\"", "click 52",
                          "click 55", "set 50 42", "click 5"});
     EXPECT_EQ(Jobs(), 0u);
@@ -481,7 +462,6 @@ TEST_F(RipOutputTest, CancelStoresTheOptionsAndWritesNoJob) {
 }
 
 TEST_F(RipOutputTest, ADialogEndedByTheHostExportsAndStoresNothing) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "set 15 \"500 pt\""});
     EXPECT_NE(LastRun().endItem, kRipOkItem);
     EXPECT_NE(LastRun().endItem, kRipCancelItem);
@@ -552,7 +532,6 @@ TEST(RipPreviewZoomTest, ButtonsZoomToTheSheetItsWidthOrTheLayout) {
 }
 
 TEST_F(RipOutputTest, ScrollBarsFollowTheZoom) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // The whole 51 m sheet in the pane: both bars off.
     Run(Drawing(false), {"choose 47 4", "set 15 \"144566.92 pt\"", "set 16 \"144566.92 pt\"", "click 75", "click 5"});
     EXPECT_FALSE(ItemOf(73).enabled);
@@ -606,7 +585,6 @@ protected:
 };
 
 TEST_F(RipPreviewTest, TabsShowThePrintPartTheCutPartOrBoth) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // Zoom to the layout so the art fills the pane; "Frame" is cut, "Sticker" printed red.
     gSettings->dylOutputUnit[0] = '\0';
     const auto count = [](const standin::Picture& p, auto kind) {
@@ -631,7 +609,6 @@ TEST_F(RipPreviewTest, TabsShowThePrintPartTheCutPartOrBoth) {
 }
 
 TEST_F(RipPreviewTest, AFailingPreviewIsReportedOnceAndClosesTheDialog) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     ClearCautions();
     standin::FailCall("AI Draw Art Suite.CreateImagePort", hostsdk::kOutOfMemoryError, 1, true);
     Prepare(Drawing(false));
@@ -646,7 +623,6 @@ TEST_F(RipPreviewTest, AFailingPreviewIsReportedOnceAndClosesTheDialog) {
 }
 
 TEST_F(RipPreviewTest, CopiesRepeatAcrossFromTheOriginAndStopAtThePanesEdge) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     const std::string square = R"(<g inkscape:groupmode="layer" inkscape:label="S"><rect x="0" y="0" width="20" height="20" fill="#f00"/></g>)";
     // Points, zoom 1: three copies 20 + 1.4 pt wide with 10 pt between them.
     const standin::Picture three = Pane(square, {"choose 47 4", "set 21 3", "set 22 2", "set 23 \"10 pt\"", "set 24 \"10 pt\""});
@@ -664,7 +640,6 @@ TEST_F(RipPreviewTest, CopiesRepeatAcrossFromTheOriginAndStopAtThePanesEdge) {
 }
 
 TEST_F(RipPreviewTest, TheGripGrowsThePaneAndNeverShrinksTheDialogBelowItsDesign) {
-    if (!kDialogs) GTEST_SKIP() << "the dialog needs this build's own dialog manager";
     // From the designed size at the work area's corner.
     gSettings->dylOutputDialogBounds = hostsdk::IntRect{4, 4, 4 + 794, 4 + 534};
     Run(Drawing(false), {"drag 69 5 5 -300 -300", "click 5"});
