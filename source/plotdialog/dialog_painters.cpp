@@ -251,23 +251,11 @@ RulerTicks ComputeRulerTicks(int32_t lengthPixels, double s, double t, double u)
     return ticks;
 }
 
-void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
-    if (!HaveDrawer()) return;
+void PaintRuler(hostsdk::DrawerRef d, const RulerTicks& ticks, bool right) {
     hostsdk::DialogRect r{};
     sADMDrawer->DrawerGetBoundsRect(d, &r);
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     const bool horizontal = w > h;
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &r);
-    sADMDrawer->DrawerSetFont(d, 2);
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
-
-    const hostsdk::RealMatrix& m = gSettings->sheetPreviewMatrix;
-    const double scale = std::fabs(horizontal ? m.a : m.d);
-    if (!(scale > 0)) return;
-    const double scroll = horizontal ? gSettings->previewScrollX : gSettings->previewScrollY;
-    const RulerTicks ticks = ComputeRulerTicks(horizontal ? w : h, scale, scroll, RulerUnitStep(gSettings->unit));
-    const bool right = OriginIsRight() != 0;
     char label[32];
 
     if (horizontal) {
@@ -305,6 +293,25 @@ void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
             Text(d, one, right ? 6 : 4, y - 2 - 9 * (length - 1 - k));
         }
     }
+}
+
+void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
+    if (!HaveDrawer()) return;
+    hostsdk::DialogRect r{};
+    sADMDrawer->DrawerGetBoundsRect(d, &r);
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    const bool horizontal = w > h;
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(d, &r);
+    sADMDrawer->DrawerSetFont(d, 2);
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+
+    const hostsdk::RealMatrix& m = gSettings->sheetPreviewMatrix;
+    const double scale = std::fabs(horizontal ? m.a : m.d);
+    if (!(scale > 0)) return;
+    const double scroll = horizontal ? gSettings->previewScrollX : gSettings->previewScrollY;
+    const RulerTicks ticks = ComputeRulerTicks(horizontal ? w : h, scale, scroll, RulerUnitStep(gSettings->unit));
+    PaintRuler(d, ticks, OriginIsRight() != 0);
 }
 
 }  // namespace plexant

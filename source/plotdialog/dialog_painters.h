@@ -68,6 +68,11 @@ struct RulerTicks {
 RulerTicks ComputeRulerTicks(int32_t lengthPixels, double scale, double scroll, double unitStep);
 // Points per unit of a unit key ("<kUnitCm>", ...); 1 for points and others.
 double RulerUnitStep(const char* unitKey);
+// Paints the ticks and labels on a ruler drawer already filled, in the
+// drawer's colour and font: the wider drawer is a horizontal ruler, counted
+// from the right edge when right, else from the left; a vertical one
+// counts upwards.
+void PaintRuler(hostsdk::DrawerRef drawer, const RulerTicks& ticks, bool right);
 // The ruler items 178 and 179: the wider one is the horizontal ruler.
 void DrawRuler(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 

@@ -500,6 +500,93 @@ const DialogItemRow kFirmwareRows[] = {
     kEndRow,
 };
 
+// The hot-folder output: the options on the right, the layer list below
+// them, the preview of the layout on the left (items 69 to 81). Items 1 and
+// 2 stay hidden; the frames come first so that what they enclose paints over them.
+const DialogItemRow kRipOutputRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {9, 397, 50, 384, 57, kFrameType, 2, "", 0, 0},
+    {39, 399, 138, 380, 1, kFrameType, 2, "", 0, 0},
+    {40, 399, 178, 380, 1, kFrameType, 2, "", 0, 0},
+    {41, 399, 219, 380, 1, kFrameType, 2, "", 0, 0},
+    {42, 397, 112, 384, 128, kFrameType, 2, "", 0, 0},
+    {48, 397, 245, 189, 76, kFrameType, 2, "", 0, 0},
+    {57, 591, 245, 188, 1, kFrameType, 2, "", 0, 0},
+    {58, 779, 245, 1, 122, kFrameType, 2, "", 0, 0},
+    {59, 397, 367, 383, 1, kFrameType, 2, "", 0, 0},
+    {60, 397, 326, 1, 41, kFrameType, 2, "", 0, 0},
+    {61, 397, 326, 194, 1, kFrameType, 2, "", 0, 0},
+    {62, 591, 245, 1, 81, kFrameType, 2, "", 0, 0},
+    {66, 397, 388, 0, 131, kFrameType, 8, "", 0, 0},
+    {67, 781, 388, 0, 131, kFrameType, 8, "", 0, 0},
+    {68, 397, 519, 384, 0, kFrameType, 1, "", 0, 0},
+    {79, 7, 50, 0, 469, kFrameType, 7, "", 0, 0},
+    {80, 385, 50, 0, 469, kFrameType, 8, "", 0, 0},
+    {81, 7, 519, 378, 0, kFrameType, 6, "", 0, 0},
+    {4, 680, 15, 86, 20, kTextPushButtonType, 2, "<kDylOutputOKButton>", 0, 0},
+    {5, 570, 15, 86, 20, kTextPushButtonType, 2, "<kCancelButton>", 0, 0},
+    {6, 770, 17, 16, 16, kPictureStaticType, 2, "", 129, 0},
+    {7, 412, 55, 150, 20, kTextPushButtonType, 2, "<kDylOutputSelectFolderButton>", 0, 0},
+    {8, 412, 80, 354, 22, hostsdk::kTextEditPopupType, 2, "", 0, 0},
+    {10, 419, 120, 136, 16, kTextStaticType, 2, "<kSheetText>", 0, 0},
+    {11, 419, 141, 136, 16, kTextStaticType, 2, "<kOriginText>", 0, 0},
+    {12, 419, 161, 136, 16, kTextStaticType, 2, "<kObjectSizeText>", 0, 0},
+    {13, 419, 182, 136, 16, kTextStaticType, 2, "<kCountText>", 0, 0},
+    {14, 419, 201, 136, 16, kTextStaticType, 2, "<kMarginText>", 0, 0},
+    {15, 571, 119, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {16, 682, 119, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {17, 571, 141, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {18, 682, 141, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {19, 571, 161, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {20, 682, 161, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {21, 571, 181, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {22, 682, 181, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {23, 571, 200, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {24, 682, 200, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {25, 571, 222, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {26, 682, 222, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {27, 558, 124, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {28, 558, 146, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {29, 558, 165, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {30, 558, 187, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {31, 558, 206, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {32, 558, 225, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {33, 670, 124, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {34, 670, 146, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {35, 670, 165, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {36, 670, 187, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {37, 670, 206, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {38, 670, 225, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {43, 412, 250, 50, 50, kPicturePushButtonType, 2, "", 435, 0},
+    {44, 407, 300, 60, 16, kTextStaticType, 2, "<kTurnText>", 0, 0},
+    {45, 512, 253, 70, 16, kTextCheckBoxType, 2, "<kMirrorCheckBox>", 0, 0},
+    {46, 456, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},
+    {47, 511, 278, 65, 20, kPopupListType, 2, "", 0, 0},
+    {49, 400, 340, 116, 16, kTextStaticType, 2, "<kDylOutputWaitTimeText>", 0, 0},
+    {50, 521, 339, 59, 18, kSpinEditType, 2, "", 0, 0},
+    {51, 584, 340, 39, 16, kTextStaticType, 2, "<kDylOutputWaitTimeUnit>", 0, 0},
+    {52, 606, 253, 150, 16, kTextCheckBoxType, 2, "<kPPSheetFeedCheckBox>", 0, 0},
+    {53, 606, 272, 150, 16, kTextCheckBoxType, 2, "<kPPAutoCutCheckBox>", 0, 0},
+    {54, 626, 292, 86, 20, kTextPushButtonType, 2, "<kSetButton>", 0, 0},
+    {55, 606, 318, 150, 16, kTextCheckBoxType, 2, "<kDylOutputClampPressCheckBox>", 0, 0},
+    {56, 626, 338, 86, 20, kTextPushButtonType, 2, "<kSetButton>", 0, 0},
+    {63, 404, 402, 370, 112, kListBoxType, 8, "", 0, 0},
+    {64, 765, 371, 16, 16, kPicturePushButtonType, 2, "", 152, 0},
+    {65, 397, 373, 384, 15, kUserType, 2, "", 0, 0},
+    {69, 781, 521, 13, 13, kPictureStaticType, 1, "", 180, 0},
+    {70, 16, 479, 329, 14, kUserType, 6, "", 0, 0},
+    {71, 345, 58, 14, 421, kUserType, 8, "", 0, 0},
+    {72, 16, 58, 329, 421, kUserType, 4, "", 0, 0},
+    {73, 63, 493, 296, 16, kScrollbarType, 6, "", 0, 0},
+    {74, 359, 58, 16, 436, kScrollbarType, 8, "", 0, 0},
+    {75, 15, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomSheetSizeTip>", 321, 0},
+    {76, 31, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomSheetWidthTip>", 322, 0},
+    {77, 47, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomObjectSizeTip>", 323, 0},
+    {78, 7, 35, 378, 15, kUserType, 5, "", 0, 0},
+    kEndRow,
+};
+
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
@@ -533,7 +620,7 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {0, 0, nullptr, nullptr},                           // 26: not used
     {0, 0, nullptr, nullptr},                           // 27: not used
     {510, 262, "Plexant Update", nullptr},              // 28: built by no dialog
-    {794, 534, "<kDylOutputDlgCaption>", nullptr},      // 29
+    {794, 534, "<kDylOutputDlgCaption>", kRipOutputRows},  // 29
     {308, 167, "<kClampPressDlgCaption>", kClampPressRows},  // 30
     {280, 117, "<kJoinPathDlgCaption>", kJoinPathRows},  // 31
     {320, 180, "<kIntroDlgCaption>", kIntroRows},       // 32

@@ -19,7 +19,8 @@ not_available="This command is not available in this build."
 
 # click BUTTON [LINES...]: plexhost starts on the drawing with all its art
 # selected, the launcher opens, the lines run (queued answers for the
-# dialogs the button opens), the button is clicked.
+# dialogs the button opens), the button is clicked; with $model set, on that
+# plotter model.
 click() {
     local button=$1
     shift
@@ -30,7 +31,8 @@ click() {
     } >"$work/script"
     status=0
     "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$drawing" --script "$work/script" \
-        --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 || status=$?
+        --print-dialogs --save "$work/saved.svg" ${model:+--preference Plexant51 Plotter string "$model"} \
+        >"$work/out.txt" 2>&1 || status=$?
 }
 shows() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\""; }
 lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
@@ -61,8 +63,11 @@ done <<'TABLE'
 11 dialog "Plexant Weed Tool Dialog"
 12 dialog "Plexant Shadow Dialog"
 14 -
-16 alert: This command is not available in this build.
 TABLE
+case_name="button 16"
+model="<kPella-ASeries>" click 16 'dialog "Plexant Dyelane Output Dialog" click 5'
+clean
+shows 'dialog "Plexant Dyelane Output Dialog" (resource 16073) ended with item 5'
 
 case_name="the sibling's import"
 printf 'IN;IP0,0,1,1;PU0,0;PD400,0,400,400,0,400,0,0;PU;' >"$work/cut.dat"

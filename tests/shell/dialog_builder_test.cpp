@@ -252,7 +252,9 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, int32_t number, const DialogLayout
             sADMItem->ItemGetBestSize(items[i], &best);
             const int32_t width = a.right - a.left, height = a.bottom - a.top;
             // The weed dialog's type radios have the width icons right beside them: a long translation clips.
-            const bool boxedIn = layout.rows == FindDialogLayout(20)->rows && row.id >= 16 && row.id <= 18;
+            // So has the output dialog's wait-time label its field.
+            const bool boxedIn = (layout.rows == FindDialogLayout(20)->rows && row.id >= 16 && row.id <= 18) ||
+                                 (layout.rows == FindDialogLayout(29)->rows && row.id == 49);
             const bool mayClip = what.rfind("long", 0) == 0 && (boxedIn || ClipsWhenLong(number, row.id));
             if (!mayClip && type == hostsdk::kTextStaticType) {
                 EXPECT_GE(width * (height / best.v), best.h) << where << " clips \"" << text << "\"";
@@ -284,8 +286,11 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, int32_t number, const DialogLayout
             const auto edge = [](int32_t id) { return id >= 23 && id <= 27; };
             const bool alternatives = layout.rows == FindDialogLayout(21)->rows &&
                                       ((offsets(idA) && edge(idB)) || (edge(idA) && offsets(idB)));
-            if (alternatives || placeholder(items[i]) || placeholder(items[j]) || NeverBeside(number, idA, idB) ||
-                KnownOverlap(number, idA, idB))
+            // The output dialog's list menu button sits on the right end of the list header.
+            const bool onHeader = layout.rows == FindDialogLayout(29)->rows &&
+                                  ((idA == 64 && idB == 65) || (idA == 65 && idB == 64));
+            if (alternatives || onHeader || placeholder(items[i]) || placeholder(items[j]) ||
+                NeverBeside(number, idA, idB) || KnownOverlap(number, idA, idB))
                 continue;
             EXPECT_FALSE(overlap && together && !label && !frame && !inTurn)
                 << where << " overlaps item " << sADMItem->ItemGetID(items[j]);
@@ -313,7 +318,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
             ++built;
         }
     }
-    EXPECT_EQ(built, 62) << "layouts 0 to 24 and 30 to 35 in two languages";
+    EXPECT_EQ(built, 64) << "layouts 0 to 24 and 29 to 35 in two languages";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

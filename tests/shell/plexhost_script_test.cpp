@@ -47,12 +47,6 @@ TEST_F(PlexhostScriptTest, RunsMenuCommandsAndNotifiersInOrder) {
     EXPECT_LT(about, setup) << output;
 }
 
-TEST_F(PlexhostScriptTest, ACommandNotInThisBuildSaysSo) {
-    std::string output;
-    EXPECT_EQ(Run("menu \"Plexant Dyelane Output\"\n", &output), 0) << output;
-    EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
-}
-
 TEST_F(PlexhostScriptTest, BadScriptsAreRefusedWithTheirLine) {
     struct Case {
         const char* script;

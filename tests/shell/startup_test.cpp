@@ -186,7 +186,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr, true, true},
         {"Plexant Weed Remove", nullptr, true},      {"Plexant Shadow", nullptr, true, true},
         {"Plexant Shadow Remove", nullptr, true},    {"Plexant FilePlot", nullptr, true},
-        {"Plexant Dyelane Output", nullptr},
+        {"Plexant Dyelane Output", nullptr, true, true},
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
         // run them through the menu.
     };

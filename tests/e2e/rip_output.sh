@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The hot-folder output command through plexhost: a model that is no
+# printer/cutter is refused; on a printer/cutter the dialog's OK hands a
+# complete pair of job files to ripsim watching the hot folder; Cancel
+# writes no job and stores the options; a hot folder too long to keep, or
+# one that cannot be written, keeps the dialog open; a print-only job, a
+# rotated and copied layout; the saved drawing afterwards is the drawing as
+# it was. Both builds: host 19 through the plug-in's own dialog manager.
+#   rip_output.sh BIN_DIR HOST DRAWING
+set -euo pipefail
+bin=$1
+host=$2
+drawing=$3
+work=$(mktemp -d)
+ripsim_pid=
+cleanup() {
+    if [ -n "$ripsim_pid" ]; then kill "$ripsim_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+case_name=
+fail() { echo "FAIL [ai$host, $case_name]: $*" >&2; cat "$work/out.txt" >&2; exit 1; }
+export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_USER_DATA_DIR="$work/user"
+dialog='"Plexant Dyelane Output Dialog"'
+hot="$work/hot"
+mkdir -p "$hot"
+
+# The drawing's second layer (the top one, row 1 of the layer list) is not
+# printed in the host: it starts as a cut layer.
+second=$(grep -o 'inkscape:label="[^"]*"' "$drawing" | sed -n 2p)
+sed "s/$second/$second plexant:printable=\"0\"/" "$drawing" >"$work/poster.svg"
+grep -q 'plexant:printable="0"' "$work/poster.svg" || { echo "no second layer in $drawing" >&2; exit 1; }
+
+# run MODEL [LINES...]: the lines, then the command, on poster.svg; plexhost's
+# status in $status (1 after an error the plug-in reported).
+run() {
+    local model=$1
+    shift
+    {
+        printf 'select all\n'
+        for line in "$@"; do printf '%s\n' "$line"; done
+        printf 'menu "Plexant Dyelane Output"\n'
+    } >"$work/script"
+    status=0
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/script" \
+        --preference Plexant51 Plotter string "$model" --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 ||
+        status=$?
+}
+clean() { [ "$status" -eq 0 ] || fail "plexhost ended with $status"; }
+reported() { [ "$status" -eq 1 ] || fail "plexhost ended with $status, not with a reported error"; }
+shows() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\""; }
+lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
+jobs_in() { find "$1" -maxdepth 1 -type f | wc -l; }
+same_drawing() { cmp -s "$work/saved.svg" "$work/base.svg" || { diff "$work/base.svg" "$work/saved.svg" >&2; fail "the drawing changed"; }; }
+
+# The drawing as plexhost saves it untouched.
+printf 'select all\n' >"$work/empty"
+"$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/empty" \
+    --save "$work/base.svg" >/dev/null 2>&1
+
+case_name="not a printer/cutter"
+run "<kRovaNSeries>"
+reported
+shows "error: This function is not available for the selected plotter model."
+lacks "dialog $dialog"
+same_drawing
+
+case_name="OK through ripsim"
+"$bin/ripsim" --hot "$hot" --watch 60 --jobs 2 --title poster.svg --ready "$work/ready" --json "$work/rip.json" &
+ripsim_pid=$!
+for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
+[ -e "$work/ready" ] || fail "ripsim is not watching"
+run "<kPella-ASeries>" "dialog $dialog set 8 \"$hot\"" "dialog $dialog click 4"
+clean
+shows "dialog $dialog (resource 16073) ended with item 4"
+wait "$ripsim_pid" || fail "ripsim: $(cat "$work/rip.json")"
+ripsim_pid=
+grep -q '"complete": true' "$work/rip.json" || fail "ripsim: $(cat "$work/rip.json")"
+[ "$(find "$hot" -name 'KRW_CU_01_*.tvxcps' | wc -l)" -eq 1 ] || fail "no cut job: $(ls "$hot")"
+[ "$(find "$hot" -name 'KRW_PR_01_*.tvxpps' | wc -l)" -eq 1 ] || fail "no print job: $(ls "$hot")"
+same_drawing
+grep -rqF "$hot" "$work/config" || fail "the hot folder is not in the history"
+
+case_name="Cancel stores the options, exports nothing"
+rm -f "$hot"/*
+run "<kPella-BSeries>" "dialog $dialog set 8 \"$hot\"" "dialog $dialog set 15 \"1000 mm\"" \
+    "dialog $dialog click 52" "dialog $dialog click 5"
+clean
+shows "dialog $dialog (resource 16073) ended with item 5"
+[ "$(jobs_in "$hot")" -eq 0 ] || fail "a job after Cancel: $(ls "$hot")"
+grep -rq "DylOutputSheetWidth" "$work/config" || fail "the sheet width is not stored"
+same_drawing
+run "<kPella-BSeries>" "dialog $dialog click 5"
+clean
+shows '"1000 mm"'
+grep -A100 "dialog $dialog" "$work/out.txt" | grep -q 'item 52 .*"Feed the sheet" off' || fail "sheet feed not kept off"
+
+case_name="a hot folder too long, then one that cannot be written"
+long="$hot/$(printf 'x%.0s' $(seq 300))"
+run "<kPella-ASeries>" "dialog $dialog set 8 \"$long\"" "dialog $dialog click 4" \
+    "dialog $dialog set 8 \"$work/none/such\"" "dialog $dialog click 4" "dialog $dialog click 5"
+reported
+[ "$(grep -c "error: The hot folder was not found or cannot be written." "$work/out.txt")" -eq 2 ] ||
+    fail "not two hot-folder errors"
+shows "dialog $dialog (resource 16073) ended with item 5"
+[ "$(jobs_in "$hot")" -eq 0 ] || fail "a job: $(ls "$hot")"
+same_drawing
+
+case_name="print only, turned and copied"
+# A press in row 1's cut cell takes the top layer out of the cut part.
+run "<kVell>" "dialog $dialog set 8 \"$hot\"" "dialog $dialog drag 63 30 5 30 5" "dialog $dialog click 43" \
+    "dialog $dialog set 21 3" "dialog $dialog click 4"
+clean
+shows "dialog $dialog (resource 16073) ended with item 4"
+[ "$(find "$hot" -name 'KRW_PR_02_*.tvxpps' | wc -l)" -eq 1 ] || fail "no print-only job: $(ls "$hot")"
+[ "$(jobs_in "$hot")" -eq 1 ] || fail "more than the print job: $(ls "$hot")"
+grep -aq '^%OrventoRotation: 90' "$hot"/KRW_PR_02_* || fail "the job is not turned"
+grep -aq '^%OrventoCopy: 3 3 ' "$hot"/KRW_PR_02_* || fail "the job has not three copies"
+"$bin/ripsim" --hot "$hot" --title poster.svg --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"
+same_drawing
