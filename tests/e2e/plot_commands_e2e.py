@@ -158,13 +158,12 @@ def file_plot():
     sent_paths = [p["points"] for p in record["paths"]]
     assert sent_paths, "nothing was cut"
 
-    if HOST <= 15:
-        direct, _, direct_raw = session("direct_plot", "<kRovaSeries>", plot_lines([]))
-        last = max(p["connection"] for p in direct["paths"])
-        direct_paths = [p["points"] for p in direct["paths"] if p["connection"] == last]
-        assert sent_paths == direct_paths, "the plot file cuts other paths than the direct plot"
-        with open(f"{direct_raw}.{last}", "rb") as f:
-            assert f.read() == sent, "the direct plot's job carries other bytes than the plot file"
+    direct, _, direct_raw = session("direct_plot", "<kRovaSeries>", plot_lines([]))
+    last = max(p["connection"] for p in direct["paths"])
+    direct_paths = [p["points"] for p in direct["paths"] if p["connection"] == last]
+    assert sent_paths == direct_paths, "the plot file cuts other paths than the direct plot"
+    with open(f"{direct_raw}.{last}", "rb") as f:
+        assert f.read() == sent, "the direct plot's job carries other bytes than the plot file"
 
     # Declined file dialog: nothing is sent.
     record, output, _ = session("file_plot_declined", "<kRovaSeries>", ["file cancel", 'menu "Plexant FilePlot"'])

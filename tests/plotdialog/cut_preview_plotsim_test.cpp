@@ -121,12 +121,7 @@ double DistanceToSegment(double px, double py, std::pair<double, double> a, std:
     return std::hypot(px - (a.first + t * dx), py - (a.second + t * dy));
 }
 
-class CutPreviewEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "this build's dialog manager is not there yet";
-    }
-};
+class CutPreviewEndToEnd : public ::testing::Test {};
 
 TEST_F(CutPreviewEndToEnd, TheWholeJobDrawnIsWhatPlotsimCuts) {
     const std::string picture = (Folder() / "whole_job.png").string();

@@ -3,7 +3,7 @@
 // bin folder), the plot outline against the sheet, marks and dashes, the
 // failure paths of the paint, the zoom and the scroll bars, and the mouse
 // tools with the restore of moved paths.
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -287,11 +287,12 @@ TEST_F(PreviewTest, ThousandsOfCopiesPaintOnlyWhatShows) {
                  Act("set 39 5100");
                  Act("set 41 5100");
                  ASSERT_EQ(gSettings->copiesX, 5100);
-                 const auto start = std::chrono::steady_clock::now();
+                 standin::ClearDrawLog();
                  const standin::Picture p = Paint();
-                 const double seconds =
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                 EXPECT_LT(seconds, 5.0) << "a loaded machine allows some seconds, a full loop takes minutes";
+                 // A loop over every copy would draw 26 million of them.
+                 const auto images = std::count_if(standin::DrawLog().begin(), standin::DrawLog().end(),
+                                                   [](const std::string& call) { return call.rfind("image ", 0) == 0; });
+                 EXPECT_LT(images, 100000) << "only the copies that show are drawn";
                  EXPECT_GT(CountPixels(p, [](uint32_t c) { return c == kRed; }), 100) << "the copies that show";
              });
 }

@@ -146,7 +146,6 @@ std::set<int> Range(std::set<int> items, int first, int last) {
 }
 
 TEST_F(RegisterMarkPage, EachFamilyShowsItsOwnOptionsAfterOn) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     const std::string idOn = "Plexant51\tTomboIDAuthenticateMode\tbool\t1";
     const VisibilityCase cases[] = {
         {"roll model", "<kRovaT2>", LMarks(10), {}, Range(Range({103, 121, 123, 124, 125}, 126, 129), 131, 143)},
@@ -173,7 +172,6 @@ TEST_F(RegisterMarkPage, EachFamilyShowsItsOwnOptionsAfterOn) {
 }
 
 TEST_F(RegisterMarkPage, TheOptionsShowWhatTheMarksAllow) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     const std::string idOn = "Plexant51\tTomboIDAuthenticateMode\tbool\t1";
     // The pattern id of the bars.
     auto items = PlotDialogItems(Run("<kRovaWSeries>", LMarks(10) + IdBars("1234_0"), {"click 102"}, {idOn}));
@@ -210,7 +208,6 @@ TEST_F(RegisterMarkPage, TheOptionsShowWhatTheMarksAllow) {
 }
 
 TEST_F(RegisterMarkPage, TheMarkSizeInInchesIsCutAndAChangedScaleIsReset) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     const std::string inch = "Plexant51\tUnit\tstring\t<kUnitInch>";
     for (const auto& [arm, text] : {std::pair{10.0, "\"Mark size:  0.39 in\""}, {5.0, "\"Mark size:  0.19 in\""}}) {
         const auto items = PlotDialogItems(Run("<kRovaT2>", LMarks(arm), {"click 102"}, {inch}));
@@ -223,7 +220,6 @@ TEST_F(RegisterMarkPage, TheMarkSizeInInchesIsCutAndAChangedScaleIsReset) {
 }
 
 TEST_F(RegisterMarkPage, OnThenOffPutsTheWholeLayoutBack) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     // A layout of the user's own: scale, copies, frame, the hand tool.
     const std::vector<std::string> layout = {"set 31 80", "set 39 2", "click 176"};
     auto withPresses = layout;
@@ -244,7 +240,6 @@ TEST_F(RegisterMarkPage, OnThenOffPutsTheWholeLayoutBack) {
 }
 
 TEST_F(RegisterMarkPage, TheReverseCutTurnsTheArtOverAndOffTurnsItBack) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     // Reverse mode, then the reverse-cut type: mirrored and turned by 180.
     auto items = PlotDialogItems(Run("<kTarn2Series>", SquareMarks(), {"click 102", "click 147", "click 150"}));
     EXPECT_NE(items.at(75).line.find("\" on"), std::string::npos) << items.at(75).line;
@@ -267,7 +262,6 @@ struct MeasureCase {
 };
 
 TEST_F(RegisterMarkPage, TheRovaKMeasuresTheMarksThroughThePlotter) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     WriteFile(folder_.File("doc.svg"), Document(LMarks(10)));
     // The design: 200 x 150 mm.
     const MeasureCase cases[] = {
@@ -330,7 +324,6 @@ std::string CropMarks() {
 }
 
 TEST_F(RegisterMarkPage, MarksFoundByThePageReachThePlotter) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager";
     const std::vector<std::string> quiet = {"Plexant51\tOpenPath\tbool\t0", "Plexant51\tLineWidth\tbool\t0"};
     {
         // Crop marks on a mark-search flatbed, frame-cut pass: the plotter

@@ -577,14 +577,10 @@ TEST_F(RegisterMarkTest, StoredShapeAndCountsOutsideTheirRangesGetFactoryValues)
     }
 }
 
-// ---- The command and its dialogs (builds with the host's dialog manager) ---------------------------
+// ---- The command and its dialogs -------------------------------------------------------------------
 
 class TomboCommandTest : public RegisterMarkTest {
 protected:
-    void SetUp() override {
-        RegisterMarkTest::SetUp();
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the wx dialog manager is not in this build yet";
-    }
     static const standin::DialogItemState* DialogItem(int32_t id) {
         const auto& runs = standin::DialogRuns();
         if (runs.empty()) return nullptr;
