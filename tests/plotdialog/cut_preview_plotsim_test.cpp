@@ -124,7 +124,6 @@ double DistanceToSegment(double px, double py, std::pair<double, double> a, std:
 class CutPreviewEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "this build's dialog manager is not there yet";
     }
 };
 

@@ -56,7 +56,6 @@ std::string Sizes(const std::vector<Cut>& cuts) {
 class SeparationListPlotsim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "this build's dialog manager is not there yet";
         document_ = folder_.path() + "/three_layers.svg";
         std::ofstream(document_) << kThreeLayers;
     }

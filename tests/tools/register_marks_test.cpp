@@ -583,7 +583,6 @@ class TomboCommandTest : public RegisterMarkTest {
 protected:
     void SetUp() override {
         RegisterMarkTest::SetUp();
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the wx dialog manager is not in this build yet";
     }
     static const standin::DialogItemState* DialogItem(int32_t id) {
         const auto& runs = standin::DialogRuns();
