@@ -101,7 +101,6 @@ class ShadowCommandTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     }
     static constexpr const char* kArt = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
         <rect x="20" y="20" width="100" height="50" fill="#ff0000" plexant:selected="1"/></g>)";

@@ -105,7 +105,6 @@ class WeedTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     }
     // The result group: the only group of the first layer.
     ArtHandle ResultGroup() {
