@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,6 +172,72 @@ TEST_F(ShadowCommandTest, DraggingTheBoxMovesTheShadowByTheDragInPoints) {
     EXPECT_NEAR(gSettings->shadowWidthOffset, 14.173228 + 20 / s, 1e-3);
     EXPECT_NEAR(gSettings->shadowHeightOffset, 14.173228 - 10 / s, 1e-3);
     EXPECT_NEAR(r.left, 20 + gSettings->shadowWidthOffset, 1e-3);
+}
+
+// The drawer's calls around the last call `mark`: `before` calls before it,
+// `after` after it; empty when there is none.
+std::vector<std::string> CallsAround(const std::vector<std::string>& log, const std::string& mark, int before,
+                                     int after) {
+    for (size_t i = log.size(); i-- > 0;) {
+        if (log[i] != mark) continue;
+        const size_t from = i >= static_cast<size_t>(before) ? i - before : 0;
+        const size_t to = std::min(log.size(), i + after + 1);
+        return std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(from),
+                                        log.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    return {};
+}
+
+TEST_F(ShadowCommandTest, TheFunctionButtonsShowTheirPictureAndLabelTheChosenOneSunken) {
+    // The buttons span 0..97 x 0..102: the picture at their top-left corner, the label in the band of 30 at the bottom.
+    const char* labels[] = {"Drop", "Box", "Perspective", "Cast", "Edge offset"};
+    standin::ClearDrawLog();
+    ShadowAfter({"click 11"});
+    const std::vector<std::string>& log = standin::DrawLog();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(labels[i]);
+        const bool chosen = i == 3;
+        // The last painting of the button: background, frame, picture, font, ink, label.
+        const std::vector<std::string> calls = CallsAround(log, "picture " + std::to_string(358 + i) + " 0,0", 3, 3);
+        const std::vector<std::string> expected = {
+            chosen ? "colour 1" : "colour 5", "fillrect 0,0,97,102", chosen ? "sunken 0,0,97,102" : "raised 0,0,97,102",
+            "picture " + std::to_string(358 + i) + " 0,0", "font 0", "colour 0",
+            std::string("textcentred 0,72,97,102 ") + labels[i]};
+        EXPECT_EQ(calls, expected);
+    }
+    EXPECT_NE(std::find(log.begin(), log.end(), "sunken 0,0,100,512"), log.end()) << "the frame of the buttons";
+}
+
+TEST_F(ShadowCommandTest, TheSwatchWarnsOfAColourOutsideTheDocumentsGamutAndTheScaleIsInPercent) {
+    // A dark saturated red exceeds the stand-in's total ink limit in a CMYK document.
+    gSettings->shadowColor = ColourRGB16{0x1900, 0, 0};
+    Load(kArt);
+    standin::CurrentDocument().colorModel = standin::ColorModel::CMYK;
+    standin::BeginTransaction();
+    standin::ClearDrawLog();
+    ClearCautions();
+    // The right half holds the warning; the left half opens the chooser (a blue is chosen).
+    standin::AnswerColourChooser(standin::ColourAnswer{true, 0, 0, 255});
+    Queue(R"("Plexant Shadow Dialog" click 7 45 10)");
+    Queue(R"("Plexant Shadow Dialog" click 7 10 10)");
+    Queue(R"("Plexant Shadow Dialog" click 3)");
+    ASSERT_EQ(ShadowCommand(), 0);
+    EXPECT_TRUE(NoticeShown("<kShadowColorCautionMsg>"));
+    const std::vector<std::string>& log = standin::DrawLog();
+    EXPECT_EQ(CallsAround(log, "picture 129 30,0", 2, 0),
+              (std::vector<std::string>{"rgb 25,0,0", "fillrect 0,0,30,20", "picture 129 30,0"}));
+    EXPECT_EQ(gSettings->shadowColor.blue, 0xFF00);
+    EXPECT_TRUE(gShadow.colorInGamut);
+    // The last swatch painted: the blue in the left half, no warning.
+    const auto last = [&log](const char* call) { return std::find(log.rbegin(), log.rend(), call).base(); };
+    EXPECT_EQ(CallsAround(log, "fillrect 0,0,30,20", 1, 0),
+              (std::vector<std::string>{"rgb 0,0,255", "fillrect 0,0,30,20"}));
+    EXPECT_LT(last("picture 129 30,0"), last("fillrect 0,0,30,20"));
+    bool percent = false;
+    for (const standin::DialogRun& run : standin::DialogRuns())
+        for (const standin::DialogItemState& item : run.items)
+            if (run.name == "Plexant Shadow Dialog" && item.id == 21) percent = item.text == "80 %";
+    EXPECT_TRUE(percent);
 }
 
 TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
