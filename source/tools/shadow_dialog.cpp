@@ -469,7 +469,7 @@ void DrawShadowFunctionFrame(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
 void DrawShadowPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     const int32_t code = CatchErrors([&] {
         DrawArtPreview(drawer, previewRect.right - previewRect.left, previewRect.bottom - previewRect.top,
-                       DrawShadowArt, DrawShadowBox);
+                       DrawShadowArt, DrawShadowBox, PreviewGround::kWhiteSunken);
     });
     (void)item;
     if (code == 0) {

@@ -591,6 +591,27 @@ def shadow():
         assert (background == (255, 255, 255)) == (item == 11), f"button {item}: background {background}"
         assert any(max(px) < 90 for row in rows[72:100] for px in row[5:92]), f"button {item}: no label"
 
+    # The preview of a drop shadow: the art (red) in front of its shadow (grey), the blue box round the shadow,
+    # all mapped at 0.4 of the size that fits the preview (art y up, pixels y down).
+    preview = os.path.join(WORK, "shadow-preview.png")
+    plexhost("shadow-preview", path, ["select all", f"{SHADOW} click 8", f'{SHADOW} snapshot 14 "{preview}"',
+                                      f"{SHADOW} click 4", 'menu "Plexant Shadow"'], save=False)
+    rows = png_pixels(preview)
+    s = 0.4 * min(553 / 100, 433 / 50)
+    a, v = (553 - s * 100) / 2, 433 - (433 - s * 50) / 2
+
+    def pixel(x, y):  # art points of the 400 pt high drawing
+        return int(s * (x - 20) + a + 0.5), int(-s * (y - 330) + v + 0.5)
+
+    for (x, y), colour, what in (((70, 355), (255, 0, 0), "the art"), ((127, 385), (128, 128, 128), "the shadow")):
+        px, py = pixel(x, y)
+        assert rows[py][px] == colour, f"{what} at {px},{py}: {rows[py][px]}"
+    assert rows[20][20] == (255, 255, 255), f"the preview's background {rows[20][20]}"
+    for corner in ((20 + w, 380 + h), (120 + w, 380 + h), (120 + w, 330 + h), (20 + w, 330 + h)):
+        px, py = pixel(*corner)
+        near_blue = [rows[py + dy][px + dx] for dy in range(-3, 4) for dx in range(-3, 4)]
+        assert (0, 0, 255) in near_blue, f"no box corner at {px},{py}"
+
     # In a CMYK document a dark red beyond the ink limit: the swatch's left half shows it, its right half the
     # warning picture (yellow); the scale is in percent.
     cmyk = os.path.join(WORK, "shadow-cmyk.svg")
