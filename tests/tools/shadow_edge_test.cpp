@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shell/art_sets.h"
@@ -238,6 +240,40 @@ TEST_F(ShadowCommandTest, TheSwatchWarnsOfAColourOutsideTheDocumentsGamutAndTheS
         for (const standin::DialogItemState& item : run.items)
             if (run.name == "Plexant Shadow Dialog" && item.id == 21) percent = item.text == "80 %";
     EXPECT_TRUE(percent);
+}
+
+TEST_F(ShadowCommandTest, DraggingAHandleSetsTheScaleOrTheEdgeOffset) {
+    // The 100 x 50 pt art at 20..120 x 330..380 in the 554 x 434 preview: art points to pixels and back.
+    const double s = 0.4 * 553 / 100, a = (553 - s * 100) / 2, v = 433 - (433 - s * 50) / 2;
+    const auto toPixel = [&](double x, double y) {
+        return hostsdk::DialogPoint{static_cast<int32_t>(s * (x - 20) + a + 0.5),
+                                    static_cast<int32_t>(-s * (y - 330) + v + 0.5)};
+    };
+    const auto toArt = [&](hostsdk::DialogPoint p) {
+        return std::pair<double, double>{(p.h - a - 0.5) / s + 20, 330 - (p.v - v - 0.5) / s};
+    };
+    const auto drag = [](hostsdk::DialogPoint from, hostsdk::DialogPoint to) {
+        return "drag 14 " + std::to_string(from.h) + " " + std::to_string(from.v) + " " + std::to_string(to.h) + " " +
+               std::to_string(to.v);
+    };
+    // Perspective about the art's centre (70, 355), 80 % at the press: handle 0 (left-top) onto the art's own
+    // corner gives 100 %, twice as far from the centre 200 %.
+    for (const auto& [x, y, percent] : {std::tuple{20.0, 380.0, 100.0}, std::tuple{-30.0, 405.0, 200.0}}) {
+        SCOPED_TRACE(percent);
+        const hostsdk::DialogPoint to = toPixel(x, y);
+        ShadowAfter({R"(set 17 "0 pt")", R"(set 19 "0 pt")", R"(set 21 "80")", "click 10",
+                     drag(toPixel(70 - 40, 355 + 20), to)});
+        const auto [px, py] = toArt(to);
+        EXPECT_NEAR(gSettings->shadowScale,
+                    std::max(std::fabs(200.0 * (px - 70) / 100), std::fabs(200.0 * (py - 355) / 50)), 0.01);
+        EXPECT_NEAR(gSettings->shadowScale, percent, 2);
+    }
+    // Edge offset: handle 1 (right-top) moved outward by 22 px across and 9 px up raises the offset by the
+    // larger of the two, 22 px.
+    const double e = 14.173228;
+    const hostsdk::DialogPoint handle = toPixel(120 + e, 380 + e);
+    ShadowAfter({R"(set 23 "14.173228 pt")", "click 12", drag(handle, {handle.h + 22, handle.v - 9})});
+    EXPECT_NEAR(gSettings->shadowEdgeOffset, e + 22 / s, 1e-3);
 }
 
 TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
