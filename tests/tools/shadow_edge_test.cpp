@@ -276,6 +276,36 @@ TEST_F(ShadowCommandTest, DraggingAHandleSetsTheScaleOrTheEdgeOffset) {
     EXPECT_NEAR(gSettings->shadowEdgeOffset, e + 22 / s, 1e-3);
 }
 
+TEST_F(ShadowCommandTest, AFailedPreviewRestoresTheFactoryValuesAndIsReportedOncePerCause) {
+    constexpr const char* kPort = "AI Draw Art Suite.CreateImagePort";
+    constexpr hostsdk::HostError kInjected = hostsdk::FourCC("TEST");
+    const std::vector<std::string> lines = {"click 8", R"(set 17 "3 pt")"};
+    // A clean run tells which drawing of the preview follows the last change.
+    const int before = standin::CallCount(kPort);
+    EXPECT_NEAR(ShadowAfter(lines).left, 23, 1e-3);
+    const int last = standin::CallCount(kPort) - before;
+    ASSERT_GT(last, 0);
+    struct Case {
+        const char* what;
+        int nth;
+        bool fromThenOn;
+    };
+    for (const Case c : {Case{"the last drawing fails", last, false}, Case{"every drawing fails", 1, true}}) {
+        SCOPED_TRACE(c.what);
+        standin::ClearAlerts();
+        gSettings->shadowScale = 50;
+        standin::FailCall(kPort, kInjected, c.nth, c.fromThenOn);
+        const hostsdk::RealRect r = ShadowAfter(lines);
+        standin::FailCall(kPort, 0, 1);
+        // The factory offsets are back and applied; one report; the dialog went on to its OK.
+        EXPECT_NEAR(gSettings->shadowWidthOffset, 14.173228, 1e-4);
+        EXPECT_EQ(gSettings->shadowScale, 80);
+        EXPECT_NEAR(r.left, 20 + 14.173228, 1e-3);
+        EXPECT_EQ(standin::Alerts().size(), 1u);
+        EXPECT_EQ(standin::LiveDrawPortCount(), 0);
+    }
+}
+
 TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
     ShadowAfter({"click 12", "choose 25 1"});
     EXPECT_STREQ(gSettings->shadowEdgeJoin, "<kMiterJoinType>");
