@@ -39,6 +39,44 @@ TEST_F(ShadowEdgeTest, ArtAtAnyDepthInsidePluginArtIsDeselected) {
     }
 }
 
+TEST_F(ShadowEdgeTest, SideFacesJoinEverySegmentOfTheFrontToTheShadow) {
+    // A rectangle (four straight segments: a face each) and a circle (four curves: five faces each).
+    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><g>
+        <rect x="20" y="20" width="100" height="50"/><circle cx="200" cy="200" r="20"/></g></g>)");
+    const std::vector<ArtHandle> top = Children(Root(Layer(0)));
+    ASSERT_EQ(top.size(), 1u);
+    gShadow = ShadowWork{};
+    gShadow.frontGroup = top[0];
+    ASSERT_EQ(sAIArt->DuplicateArt(top[0], hostsdk::kPlaceBelow, top[0], &gShadow.shadowCopy), 0);
+    ASSERT_EQ(BuildShadowSides(), 0);
+    ASSERT_EQ(sAIArt->GetArtBounds(gShadow.frontGroup, &gShadow.artBounds), 0);
+    gSettings->shadowFunction = kBoxShadow;
+    gSettings->shadowWidthOffset = 10;
+    gSettings->shadowHeightOffset = -5;
+    ASSERT_EQ(ApplyShadowTransform(), 0);
+
+    const std::vector<ArtHandle> faces = Children(gShadow.sideGroup);
+    EXPECT_EQ(faces.size(), 4u + 4u * 5u);
+    std::vector<hostsdk::PathSegment> front;
+    for (ArtHandle path : Children(gShadow.frontGroup))
+        for (const hostsdk::PathSegment& seg : Segments(path)) front.push_back(seg);
+    const auto near = [](hostsdk::RealPoint a, hostsdk::RealPoint b, float dx, float dy) {
+        return std::fabs(a.h + dx - b.h) < 1e-3f && std::fabs(a.v + dy - b.v) < 1e-3f;
+    };
+    int onAnchors = 0;
+    for (ArtHandle face : faces) {
+        const std::vector<hostsdk::PathSegment> a = Segments(face);
+        ASSERT_EQ(a.size(), 4u);
+        EXPECT_TRUE(Closed(face));
+        // The far end is the near end moved by the offsets, its handles reversed.
+        EXPECT_TRUE(near(a[1].p, a[2].p, 10, -5) && near(a[1].in, a[2].out, 10, -5));
+        EXPECT_TRUE(near(a[0].p, a[3].p, 10, -5) && near(a[0].out, a[3].in, 10, -5));
+        for (const hostsdk::PathSegment& seg : front) onAnchors += near(seg.p, a[0].p, 0, 0) ? 1 : 0;
+    }
+    // Every front anchor starts the face of its segment (the rectangle's 4, the circle's 4 of its 20).
+    EXPECT_EQ(onAnchors, 8);
+}
+
 TEST_F(ShadowEdgeTest, ShadowRemoveUngroupsTheResultAndNeedsTaggedArt) {
     // A result group: two tagged shapes under the user's art and a nested user group.
     Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art">

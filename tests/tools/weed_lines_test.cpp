@@ -117,18 +117,6 @@ protected:
         char value[4] = "";
         return sAITag->GetTag(art, kWeedTag, value, sizeof value) == 0;
     }
-    static std::vector<hostsdk::PathSegment> Segments(ArtHandle path) {
-        int16_t count = 0;
-        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
-        std::vector<hostsdk::PathSegment> segments(static_cast<size_t>(count));
-        if (count > 0) { EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0); }
-        return segments;
-    }
-    static bool Closed(ArtHandle path) {
-        bool closed = false;
-        EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
-        return closed;
-    }
 };
 
 // Art y of an SVG y in the fixtures' 400 pt page.
