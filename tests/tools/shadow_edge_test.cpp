@@ -344,6 +344,30 @@ TEST_F(ShadowCommandTest, AFailedPreviewRestoresTheFactoryValuesAndIsReportedOnc
     }
 }
 
+TEST_F(ShadowCommandTest, HandlesAreFilledWhereTheFunctionLetsThemBeDragged) {
+    // The box in blue: for each corner its edge to the next, then its square, filled or framed.
+    struct Case {
+        const char* button;
+        std::vector<bool> filled;
+    };
+    const Case cases[] = {{"click 8", {false, false, false, false}},
+                          {"click 9", {false, false, false, false}},
+                          {"click 10", {true, true, true, true}},
+                          {"click 11", {true, true, false, false}},
+                          {"click 12", {true, true, true, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        standin::ClearDrawLog();
+        ShadowAfter({c.button});
+        const std::vector<std::string> calls = CallsAround(standin::DrawLog(), "rgb 0,0,255", 0, 8);
+        ASSERT_EQ(calls.size(), 9u);
+        for (size_t corner = 0; corner < 4; ++corner) {
+            EXPECT_EQ(calls[1 + 2 * corner].rfind("line ", 0), 0u);
+            EXPECT_EQ(calls[2 + 2 * corner].rfind(c.filled[corner] ? "fillrect " : "framerect ", 0), 0u) << corner;
+        }
+    }
+}
+
 TEST_F(ShadowCommandTest, OnlyAJoinKeyIsStoredAndMiterEnablesItsLimit) {
     ShadowAfter({"click 12", "choose 25 1"});
     EXPECT_STREQ(gSettings->shadowEdgeJoin, "<kMiterJoinType>");
