@@ -3,6 +3,9 @@
 # library OrventoPlexantAI<HOST> that exports PluginMain and nothing else.
 # Builds for hosts 16 and later carry the dialog-manager emulation (dialogmgr).
 find_package(pugixml REQUIRED)
+# The dialog-manager emulation runs on wxWidgets (GTK 3). The distribution
+# ships it as shared libraries only, so the newer builds link it shared.
+find_package(wxWidgets REQUIRED COMPONENTS core base)
 
 # The plug-in's subsystems, one folder of source/ each (the unit tests have
 # one folder of tests/ each, by the same names).
@@ -24,6 +27,13 @@ function(plexant_plugin HOST)
   target_compile_definitions(${objects} PUBLIC PLEXANT_HOST_VERSION=${HOST})
   target_link_libraries(${objects} PUBLIC hostsdk portsdk pugixml::pugixml ${CMAKE_DL_LIBS})
   set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT HOST LESS 16)
+    # wx's headers as system headers: the project's warnings stay on its own code.
+    target_include_directories(${objects} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
+    target_compile_options(${objects} PUBLIC ${wxWidgets_CXX_FLAGS})
+    target_compile_definitions(${objects} PUBLIC ${wxWidgets_DEFINITIONS})
+    target_link_libraries(${objects} PUBLIC ${wxWidgets_LIBRARIES})
+  endif()
 
   add_library(plexant_core_${HOST} STATIC $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(plexant_core_${HOST} PUBLIC ${objects})

@@ -1,15 +1,27 @@
-// Registry of the emulated dialog-manager suites. The Basic suite's alerts
-// go to the host's user suite.
+// Registry of the emulated dialog-manager suites, with the Basic suite
+// (alerts, work area, choosers, units, popup menus) and the Host suite. The
+// alerts and the file choosers go to the host's user suite; with the host's
+// script suite the other choosers take its queued answers instead of a user.
 #include "dialogmgr/emulated_suites.h"
 
-#include <cstring>
+#include <wx/colordlg.h>
+#include <wx/display.h>
+#include <wx/menu.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogmgr/emulation.h"
 #include "hostsdk/suites.h"
 #include "shell/suites.h"
 
 namespace plexant {
 
 namespace {
+
+using namespace dm;
 
 void BasicErrorAlert(const char* text) {
     if (sAIUser != nullptr && sAIUser->ErrorAlert != nullptr) sAIUser->ErrorAlert(text);
@@ -19,14 +31,216 @@ void BasicMessageAlert(const char* text) {
     if (sAIUser != nullptr && sAIUser->MessageAlert != nullptr) sAIUser->MessageAlert(text);
 }
 
+hostsdk::DialogRect ScreenArea() {
+    if (WidgetsRunning()) {
+        const wxRect r = wxDisplay(0u).GetGeometry();
+        return {r.x, r.y, r.x + r.width, r.y + r.height};
+    }
+    return {0, 0, 1280, 1024};
+}
+
+int32_t GetScreenArea(hostsdk::DialogRect* area) {
+    if (area != nullptr) *area = ScreenArea();
+    return 1;
+}
+
+int32_t GetWorkArea(hostsdk::DialogRect* area) {
+    const hostsdk::DialogRect s = ScreenArea();
+    if (area != nullptr) *area = WorkAreaOf(s.left, s.top, s.right - s.left, s.bottom - s.top);
+    return 1;
+}
+
+int32_t IsPointInWorkArea(const hostsdk::DialogPoint* point, hostsdk::DialogRect* area) {
+    hostsdk::DialogRect work{};
+    GetWorkArea(&work);
+    if (area != nullptr) *area = work;
+    return point != nullptr && point->h >= work.left && point->h <= work.right && point->v >= work.top &&
+           point->v <= work.bottom;
+}
+
+// A path that does not fit is not cut: the chooser answers nothing.
+int32_t CopyPath(const char* chosen, char* path, int32_t size) {
+    if (path == nullptr || size <= 0) return 0;
+    const size_t n = std::strlen(chosen);
+    if (n == 0 || n >= static_cast<size_t>(size)) {
+        path[0] = '\0';
+        return 0;
+    }
+    std::memcpy(path, chosen, n + 1);
+    return 1;
+}
+
+int32_t AskOpenFile(const char* title, const char*, const char*, int32_t, char* path, int32_t size) {
+    if (sAIUser == nullptr || sAIUser->OpenFileDialog == nullptr) return 0;
+    char chosen[4096] = "";
+    if (sAIUser->OpenFileDialog(title ? title : "", chosen, sizeof chosen) != hostsdk::kNoError) return 0;
+    return CopyPath(chosen, path, size);
+}
+
+int32_t AskSaveFile(const char* title, const char*, const char*, const char* defaultName, char* path, int32_t size) {
+    if (sAIUser == nullptr || sAIUser->SaveFileDialog == nullptr) return 0;
+    char chosen[4096] = "";
+    if (sAIUser->SaveFileDialog(title ? title : "", defaultName ? defaultName : "", chosen, sizeof chosen) !=
+        hostsdk::kNoError)
+        return 0;
+    return CopyPath(chosen, path, size);
+}
+
+int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
+    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+        char chosen[4096] = "";
+        if (script->NextFolderAnswer == nullptr || script->NextFolderAnswer(chosen, sizeof chosen) == 0) return 0;
+        return CopyPath(chosen, path, size);
+    }
+    return 0;
+}
+
+// Only OK counts; the 8-bit components come back in the high byte.
+int32_t ChooseColour(int32_t h, int32_t v, const hostsdk::DialogRGB* seed, hostsdk::DialogRGB* chosen) {
+    if (chosen == nullptr) return 0;
+    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+        int32_t ok = 0;
+        uint8_t r = 0, g = 0, b = 0;
+        if (script->NextColourAnswer == nullptr || script->NextColourAnswer(&ok, &r, &g, &b) == 0 || ok == 0)
+            return 0;
+        *chosen = {static_cast<uint16_t>(r << 8), static_cast<uint16_t>(g << 8), static_cast<uint16_t>(b << 8)};
+        return 1;
+    }
+    if (!WidgetsRunning()) return 0;
+    wxColourData data;
+    if (seed != nullptr) data.SetColour(wxColour(seed->red >> 8, seed->green >> 8, seed->blue >> 8));
+    wxColourDialog dialog(HostTopWindow(), &data);
+    dialog.Move(h, v);
+    if (dialog.ShowModal() != wxID_OK) return 0;
+    const wxColour c = dialog.GetColourData().GetColour();
+    *chosen = {static_cast<uint16_t>(c.Red() << 8), static_cast<uint16_t>(c.Green() << 8),
+               static_cast<uint16_t>(c.Blue() << 8)};
+    return 1;
+}
+
+int32_t GetAppUnits() {
+    int16_t ruler = 0;
+    if (sAIDocument == nullptr || sAIDocument->GetDocumentRulerUnits(&ruler) != hostsdk::kNoError) return 0;
+    return DialogUnitOfRuler(ruler);
+}
+
+hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
+    if (sAIDocument == nullptr) return hostsdk::kSuiteNotFoundError;
+    return sAIDocument->SetDocumentRulerUnits(static_cast<int16_t>(RulerOfDialogUnit(unitCode)));
+}
+
+int32_t SetPluginCursor(hostsdk::PluginRef, int32_t) { return 0; }
+
+// ---- Popup menus: lists of entries shown as a menu ------------------------------------
+
+std::vector<std::unique_ptr<WxADMList>>& Menus() {
+    static std::vector<std::unique_ptr<WxADMList>> menus;
+    return menus;
+}
+
+int32_t CreatePopupMenuList(hostsdk::ListRef* list) {
+    if (const hostsdk::HostError fault = InjectedFault("ADM Basic Suite.CreatePopupMenuList")) return fault;
+    if (list == nullptr) return 0;
+    auto menu = std::make_unique<WxADMList>();
+    *list = Ref(menu.get());
+    Live().insert(menu.get());
+    Menus().push_back(std::move(menu));
+    return 0;
+}
+
+int32_t ChosenIndex(const WxADMList* list, int32_t position, const std::string& text) {
+    const auto count = static_cast<int32_t>(list->entries.size());
+    if (position > 0) return position <= count ? position - 1 : -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (!text.empty() && list->entries[i]->text == text) return i;
+    return -1;
+}
+
+// The menu closes with the choice as its active entry; a dismissed menu, a
+// separator or a window that is no live dialog of ours leaves none.
+int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t v) {
+    WxADMList* list = ToList(ref);
+    if (list == nullptr) return 0;
+    list->active = -1;
+    int32_t index = -1;
+    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+        std::vector<std::string> shown;
+        for (const auto& entry : list->entries)
+            shown.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
+        std::vector<const char*> texts;
+        for (const std::string& text : shown) texts.push_back(text.c_str());
+        script->PopupShown(static_cast<int32_t>(texts.size()), texts.data());
+        int32_t position = 0;
+        char text[1024] = "";
+        if (script->NextPopupAnswer != nullptr && script->NextPopupAnswer(&position, text, sizeof text) != 0)
+            index = ChosenIndex(list, position, text);
+    } else {
+        WxADMDialog* dialog = ToDialog(static_cast<hostsdk::DialogRef>(window));
+        if (dialog == nullptr || !WidgetsRunning()) return 0;
+        wxMenu menu;
+        for (size_t i = 0; i < list->entries.size(); ++i) {
+            const WxADMEntry& entry = *list->entries[i];
+            if (entry.separator) {
+                menu.AppendSeparator();
+                continue;
+            }
+            wxMenuItem* item = menu.Append(static_cast<int>(i) + 1, FromUtf8(entry.text), wxEmptyString,
+                                           entry.checked ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (entry.checked) item->Check(true);
+        }
+        const wxPoint at = dialog->ScreenToClient(wxPoint(h, v));
+        const int chosen = dialog->GetPopupMenuSelectionFromUser(menu, at);
+        if (chosen > 0) index = chosen - 1;
+    }
+    if (index >= 0 && index < static_cast<int32_t>(list->entries.size()) && !list->entries[index]->separator)
+        list->active = index;
+    return 0;
+}
+
+int32_t DestroyPopupMenuList(hostsdk::ListRef ref) {
+    WxADMList* list = ToList(ref);
+    if (list == nullptr || list->item != nullptr) return 0;
+    for (auto& entry : list->entries) Live().erase(entry.get());
+    Live().erase(list);
+    std::erase_if(Menus(), [list](const auto& m) { return m.get() == list; });
+    return 0;
+}
+
 hostsdk::ADMBasicSuite MakeBasic() {
     hostsdk::ADMBasicSuite basic{};
     basic.ShowErrorAlert = BasicErrorAlert;
     basic.ShowMessageAlert = BasicMessageAlert;
+    basic.IsPointInWorkArea = IsPointInWorkArea;
+    basic.AskOpenFile = AskOpenFile;
+    basic.AskFolder = AskFolder;
+    basic.AskSaveFile = AskSaveFile;
+    basic.ChooseColour = ChooseColour;
+    basic.SetAppUnits = SetAppUnits;
+    basic.GetAppUnits = GetAppUnits;
+    basic.GetWorkArea = GetWorkArea;
+    basic.GetScreenArea = GetScreenArea;
+    basic.SetPluginCursor = SetPluginCursor;
+    basic.CreatePopupMenuList = CreatePopupMenuList;
+    basic.ShowPopupMenuList = ShowPopupMenuList;
+    basic.DestroyPopupMenuList = DestroyPopupMenuList;
     return basic;
 }
 
+void GetAppName(char* buffer, int32_t size) {
+    if (buffer == nullptr || size <= 0) return;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", "Plexant Host");
+}
+
+hostsdk::ADMHostSuite MakeHost() {
+    hostsdk::ADMHostSuite host{};
+    host.GetAppName = GetAppName;
+    return host;
+}
+
 const hostsdk::ADMBasicSuite kEmulatedBasic = MakeBasic();
+const hostsdk::ADMHostSuite kEmulatedHost = MakeHost();
+const hostsdk::ADMIconSuite kEmulatedIcon{};
+const hostsdk::ADMDialogGroupSuite kEmulatedDialogGroup{};
 
 struct EmulatedSuite {
     const char* name;
@@ -34,11 +248,38 @@ struct EmulatedSuite {
     const void* record;
 };
 
+#define SUITE_ROW(TYPE, RECORD) {hostsdk::TYPE::kName, hostsdk::TYPE::kVersion, RECORD}
 const EmulatedSuite kEmulatedSuites[] = {
-    {hostsdk::ADMBasicSuite::kName, hostsdk::ADMBasicSuite::kVersion, &kEmulatedBasic},
+    SUITE_ROW(ADMBasicSuite, &kEmulatedBasic),
+    SUITE_ROW(ADMDialogSuite, DialogSuiteRecord()),
+    SUITE_ROW(ADMItemSuite, ItemSuiteRecord()),
+    SUITE_ROW(ADMDrawerSuite, DrawerSuiteRecord()),
+    SUITE_ROW(ADMNotifierSuite, NotifierSuiteRecord()),
+    SUITE_ROW(ADMIconSuite, &kEmulatedIcon),
+    SUITE_ROW(ADMListSuite, ListSuiteRecord()),
+    SUITE_ROW(ADMEntrySuite, EntrySuiteRecord()),
+    SUITE_ROW(ADMTrackerSuite, TrackerSuiteRecord()),
+    SUITE_ROW(ADMImageSuite, ImageSuiteRecord()),
+    SUITE_ROW(ADMDialogGroupSuite, &kEmulatedDialogGroup),
+    SUITE_ROW(ADMHostSuite, &kEmulatedHost),
 };
+#undef SUITE_ROW
+
+constexpr int32_t kUnitOfRuler[] = {0, 2, 4, 1, 5, 3, 10, 8};
 
 }  // namespace
+
+hostsdk::DialogRect WorkAreaOf(int32_t x, int32_t y, int32_t width, int32_t height) {
+    return {x + 4, y + 4, x + width - 12, y + height - 32};
+}
+
+int32_t DialogUnitOfRuler(int32_t ruler) { return ruler >= 0 && ruler < 8 ? kUnitOfRuler[ruler] : 0; }
+
+int32_t RulerOfDialogUnit(int32_t unit) {
+    for (int32_t ruler = 0; ruler < 8; ++ruler)
+        if (kUnitOfRuler[ruler] == unit) return ruler;
+    return unit;
+}
 
 const void* LookupEmulatedSuite(const char* name, int32_t version) {
     for (const EmulatedSuite& suite : kEmulatedSuites)

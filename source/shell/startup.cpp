@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "os/os_version.h"
+#if PLEXANT_HOST_VERSION >= 16
+#include "dialogmgr/emulated_suites.h"
+#endif
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_output.h"
 #include "setup/condition_store.h"
@@ -299,8 +302,11 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
 
         RaiseIfError(ImportPreviousSettings());
         RaiseIfError(InitLanguage());
-        // The widget application of the newer hosts' builds is not started on
-        // this platform; SetWidgetApp stays empty.
+#if PLEXANT_HOST_VERSION >= 16
+        // The newer hosts' builds run their own dialogs; without a display
+        // start-up goes on and the dialogs say that they cannot open.
+        StartWidgetApp();
+#endif
         SwitchToCLocale();
         RaiseIfError(AddMenus(message));
         RaiseIfError(AddTools(message));
@@ -359,6 +365,11 @@ int32_t UpdateLauncherMenuItem(hostsdk::MenuMessage* message) {
     return 0;
 }
 
-void ShutdownUserInterface() { CloseLauncher(); }
+void ShutdownUserInterface() {
+    CloseLauncher();
+#if PLEXANT_HOST_VERSION >= 16
+    StopWidgetApp();
+#endif
+}
 
 }  // namespace plexant

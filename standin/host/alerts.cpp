@@ -267,6 +267,7 @@ void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_b
 void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }
 std::vector<std::string> LastPopupMenu() { return lastPopupMenu; }
+void detail::SetLastPopupMenu(std::vector<std::string> entries) { lastPopupMenu = std::move(entries); }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

@@ -28,8 +28,10 @@ void ServeEmpty(HostState& state) {
     Serve(state, &kEmptyRecord<Suite>);
 }
 
-// The dialog-manager suites belong to hosts of major version 15 and lower.
+// The dialog-manager suites belong to hosts of major version 15 and lower;
+// the script suite to the newer ones, whose plug-in runs its own dialogs.
 bool IsServedByThisHost(const std::string& name) {
+    if (name == hostsdk::DialogScriptSuite::kName) return State().hostMajor >= 16;
     return !std::string_view(name).starts_with("ADM ") || State().hostMajor <= 15;
 }
 
@@ -120,6 +122,7 @@ void RegisterSuites(HostState& state) {
     Serve(state, ADMListSuiteRecord());
     Serve(state, ADMNotifierSuiteRecord());
     Serve(state, ADMTrackerSuiteRecord());
+    Serve(state, DialogScriptSuiteRecord());
     // Plug-in services.
     Serve(state, AccessSuiteRecord());
     Serve(state, BlocksSuiteRecord());

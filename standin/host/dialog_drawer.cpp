@@ -545,13 +545,21 @@ bool Picture::SavePng(const std::string& path) const {
 
 Picture RenderItem(hostsdk::ItemRef ref) {
     detail::DmItem* item = detail::ToItem(ref);
-    if (item == nullptr) return {};
+    if (item == nullptr) {
+        Picture lent;
+        detail::LentItemPicture(ref, true, &lent);
+        return lent;
+    }
     detail::PaintItem(item);
     return item->painted ? detail::FromSurface(item->painted.get()) : Picture{};
 }
 
 Picture ImagePicture(hostsdk::ImageRef ref) {
-    if (!detail::IsLive(ref)) return {};
+    if (!detail::IsLive(ref)) {
+        Picture lent;
+        detail::LentImagePicture(ref, &lent);
+        return lent;
+    }
     return detail::FromSurface(reinterpret_cast<detail::DmImage*>(ref)->surface);
 }
 

@@ -113,14 +113,18 @@ std::string GetText(const DmItem* item) {
 
 void CopyOut(const std::string& text, char* buffer, int32_t length) {
     if (buffer == nullptr || length <= 0) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // whole characters
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
 }
 
+// The exact value last set, while the text still shows it; else the text read.
 float GetFloat(const DmItem* item) {
     if (HasPosition(item)) return static_cast<float>(item->intValue);
-    return ParseItemNumber(item, GetText(item));
+    const std::string text = GetText(item);
+    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
+    return ParseItemNumber(item, text);
 }
 
 void SetFloat(DmItem* item, float points) {
@@ -132,6 +136,8 @@ void SetFloat(DmItem* item, float points) {
         Invalidate(item);
     }
     SetItemText(item, FormatItemNumber(item, value));
+    item->exactValue = value;
+    item->exactText = GetText(item);
 }
 
 // ---- Item suite -------------------------------------------------------------------
@@ -301,12 +307,13 @@ void ItemActivate(hostsdk::ItemRef ref) {
     item->active = true;
 }
 // Rectangles as the host answers them: the last pixel's coordinates on the
-// right and at the bottom, so a rectangle set as bounds reads back the same.
+// right and at the bottom, so a rectangle set as bounds or as the local
+// rectangle reads back the same.
 void ItemSetLocalRect(hostsdk::ItemRef ref, const hostsdk::DialogRect* rect) {
     DmItem* item = ToItem(ref);
     if (item == nullptr || rect == nullptr) return;
-    item->bounds.right = item->bounds.left + (rect->right - rect->left);
-    item->bounds.bottom = item->bounds.top + (rect->bottom - rect->top);
+    item->bounds.right = item->bounds.left + (rect->right - rect->left) + 1;
+    item->bounds.bottom = item->bounds.top + (rect->bottom - rect->top) + 1;
     Invalidate(item);
 }
 void ItemGetLocalRect(hostsdk::ItemRef ref, hostsdk::DialogRect* rect) {
@@ -797,7 +804,10 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 DialogItemState ItemState(hostsdk::ItemRef ref) {
     DialogItemState state;
     detail::DmItem* item = detail::ToItem(ref);
-    if (item == nullptr) return state;
+    if (item == nullptr) {
+        detail::LentItemState(ref, &state);
+        return state;
+    }
     state.id = item->id;
     state.type = item->type;
     state.text = detail::ItemValueText(item);

@@ -390,12 +390,18 @@ hostsdk::DialogRef FindModelessDialog(const std::string& name) {
 
 Picture ItemPicture(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
+    Picture lent;
+    if (item == nullptr && LentItemPicture(ref, false, &lent)) return lent;
     return item && item->painted ? FromSurface(item->painted.get()) : Picture{};
 }
 
 Picture DialogPicture(hostsdk::DialogRef ref) {
     DmDialog* dialog = ToDialog(ref);
-    if (dialog == nullptr) return {};
+    if (dialog == nullptr) {
+        Picture lent;
+        LentDialogPicture(ref, &lent);
+        return lent;
+    }
     PaintPending(dialog);
     Surface surface = DialogSurface(dialog);
     return FromSurface(surface.get());

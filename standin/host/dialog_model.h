@@ -73,6 +73,10 @@ struct DmItem {
     float maximum = 10000.0f;
     float smallIncrement = 1.0f;
     float largeIncrement = 1.0f;
+    // The exact value of the last float set and the text it showed: shown
+    // again in other units while the user has not typed over it.
+    float exactValue = 0.0f;
+    std::string exactText;
     int32_t justify = 0;
     int32_t font = 0;
     int32_t style = 0;
@@ -167,6 +171,17 @@ struct DialogManagerState {
 
 DialogManagerState& Dm();
 bool IsLive(const void* object);
+
+// The read-back a plug-in's own dialog manager lent through the script
+// suite (dialog_script_suite.cpp): false (-1 for an action) when none was
+// lent or the object is not one of its own.
+bool LentItemPicture(hostsdk::ItemRef item, bool paint, Picture* picture);
+bool LentImagePicture(hostsdk::ImageRef image, Picture* picture);
+bool LentDialogPicture(hostsdk::DialogRef dialog, Picture* picture);
+bool LentItemState(hostsdk::ItemRef item, DialogItemState* state);
+int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+// What LastPopupMenu answers from now (alerts.cpp).
+void SetLastPopupMenu(std::vector<std::string> entries);
 
 DmDialog* ToDialog(hostsdk::DialogRef dialog);
 DmItem* ToItem(hostsdk::ItemRef item);

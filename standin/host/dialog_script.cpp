@@ -270,8 +270,9 @@ bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogA
 bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::string* error) {
     DmDialog* dialog = ToDialog(ref);
     if (dialog == nullptr) {
-        *error = "no such dialog";
-        return false;
+        const int ran = LentRunAction(ref, action, error);
+        if (ran < 0) *error = "no such dialog";
+        return ran > 0;
     }
     if (action.verb == "end") {
         dialog->ended = true;

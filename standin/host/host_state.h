@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "hostsdk/dialog_script_suite.h"
 #include "hostsdk/hostsdk.h"
 #include "standin_host.h"
 
@@ -138,6 +139,7 @@ const hostsdk::ADMImageSuite* ADMImageSuiteRecord();
 const hostsdk::ADMNotifierSuite* ADMNotifierSuiteRecord();
 const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord();
 const hostsdk::ADMHostSuite* ADMHostSuiteRecord();
+const hostsdk::DialogScriptSuite* DialogScriptSuiteRecord();
 const hostsdk::AIPreferenceSuite* PreferenceSuiteRecord();
 const hostsdk::AILayerSuite* LayerSuiteRecord();
 const hostsdk::AIArtSuite* ArtSuiteRecord();

@@ -25,7 +25,6 @@ import art_geometry as geo  # noqa: E402
 PLEXHOST, PLUGIN, HOST, PLOTSIM, WORK, SOURCE = sys.argv[1:7]
 ONLY = sys.argv[7] if len(sys.argv) > 7 else None
 HOST = int(HOST)
-DIALOGS = HOST <= 15  # the host-19 build's own dialog manager is not there yet
 MM = 72 / 25.4
 MODEL = "<kRovaSeries>"
 SAMPLES = "/usr/share/inkscape/examples"
@@ -137,13 +136,6 @@ def closed_cut(points):
     return math.dist(points[0], points[-1]) < 0.05
 
 
-def not_available(name, path, lines):
-    """On a build without dialogs the command says so and changes nothing."""
-    saved, output = plexhost(name, path, lines)
-    assert "This command is not available in this build." in output, output
-    assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
-
-
 # ---- Overlap removal ---------------------------------------------------------------------------
 
 def overlap_removal():
@@ -162,12 +154,11 @@ def overlap_removal():
     assert len(by_fill["#008000"]) == 1, "two squares of one colour are one shape"
     near(by_fill["#008000"][0].area, 2800, 0.01, "the green union")
     near(geo.overlap_area(shapes), 0, 0.01, "overlap left")
-    if DIALOGS:
-        cuts = plot("overlap-plot", saved)
-        assert len(cuts) == 3 and all(closed_cut(c) for c in cuts), cuts
-        lengths = sorted(geo.length(c) for c in cuts)
-        for got, want in zip(lengths, [160 / MM, 160 / MM, 240 / MM]):
-            near(got, want, 0.1, "cut length (mm)")
+    cuts = plot("overlap-plot", saved)
+    assert len(cuts) == 3 and all(closed_cut(c) for c in cuts), cuts
+    lengths = sorted(geo.length(c) for c in cuts)
+    for got, want in zip(lengths, [160 / MM, 160 / MM, 240 / MM]):
+        near(got, want, 0.1, "cut length (mm)")
 
 
 def overlap_refusals():
@@ -201,9 +192,6 @@ def frame_paths(saved, layer):
 def extract_frame():
     square = drawing("frame", f'<rect x="20" y="20" width="{20 * MM}" height="{20 * MM}" fill="#ff0000"/>')
     frame_lines = ["select all", 'dialog "Plexant Extract Frame Dialog" set 3 "2 mm"', 'menu "Plexant Outline"']
-    if not DIALOGS:
-        not_available("frame", square, frame_lines)
-        return
     saved, _ = plexhost("frame", square, frame_lines)
     layer = geo.layers(saved)["Frame1"]
     assert layer.get(geo.OWN + "printable") == "0", "the frame layer prints"
@@ -262,9 +250,6 @@ def extract_frame_of_a_sticker():
                                  '<image x="200" y="200" width="50" height="30" href="data:image/png;base64,AA=="/>')
     lines = ["select all", 'dialog "Plexant Extract Frame Dialog" set 3 "3 mm"',
              'dialog "Plexant Extract Frame Dialog" choose 4 2', 'menu "Plexant Outline"']
-    if not DIALOGS:
-        not_available("sticker", sticker, lines)
-        return
     saved, _ = plexhost("sticker", sticker, lines)
     assert len(geo.elements(saved, "text")) == 1 and len(geo.elements(saved, "image")) == 1, "the user's art changed"
     frame = frame_paths(saved, "Frame1")
@@ -299,9 +284,6 @@ def trapping():
     # Red | green | blue abutting, red on top: the list shows red, green, blue from the top.
     path = drawing("trap", TRAP_SQUARES)
     lines = ["select all", 'dialog "Plexant Trapping Dialog" set 4 "1 pt"', 'menu "Plexant Filter Trapping"']
-    if not DIALOGS:
-        not_available("trap", path, lines)
-        return
     saved, output = plexhost("trap", path, lines, dialogs=True)
     assert '"R=255 G=0 B=0", "R=0 G=255 B=0", "R=0 G=0 B=255"' in output, output
     pieces = trapped_group(saved)
@@ -337,8 +319,6 @@ def trapping():
 
 
 def trapping_refusals():
-    if not DIALOGS:
-        return  # not available, as trapping shows
     for name, content, status, text in (
             ("one-colour", '<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#ff0000"/>',
              0, None),
@@ -364,9 +344,6 @@ def join_paths():
                            f'<path d="M120,{70 + gap} L20,70" fill="none" stroke="#000000"/>'
                            f'<path d="M20,{70 + gap} L20,{20 + gap}" fill="none" stroke="#000000"/>')
     lines = ["select all", 'dialog "Plexant Join Path Dialog" set 4 "0.1 mm"', 'menu "Plexant Join Path"']
-    if not DIALOGS:
-        not_available("join", path, lines)
-        return
     saved, _ = plexhost("join", path, lines)
     paths = geo.elements(saved, "path")
     assert len(paths) == 1 and paths[0].get("d").strip().endswith("Z"), [p.get("d") for p in paths]
@@ -385,8 +362,6 @@ def join_paths():
 # ---- Clip groups on the plot road ---------------------------------------------------------------------
 
 def clip_group_is_cut_clipped():
-    if not DIALOGS:
-        return  # the plot dialog needs the dialog manager
     path = drawing("clip", '<g plexant:clip="1"><rect width="100" height="100" fill="#ff0000"/>'
                            '<rect x="20" y="30" width="40" height="20" fill="none" plexant:clip="1"/></g>')
     cuts = plot("clip-plot", path)
@@ -467,7 +442,6 @@ def weed_lines():
          [top + k * 30 * MM for k in (1, 2, 3, 4) if k * 30 * MM < height - 0.01],
          [left + k * 20 * MM for k in range(1, 12) if k * 20 * MM < width - 0.01]),
     )
-    first = layouts[0]
     # Shadow Remove, which needs no dialog, takes a tagged result apart on both builds.
     tag = '<plexant:tag name="OrventoPlexantShadowTag" value=""/>'
     shadowed = drawing("shadowed", f'<g>{tag}<rect x="25" y="25" width="40" height="40" fill="#808080">{tag}</rect>'
@@ -475,9 +449,6 @@ def weed_lines():
     unshadowed, _ = plexhost("shadow-remove", shadowed, ["select all", 'menu "Plexant Shadow Remove"'])
     kept = geo.shapes(unshadowed)
     assert [s.fill for s in kept] == ["#ff0000"] and not geo.elements(unshadowed, "g")[1:], open(unshadowed).read()
-    if not DIALOGS:
-        not_available("weed", path, ["select all"] + first[1] + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
-        return
     saved = None
     for name, actions, horizontal, vertical in layouts:
         result, _ = plexhost(name, path, ["select all"] + actions + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
@@ -535,9 +506,6 @@ def shadow():
     w = h = e = 5 * MM
     art = shapely.geometry.box(20, 20, 120, 70)
     path = drawing("shadow", '<rect x="20" y="20" width="100" height="50" fill="#ff0000"/>')
-    if not DIALOGS:
-        not_available("shadow", path, ["select all", f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
-        return
     moved = shapely.affinity.translate(art, w, -h)
     centre = art.centroid
     scaled = shapely.affinity.translate(shapely.affinity.scale(art, 0.8, 0.8, origin=centre), w, -h)

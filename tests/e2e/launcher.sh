@@ -36,20 +36,22 @@ shows() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\""; }
 lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
 clean() { [ "$status" -eq 0 ] || fail "plexhost ended with $status"; }
 
-if [ "$host" -le 15 ]; then
-    setup=5
-    case_name="About"; click 2; clean; shows 'dialog "About Dialog" (resource 16050)'
-    case_name="Setup"; click 5 'dialog "Plexant Setting Dialog" end 2'; clean
-    shows 'dialog "Plexant Setting Dialog" (resource 16003) ended with item 2 userdata 0x1f'
-    case_name="Plot"; click 3 'dialog "Plexant Plot Dialog" end 11'; clean; shows 'dialog "Plexant Plot Dialog"'
-    case_name="the panel's id"; click 185; [ "$status" -ne 0 ] || fail "item 185 of the dialog was clicked"
-    # The other buttons, by the dialog each command opens first.
-    while read -r button expected; do
-        case_name="button $button"
-        click "$button"
-        clean
-        if [ "$expected" = "-" ]; then lacks "$not_available"; else shows "$expected"; fi
-    done <<'TABLE'
+# The dialog's setup item is 5, the panel's control 185; every other button
+# has one id in both forms.
+if [ "$host" -le 15 ]; then setup=5 other=185 other_name="the panel's id"; else
+    setup=185 other=5 other_name="the dialog's item"; fi
+case_name="About"; click 2; clean; shows 'dialog "About Dialog" (resource 16050)'
+case_name="Setup"; click "$setup" 'dialog "Plexant Setting Dialog" end 2'; clean
+shows 'dialog "Plexant Setting Dialog" (resource 16003) ended with item 2 userdata 0x1f'
+case_name="Plot"; click 3 'dialog "Plexant Plot Dialog" end 11'; clean; shows 'dialog "Plexant Plot Dialog"'
+case_name=$other_name; click "$other"; [ "$status" -ne 0 ] || fail "$other_name $other was clicked"
+# The other buttons, by the dialog each command opens first.
+while read -r button expected; do
+    case_name="button $button"
+    click "$button"
+    clean
+    if [ "$expected" = "-" ]; then lacks "$not_available"; else shows "$expected"; fi
+done <<'TABLE'
 4 dialog "Plexant Plot Dialog" (resource 16004)
 7 dialog "Plexant Trapping Dialog"
 8 dialog "Plexant Extract Frame Dialog"
@@ -61,13 +63,6 @@ if [ "$host" -le 15 ]; then
 14 -
 16 alert: This command is not available in this build.
 TABLE
-else
-    setup=185
-    # Without this build's dialog manager every dialog command answers the notice.
-    case_name="About"; click 2; clean; shows "alert: $not_available"
-    case_name="Setup"; click 185; clean; shows "alert: $not_available"
-    case_name="the dialog's item"; click 5; [ "$status" -ne 0 ] || fail "control 5 of the panel was clicked"
-fi
 
 case_name="the sibling's import"
 printf 'IN;IP0,0,1,1;PU0,0;PD400,0,400,400,0,400,0,0;PU;' >"$work/cut.dat"

@@ -234,7 +234,7 @@ protected:
         standin::DialogAction click;
         click.verb = "click";
         click.item = ok ? 1 : 2;
-        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction("Plexant Caution Dialog", click);
+        standin::QueueDialogAction("Plexant Caution Dialog", click);
     }
 
     FakePortLibrary* port_ = nullptr;

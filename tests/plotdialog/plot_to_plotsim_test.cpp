@@ -52,12 +52,9 @@ constexpr double kTolerance = 0.05;  // mm: a step or two
 
 class PlotToPlotsim : public ::testing::Test {
 protected:
-    // The host-15 build: its dialogs run on the stand-in host's headless dialog manager.
+    // Both builds run the plot dialog; host 19 on its own dialog manager.
     static void SetUpTestSuite() {
-        if (PLEXANT_HOST_VERSION <= 15) base_ = PlotWith("base", {});
-    }
-    void SetUp() override {
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "this build's dialog manager is not there yet";
+        base_ = PlotWith("base", {});
     }
     static Cut base_;
 };

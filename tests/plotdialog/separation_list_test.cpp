@@ -303,8 +303,12 @@ TEST_F(SeparationListTest, TheDropMarkerIsErasedByDrawingItAgainAndLeavesWithThe
     EXPECT_EQ(first.front(), "mode 1");
     EXPECT_EQ(first.back(), "mode 0");
     ASSERT_EQ(second.size(), 2 * first.size() - 2) << Log();
-    // The marker follows the pointer; the insertion line lies after row 2 (pitch 17).
-    EXPECT_TRUE(Logged("line 4,35 198,35")) << Log();
+    // The marker follows the pointer; the insertion line lies after row 2 (the
+    // host's row pitch: 17 on the host's own list, the painters' 18 on the plug-in's).
+    hostsdk::DialogRect row{};
+    sADMEntry->EntryGetLocalRect(sADMList->ListIndexEntry(List(), 0), &row);
+    const std::string insertion = std::to_string(2 * (row.bottom - row.top) + 1);
+    EXPECT_TRUE(Logged("line 4," + insertion + " 198," + insertion)) << Log();
     Act("release 171 100 31");
     EXPECT_EQ(Titles(), "B,A,C");
     EXPECT_EQ(gSettings->listDragState, 3);
@@ -344,8 +348,12 @@ TEST_F(SeparationListTest, APressInTheConditionColumnMarksTheRowAndItsNotificati
     standin::AnswerPopupMenu({0, "CT2"});
     Act("press 171 195 25");
     hostsdk::EntryRef row = sADMList->ListIndexEntry(List(), 1);
-    EXPECT_NE(sADMEntry->EntryGetUserData(row), nullptr) << "the press only marks the row";
-    EXPECT_EQ(std::string(layers_[1].assignedName), "n1");
+    if (PLEXANT_HOST_VERSION <= 15) {
+        EXPECT_NE(sADMEntry->EntryGetUserData(row), nullptr) << "the press only marks the row";
+        EXPECT_EQ(std::string(layers_[1].assignedName), "n1");
+    } else {
+        EXPECT_EQ(std::string(layers_[1].assignedName), "CT2") << "the plug-in's own list opens it at the press";
+    }
     Act("release 171 195 25");
     EXPECT_EQ(std::string(layers_[1].assignedName), "CT2");
     EXPECT_EQ(sADMEntry->EntryGetUserData(row), nullptr);

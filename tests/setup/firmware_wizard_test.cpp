@@ -267,10 +267,13 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
                                                          kFirmwareDialogResource, 0, InitFirmwareUpdateDialog, nullptr);
     ASSERT_NE(dialog, nullptr);
     hostsdk::ItemRef banner = sADMDialog->DialogGetItem(dialog, 5);
-    auto whitePixels = [](const standin::Picture& picture, int32_t fromX) {
+    // White, or nearly so where a smoothed glyph covers most of a pixel:
+    // lighter than the grey background (240) can be.
+    auto Whiter = [](uint32_t p) { return ((p >> 16) & 0xFF) >= 0xF8 && ((p >> 8) & 0xFF) >= 0xF8 && (p & 0xFF) >= 0xF8; };
+    auto whitePixels = [&Whiter](const standin::Picture& picture, int32_t fromX) {
         int count = 0;
         for (int32_t y = 0; y < picture.height - 2; ++y)
-            for (int32_t x = fromX; x < picture.width; ++x) count += picture.At(x, y) == 0xFFFFFFFF;
+            for (int32_t x = fromX; x < picture.width; ++x) count += Whiter(picture.At(x, y));
         return count;
     };
     const standin::Picture picture = standin::RenderItem(banner);

@@ -162,9 +162,6 @@ TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
         const int32_t caught = CatchErrors([&] { [&] { [&] { RaiseIfError(code); }(); }(); });
         ReportError(caught);
         EXPECT_EQ(LastAlert(), "<kPortNotFoundMsg>");
-        // The host-19 build's dialog suite is its own emulation, which has no
-        // dialogs yet.
-        if (PLEXANT_HOST_VERSION >= 16) continue;
         ASSERT_EQ(standin::ModalCalls().size(), before + 1) << code;
         const standin::ModalCall& modal = standin::ModalCalls().back();
         EXPECT_EQ(modal.name, "Plexant Setting Dialog");
@@ -174,10 +171,10 @@ TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
     }
 }
 
-// Without the host's dialog manager the cautions fall back to its alerts (the
+// Without a dialog manager the cautions fall back to the host's alerts (the
 // dialogs themselves: dialog_cautions_test).
 TEST_F(ReportErrorTest, CautionsAskAndShowByNumber) {
-    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "cautions are dialogs in this build";
+    const WithoutDialogManager noDialogs;
     UseLanguage({Entry("<kOffscaleMsg2>", "Beyond the sheet.")});
     standin::SetQuestionAnswer(false);
     EXPECT_FALSE(AskCaution(2));

@@ -27,16 +27,11 @@ constexpr const char* kDrawing = R"(<g inkscape:groupmode="layer" inkscape:label
 TEST_F(MoveToCutLayerTest, NothingSelectedShowsItsCautionAndMakesNoLayer) {
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Print"><rect width="5" height="5"/></g>)");
     EXPECT_EQ(MoveToCutLayer(), UserCanceled);
-    if (PLEXANT_HOST_VERSION <= 15) {  // the notice is a dialog of the host's dialog manager
-        ASSERT_EQ(standin::DialogRuns().size(), 1u);
-        EXPECT_EQ(standin::DialogRuns()[0].resourceId, 16079);
-        EXPECT_EQ(standin::DialogRuns()[0].items.at(1).text, "Select the artwork first.");
-        EXPECT_TRUE(standin::Alerts().empty());
-    } else {
-        ASSERT_EQ(standin::Alerts().size(), 1u);
-        EXPECT_EQ(standin::Alerts()[0].kind, "message");
-        EXPECT_EQ(standin::Alerts()[0].text, "Select the artwork first.");
-    }
+    // The notice is a dialog of the dialog manager.
+    ASSERT_EQ(standin::DialogRuns().size(), 1u);
+    EXPECT_EQ(standin::DialogRuns()[0].resourceId, 16079);
+    EXPECT_EQ(standin::DialogRuns()[0].items.at(1).text, "Select the artwork first.");
+    EXPECT_TRUE(standin::Alerts().empty());
     EXPECT_EQ(LayerCount(), 1);
 }
 
@@ -94,7 +89,6 @@ TEST_F(MoveToCutLayerTest, CautionAsksFirstAndCancelChangesOnlyTheSetting) {
 }
 
 TEST_F(MoveToCutLayerTest, CheckedShowAgainBoxStopsTheCaution) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the alerts of this build have no check box";
     Load(kDrawing);
     gSettings->moveToCutLayerCaution = 1;
     standin::DialogAction box;

@@ -18,9 +18,9 @@
 namespace plexant::testing {
 namespace {
 
-// The newer hosts' builds run modal dialogs through their own dialog
-// manager, which is not in this build yet.
-constexpr bool kModalDialogsRun = PLEXANT_HOST_VERSION <= 15;
+// Both builds run modal dialogs: the host's dialog manager, or the newer
+// hosts' builds' own.
+constexpr bool kModalDialogsRun = true;
 
 int32_t Main(const char* caller, const char* selector, void* message) noexcept {
     return PluginMain(caller, selector, message);

@@ -209,7 +209,7 @@ protected:
         standin::DialogAction click;
         click.verb = "click";
         click.item = ok ? 1 : 2;
-        if (PLEXANT_HOST_VERSION <= 15) standin::QueueDialogAction(dialog, click);
+        standin::QueueDialogAction(dialog, click);
     }
     static bool StoredBool(const char* key, bool* value) {
         const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", key);

@@ -27,6 +27,19 @@ private:
     hostsdk::BasicSuite* basic_;
 };
 
+// For its life the plug-in sees no dialog suite, as on a host without a
+// dialog manager: its commands take their fallbacks.
+class WithoutDialogManager {
+public:
+    WithoutDialogManager() : saved_(sADMDialog) { sADMDialog = nullptr; }
+    ~WithoutDialogManager() { sADMDialog = saved_; }
+    WithoutDialogManager(const WithoutDialogManager&) = delete;
+    WithoutDialogManager& operator=(const WithoutDialogManager&) = delete;
+
+private:
+    const hostsdk::ADMDialogSuite* saved_;
+};
+
 class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override {

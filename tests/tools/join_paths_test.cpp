@@ -152,7 +152,6 @@ TEST_F(JoinTest, HostFailuresUndoEveryJoin) {
 }
 
 TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     constexpr const char* kPieces = R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
                                        <path d="M0,20.5 L0,0.5" stroke="#000"/>)";
     // Cancel: nothing joined, the tolerance kept.
@@ -186,7 +185,7 @@ TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
 }
 
 TEST_F(JoinTest, WithoutDialogsJoinPathsIsNotAvailable) {
-    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has the host's dialogs";
+    const WithoutDialogManager noDialogs;
     Prepare(R"(<path d="M0,0 L10,0 L10,10 L0,0" stroke="#000"/>)");
     standin::ClearAlerts();
     EXPECT_EQ(JoinPathsCommand(), 0);

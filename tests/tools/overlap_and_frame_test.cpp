@@ -55,7 +55,6 @@ TEST_F(FrameTest, OverlapRemovalRefusesTransparencyAndImagesAndChangesNothing) {
 }
 
 TEST_F(FrameTest, ExtractFrameDrawsATaggedHairlineContourOnANewFrameLayer) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" set 3 "2 mm")");
     ASSERT_EQ(ExtractFrameCommand(), 0);
@@ -98,7 +97,6 @@ TEST_F(FrameTest, ExtractFrameDrawsATaggedHairlineContourOnANewFrameLayer) {
 }
 
 TEST_F(FrameTest, ExtractFrameCancelAndACollapsedContourLeaveTheDocumentAsItWas) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" click 2)");
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
@@ -113,7 +111,6 @@ TEST_F(FrameTest, ExtractFrameCancelAndACollapsedContourLeaveTheDocumentAsItWas)
 }
 
 TEST_F(FrameTest, ExtractFrameOutlinesTextAndImagesInTheCopiesOnly) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
                  <text x="100" y="100" font-size="20">OK</text>
                  <image x="200" y="50" width="30" height="40" href="data:image/png;base64,AA=="/></g>)");
@@ -146,7 +143,6 @@ TEST_F(FrameTest, ExtractFrameOutlinesTextAndImagesInTheCopiesOnly) {
 }
 
 TEST_F(FrameTest, MiterLimitIsOfferedOnlyForMiterJoins) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     struct Case {
         int entry;
         const char* key;
@@ -167,7 +163,6 @@ TEST_F(FrameTest, MiterLimitIsOfferedOnlyForMiterJoins) {
 // The join is stored as one of the three keys, whatever the language file
 // or the stored preferences hold.
 TEST_F(FrameTest, OnlyAJoinKeyIsEverStored) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     std::snprintf(gSettings->extractFrameJoin, sizeof gSettings->extractFrameJoin, "%s", std::string(31, 'x').c_str());
     Prepare(kSquare);
     ASSERT_EQ(ExtractFrameCommand(), 0);
@@ -190,7 +185,6 @@ TEST_F(FrameTest, OnlyAJoinKeyIsEverStored) {
 
 // Every host failure is reported and rolled back, and no art set is left.
 TEST_F(FrameTest, HostFailuresRollTheExtractFrameBack) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     SweepHostFailures({"AI Layer Suite.InsertLayer", "AI Art Suite.DuplicateArt", "AI Pathfinder Suite.DoUniteEffect",
                        "AI Pathfinder Suite.DoMergeEffect", "AI Action Manager Suite.PlayActionEvent",
                        "AI Art Suite.DisposeArt", "AI Tag Suite.SetTag", "AI Art Set Suite.NewArtSet"},
@@ -198,7 +192,7 @@ TEST_F(FrameTest, HostFailuresRollTheExtractFrameBack) {
 }
 
 TEST_F(FrameTest, WithoutDialogsTheExtractFrameIsNotAvailable) {
-    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has the host's dialogs";
+    const WithoutDialogManager noDialogs;
     Prepare(kSquare);
     standin::ClearAlerts();
     EXPECT_EQ(ExtractFrameCommand(), 0);

@@ -73,7 +73,6 @@ struct Family {
 };
 
 TEST_F(RegisterMarksThroughPlexhost, EveryFamilyMakesTaggedSpotColouredMarksAndTheBaseIsGone) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the wx dialog manager is not in this build yet";
     const Family families[] = {
         {"<kRovaSeries>", {R"(set 11 "10 mm")"}, "OrventoPlexantTomboTag", 4},
         {"<kRovaWSeries>", {"click 21"}, "OrventoPlexantTomboTag", 4},
@@ -104,7 +103,6 @@ TEST_F(RegisterMarksThroughPlexhost, EveryFamilyMakesTaggedSpotColouredMarksAndT
 }
 
 TEST_F(RegisterMarksThroughPlexhost, ThePlotterCutsTheCornerMarksAtTheBaseCorners) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     std::string output;
     const std::string saved = MakeMarks("<kRovaSeries>", {R"(set 11 "10 mm")"}, &output);
     // Outside register-mark mode the marks are plotted like any path: four
@@ -143,7 +141,6 @@ std::vector<std::string> RecordedCommands(const std::string& json) {
 }
 
 TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommandsAndLeavesTheMarksUncut) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     std::string output, record;
     const std::string saved = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
     // The third layout tab, then its ON button.
@@ -186,7 +183,6 @@ struct MarkModeRun {
 };
 
 TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresTheUsersSettings) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     std::string output;
     const std::string marked = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
     const MarkModeRun runs[] = {
@@ -227,13 +223,6 @@ TEST_F(RegisterMarksThroughPlexhost, OnAndOffKeepTheUsersLayoutAndClosingStoresT
         // The mark size shows while the marks are read (a shown item's line ends at its text).
         EXPECT_EQ(text.find("\"Mark size:  10 mm\"\n") != std::string::npos, run.marked && run.presses == 1) << text;
     }
-}
-
-TEST_F(RegisterMarksThroughPlexhost, TheHost19BuildSaysNotAvailableUntilItsDialogsExist) {
-    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has its dialogs";
-    std::string output;
-    MakeMarks("<kRovaSeries>", {}, &output);
-    EXPECT_NE(output.find("alert: This command is not available in this build."), std::string::npos) << output;
 }
 
 }  // namespace

@@ -196,7 +196,6 @@ private:
 };
 
 TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the plot dialog needs this build's own dialog manager (not built)";
     const std::string model = "<kRovaSeries>";  // a roll cutter: no start or direction optimisation of its own
     struct Case {
         const char* name;

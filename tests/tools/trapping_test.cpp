@@ -58,7 +58,6 @@ protected:
 };
 
 TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     for (int16_t model : {hostsdk::kDocumentRGBModel, hostsdk::kDocumentCMYKModel}) {
         SCOPED_TRACE(model);
         Prepare(kThreeSquares, model);
@@ -81,7 +80,6 @@ TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
 }
 
 TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     struct Case {
         const char* name;
         const char* content;
@@ -116,7 +114,6 @@ TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
 }
 
 TEST_F(TrapTest, StrokedPathsAreAskedAboutAndOnlyTheirFillsUsed) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     constexpr const char* kStroked = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
         <rect x="20" y="10" width="10" height="10" fill="#00ff00" stroke="#000000"/>
         <rect x="10" y="10" width="10" height="10" fill="#ff0000"/>
@@ -144,7 +141,6 @@ TEST_F(TrapTest, StrokedPathsAreAskedAboutAndOnlyTheirFillsUsed) {
 }
 
 TEST_F(TrapTest, OpenPathsStayOutCompoundPathsKeepTheirHolesAndStaleTagsAreIgnored) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     // A red ring on top of a blue square that fills its hole, a filled open
     // path apart, and a piece that carries a trap tag of an earlier run.
     Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
@@ -223,7 +219,6 @@ TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
 
 // The list dragged in the dialog as the user would: the stacking follows the new order.
 TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     constexpr int32_t kRow = kListEntryHeight;
     struct Case {
         const char* name;
@@ -259,7 +254,6 @@ TEST_F(TrapTest, DraggingAColourInTheListRestacksTheResult) {
 // the drop boundary, in the list's coordinates. Each group is what one drawing
 // of the marker item drew between its switch to invert mode and back.
 TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     Prepare(kThreeSquares);
     // Pressed in row 0 at 9, first moved to 10 (past half a row: the drop is
     // row 1), then to 33 (nearly two rows down: the drop is row 2).
@@ -281,7 +275,8 @@ TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
             group.push_back(line);
         }
     }
-    const int32_t row = 17;  // the host list control's rows
+    // The rows of the host's list control; the plug-in's own list keeps the height the builder set.
+    const int32_t row = PLEXANT_HOST_VERSION <= 15 ? 17 : kListEntryHeight;
     const auto marker = [row](int32_t pointer, int32_t drop) {
         const int32_t top = pointer - row / 2;
         const int32_t boundary = drop * row;
@@ -299,7 +294,6 @@ TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
 
 // Every host failure is rolled back, the colour model put back, no art set left.
 TEST_F(TrapTest, HostFailuresRollTrappingBack) {
-    if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
     SweepHostFailures({"AI Pathfinder Suite.DoMergeEffect", "AI Pathfinder Suite.DoTrapEffect",
                        "AI Pathfinder Suite.DoUniteEffect", "AI Tag Suite.SetTag", "AI Tag Suite.GetTag",
                        "AI Tag Suite.RemoveTag", "AI Art Suite.ReorderArt", "AI Art Suite.NewArt",
@@ -313,7 +307,7 @@ TEST_F(TrapTest, HostFailuresRollTrappingBack) {
 }
 
 TEST_F(TrapTest, WithoutDialogsTrappingIsNotAvailable) {
-    if (PLEXANT_HOST_VERSION <= 15) GTEST_SKIP() << "this build has the host's dialogs";
+    const WithoutDialogManager noDialogs;
     Prepare(kThreeSquares);
     standin::ClearAlerts();
     EXPECT_EQ(TrappingCommand(), 0);

@@ -1,0 +1,209 @@
+// The host's scripted user on the emulated dialogs: inside the modal loop a
+// dialog runs the actions its host queued for it (the stand-in host's
+// `dialog NAME VERB ...` lines), each as the user's press, move, release,
+// typing or key would reach the item, then ends as the script says, else as
+// the host decides, else by its default button.
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <cmath>
+#include <string>
+
+#include "dialogmgr/emulation.h"
+
+namespace plexant::dm {
+
+namespace {
+
+hostsdk::DialogPoint Centre(const WxADMItem* item) {
+    return {(item->bounds.right - item->bounds.left) / 2, (item->bounds.bottom - item->bounds.top) / 2};
+}
+
+hostsdk::DialogPoint RowPoint(const WxADMItem* item, int32_t position) {
+    const int32_t h = item->list ? item->list->entryHeight : 17;
+    return {2, (position - 1) * h + h / 2};
+}
+
+void EndByKey(WxADMDialog* dialog, const std::string& key) {
+    const int32_t id = key == "enter" ? dialog->defaultId : dialog->cancelId;
+    WxADMItem* button = FindItem(dialog, id);
+    if (button != nullptr && IsPushButton(button) && button->visible && button->enabled) ClickItem(button);
+    if (key == "close" && IsLive(dialog) && !dialog->ended) EndDialog(dialog, dialog->cancelId);
+}
+
+bool SavePicture(const wxBitmap& bitmap, const std::string& file) {
+    wxLogNull quiet;
+    return bitmap.IsOk() && bitmap.ConvertToImage().SaveFile(FromUtf8(file), wxBITMAP_TYPE_PNG);
+}
+
+bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) { return SavePicture(DialogBitmap(dialog), file); }
+
+}  // namespace
+
+wxBitmap DialogBitmap(WxADMDialog* dialog) {
+    const wxSize size = dialog->GetClientSize();
+    wxBitmap bitmap(std::max(1, size.x), std::max(1, size.y), 24);
+    {
+        wxMemoryDC out(bitmap);
+        wxClientDC screen(dialog);
+        out.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        for (auto& item : dialog->items) {
+            if (!item->visible) continue;
+            PaintItem(item.get());
+            if (item->backing) out.DrawBitmap(*item->backing, item->bounds.left, item->bounds.top);
+        }
+    }
+    return bitmap;
+}
+
+bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error) {
+    const std::string verb = action.verb;
+    if (verb == "end") {
+        EndDialog(dialog, action.item);
+        return true;
+    }
+    if (verb == "enter" || verb == "escape" || verb == "close") {
+        EndByKey(dialog, verb);
+        return true;
+    }
+    const std::string where = "dialog \"" + dialog->name + "\" item " + std::to_string(action.item);
+    WxADMItem* item = FindItem(dialog, action.item);
+    if (verb == "snapshot") {
+        if (action.item == 0) {
+            if (!SnapshotDialog(dialog, action.text)) {
+                *error = where + ": snapshot: cannot write " + std::string(action.text);
+                return false;
+            }
+            return true;
+        }
+        if (item == nullptr) {
+            *error = where + ": no such item";
+            return false;
+        }
+        PaintItem(item);
+        if (!item->backing) {
+            *error = where + ": snapshot: it has not been painted";
+            return false;
+        }
+        if (!SavePicture(*item->backing, action.text)) {
+            *error = where + ": snapshot: cannot write " + std::string(action.text);
+            return false;
+        }
+        return true;
+    }
+    if (item == nullptr) {
+        *error = where + ": no such item";
+        return false;
+    }
+    if (!item->visible || !item->enabled) {
+        *error = where + (item->visible ? ": disabled" : ": hidden");
+        return false;
+    }
+    const bool list = IsListBox(item);
+    const int32_t rows = list ? static_cast<int32_t>(item->list->entries.size()) : 0;
+    const hostsdk::DialogPoint at = action.at ? action.from : Centre(item);
+    const bool right = action.right != 0;
+    if (verb == "set") {
+        SetItemText(item, action.text);
+        SyncControl(item);
+        NotifyItem(item);
+        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
+    } else if (verb == "click") {
+        PressItem(item, at, action.modifiers, right);
+        if (IsLive(item)) ReleaseItem(item, at, action.modifiers);
+    } else if (verb == "doubleclick") {
+        if (list && !action.at && (action.value < 1 || action.value > rows)) {
+            *error = where + ": no entry " + std::to_string(action.value);
+            return false;
+        }
+        const hostsdk::DialogPoint point = list && !action.at ? RowPoint(item, action.value) : at;
+        PressItem(item, point, action.modifiers, right);
+        if (IsLive(item)) ReleaseItem(item, point, action.modifiers);
+        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, point, action.modifiers);
+        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackLeftUp, point, action.modifiers);
+    } else if (verb == "choose") {
+        if (!list) {
+            if (!ChooseEntry(item, action.value)) {
+                *error = where + ": no entry " + std::to_string(action.value);
+                return false;
+            }
+        } else {
+            if (action.value < 1 || action.value > rows) {
+                *error = where + ": no entry " + std::to_string(action.value);
+                return false;
+            }
+            PressItem(item, RowPoint(item, action.value), action.modifiers, right);
+            if (IsLive(item)) ReleaseItem(item, RowPoint(item, action.value), action.modifiers);
+        }
+    } else if (verb == "press") {
+        PressItem(item, action.from, action.modifiers, right);
+    } else if (verb == "move") {
+        MoveItem(item, action.from, action.modifiers);
+    } else if (verb == "hover") {
+        if (dialog->pressed == item) {
+            *error = where + ": hover while a button is held there";
+            return false;
+        }
+        TrackEvent(item, hostsdk::kTrackMouseMove, action.from, action.modifiers);
+    } else if (verb == "release") {
+        if (dialog->pressed != item) {
+            *error = where + ": no button is held there";
+            return false;
+        }
+        ReleaseItem(item, action.from, action.modifiers);
+    } else if (verb == "drag") {
+        PressItem(item, action.from, action.modifiers, right);
+        const auto sign = [](int32_t d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
+        const hostsdk::DialogPoint first{action.from.h + sign(action.to.h - action.from.h),
+                                         action.from.v + sign(action.to.v - action.from.v)};
+        if (IsLive(item)) MoveItem(item, first, action.modifiers);
+        const int32_t steps = std::max(1, action.steps);
+        for (int32_t i = 1; i <= steps && IsLive(item); ++i) {
+            const double t = static_cast<double>(i) / steps;
+            const hostsdk::DialogPoint p{static_cast<int32_t>(std::lround(first.h + (action.to.h - first.h) * t)),
+                                         static_cast<int32_t>(std::lround(first.v + (action.to.v - first.v) * t))};
+            MoveItem(item, p, action.modifiers);
+        }
+        if (IsLive(item)) ReleaseItem(item, action.to, action.modifiers);
+    } else if (verb == "tick") {
+        if (!TimerRunning(item)) {
+            *error = where + ": no timer running";
+            return false;
+        }
+        FireTimer(item);
+    } else {
+        *error = "unknown dialog action " + verb;
+        return false;
+    }
+    return true;
+}
+
+void RunScript(WxADMDialog* dialog) {
+    const hostsdk::DialogScriptSuite* script = ScriptSuite();
+    if (script == nullptr || !IsLive(dialog)) return;
+    hostsdk::DialogScriptAction action{};
+    while (IsLive(dialog) && !dialog->ended && script->NextAction(dialog->name.c_str(), &action) != 0) {
+        std::string error;
+        if (!RunAction(dialog, action, &error)) dialog->problems.push_back(error);
+        if (std::string(action.verb) == "end") break;
+    }
+    if (!IsLive(dialog) || dialog->ended) {
+        if (IsLive(dialog) && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        return;
+    }
+    int32_t item = 0;
+    if (script->ScriptedEnd != nullptr &&
+        script->ScriptedEnd(dialog->name.c_str(), dialog->resourceId, dialog->userData, &item) != 0) {
+        EndDialog(dialog, item);
+    } else {
+        WxADMItem* button = FindItem(dialog, dialog->defaultId);
+        if (button != nullptr && button->visible && button->enabled) ClickItem(button);
+        if (IsLive(dialog) && !dialog->ended) EndDialog(dialog, dialog->defaultId);
+    }
+    if (IsLive(dialog) && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+}
+
+}  // namespace plexant::dm

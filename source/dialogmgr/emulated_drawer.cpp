@@ -1,0 +1,486 @@
+// Drawing of the emulated dialog manager: "ADM Drawer Suite" on a device
+// context of the toolkit (the item's backing bitmap, or a paint context),
+// "ADM Image Suite" (off-screen RGB images with pixel access), and the small
+// "ADM Notifier Suite" and "ADM Tracker Suite". Draw mode 1 inverts the
+// pixels a shape covers, emulated on a mask because the toolkit's cairo
+// contexts ignore inverting logical functions.
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "dialogmgr/emulation.h"
+#include "shell/plugin_files.h"
+
+namespace plexant::dm {
+
+std::unique_ptr<WxADMDrawer> NewDrawer(wxDC* dc, int32_t width, int32_t height, hostsdk::PluginRef plugin) {
+    auto drawer = std::make_unique<WxADMDrawer>();
+    drawer->dc = dc;
+    drawer->width = width;
+    drawer->height = height;
+    drawer->plugin = plugin;
+    Live().insert(drawer.get());
+    return drawer;
+}
+
+void FreeDrawer(WxADMDrawer* drawer) {
+    if (drawer == nullptr) return;
+    Live().erase(drawer);
+    drawer->dc = nullptr;
+}
+
+WxADMDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_cast<WxADMDrawer*>(ref) : nullptr; }
+
+void ReportDrawCall(const std::string& line) {
+    const hostsdk::DialogScriptSuite* script = ScriptSuite();
+    if (script != nullptr && script->DrawCall != nullptr) script->DrawCall(line.c_str());
+}
+
+const wxBitmap* PluginPicture(int32_t id) {
+    static std::map<int32_t, wxBitmap> pictures;
+    if (id == 0) return nullptr;
+    auto it = pictures.find(id);
+    if (it == pictures.end()) {
+        wxBitmap bitmap;
+        char path[4096] = "";
+        const std::string name = "Pictures/" + std::to_string(id) + ".png";
+        if (FileBesidePlugin(name.c_str(), path, sizeof path) == 0 && wxFileExists(wxString::FromUTF8(path))) {
+            wxLogNull quiet;  // a damaged file shows nothing, and nothing is queued for a window
+            wxImage image;
+            if (image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) bitmap = wxBitmap(image);
+        }
+        it = pictures.emplace(id, bitmap).first;
+    }
+    return it->second.IsOk() ? &it->second : nullptr;
+}
+
+void DrawPicture(wxDC& dc, int32_t id, int32_t x, int32_t y) {
+    if (const wxBitmap* bitmap = PluginPicture(id)) dc.DrawBitmap(*bitmap, x, y, true);
+}
+
+namespace {
+
+wxFont DrawerFont(const WxADMDrawer* d) { return DialogFont(d->font); }
+
+// One shape in the drawer's colour, or in draw mode 1 inverting what it covers.
+void Shape(WxADMDrawer* d, const std::function<void(wxDC&, const wxColour&)>& draw) {
+    const wxColour colour(d->red, d->green, d->blue);
+    if (d->mode != 1) {
+        draw(*d->dc, colour);
+        return;
+    }
+    const int32_t w = std::max(1, d->width), h = std::max(1, d->height);
+    wxBitmap maskBitmap(w, h, 24);
+    {
+        wxMemoryDC mask(maskBitmap);
+        mask.SetBackground(*wxBLACK_BRUSH);
+        mask.Clear();
+        mask.SetFont(DrawerFont(d));
+        draw(mask, *wxWHITE);
+    }
+    const wxImage shape = maskBitmap.ConvertToImage();
+    const wxPoint origin = d->dc->GetDeviceOrigin();
+    wxBitmap under = d->dc->GetAsBitmap(nullptr).GetSubBitmap(
+        wxRect(origin.x, origin.y, std::min(w, d->dc->GetSize().x - origin.x), std::min(h, d->dc->GetSize().y - origin.y)));
+    wxImage pixels = under.ConvertToImage();
+    const int iw = pixels.GetWidth(), ih = pixels.GetHeight();
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x)
+            if (shape.GetRed(x, y) > 127)
+                pixels.SetRGB(x, y, 255 - pixels.GetRed(x, y), 255 - pixels.GetGreen(x, y), 255 - pixels.GetBlue(x, y));
+    d->dc->DrawBitmap(wxBitmap(pixels), 0, 0);
+}
+
+wxPoint P(const hostsdk::DialogPoint& p) { return {p.h, p.v}; }
+
+void Log(const std::string& line) { ReportDrawCall(line); }
+std::string Pt(const hostsdk::DialogPoint& p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
+std::string Rc(const hostsdk::DialogRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+void DrawerClear(hostsdk::DrawerRef ref) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return;
+    Log("clear");
+    d->dc->SetPen(*wxTRANSPARENT_PEN);
+    d->dc->SetBrush(wxBrush(wxColour(240, 240, 240)));
+    d->dc->DrawRectangle(0, 0, d->width, d->height);
+}
+void DrawerGetBoundsRect(hostsdk::DrawerRef ref, hostsdk::DialogRect* rect) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (rect != nullptr) *rect = d ? hostsdk::DialogRect{0, 0, d->width, d->height} : hostsdk::DialogRect{};
+}
+void DrawerSetRGBColour(hostsdk::DrawerRef ref, const hostsdk::DialogRGB* c) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || c == nullptr) return;
+    d->red = static_cast<uint8_t>(c->red >> 8);
+    d->green = static_cast<uint8_t>(c->green >> 8);
+    d->blue = static_cast<uint8_t>(c->blue >> 8);
+    Log("rgb " + std::to_string(d->red) + "," + std::to_string(d->green) + "," + std::to_string(d->blue));
+}
+// The colour codes as the headless host paints them.
+void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return;
+    uint8_t r = 0, g = 0, b = 0;
+    switch (code) {
+        case 1: case -1: r = g = b = 255; break;
+        case 2: g = 192; b = 255; break;
+        case 5: case 10: r = g = b = 240; break;
+        case 6: r = g = b = 128; break;
+        case 7: r = g = b = 160; break;
+        case 16: r = 255; break;
+        case 254: b = 254; break;
+        default: break;
+    }
+    d->red = r;
+    d->green = g;
+    d->blue = b;
+    Log("colour " + std::to_string(code));
+}
+int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return 0;
+    d->mode = mode;
+    Log("mode " + std::to_string(mode));
+    return 0;
+}
+int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr) return 0;
+    d->font = font == 2 ? 2 : 0;
+    Log("font " + std::to_string(d->font));
+    return 0;
+}
+void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const hostsdk::DialogPoint* b) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || a == nullptr || b == nullptr) return;
+    Log("line " + Pt(*a) + " " + Pt(*b));
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(wxPen(c));
+        // Both end points belong to the line, so that a line of one or two pixels shows whole.
+        dc.DrawLine(P(*a), P(*b));
+        dc.DrawPoint(P(*a));
+        dc.DrawPoint(P(*b));
+    });
+}
+void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || points == nullptr || count < 1) return;
+    std::string line = "polyline";
+    for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
+    Log(line);
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(wxPen(c));
+        for (int32_t i = 0; i + 1 < count; ++i) dc.DrawLine(P(points[i]), P(points[i + 1]));
+        for (int32_t i = 0; i < count; ++i) dc.DrawPoint(P(points[i]));
+    });
+}
+void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || points == nullptr || count < 3) return;
+    Log("fillpolygon " + std::to_string(count));
+    std::vector<wxPoint> pts;
+    for (int32_t i = 0; i < count; ++i) pts.push_back(P(points[i]));
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(c));
+        dc.DrawPolygon(static_cast<int>(pts.size()), pts.data(), 0, 0, wxODDEVEN_RULE);
+    });
+}
+void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log("framerect " + Rc(*r));
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(wxPen(c));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    });
+}
+void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log("fillrect " + Rc(*r));
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(c));
+        dc.DrawRectangle(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    });
+}
+void Edges(WxADMDrawer* d, const hostsdk::DialogRect* r, uint8_t topLeft, uint8_t bottomRight) {
+    d->dc->SetPen(wxPen(wxColour(topLeft, topLeft, topLeft)));
+    d->dc->DrawLine(r->left, r->bottom, r->left, r->top);
+    d->dc->DrawLine(r->left, r->top, r->right, r->top);
+    d->dc->SetPen(wxPen(wxColour(bottomRight, bottomRight, bottomRight)));
+    d->dc->DrawLine(r->right, r->top, r->right, r->bottom);
+    d->dc->DrawLine(r->right, r->bottom, r->left, r->bottom);
+}
+void DrawerDrawSunkenRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log("sunken " + Rc(*r));
+    Edges(d, r, 128, 255);
+}
+void DrawerDrawRaisedRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr) return;
+    Log("raised " + Rc(*r));
+    Edges(d, r, 255, 128);
+}
+void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
+    Log("filloval " + Rc(*r));
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(c));
+        dc.DrawEllipse(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    });
+}
+void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogPoint* at) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || at == nullptr || id == 0) return;
+    Log("picture " + std::to_string(id) + " " + Pt(*at));
+    DrawPicture(*d->dc, id, at->h, at->v);
+}
+void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || r == nullptr || id == 0) return;
+    Log("picture " + std::to_string(id) + " centred " + Rc(*r));
+    if (const wxBitmap* bitmap = PluginPicture(id))
+        d->dc->DrawBitmap(*bitmap, r->left + (r->right - r->left - bitmap->GetWidth()) / 2,
+                          r->top + (r->bottom - r->top - bitmap->GetHeight()) / 2, true);
+}
+int32_t DrawerGetTextWidth(hostsdk::DrawerRef ref, const char* text) {
+    WxADMDrawer* d = ToDrawer(ref);
+    return d && text ? TextWidth(text, d->font) : 0;
+}
+void ShowText(WxADMDrawer* d, const char* text, int32_t x, int32_t top) {
+    const wxString s = FromUtf8(text);
+    Shape(d, [&](wxDC& dc, const wxColour& c) {
+        dc.SetFont(DrawerFont(d));
+        dc.SetTextForeground(c);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawText(s, x, top);
+    });
+}
+int32_t LineHeight(WxADMDrawer* d) { return FontHeight(d->font); }
+void DrawerDrawText(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log("text " + Pt(*at) + " " + text);
+    ShowText(d, text, at->h, at->v - LineHeight(d));
+}
+void DrawerDrawTextAt(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || at == nullptr) return;
+    Log("textat " + Pt(*at) + " " + text);
+    ShowText(d, text, at->h, at->v);
+}
+void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogRect* r) {
+    WxADMDrawer* d = ToDrawer(ref);
+    if (d == nullptr || text == nullptr || r == nullptr) return;
+    Log("textcentred " + Rc(*r) + " " + text);
+    const int32_t x = r->left + (r->right - r->left + 1 - DrawerGetTextWidth(ref, text)) / 2;
+    ShowText(d, text, x, r->top);
+}
+
+// ---- Images -------------------------------------------------------------------------
+
+std::set<WxADMImage*>& Images() {
+    static std::set<WxADMImage*> images;
+    return images;
+}
+
+}  // namespace
+
+WxADMImage* ToImage(hostsdk::ImageRef ref) {
+    auto* image = reinterpret_cast<WxADMImage*>(ref);
+    return IsLive(image) ? image : nullptr;
+}
+
+namespace {
+
+void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const hostsdk::DialogPoint* at) {
+    WxADMDrawer* d = ToDrawer(ref);
+    WxADMImage* image = ToImage(imageRef);
+    if (d == nullptr || image == nullptr || at == nullptr || image->width <= 0 || image->height <= 0) return;
+    Log("image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
+    wxImage pixels(image->width, image->height, image->pixels.data(), true);
+    d->dc->DrawBitmap(wxBitmap(pixels), at->h, at->v);
+}
+
+hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
+    if (InjectedFault("ADM Image Suite.ImageCreate") != hostsdk::kNoError) return nullptr;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    auto* image = new WxADMImage;
+    image->width = width;
+    image->height = height;
+    image->pixels.assign(static_cast<size_t>(width) * height * 3, 255);
+    Live().insert(image);
+    Images().insert(image);
+    return reinterpret_cast<hostsdk::ImageRef>(image);
+}
+void ImageEndDrawer(hostsdk::ImageRef ref);
+void ImageDestroy(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr) return;
+    ImageEndDrawer(ref);
+    Live().erase(image);
+    Images().erase(image);
+    delete image;
+}
+// While a drawer is open the image's pixels live in its bitmap: the access
+// takes them out first and puts what was written back in, so that drawing
+// and direct writes in one paint keep each other's pixels.
+uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr) return nullptr;
+    if (image->dc) {
+        image->dc->SelectObject(wxNullBitmap);
+        const wxImage pixels = image->drawing->ConvertToImage();
+        std::memcpy(image->pixels.data(), pixels.GetData(), image->pixels.size());
+        image->dc->SelectObject(*image->drawing);
+    }
+    return image->pixels.data();
+}
+void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr || !image->dc) return;
+    image->dc->SelectObject(wxNullBitmap);
+    *image->drawing = wxBitmap(wxImage(image->width, image->height, image->pixels.data(), true));
+    image->dc->SelectObject(*image->drawing);
+}
+hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr || !WidgetsRunning()) return nullptr;
+    if (image->drawer) return Ref(image->drawer.get());
+    wxImage pixels(image->width, image->height, image->pixels.data(), true);
+    image->drawing = std::make_unique<wxBitmap>(pixels);
+    auto dc = std::make_unique<wxMemoryDC>(*image->drawing);
+    image->drawer = NewDrawer(dc.get(), image->width, image->height, nullptr);
+    image->dc = std::move(dc);
+    return Ref(image->drawer.get());
+}
+void ImageEndDrawer(hostsdk::ImageRef ref) {
+    WxADMImage* image = ToImage(ref);
+    if (image == nullptr || !image->drawer) return;
+    FreeDrawer(image->drawer.get());
+    image->drawer.reset();
+    image->dc.reset();
+    const wxImage pixels = image->drawing->ConvertToImage();
+    std::memcpy(image->pixels.data(), pixels.GetData(), image->pixels.size());
+    image->drawing.reset();
+}
+
+// ---- Notifier and tracker -----------------------------------------------------------------
+
+WxADMNotifier* ToNotifier(hostsdk::NotifierRef ref) { return reinterpret_cast<WxADMNotifier*>(ref); }
+WxADMTracker* ToTracker(hostsdk::TrackerRef ref) { return reinterpret_cast<WxADMTracker*>(ref); }
+
+hostsdk::ItemRef NotifierGetItem(hostsdk::NotifierRef ref) {
+    WxADMNotifier* n = ToNotifier(ref);
+    return n ? static_cast<hostsdk::ItemRef>(n->object) : nullptr;
+}
+int32_t NotifierIsType(hostsdk::NotifierRef ref, const char* type) {
+    WxADMNotifier* n = ToNotifier(ref);
+    return n != nullptr && type != nullptr && std::strcmp(n->type, type) == 0 ? 1 : 0;
+}
+int32_t NotifierGetType(hostsdk::NotifierRef ref, char* buffer, int32_t length) {
+    WxADMNotifier* n = ToNotifier(ref);
+    if (buffer == nullptr || length <= 0) return 0;
+    const std::string type = n ? n->type : "";
+    const size_t count = std::min(type.size(), static_cast<size_t>(length - 1));
+    std::memcpy(buffer, type.data(), count);
+    buffer[count] = '\0';
+    return 1;
+}
+
+void TrackerGetPoint(hostsdk::TrackerRef ref, hostsdk::DialogPoint* point) {
+    WxADMTracker* t = ToTracker(ref);
+    if (point != nullptr) *point = t ? t->point : hostsdk::DialogPoint{};
+}
+int32_t TrackerGetAction(hostsdk::TrackerRef ref) {
+    WxADMTracker* t = ToTracker(ref);
+    return t ? t->action : hostsdk::kTrackOther;
+}
+int32_t TrackerGetModifiers(hostsdk::TrackerRef ref) {
+    WxADMTracker* t = ToTracker(ref);
+    return t ? t->modifiers : 0;
+}
+int32_t TrackerTestModifier(hostsdk::TrackerRef ref, int32_t mask) {
+    WxADMTracker* t = ToTracker(ref);
+    return t && (t->modifiers & mask) != 0 ? 1 : 0;
+}
+int32_t TrackerIsDragging(hostsdk::TrackerRef ref) {
+    WxADMTracker* t = ToTracker(ref);
+    return t && t->action == hostsdk::kTrackMouseDrag ? 1 : 0;
+}
+
+hostsdk::ADMDrawerSuite MakeDrawerSuite() {
+    hostsdk::ADMDrawerSuite s{};
+    s.DrawerClear = DrawerClear;
+    s.DrawerGetBoundsRect = DrawerGetBoundsRect;
+    s.DrawerSetRGBColour = DrawerSetRGBColour;
+    s.DrawerSetColour = DrawerSetColour;
+    s.DrawerSetDrawMode = DrawerSetDrawMode;
+    s.DrawerSetFont = DrawerSetFont;
+    s.DrawerDrawLine = DrawerDrawLine;
+    s.DrawerFramePolygon = DrawerFramePolygon;
+    s.DrawerFillPolygon = DrawerFillPolygon;
+    s.DrawerFrameRect = DrawerFrameRect;
+    s.DrawerFillRect = DrawerFillRect;
+    s.DrawerDrawSunkenRect = DrawerDrawSunkenRect;
+    s.DrawerDrawRaisedRect = DrawerDrawRaisedRect;
+    s.DrawerFillOval = DrawerFillOval;
+    s.DrawerDrawPictureAt = DrawerDrawPictureAt;
+    s.DrawerDrawPictureCentred = DrawerDrawPictureCentred;
+    s.DrawerGetTextWidth = DrawerGetTextWidth;
+    s.DrawerDrawText = DrawerDrawText;
+    s.DrawerDrawTextAt = DrawerDrawTextAt;
+    s.DrawerDrawTextCentered = DrawerDrawTextCentered;
+    s.DrawerDrawImage = DrawerDrawImage;
+    return s;
+}
+
+const hostsdk::ADMDrawerSuite kDrawerSuite = MakeDrawerSuite();
+const hostsdk::ADMImageSuite kImageSuite = [] {
+    hostsdk::ADMImageSuite s{};
+    s.ImageCreate = ImageCreate;
+    s.ImageDestroy = ImageDestroy;
+    s.ImageBeginBaseAddressAccess = ImageBeginBaseAddressAccess;
+    s.ImageEndBaseAddressAccess = ImageEndBaseAddressAccess;
+    s.ImageBeginDrawer = ImageBeginDrawer;
+    s.ImageEndDrawer = ImageEndDrawer;
+    return s;
+}();
+const hostsdk::ADMNotifierSuite kNotifierSuite{NotifierGetItem, NotifierGetItem, NotifierIsType, NotifierGetType};
+const hostsdk::ADMTrackerSuite kTrackerSuite = [] {
+    hostsdk::ADMTrackerSuite s{};
+    s.TrackerGetPoint = TrackerGetPoint;
+    s.TrackerGetAction = TrackerGetAction;
+    s.TrackerGetModifiers = TrackerGetModifiers;
+    s.TrackerTestModifier = TrackerTestModifier;
+    s.TrackerIsDragging = TrackerIsDragging;
+    return s;
+}();
+
+}  // namespace
+
+const hostsdk::ADMDrawerSuite* DrawerSuiteRecord() { return &kDrawerSuite; }
+const hostsdk::ADMImageSuite* ImageSuiteRecord() { return &kImageSuite; }
+const hostsdk::ADMNotifierSuite* NotifierSuiteRecord() { return &kNotifierSuite; }
+const hostsdk::ADMTrackerSuite* TrackerSuiteRecord() { return &kTrackerSuite; }
+
+}  // namespace plexant::dm

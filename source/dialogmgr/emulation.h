@@ -1,0 +1,268 @@
+// The emulated dialog manager's objects, shared by the files that serve its
+// suites: each dialog is a wxDialog of the widget application, each item
+// keeps its own state (text, values, units, limits, procs) and one control
+// that shows it. Handles are pointers to these records; every suite function
+// checks a handle against the live set first, so the handle of a destroyed
+// object is answered with a neutral value instead of a crash.
+#pragma once
+#include <wx/dialog.h>
+
+#include <clocale>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hostsdk/adm_suites.h"
+#include "hostsdk/dialog_script_suite.h"
+
+class wxBitmap;
+class wxFont;
+class wxDC;
+class wxMemoryDC;
+class wxTimer;
+class wxWindow;
+
+namespace plexant::dm {
+
+struct WxADMDialog;
+struct WxADMList;
+
+inline constexpr int32_t kAnyItemId = 2147483647;
+
+struct WxADMEntry {
+    WxADMList* list = nullptr;
+    int32_t id = 0;
+    void* userData = nullptr;
+    int32_t value = 0;
+    std::string text;
+    bool selected = false;   // list boxes: the row's selected state
+    bool separator = false;  // menu lists
+    bool checked = false;    // menu lists
+};
+
+struct WxADMList {
+    struct WxADMItem* item = nullptr;  // null for a popup-menu list
+    std::vector<std::unique_ptr<WxADMEntry>> entries;
+    int32_t active = -1;               // popup lists and menus: the active index
+    int32_t mask = ~0x20000;           // which mouse and key events reach the entries
+    hostsdk::DialogRect entryRect{};   // x, y, width, height
+    int32_t entryHeight = 19;          // list boxes: the row height the dialog code set
+    hostsdk::EntryDrawProc drawProc = nullptr;
+    hostsdk::EntryTrackProc trackProc = nullptr;
+    hostsdk::EntryNotifyProc notifyProc = nullptr;
+    bool listBox = false;
+    WxADMEntry* tracked = nullptr;     // the entry a press went to; it takes the drag and release
+    bool pressTaken = false;
+};
+
+struct WxADMItem {
+    WxADMDialog* dialog = nullptr;
+    int32_t id = 0;
+    const char* type = "";             // one of hostsdk's type names
+    hostsdk::DialogRect bounds{};      // dialog pixels, right and bottom one past the last
+    void* userData = nullptr;
+    std::string text;
+    std::string tip;
+    int32_t boolValue = 0;
+    int32_t intValue = 0;              // sliders and scroll bars: the position
+    int32_t units = hostsdk::kUnitPoints;
+    int32_t precision = 2;
+    float minimum = -10000.0f;
+    float maximum = 10000.0f;
+    float smallIncrement = 1.0f;
+    float largeIncrement = 1.0f;
+    // The exact value of the last ItemSetFloatValue and the text it showed:
+    // re-shown in other units or precision while the user has not typed.
+    float exactValue = 0.0f;
+    std::string exactText;
+    int32_t justify = 0;
+    int32_t font = 0;
+    int32_t style = 0;
+    int32_t mask = -1;
+    int32_t maxTextLength = 0;
+    int32_t cursorId = 0;
+    int32_t pictureId = 0, selectedPictureId = 0, disabledPictureId = 0;
+    bool visible = true;
+    bool enabled = true;
+    int invalidations = 0;
+    int paints = 0;
+    hostsdk::ItemDrawProc drawProc = nullptr;
+    hostsdk::ItemTrackProc trackProc = nullptr;
+    hostsdk::ItemNotifyProc notifyProc = nullptr;
+    hostsdk::ItemTimerProc timerProc = nullptr;
+    hostsdk::ItemTimerAbortProc timerAbortProc = nullptr;
+    wxTimer* timer = nullptr;          // owned; stopped and deleted with the item
+    std::unique_ptr<WxADMList> list;   // the three list types
+    wxWindow* control = nullptr;       // a child of the dialog, deleted with it
+    std::unique_ptr<wxBitmap> backing; // self-drawn items: what they showed when last painted
+};
+
+struct WxADMDialog : wxDialog {
+    WxADMDialog();
+    ~WxADMDialog() override;
+
+    hostsdk::PluginRef plugin = nullptr;
+    std::string name;
+    int32_t resourceId = 0;
+    int32_t style = 0;
+    void* userData = nullptr;
+    std::string caption;
+    hostsdk::DialogRect bounds{};      // screen position and client size
+    bool modal = false;
+    bool visibleFlag = false;
+    int32_t defaultId = -1;            // -1: not set
+    int32_t cancelId = -1;
+    bool ended = false;
+    int32_t endItem = 0;
+    bool looping = false;              // inside ShowModal
+    WxADMItem* pressed = nullptr;      // the item a button was pressed in
+    int32_t pressedButton = 0;
+    hostsdk::DialogDrawProc drawProc = nullptr;
+    hostsdk::DialogNotifyProc notifyProc = nullptr;
+    std::vector<std::unique_ptr<WxADMItem>> items;  // creation order
+    std::vector<std::string> problems;              // script actions that could not run
+};
+
+// One pass of a draw proc onto a DC.
+struct WxADMDrawer {
+    wxDC* dc = nullptr;
+    int32_t width = 0, height = 0;
+    uint8_t red = 0, green = 0, blue = 0;
+    int32_t font = 0;
+    int32_t mode = 0;
+    hostsdk::PluginRef plugin = nullptr;
+};
+
+struct WxADMImage {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;       // RGB, rows from the top
+    std::unique_ptr<wxBitmap> drawing; // open between ImageBeginDrawer and ImageEndDrawer
+    std::unique_ptr<WxADMDrawer> drawer;
+    std::unique_ptr<wxMemoryDC> dc;
+};
+
+struct WxADMNotifier {
+    void* object = nullptr;
+    const char* type = hostsdk::kUserChangedNotifier;
+};
+
+struct WxADMTracker {
+    void* object = nullptr;
+    hostsdk::DialogPoint point{};
+    int32_t action = hostsdk::kTrackOther;
+    int32_t modifiers = 0;
+};
+
+// ---- Live objects -------------------------------------------------------------------
+
+std::set<const void*>& Live();
+bool IsLive(const void* object);
+WxADMDialog* ToDialog(hostsdk::DialogRef dialog);
+WxADMItem* ToItem(hostsdk::ItemRef item);
+WxADMList* ToList(hostsdk::ListRef list);
+WxADMEntry* ToEntry(hostsdk::EntryRef entry);
+WxADMDrawer* ToDrawer(hostsdk::DrawerRef drawer);
+inline hostsdk::DialogRef Ref(WxADMDialog* d) { return reinterpret_cast<hostsdk::DialogRef>(d); }
+inline hostsdk::ItemRef Ref(WxADMItem* i) { return reinterpret_cast<hostsdk::ItemRef>(i); }
+inline hostsdk::ListRef Ref(WxADMList* l) { return reinterpret_cast<hostsdk::ListRef>(l); }
+inline hostsdk::EntryRef Ref(WxADMEntry* e) { return reinterpret_cast<hostsdk::EntryRef>(e); }
+inline hostsdk::DrawerRef Ref(WxADMDrawer* d) { return reinterpret_cast<hostsdk::DrawerRef>(d); }
+
+// ---- Widget application (widget_app.cpp) --------------------------------------------
+
+bool WidgetsRunning();
+wxWindow* HostTopWindow();
+// The user's locale, from the environment; the dialogs run under it on
+// their own thread only. (locale_t)0 when it cannot be made.
+locale_t UserLocale();
+// The stand-in host's script suite, when the host serves one.
+const hostsdk::DialogScriptSuite* ScriptSuite();
+// The error a host that serves the script suite injects into the call of
+// that dialog-manager function (kNoError from any other host).
+hostsdk::HostError InjectedFault(const char* function);
+// Texts at the suite boundary are UTF-8; invalid bytes become U+FFFD.
+wxString FromUtf8(const std::string& text);
+std::string ToUtf8(const wxString& text);
+
+// ---- Items (emulated_items.cpp) -----------------------------------------------------
+
+// Text is measured by the same fixed metric as the stand-in host's headless
+// dialogs (6 pixels a character and 12 a line; 5 and 10 in the small font),
+// so that both builds lay out their dialogs alike; it is drawn in a font of
+// that size (10 and 8 pixels).
+int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
+int32_t FontHeight(int32_t font);
+wxFont DialogFont(int32_t font);
+
+bool Is(const WxADMItem* item, const char* type);
+bool IsPushButton(const WxADMItem* item);
+bool IsListBox(const WxADMItem* item);
+std::string ItemText(const WxADMItem* item);  // what it shows: a popup's active entry
+void SetItemText(WxADMItem* item, const std::string& text);
+void NotifyItem(WxADMItem* item);
+void NotifyEntry(WxADMList* list, WxADMEntry* entry);
+void ClickItem(WxADMItem* item);  // a click's default handling; may end the dialog
+bool ChooseEntry(WxADMItem* item, int32_t position);
+// A mouse event or key release delivered through the mask to the track proc
+// (list boxes: to the entry under it); 1 when it goes on to the item.
+int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key = false);
+// A user's press, move and release in the item (its pixels), as the mouse
+// and the script make them: tracked, and clicked by the press or the release.
+void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right);
+void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
+void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
+void FireTimer(WxADMItem* item);      // one tick of its timer
+bool TimerRunning(const WxADMItem* item);
+void CreateControl(WxADMItem* item);  // the control that shows it
+void SyncControl(WxADMItem* item);    // shows the item's state on its control
+void Invalidate(WxADMItem* item);
+void PaintItem(WxADMItem* item);      // self-drawn items: into the backing bitmap now
+void DestroyItemObject(WxADMItem* item);  // stops its timer, forgets it and its list
+hostsdk::DialogItemRecord ItemRecord(WxADMItem* item, std::vector<const char*>* entryTexts);
+std::string ShownText(const WxADMItem* item);
+
+// ---- Dialogs (emulated_dialog.cpp) --------------------------------------------------
+
+void EndDialog(WxADMDialog* dialog, int32_t itemId);
+WxADMItem* FindItem(WxADMDialog* dialog, int32_t id);
+
+// ---- Scripts (dialog_script.cpp) ----------------------------------------------------
+
+// Runs the host's queued actions for the dialog, then ends it as the host
+// says or by its default button. Called inside the modal loop.
+void RunScript(WxADMDialog* dialog);
+bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error);
+// The dialog as it shows: its window's pixels, with every visible self-drawn
+// item's picture painted now on them.
+wxBitmap DialogBitmap(WxADMDialog* dialog);
+
+// ---- Read-back (read_back.cpp) ------------------------------------------------------
+
+// Lent to a host that serves the script suite while the widgets run.
+const hostsdk::DialogReadBack* ReadBackRecord();
+
+// ---- Drawing (emulated_drawer.cpp) --------------------------------------------------
+
+WxADMImage* ToImage(hostsdk::ImageRef image);
+// Reports one drawer call to a host that keeps a draw log, in its line format.
+void ReportDrawCall(const std::string& line);
+std::unique_ptr<WxADMDrawer> NewDrawer(wxDC* dc, int32_t width, int32_t height, hostsdk::PluginRef plugin);
+void FreeDrawer(WxADMDrawer* drawer);
+// The plug-in's picture of that id (Pictures/ID.png beside it); null when missing.
+const wxBitmap* PluginPicture(int32_t id);
+void DrawPicture(wxDC& dc, int32_t id, int32_t x, int32_t y);
+
+// ---- Suite records ------------------------------------------------------------------
+
+const hostsdk::ADMDialogSuite* DialogSuiteRecord();
+const hostsdk::ADMItemSuite* ItemSuiteRecord();
+const hostsdk::ADMListSuite* ListSuiteRecord();
+const hostsdk::ADMEntrySuite* EntrySuiteRecord();
+const hostsdk::ADMDrawerSuite* DrawerSuiteRecord();
+const hostsdk::ADMImageSuite* ImageSuiteRecord();
+const hostsdk::ADMNotifierSuite* NotifierSuiteRecord();
+const hostsdk::ADMTrackerSuite* TrackerSuiteRecord();
+
+}  // namespace plexant::dm

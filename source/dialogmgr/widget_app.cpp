@@ -1,0 +1,174 @@
+// The widget application inside the host's process: started by the plug-in
+// at start-up without a main loop of its own (modal dialogs run their own),
+// with an assert handler and a log target that never open a window, every
+// exception stopped before it reaches the toolkit's C frames, and a hidden
+// frame as the parent of every dialog. Without a display start-up goes on
+// without widgets and every dialog answers that it cannot open. Once
+// started, the toolkit's libraries stay loaded for the life of the process.
+#include <dlfcn.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogmgr/emulated_suites.h"
+#include "dialogmgr/emulation.h"
+#include "shell/settings_block.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace dm {
+namespace {
+
+class WxWidgetsApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetExitOnFrameDelete(false);
+        return true;
+    }
+    // No exception of a handler may unwind into the toolkit.
+    void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override {
+        try {
+            wxApp::HandleEvent(handler, func, event);
+        } catch (...) {
+            std::fprintf(stderr, "plexant: an event handler failed\n");
+        }
+    }
+    bool OnExceptionInMainLoop() override { return true; }
+};
+
+struct WidgetState {
+    WxWidgetsApp* app = nullptr;   // deleted by wxEntryCleanup
+    wxFrame* hostTopWindow = nullptr;
+    wxLog* previousLog = nullptr;
+    wxAssertHandler_t previousAssert = nullptr;
+    locale_t userLocale = static_cast<locale_t>(0);
+    const hostsdk::DialogScriptSuite* script = nullptr;
+    int asserts = 0;
+};
+WidgetState widgets;
+
+char appName[] = "OrventoPlexantAI19";
+char* appArgv[] = {appName, nullptr};
+
+// A failed check of the toolkit is written down, never shown (a modal box
+// would block a run nobody watches).
+void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    ++widgets.asserts;
+    std::fprintf(stderr, "plexant: widget check failed: %s:%d %s: %s %s\n", file.utf8_str().data(), line,
+                 func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
+}
+
+// The script suite is only looked up: the stand-in host that serves it keeps
+// its record for its whole life, and the plug-in holds no suite between
+// messages.
+void AcquireScriptSuite() {
+    if (gSettings == nullptr || gSettings->basicSuite == nullptr) return;
+    const void* suite = nullptr;
+    if (gSettings->basicSuite->AcquireSuite(hostsdk::DialogScriptSuite::kName, hostsdk::DialogScriptSuite::kVersion,
+                                            &suite) != 0 ||
+        suite == nullptr)
+        return;
+    widgets.script = static_cast<const hostsdk::DialogScriptSuite*>(suite);
+    gSettings->basicSuite->ReleaseSuite(hostsdk::DialogScriptSuite::kName, hostsdk::DialogScriptSuite::kVersion);
+}
+
+void ReleaseScriptSuite() { widgets.script = nullptr; }
+
+// GTK and GLib cannot be unloaded: their worker threads and thread-local
+// destructors outlive the toolkit's cleanup, and the host unloading the
+// plug-in would take their code away under them. The handle is kept on
+// purpose.
+void KeepToolkitLoaded() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&wxInitAllImageHandlers), &info) == 0 || info.dli_fname == nullptr) return;
+    static void* const toolkit = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    (void)toolkit;
+}
+
+}  // namespace
+
+bool WidgetsRunning() { return widgets.hostTopWindow != nullptr; }
+wxWindow* HostTopWindow() { return widgets.hostTopWindow; }
+locale_t UserLocale() { return widgets.userLocale; }
+const hostsdk::DialogScriptSuite* ScriptSuite() { return widgets.script; }
+hostsdk::HostError InjectedFault(const char* function) {
+    return widgets.script != nullptr ? widgets.script->EnterCall(function) : hostsdk::kNoError;
+}
+
+wxString FromUtf8(const std::string& text) {
+    wxString s = wxString::FromUTF8(text.data(), text.size());
+    if (s.empty() && !text.empty()) {
+        // Not UTF-8: keep every valid sequence, one replacement character per bad byte.
+        const wxMBConvUTF8 lenient(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+        s = wxString(text.data(), lenient, text.size());
+        for (auto it = s.begin(); it != s.end(); ++it)
+            if (*it >= 0xDC00 && *it <= 0xDCFF) *it = wxUniChar(0xFFFD);
+    }
+    return s;
+}
+
+std::string ToUtf8(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+int AssertCount() { return widgets.asserts; }
+
+}  // namespace dm
+
+int32_t StartWidgetApp() {
+    using namespace dm;
+    if (widgets.hostTopWindow != nullptr) return 0;
+    AcquireScriptSuite();
+    if (widgets.userLocale == static_cast<locale_t>(0)) {
+        widgets.userLocale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+        if (widgets.userLocale == static_cast<locale_t>(0))
+            widgets.userLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) return 1;
+    widgets.previousAssert = wxSetAssertHandler(RecordAssert);
+    widgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
+    widgets.app = new WxWidgetsApp;
+    wxApp::SetInstance(widgets.app);
+    int argc = 1;
+    if (!wxEntryStart(argc, appArgv) || !widgets.app->CallOnInit()) {
+        wxEntryCleanup();
+        widgets.app = nullptr;
+        delete wxLog::SetActiveTarget(widgets.previousLog);
+        wxSetAssertHandler(widgets.previousAssert);
+        return 1;
+    }
+    KeepToolkitLoaded();
+    wxInitAllImageHandlers();
+    widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
+    if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
+    return 0;
+}
+
+void StopWidgetApp() {
+    using namespace dm;
+    if (widgets.script != nullptr && widgets.hostTopWindow != nullptr) widgets.script->SetReadBack(nullptr);
+    ReleaseScriptSuite();
+    if (widgets.userLocale != static_cast<locale_t>(0)) freelocale(widgets.userLocale);
+    widgets.userLocale = static_cast<locale_t>(0);
+    if (widgets.hostTopWindow == nullptr) return;
+    delete widgets.hostTopWindow;
+    widgets.hostTopWindow = nullptr;
+    if (wxTheApp != nullptr) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    widgets.app = nullptr;
+    delete wxLog::SetActiveTarget(widgets.previousLog);
+    wxSetAssertHandler(widgets.previousAssert);
+}
+
+}  // namespace plexant

@@ -1,0 +1,152 @@
+// One table of dialog-manager calls and results for every build: the
+// stand-in host's headless dialog manager (host 15) and the plug-in's own
+// emulation (host 19) answer the same, through the suite pointers only.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "shell/suites.h"
+#include "support/dialog_fixture.h"
+
+namespace plexant::testing {
+namespace {
+
+class ConformanceTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Conformance", 0, 0, nullptr, nullptr);
+        ASSERT_NE(dialog_, nullptr);
+    }
+    void TearDown() override {
+        if (dialog_ != nullptr) sADMDialog->DialogDestroy(dialog_);
+        DialogTest::TearDown();
+    }
+    hostsdk::ItemRef Item(const char* type, hostsdk::DialogRect rect = {10, 5, 110, 25}) {
+        return sADMItem->ItemCreate(dialog_, ++lastId_, type, &rect, nullptr, nullptr);
+    }
+    static std::string Text(hostsdk::ItemRef item) {
+        char text[256] = "";
+        sADMItem->ItemGetText(item, text, sizeof text);
+        return text;
+    }
+
+    hostsdk::DialogRef dialog_ = nullptr;
+    int32_t lastId_ = 0;
+};
+
+TEST_F(ConformanceTest, NumbersShowInTheItemsUnitAndPrecision) {
+    struct Case {
+        int32_t unit, precision;
+        float points;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {hostsdk::kUnitMillimetres, 2, 28.346457f, "10 mm"}, {hostsdk::kUnitMillimetres, 2, 28.5f, "10.05 mm"},
+        {hostsdk::kUnitPoints, 2, 12.5f, "12.5 pt"},         {hostsdk::kUnitPoints, 2, 12.0f, "12 pt"},
+        {hostsdk::kUnitPoints, 0, 10.4f, "10 pt"},           {hostsdk::kUnitPoints, 3, 2.5f, "2.5 pt"},
+        {hostsdk::kUnitPoints, 2, 0.999f, "1 pt"},           {hostsdk::kUnitMillimetres, 2, 20000.0f, "3527.78 mm"},
+        {hostsdk::kUnitInches, 2, 72.0f, "1 in"},
+    };
+    for (const Case& c : cases) {
+        hostsdk::ItemRef item = Item(hostsdk::kTextEditType);
+        sADMItem->ItemSetUnits(item, c.unit);
+        sADMItem->ItemSetPrecision(item, c.precision);
+        sADMItem->ItemSetFloatValue(item, c.points);
+        EXPECT_EQ(Text(item), c.shown) << c.points;
+    }
+}
+
+TEST_F(ConformanceTest, TypedNumbersAreReadWithTheirOwnUnit) {
+    struct Case {
+        const char* typed;
+        float points;
+    };
+    const Case cases[] = {{"3.5 cm", 99.2126f}, {"3.5", 9.9213f}, {"5 MM", 14.1732f}, {"abc", 0.0f}};
+    hostsdk::ItemRef item = Item(hostsdk::kTextEditType);
+    sADMItem->ItemSetUnits(item, hostsdk::kUnitMillimetres);
+    for (const Case& c : cases) {
+        sADMItem->ItemSetText(item, c.typed);
+        EXPECT_NEAR(sADMItem->ItemGetFloatValue(item), c.points, 1e-3) << c.typed;
+    }
+    sADMItem->ItemSetText(item, "12.7 mm");
+    EXPECT_EQ(sADMItem->ItemGetIntValue(item), 12);
+}
+
+TEST_F(ConformanceTest, SwitchingUnitsKeepsTheExactValue) {
+    hostsdk::ItemRef item = Item(hostsdk::kTextEditType);
+    sADMItem->ItemSetUnits(item, hostsdk::kUnitMillimetres);
+    sADMItem->ItemSetFloatValue(item, 100.0f * 72.0f / 25.4f);
+    for (int i = 0; i < 10; ++i) {
+        sADMItem->ItemSetUnits(item, hostsdk::kUnitInches);
+        sADMItem->ItemSetUnits(item, hostsdk::kUnitMillimetres);
+    }
+    EXPECT_EQ(Text(item), "100 mm");
+    // Once the user typed, the typed text counts.
+    sADMItem->ItemSetText(item, "3.94 in");
+    sADMItem->ItemSetUnits(item, hostsdk::kUnitMillimetres);
+    EXPECT_EQ(Text(item), "100.08 mm");
+}
+
+TEST_F(ConformanceTest, BoundsAndLocalRectanglesRoundTrip) {
+    hostsdk::ItemRef item = Item(hostsdk::kUserType, {10, 5, 110, 25});
+    hostsdk::DialogRect bounds{};
+    sADMItem->ItemGetBoundsRect(item, &bounds);
+    EXPECT_EQ(bounds.left, 10);
+    EXPECT_EQ(bounds.top, 5);
+    EXPECT_EQ(bounds.right, 109);
+    EXPECT_EQ(bounds.bottom, 24);
+    sADMItem->ItemSetBoundsRect(item, &bounds);
+    hostsdk::DialogRect again{};
+    sADMItem->ItemGetBoundsRect(item, &again);
+    EXPECT_EQ(again.right, 109);
+    EXPECT_EQ(again.bottom, 24);
+    hostsdk::DialogRect local{};
+    for (int i = 0; i < 3; ++i) {
+        sADMItem->ItemGetLocalRect(item, &local);
+        sADMItem->ItemSetLocalRect(item, &local);
+    }
+    sADMItem->ItemGetLocalRect(item, &local);
+    EXPECT_EQ(local.right, 99);
+    EXPECT_EQ(local.bottom, 19);
+}
+
+TEST_F(ConformanceTest, FontsTextsAndValuesByType) {
+    hostsdk::ItemRef label = Item(hostsdk::kTextStaticType);
+    sADMItem->ItemSetFont(label, 2);
+    EXPECT_EQ(sADMItem->ItemGetFont(label), 2);
+
+    // A cut text never ends in half a character.
+    std::string umlauts;
+    for (int i = 0; i < 200; ++i) umlauts += "\xC3\xA4";
+    sADMItem->ItemSetText(label, umlauts.c_str());
+    char buffer[256];
+    sADMItem->ItemGetText(label, buffer, sizeof buffer);
+    EXPECT_EQ(std::strlen(buffer), 254u);
+
+    hostsdk::ItemRef box = Item(hostsdk::kTextCheckBoxType);
+    sADMItem->ItemSetBooleanValue(box, 5);
+    EXPECT_EQ(sADMItem->ItemGetBooleanValue(box), 1);
+    EXPECT_EQ(sADMItem->ItemGetBooleanValue(label), 0) << "a static has no boolean value";
+
+    hostsdk::ItemRef slider = Item(hostsdk::kSliderType);
+    sADMItem->ItemSetMinFloatValue(slider, 2.5f);
+    sADMItem->ItemSetMaxFloatValue(slider, 9.2f);
+    sADMItem->ItemSetFloatValue(slider, 1.0f);
+    EXPECT_EQ(sADMItem->ItemGetIntValue(slider), 2);
+    sADMItem->ItemSetFloatValue(slider, 50.0f);
+    EXPECT_EQ(sADMItem->ItemGetIntValue(slider), 10);
+
+    hostsdk::ItemRef popup = Item(hostsdk::kPopupListType);
+    hostsdk::ListRef list = sADMItem->ItemGetList(popup);
+    for (const char* text : {"one", "two"}) sADMEntry->EntrySetText(sADMList->ListInsertEntry(list, 99), text);
+    sADMItem->ItemSetText(popup, "two");
+    sADMItem->ItemSetText(popup, "none of them");
+    EXPECT_EQ(Text(popup), "two");
+    EXPECT_EQ(sADMItem->ItemCreate(dialog_, 99, "ADM Unknown Type", nullptr, nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace plexant::testing

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The virtual display the tests of the newer hosts' builds open their dialogs
+# on: `start N DIR` starts Xvfb on display :N (1920 x 1080, 24 bits: the stand-in host's screen) unless
+# this build tree's server is already up there, `stop N DIR` stops it.
+set -euo pipefail
+what=$1 display=$2 dir=$3
+mkdir -p "$dir"
+pidfile="$dir/xvfb.pid"
+running() { [ -s "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
+case $what in
+start)
+    if running && [ -e "/tmp/.X11-unix/X$display" ]; then exit 0; fi
+    setsid Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset </dev/null >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$pidfile"
+    for _ in $(seq 1 200); do
+        [ -e "/tmp/.X11-unix/X$display" ] && running && exit 0
+        running || { echo "Xvfb did not start on :$display:"; cat "$dir/xvfb.log"; exit 1; }
+        sleep 0.05
+    done
+    echo "Xvfb on :$display did not come up"; exit 1 ;;
+stop)
+    if running; then kill "$(cat "$pidfile")"; fi
+    rm -f "$pidfile" ;;
+esac
