@@ -103,10 +103,6 @@ constexpr const char* kBands = R"(<g inkscape:groupmode="layer" inkscape:label="
 
 class WeedTest : public DocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "no dialogs on this build yet";
-    }
     // The result group: the only group of the first layer.
     ArtHandle ResultGroup() {
         for (ArtHandle art : Children(Root(Layer(0))))
