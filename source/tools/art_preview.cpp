@@ -36,7 +36,7 @@ void DrawArtInPreview(hostsdk::DrawArtData* data, hostsdk::ArtHandle art, float 
 
 void DrawArtPreview(hostsdk::DrawerRef drawer, int32_t width, int32_t height,
                     const std::function<void(hostsdk::DrawArtData*)>& drawArt,
-                    const std::function<void(hostsdk::DrawerRef)>& extra) {
+                    const std::function<void(hostsdk::DrawerRef)>& extra, PreviewGround ground) {
     if (width <= 0 || height <= 0) return;
     hostsdk::ImageRef image = nullptr;
     hostsdk::DrawPortHandle port = nullptr;
@@ -45,8 +45,10 @@ void DrawArtPreview(hostsdk::DrawerRef drawer, int32_t width, int32_t height,
         if (image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
         if (hostsdk::DrawerRef pane = sADMImage->ImageBeginDrawer(image)) {
             const hostsdk::DialogRect all{0, 0, width, height};
-            sADMDrawer->DrawerSetColour(pane, hostsdk::kColourBackground);
+            const bool white = ground == PreviewGround::kWhiteSunken;
+            sADMDrawer->DrawerSetColour(pane, white ? hostsdk::kColourWhite : hostsdk::kColourBackground);
             sADMDrawer->DrawerFillRect(pane, &all);
+            if (white) sADMDrawer->DrawerDrawSunkenRect(pane, &all);
             sADMImage->ImageEndDrawer(image);
         }
         RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &port));

@@ -13,12 +13,16 @@ namespace plexant {
 // drawn hairlineWidth pixels wide when hairlineWidth > 0.
 void DrawArtInPreview(hostsdk::DrawArtData* data, hostsdk::ArtHandle art, float hairlineWidth);
 
-// A width x height preview on the item's background: drawArt draws into
-// the port (data holds the port and its rectangle; the matrix is the
-// caller's to set); then extra (when set) draws over the result with the
-// drawer. Raises what fails.
+// What the art of a preview lies on.
+enum class PreviewGround { kWindow, kWhiteSunken };
+
+// A width x height preview on the window's background (or on white in a
+// sunken frame): drawArt draws into the port (data holds the port and its
+// rectangle; the matrix is the caller's to set); then extra (when set) draws
+// over the result with the drawer. Raises what fails.
 void DrawArtPreview(hostsdk::DrawerRef drawer, int32_t width, int32_t height,
                     const std::function<void(hostsdk::DrawArtData*)>& drawArt,
-                    const std::function<void(hostsdk::DrawerRef)>& extra = nullptr);
+                    const std::function<void(hostsdk::DrawerRef)>& extra = nullptr,
+                    PreviewGround ground = PreviewGround::kWindow);
 
 }  // namespace plexant

@@ -36,6 +36,7 @@ constexpr int32_t kCancelItem = 4;
 constexpr int32_t kSwatchItem = 7;
 constexpr int32_t kDropItem = 8;
 constexpr int32_t kEdgeItem = 12;
+constexpr int32_t kFunctionFrameItem = 13;
 constexpr int32_t kPreviewItem = 14;
 constexpr int32_t kWidthOffsetItem = 17;
 constexpr int32_t kHeightOffsetItem = 19;
@@ -52,6 +53,12 @@ constexpr int32_t kSwatchTrackMask = 4;
 constexpr int32_t kHandleReach = 3;  // pixels
 constexpr float kLargestOffset = 2834.6458f;
 constexpr float kFactoryOffset = 14.173228f;
+constexpr int32_t kGamutPicture = 129;
+constexpr int32_t kFirstFunctionPicture = 358;  // drop; box, perspective, cast and edge follow
+constexpr int32_t kNormalFont = 0;
+constexpr int32_t kLabelHeight = 30;  // the label's band at the bottom of a function button
+constexpr const char* kFunctionLabels[] = {"<kDropShadowText>", "<kBoxShadowText>", "<kPerspectiveShadowText>",
+                                           "<kCastShadowText>", "<kEdgeOffsetText>"};
 
 hostsdk::DialogRef shadowDialog = nullptr;
 int32_t initFailure = 0;
@@ -259,7 +266,7 @@ hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
         const int32_t units = DocumentUnits();
         SetRealItem(kWidthOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowWidthOffset);
         SetRealItem(kHeightOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowHeightOffset);
-        SetRealItem(kScaleItem, 0, 1.1f, 1000, s.shadowScale);
+        SetRealItem(kScaleItem, hostsdk::kUnitPercent, 1.1f, 1000, s.shadowScale);
         SetRealItem(kEdgeOffsetItem, units, 0, kLargestOffset, s.shadowEdgeOffset);
         if (!IsJoinTypeKey(s.shadowEdgeJoin)) std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", kRoundJoinKey);
         RaiseIfError(FillPopup(dialog, kJoinItem, s.shadowEdgeJoin, kJoinPopupList, true));
@@ -269,7 +276,11 @@ hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
         SetItemNotify(Item(2), EmptyNotify);
         SetItemNotify(Item(kShadowOkItem), SaveShadowSettings);
         SetItemNotify(Item(kCancelItem), CancelShadowDialog);
-        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemNotify(Item(id), OnShadowFunctionChanged);
+        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) {
+            SetItemNotify(Item(id), OnShadowFunctionChanged);
+            if (ItemRef button = Item(id)) sADMItem->ItemSetDrawProc(button, DrawShadowFunctionButton);
+        }
+        if (ItemRef frame = Item(kFunctionFrameItem)) sADMItem->ItemSetDrawProc(frame, DrawShadowFunctionFrame);
         for (int32_t id : {kWidthOffsetItem, kHeightOffsetItem, kScaleItem, kEdgeOffsetItem, kJoinItem, kMiterLimitItem})
             SetItemNotify(Item(id), OnShadowValueChanged);
         if (ItemRef swatch = Item(kSwatchItem)) {
@@ -400,14 +411,57 @@ int32_t TrackShadowColorSwatch(ItemRef item, hostsdk::TrackerRef tracker) noexce
 void DrawShadowColorSwatch(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     hostsdk::DialogRect r{};
     sADMItem->ItemGetLocalRect(item, &r);
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBackground);
+    sADMDrawer->DrawerFillRect(drawer, &r);
+    const int32_t middle = r.left + (r.right - r.left) / 2;
+    const hostsdk::DialogRect left{r.left, r.top, middle, r.bottom};
+    if (sADMItem->ItemIsEnabled(item) == 0) {
+        const hostsdk::DialogRGB grey{0x8000, 0x8000, 0x8000};
+        sADMDrawer->DrawerSetRGBColour(drawer, &grey);
+        sADMDrawer->DrawerFrameRect(drawer, &left);
+        return;
+    }
     const ColourRGB16& c = S().shadowColor;
     const hostsdk::DialogRGB colour{c.red, c.green, c.blue};
-    hostsdk::DialogRect left = r;
-    if (!gShadow.colorInGamut) left.right = r.left + (r.right - r.left) / 2;
     sADMDrawer->DrawerSetRGBColour(drawer, &colour);
     sADMDrawer->DrawerFillRect(drawer, &left);
+    // The gamut warning in the right half, its top-left corner at the middle of the top edge.
+    if (!gShadow.colorInGamut) {
+        const hostsdk::DialogPoint at{middle, r.top};
+        sADMDrawer->DrawerDrawPictureAt(drawer, S().pluginRef, kGamutPicture, &at);
+    }
+}
+
+// ---- The function buttons ------------------------------------------------------------------
+
+void DrawShadowFunctionButton(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect r{};
+    sADMItem->ItemGetLocalRect(item, &r);
+    const int32_t index = sADMItem->ItemGetID(item) - kDropItem;
+    if (index < 0 || index > kEdgeItem - kDropItem) return;
+    // The chosen function: white and sunken; the others raised on the window's colour.
+    const bool chosen = sADMItem->ItemGetBooleanValue(item) != 0;
+    sADMDrawer->DrawerSetColour(drawer, chosen ? hostsdk::kColourWhite : hostsdk::kColourBackground);
+    sADMDrawer->DrawerFillRect(drawer, &r);
+    if (chosen) {
+        sADMDrawer->DrawerDrawSunkenRect(drawer, &r);
+    } else {
+        sADMDrawer->DrawerDrawRaisedRect(drawer, &r);
+    }
+    const hostsdk::DialogPoint at{r.left, r.top};
+    sADMDrawer->DrawerDrawPictureAt(drawer, S().pluginRef, kFirstFunctionPicture + index, &at);
+    const char* label = Localize(kFunctionLabels[index]);
+    sADMDrawer->DrawerSetFont(drawer, kNormalFont);
+    if (sADMDrawer->DrawerGetTextWidth(drawer, label) > r.right - r.left) sADMDrawer->DrawerSetFont(drawer, kSmallFont);
     sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
-    sADMDrawer->DrawerFrameRect(drawer, &r);
+    const hostsdk::DialogRect band{r.left, r.bottom - kLabelHeight, r.right, r.bottom};
+    sADMDrawer->DrawerDrawTextCentered(drawer, label, &band);
+}
+
+void DrawShadowFunctionFrame(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+    hostsdk::DialogRect r{};
+    sADMItem->ItemGetLocalRect(item, &r);
+    sADMDrawer->DrawerDrawSunkenRect(drawer, &r);
 }
 
 // ---- The preview ------------------------------------------------------------------------------
@@ -415,7 +469,7 @@ void DrawShadowColorSwatch(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
 void DrawShadowPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     const int32_t code = CatchErrors([&] {
         DrawArtPreview(drawer, previewRect.right - previewRect.left, previewRect.bottom - previewRect.top,
-                       DrawShadowArt, DrawShadowBox);
+                       DrawShadowArt, DrawShadowBox, PreviewGround::kWhiteSunken);
     });
     (void)item;
     if (code == 0) {

@@ -41,6 +41,8 @@ void OnShadowColorSwatch(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) n
 void DrawShadowPreview(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 int32_t TrackShadowColorSwatch(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
 void DrawShadowColorSwatch(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+void DrawShadowFunctionButton(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+void DrawShadowFunctionFrame(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 int32_t TrackShadowPreview(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
 
 }  // namespace plexant

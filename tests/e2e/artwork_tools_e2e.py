@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import time
+import zlib
 
 import shapely.affinity
 import shapely.geometry
@@ -88,6 +89,43 @@ def plot(name, open_path, command="Plexant Plot", before=()):
     simulator.wait(timeout=90)
     assert simulator.returncode == 0, simulator.stderr.read().decode()
     return geo.cut_paths(record)
+
+
+def png_pixels(path):
+    """The pixels of an 8-bit RGB or RGBA PNG as rows of (r, g, b) tuples."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is no PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
+            depth, colour = body[8], body[9]
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    assert depth == 8 and colour in (2, 6), f"{path}: depth {depth}, colour type {colour}"
+    step = 4 if colour == 6 else 3
+    raw, stride, rows, previous = zlib.decompress(idat), width * step, [], bytearray(width * step)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
+        previous = line
+    return rows
 
 
 def near(value, expected, tolerance, what):
@@ -507,6 +545,57 @@ def shadow():
                                                'menu "Plexant Shadow"'])
     removed, _ = plexhost("shadow-removed", dropped, ["select all", 'menu "Plexant Shadow Remove"'])
     assert [s.fill for s in geo.shapes(removed)] == ["#ff0000"], open(removed).read()
+
+    if HOST > 15:  # the host-19 dialog's drawing is not checked yet
+        return
+    # The function buttons: the picture (its red art square) and the dark label in the band of 30 at the
+    # bottom; the chosen one white, the others on the window's grey.
+    shots = {item: os.path.join(WORK, f"shadow-button-{item}.png") for item in range(8, 13)}
+    plexhost("shadow-buttons", path, ["select all", f"{SHADOW} click 11"] +
+             [f'{SHADOW} snapshot {item} "{png}"' for item, png in shots.items()] +
+             [f"{SHADOW} click 4", 'menu "Plexant Shadow"'], save=False)
+    for item, png in shots.items():
+        rows = png_pixels(png)
+        assert rows[29][45][0] > 180 and rows[29][45][1] < 80, f"button {item}: no picture, {rows[29][45]}"
+        background = rows[5][90]
+        assert (background == (255, 255, 255)) == (item == 11), f"button {item}: background {background}"
+        assert any(max(px) < 90 for row in rows[72:100] for px in row[5:92]), f"button {item}: no label"
+
+    # The preview of a drop shadow: the art (red) in front of its shadow (grey), the blue box round the shadow,
+    # all mapped at 0.4 of the size that fits the preview (art y up, pixels y down).
+    preview = os.path.join(WORK, "shadow-preview.png")
+    plexhost("shadow-preview", path, ["select all", f"{SHADOW} click 8", f'{SHADOW} snapshot 14 "{preview}"',
+                                      f"{SHADOW} click 4", 'menu "Plexant Shadow"'], save=False)
+    rows = png_pixels(preview)
+    s = 0.4 * min(553 / 100, 433 / 50)
+    a, v = (553 - s * 100) / 2, 433 - (433 - s * 50) / 2
+
+    def pixel(x, y):  # art points of the 400 pt high drawing
+        return int(s * (x - 20) + a + 0.5), int(-s * (y - 330) + v + 0.5)
+
+    for (x, y), colour, what in (((70, 355), (255, 0, 0), "the art"), ((127, 385), (128, 128, 128), "the shadow")):
+        px, py = pixel(x, y)
+        assert rows[py][px] == colour, f"{what} at {px},{py}: {rows[py][px]}"
+    assert rows[20][20] == (255, 255, 255), f"the preview's background {rows[20][20]}"
+    for corner in ((20 + w, 380 + h), (120 + w, 380 + h), (120 + w, 330 + h), (20 + w, 330 + h)):
+        px, py = pixel(*corner)
+        near_blue = [rows[py + dy][px + dx] for dy in range(-3, 4) for dx in range(-3, 4)]
+        assert (0, 0, 255) in near_blue, f"no box corner at {px},{py}"
+
+    # In a CMYK document a dark red beyond the ink limit: the swatch's left half shows it, its right half the
+    # warning picture (yellow); the scale is in percent.
+    cmyk = os.path.join(WORK, "shadow-cmyk.svg")
+    with open(cmyk, "w") as f:
+        f.write(open(path).read().replace("<svg ", '<svg plexant:color-model="cmyk" ', 1))
+    swatch = os.path.join(WORK, "shadow-swatch.png")
+    _, output = plexhost("shadow-swatch", cmyk, ["select all", "colour 25 0 0", f"{SHADOW} click 10",
+                                                 f"{SHADOW} click 7 10 10", f'{SHADOW} snapshot 7 "{swatch}"',
+                                                 f"{SHADOW} click 4", 'menu "Plexant Shadow"'],
+                         save=False, dialogs=True)
+    rows = png_pixels(swatch)
+    assert rows[10][10] == (25, 0, 0), f"the swatch's colour {rows[10][10]}"
+    assert rows[12][30 + 4] == (240, 200, 40), f"no gamut warning: {rows[12][34]}"
+    assert 'item 21 ADM Spin Edit Type (254,494)-(349,514) "80 %"' in output, output
 
     # Plotted: the art and its drop shadow as two closed cuts of one size, 5 mm apart in both axes.
     cuts = [c for c in plot("shadow-plot", dropped) if closed_cut(c)]

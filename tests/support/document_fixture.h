@@ -119,6 +119,18 @@ protected:
         EXPECT_EQ(sAIPathStyle->GetPathStyle(art, &style), 0);
         return style;
     }
+    static std::vector<hostsdk::PathSegment> Segments(hostsdk::ArtHandle path) {
+        int16_t count = 0;
+        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
+        std::vector<hostsdk::PathSegment> segments(static_cast<size_t>(count));
+        if (count > 0) { EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0); }
+        return segments;
+    }
+    static bool Closed(hostsdk::ArtHandle path) {
+        bool closed = false;
+        EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
+        return closed;
+    }
     static float Left(hostsdk::ArtHandle art) {
         hostsdk::RealRect bounds{};
         EXPECT_EQ(sAIArt->GetArtBounds(art, &bounds), 0);

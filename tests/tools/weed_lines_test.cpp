@@ -103,9 +103,6 @@ constexpr const char* kBands = R"(<g inkscape:groupmode="layer" inkscape:label="
 
 class WeedTest : public DocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-    }
     // The result group: the only group of the first layer.
     ArtHandle ResultGroup() {
         for (ArtHandle art : Children(Root(Layer(0))))
@@ -115,18 +112,6 @@ protected:
     static bool Tagged(ArtHandle art) {
         char value[4] = "";
         return sAITag->GetTag(art, kWeedTag, value, sizeof value) == 0;
-    }
-    static std::vector<hostsdk::PathSegment> Segments(ArtHandle path) {
-        int16_t count = 0;
-        EXPECT_EQ(sAIPath->GetPathSegmentCount(path, &count), 0);
-        std::vector<hostsdk::PathSegment> segments(static_cast<size_t>(count));
-        if (count > 0) { EXPECT_EQ(sAIPath->GetPathSegments(path, 0, count, segments.data()), 0); }
-        return segments;
-    }
-    static bool Closed(ArtHandle path) {
-        bool closed = false;
-        EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
-        return closed;
     }
 };
 

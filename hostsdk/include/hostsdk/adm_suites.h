@@ -100,6 +100,7 @@ inline constexpr int32_t kUnitPoints = 1;
 inline constexpr int32_t kUnitInches = 2;
 inline constexpr int32_t kUnitMillimetres = 3;
 inline constexpr int32_t kUnitCentimetres = 4;
+inline constexpr int32_t kUnitPercent = 6;
 
 #define HOSTSDK_RESERVED(FIRST, LAST) void* reserved##FIRST[(LAST) - (FIRST) + 1]
 
