@@ -63,6 +63,7 @@ const char* UnitSuffix(int32_t unit) {
         case hostsdk::kUnitInches: return "in";
         case hostsdk::kUnitMillimetres: return "mm";
         case hostsdk::kUnitCentimetres: return "cm";
+        case hostsdk::kUnitPercent: return "%";
         default: return "";
     }
 }
