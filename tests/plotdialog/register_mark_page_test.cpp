@@ -229,9 +229,10 @@ TEST_F(RegisterMarkPage, OnThenOffPutsTheWholeLayoutBack) {
     // Sheet, origin, scale, copies, frame, origin lock, preview tool and zoom.
     for (int id : {15, 17, 21, 23, 31, 33, 39, 41, 48, 77, 174, 175, 176, 177, 186}) {
         ASSERT_NE(before.count(id), 0u) << id;
-        // A value the program wrote back may be spaced otherwise than the one typed.
+        // A value the program wrote back may be spaced otherwise than the one typed, and carry its unit.
         auto unspaced = [](std::string line) {
-            line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+            line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == ' ' || c == '%'; }),
+                       line.end());
             return line;
         };
         EXPECT_EQ(unspaced(after.at(id).line), unspaced(before.at(id).line));

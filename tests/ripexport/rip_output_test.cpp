@@ -18,6 +18,7 @@
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
+#include "support/progress_display.h"
 #include "support/rip_export_fixture.h"
 
 namespace plexant::testing {
@@ -177,9 +178,9 @@ TEST_F(RipOutputTest, ACancelledCutCopyFromARowLeavesItsFlagAndSaysNothing) {
         ClearCautions();
         for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
         // Both layers printed: the press in row 0's cut cell starts the only cut copy.
-        standin::SetProgressCancelAfter(query);
+        CancelProgressAfter(query);
         Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "drag 63 30 5 30 5", "click 4"});
-        standin::SetProgressCancelAfter(0);
+        CancelProgressAfter(0);
         EXPECT_TRUE(standin::Alerts().empty());
         ASSERT_EQ(Jobs(), 1u) << "the print job alone";
         for (const auto& entry : fs::directory_iterator(hot_))
