@@ -132,10 +132,17 @@ def auto_cut():
 
 # ---- Plot-file sending -----------------------------------------------------------------------------
 
+PLOT_FILE_WRITTEN = []
+
+
 def plot_file_bytes():
-    """The plot file that the File button writes for the drawing (written by the host-15 build)."""
+    """The plot file that the File button writes for the drawing (written by the host-15 build of this run: a file
+    left in the work folder by an earlier build may plot otherwise)."""
     plot_file = os.path.join(WORK, "PXCommand.dat")
-    if not os.path.exists(plot_file):
+    if not PLOT_FILE_WRITTEN:
+        PLOT_FILE_WRITTEN.append(plot_file)
+        if os.path.exists(plot_file):
+            os.remove(plot_file)
         plugin15 = os.path.join(os.path.dirname(PLUGIN), "OrventoPlexantAI15.so")
         session("plot_file_written", "<kRovaSeries>", [
             f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4",
@@ -162,8 +169,12 @@ def file_plot():
     last = max(p["connection"] for p in direct["paths"])
     direct_paths = [p["points"] for p in direct["paths"] if p["connection"] == last]
     assert sent_paths == direct_paths, "the plot file cuts other paths than the direct plot"
+    # On a pty the identity queries before the job may come in the job's connection.
     with open(f"{direct_raw}.{last}", "rb") as f:
-        assert f.read() == sent, "the direct plot's job carries other bytes than the plot file"
+        job = f.read()
+    queries = job[:len(job) - len(sent)]
+    assert job.endswith(sent) and all(q in (b"OI", b"ZI", b"OH") for q in queries.split(b";") if q), \
+        "the direct plot's job carries other bytes than the plot file"
 
     # Declined file dialog: nothing is sent.
     record, output, _ = session("file_plot_declined", "<kRovaSeries>", ["file cancel", 'menu "Plexant FilePlot"'])
