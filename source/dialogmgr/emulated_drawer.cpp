@@ -3,9 +3,12 @@
 // "ADM Image Suite" (off-screen RGB images with pixel access), and the small
 // "ADM Notifier Suite" and "ADM Tracker Suite". Draw mode 1 inverts the
 // pixels a shape covers, emulated on a mask because the toolkit's cairo
-// contexts ignore inverting logical functions.
+// contexts ignore inverting logical functions. Shapes are drawn without
+// anti-aliasing, as the host's drawer draws them: a slanted line is one
+// pixel wide, with no grey fringe.
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -21,7 +24,19 @@
 
 namespace plexant::dm {
 
+namespace {
+
+// The toolkit's cairo contexts smooth shapes unless told otherwise; text
+// stays smoothed, as on the host.
+void SetAntialiasing(wxDC& dc, wxAntialiasMode mode) {
+    if (wxGraphicsContext* context = dc.GetGraphicsContext()) context->SetAntialiasMode(mode);
+}
+void WithoutAntialiasing(wxDC& dc) { SetAntialiasing(dc, wxANTIALIAS_NONE); }
+
+}  // namespace
+
 std::unique_ptr<WxADMDrawer> NewDrawer(wxDC* dc, int32_t width, int32_t height, hostsdk::PluginRef plugin) {
+    if (dc != nullptr) WithoutAntialiasing(*dc);
     auto drawer = std::make_unique<WxADMDrawer>();
     drawer->dc = dc;
     drawer->width = width;
@@ -81,6 +96,7 @@ void Shape(WxADMDrawer* d, const std::function<void(wxDC&, const wxColour&)>& dr
     wxBitmap maskBitmap(w, h, 24);
     {
         wxMemoryDC mask(maskBitmap);
+        WithoutAntialiasing(mask);
         mask.SetBackground(*wxBLACK_BRUSH);
         mask.Clear();
         mask.SetFont(DrawerFont(d));
@@ -272,7 +288,9 @@ void ShowText(WxADMDrawer* d, const char* text, int32_t x, int32_t top) {
         dc.SetFont(DrawerFont(d));
         dc.SetTextForeground(c);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        SetAntialiasing(dc, wxANTIALIAS_DEFAULT);
         dc.DrawText(s, x, top);
+        WithoutAntialiasing(dc);
     });
 }
 int32_t LineHeight(WxADMDrawer* d) { return FontHeight(d->font); }

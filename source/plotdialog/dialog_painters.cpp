@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/model_capabilities.h"
+#include "engine/plot_transforms.h"
 #include "engine/plot_units.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -306,6 +307,10 @@ void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     sADMDrawer->DrawerSetFont(d, 2);
     sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
 
+    // The view as it is now: the preview builds the matrix as it paints, and
+    // a ruler painted before it (its first paint, or right after a zoom)
+    // would read the matrix of the view before.
+    BuildSheetPreviewMatrix(&gSettings->sheetPreviewMatrix);
     const hostsdk::RealMatrix& m = gSettings->sheetPreviewMatrix;
     const double scale = std::fabs(horizontal ? m.a : m.d);
     if (!(scale > 0)) return;

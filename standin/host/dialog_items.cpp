@@ -214,10 +214,13 @@ hostsdk::ItemNotifyProc ItemGetNotifyProc(hostsdk::ItemRef ref) {
     return item ? item->notifyProc : nullptr;
 }
 void ItemDefaultNotify(hostsdk::ItemRef, hostsdk::NotifierRef) {}
-// As the user's change would, but never ending the dialog.
+// As the user's change would, but never ending the dialog. A user item
+// without a notify proc of its own gets the host's default handling, which
+// repaints it (the plot dialog's rulers follow the zoom so).
 void ItemNotify(hostsdk::ItemRef ref, hostsdk::NotifierRef) {
     DmItem* item = ToItem(ref);
     if (item == nullptr) return;
+    if (Is(item, hostsdk::kUserType) && item->notifyProc == nullptr) Invalidate(item);
     if (Is(item, hostsdk::kTextRadioButtonType) || Is(item, hostsdk::kPictureRadioButtonType)) item->boolValue = 1;
     if (Is(item, hostsdk::kListBoxType) && item->list) {
         for (auto& entry : item->list->entries)

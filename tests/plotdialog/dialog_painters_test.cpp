@@ -217,7 +217,7 @@ TEST_F(PainterTest, RulersInEveryUnitAndOnBothSides) {
     for (const RulerCase& u : units) {
         std::snprintf(gSettings->unit, sizeof gSettings->unit, "%s", u.unit);
         const double s = u.pixelsPerUnit / RulerUnitStep(u.unit);
-        gSettings->sheetPreviewMatrix = {static_cast<float>(s), 0, 0, static_cast<float>(-s), 0, 0};
+        gSettings->previewZoom = static_cast<float>(s);
         gSettings->previewScrollX = gSettings->previewScrollY = 0;
         for (int32_t originLeft : {1, 0}) {
             gSettings->originOnLeft = originLeft;

@@ -1,0 +1,235 @@
+"""The two dialog managers side by side: the host-15 plug-in's dialogs run on
+the stand-in host's headless manager, the host-19 plug-in's on its own
+manager under Xvfb. The same plexhost script runs on both builds and the
+results must agree.
+
+  pixels  the plot dialog on the sample sticker sheet, with a zoom, a turn,
+          a tool, and the three tab strips changed: the pictures of the tab
+          strips, rulers, picture buttons and preview, compared pixel by pixel
+          per item. Shapes, fills and lines must be equal; text is drawn in
+          the machine's font on the one build and smoothed differently on the
+          other, so differences that are text on both sides are let through.
+  plot    the sticker sheet plotted through the plot dialog to plotsim on a
+          pty: the two builds' records of the cut must be equal.
+
+usage: dialog_managers_e2e.py PLEXHOST PLUGIN_15 PLUGIN_19 PLOTSIM WORK_DIR SOURCE_DIR SCENARIO
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_pixels import png_pixels  # noqa: E402
+
+PLEXHOST, PLUGIN_15, PLUGIN_19, PLOTSIM, WORK, SOURCE, SCENARIO = sys.argv[1:8]
+PLUGINS = {15: PLUGIN_15, 19: PLUGIN_19}
+DRAWING = os.path.join(SOURCE, "examples", "sticker_sheet.svg")
+MODEL = "<kRovaSeries>"
+PLOT_DIALOG = '"Plexant Plot Dialog"'
+
+# Text differences: one line of text (a 10-pixel font, 12-pixel lines, and a
+# pixel of smoothing either side) is at most this high; wider blobs of
+# differing pixels are not text.
+TEXT_LINE_HEIGHT = 16
+# At most this share of an item may differ as text (measured: 2 to 9 % on
+# the tab strips and rulers): more means the items no longer look alike.
+MAX_TEXT_SHARE = 0.2
+
+
+def environment(host, folder):
+    env = dict(os.environ, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
+               PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"), PLEXANT_COM_DIR=os.path.join(folder, "com"))
+    if host == 15:
+        env.pop("DISPLAY", None)  # the headless manager needs none
+    return env
+
+
+def write_preferences(folder):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "preferences.txt"), "w") as f:
+        f.write("plexhost preferences 1\n")
+        for key, kind, value in (("Plotter", "string", MODEL), ("Command", "string", "<Korvel-2>"),
+                                 ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
+            f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
+
+
+def run_plexhost(host, folder, lines):
+    script = os.path.join(folder, "session.script")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    run = subprocess.run([PLEXHOST, "--plugin", PLUGINS[host], "--open", DRAWING, "--script", script,
+                          "--print-dialogs"], capture_output=True, text=True, timeout=300,
+                         env=environment(host, folder))
+    output = run.stdout + run.stderr
+    # A scripted action that could not run, or an error alert, ends plexhost with a failure.
+    assert run.returncode == 0, f"host {host}: exit {run.returncode}\n{output}"
+    return output
+
+
+# ---- Pixels ---------------------------------------------------------------------------------------
+
+# (label, script actions): each label's pictures are taken after its actions.
+PIXEL_STEPS = [
+    ("opened", []),
+    ("zoomed", ["set 186 50%"]),
+    ("turned", ["click 59"]),
+    ("zoom_tool", ["click 175"]),
+    ("tabs", ["click 187 90 5", "click 160 80 5", "click 164 60 5"]),
+]
+ITEMS = {"opened": (187, 160, 164, 178, 179, 180, 174, 175, 176, 177),
+         "zoomed": (178, 179, 180), "turned": (178, 179, 180), "zoom_tool": (174, 175),
+         "tabs": (187, 160, 164, 180)}
+
+
+def picture_lines(folder):
+    lines = []
+    for label, actions in PIXEL_STEPS:
+        lines += [f"dialog {PLOT_DIALOG} {a}" for a in actions]
+        lines += [f'dialog {PLOT_DIALOG} snapshot {item} "{os.path.join(folder, f"{label}_{item}.png")}"'
+                  for item in ITEMS[label]]
+    return lines + [f"dialog {PLOT_DIALOG} end 11", 'menu "Plexant Plot"']
+
+
+def background(rows, box):
+    """The commonest colour inside the box (left, top, right, bottom, inclusive)."""
+    counts = {}
+    for y in range(box[1], box[3] + 1):
+        for x in range(box[0], box[2] + 1):
+            counts[rows[y][x]] = counts.get(rows[y][x], 0) + 1
+    return max(counts, key=counts.get)
+
+
+def ink(rows, box):
+    """How many pixels inside the box are not its background."""
+    back = background(rows, box)
+    return sum(1 for y in range(box[1], box[3] + 1) for x in range(box[0], box[2] + 1) if rows[y][x] != back)
+
+
+def blobs(points, width, height):
+    """The differing pixels gathered into blobs: pixels up to 2 apart belong
+    together; each blob's box, grown by one pixel, inside the picture."""
+    todo, boxes = set(points), []
+    while todo:
+        stack = [todo.pop()]
+        left, top = right, bottom = stack[0]
+        while stack:
+            x, y = stack.pop()
+            left, right, top, bottom = min(left, x), max(right, x), min(top, y), max(bottom, y)
+            for dy in range(-2, 3):
+                for dx in range(-2, 3):
+                    if (x + dx, y + dy) in todo:
+                        todo.discard((x + dx, y + dy))
+                        stack.append((x + dx, y + dy))
+        boxes.append((max(0, left - 1), max(0, top - 1), min(width - 1, right + 1), min(height - 1, bottom + 1)))
+    return boxes
+
+
+def compare(name, a_path, b_path):
+    """One item's pictures on the two builds; a description of what differs
+    beyond text, or None. Also (differing pixels, of which text, area)."""
+    a, b = png_pixels(a_path), png_pixels(b_path)
+    height, width = len(a), len(a[0])
+    if (len(b), len(b[0])) != (height, width):
+        return f"{name}: {width} x {height} on host 15, {len(b[0])} x {len(b)} on host 19", (0, 0, 0)
+    differ = [(x, y) for y in range(height) for x in range(width) if a[y][x] != b[y][x]]
+    faults, text = [], 0
+    for box in blobs(differ, width, height):
+        inside = sum(1 for x, y in differ if box[0] <= x <= box[2] and box[1] <= y <= box[3])
+        tall = box[3] - box[1] + 1
+        # Text on both sides: a line high, with ink of its own in both pictures.
+        if tall <= TEXT_LINE_HEIGHT and ink(a, box) >= 3 and ink(b, box) >= 3:
+            text += inside
+            continue
+        x, y = next((x, y) for x, y in differ if box[0] <= x <= box[2] and box[1] <= y <= box[3])
+        faults.append(f"{inside} pixels in {box}, e.g. ({x}, {y}): {a[y][x]} on host 15, {b[y][x]} on host 19")
+    area = width * height
+    if text > MAX_TEXT_SHARE * area:
+        faults.append(f"{text} of {area} pixels differ as text")
+    return (f"{name}: " + "; ".join(faults[:5]) if faults else None), (len(differ), text, area)
+
+
+def pixels():
+    folders = {}
+    for host in (15, 19):
+        folder = os.path.join(WORK, f"pixels_{host}")
+        shutil.rmtree(folder, ignore_errors=True)
+        write_preferences(os.path.join(folder, "config"))
+        os.makedirs(os.path.join(folder, "com"))
+        run_plexhost(host, folder, picture_lines(folder))
+        folders[host] = folder
+    faults = []
+    for label, _ in PIXEL_STEPS:
+        for item in ITEMS[label]:
+            name = f"{label}_{item}"
+            fault, (differ, text, area) = compare(name, os.path.join(folders[15], name + ".png"),
+                                                  os.path.join(folders[19], name + ".png"))
+            print(f"{name}: {differ} of {area} pixels differ, {text} of them text")
+            if fault:
+                faults.append(fault)
+    # The actions changed what the items show: the comparison is not of one picture over and over. (The tool
+    # buttons' pictures are not among the plug-in's resources here: those buttons show their fill only.)
+    for before, after in (("opened_180", "zoomed_180"), ("opened_178", "zoomed_178"), ("opened_179", "zoomed_179"),
+                          ("zoomed_180", "turned_180"), ("opened_187", "tabs_187"), ("opened_160", "tabs_160"),
+                          ("opened_164", "tabs_164"), ("turned_180", "tabs_180")):
+        with open(os.path.join(folders[19], before + ".png"), "rb") as f, \
+                open(os.path.join(folders[19], after + ".png"), "rb") as g:
+            assert f.read() != g.read(), f"{after} looks as {before}"
+    assert not faults, "the two dialog managers paint differently:\n" + "\n".join(faults)
+
+
+# ---- Plot ------------------------------------------------------------------------------------------
+
+def plot_record(host):
+    """Plots the sticker sheet through the plot dialog to plotsim on a pty; plotsim's record."""
+    folder = os.path.join(WORK, f"plot_{host}")
+    shutil.rmtree(folder, ignore_errors=True)
+    com = os.path.join(folder, "com")
+    os.makedirs(com)
+    write_preferences(os.path.join(folder, "config"))
+    record = os.path.join(folder, "cut.json")
+    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
+                                  record, "--timeout", "120", "--linger", "120000"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment(host, folder))
+    link = os.path.join(com, "COM1")
+    for _ in range(600):
+        if os.path.exists(link) or simulator.poll() is not None:
+            break
+        time.sleep(0.05)
+    assert os.path.exists(link), simulator.stderr.read().decode()
+    try:
+        run_plexhost(host, folder, [f"dialog {PLOT_DIALOG} click 9", 'dialog "Plexant Plot Param Dialog" click 1',
+                                    f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
+    finally:
+        if simulator.poll() is None:
+            simulator.send_signal(signal.SIGTERM)
+        simulator.wait(timeout=60)
+    assert simulator.returncode == 0, f"host {host}: plotsim: {simulator.stderr.read().decode()}"
+    with open(record) as f:
+        return json.load(f)
+
+
+def plot():
+    records = {host: plot_record(host) for host in (15, 19)}
+    for host, record in records.items():
+        paths = [p for p in record["paths"] if len(p["points"]) > 1]
+        print(f"host {host}: {len(paths)} paths, {len(record['commands'])} commands")
+        assert paths, f"host {host}: nothing was cut"
+    assert records[15]["paths"] == records[19]["paths"], "the two builds cut differently"
+    assert records[15]["commands"] == records[19]["commands"], "the two builds sent different commands"
+
+
+SCENARIOS = {f.__name__: f for f in (pixels, plot)}
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    SCENARIOS[SCENARIO]()
+    print("ok", SCENARIO)
+
+
+if __name__ == "__main__":
+    main()
