@@ -212,14 +212,30 @@ def plot_record(host):
         return json.load(f)
 
 
+# The plotter's identity queries: on a pty they may come in a connection of their own or in the job's.
+IDENTITY_QUERIES = ("OI", "ZI", "OH")
+
+
+def sent_commands(record):
+    """The commands in the order sent, without the identity queries and the connections they came in."""
+    return [(c["name"], c["params"]) for c in record["commands"] if c["name"] not in IDENTITY_QUERIES]
+
+
+def cut_paths(record):
+    """The paths cut, each with its tool, condition and points, without the connection it came in."""
+    return [{key: value for key, value in path.items() if key != "connection"} for path in record["paths"]]
+
+
 def plot():
     records = {host: plot_record(host) for host in (15, 19)}
     for host, record in records.items():
         paths = [p for p in record["paths"] if len(p["points"]) > 1]
-        print(f"host {host}: {len(paths)} paths, {len(record['commands'])} commands")
+        print(f"host {host}: {len(paths)} paths, {len(sent_commands(record))} commands")
         assert paths, f"host {host}: nothing was cut"
-    assert records[15]["paths"] == records[19]["paths"], "the two builds cut differently"
-    assert records[15]["commands"] == records[19]["commands"], "the two builds sent different commands"
+    assert cut_paths(records[15]) == cut_paths(records[19]), "the two builds cut differently"
+    a, b = sent_commands(records[15]), sent_commands(records[19])
+    first = next((i for i, (p, q) in enumerate(zip(a, b)) if p != q), min(len(a), len(b)))
+    assert a == b, f"the two builds sent different commands from command {first}: {a[first:first + 3]}, {b[first:first + 3]}"
 
 
 SCENARIOS = {f.__name__: f for f in (pixels, plot)}
