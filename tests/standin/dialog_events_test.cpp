@@ -173,6 +173,18 @@ TEST_F(DialogEventsTest, ADialogPaintsEverythingOnceThenOnlyWhatChanged) {
     EXPECT_NE(Run({"snapshot 42 x.png"}).find("no such item"), std::string::npos);
 }
 
+TEST_F(DialogEventsTest, ANotifiedUserItemWithoutItsOwnProcRepaints) {
+    // Item 8's own notify proc leaves the painting to it.
+    s.item->ItemNotify(Item(8), nullptr);
+    EXPECT_EQ(Run({"click 1"}), "");
+    EXPECT_EQ(gUserPaints, 1);
+    // Without one, the host's default handling repaints it (the plot dialog's rulers on this host).
+    s.item->ItemSetNotifyProc(Item(8), nullptr);
+    s.item->ItemNotify(Item(8), nullptr);
+    EXPECT_EQ(Run({"click 1"}), "");
+    EXPECT_EQ(gUserPaints, 2);
+}
+
 TEST_F(DialogEventsTest, MouseVerbsReportActionsPointsAndModifiers) {
     const struct {
         std::initializer_list<const char*> lines;
