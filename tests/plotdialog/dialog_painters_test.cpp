@@ -131,6 +131,36 @@ protected:
     hostsdk::DialogRef dialog_ = nullptr;
 };
 
+// A slanted line (as a tab's side), a filled triangle and an oval in black on white.
+void DrawSlantedShapes(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
+    const hostsdk::DialogRect all{0, 0, 60, 30}, oval{40, 5, 58, 25};
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(d, &all);
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const hostsdk::DialogPoint a{2, 2}, b{14, 27};
+    sADMDrawer->DrawerDrawLine(d, &a, &b);
+    const hostsdk::DialogPoint triangle[] = {{18, 27}, {36, 27}, {27, 3}};
+    sADMDrawer->DrawerFillPolygon(d, triangle, 3);
+    sADMDrawer->DrawerFillOval(d, &oval);
+}
+
+TEST_F(PainterTest, ShapesAreDrawnWithoutSmoothing) {
+    // Both dialog managers draw shapes as the host does: whole pixels, no grey fringe to tell them apart by.
+    const standin::Picture p = standin::RenderItem(UserItem(40, {0, 0, 60, 30}, DrawSlantedShapes));
+    ASSERT_TRUE(p.SavePng(PictureFile("slanted_shapes")));
+    int32_t black = 0;
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 0; x < 60; ++x) {
+            ASSERT_TRUE(p.At(x, y) == kBlack || p.At(x, y) == kWhite) << x << "," << y << ": " << std::hex << p.At(x, y);
+            black += p.At(x, y) == kBlack ? 1 : 0;
+        }
+    EXPECT_EQ(p.At(2, 2), kBlack);
+    EXPECT_EQ(p.At(14, 27), kBlack) << "both ends of a line are drawn";
+    EXPECT_EQ(p.At(27, 20), kBlack);
+    EXPECT_EQ(p.At(49, 15), kBlack);
+    EXPECT_GT(black, 250);
+}
+
 TEST_F(PainterTest, TabStripEdgesAndPixels) {
     std::vector<int32_t> edges;
     // "Layout" and "Tiling" are 36 pixels wide, "Marks" 30.
