@@ -77,11 +77,11 @@ PIXEL_STEPS = [
     ("opened", []),
     ("zoomed", ["set 186 50%"]),
     ("turned", ["click 59"]),
-    ("zoom_tool", ["click 175"]),
+    ("zoom_tool", ["click 177", "click 180 300 300"]),
     ("tabs", ["click 187 90 5", "click 160 80 5", "click 164 60 5"]),
 ]
 ITEMS = {"opened": (187, 160, 164, 178, 179, 180, 174, 175, 176, 177),
-         "zoomed": (178, 179, 180), "turned": (178, 179, 180), "zoom_tool": (174, 175),
+         "zoomed": (178, 179, 180), "turned": (178, 179, 180), "zoom_tool": (174, 177, 178, 179, 180),
          "tabs": (187, 160, 164, 180)}
 
 
@@ -173,7 +173,7 @@ def pixels():
     # The actions changed what the items show: the comparison is not of one picture over and over. (The tool
     # buttons' pictures are not among the plug-in's resources here: those buttons show their fill only.)
     for before, after in (("opened_180", "zoomed_180"), ("opened_178", "zoomed_178"), ("opened_179", "zoomed_179"),
-                          ("zoomed_180", "turned_180"), ("opened_187", "tabs_187"), ("opened_160", "tabs_160"),
+                          ("zoomed_180", "turned_180"), ("turned_178", "zoom_tool_178"), ("opened_187", "tabs_187"), ("opened_160", "tabs_160"),
                           ("opened_164", "tabs_164"), ("turned_180", "tabs_180")):
         with open(os.path.join(folders[19], before + ".png"), "rb") as f, \
                 open(os.path.join(folders[19], after + ".png"), "rb") as g:
