@@ -193,9 +193,8 @@ TEST_F(DialogTest, AScriptedEventsInvalidationsArePaintedBeforeTheNextEvent) {
     EXPECT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Paint", 0, 0, InitPaintDialog, nullptr), 1);
     // The buttons' notifies, then the drag's press, first move, three steps and release.
     ASSERT_EQ(gPaintsSeen.size(), 2u + 6u);
-    const int first = gPaintsSeen[0];
-    EXPECT_GE(first, 1) << "the dialog was painted when it showed";
-    for (size_t i = 1; i < gPaintsSeen.size(); ++i) EXPECT_EQ(gPaintsSeen[i], first + static_cast<int>(i)) << i;
+    // Painted once when it showed, however often the display exposed it; then once for each event.
+    for (size_t i = 0; i < gPaintsSeen.size(); ++i) EXPECT_EQ(gPaintsSeen[i], 1 + static_cast<int>(i)) << i;
 }
 
 }  // namespace
