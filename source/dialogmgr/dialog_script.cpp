@@ -2,10 +2,12 @@
 // dialog runs the actions its host queued for it (the stand-in host's
 // `dialog NAME VERB ...` lines), each as the user's press, move, release,
 // typing or key would reach the item, then ends as the script says, else as
-// the host decides, else by its default button.
+// the host decides, else by its default button. What an event made change is
+// painted before the next one, as the toolkit paints between a user's events.
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -41,6 +43,24 @@ bool SavePicture(const wxBitmap& bitmap, const std::string& file) {
 
 bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) { return SavePicture(DialogBitmap(dialog), file); }
 
+// The paints that the invalidations and refreshes of an event asked for, now:
+// the script's events follow each other without the modal loop in between.
+void PaintPending(WxADMDialog* dialog) {
+    if (IsLive(dialog)) dialog->Update();
+}
+
+// The dialog as the user first sees it: what showing it asked of the display
+// has come back (its exposes, its size) and is painted before the first
+// action, however long the display took.
+void SettleShownDialog(WxADMDialog* dialog) {
+    PaintPending(dialog);  // waits for the display to have handled every request
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr && IsLive(dialog))
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    PaintPending(dialog);
+}
+
+bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error);
+
 }  // namespace
 
 wxBitmap DialogBitmap(WxADMDialog* dialog) {
@@ -60,6 +80,14 @@ wxBitmap DialogBitmap(WxADMDialog* dialog) {
 }
 
 bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error) {
+    const bool ran = RunVerb(dialog, action, error);
+    PaintPending(dialog);
+    return ran;
+}
+
+namespace {
+
+bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error) {
     const std::string verb = action.verb;
     if (verb == "end") {
         EndDialog(dialog, action.item);
@@ -113,6 +141,7 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
         if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
     } else if (verb == "click") {
         PressItem(item, at, action.modifiers, right);
+        PaintPending(dialog);
         if (IsLive(item)) ReleaseItem(item, at, action.modifiers);
     } else if (verb == "doubleclick") {
         if (list && !action.at && (action.value < 1 || action.value > rows)) {
@@ -121,8 +150,11 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
         }
         const hostsdk::DialogPoint point = list && !action.at ? RowPoint(item, action.value) : at;
         PressItem(item, point, action.modifiers, right);
+        PaintPending(dialog);
         if (IsLive(item)) ReleaseItem(item, point, action.modifiers);
+        PaintPending(dialog);
         if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, point, action.modifiers);
+        PaintPending(dialog);
         if (IsLive(item)) TrackEvent(item, hostsdk::kTrackLeftUp, point, action.modifiers);
     } else if (verb == "choose") {
         if (!list) {
@@ -136,6 +168,7 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
                 return false;
             }
             PressItem(item, RowPoint(item, action.value), action.modifiers, right);
+            PaintPending(dialog);
             if (IsLive(item)) ReleaseItem(item, RowPoint(item, action.value), action.modifiers);
         }
     } else if (verb == "press") {
@@ -156,17 +189,20 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
         ReleaseItem(item, action.from, action.modifiers);
     } else if (verb == "drag") {
         PressItem(item, action.from, action.modifiers, right);
+        PaintPending(dialog);
         const auto sign = [](int32_t d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
         const hostsdk::DialogPoint first{action.from.h + sign(action.to.h - action.from.h),
                                          action.from.v + sign(action.to.v - action.from.v)};
         if (IsLive(item)) MoveItem(item, first, action.modifiers);
         const int32_t steps = std::max(1, action.steps);
         for (int32_t i = 1; i <= steps && IsLive(item); ++i) {
+            PaintPending(dialog);
             const double t = static_cast<double>(i) / steps;
             const hostsdk::DialogPoint p{static_cast<int32_t>(std::lround(first.h + (action.to.h - first.h) * t)),
                                          static_cast<int32_t>(std::lround(first.v + (action.to.v - first.v) * t))};
             MoveItem(item, p, action.modifiers);
         }
+        PaintPending(dialog);
         if (IsLive(item)) ReleaseItem(item, action.to, action.modifiers);
     } else if (verb == "tick") {
         if (!TimerRunning(item)) {
@@ -181,10 +217,13 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
     return true;
 }
 
+}  // namespace
+
 void RunScript(WxADMDialog* dialog) {
     const hostsdk::DialogScriptSuite* script = ScriptSuite();
     if (script == nullptr || !IsLive(dialog)) return;
     hostsdk::DialogScriptAction action{};
+    SettleShownDialog(dialog);
     while (IsLive(dialog) && !dialog->ended && script->NextAction(dialog->name.c_str(), &action) != 0) {
         std::string error;
         if (!RunAction(dialog, action, &error)) dialog->problems.push_back(error);

@@ -245,11 +245,18 @@ public:
         Bind(wxEVT_MOTION, &ItemCanvas::OnMotion, this);
     }
 
+    // What refreshes the canvas is the item's change; the draw proc runs for
+    // that, not for every expose of the window.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override {
+        if (IsLive(item_)) item_->needsPaint = true;
+        wxWindow::Refresh(eraseBackground, rect);
+    }
+
 private:
     void OnPaint(wxPaintEvent&) {
         wxPaintDC dc(this);
         if (!IsLive(item_)) return;
-        PaintItem(item_);
+        if (NeedsPaint(item_)) PaintItem(item_);
         if (IsLive(item_) && item_->backing) dc.DrawBitmap(*item_->backing, 0, 0);
     }
     void OnLeftDown(wxMouseEvent& e) {
@@ -1142,10 +1149,18 @@ void Invalidate(WxADMItem* item) {
     if (item->control != nullptr && dynamic_cast<ItemCanvas*>(item->control) != nullptr) item->control->Refresh(false);
 }
 
+bool NeedsPaint(const WxADMItem* item) {
+    const int32_t w = std::max(1, item->bounds.right - item->bounds.left);
+    const int32_t h = std::max(1, item->bounds.bottom - item->bounds.top);
+    return item->needsPaint || !item->backing || item->backing->GetWidth() != w || item->backing->GetHeight() != h;
+}
+
 void PaintItem(WxADMItem* item) {
     if (item->control == nullptr || dynamic_cast<ItemCanvas*>(item->control) == nullptr) return;
     const int32_t w = std::max(1, item->bounds.right - item->bounds.left);
     const int32_t h = std::max(1, item->bounds.bottom - item->bounds.top);
+    // A change the draw proc itself makes is painted next time.
+    item->needsPaint = false;
     if (!item->backing || item->backing->GetWidth() != w || item->backing->GetHeight() != h)
         item->backing = std::make_unique<wxBitmap>(w, h, 24);
     wxMemoryDC dc(*item->backing);

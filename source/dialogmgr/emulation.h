@@ -97,6 +97,7 @@ struct WxADMItem {
     std::unique_ptr<WxADMList> list;   // the three list types
     wxWindow* control = nullptr;       // a child of the dialog, deleted with it
     std::unique_ptr<wxBitmap> backing; // self-drawn items: what they showed when last painted
+    bool needsPaint = true;            // self-drawn items: refreshed since; an expose alone only shows the backing
 };
 
 struct WxADMDialog : wxDialog {
@@ -219,6 +220,7 @@ void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
 void Invalidate(WxADMItem* item);
 void PaintItem(WxADMItem* item);      // self-drawn items: into the backing bitmap now
+bool NeedsPaint(const WxADMItem* item);  // refreshed since its last painting, or never painted at its size
 void DestroyItemObject(WxADMItem* item);  // stops its timer, forgets it and its list
 hostsdk::DialogItemRecord ItemRecord(WxADMItem* item, std::vector<const char*>* entryTexts);
 std::string ShownText(const WxADMItem* item);

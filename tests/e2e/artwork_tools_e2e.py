@@ -509,8 +509,6 @@ def shadow():
     removed, _ = plexhost("shadow-removed", dropped, ["select all", 'menu "Plexant Shadow Remove"'])
     assert [s.fill for s in geo.shapes(removed)] == ["#ff0000"], open(removed).read()
 
-    if HOST > 15:  # the host-19 dialog's drawing is not checked yet
-        return
     # The function buttons: the picture (its red art square) and the dark label in the band of 30 at the
     # bottom; the chosen one white, the others on the window's grey.
     shots = {item: os.path.join(WORK, f"shadow-button-{item}.png") for item in range(8, 13)}

@@ -68,7 +68,6 @@ void ExpectShifted(const Box& box, const Box& reference, double dx, double dy, c
 class PreviewToolsToPlotsim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "a preview drag scripted through plexhost does not move the layout on 19 yet";
         if (base_.empty()) base_ = PlotWith("base", {});
         ASSERT_EQ(base_.size(), 2u);
     }

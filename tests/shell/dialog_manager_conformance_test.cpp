@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"
@@ -146,6 +147,54 @@ TEST_F(ConformanceTest, FontsTextsAndValuesByType) {
     sADMItem->ItemSetText(popup, "none of them");
     EXPECT_EQ(Text(popup), "two");
     EXPECT_EQ(sADMItem->ItemCreate(dialog_, 99, "ADM Unknown Type", nullptr, nullptr, nullptr), nullptr);
+}
+
+
+// A modal dialog under the host's script: button 4 and every event of the
+// user item 5 invalidate item 5, which counts its paints.
+int gPaints = 0;
+std::vector<int> gPaintsSeen;  // the count at each notify and track event
+
+void CountPaint(hostsdk::ItemRef, hostsdk::DrawerRef) noexcept { ++gPaints; }
+
+void SeeAndInvalidate(hostsdk::ItemRef item) {
+    gPaintsSeen.push_back(gPaints);
+    sADMItem->ItemInvalidate(sADMDialog->DialogGetItem(sADMItem->ItemGetDialog(item), 5));
+}
+
+hostsdk::HostError InitPaintDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 200, 100};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    const hostsdk::DialogRect ok{10, 10, 60, 30}, other{10, 40, 60, 60}, user{80, 10, 180, 90};
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    hostsdk::ItemRef button = sADMItem->ItemCreate(dialog, 4, hostsdk::kTextPushButtonType, &other, nullptr, nullptr);
+    sADMItem->ItemSetNotifyProc(button, [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept { SeeAndInvalidate(item); });
+    hostsdk::ItemRef canvas = sADMItem->ItemCreate(dialog, 5, hostsdk::kUserType, &user, nullptr, nullptr);
+    sADMItem->ItemSetDrawProc(canvas, CountPaint);
+    sADMItem->ItemSetTrackProc(canvas, [](hostsdk::ItemRef item, hostsdk::TrackerRef) noexcept -> int32_t {
+        SeeAndInvalidate(item);
+        return 0;
+    });
+    return 0;
+}
+
+// What a scripted event invalidates is painted before the next event, as
+// between a user's clicks and mouse moves.
+TEST_F(DialogTest, AScriptedEventsInvalidationsArePaintedBeforeTheNextEvent) {
+    gPaints = 0;
+    gPaintsSeen.clear();
+    for (const char* line : {R"("Conformance Paint" click 4)", R"("Conformance Paint" click 4)",
+                             R"("Conformance Paint" drag 5 10 10 40 10 steps 3)", R"("Conformance Paint" click 1)"}) {
+        std::string name, error;
+        standin::DialogAction action;
+        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
+        standin::QueueDialogAction(name, action);
+    }
+    EXPECT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Paint", 0, 0, InitPaintDialog, nullptr), 1);
+    // The buttons' notifies, then the drag's press, first move, three steps and release.
+    ASSERT_EQ(gPaintsSeen.size(), 2u + 6u);
+    // Painted once when it showed, however often the display exposed it; then once for each event.
+    for (size_t i = 0; i < gPaintsSeen.size(); ++i) EXPECT_EQ(gPaintsSeen[i], 1 + static_cast<int>(i)) << i;
 }
 
 }  // namespace

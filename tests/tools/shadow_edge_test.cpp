@@ -140,12 +140,6 @@ TEST(ShadowMatrixTest, EveryFunctionGivesAFiniteMatrix) {
 
 class ShadowCommandTest : public DocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
-        // On host 19 the function buttons keep drawing the dialog's first function and a failing preview
-        // keeps the user's values: not yet looked into.
-        if (PLEXANT_HOST_VERSION > 15) GTEST_SKIP() << "the shadow dialog on host 19 is not checked yet";
-    }
     static constexpr const char* kArt = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
         <rect x="20" y="20" width="100" height="50" fill="#ff0000" plexant:selected="1"/></g>)";
     // The bounds of the one tagged shape of the result, after the dialog's lines and OK.
