@@ -87,7 +87,6 @@ class PreviewTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         SetModel(ModelKey::Tarn);
         SettingsBlock& s = *gSettings;
         std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
@@ -372,7 +371,6 @@ class PreviewDrawingTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         image_ = sADMImage->ImageCreate(120, 100);
         drawer_ = sADMImage->ImageBeginDrawer(image_);
         const hostsdk::DialogRect all{0, 0, 120, 100};

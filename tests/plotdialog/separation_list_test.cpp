@@ -35,7 +35,6 @@ class SeparationListTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
         SetLayoutBoundsProc(TestBounds);
         SettingsBlock& s = *gSettings;

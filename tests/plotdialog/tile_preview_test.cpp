@@ -57,7 +57,6 @@ class TilePreviewTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         SettingsBlock& s = *gSettings;
         std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(ModelKey::Tarn));
         std::snprintf(s.command, sizeof s.command, "<Korvel-2>");

@@ -114,7 +114,6 @@ protected:
 };
 
 TEST_F(FirmwareWizardTest, EachStepShowsItsItems) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     const std::string next = "click 4";
     const struct {
         const char* name;
@@ -148,14 +147,12 @@ TEST_F(FirmwareWizardTest, EachStepShowsItsItems) {
 }
 
 TEST_F(FirmwareWizardTest, EachOpeningStartsOnStepOne) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Script({"click 4", "click 4", "set 10 /rom.bin", "click 4", "click 4", "click 4", "click 4", "click 1"});
     EXPECT_EQ(RunFirmwareUpdateWizard(), 1);
     EXPECT_EQ(ItemOf(Run({}), 6).text, Localize("<kFWUDStartWizardMsg>"));
 }
 
 TEST_F(FirmwareWizardTest, ChoosingTheRomFileFillsThePath) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     standin::AnswerFileDialog("");
     EXPECT_FALSE(ItemOf(Run({"click 4", "click 4", "click 9"}), 4).enabled) << "cancelled: still no path";
     const std::string rom = (folder_ / "plotter.rom").string();
@@ -166,7 +163,6 @@ TEST_F(FirmwareWizardTest, ChoosingTheRomFileFillsThePath) {
 }
 
 TEST_F(FirmwareWizardTest, UpdateSendsTheWholeFileHoweverLongItsPath) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // A path well past 300 bytes: no part of it may be lost.
     fs::path deep = folder_;
     for (int i = 0; i < 8; ++i) deep /= std::string(60, static_cast<char>('a' + i));
@@ -185,7 +181,6 @@ TEST_F(FirmwareWizardTest, UpdateSendsTheWholeFileHoweverLongItsPath) {
 }
 
 TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     const fs::path rom = folder_ / "plotter.rom";
     const fs::path empty = folder_ / "empty.rom";
     MakeFile(rom, 4000);
@@ -224,7 +219,6 @@ TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
 }
 
 TEST_F(FirmwareWizardTest, PortSettingsOpenOnTheCommunicationTabAlone) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     std::string name, error;
     standin::DialogAction cancel;
     ASSERT_TRUE(standin::ParseDialogAction("\"Plexant Setting Dialog\" end 2", &name, &cancel, &error)) << error;
@@ -241,7 +235,6 @@ TEST_F(FirmwareWizardTest, PortSettingsOpenOnTheCommunicationTabAlone) {
 }
 
 TEST_F(FirmwareWizardTest, TheLinkOpensOnlyAWebAddress) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Run({"click 4", "click 8"});
     WaitForOpeners();
     EXPECT_EQ(Opened(), std::vector<std::string>{Localize("<kFWUpdateURLText>")});
@@ -263,7 +256,6 @@ TEST_F(FirmwareWizardTest, TheLinkOpensOnlyAWebAddress) {
 }
 
 TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     hostsdk::DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, kFirmwareDialogName,
                                                          kFirmwareDialogResource, 0, InitFirmwareUpdateDialog, nullptr);
     ASSERT_NE(dialog, nullptr);
@@ -287,7 +279,7 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
 }
 
 TEST_F(FirmwareWizardTest, WithoutADialogManagerTheNoticeAnswers) {
-    if (kHostDialogs) GTEST_SKIP() << "this build has its dialogs";
+    const WithoutDialogManager noDialogs;
     EXPECT_EQ(RunFirmwareUpdateWizard(), 0);
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));

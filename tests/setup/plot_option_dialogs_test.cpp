@@ -23,7 +23,6 @@ protected:
         DialogTest::SetUp();
         standin::ClearPreferences();
         UseModel(ModelKey::RovaN, "<Korvel-2>");
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     }
     static void Set(char (&field)[64], const char* text) { std::snprintf(field, sizeof field, "%s", text); }
     static void UseModel(ModelKey model, const char* command) {
@@ -252,7 +251,7 @@ TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) 
 class OptionDialogNoticeTest : public DialogTest {};
 
 TEST_F(OptionDialogNoticeTest, EachDialogAnswersTheNoticeWithoutDialogs) {
-    if (kHostDialogs) GTEST_SKIP() << "this build has its dialogs";
+    const WithoutDialogManager noDialogs;
     standin::ClearPreferences();
     for (int (*run)() : {+[] { return RunAutoCutDialog("<kUnitMm>"); }, +[] { return RunClampPressDialog(); },
                          +[] { return RunHeadMoveDialog(); }}) {
