@@ -219,6 +219,15 @@ protected:
     }
 
     static CollectedArtwork& Model() { return gSettings->collected; }
+    // The artwork analysis as a plain collection runs it: no warnings about
+    // open paths, stroke widths or other art, every layer, the whole document.
+    static void AnalyseWithoutChecks() {
+        gSettings->openPath = 0;
+        gSettings->lineWidth = 0;
+        gSettings->otherCheck = 0;
+        gSettings->dispLayerOnly = 0;
+        Model().plotSelectionOnly = 0;
+    }
     static LayerEntry& LayerAt(int i) { return static_cast<LayerEntry*>(Model().layers)[i]; }
     static ColorEntry& ColorAt(int i) { return static_cast<ColorEntry*>(Model().colors)[i]; }
     static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }
