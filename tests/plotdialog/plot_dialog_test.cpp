@@ -67,13 +67,7 @@ protected:
         return OpenPlotDialog(kPlotWholeDocument);
     }
     static void Script(const char* dialog, std::initializer_list<const char*> actions) {
-        for (const char* text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static const standin::DialogRun* LastRun(const std::string& name) {
         const auto& runs = standin::DialogRuns();

@@ -125,14 +125,7 @@ protected:
     static standin::Picture Paint() { return standin::RenderItem(PlotItem(kPreviewItem)); }
 
     // A dialog action on the open plot dialog, as a script line writes it.
-    static void Act(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
-                                               &error))
-            << error;
-        ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
-    }
+    static void Act(const std::string& line) { RunDialogLine(gSettings->plotDialog, kPlotDialogName, line); }
 
     static DialogPoint ToPreview(RealPoint document) {
         RealPoint p{};

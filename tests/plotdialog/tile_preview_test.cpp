@@ -246,14 +246,7 @@ TEST_F(TilePreviewTest, TheLayoutToolHoversAndDragsTheDivisionLines) {
     OnTilingTab(kBar, false, [] {
         SettingsBlock& s = *gSettings;
         s.previewTool = 0;
-        auto act = [](const std::string& line) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
-                                                   &error))
-                << error;
-            ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
-        };
+        auto act = [](const std::string& line) { RunDialogLine(gSettings->plotDialog, kPlotDialogName, line); };
         auto pixelOf = [](float x, float y) {
             Paint();
             hostsdk::RealPoint sheet{x, y}, p{};

@@ -56,16 +56,7 @@ protected:
     static void Set(char (&field)[N], const char* text) {
         std::snprintf(field, N, "%s", text);
     }
-    static void Script(const std::vector<std::string>& actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kFirmwareDialogName + "\" " + text, &name,
-                                                   &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
-    }
+    static void Script(const std::vector<std::string>& actions) { QueueDialogActions(kFirmwareDialogName, actions); }
     // Runs the wizard through the actions, then Cancel; its last state.
     const standin::DialogRun& Run(const std::vector<std::string>& actions) {
         Script(actions);

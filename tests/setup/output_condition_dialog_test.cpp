@@ -49,13 +49,7 @@ protected:
         ASSERT_EQ(SaveCurrentConditions(kRova), 0);
     }
     static void Script(std::initializer_list<std::string> actions, const char* dialog = kToolSetupDialogName) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static void NameScript(std::initializer_list<std::string> actions) { Script(actions, kMediaNameDialogName); }
     // The list's media names, comma-separated.

@@ -30,13 +30,7 @@ protected:
         Set(gSettings->command, command);
     }
     static void Script(const char* dialog, std::initializer_list<std::string> actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static const standin::DialogRun& LastRun() { return standin::DialogRuns().back(); }
     static const standin::PreferenceValue* Stored(const char* key) { return standin::FindPreference("Plexant51", key); }

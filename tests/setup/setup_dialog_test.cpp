@@ -48,13 +48,7 @@ protected:
     static void Set(char (&field)[64], const char* text) { std::snprintf(field, sizeof field, "%s", text); }
 
     static void Script(const char* dialog, std::initializer_list<const char*> actions) {
-        for (const char* text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     // Opens the dialog with the mask on the tab and returns how it ended.
     static int32_t Open(intptr_t mask, int16_t tab) {

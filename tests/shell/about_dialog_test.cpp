@@ -125,10 +125,8 @@ protected:
 
     static void Script(std::vector<std::string> actions) {
         for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(text, &name, &action, &error)) << error;
-            standin::QueueDialogAction(name, action);
+            QueueDialogLine(text);
+            if (HasFatalFailure()) return;
         }
     }
 

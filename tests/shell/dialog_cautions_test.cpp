@@ -27,15 +27,7 @@ protected:
                      MakeEntry("[CAUTION]", "<kOKButton>", "OK"), MakeEntry("[CAUTION]", "<kCancelButton>", "Cancel")});
     }
 
-    static void Script(const char* dialog, std::vector<std::string> actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction("\"" + std::string(dialog) + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
-    }
+    static void Script(const char* dialog, std::vector<std::string> actions) { QueueDialogActions(dialog, actions); }
 };
 
 constexpr const char* kCaution2 = "Plexant Caution2 Dialog";

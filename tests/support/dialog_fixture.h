@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/localize.h"
+#include "support/dialog_actions.h"
 #include "support/plugin_fixture.h"
 
 namespace plexant::testing {

@@ -16,6 +16,7 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/dialog_actions.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"
 
@@ -67,12 +68,7 @@ protected:
         EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
     }
     // Queues a dialog action written as a plexhost script's dialog line.
-    static void Queue(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
-        standin::QueueDialogAction(name, action);
-    }
+    static void Queue(const std::string& line) { QueueDialogLine(line); }
 
     static int LayerCount() {
         int32_t count = 0;
