@@ -190,11 +190,7 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
 
     const int32_t width = s.previewPaneWidth, height = s.previewPaneHeight;
     const IntRect pane{0, 0, width, height};
-    res->image = sADMImage->ImageCreate(width, height);
-    if (res->image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-    res->imageDrawer = sADMImage->ImageBeginDrawer(res->image);
-    if (res->imageDrawer == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-    DrawerRef d = res->imageDrawer;
+    DrawerRef d = res->BeginImage(width, height);
 
     if (IsRegisterMarkMode() != 0) {
         SetRgb(d, kMarkModeColour);
@@ -220,25 +216,14 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
     RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &res->port));
     RaiseIfError(DrawPreviewEntries(drawing, pitch, res->port, pane));
     CopyPortIntoImage(res->port, res->image, width, height, pane);
-    const hostsdk::DrawPortHandle port = res->port;
-    res->port = nullptr;
-    RaiseIfError(sAIDrawArt->DisposeImagePort(port));
+    res->DisposePort();
 
     if (s.frame != 0) DrawFrames(d, first, pitch, pane);
     DrawTileGrid(d);
     SetRgb(d, kPreviewOutlineColour);
     DrawDashedRect(d, s.previewPlotRect, kPreviewDashLength);
     DrawCutArea(d);
-    if (s.marqueeShown != 0) {
-        IntRect marquee = s.marqueeRect;
-        NormalizeIntRect(&marquee);
-        sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
-        DrawDashedRect(d, marquee, kPreviewDashLength);
-    }
-    sADMImage->ImageEndDrawer(res->image);
-    res->imageDrawer = nullptr;
-    const DialogPoint origin{0, 0};
-    sADMDrawer->DrawerDrawImage(drawer, res->image, &origin);
+    ShowPreviewImage(drawer, res);
 }
 
 }  // namespace
@@ -264,6 +249,35 @@ IntRect SheetRectInPreview(float width, float height) {
 }
 
 // ---- Exported: the picture's resources --------------------------------------------------------
+
+DrawerRef PaintResources::BeginImage(int32_t width, int32_t height) {
+    image = sADMImage->ImageCreate(width, height);
+    if (image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    imageDrawer = sADMImage->ImageBeginDrawer(image);
+    if (imageDrawer == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    return imageDrawer;
+}
+
+void PaintResources::DisposePort() {
+    const hostsdk::DrawPortHandle held = port;
+    port = nullptr;
+    RaiseIfError(sAIDrawArt->DisposeImagePort(held));
+}
+
+void ShowPreviewImage(DrawerRef drawer, PaintResources* res) {
+    const SettingsBlock& s = *gSettings;
+    DrawerRef d = res->imageDrawer;
+    if (s.marqueeShown != 0) {
+        IntRect marquee = s.marqueeRect;
+        NormalizeIntRect(&marquee);
+        sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+        DrawDashedRect(d, marquee, kPreviewDashLength);
+    }
+    sADMImage->ImageEndDrawer(res->image);
+    res->imageDrawer = nullptr;
+    const DialogPoint origin{0, 0};
+    sADMDrawer->DrawerDrawImage(drawer, res->image, &origin);
+}
 
 int32_t PaintResources::Release() {
     int32_t code = 0;

@@ -34,9 +34,16 @@ struct PaintResources {
     hostsdk::ImageRef image = nullptr;
     hostsdk::DrawerRef imageDrawer = nullptr;
     hostsdk::DrawPortHandle port = nullptr;
+    // (raises) A new image of width x height with its drawer begun; the drawer.
+    hostsdk::DrawerRef BeginImage(int32_t width, int32_t height);
+    // (raises) Disposes of the art port, which is no longer held.
+    void DisposePort();
     // Releases whatever is held; the port's disposal code.
     int32_t Release();
 };
+// The rubber band over the image when it is shown, then the image, its
+// drawer ended, into drawer at the pane's corner.
+void ShowPreviewImage(hostsdk::DrawerRef drawer, PaintResources* res);
 // (raises) The port's covered pixels (first byte not 0) replace the image's,
 // within `clip` (pixels).
 void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height,

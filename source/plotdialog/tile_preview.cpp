@@ -64,11 +64,7 @@ void PaintTiles(DrawerRef drawer, PaintResources* res) {
     const int32_t width = s.previewPaneWidth, height = s.previewPaneHeight;
     const IntRect pane{0, 0, width, height};
 
-    res->image = sADMImage->ImageCreate(width, height);
-    if (res->image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-    res->imageDrawer = sADMImage->ImageBeginDrawer(res->image);
-    if (res->imageDrawer == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-    DrawerRef d = res->imageDrawer;
+    DrawerRef d = res->BeginImage(width, height);
     sADMDrawer->DrawerSetRGBColour(d, &kPreviewPaneColour);
     sADMDrawer->DrawerFillRect(d, &pane);
     sADMDrawer->DrawerSetRGBColour(d, &kPreviewAreaColour);
@@ -121,9 +117,7 @@ void PaintTiles(DrawerRef drawer, PaintResources* res) {
         DrawNumber(d, tiles[i].number, s.originOnLeft == 1 ? tile.left + kNumberInset : tile.right - kNumberInset,
                    tile.bottom - kNumberRise);
     }
-    const hostsdk::DrawPortHandle port = res->port;
-    res->port = nullptr;
-    RaiseIfError(sAIDrawArt->DisposeImagePort(port));
+    res->DisposePort();
 
     // No tile drawn: no extent, rather than a rectangle that was never set.
     s.previewPlotRect = any ? ToIntRect(extent) : IntRect{0, 0, 0, 0};
@@ -131,16 +125,7 @@ void PaintTiles(DrawerRef drawer, PaintResources* res) {
         sADMDrawer->DrawerSetRGBColour(d, &kPreviewOutlineColour);
         DrawDashedRect(d, s.previewPlotRect, kPreviewDashLength);
     }
-    if (s.marqueeShown != 0) {
-        IntRect marquee = s.marqueeRect;
-        NormalizeIntRect(&marquee);
-        sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
-        DrawDashedRect(d, marquee, kPreviewDashLength);
-    }
-    sADMImage->ImageEndDrawer(res->image);
-    res->imageDrawer = nullptr;
-    const DialogPoint origin{0, 0};
-    sADMDrawer->DrawerDrawImage(drawer, res->image, &origin);
+    ShowPreviewImage(drawer, res);
 }
 
 }  // namespace

@@ -3,6 +3,27 @@
 
 namespace plexant {
 
+// The angle-correction rows (the header and one row per radius band) that
+// families 1, 3 and 7 share.
+#define THETA_ROWS \
+    {10, "Theta", 1, 0, "ADM Spin Edit Type", "<kMediaHeaderThetaText>", "0", "0", "0", 0.0f, 0.0f, 4, 0, 1, 1, 2}, \
+    {11, "Theta1", 0, 1, "ADM Spin Edit Type", "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2}, \
+    {12, "Theta2", 0, 1, "ADM Spin Edit Type", "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2}, \
+    {13, "Theta3", 0, 1, "ADM Spin Edit Type", "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2}, \
+    {14, "Theta4", 0, 1, "ADM Spin Edit Type", "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2}, \
+    {15, "Theta5", 0, 1, "ADM Spin Edit Type", "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2}, \
+    {16, "Theta6", 0, 1, "ADM Spin Edit Type", "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2}
+
+// The divide-cut header and its five rows, which families 1, 3 and 7 share
+// but for the least Limit and Length.
+#define DIVIDE_CUT_ROWS(LIMIT_MIN, LENGTH_MIN) \
+    {17, "DivideCut", 1, 0, "ADM Spin Edit Type", "<kMediaDivideCutText>", "0", "0", "0", 0.0f, 0.0f, 5, 0, 0, 1, 2}, \
+    {18, "Direction", 0, 1, "ADM Popup List Type", "<kMediaCuttingDirectionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2}, \
+    {19, "Limit", 0, 1, "ADM Spin Edit Type", "<kMediaCuttingLimitText>", "30", LIMIT_MIN, "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2}, \
+    {20, "Angle", 0, 1, "ADM Spin Edit Type", "<kMediaAngleText>", "30", "1", "180", 1.0f, 5.0f, 3, 2, 1, 0, 2}, \
+    {21, "Position", 0, 1, "ADM Popup List Type", "<kMediaPositionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2}, \
+    {22, "Length", 0, 1, "ADM Spin Edit Type", "<kMediaLengthText>", "10", LENGTH_MIN, "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2}
+
 const CondParamRow CondParamTable[kCondFamilyCount][kCondFamilySlots] = {
     // Family 0: Rova roll cutters.
     {
@@ -18,19 +39,8 @@ const CondParamRow CondParamTable[kCondFamilyCount][kCondFamilySlots] = {
         {1, "Speed", 1, 1, "ADM Spin Edit Type", "<kMediaSpeedText>", "30", "1", "50", 1.0f, 10.0f, 2, 0, 1, 1, 2},
         {2, "Press", 1, 1, "ADM Spin Edit Type", "<kMediaPressText>", "100", "1", "5000", 1.0f, 10.0f, 2, 0, 1, 1, 2},
         {3, "Offset", 1, 1, "ADM Spin Edit Type", "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1.0f, 3, 2, 1, 1, 2},
-        {10, "Theta", 1, 0, "ADM Spin Edit Type", "<kMediaHeaderThetaText>", "0", "0", "0", 0.0f, 0.0f, 4, 0, 1, 1, 2},
-        {11, "Theta1", 0, 1, "ADM Spin Edit Type", "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {12, "Theta2", 0, 1, "ADM Spin Edit Type", "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {13, "Theta3", 0, 1, "ADM Spin Edit Type", "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {14, "Theta4", 0, 1, "ADM Spin Edit Type", "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {15, "Theta5", 0, 1, "ADM Spin Edit Type", "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {16, "Theta6", 0, 1, "ADM Spin Edit Type", "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {17, "DivideCut", 1, 0, "ADM Spin Edit Type", "<kMediaDivideCutText>", "0", "0", "0", 0.0f, 0.0f, 5, 0, 0, 1, 2},
-        {18, "Direction", 0, 1, "ADM Popup List Type", "<kMediaCuttingDirectionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {19, "Limit", 0, 1, "ADM Spin Edit Type", "<kMediaCuttingLimitText>", "30", "5", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {20, "Angle", 0, 1, "ADM Spin Edit Type", "<kMediaAngleText>", "30", "1", "180", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {21, "Position", 0, 1, "ADM Popup List Type", "<kMediaPositionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {22, "Length", 0, 1, "ADM Spin Edit Type", "<kMediaLengthText>", "10", "2", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
+        THETA_ROWS,
+        DIVIDE_CUT_ROWS("5", "2"),
         {CondEnd, "", 0, 0, "", "", "", "", "", 0.0f, 0.0f, 0, 0, 0, 0, 0},
     },
     // Family 2: Tarn3M milling.
@@ -51,19 +61,8 @@ const CondParamRow CondParamTable[kCondFamilyCount][kCondFamilySlots] = {
         {1, "Speed", 1, 1, "ADM Spin Edit Type", "<kMediaSpeedText>", "30", "1", "50", 1.0f, 10.0f, 2, 0, 1, 1, 2},
         {2, "Press", 1, 1, "ADM Spin Edit Type", "<kMediaPressText>", "100", "1", "5000", 1.0f, 10.0f, 2, 0, 1, 1, 2},
         {3, "Offset", 1, 1, "ADM Spin Edit Type", "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1.0f, 3, 2, 1, 1, 2},
-        {10, "Theta", 1, 0, "ADM Spin Edit Type", "<kMediaHeaderThetaText>", "0", "0", "0", 0.0f, 0.0f, 4, 0, 1, 1, 2},
-        {11, "Theta1", 0, 1, "ADM Spin Edit Type", "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {12, "Theta2", 0, 1, "ADM Spin Edit Type", "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {13, "Theta3", 0, 1, "ADM Spin Edit Type", "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {14, "Theta4", 0, 1, "ADM Spin Edit Type", "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {15, "Theta5", 0, 1, "ADM Spin Edit Type", "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {16, "Theta6", 0, 1, "ADM Spin Edit Type", "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {17, "DivideCut", 1, 0, "ADM Spin Edit Type", "<kMediaDivideCutText>", "0", "0", "0", 0.0f, 0.0f, 5, 0, 0, 1, 2},
-        {18, "Direction", 0, 1, "ADM Popup List Type", "<kMediaCuttingDirectionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {19, "Limit", 0, 1, "ADM Spin Edit Type", "<kMediaCuttingLimitText>", "30", "10", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {20, "Angle", 0, 1, "ADM Spin Edit Type", "<kMediaAngleText>", "30", "1", "180", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {21, "Position", 0, 1, "ADM Popup List Type", "<kMediaPositionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {22, "Length", 0, 1, "ADM Spin Edit Type", "<kMediaLengthText>", "10", "5", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
+        THETA_ROWS,
+        DIVIDE_CUT_ROWS("10", "5"),
         {CondEnd, "", 0, 0, "", "", "", "", "", 0.0f, 0.0f, 0, 0, 0, 0, 0},
     },
     // Family 4: Pella-A, Vell.
@@ -96,22 +95,14 @@ const CondParamRow CondParamTable[kCondFamilyCount][kCondFamilySlots] = {
         {1, "Speed", 1, 1, "ADM Spin Edit Type", "<kMediaSpeedText>", "20", "0.2", "30", 0.1f, 1.0f, 3, 1, 1, 1, 2},
         {2, "Press", 1, 1, "ADM Spin Edit Type", "<kMediaPressText>", "100", "1", "1500", 1.0f, 10.0f, 2, 0, 1, 1, 2},
         {3, "Offset", 1, 1, "ADM Spin Edit Type", "<kMediaOffsetText>", "0.3F", "0.0F", "2.5F", 0.1f, 1.0f, 3, 2, 1, 1, 2},
-        {10, "Theta", 1, 0, "ADM Spin Edit Type", "<kMediaHeaderThetaText>", "0", "0", "0", 0.0f, 0.0f, 4, 0, 1, 1, 2},
-        {11, "Theta1", 0, 1, "ADM Spin Edit Type", "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {12, "Theta2", 0, 1, "ADM Spin Edit Type", "  5 <= R < 10", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2},
-        {13, "Theta3", 0, 1, "ADM Spin Edit Type", "  10 <= R < 20", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {14, "Theta4", 0, 1, "ADM Spin Edit Type", "  20 <= R < 50", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {15, "Theta5", 0, 1, "ADM Spin Edit Type", "  50 <= R < 100", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {16, "Theta6", 0, 1, "ADM Spin Edit Type", "  100 <= R", "0.0F", "-9.8F", "9.8F", 0.2f, 0.2f, 3, 2, 1, 1, 2},
-        {17, "DivideCut", 1, 0, "ADM Spin Edit Type", "<kMediaDivideCutText>", "0", "0", "0", 0.0f, 0.0f, 5, 0, 0, 1, 2},
-        {18, "Direction", 0, 1, "ADM Popup List Type", "<kMediaCuttingDirectionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {19, "Limit", 0, 1, "ADM Spin Edit Type", "<kMediaCuttingLimitText>", "30", "5", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {20, "Angle", 0, 1, "ADM Spin Edit Type", "<kMediaAngleText>", "30", "1", "180", 1.0f, 5.0f, 3, 2, 1, 0, 2},
-        {21, "Position", 0, 1, "ADM Popup List Type", "<kMediaPositionText>", "1", "", "", 0.0f, 0.0f, 1, 0, 1, 0, 2},
-        {22, "Length", 0, 1, "ADM Spin Edit Type", "<kMediaLengthText>", "10", "2", "1000", 1.0f, 5.0f, 3, 2, 1, 0, 2},
+        THETA_ROWS,
+        DIVIDE_CUT_ROWS("5", "2"),
         {CondEnd, "", 0, 0, "", "", "", "", "", 0.0f, 0.0f, 0, 0, 0, 0, 0},
     },
 };
+
+#undef THETA_ROWS
+#undef DIVIDE_CUT_ROWS
 
 const CondParamRow* FindCondParam(int family, int paramId) {
     if (family < 0 || family >= kCondFamilyCount || paramId == CondEnd) return nullptr;

@@ -20,6 +20,7 @@
 #include "setup/output_condition_dialog.h"
 #include "shell/text_copy.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -58,17 +59,17 @@ DialogRef DialogOf(ItemRef item) { return sADMItem->ItemGetDialog(item); }
 
 intptr_t TabMask(DialogRef dialog) { return reinterpret_cast<intptr_t>(sADMDialog->DialogGetUserData(dialog)); }
 
-void Show(DialogRef d, int32_t id, bool show) { ShowItem(SetupItem(d, id), show); }
-void Enable(DialogRef d, int32_t id, bool enable) { EnableItem(SetupItem(d, id), enable); }
-bool Checked(DialogRef d, int32_t id) { return ItemBool(SetupItem(d, id)) != 0; }
-void Check(DialogRef d, int32_t id, bool on) { SetItemBool(SetupItem(d, id), on ? 1 : 0); }
+void Show(DialogRef d, int32_t id, bool show) { ShowItem(DialogItem(d, id), show); }
+void Enable(DialogRef d, int32_t id, bool enable) { EnableItem(DialogItem(d, id), enable); }
+bool Checked(DialogRef d, int32_t id) { return ItemBool(DialogItem(d, id)) != 0; }
+void Check(DialogRef d, int32_t id, bool on) { SetItemBool(DialogItem(d, id), on ? 1 : 0); }
 
 void Repaint(DialogRef d, int32_t id) {
-    if (ItemRef item = SetupItem(d, id)) sADMItem->ItemInvalidate(item);
+    if (ItemRef item = DialogItem(d, id)) sADMItem->ItemInvalidate(item);
 }
 
 hostsdk::ListRef PopupList(DialogRef d, int32_t id) {
-    ItemRef item = SetupItem(d, id);
+    ItemRef item = DialogItem(d, id);
     return item != nullptr && sADMList != nullptr ? sADMItem->ItemGetList(item) : nullptr;
 }
 
@@ -473,9 +474,9 @@ void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
         TakePopup(d, 14, s.approximation, true);
         const int32_t disp = Checked(d, 41) ? 0 : Checked(d, 42) ? 1 : 2;
         std::snprintf(s.initDispType, sizeof s.initDispType, "%s", kInitDispKeys[disp]);
-        if (ItemRef width = SetupItem(d, 35))
+        if (ItemRef width = DialogItem(d, 35))
             s.initSheetWidth = static_cast<float>(sADMItem->ItemGetFloatValue(width) * kPointsPerMetre);
-        if (ItemRef height = SetupItem(d, 38))
+        if (ItemRef height = DialogItem(d, 38))
             s.initSheetHeight = static_cast<float>(sADMItem->ItemGetFloatValue(height) * kPointsPerMetre);
         s.sheetRead = Checked(d, 40);
         s.dispLayerOnly = Checked(d, 47);
@@ -498,7 +499,7 @@ void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Init ---------------------------------------------------------------------------------
 
 void SetUpSheetSpin(DialogRef d, int32_t id, float points) {
-    ItemRef item = SetupItem(d, id);
+    ItemRef item = DialogItem(d, id);
     if (item == nullptr) return;
     sADMItem->ItemSetUnits(item, 0);
     sADMItem->ItemSetPrecision(item, 1);
@@ -540,9 +541,9 @@ void BuildSetupDialog(DialogRef d) {
     }
     SetUpSheetSpin(d, 35, s.initSheetWidth);
     SetUpSheetSpin(d, 38, s.initSheetHeight);
-    if (ItemRef address = SetupItem(d, 45)) sADMItem->ItemSetText(address, s.ipAddress);
+    if (ItemRef address = DialogItem(d, 45)) sADMItem->ItemSetText(address, s.ipAddress);
 
-    auto notify = [d](int32_t id, hostsdk::ItemNotifyProc proc) { SetItemNotify(SetupItem(d, id), proc); };
+    auto notify = [d](int32_t id, hostsdk::ItemNotifyProc proc) { SetItemNotify(DialogItem(d, id), proc); };
     notify(1, ConfirmSetupDialog);
     notify(8, OnSetupModelChanged);
     notify(10, OnSetupCommandChanged);
@@ -559,7 +560,7 @@ void BuildSetupDialog(DialogRef d) {
     CollectTabs(d);
     // An opener whose tab the mask does not draw opens the first drawn tab.
     if (SelectedPosition() < 0 && s.setupTabStrip.count > 0) s.setupTab = s.setupTabStrip.tabs[0];
-    if (ItemRef strip = SetupItem(d, kSetupTabStripItem)) {
+    if (ItemRef strip = DialogItem(d, kSetupTabStripItem)) {
         sADMItem->ItemSetNotifyProc(strip, OnSetupTabChanged);
         sADMItem->ItemSetTrackProc(strip, TrackSetupTabStrip);
         sADMItem->ItemSetMask(strip, 4);
@@ -571,10 +572,6 @@ void BuildSetupDialog(DialogRef d) {
 }  // namespace
 
 // ---- Exported -------------------------------------------------------------------------------
-
-ItemRef SetupItem(DialogRef dialog, int32_t id) {
-    return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr;
-}
 
 bool SetupPopupText(DialogRef dialog, int32_t id, char* text, size_t size) {
     hostsdk::ListRef list = PopupList(dialog, id);
@@ -593,7 +590,7 @@ void TakeCommunicationValues(DialogRef d) {
     TakePopup(d, 21, s.usbPort, false);
     TakePopup(d, 22, s.lanPort, false);
     s.ipAddressCheck = Checked(d, 46);
-    if (ItemRef address = SetupItem(d, 45)) {
+    if (ItemRef address = DialogItem(d, 45)) {
         char text[kFieldSize * 4] = {};
         sADMItem->ItemGetText(address, text, sizeof text);
         CopyUtf8Cut(s.ipAddress, sizeof s.ipAddress, text);

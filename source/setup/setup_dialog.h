@@ -25,8 +25,6 @@ hostsdk::HostError InitIntroDialog(hostsdk::DialogRef dialog) noexcept;
 
 // ---- Used by the communication test ------------------------------------------------
 
-// The dialog's item, null when absent.
-hostsdk::ItemRef SetupItem(hostsdk::DialogRef dialog, int32_t id);
 // The active entry's text of a popup into text; false (text untouched) when
 // no entry is active.
 bool SetupPopupText(hostsdk::DialogRef dialog, int32_t id, char* text, size_t size);

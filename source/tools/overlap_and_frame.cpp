@@ -47,8 +47,6 @@ constexpr size_t kPopupTextSize = 128;
 DialogRef frameDialog = nullptr;
 int32_t initFailure = 0;  // what the dialog's init failed with
 
-SettingsBlock& S() { return *gSettings; }
-
 ItemRef Item(int32_t id) { return frameDialog != nullptr ? sADMDialog->DialogGetItem(frameDialog, id) : nullptr; }
 
 // The join key of the popup's text; null when the text is none of the joins.
@@ -66,8 +64,8 @@ void KeepJoinValid(char (&join)[32]) {
 
 int32_t RunExtractFrameDialog() {
     initFailure = 0;
-    const int32_t ended = sADMDialog->DialogModal(S().pluginRef, kExtractFrameDialogName, kExtractFrameDialogResource,
-                                                  0, InitExtractFrameDialog, nullptr);
+    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kExtractFrameDialogName,
+                                                  kExtractFrameDialogResource, 0, InitExtractFrameDialog, nullptr);
     frameDialog = nullptr;
     if (initFailure != 0) return initFailure;
     return ended == kOkItem ? 0 : UserCanceled;
@@ -96,7 +94,7 @@ int32_t ExtractFrameCommand() {
     if (!HaveDialogs()) return ShowNotAvailable();
     ScopedArtSet outline;
     return RollBack(CatchErrors([&] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         SetProgressSteps(6);
         RaiseIfError(DeselectUnpaintedPaths());
         hostsdk::LayerHandle frameLayer = nullptr;
@@ -139,7 +137,7 @@ int32_t ExtractFrameCommand() {
 hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
     frameDialog = dialog;
     initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kExtractFrameLayout);
         KeepJoinValid(s.extractFrameJoin);
         if (ItemRef offset = Item(kOffsetItem)) {
@@ -180,7 +178,7 @@ void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         if (ItemRef offset = Item(kOffsetItem)) s.extractFrameOffset = sADMItem->ItemGetFloatValue(offset);
         if (ItemRef limit = Item(kMiterLimitItem)) s.extractFrameMiterLimit = sADMItem->ItemGetFloatValue(limit);
         // Only a join key is stored; any other text keeps the join as it was.

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "engine/model_capabilities.h"
+#include "engine/plot_units.h"
 #include "shell/art_access.h"
 #include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
@@ -32,14 +33,12 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr double kPointsPerMm = 2.834645669291339;
-constexpr double kMmPerPoint = 0.35277777777777775;
 // Millimetres are rounded to this before whole or tenth millimetres are
 // taken: float points of a typed whole millimetre lie a hair above it.
 constexpr double kMmRounding = 1e-3;
 constexpr float kLeastMarkArea = 141.72945f;  // 49.999 mm
-constexpr float kOneMm = 2.8346457f;
-constexpr float kFiveMm = 14.173228f;
+constexpr float kOneMm = static_cast<float>(kPointsPerMm);
+constexpr float kFiveMm = static_cast<float>(5 * kPointsPerMm);
 
 constexpr int32_t kCannotMakeCaution = 22;
 constexpr int32_t kAreaCaution = 31;
@@ -86,37 +85,34 @@ constexpr int32_t kSquarePicture = 389, kSquareArrowPicture = 450;
 
 // ---- State and helpers -----------------------------------------------------------------------
 
-SettingsBlock& S() { return *gSettings; }
-
 bool RulerInInches() { return sADMBasic->GetAppUnits != nullptr && sADMBasic->GetAppUnits() == hostsdk::kUnitInches; }
 
-ItemRef Item(DialogRef dialog, int32_t id) { return dialog != nullptr ? sADMDialog->DialogGetItem(dialog, id) : nullptr; }
 DialogRef DialogOf(ItemRef item) { return item != nullptr ? sADMItem->ItemGetDialog(item) : nullptr; }
 
 float FloatOf(DialogRef dialog, int32_t id) {
-    ItemRef item = Item(dialog, id);
+    ItemRef item = DialogItem(dialog, id);
     return item != nullptr ? sADMItem->ItemGetFloatValue(item) : 0.0f;
 }
 int32_t IntOf(DialogRef dialog, int32_t id) {
-    ItemRef item = Item(dialog, id);
+    ItemRef item = DialogItem(dialog, id);
     return item != nullptr ? sADMItem->ItemGetIntValue(item) : 0;
 }
-bool On(DialogRef dialog, int32_t id) { return ItemBool(Item(dialog, id)) != 0; }
+bool On(DialogRef dialog, int32_t id) { return ItemBool(DialogItem(dialog, id)) != 0; }
 bool OnAndEnabled(DialogRef dialog, int32_t id) {
-    ItemRef item = Item(dialog, id);
+    ItemRef item = DialogItem(dialog, id);
     return item != nullptr && sADMItem->ItemGetBooleanValue(item) != 0 && sADMItem->ItemIsEnabled(item) != 0;
 }
 void SetText(DialogRef dialog, int32_t id, const char* text) {
-    if (ItemRef item = Item(dialog, id)) sADMItem->ItemSetText(item, text);
+    if (ItemRef item = DialogItem(dialog, id)) sADMItem->ItemSetText(item, text);
 }
 void EnableItems(DialogRef dialog, std::initializer_list<int32_t> ids, bool enable) {
-    for (int32_t id : ids) EnableItem(Item(dialog, id), enable);
+    for (int32_t id : ids) EnableItem(DialogItem(dialog, id), enable);
 }
 void SendUserChange(DialogRef dialog, int32_t id) {
-    if (ItemRef item = Item(dialog, id)) sADMItem->ItemNotify(item, nullptr);
+    if (ItemRef item = DialogItem(dialog, id)) sADMItem->ItemNotify(item, nullptr);
 }
 void SetPicture(DialogRef dialog, int32_t picture) {
-    if (ItemRef item = Item(dialog, kPreview)) sADMItem->ItemSetPictureID(item, picture);
+    if (ItemRef item = DialogItem(dialog, kPreview)) sADMItem->ItemSetPictureID(item, picture);
 }
 
 // A spin edit showing points in the ruler's unit (or none), with its limits.
@@ -161,7 +157,7 @@ float FloorToTenthMillimetre(float points) {
 }
 
 void ValidateTomboSettings() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     int32_t shape = 0;
     if (GetIntPref("TomboShape", &shape) != 0 && GetBoolPref("TomboShape", &shape) == 0) s.tomboShape = shape;
     s.tomboShape = ValidOr(s.tomboShape, 0, 2, 1);
@@ -221,7 +217,7 @@ int32_t GetTomboBaseRectangle(hostsdk::ArtHandle* art) {
 }
 
 bool CheckTomboArea() {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     const bool flatbedSeries = UsesFlatbedMarkSearch() != 0, tarnex = IsTarnexModel() != 0;
     const bool midRevise = SupportsMidRegisterMarks() != 0 && s.tomboMidRevise != 0;
     if (!(SupportsMarkPatternId() != 0 && s.tomboPatternInfo != 0) && !flatbedSeries && !tarnex && !midRevise)
@@ -250,7 +246,7 @@ int32_t MakeTomboCommand(hostsdk::MenuMessage*) {
     if (!HaveDialogs()) return ShowNotAvailable();
     bool dialogEnded = false;
     const int32_t code = CatchErrors([&] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const bool inches = RulerInInches();
         ValidateTomboSettings();
         hostsdk::ArtHandle base = nullptr;
@@ -287,7 +283,7 @@ int32_t MakeTomboCommand(hostsdk::MenuMessage*) {
 // ---- Recommended size ---------------------------------------------------------------------------
 
 int32_t RecommendedTomboSize(DialogRef dialog) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     if (SupportsMidRegisterMarks() != 0)
         return static_cast<int32_t>(std::ceil(FloatOf(dialog, kLineWidth) * kMmPerPoint * 10 - kMmRounding));
     float w = static_cast<float>(s.tomboBaseWidth), h = static_cast<float>(s.tomboBaseHeight);
@@ -321,7 +317,7 @@ void ShowRecommendedTomboSize(DialogRef dialog) {
         shownSize = static_cast<int32_t>(entered + 0.5);
     }
     SetText(dialog, kRecommendText, text);
-    ShowItem(Item(dialog, kSizeFlag), recommended > shownSize);
+    ShowItem(DialogItem(dialog, kSizeFlag), recommended > shownSize);
 }
 
 // ---- Notify procs -------------------------------------------------------------------------------
@@ -332,8 +328,8 @@ void OnTomboShapeNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         const DialogRef dialog = DialogOf(item);
         const int32_t id = sADMItem->ItemGetID(item);
-        SetItemBool(Item(dialog, kOuterRadio), id == kOuterRadio);
-        SetItemBool(Item(dialog, kInnerRadio), id == kInnerRadio);
+        SetItemBool(DialogItem(dialog, kOuterRadio), id == kOuterRadio);
+        SetItemBool(DialogItem(dialog, kInnerRadio), id == kInnerRadio);
         SendUserChange(dialog, kPreview);
     });
 }
@@ -341,7 +337,7 @@ void OnTomboShapeNotify(ItemRef item, NotifierRef notifier) noexcept {
 // The separation group and the preview for the chosen flatbed shape.
 void ApplyFlatbedShape(DialogRef dialog) {
     if (On(dialog, kSquareRadio)) {
-        EnableItem(Item(dialog, kSeparation), true);
+        EnableItem(DialogItem(dialog, kSeparation), true);
         SendUserChange(dialog, kSeparation);
     } else if (On(dialog, kFlatbedOuterRadio)) {
         EnableItems(dialog, {22, 23, 24, 25, 26, 27}, false);
@@ -353,8 +349,8 @@ void OnTomboFlatbedShapeNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         const DialogRef dialog = DialogOf(item);
         const int32_t id = sADMItem->ItemGetID(item);
-        SetItemBool(Item(dialog, kSquareRadio), id == kSquareRadio);
-        SetItemBool(Item(dialog, kFlatbedOuterRadio), id == kFlatbedOuterRadio);
+        SetItemBool(DialogItem(dialog, kSquareRadio), id == kSquareRadio);
+        SetItemBool(DialogItem(dialog, kFlatbedOuterRadio), id == kFlatbedOuterRadio);
         ApplyFlatbedShape(dialog);
     });
 }
@@ -390,11 +386,11 @@ void OnTomboMidReviseNotify(ItemRef item, NotifierRef notifier) noexcept {
         const DialogRef dialog = DialogOf(item);
         const bool on = On(dialog, kMidRevise);
         EnableItems(dialog, {kMidLabel, kMidCountLabel, kMidCount, kMidWidthRadio, kMidHeightRadio}, on);
-        EnableItem(Item(dialog, kDirectionMark), !on);
+        EnableItem(DialogItem(dialog, kDirectionMark), !on);
         ShowRecommendedTomboSize(dialog);
         SendUserChange(dialog, kPreview);
         for (int32_t id : {kMidWidthRadio, kMidHeightRadio})
-            if (ItemRef radio = Item(dialog, id)) sADMItem->ItemInvalidate(radio);
+            if (ItemRef radio = DialogItem(dialog, id)) sADMItem->ItemInvalidate(radio);
     });
 }
 
@@ -407,7 +403,7 @@ void OnTomboValueNotify(ItemRef item, NotifierRef notifier) noexcept {
                               : id == kMidWidthRadio  ? kMidHeightRadio
                               : id == kMidHeightRadio ? kMidWidthRadio
                                                       : 0;
-        if (other != 0) SetItemBool(Item(dialog, other), 0);
+        if (other != 0) SetItemBool(DialogItem(dialog, other), 0);
         ShowRecommendedTomboSize(dialog);
     });
 }
@@ -430,13 +426,13 @@ void OnTomboSizeFlagNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 // The shape of the corner radios 4 and 6; unchanged when neither is on.
 void TakeCornerShape(DialogRef dialog) {
-    if (On(dialog, kOuterRadio)) S().tomboShape = 1;
-    else if (On(dialog, kInnerRadio)) S().tomboShape = 0;
+    if (On(dialog, kOuterRadio)) gSettings->tomboShape = 1;
+    else if (On(dialog, kInnerRadio)) gSettings->tomboShape = 0;
 }
 
 void SaveTomboSettingsRoll(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const DialogRef dialog = DialogOf(item);
         const bool fat = SupportsMidRegisterMarks() != 0;
         TakeCornerShape(dialog);
@@ -457,7 +453,7 @@ void SaveTomboSettingsRoll(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveTomboSettingsLargeFlatbed(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const DialogRef dialog = DialogOf(item);
         TakeCornerShape(dialog);
         s.tomboMakeFrame = On(dialog, kMakeFrame);
@@ -474,7 +470,7 @@ void SaveTomboSettingsLargeFlatbed(ItemRef item, NotifierRef notifier) noexcept 
 
 void SaveTomboSettingsFlatbed(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const DialogRef dialog = DialogOf(item);
         if (On(dialog, kSquareRadio)) s.tomboShape = 2;
         else if (On(dialog, kFlatbedOuterRadio)) s.tomboShape = 1;
@@ -502,9 +498,9 @@ hostsdk::HostError RunInit(DialogRef dialog, Body&& body) {
 }
 
 void SetFlagItem(DialogRef dialog) {
-    if (ItemRef flag = Item(dialog, kSizeFlag)) {
+    if (ItemRef flag = DialogItem(dialog, kSizeFlag)) {
         SetItemNotify(flag, OnTomboSizeFlagNotify);
-        sADMItem->ItemSetCursorID(flag, S().pluginRef, kSizeFlagCursor);
+        sADMItem->ItemSetCursorID(flag, gSettings->pluginRef, kSizeFlagCursor);
     }
 }
 
@@ -512,7 +508,7 @@ void SetFlagItem(DialogRef dialog) {
 
 hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
     return RunInit(dialog, [dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kTomboRollLayout);
         const bool inches = RulerInInches(), fat = SupportsMidRegisterMarks() != 0;
         const float shownSize = CeilToWholeMillimetre(s.tomboSize);
@@ -523,34 +519,34 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         } else if (fat) {
             SetText(dialog, kLineRangeText, "     (0.5-2.0mm)");
         }
-        SetupLength(Item(dialog, kSize), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm, shownSize);
+        SetupLength(DialogItem(dialog, kSize), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm, shownSize);
         const float leastWidth = fat ? (inches ? 1.404f : 1.4173229f) : (inches ? 0.8424f : 0.8503937f);
         const float largestWidth = fat ? (inches ? 5.688f : 5.6692915f) : (inches ? 2.88f : 2.8346457f);
-        SetupLength(Item(dialog, kLineWidth), inches, leastWidth, largestWidth, 0.28346458f, shownWidth);
+        SetupLength(DialogItem(dialog, kLineWidth), inches, leastWidth, largestWidth, 0.28346458f, shownWidth);
         if (inches)
-            if (ItemRef width = Item(dialog, kLineWidth)) sADMItem->ItemSetPrecision(width, 3);
-        SetupCount(Item(dialog, kMidCount), 2, 10, s.tomboMidSeparationCount);
+            if (ItemRef width = DialogItem(dialog, kLineWidth)) sADMItem->ItemSetPrecision(width, 3);
+        SetupCount(DialogItem(dialog, kMidCount), 2, 10, s.tomboMidSeparationCount);
 
         if (s.tomboShape == 2) s.tomboShape = 1;
-        SetItemBool(Item(dialog, kOuterRadio), s.tomboShape == 1);
-        SetItemBool(Item(dialog, kInnerRadio), s.tomboShape == 0);
-        SetItemBool(Item(dialog, kMidWidthRadio), s.tomboMidSepDirection == 1);
-        SetItemBool(Item(dialog, kMidHeightRadio), s.tomboMidSepDirection == 0);
-        SetItemBool(Item(dialog, kMakeFrame), s.tomboMakeFrame);
-        SetItemBool(Item(dialog, kDirectionMark), s.tomboAddMarkInOut);
-        SetItemBool(Item(dialog, kRoundFill), s.tomboRoundFill);
-        SetItemBool(Item(dialog, kPatternInfo), SupportsMarkPatternId() != 0 && s.tomboPatternInfo != 0);
-        EnableItem(Item(dialog, kPatternInfo), SupportsMarkPatternId() != 0);
-        SetItemBool(Item(dialog, kMidRevise), fat && s.tomboMidRevise != 0);
-        EnableItem(Item(dialog, kMidRevise), fat);
+        SetItemBool(DialogItem(dialog, kOuterRadio), s.tomboShape == 1);
+        SetItemBool(DialogItem(dialog, kInnerRadio), s.tomboShape == 0);
+        SetItemBool(DialogItem(dialog, kMidWidthRadio), s.tomboMidSepDirection == 1);
+        SetItemBool(DialogItem(dialog, kMidHeightRadio), s.tomboMidSepDirection == 0);
+        SetItemBool(DialogItem(dialog, kMakeFrame), s.tomboMakeFrame);
+        SetItemBool(DialogItem(dialog, kDirectionMark), s.tomboAddMarkInOut);
+        SetItemBool(DialogItem(dialog, kRoundFill), s.tomboRoundFill);
+        SetItemBool(DialogItem(dialog, kPatternInfo), SupportsMarkPatternId() != 0 && s.tomboPatternInfo != 0);
+        EnableItem(DialogItem(dialog, kPatternInfo), SupportsMarkPatternId() != 0);
+        SetItemBool(DialogItem(dialog, kMidRevise), fat && s.tomboMidRevise != 0);
+        EnableItem(DialogItem(dialog, kMidRevise), fat);
 
-        for (int32_t id : {kOuterRadio, kInnerRadio}) SetItemNotify(Item(dialog, id), OnTomboShapeNotify);
-        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(Item(dialog, id), UpdateTomboShapePicture);
-        SetItemNotify(Item(dialog, kOk), SaveTomboSettingsRoll);
+        for (int32_t id : {kOuterRadio, kInnerRadio}) SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
+        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
+        SetItemNotify(DialogItem(dialog, kOk), SaveTomboSettingsRoll);
         for (int32_t id : {kSize, kLineWidth, kMidWidthRadio, kMidHeightRadio, kMidCount})
-            SetItemNotify(Item(dialog, id), OnTomboValueNotify);
+            SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);
         SetFlagItem(dialog);
-        SetItemNotify(Item(dialog, kMidRevise), OnTomboMidReviseNotify);
+        SetItemNotify(DialogItem(dialog, kMidRevise), OnTomboMidReviseNotify);
 
         SendUserChange(dialog, kMidRevise);
         SendUserChange(dialog, kPreview);
@@ -560,31 +556,31 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
 
 hostsdk::HostError InitTomboDialogLargeFlatbed(DialogRef dialog) noexcept {
     return RunInit(dialog, [dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kTomboLargeFlatbedLayout);
         const bool inches = RulerInInches();
         if (inches) SetText(dialog, kRangeText, "(0.2-1.18in)");
-        SetupLength(Item(dialog, kSize), inches, inches ? 14.04f : kFiveMm, 85.042206f, kOneMm,
+        SetupLength(DialogItem(dialog, kSize), inches, inches ? 14.04f : kFiveMm, 85.042206f, kOneMm,
                     CeilToWholeMillimetre(s.tomboSize));
-        SetupCount(Item(dialog, kSepCount), 2, 5, s.tomboSeparationCount);
+        SetupCount(DialogItem(dialog, kSepCount), 2, 5, s.tomboSeparationCount);
 
         if (s.tomboShape == 2) s.tomboShape = 1;
-        SetItemBool(Item(dialog, kOuterRadio), s.tomboShape == 1);
-        SetItemBool(Item(dialog, kInnerRadio), s.tomboShape == 0);
-        SetItemBool(Item(dialog, kSepWidthRadio), s.tomboSepDirection == 1);
-        SetItemBool(Item(dialog, kSepHeightRadio), s.tomboSepDirection == 0);
-        SetItemBool(Item(dialog, kMakeFrame), s.tomboMakeFrame);
-        SetItemBool(Item(dialog, kDirectionMark), s.tomboAddMarkInOut);
-        SetItemBool(Item(dialog, kRoundFill), s.tomboRoundFill);
-        SetItemBool(Item(dialog, kSeparation), s.tomboSeparation);
+        SetItemBool(DialogItem(dialog, kOuterRadio), s.tomboShape == 1);
+        SetItemBool(DialogItem(dialog, kInnerRadio), s.tomboShape == 0);
+        SetItemBool(DialogItem(dialog, kSepWidthRadio), s.tomboSepDirection == 1);
+        SetItemBool(DialogItem(dialog, kSepHeightRadio), s.tomboSepDirection == 0);
+        SetItemBool(DialogItem(dialog, kMakeFrame), s.tomboMakeFrame);
+        SetItemBool(DialogItem(dialog, kDirectionMark), s.tomboAddMarkInOut);
+        SetItemBool(DialogItem(dialog, kRoundFill), s.tomboRoundFill);
+        SetItemBool(DialogItem(dialog, kSeparation), s.tomboSeparation);
 
-        for (int32_t id : {kOuterRadio, kInnerRadio}) SetItemNotify(Item(dialog, id), OnTomboShapeNotify);
-        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(Item(dialog, id), UpdateTomboShapePicture);
-        SetItemNotify(Item(dialog, kOk), SaveTomboSettingsLargeFlatbed);
+        for (int32_t id : {kOuterRadio, kInnerRadio}) SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
+        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
+        SetItemNotify(DialogItem(dialog, kOk), SaveTomboSettingsLargeFlatbed);
         for (int32_t id : {kSize, kSepWidthRadio, kSepHeightRadio, kSepCount})
-            SetItemNotify(Item(dialog, id), OnTomboValueNotify);
+            SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);
         SetFlagItem(dialog);
-        SetItemNotify(Item(dialog, kSeparation), OnTomboSeparationNotify);
+        SetItemNotify(DialogItem(dialog, kSeparation), OnTomboSeparationNotify);
 
         SendUserChange(dialog, kSeparation);
         SendUserChange(dialog, kPreview);
@@ -594,29 +590,30 @@ hostsdk::HostError InitTomboDialogLargeFlatbed(DialogRef dialog) noexcept {
 
 hostsdk::HostError InitTomboDialogFlatbed(DialogRef dialog) noexcept {
     return RunInit(dialog, [dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kTomboFlatbedLayout);
         const bool inches = RulerInInches();
         if (s.tomboShape == 0) s.tomboShape = 2;
         if (inches) SetText(dialog, kRangeText, "(0.2-1.18in)");
-        SetupLength(Item(dialog, kSquareSize), inches, inches ? 14.04f : kFiveMm, 85.042206f, kFiveMm,
+        SetupLength(DialogItem(dialog, kSquareSize), inches, inches ? 14.04f : kFiveMm, 85.042206f, kFiveMm,
                     CeilToWholeMillimetre(s.tomboSquareSize));
-        SetupCount(Item(dialog, kSepCount), 2, 5, s.tomboSeparationCount);
+        SetupCount(DialogItem(dialog, kSepCount), 2, 5, s.tomboSeparationCount);
 
-        SetItemBool(Item(dialog, kSeparation), s.tomboSeparation);
-        SetItemBool(Item(dialog, kDirectionMark), s.tomboAddMarkSquare);
-        SetItemBool(Item(dialog, kSepWidthRadio), s.tomboSepDirection == 1);
-        SetItemBool(Item(dialog, kSepHeightRadio), s.tomboSepDirection == 0);
-        SetItemBool(Item(dialog, kSquareRadio), s.tomboShape == 2);
-        SetItemBool(Item(dialog, kFlatbedOuterRadio), s.tomboShape == 1);
+        SetItemBool(DialogItem(dialog, kSeparation), s.tomboSeparation);
+        SetItemBool(DialogItem(dialog, kDirectionMark), s.tomboAddMarkSquare);
+        SetItemBool(DialogItem(dialog, kSepWidthRadio), s.tomboSepDirection == 1);
+        SetItemBool(DialogItem(dialog, kSepHeightRadio), s.tomboSepDirection == 0);
+        SetItemBool(DialogItem(dialog, kSquareRadio), s.tomboShape == 2);
+        SetItemBool(DialogItem(dialog, kFlatbedOuterRadio), s.tomboShape == 1);
 
-        for (int32_t id : {kSquareRadio, kFlatbedOuterRadio}) SetItemNotify(Item(dialog, id), OnTomboFlatbedShapeNotify);
-        SetItemNotify(Item(dialog, kSquareSize), OnTomboSquareSizeNotify);
-        SetItemNotify(Item(dialog, kSeparation), OnTomboSeparationNotify);
-        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(Item(dialog, id), UpdateFlatbedShapePicture);
-        SetItemNotify(Item(dialog, kOk), SaveTomboSettingsFlatbed);
+        for (int32_t id : {kSquareRadio, kFlatbedOuterRadio})
+            SetItemNotify(DialogItem(dialog, id), OnTomboFlatbedShapeNotify);
+        SetItemNotify(DialogItem(dialog, kSquareSize), OnTomboSquareSizeNotify);
+        SetItemNotify(DialogItem(dialog, kSeparation), OnTomboSeparationNotify);
+        for (int32_t id : {kPreview, kDirectionMark}) SetItemNotify(DialogItem(dialog, id), UpdateFlatbedShapePicture);
+        SetItemNotify(DialogItem(dialog, kOk), SaveTomboSettingsFlatbed);
         for (int32_t id : {kSepWidthRadio, kSepHeightRadio, kSepCount})
-            SetItemNotify(Item(dialog, id), OnTomboValueNotify);
+            SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);
         SetFlagItem(dialog);
 
         SendUserChange(dialog, kSeparation);

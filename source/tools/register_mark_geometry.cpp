@@ -46,10 +46,8 @@ constexpr SpotColor kSurroundColor{kSurroundColorName, 0, 1, 1, 0};
 
 // ---- Settings and model helpers -------------------------------------------------------------
 
-const SettingsBlock& S() { return *gSettings; }
-
-bool IsRovaW() { return std::strcmp(S().plotter, ModelKeyText(ModelKey::RovaW)) == 0; }
-bool MidReviseOn() { return SupportsMidRegisterMarks() != 0 && S().tomboMidRevise != 0; }
+bool IsRovaW() { return std::strcmp(gSettings->plotter, ModelKeyText(ModelKey::RovaW)) == 0; }
+bool MidReviseOn() { return SupportsMidRegisterMarks() != 0 && gSettings->tomboMidRevise != 0; }
 
 // ---- Colours and styles ---------------------------------------------------------------------
 
@@ -138,7 +136,7 @@ void MoveIntoGroup(ArtHandle art, ArtHandle group, int16_t placement) {
 // ---- Square marks --------------------------------------------------------------------------
 
 void AddSquareMark(ArtHandle group, const char* tag, double x, double y) {
-    const double s = S().tomboSquareSize, h = s / 2;
+    const double s = gSettings->tomboSquareSize, h = s / 2;
     ArtHandle square = nullptr;
     RaiseIfError(sAIShapeConstruction->NewPointSizeRect(static_cast<float>(x), static_cast<float>(y),
                                                         static_cast<float>(s), static_cast<float>(s), false, false,
@@ -155,7 +153,7 @@ void AddSquareMark(ArtHandle group, const char* tag, double x, double y) {
 }
 
 void AddSquareMarks(ArtHandle group, const TomboBaseRect& r) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     AddSquareMark(group, kSquareTomboTag, r.x1, r.y2);
     AddSquareMark(group, kSquareTomboTag, r.x2, r.y2);
     AddSquareMark(group, kSquareTomboTag, r.x1, r.y1);
@@ -179,7 +177,7 @@ void AddSquareMarks(ArtHandle group, const TomboBaseRect& r) {
 // ---- Corner marks --------------------------------------------------------------------------
 
 void AddCornerMark(ArtHandle group, const char* tag, double x, double y, double dx, double dy) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     const float width = IsFlatbedModel() != 0      ? kFlatbedMarkStroke
                         : SupportsMidRegisterMarks() ? s.tomboFatLineWidth
                                                      : s.tomboLineWidth;
@@ -213,7 +211,7 @@ void AddDivisionCornerMarks(ArtHandle group, const TomboBaseRect& r, double s, i
 }
 
 void AddCornerMarks(ArtHandle group, const TomboBaseRect& r) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     double arm = UsesFlatbedMarkSearch() != 0 ? s.tomboSquareSize : s.tomboSize;
     if (s.tomboShape == 0) arm = -arm;  // inner marks point into the rectangle
     AddCornerMark(group, kTomboTag, r.x1, r.y2, -arm, +arm);
@@ -267,8 +265,8 @@ void AddMidSurround(ArtHandle group, const PathStyle& style, double x, double y,
 void AddDivisionSurrounds(ArtHandle group, const PathStyle& style, const TomboBaseRect& r, int32_t direction,
                           int32_t n) {
     assert(n >= 2);
-    const double t = S().tomboSize;
-    const bool outer = S().tomboShape == 1;
+    const double t = gSettings->tomboSize;
+    const bool outer = gSettings->tomboShape == 1;
     for (int32_t i = 1; i < n; ++i) {
         if (direction == 1) {
             const double x = r.x1 + (r.x2 - r.x1) / n * i;
@@ -283,7 +281,7 @@ void AddDivisionSurrounds(ArtHandle group, const PathStyle& style, const TomboBa
 }
 
 void AddMarkSurroundFills(ArtHandle group, const TomboBaseRect& r) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     PathStyle style{};
     RaiseIfError(SurroundFillStyle(&style));
     const double size = s.tomboShape == 0 ? -s.tomboSize : s.tomboSize;
@@ -306,7 +304,7 @@ void AddMarkSurroundFills(ArtHandle group, const TomboBaseRect& r) {
 // ---- Direction mark ------------------------------------------------------------------------
 
 void AddDirectionMark(ArtHandle group, const TomboBaseRect& r) {
-    const SettingsBlock& s = S();
+    const SettingsBlock& s = *gSettings;
     double y = r.y1 + kDirectionMarkRadius;
     if (s.tomboShape == 2) y = r.y1 - s.tomboSquareSize / 2 + kDirectionMarkRadius;
     else if (s.tomboShape == 1)
@@ -392,7 +390,7 @@ int32_t SurroundFillStyle(PathStyle* style) {
 
 int32_t CreateTomboMarks(ArtHandle base) {
     return CatchErrors([&] {
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         const TomboBaseRect r = ReadBaseRect(base);
         const hostsdk::LayerHandle layer = NewMarkLayer();
         ArtHandle group = nullptr;

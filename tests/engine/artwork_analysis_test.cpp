@@ -23,11 +23,7 @@ class AnalysisTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        gSettings->openPath = 0;
-        gSettings->lineWidth = 0;
-        gSettings->otherCheck = 0;
-        gSettings->dispLayerOnly = 0;
-        Model().plotSelectionOnly = 0;
+        AnalyseWithoutChecks();
     }
 
     static bool Closed(hostsdk::ArtHandle path) {

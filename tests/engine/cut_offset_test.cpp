@@ -26,7 +26,6 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
 constexpr double kPointsPerMm = 2.834645669291339;
-constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 
 struct Box {
     double left, bottom, right, top;

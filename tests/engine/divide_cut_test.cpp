@@ -26,7 +26,6 @@ using hostsdk::PathSegment;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 constexpr double kPerMm = 2.834645669291339;
 constexpr int16_t kCorner = kDivideCornerFlag;
 constexpr int16_t kSharp = kDivideCornerFlag | kDivideSharpCornerFlag;

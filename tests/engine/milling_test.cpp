@@ -37,7 +37,6 @@ using hostsdk::PathSegment;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
 constexpr double kLeadIn = 5.6692914962768555;
 constexpr double kPi = 3.14159265358979323846;
 

@@ -19,13 +19,9 @@ class TileEntriesTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        gSettings->openPath = 0;
-        gSettings->lineWidth = 0;
-        gSettings->otherCheck = 0;
-        gSettings->dispLayerOnly = 0;
+        AnalyseWithoutChecks();
         gSettings->scaleX = gSettings->scaleY = 100;
         gSettings->rotation = 0;
-        Model().plotSelectionOnly = 0;
         // Sheet and art previews at the same scale: a sheet length is the
         // same length in the document.
         gSettings->artPreviewMatrix = {1, 0, 0, 1, 0, 0};

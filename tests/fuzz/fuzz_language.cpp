@@ -11,16 +11,16 @@
 #include "fuzz_plugin.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "support/temp_folder.h"
 
 using namespace plexant;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::StartPlugin()) fuzz::Fail("start-up");
+    static const plexant::testing::TempFolder made("plexant-fuzz-language");
     static const std::string folder = [] {
-        char pattern[] = "/tmp/plexant-fuzz-language-XXXXXX";
-        const std::string made = ::mkdtemp(pattern);
-        std::filesystem::create_directories(made + "/Language");
-        return made;
+        std::filesystem::create_directories(made.File("Language"));
+        return made.path();
     }();
     fuzz::WriteFile(folder + "/Language/English.tfd", data, size);
     standin::SetPluginFilePath(folder + "/OrventoPlexantAI.so");

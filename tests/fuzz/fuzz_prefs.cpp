@@ -8,12 +8,11 @@
 #include <string>
 
 #include "standin_host.h"
+#include "support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/plexant-fuzz-prefs-XXXXXX";
-        return std::string(::mkdtemp(pattern));
-    }();
+    static const plexant::testing::TempFolder made("plexant-fuzz-prefs");
+    const std::string& folder = made.path();
     const std::string file = standin::PreferenceFilePath(folder);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

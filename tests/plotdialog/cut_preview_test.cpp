@@ -138,7 +138,6 @@ TEST_F(CutPreviewTest, TheDeliveryStepShrinksOnlyForAUsableRatio) {
 }
 
 TEST_F(CutPreviewTest, ArrowsComeAtTwentyPixelsAndThenEveryHundred) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     std::vector<std::pair<int32_t, int32_t>> line;
     for (int32_t x = 0; x <= 300; x += 10) line.emplace_back(x + 10, 50);
     Add(line);
@@ -152,7 +151,6 @@ TEST_F(CutPreviewTest, ArrowsComeAtTwentyPixelsAndThenEveryHundred) {
 }
 
 TEST_F(CutPreviewTest, ThePositionDecidesWhatIsDrawnAndWhichEndsAreMarked) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Add({{10, 10}, {110, 10}});
     Add({{10, 100}, {110, 100}, {110, 200}});
     AllMarks(true);
@@ -178,7 +176,6 @@ TEST_F(CutPreviewTest, ThePositionDecidesWhatIsDrawnAndWhichEndsAreMarked) {
 }
 
 TEST_F(CutPreviewTest, APathWithoutPointsIsNumberedButNeverRead) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Add({{10, 10}, {60, 10}});
     Add({});
     Add({{10, 100}, {60, 100}});

@@ -92,7 +92,6 @@ class PainterTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         UseLanguage({MakeEntry("[PLOT]", "<kLayoutTabText>", "Layout"), MakeEntry("[PLOT]", "<kTilingTabText>", "Tiling"),
                      MakeEntry("[PLOT]", "<kTomboTabText>", "Marks"), MakeEntry("[PLOT]", "<kColorTabText>", "Color"),
                      MakeEntry("[PLOT]", "<kLayerTabText>", "Layer"), MakeEntry("[PLOT]", "<kTileTabText>", "Tile")});

@@ -67,13 +67,7 @@ protected:
         return OpenPlotDialog(kPlotWholeDocument);
     }
     static void Script(const char* dialog, std::initializer_list<const char*> actions) {
-        for (const char* text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static const standin::DialogRun* LastRun(const std::string& name) {
         const auto& runs = standin::DialogRuns();
@@ -99,7 +93,6 @@ protected:
 // ---- The plot command -------------------------------------------------------------------
 
 TEST_F(PlotDialogTest, AnEmptyDocumentReportsNoDataAndLeavesTheDocumentAsItWas) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"/>)");
     const int layers = LayerCount();
     const int sets = standin::LiveArtSetCount();
@@ -118,7 +111,6 @@ TEST_F(PlotDialogTest, AnEmptyDocumentReportsNoDataAndLeavesTheDocumentAsItWas) 
 // ends the dialog, and the command reports the code once and restores the
 // document without storing the dialog's keys.
 TEST_F(PlotDialogTest, AFailedInitEndsTheDialogAndLeavesTheDocumentAsItWas) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     const struct {
         const char* name;
         const char* failedCall;    // null: the list suite is missing, so the unit popup cannot be filled
@@ -170,7 +162,6 @@ TEST_F(PlotDialogTest, AFailedInitEndsTheDialogAndLeavesTheDocumentAsItWas) {
 }
 
 TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     const int layers = LayerCount();
     const int sets = standin::LiveArtSetCount();
@@ -219,7 +210,6 @@ TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
 }
 
 TEST_F(PlotDialogTest, TheCloseBoxKeepsTheSettingsAsCloseDoes) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     for (const char* ending : {"end 2", "end 0"}) {
         standin::ClearPreferences();
@@ -236,7 +226,6 @@ TEST_F(PlotDialogTest, TheCloseBoxKeepsTheSettingsAsCloseDoes) {
 // The over-sheet warning, which the plot asks about, follows every change of
 // the layout, not only the layout the dialog opened with.
 TEST_F(PlotDialogTest, TheOverSheetWarningFollowsTheLayout) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     gSettings->originX = gSettings->originY = 0;
     Script(kPlotDialogName, {"set 21 5000"});
@@ -304,7 +293,6 @@ TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
 }
 
 TEST_F(PlotDialogTest, TheGripGrowsThePreviewAndNeverShrinksBelowTheDesign) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     int32_t paneAfterGrow[2] = {}, paneAfterShrink[2] = {};
     // Drag the grip from inside it, 100 x 50 pixels out, then far back.
@@ -423,7 +411,6 @@ TEST_F(PlotDialogTest, BuildOrderPictures) {
 }
 
 TEST_F(PlotDialogTest, MakingTilesSwitchesToTilesAndCancellingBringsTheSeparationBack) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     static int divisions;
     divisions = 0;
@@ -453,7 +440,6 @@ TEST_F(PlotDialogTest, MakingTilesSwitchesToTilesAndCancellingBringsTheSeparatio
 }
 
 TEST_F(PlotDialogTest, AFailedDivisionKeepsTheModeAndAForcedExitClosesWithoutUndo) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     const int layers = LayerCount();
     static int32_t result;
@@ -492,7 +478,6 @@ TEST_F(PlotDialogTest, AFailedDivisionKeepsTheModeAndAForcedExitClosesWithoutUnd
 // ---- Plot button ----------------------------------------------------------------------------
 
 TEST_F(PlotDialogTest, PlotCancelAndFileInTheParameterDialog) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     const struct {
         const char* ending;
@@ -518,7 +503,6 @@ TEST_F(PlotDialogTest, PlotCancelAndFileInTheParameterDialog) {
 // Each option shows its setting when the dialog opens (a click turns what it
 // shows), and what the user leaves there is the setting the dialog stores.
 TEST_F(PlotDialogTest, ParameterOptionsShowTheirSettingsAndStoreWhatTheUserLeavesThere) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     using standin::PreferenceValue;
     struct Stored {
@@ -577,7 +561,6 @@ TEST_F(PlotDialogTest, ParameterOptionsShowTheirSettingsAndStoreWhatTheUserLeave
 }
 
 TEST_F(PlotDialogTest, APlottedRowWithoutACutConditionStopsBeforeTheParameterDialog) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(kStickers);
     standin::SetModalHook([](const standin::ModalCall& call) {
         if (call.name != kPlotDialogName) return 2;

@@ -265,7 +265,6 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
 }
 
 TEST_F(LayoutTest, OverTheSheetAndTheFiftyOneMetreLimit) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SettingsBlock& s = *gSettings;
     const struct {
         float beyondX, beyondY, originX;
@@ -298,7 +297,6 @@ TEST_F(LayoutTest, OverTheSheetAndTheFiftyOneMetreLimit) {
 }
 
 TEST_F(LayoutTest, RotationAndFrameBeyondFiftyOneMetresAreTakenBack) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SettingsBlock& s = *gSettings;
     // 800 copies along: 800 x (50 + 10) - 10 mm = 47.99 m fits; turned, 800 x (100 + 10) - 10 does not.
     s.copiesY = 800;

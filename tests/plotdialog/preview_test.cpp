@@ -87,7 +87,6 @@ class PreviewTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         SetModel(ModelKey::Tarn);
         SettingsBlock& s = *gSettings;
         std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
@@ -126,14 +125,7 @@ protected:
     static standin::Picture Paint() { return standin::RenderItem(PlotItem(kPreviewItem)); }
 
     // A dialog action on the open plot dialog, as a script line writes it.
-    static void Act(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
-                                               &error))
-            << error;
-        ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
-    }
+    static void Act(const std::string& line) { RunDialogLine(gSettings->plotDialog, kPlotDialogName, line); }
 
     static DialogPoint ToPreview(RealPoint document) {
         RealPoint p{};
@@ -372,7 +364,6 @@ class PreviewDrawingTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         image_ = sADMImage->ImageCreate(120, 100);
         drawer_ = sADMImage->ImageBeginDrawer(image_);
         const hostsdk::DialogRect all{0, 0, 120, 100};

@@ -35,7 +35,6 @@ class SeparationListTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
         SetLayoutBoundsProc(TestBounds);
         SettingsBlock& s = *gSettings;
@@ -112,12 +111,7 @@ protected:
         }
         return out;
     }
-    void Act(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction("\"Plexant Plot Dialog\" " + line, &name, &action, &error)) << error;
-        ASSERT_TRUE(standin::RunDialogAction(dialog_, action, &error)) << error;
-    }
+    void Act(const std::string& line) { RunDialogLine(dialog_, "Plexant Plot Dialog", line); }
     static std::string Log() {
         std::string out;
         for (const std::string& line : standin::DrawLog()) out += line + "\n";

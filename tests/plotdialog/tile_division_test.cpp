@@ -337,7 +337,6 @@ TEST_F(TileDivisionTest, AForcedExitUnlocksTheUserLayersAndDropsTheWorkingLayers
 // undo, and the document keeps neither a working layer nor a locked or
 // tagged user layer.
 TEST_F(TileDivisionTest, AForcedExitFromTheDialogLeavesTheUserLayersFree) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SettingsBlock& s = *gSettings;
     std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(ModelKey::Tarn));
     std::snprintf(s.command, sizeof s.command, "<Korvel-2>");

@@ -57,7 +57,6 @@ class TilePreviewTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         SettingsBlock& s = *gSettings;
         std::snprintf(s.plotter, sizeof s.plotter, "%s", ModelKeyText(ModelKey::Tarn));
         std::snprintf(s.command, sizeof s.command, "<Korvel-2>");
@@ -247,14 +246,7 @@ TEST_F(TilePreviewTest, TheLayoutToolHoversAndDragsTheDivisionLines) {
     OnTilingTab(kBar, false, [] {
         SettingsBlock& s = *gSettings;
         s.previewTool = 0;
-        auto act = [](const std::string& line) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kPlotDialogName + "\" " + line, &name, &action,
-                                                   &error))
-                << error;
-            ASSERT_TRUE(standin::RunDialogAction(gSettings->plotDialog, action, &error)) << line << ": " << error;
-        };
+        auto act = [](const std::string& line) { RunDialogLine(gSettings->plotDialog, kPlotDialogName, line); };
         auto pixelOf = [](float x, float y) {
             Paint();
             hostsdk::RealPoint sheet{x, y}, p{};

@@ -49,7 +49,6 @@ protected:
 };
 
 TEST_F(TilingPageTest, RadiosSizesAndLabelsDriveTheLines) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(R"(<rect x="0" y="0" width="3000" height="2000" fill="none" stroke="#000000"/>)");
     standin::SetModalHook([](const standin::ModalCall& call) {
         if (call.name != kPlotDialogName) return 1;
@@ -91,7 +90,6 @@ TEST_F(TilingPageTest, RadiosSizesAndLabelsDriveTheLines) {
 }
 
 TEST_F(TilingPageTest, ASmallPlotStillGetsTilesOfAtLeastOneCentimetre) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Load(R"(<rect x="0" y="0" width="34" height="20" fill="none" stroke="#000000"/>)");  // 12 x 7 mm
     standin::SetModalHook([](const standin::ModalCall& call) {
         if (call.name != kPlotDialogName) return 1;

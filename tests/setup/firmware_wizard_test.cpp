@@ -56,16 +56,7 @@ protected:
     static void Set(char (&field)[N], const char* text) {
         std::snprintf(field, N, "%s", text);
     }
-    static void Script(const std::vector<std::string>& actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + kFirmwareDialogName + "\" " + text, &name,
-                                                   &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
-    }
+    static void Script(const std::vector<std::string>& actions) { QueueDialogActions(kFirmwareDialogName, actions); }
     // Runs the wizard through the actions, then Cancel; its last state.
     const standin::DialogRun& Run(const std::vector<std::string>& actions) {
         Script(actions);
@@ -114,7 +105,6 @@ protected:
 };
 
 TEST_F(FirmwareWizardTest, EachStepShowsItsItems) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     const std::string next = "click 4";
     const struct {
         const char* name;
@@ -148,14 +138,12 @@ TEST_F(FirmwareWizardTest, EachStepShowsItsItems) {
 }
 
 TEST_F(FirmwareWizardTest, EachOpeningStartsOnStepOne) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Script({"click 4", "click 4", "set 10 /rom.bin", "click 4", "click 4", "click 4", "click 4", "click 1"});
     EXPECT_EQ(RunFirmwareUpdateWizard(), 1);
     EXPECT_EQ(ItemOf(Run({}), 6).text, Localize("<kFWUDStartWizardMsg>"));
 }
 
 TEST_F(FirmwareWizardTest, ChoosingTheRomFileFillsThePath) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     standin::AnswerFileDialog("");
     EXPECT_FALSE(ItemOf(Run({"click 4", "click 4", "click 9"}), 4).enabled) << "cancelled: still no path";
     const std::string rom = (folder_ / "plotter.rom").string();
@@ -166,7 +154,6 @@ TEST_F(FirmwareWizardTest, ChoosingTheRomFileFillsThePath) {
 }
 
 TEST_F(FirmwareWizardTest, UpdateSendsTheWholeFileHoweverLongItsPath) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // A path well past 300 bytes: no part of it may be lost.
     fs::path deep = folder_;
     for (int i = 0; i < 8; ++i) deep /= std::string(60, static_cast<char>('a' + i));
@@ -185,7 +172,6 @@ TEST_F(FirmwareWizardTest, UpdateSendsTheWholeFileHoweverLongItsPath) {
 }
 
 TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     const fs::path rom = folder_ / "plotter.rom";
     const fs::path empty = folder_ / "empty.rom";
     MakeFile(rom, 4000);
@@ -224,7 +210,6 @@ TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
 }
 
 TEST_F(FirmwareWizardTest, PortSettingsOpenOnTheCommunicationTabAlone) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     std::string name, error;
     standin::DialogAction cancel;
     ASSERT_TRUE(standin::ParseDialogAction("\"Plexant Setting Dialog\" end 2", &name, &cancel, &error)) << error;
@@ -241,7 +226,6 @@ TEST_F(FirmwareWizardTest, PortSettingsOpenOnTheCommunicationTabAlone) {
 }
 
 TEST_F(FirmwareWizardTest, TheLinkOpensOnlyAWebAddress) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Run({"click 4", "click 8"});
     WaitForOpeners();
     EXPECT_EQ(Opened(), std::vector<std::string>{Localize("<kFWUpdateURLText>")});
@@ -263,7 +247,6 @@ TEST_F(FirmwareWizardTest, TheLinkOpensOnlyAWebAddress) {
 }
 
 TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     hostsdk::DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, kFirmwareDialogName,
                                                          kFirmwareDialogResource, 0, InitFirmwareUpdateDialog, nullptr);
     ASSERT_NE(dialog, nullptr);
@@ -287,7 +270,7 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
 }
 
 TEST_F(FirmwareWizardTest, WithoutADialogManagerTheNoticeAnswers) {
-    if (kHostDialogs) GTEST_SKIP() << "this build has its dialogs";
+    const WithoutDialogManager noDialogs;
     EXPECT_EQ(RunFirmwareUpdateWizard(), 0);
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));

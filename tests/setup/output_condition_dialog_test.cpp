@@ -49,13 +49,7 @@ protected:
         ASSERT_EQ(SaveCurrentConditions(kRova), 0);
     }
     static void Script(std::initializer_list<std::string> actions, const char* dialog = kToolSetupDialogName) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static void NameScript(std::initializer_list<std::string> actions) { Script(actions, kMediaNameDialogName); }
     // The list's media names, comma-separated.
@@ -87,7 +81,6 @@ protected:
 };
 
 TEST_F(OutputConditionDialogTest, OnlyOkKeepsAnEdit) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     struct Case {
         const char* ending;  // "" leaves the dialog to its default ending
         int endItem;
@@ -111,7 +104,6 @@ TEST_F(OutputConditionDialogTest, OnlyOkKeepsAnEdit) {
 }
 
 TEST_F(OutputConditionDialogTest, AnEditSurvivesChoosingAnotherMedium) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(3);
     Script({"choose 3 1", std::string("set ") + kSpeedEditor + " 55", "choose 3 3",
             std::string("set ") + kSpeedEditor + " 66", "click 166"});
@@ -123,7 +115,6 @@ TEST_F(OutputConditionDialogTest, AnEditSurvivesChoosingAnotherMedium) {
 }
 
 TEST_F(OutputConditionDialogTest, ADoubleClickRenamesTheMediumItHits) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(3);
     // The edit of the medium shown before the double click is kept too.
     Script({"choose 3 1", std::string("set ") + kSpeedEditor + " 55", "doubleclick 3 2", "click 166"});
@@ -134,7 +125,6 @@ TEST_F(OutputConditionDialogTest, ADoubleClickRenamesTheMediumItHits) {
 }
 
 TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(150);
     int16_t entry = 149;
     Script({std::string("set ") + kSpeedEditor + " 44", "click 166"});
@@ -145,7 +135,6 @@ TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
 }
 
 TEST_F(OutputConditionDialogTest, ClearingACheckBoxStoresNotUsed) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(1);
     int16_t entry = 0;
     Script({"click 1008", "click 166"});  // the Speed box of column 1
@@ -154,7 +143,6 @@ TEST_F(OutputConditionDialogTest, ClearingACheckBoxStoresNotUsed) {
 }
 
 TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     struct Case {
         const char* name;
         std::vector<std::string> actions;
@@ -190,7 +178,6 @@ TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
 }
 
 TEST_F(OutputConditionDialogTest, ARefusedNameReopensTheNameDialogWithTheTypedText) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(2);
     Script({"click 169", "click 166"});
     NameScript({"set 3 M1", "click 1"});  // taken
@@ -209,7 +196,6 @@ TEST_F(OutputConditionDialogTest, ARefusedNameReopensTheNameDialogWithTheTypedTe
 }
 
 TEST_F(OutputConditionDialogTest, ALongNameIsCutOnACharacterBoundary) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(1);
     std::string name = "ab";
     for (int i = 0; i < 21; ++i) name += "\xE3\x81\x82";
@@ -224,7 +210,6 @@ TEST_F(OutputConditionDialogTest, ALongNameIsCutOnACharacterBoundary) {
 }
 
 TEST_F(OutputConditionDialogTest, CancelAfterCommandsLeavesTheFileAndTheListAsSaved) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(3);
     const std::string before = ReadFile(PerUserFile());
     const std::string exported = scratch_.File("export.xml");
@@ -240,7 +225,6 @@ TEST_F(OutputConditionDialogTest, CancelAfterCommandsLeavesTheFileAndTheListAsSa
 }
 
 TEST_F(OutputConditionDialogTest, RowButtonsCopyAndRemoveConditionRows) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SetCurrentConditionListIndex(1);  // Tarn: copy buttons shown
     ASSERT_EQ(NewConditionList(1), 0);
     ASSERT_EQ(AddConditionWithDefaults(1, 0, "A"), 0);
@@ -271,7 +255,6 @@ const standin::DialogItemState* LastItem(int32_t id) {
 }
 
 TEST_F(OutputConditionDialogTest, DefaultsFollowTheListIndexAndTheirSharedKeys) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // A stored Rova-T3 while the dialog edits the Tarn list: the Tarn tools are offered.
     std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", ModelKeyText(ModelKey::RovaT3));
     for (int index : {1, 5, 7}) {
@@ -308,7 +291,6 @@ TEST_F(OutputConditionDialogTest, DefaultsFollowTheListIndexAndTheirSharedKeys) 
 }
 
 TEST_F(OutputConditionDialogTest, ARefusedSaveKeepsTheDialogOpenAndTheDefaults) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SavedList(1);
     const int32_t speedBefore = gSettings->familyToolDefaults[kRova].speed;
     // The per-user folder cannot be made: its parent is a file.

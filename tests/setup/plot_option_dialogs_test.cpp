@@ -23,7 +23,6 @@ protected:
         DialogTest::SetUp();
         standin::ClearPreferences();
         UseModel(ModelKey::RovaN, "<Korvel-2>");
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     }
     static void Set(char (&field)[64], const char* text) { std::snprintf(field, sizeof field, "%s", text); }
     static void UseModel(ModelKey model, const char* command) {
@@ -31,13 +30,7 @@ protected:
         Set(gSettings->command, command);
     }
     static void Script(const char* dialog, std::initializer_list<std::string> actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     static const standin::DialogRun& LastRun() { return standin::DialogRuns().back(); }
     static const standin::PreferenceValue* Stored(const char* key) { return standin::FindPreference("Plexant51", key); }
@@ -252,7 +245,7 @@ TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) 
 class OptionDialogNoticeTest : public DialogTest {};
 
 TEST_F(OptionDialogNoticeTest, EachDialogAnswersTheNoticeWithoutDialogs) {
-    if (kHostDialogs) GTEST_SKIP() << "this build has its dialogs";
+    const WithoutDialogManager noDialogs;
     standin::ClearPreferences();
     for (int (*run)() : {+[] { return RunAutoCutDialog("<kUnitMm>"); }, +[] { return RunClampPressDialog(); },
                          +[] { return RunHeadMoveDialog(); }}) {

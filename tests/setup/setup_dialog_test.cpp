@@ -48,13 +48,7 @@ protected:
     static void Set(char (&field)[64], const char* text) { std::snprintf(field, sizeof field, "%s", text); }
 
     static void Script(const char* dialog, std::initializer_list<const char*> actions) {
-        for (const char* text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(std::string("\"") + dialog + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
+        QueueDialogActions(dialog, actions);
     }
     // Opens the dialog with the mask on the tab and returns how it ended.
     static int32_t Open(intptr_t mask, int16_t tab) {
@@ -97,7 +91,6 @@ protected:
 // ---- Tabs -------------------------------------------------------------------------------
 
 TEST_F(SetupDialogTest, TheCommunicationOnlyDialogKeepsItsItemsWhenItsOneTabIsPressed) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // The single drawn tab sits at position 0 but is tab 1 (edges as a drawing leaves them).
     gSettings->setupTabEdges[0] = 5;
     gSettings->setupTabEdges[1] = 105;
@@ -115,7 +108,6 @@ TEST_F(SetupDialogTest, TheCommunicationOnlyDialogKeepsItsItemsWhenItsOneTabIsPr
 }
 
 TEST_F(SetupDialogTest, TheOthersTabShowsTheFavouritesOnlyForFlatbedCutters) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     struct Case {
         ModelKey model;
         bool favourites;
@@ -136,7 +128,6 @@ TEST_F(SetupDialogTest, TheOthersTabShowsTheFavouritesOnlyForFlatbedCutters) {
 // ---- Model and language rules ---------------------------------------------------------------
 
 TEST_F(SetupDialogTest, TheModelDecidesLanguageStepsApproximationsAndPorts) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     struct Case {
         ModelKey stored;
         const char* command;
@@ -181,7 +172,6 @@ TEST_F(SetupDialogTest, TheModelDecidesLanguageStepsApproximationsAndPorts) {
 }
 
 TEST_F(SetupDialogTest, ChoosingAFlatbedSelectsSplineAndRovaT3ShowsItsOwnRate) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Set(gSettings->baudrate, "9600bps");
     Set(gSettings->baudrate384, "38400bps");
     Script(kSetup, {"choose 8 19", "end 2"});  // Tarn
@@ -202,7 +192,6 @@ TEST_F(SetupDialogTest, ChoosingAFlatbedSelectsSplineAndRovaT3ShowsItsOwnRate) {
 // ---- OK and Cancel ---------------------------------------------------------------------------
 
 TEST_F(SetupDialogTest, OkWritesEveryKeyAndKeepsValuesItsPopupsCannotShow) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // Neither is in its list outside a Japanese UI.
     Set(gSettings->plotter, ModelKeyText(ModelKey::OtherPlotterLeft));
     Set(gSettings->command, "<HP-GL>");
@@ -227,7 +216,6 @@ TEST_F(SetupDialogTest, OkWritesEveryKeyAndKeepsValuesItsPopupsCannotShow) {
 }
 
 TEST_F(SetupDialogTest, AFailedWriteIsReportedOnceAndTheOtherKeysAreStillWritten) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     standin::FailCall("AI Preference Suite.PutStringPreference", hostsdk::kOutOfMemoryError, 5);
     Script(kSetup, {"click 1"});
     Open(31, 0);
@@ -238,7 +226,6 @@ TEST_F(SetupDialogTest, AFailedWriteIsReportedOnceAndTheOtherKeysAreStillWritten
 }
 
 TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheConditionList) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
     const SettingsBlock before = *gSettings;
     // Tarn3M, then the tool button, which switches the condition list while its dialog is open.
@@ -257,7 +244,6 @@ TEST_F(SetupDialogTest, CancelAfterChangingEverythingKeepsTheSettingsAndTheCondi
 }
 
 TEST_F(SetupDialogTest, TheSheetSizeIsShownInMetresAndStoredInPoints) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     gSettings->initSheetWidth = 144566.92f;
     Script(kSetup, {"set 38 1.3", "click 1"});
     Open(31, 2);
@@ -269,7 +255,6 @@ TEST_F(SetupDialogTest, TheSheetSizeIsShownInMetresAndStoredInPoints) {
 // ---- Ports ---------------------------------------------------------------------------------
 
 TEST_F(SetupDialogTest, TheSerialPopupListsThePortsThatExistAndSelectsTheStoredOne) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     Set(gSettings->port, "COM3");
     Script(kSetup, {"end 2"});
     Open(31, 1);
@@ -315,7 +300,6 @@ protected:
 };
 
 TEST_F(CommunicationTest, MessagesByPortAndAnswer) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     // No serial port: the popup shows the no-port entry.
     auto alerts = RunTest({"end 1"});
     ASSERT_FALSE(alerts.empty());
@@ -343,7 +327,6 @@ TEST_F(CommunicationTest, MessagesByPortAndAnswer) {
 }
 
 TEST_F(CommunicationTest, DecliningTheStartQuestionSendsNothing) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     PtyPlotter plotter("COM3");
     ASSERT_TRUE(plotter.ok());
     plotter.Start([](std::string& received) {
@@ -358,7 +341,6 @@ TEST_F(CommunicationTest, DecliningTheStartQuestionSendsNothing) {
 }
 
 TEST_F(CommunicationTest, AnAnsweringSerialPlotterIsASuccess) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     PtyPlotter plotter("COM3");
     ASSERT_TRUE(plotter.ok());
     plotter.Start([](std::string& received) {
@@ -381,7 +363,6 @@ TEST_F(CommunicationTest, AnAnsweringSerialPlotterIsASuccess) {
 }
 
 TEST_F(CommunicationTest, AMissingUsbDriverOffersTheInstallerAndSendsNothing) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     TempFolder system("plexant-system");
     ::setenv("PLEXANT_SYSTEM_DIR", system.path().c_str(), 1);
     gSettings->osVersionCode = 9;

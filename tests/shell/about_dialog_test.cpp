@@ -121,15 +121,12 @@ class AboutDialogTest : public ShellOpenTest {
 protected:
     void SetUp() override {
         ShellOpenTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     }
 
     static void Script(std::vector<std::string> actions) {
         for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction(text, &name, &action, &error)) << error;
-            standin::QueueDialogAction(name, action);
+            QueueDialogLine(text);
+            if (HasFatalFailure()) return;
         }
     }
 
@@ -261,14 +258,9 @@ TEST_F(ShellOpenTest, TheAboutMenuItemThroughPlexhost) {
         << output;
     EXPECT_NE(output.find("menu Plexant About -> 0"), std::string::npos) << output;
     EXPECT_NE(output.find("outstanding: 0"), std::string::npos) << output;
-    if (kHostDialogs) {
-        EXPECT_NE(output.find("dialog \"About Dialog\" (resource 16050) ended with item 1"), std::string::npos) << output;
-        EXPECT_NE(output.find("\"5.1.0\""), std::string::npos) << output;
-        EXPECT_EQ(Recorded(), std::vector<std::string>{"https://www.orvento.example/"});
-    } else {
-        EXPECT_NE(output.find("alert: " + std::string(Localize("<kNotAvailableMsg>"))), std::string::npos) << output;
-        EXPECT_TRUE(Recorded().empty());
-    }
+    EXPECT_NE(output.find("dialog \"About Dialog\" (resource 16050) ended with item 1"), std::string::npos) << output;
+    EXPECT_NE(output.find("\"5.1.0\""), std::string::npos) << output;
+    EXPECT_EQ(Recorded(), std::vector<std::string>{"https://www.orvento.example/"});
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ class DialogBuilderTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     }
     void TearDown() override {
         if (dialog_ != nullptr) sADMDialog->DialogDestroy(dialog_);

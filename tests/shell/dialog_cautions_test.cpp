@@ -21,22 +21,13 @@ class CautionDialogTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
         UseLanguage({MakeEntry("[CAUTION]", "<kMoveToCutLayerCautionMsg>", "Move the art?"),
                      MakeEntry("[CAUTION]", "<kOffscaleMsg2>", "Beyond the sheet."),
                      MakeEntry("[CAUTION]", "<kCaution2CheckBox>", "Do not show this message again"),
                      MakeEntry("[CAUTION]", "<kOKButton>", "OK"), MakeEntry("[CAUTION]", "<kCancelButton>", "Cancel")});
     }
 
-    static void Script(const char* dialog, std::vector<std::string> actions) {
-        for (const std::string& text : actions) {
-            std::string name, error;
-            standin::DialogAction action;
-            ASSERT_TRUE(standin::ParseDialogAction("\"" + std::string(dialog) + "\" " + text, &name, &action, &error))
-                << error;
-            standin::QueueDialogAction(name, action);
-        }
-    }
+    static void Script(const char* dialog, std::vector<std::string> actions) { QueueDialogActions(dialog, actions); }
 };
 
 constexpr const char* kCaution2 = "Plexant Caution2 Dialog";
@@ -181,7 +172,6 @@ protected:
 };
 
 TEST_F(CautionRunTest, AScriptedCautionAnsweredDontShowAgainIsNotShownAtTheNextRun) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     std::string output;
     const std::string command = "menu \"Plexant Move to Cut Layer\"\n";
     // Cancelled: the command ends without a message, the caution stays on.
@@ -209,19 +199,14 @@ TEST_F(CautionRunTest, UnscriptedDialogsEndByTheirDefaultButton) {
     EXPECT_EQ(Run("blank.svg", "menu \"Plexant Move to Cut Layer\"\n", &output), 0) << output;
     EXPECT_NE(output.find("menu Plexant Move to Cut Layer -> 0"), std::string::npos) << output;
     EXPECT_EQ(output.find("error:"), std::string::npos) << output;
-    if (kHostDialogs) {
-        EXPECT_NE(output.find("dialog \"Plexant Caution Dialog\" (resource 16079) ended with item 1"),
-                  std::string::npos)
-            << output;
-    }
+    EXPECT_NE(output.find("dialog \"Plexant Caution Dialog\" (resource 16079) ended with item 1"), std::string::npos)
+        << output;
     // A scripted action the dialog cannot take fails the run.
     EXPECT_EQ(Run("blank.svg", "dialog \"Plexant Caution Dialog\" click 9\nmenu \"Plexant Move to Cut Layer\"\n",
                   &output),
-              kHostDialogs ? 1 : 0)
+              1)
         << output;
-    if (kHostDialogs) {
-        EXPECT_NE(output.find("item 9: no such item"), std::string::npos) << output;
-    }
+    EXPECT_NE(output.find("item 9: no such item"), std::string::npos) << output;
 }
 
 TEST_F(CautionRunTest, BadDialogLinesAreRefusedBeforeTheRun) {

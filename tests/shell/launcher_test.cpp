@@ -151,9 +151,7 @@ TEST_F(LauncherTest, ItsHoldOnTheSuitesOutlivesAnUnloadAndEndsWithTheShutDown) {
     // A click after the reload, outside any message, runs its command with the suites there.
     std::string error;
     EXPECT_TRUE(Click(2, &error)) << error;
-    if (kHostDialogs) {
-        EXPECT_EQ(Modals("About Dialog"), 1);
-    }
+    EXPECT_EQ(Modals("About Dialog"), 1);
     AcquireSuites(message_.basicSuite);  // the test's own hold again, which the fixture releases
     held_.reset();
     ASSERT_EQ(Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown), 0);
@@ -163,7 +161,6 @@ TEST_F(LauncherTest, ItsHoldOnTheSuitesOutlivesAnUnloadAndEndsWithTheShutDown) {
 }
 
 TEST_F(LauncherTest, AClickWhileACommandRunsIsIgnored) {
-    if (!kHostDialogs) GTEST_SKIP() << "this build's dialog manager is not there yet";
     ASSERT_EQ(OpenLauncher(), 0);
     held_.reset();  // between messages: only the launcher holds the suites
     // While the About dialog is open, the launcher's Setup and About are clicked.

@@ -18,10 +18,6 @@
 namespace plexant::testing {
 namespace {
 
-// Both builds run modal dialogs: the host's dialog manager, or the newer
-// hosts' builds' own.
-constexpr bool kModalDialogsRun = true;
-
 int32_t Main(const char* caller, const char* selector, void* message) noexcept {
     return PluginMain(caller, selector, message);
 }
@@ -176,17 +172,16 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
     struct Case {
         const char* item;
         const char* dialog;  // the modal dialog it opens; null: the not-available notice
-        bool built = false;  // with no dialog: runs on the empty document (without dialogs, if it needs none)
-        bool needsDialogs = false;
+        bool built = false;  // with no dialog: runs on the empty document
     };
     const Case cases[] = {
-        {"Plexant Setup", "Plexant Setting Dialog"}, {"Plexant Filter Overlap", nullptr, true},
-        {"Plexant Filter Trapping", nullptr, true, true}, {"Plexant Make Tombo", nullptr, true, true},
-        {"Plexant Outline", nullptr, true, true},  {"Plexant Join Path", nullptr, true, true},
-        {"Plexant Launcher", nullptr, true},         {"Plexant Weed Tool", nullptr, true, true},
-        {"Plexant Weed Remove", nullptr, true},      {"Plexant Shadow", nullptr, true, true},
-        {"Plexant Shadow Remove", nullptr, true},    {"Plexant FilePlot", nullptr, true},
-        {"Plexant Dyelane Output", nullptr, true, true},
+        {"Plexant Setup", "Plexant Setting Dialog"},     {"Plexant Filter Overlap", nullptr, true},
+        {"Plexant Filter Trapping", nullptr, true},      {"Plexant Make Tombo", nullptr, true},
+        {"Plexant Outline", nullptr, true},              {"Plexant Join Path", nullptr, true},
+        {"Plexant Launcher", nullptr, true},             {"Plexant Weed Tool", nullptr, true},
+        {"Plexant Weed Remove", nullptr, true},          {"Plexant Shadow", nullptr, true},
+        {"Plexant Shadow Remove", nullptr, true},        {"Plexant FilePlot", nullptr, true},
+        {"Plexant Dyelane Output", nullptr, true},
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
         // run them through the menu.
     };
@@ -197,12 +192,11 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         EXPECT_EQ(standin::DeliverMenuCommand(Main, c.item), 0) << c.item;
         if (c.dialog != nullptr) {
             EXPECT_EQ(gSettings->setupTab, 0);
-            if (!kModalDialogsRun) continue;
             ASSERT_EQ(standin::ModalCalls().size(), modals + 1) << c.item;
             EXPECT_EQ(standin::ModalCalls().back().name, c.dialog);
             EXPECT_EQ(standin::ModalCalls().back().resourceId, 16003);
             EXPECT_EQ(standin::ModalCalls().back().userData, reinterpret_cast<void*>(31));
-        } else if (c.built && (kModalDialogsRun || !c.needsDialogs)) {
+        } else if (c.built) {
             for (const standin::Alert& alert : standin::Alerts())
                 EXPECT_NE(alert.text, Localize("<kNotAvailableMsg>")) << c.item;
         } else {
@@ -211,18 +205,13 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
             EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));
         }
     }
-    // About runs the About dialog (the notice while this build has no dialogs); an unknown item runs nothing.
+    // About runs the About dialog; an unknown item runs nothing.
     standin::ClearAlerts();
     const size_t modals = standin::ModalCalls().size();
     EXPECT_EQ(standin::DeliverMenuCommand(Main, "Plexant About"), 0);
-    if (kModalDialogsRun) {
-        ASSERT_EQ(standin::ModalCalls().size(), modals + 1);
-        EXPECT_EQ(standin::ModalCalls().back().name, "About Dialog");
-        EXPECT_TRUE(standin::Alerts().empty());
-    } else {
-        ASSERT_EQ(standin::Alerts().size(), 1u);
-        EXPECT_EQ(standin::Alerts()[0].text, Localize("<kNotAvailableMsg>"));
-    }
+    ASSERT_EQ(standin::ModalCalls().size(), modals + 1);
+    EXPECT_EQ(standin::ModalCalls().back().name, "About Dialog");
+    EXPECT_TRUE(standin::Alerts().empty());
     standin::ClearAlerts();
     EXPECT_EQ(SendMenu(nullptr), 0);
     EXPECT_TRUE(standin::Alerts().empty());
@@ -263,8 +252,8 @@ TEST_F(PluginTest, DocumentOpenedNotifierServesOnlyTheFirstDocument) {
 
         std::vector<std::string> dialogs;
         for (const auto& call : standin::ModalCalls()) dialogs.push_back(call.name);
-        EXPECT_EQ(dialogs, kModalDialogsRun ? c.dialogs : std::vector<std::string>{}) << c.setup << " " << c.introEnd;
-        if (kModalDialogsRun && !c.dialogs.empty()) {
+        EXPECT_EQ(dialogs, c.dialogs) << c.setup << " " << c.introEnd;
+        if (!c.dialogs.empty()) {
             EXPECT_EQ(standin::ModalCalls()[0].resourceId, 16076);
             EXPECT_EQ(standin::ModalCalls()[0].userData, nullptr);
         }

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "shell/localize.h"
+#include "support/dialog_actions.h"
 #include "support/plugin_fixture.h"
 
 namespace plexant::testing {
-
-// The host-15 build runs on the stand-in host's dialog manager, the host-19
-// build on its own (the same scripts and records through the host's script
-// suite).
-constexpr bool kHostDialogs = true;
 
 inline LanguageEntry MakeEntry(const char* section, const char* key, const std::string& text) {
     LanguageEntry e{};

@@ -16,6 +16,7 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"
+#include "support/dialog_actions.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"
 
@@ -67,12 +68,7 @@ protected:
         EXPECT_TRUE(standin::SameDocument(before_, standin::CurrentDocument(), &difference)) << difference;
     }
     // Queues a dialog action written as a plexhost script's dialog line.
-    static void Queue(const std::string& line) {
-        std::string name, error;
-        standin::DialogAction action;
-        ASSERT_TRUE(standin::ParseDialogAction(line, &name, &action, &error)) << error;
-        standin::QueueDialogAction(name, action);
-    }
+    static void Queue(const std::string& line) { QueueDialogLine(line); }
 
     static int LayerCount() {
         int32_t count = 0;
@@ -219,6 +215,15 @@ protected:
     }
 
     static CollectedArtwork& Model() { return gSettings->collected; }
+    // The artwork analysis as a plain collection runs it: no warnings about
+    // open paths, stroke widths or other art, every layer, the whole document.
+    static void AnalyseWithoutChecks() {
+        gSettings->openPath = 0;
+        gSettings->lineWidth = 0;
+        gSettings->otherCheck = 0;
+        gSettings->dispLayerOnly = 0;
+        Model().plotSelectionOnly = 0;
+    }
     static LayerEntry& LayerAt(int i) { return static_cast<LayerEntry*>(Model().layers)[i]; }
     static ColorEntry& ColorAt(int i) { return static_cast<ColorEntry*>(Model().colors)[i]; }
     static PlotArtItem& Item(const LayerEntry& entry, int i) { return static_cast<PlotArtItem*>(entry.items)[i]; }

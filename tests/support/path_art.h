@@ -15,6 +15,9 @@
 
 namespace plexant::testing {
 
+// The matrix that leaves art where it is.
+constexpr hostsdk::RealMatrix kIdentity{1, 0, 0, 1, 0, 0};
+
 // An anchor without handles; corner is the segment's corner field.
 inline hostsdk::PathSegment Corner(float h, float v, int16_t corner = 1) {
     return hostsdk::PathSegment{{h, v}, {h, v}, {h, v}, corner};
