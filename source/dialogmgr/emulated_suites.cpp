@@ -197,10 +197,13 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t
                                            entry.checked ? wxITEM_CHECK : wxITEM_NORMAL);
             if (entry.checked) item->Check(true);
         }
-        if (script != nullptr) PickWhenShown(&menu, index);
+        bool opened = false;
+        if (script != nullptr) PickWhenShown(&menu, index, &opened);
         const wxPoint at = dialog->ScreenToClient(wxPoint(h, v));
         const int chosen = dialog->GetPopupMenuSelectionFromUser(menu, at);
-        index = chosen > 0 ? chosen - 1 : -1;
+        // A script's menu that could not open (another program's grab on a
+        // shared display) still takes its answer.
+        if (script == nullptr || opened) index = chosen > 0 ? chosen - 1 : -1;
     } else if (script == nullptr) {
         return 0;
     }

@@ -253,8 +253,9 @@ wxBitmap DialogBitmap(WxADMDialog* dialog);
 // Whether this toolkit lets a script pick in its open menus and colour dialog.
 bool ToolkitPicks();
 // Once the menu shows, the entry at that position (from 0) is clicked; any
-// other position, or a separator's, dismisses the menu.
-void PickWhenShown(wxMenu* menu, int position);
+// other position, or a separator's, dismisses the menu. *opened says whether
+// it showed: the toolkit shows none while another program holds the pointer.
+void PickWhenShown(wxMenu* menu, int position, bool* opened);
 struct ScriptedColour {
     bool ok = false;  // false: Cancel
     uint8_t red = 0, green = 0, blue = 0;

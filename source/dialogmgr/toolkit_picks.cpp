@@ -96,9 +96,11 @@ bool ToolkitPicks() { return true; }
 bool ToolkitPicks() { return false; }
 #endif
 
-void PickWhenShown(wxMenu* menu, int position) {
-    menu->Bind(wxEVT_MENU_OPEN, [menu, position](wxMenuEvent& event) {
+void PickWhenShown(wxMenu* menu, int position, bool* opened) {
+    *opened = false;
+    menu->Bind(wxEVT_MENU_OPEN, [menu, position, opened](wxMenuEvent& event) {
         event.Skip();
+        *opened = true;
         // After the toolkit has finished opening it.
         wxTheApp->CallAfter([menu, position] { PickInMenu(menu, position); });
     });
