@@ -62,6 +62,22 @@ protected:
         sADMItem->ItemGetText(spin_, text, sizeof text);
         return text;
     }
+    // The window's pixels on the screen darker than the level in every channel.
+    static int Ink(wxWindow* window, int level) {
+        const wxSize size = window->GetClientSize();
+        wxBitmap shot(size.x, size.y, 24);
+        {
+            wxMemoryDC out(shot);
+            wxClientDC screen(window);
+            out.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        const wxImage image = shot.ConvertToImage();
+        int ink = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (image.GetRed(x, y) < level && image.GetGreen(x, y) < level && image.GetBlue(x, y) < level) ++ink;
+        return ink;
+    }
     void Type(const char* text) const { Field()->SetValue(text); }  // as typing: the field's change event
     void PressEnter() const {
         wxCommandEvent enter(wxEVT_TEXT_ENTER, Field()->GetId());
@@ -134,31 +150,39 @@ TEST_F(SpinEditTest, ArrowsAndArrowKeysStepByTheSmallIncrementWithinTheLimits) {
     EXPECT_EQ(gSeen, std::vector<std::string>{"3.5 mm"});
 }
 
-// The dialogs' spins are 80 x 20: the field keeps its value and the arrow
-// buttons both show, inside the item's rectangle.
-TEST_F(SpinEditTest, AtTheDialogsSizeTheValueAndBothArrowsShow) {
-    wxWindow* control = dm::ToItem(spin_)->control;
-    EXPECT_EQ(control->GetRect(), wxRect(10, 10, 80, 20));
-    EXPECT_EQ(Field()->GetRect(), wxRect(0, 0, 67, 20));
-    EXPECT_EQ(Arrows()->GetRect(), wxRect(67, 0, 13, 20));
-    EXPECT_EQ(Field()->GetValue(), "10 mm");
-    EXPECT_EQ(Field()->GetWindowStyleFlag() & (wxTE_RIGHT | wxTE_PROCESS_ENTER), wxTE_RIGHT | wxTE_PROCESS_ENTER);
-    Arrows()->Refresh();
-    Arrows()->Update();
-    Settle();
-    wxBitmap shot(13, 20, 24);
-    {
-        wxMemoryDC out(shot);
-        wxClientDC screen(Arrows());
-        out.Blit(0, 0, 13, 20, &screen, 0, 0);
+// The dialogs' spins are 70 to 100 by 18 to 20: the field keeps its value
+// and both arrow buttons show, inside the item's rectangle.
+TEST_F(SpinEditTest, AtTheDialogsSizesTheValueAndBothArrowsShow) {
+    const wxSize sizes[] = {{80, 20}, {70, 20}, {80, 18}, {100, 20}};
+    for (const wxSize& size : sizes) {
+        const hostsdk::DialogRect bounds{10, 10, 10 + size.x - 1, 10 + size.y - 1};
+        sADMItem->ItemSetBoundsRect(spin_, &bounds);
+        Settle();
+        wxWindow* control = dm::ToItem(spin_)->control;
+        EXPECT_EQ(control->GetRect(), wxRect(wxPoint(10, 10), size));
+        EXPECT_EQ(Field()->GetRect(), wxRect(0, 0, size.x - 13, size.y)) << size.x << " x " << size.y;
+        EXPECT_EQ(Arrows()->GetRect(), wxRect(size.x - 13, 0, 13, size.y)) << size.x << " x " << size.y;
+        EXPECT_EQ(Field()->GetValue(), "10 mm");
+        Arrows()->Refresh();
+        Arrows()->Update();
+        Settle();
+        wxBitmap shot(13, size.y, 24);
+        {
+            wxMemoryDC out(shot);
+            wxClientDC screen(Arrows());
+            out.Blit(0, 0, 13, size.y, &screen, 0, 0);
+        }
+        EXPECT_GE(Ink(Field(), 100), 10) << size.x << " x " << size.y << ": the value's glyphs";
+        const wxImage image = shot.ConvertToImage();
+        int upper = 0, lower = 0;
+        for (int y = 1; y < size.y - 1; ++y)
+            for (int x = 1; x < 12; ++x)
+                if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60)
+                    ++(y < size.y / 2 ? upper : lower);
+        EXPECT_GE(upper, 5) << size.x << " x " << size.y << ": the upper arrow's ink";
+        EXPECT_GE(lower, 5) << size.x << " x " << size.y << ": the lower arrow's ink";
     }
-    const wxImage image = shot.ConvertToImage();
-    int upper = 0, lower = 0;
-    for (int y = 1; y < 19; ++y)
-        for (int x = 1; x < 12; ++x)
-            if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60) ++(y < 10 ? upper : lower);
-    EXPECT_GE(upper, 5) << "the upper arrow's ink";
-    EXPECT_GE(lower, 5) << "the lower arrow's ink";
+    EXPECT_EQ(Field()->GetWindowStyleFlag() & (wxTE_RIGHT | wxTE_PROCESS_ENTER), wxTE_RIGHT | wxTE_PROCESS_ENTER);
 }
 
 }  // namespace
