@@ -296,6 +296,7 @@ public:
         Bind(wxEVT_LEFT_DCLICK, &SpinArrows::OnDown, this);
         Bind(wxEVT_LEFT_UP, &SpinArrows::OnUp, this);
     }
+    bool AcceptsFocus() const override { return false; }  // the typing stays in the field
 
 private:
     void OnPaint(wxPaintEvent&) {
@@ -360,6 +361,7 @@ public:
         return text_->SetFont(font);
     }
     void SetFocus() override { text_->SetFocus(); }
+    bool AcceptsFocus() const override { return false; }  // its field does
 
 private:
     void Place(const wxSize& size) {

@@ -72,12 +72,13 @@ void PickInMenu(wxMenu*, int) {}
 void AnswerColourDialog(wxColourDialog*, bool, const wxColour&) {}
 #endif
 
-// Waits, on the dialog's own modal loop, until the dialog shows.
+// Ticks on the dialog's own modal loop: answers once the dialog shows (or,
+// should the toolkit not say so, after half a second in that loop).
 class ColourAnswer : public wxTimer {
 public:
     ColourAnswer(wxColourDialog* dialog, bool ok, const wxColour& colour) : dialog_(dialog), ok_(ok), colour_(colour) {}
     void Notify() override {
-        if (!dialog_->IsShown()) return;
+        if (!dialog_->IsShown() && ++waited_ < 50) return;
         Stop();
         AnswerColourDialog(dialog_, ok_, colour_);
     }
@@ -86,6 +87,7 @@ private:
     wxColourDialog* dialog_;
     bool ok_;
     wxColour colour_;
+    int waited_ = 0;
 };
 
 }  // namespace
