@@ -132,6 +132,7 @@ float GetFloat(const WxADMItem* item) {
 }
 
 void SetFloat(WxADMItem* item, float points) {
+    item->typed = false;
     float value = std::clamp(points, item->minimum, std::max(item->minimum, item->maximum));
     if (HasPosition(item)) {
         if (value == item->minimum) value = std::trunc(value);
@@ -285,6 +286,153 @@ public:
 private:
     WxADMItem* item_;
 };
+
+// ---- Spin edit --------------------------------------------------------------------------
+
+void StepSpin(WxADMItem* item, int direction);
+void SpinChanged(WxADMItem* item);
+
+// The spin's arrow buttons, drawn here: the toolkit's own spin button needs
+// 116 x 34 pixels on GTK and loses an arrow in the dialogs' 80 x 20.
+class SpinArrows : public wxWindow {
+public:
+    SpinArrows(wxWindow* parent, WxADMItem* item) : wxWindow(parent, wxID_ANY), item_(item) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &SpinArrows::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &SpinArrows::OnDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &SpinArrows::OnDown, this);
+        Bind(wxEVT_LEFT_UP, &SpinArrows::OnUp, this);
+    }
+    bool AcceptsFocus() const override { return false; }  // the typing stays in the field
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        const int w = size.x, h = size.y, half = h / 2;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(kBackground, kBackground, kBackground)));
+        dc.DrawRectangle(0, 0, w, h);
+        if (pressed_ != 0) {
+            dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
+            dc.DrawRectangle(0, pressed_ > 0 ? 0 : half, w, pressed_ > 0 ? half : h - half);
+        }
+        dc.SetPen(wxPen(wxColour(128, 128, 128)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, w, h);
+        dc.DrawLine(0, half, w, half);
+        const wxColour ink = IsEnabled() ? *wxBLACK : wxColour(160, 160, 160);
+        dc.SetPen(wxPen(ink));
+        dc.SetBrush(wxBrush(ink));
+        const int cx = w / 2, up = half / 2, down = half + (h - half) / 2;
+        const wxPoint upper[] = {{cx - 3, up + 2}, {cx + 3, up + 2}, {cx, up - 1}};
+        const wxPoint lower[] = {{cx - 3, down - 2}, {cx + 3, down - 2}, {cx, down + 1}};
+        dc.DrawPolygon(3, upper);
+        dc.DrawPolygon(3, lower);
+    }
+    void OnDown(wxMouseEvent& e) {
+        if (!IsLive(item_)) return;
+        pressed_ = e.GetY() < GetClientSize().y / 2 ? 1 : -1;
+        Refresh(false);
+        StepSpin(item_, pressed_);  // may destroy this window with its item
+    }
+    void OnUp(wxMouseEvent&) {
+        pressed_ = 0;
+        Refresh(false);
+    }
+
+    WxADMItem* item_;
+    int pressed_ = 0;  // 1 the upper arrow, -1 the lower
+};
+
+// A right-aligned text field that takes Enter itself, with the arrow
+// buttons beside it inside the item's rectangle.
+class SpinEdit : public wxWindow {
+public:
+    SpinEdit(wxWindow* parent, WxADMItem* item, const wxRect& r)
+        : wxWindow(parent, wxID_ANY, r.GetPosition(), r.GetSize()), item_(item) {
+        text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_PROCESS_ENTER | wxTE_RIGHT);
+        arrows_ = new SpinArrows(this, item);
+        Place(r.GetSize());
+        Bind(wxEVT_SIZE, &SpinEdit::OnSize, this);
+        text_->Bind(wxEVT_TEXT, &SpinEdit::OnText, this);
+        text_->Bind(wxEVT_TEXT_ENTER, &SpinEdit::OnEnter, this);
+        text_->Bind(wxEVT_KEY_DOWN, &SpinEdit::OnKey, this);
+        text_->Bind(wxEVT_KILL_FOCUS, &SpinEdit::OnFocusLost, this);
+    }
+    wxTextCtrl* Text() const { return text_; }
+    wxWindow* Arrows() const { return arrows_; }
+    bool SetFont(const wxFont& font) override {
+        wxWindow::SetFont(font);
+        return text_->SetFont(font);
+    }
+    void SetFocus() override { text_->SetFocus(); }
+    bool AcceptsFocus() const override { return false; }  // its field does
+
+private:
+    void Place(const wxSize& size) {
+        const int arrows = std::min(13, size.x / 3);
+        text_->SetSize(0, 0, std::max(1, size.x - arrows), size.y);
+        arrows_->SetSize(size.x - arrows, 0, std::max(1, arrows), size.y);
+    }
+    void OnSize(wxSizeEvent& e) { Place(e.GetSize()); }
+    // The user's typing is kept as the item's text until Enter, an arrow or
+    // leaving the field takes it as the value.
+    void OnText(wxCommandEvent&) {
+        if (!IsLive(item_)) return;
+        item_->text = ToUtf8(text_->GetValue());
+        item_->typed = true;
+    }
+    void OnEnter(wxCommandEvent&) {
+        if (IsLive(item_) && item_->typed) SpinChanged(item_);
+    }
+    void OnKey(wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        const int direction = key == WXK_UP || key == WXK_NUMPAD_UP       ? 1
+                              : key == WXK_DOWN || key == WXK_NUMPAD_DOWN ? -1
+                                                                          : 0;
+        if (direction == 0 || !IsLive(item_)) {
+            e.Skip();
+            return;
+        }
+        StepSpin(item_, direction);
+    }
+    void OnFocusLost(wxFocusEvent& e) {
+        e.Skip();
+        if (IsLive(item_) && item_->typed && IsLive(item_->dialog) && !item_->dialog->ended &&
+            item_->dialog->IsShown() && !item_->dialog->IsBeingDeleted())
+            SpinChanged(item_);
+    }
+
+    WxADMItem* item_;
+    wxTextCtrl* text_ = nullptr;
+    SpinArrows* arrows_ = nullptr;
+};
+
+// The spin's value changed: the dialog hears of it first, then the value is
+// clamped into the limits and shown with its unit; after typing the dialog
+// hears of it again, as it now shows.
+void SpinChanged(WxADMItem* item) {
+    NotifyItem(item);
+    if (!IsLive(item)) return;
+    const bool resend = item->typed;
+    item->typed = false;
+    SetFloat(item, GetFloat(item));
+    if (resend && IsLive(item)) NotifyItem(item);
+}
+
+// One step of the arrows from the value shown (or typed), within the limits.
+void StepSpin(WxADMItem* item, int direction) {
+    const double factor = UnitFactor(item->units);
+    const double shown = GetFloat(item) / factor;
+    const double least = item->minimum / factor, most = std::max(item->minimum, item->maximum) / factor;
+    const double next = std::clamp(shown + direction * item->spinStep, least, most);
+    if (next == shown && !item->typed) return;
+    item->typed = false;
+    SetFloat(item, static_cast<float>(next * factor));
+    SpinChanged(item);
+}
 
 // The selection of a list box: the first selected row, -1 none.
 int32_t SelectedRow(const WxADMList* list) {
@@ -473,6 +621,10 @@ void ItemNotify(hostsdk::ItemRef ref, hostsdk::NotifierRef) {
     if (Is(item, hostsdk::kListBoxType) && item->list) {
         const int32_t row = SelectedRow(item->list.get());
         if (row >= 0) NotifyEntry(item->list.get(), item->list->entries[row].get());
+        return;
+    }
+    if (Is(item, hostsdk::kSpinEditType)) {
+        SpinChanged(item);
         return;
     }
     NotifyItem(item);
@@ -685,6 +837,7 @@ void ItemSetTipString(hostsdk::ItemRef ref, const char* tip) {
     if (item == nullptr) return;
     item->tip = tip ? tip : "";
     if (item->control != nullptr) item->control->SetToolTip(FromUtf8(item->tip));
+    if (wxTextCtrl* edit = SpinText(item)) edit->SetToolTip(FromUtf8(item->tip));
 }
 void ItemGetTipString(hostsdk::ItemRef ref, char* buffer, int32_t length) {
     WxADMItem* item = ToItem(ref);
@@ -705,6 +858,7 @@ int32_t ItemGetFont(hostsdk::ItemRef ref) {
 void ItemSetText(hostsdk::ItemRef ref, const char* text) {
     WxADMItem* item = ToItem(ref);
     if (item == nullptr) return;
+    item->typed = false;
     SetItemText(item, text ? text : "");
     SyncControl(item);
 }
@@ -720,7 +874,8 @@ void ItemSetMaxTextLength(hostsdk::ItemRef ref, int32_t length) {
     WxADMItem* item = ToItem(ref);
     if (item == nullptr) return;
     item->maxTextLength = length;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(item->control)) edit->SetMaxLength(std::max(0, length));
+    wxTextCtrl* edit = Is(item, hostsdk::kSpinEditType) ? SpinText(item) : dynamic_cast<wxTextCtrl*>(item->control);
+    if (edit != nullptr) edit->SetMaxLength(std::max(0, length));
 }
 void ItemSetJustify(hostsdk::ItemRef ref, int32_t justify) {
     WxADMItem* item = ToItem(ref);
@@ -770,6 +925,7 @@ void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
         Invalidate(item);
         return;
     }
+    item->typed = false;
     SetItemText(item, std::to_string(value));
     SyncControl(item);
 }
@@ -799,8 +955,12 @@ float ItemGetFloatValue(hostsdk::ItemRef ref) {
 LIMIT_SLOTS(ItemSetMinFloatValue, ItemGetMinFloatValue, ItemSetMinIntValue, ItemGetMinIntValue, minimum)
 LIMIT_SLOTS(ItemSetMaxFloatValue, ItemGetMaxFloatValue, ItemSetMaxIntValue, ItemGetMaxIntValue, maximum)
 #undef LIMIT_SLOTS
+// Spin edits step by it in the unit they show now.
 void ItemSetSmallIncrement(hostsdk::ItemRef ref, float step) {
-    if (WxADMItem* item = ToItem(ref)) item->smallIncrement = step;
+    WxADMItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->smallIncrement = step;
+    if (Is(item, hostsdk::kSpinEditType)) item->spinStep = step / UnitFactor(item->units);
 }
 float ItemGetSmallIncrement(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);
@@ -911,11 +1071,6 @@ void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
     if (text == item->text) return;
     item->text = text;
     NotifyItem(item);
-}
-
-void OnSpinEnter(WxADMItem* item) {
-    SetFloat(item, GetFloat(item));
-    if (IsLive(item)) NotifyItem(item);
 }
 
 }  // namespace
@@ -1057,6 +1212,16 @@ void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
     TrackEvent(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, modifiers);
 }
 
+wxTextCtrl* SpinText(const WxADMItem* item) {
+    auto* spin = dynamic_cast<SpinEdit*>(item->control);
+    return spin != nullptr ? spin->Text() : nullptr;
+}
+
+wxWindow* SpinArrowButtons(const WxADMItem* item) {
+    auto* spin = dynamic_cast<SpinEdit*>(item->control);
+    return spin != nullptr ? spin->Arrows() : nullptr;
+}
+
 bool TimerRunning(const WxADMItem* item) { return item->timer != nullptr && item->timerProc != nullptr; }
 
 // A tick; a proc answering 0 stops its timer (without the abort proc).
@@ -1071,12 +1236,12 @@ void CreateControl(WxADMItem* item) {
     const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
                    std::max(1, item->bounds.bottom - item->bounds.top));
     wxWindow* control = nullptr;
-    if (Is(item, hostsdk::kTextEditType) || Is(item, hostsdk::kSpinEditType)) {
-        const long style = Is(item, hostsdk::kSpinEditType) ? wxTE_PROCESS_ENTER : 0;
-        auto* edit = new wxTextCtrl(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize(), style);
+    if (Is(item, hostsdk::kTextEditType)) {
+        auto* edit = new wxTextCtrl(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         edit->Bind(wxEVT_TEXT, [item, edit](wxCommandEvent&) { OnUserText(item, edit); });
-        if (Is(item, hostsdk::kSpinEditType)) edit->Bind(wxEVT_TEXT_ENTER, [item](wxCommandEvent&) { OnSpinEnter(item); });
         control = edit;
+    } else if (Is(item, hostsdk::kSpinEditType)) {
+        control = new SpinEdit(dialog, item, r);
     } else if (Is(item, hostsdk::kTextPushButtonType) || Is(item, hostsdk::kPicturePushButtonType)) {
         auto* button = new wxButton(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         button->Bind(wxEVT_BUTTON, [item](wxCommandEvent&) { ClickItem(item); });
@@ -1110,7 +1275,10 @@ void SyncControl(WxADMItem* item) {
     control->Show(item->visible);
     control->Enable(item->enabled);
     const wxString text = FromUtf8(ItemText(item));
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
+    if (auto* spin = dynamic_cast<SpinEdit*>(control)) {
+        if (spin->Text()->GetValue() != text) spin->Text()->ChangeValue(text);
+        spin->Arrows()->Refresh(false);
+    } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
         const size_t count = item->list ? item->list->entries.size() : 0;

@@ -95,26 +95,32 @@ int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
     return 0;
 }
 
-// Only OK counts; the 8-bit components come back in the high byte.
+// Only OK counts; the 8-bit components come back in the high byte. A
+// script's answer is given in the real dialog.
 int32_t ChooseColour(int32_t h, int32_t v, const hostsdk::DialogRGB* seed, hostsdk::DialogRGB* chosen) {
     if (chosen == nullptr) return 0;
-    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+    ScriptedColour answer;
+    const bool scripted = ScriptSuite() != nullptr;
+    if (scripted) {
+        const hostsdk::DialogScriptSuite* script = ScriptSuite();
         int32_t ok = 0;
-        uint8_t r = 0, g = 0, b = 0;
-        if (script->NextColourAnswer == nullptr || script->NextColourAnswer(&ok, &r, &g, &b) == 0 || ok == 0)
-            return 0;
-        *chosen = {static_cast<uint16_t>(r << 8), static_cast<uint16_t>(g << 8), static_cast<uint16_t>(b << 8)};
-        return 1;
+        if (script->NextColourAnswer != nullptr)
+            script->NextColourAnswer(&ok, &answer.red, &answer.green, &answer.blue);
+        answer.ok = ok != 0;
     }
-    if (!WidgetsRunning()) return 0;
-    wxColourData data;
-    if (seed != nullptr) data.SetColour(wxColour(seed->red >> 8, seed->green >> 8, seed->blue >> 8));
-    wxColourDialog dialog(HostTopWindow(), &data);
-    dialog.Move(h, v);
-    if (dialog.ShowModal() != wxID_OK) return 0;
-    const wxColour c = dialog.GetColourData().GetColour();
-    *chosen = {static_cast<uint16_t>(c.Red() << 8), static_cast<uint16_t>(c.Green() << 8),
-               static_cast<uint16_t>(c.Blue() << 8)};
+    wxColour colour(answer.red, answer.green, answer.blue);
+    if (WidgetsRunning() && (!scripted || ToolkitPicks())) {
+        wxColourData data;
+        if (seed != nullptr) data.SetColour(wxColour(seed->red >> 8, seed->green >> 8, seed->blue >> 8));
+        wxColourDialog dialog(HostTopWindow(), &data);
+        dialog.Move(h, v);
+        if (ShowColourDialog(&dialog, scripted ? &answer : nullptr) != wxID_OK) return 0;
+        colour = dialog.GetColourData().GetColour();
+    } else if (!answer.ok) {
+        return 0;
+    }
+    *chosen = {static_cast<uint16_t>(colour.Red() << 8), static_cast<uint16_t>(colour.Green() << 8),
+               static_cast<uint16_t>(colour.Blue() << 8)};
     return 1;
 }
 
@@ -157,13 +163,15 @@ int32_t ChosenIndex(const WxADMList* list, int32_t position, const std::string& 
 }
 
 // The menu closes with the choice as its active entry; a dismissed menu, a
-// separator or a window that is no live dialog of ours leaves none.
+// separator or a window that is no live dialog of ours leaves none. A
+// script's answer is clicked in the real menu once it shows.
 int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t v) {
     WxADMList* list = ToList(ref);
     if (list == nullptr) return 0;
     list->active = -1;
     int32_t index = -1;
-    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
+    const hostsdk::DialogScriptSuite* script = ScriptSuite();
+    if (script != nullptr) {
         std::vector<std::string> shown;
         for (const auto& entry : list->entries)
             shown.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
@@ -174,9 +182,10 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t
         char text[1024] = "";
         if (script->NextPopupAnswer != nullptr && script->NextPopupAnswer(&position, text, sizeof text) != 0)
             index = ChosenIndex(list, position, text);
-    } else {
-        WxADMDialog* dialog = ToDialog(static_cast<hostsdk::DialogRef>(window));
-        if (dialog == nullptr || !WidgetsRunning()) return 0;
+    }
+    WxADMDialog* dialog = ToDialog(static_cast<hostsdk::DialogRef>(window));
+    const bool real = dialog != nullptr && WidgetsRunning() && (script == nullptr || (ToolkitPicks() && dialog->IsShown()));
+    if (real) {
         wxMenu menu;
         for (size_t i = 0; i < list->entries.size(); ++i) {
             const WxADMEntry& entry = *list->entries[i];
@@ -188,9 +197,15 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t
                                            entry.checked ? wxITEM_CHECK : wxITEM_NORMAL);
             if (entry.checked) item->Check(true);
         }
+        bool opened = false;
+        if (script != nullptr) PickWhenShown(&menu, index, &opened);
         const wxPoint at = dialog->ScreenToClient(wxPoint(h, v));
         const int chosen = dialog->GetPopupMenuSelectionFromUser(menu, at);
-        if (chosen > 0) index = chosen - 1;
+        // A script's menu that could not open (another program's grab on a
+        // shared display) still takes its answer.
+        if (script == nullptr || opened) index = chosen > 0 ? chosen - 1 : -1;
+    } else if (script == nullptr) {
+        return 0;
     }
     if (index >= 0 && index < static_cast<int32_t>(list->entries.size()) && !list->entries[index]->separator)
         list->active = index;

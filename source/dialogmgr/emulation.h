@@ -18,9 +18,12 @@
 #include "hostsdk/dialog_script_suite.h"
 
 class wxBitmap;
+class wxColourDialog;
 class wxFont;
+class wxMenu;
 class wxDC;
 class wxMemoryDC;
+class wxTextCtrl;
 class wxTimer;
 class wxWindow;
 
@@ -77,6 +80,10 @@ struct WxADMItem {
     // re-shown in other units or precision while the user has not typed.
     float exactValue = 0.0f;
     std::string exactText;
+    // Spin edits: the arrows' step in the unit shown, and whether the user
+    // typed a text that has not been taken as the value yet.
+    double spinStep = 1.0;
+    bool typed = false;
     int32_t justify = 0;
     int32_t font = 0;
     int32_t style = 0;
@@ -215,6 +222,9 @@ void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, b
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void FireTimer(WxADMItem* item);      // one tick of its timer
+// A spin edit's text field and its arrow buttons (null for other items).
+wxTextCtrl* SpinText(const WxADMItem* item);
+wxWindow* SpinArrowButtons(const WxADMItem* item);
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
@@ -239,6 +249,22 @@ bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, s
 // The dialog as it shows: its window's pixels, with every visible self-drawn
 // item's picture painted now on them.
 wxBitmap DialogBitmap(WxADMDialog* dialog);
+
+// ---- A scripted user's picks in the toolkit's widgets (toolkit_picks.cpp) ----------
+
+// Whether this toolkit lets a script pick in its open menus and colour dialog.
+bool ToolkitPicks();
+// Once the menu shows, the entry at that position (from 0) is clicked; any
+// other position, or a separator's, dismisses the menu. *opened says whether
+// it showed: the toolkit shows none while another program holds the pointer.
+void PickWhenShown(wxMenu* menu, int position, bool* opened);
+struct ScriptedColour {
+    bool ok = false;  // false: Cancel
+    uint8_t red = 0, green = 0, blue = 0;
+};
+// The dialog's modal result; with an answer, that colour is set in the
+// dialog once it shows and the dialog closes by OK or Cancel.
+int ShowColourDialog(wxColourDialog* dialog, const ScriptedColour* answer);
 
 // ---- Read-back (read_back.cpp) ------------------------------------------------------
 
