@@ -137,11 +137,51 @@ struct Bounds {
 using ArtId = uint64_t;
 using LayerId = uint64_t;
 
+// A value kept on the heap once it is written, so that the many records
+// that never hold one pay a pointer for it: an unwritten box reads as T's
+// default, and copies copy the value.
+template <class T>
+class Boxed {
+public:
+    Boxed() = default;
+    Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+        return *this;
+    }
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(Boxed&&) noexcept = default;
+    const T& get() const {
+        static const T unwritten{};
+        return value_ ? *value_ : unwritten;
+    }
+    T& edit() {
+        if (!value_) value_ = std::make_unique<T>();
+        return *value_;
+    }
+    bool operator==(const Boxed& other) const { return get() == other.get(); }
+
+private:
+    std::unique_ptr<T> value_;
+};
+
+// What text, placed, raster and mesh art hold beside what every art holds.
+struct LeafContent {
+    std::string opaque;     // text and placed art: their SVG element as written
+    Bounds frame;           // placed, raster and mesh art: the image's rectangle
+    std::string text;       // text art: its characters (UTF-8), one line
+    Point textOrigin;       // text art: where the line's baseline starts
+    double fontSize = 12;   // text art: pt
+};
+
+using ArtTags = std::map<std::string, std::string>;
+
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through
-// Document::FirstChild / NextSibling or Document::Children. Fields are
-// ordered by size, so that the many copies of a path a plot makes waste no
-// padding.
+// Document::FirstChild / NextSibling or Document::Children. A plot makes
+// several copies of every path, so a path's record holds what paths need;
+// tags and the other kinds' content are boxed apart. Fields are ordered by
+// size, so that no copy wastes padding.
 struct Art {
     ArtType type = ArtType::Group;
     uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
@@ -150,13 +190,9 @@ struct Art {
     LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
     std::vector<Segment> segments;    // paths
     PathStyle style;                  // paths and compound paths
-    std::map<std::string, std::string> tags;
-    std::string opaque;               // text and placed art: their SVG element as written
+    Boxed<ArtTags> tags;
+    Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
     double opacity = 1;
-    Bounds frame;                     // placed, raster and mesh art: the image's rectangle
-    std::string text;                 // text art: its characters (UTF-8), one line
-    Point textOrigin;                 // text art: where the line's baseline starts
-    double fontSize = 12;             // text art: pt
     int16_t blendMode = 0;            // 0 normal
     bool closed = false;              // paths
     bool guide = false;               // paths
