@@ -393,7 +393,7 @@ void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle*
         if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
         // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
         if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
-        style->dash = dash;
+        style->dash.set(std::move(dash));
     }
     it = props.find("stroke-dashoffset");
     if (it != props.end() && it->second != "inherit") style->dashOffset = Number(it->second, "stroke-dashoffset");

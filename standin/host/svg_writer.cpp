@@ -59,9 +59,9 @@ void WriteStrokeShape(pugi::xml_node node, const PathStyle& s) {
     // SVG takes limits of 1 and more; a smaller one is kept beside it.
     node.append_attribute("stroke-miterlimit") = Num(std::max(1.0, s.miterLimit)).c_str();
     if (s.miterLimit < 1) node.append_attribute(OwnName("miterlimit").c_str()) = Num(s.miterLimit).c_str();
-    if (!s.dash.empty()) {
+    if (!s.dash.get().empty()) {
         std::string list;
-        for (double d : s.dash) list += (list.empty() ? "" : " ") + Num(d);
+        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Num(d);
         node.append_attribute("stroke-dasharray") = list.c_str();
         if (s.dashOffset != 0) node.append_attribute("stroke-dashoffset") = Num(s.dashOffset).c_str();
     }
