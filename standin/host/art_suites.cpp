@@ -596,8 +596,8 @@ HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t s
     STANDIN_ENTER("AI Tag Suite.GetTag");
     const Art* a = Find(art);
     if (a == nullptr || name == nullptr || value == nullptr || size == 0) return kBadParameterError;
-    auto it = a->tags.find(name);
-    if (it == a->tags.end()) return hostsdk::kTagNotFoundError;
+    auto it = a->tags.get().find(name);
+    if (it == a->tags.get().end()) return hostsdk::kTagNotFoundError;
     return CopyOut(it->second, value, size);
 }
 
@@ -605,7 +605,7 @@ HostError SetTag(hostsdk::ArtHandle art, const char* name, const char* value) {
     STANDIN_ENTER("AI Tag Suite.SetTag");
     Art* a = Edit(art);
     if (a == nullptr || name == nullptr || *name == '\0' || value == nullptr) return kBadParameterError;
-    a->tags[name] = value;
+    a->tags.edit()[name] = value;
     return kNoError;
 }
 
@@ -613,7 +613,7 @@ HostError RemoveTag(hostsdk::ArtHandle art, const char* name) {
     STANDIN_ENTER("AI Tag Suite.RemoveTag");
     Art* a = Edit(art);
     if (a == nullptr || name == nullptr) return kBadParameterError;
-    return a->tags.erase(name) == 1 ? kNoError : hostsdk::kTagNotFoundError;
+    return a->tags.get().count(name) == 1 && a->tags.edit().erase(name) == 1 ? kNoError : hostsdk::kTagNotFoundError;
 }
 
 // ---- Art set suite -------------------------------------------------------------------------

@@ -692,8 +692,9 @@ void Document::Restore(const Document& snapshot) {
     }
 }
 
-std::vector<Bounds> GlyphBoxes(const Art& text) {
+std::vector<Bounds> GlyphBoxes(const Art& art) {
     std::vector<Bounds> boxes;
+    const LeafContent& text = art.leaf.get();
     const double size = text.fontSize;
     size_t column = 0;
     for (size_t i = 0; i < text.text.size(); ++i) {
@@ -710,7 +711,7 @@ Bounds Document::ArtBounds(ArtId id) const {
     Bounds b;
     const Art* art = GetArt(id);
     if (art == nullptr) return b;
-    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) return art->frame;
+    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) return art->leaf.get().frame;
     if (art->type == ArtType::Text || art->type == ArtType::LegacyText) {
         for (const Bounds& box : GlyphBoxes(*art)) {
             Extend(&b, Point{box.left, box.top});
@@ -779,7 +780,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->type != y->type) return fail("art types differ");
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
-    if (x->opaque != y->opaque) return fail("opaque art differs");
+    if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
     if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode || x->isolated != y->isolated ||
         std::fabs(x->opacity - y->opacity) > 1e-9) {
         return fail("art flags differ");

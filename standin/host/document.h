@@ -60,15 +60,16 @@ struct Segment {
     bool operator==(const Segment&) const = default;
 };
 
+// Fields are ordered by size, so that every path's two colours waste no padding.
 struct Color {
     enum class Kind : int32_t { Grey, RGB, Process, Spot, Pattern, Gradient, None };
-    Kind kind = Kind::Grey;
     // Grey: values[0] is the black amount 0..1 (0 white). RGB: red, green,
     // blue 0..1. Process: cyan, magenta, yellow, black 0..1. Spot: the spot
     // colour's definition (process, or RGB when spotRgb is set).
     double values[4] = {1, 0, 0, 0};
     std::string name;   // spot colours: the spot colour; pattern and gradient: their name
     double tint = 0;    // spot colours: 0 full colour .. 1 white
+    Kind kind = Kind::Grey;
     bool spotRgb = false;
     bool operator==(const Color&) const = default;
     static Color Rgb(double red, double green, double blue) {
@@ -79,6 +80,39 @@ struct Color {
         c.values[2] = blue;
         return c;
     }
+};
+
+// A value kept on the heap once it is written, so that the many records
+// that never hold one pay a pointer for it: an unwritten box reads as T's
+// default, and copies copy the value.
+template <class T>
+class Boxed {
+public:
+    Boxed() = default;
+    Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+        return *this;
+    }
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(Boxed&&) noexcept = default;
+    const T& get() const {
+        static const T unwritten{};
+        return value_ ? *value_ : unwritten;
+    }
+    T& edit() {
+        if (!value_) value_ = std::make_unique<T>();
+        return *value_;
+    }
+    // Writes the value; T's default leaves the box unwritten.
+    void set(T value) {
+        if (value == T{}) value_.reset();
+        else edit() = std::move(value);
+    }
+    bool operator==(const Boxed& other) const { return get() == other.get(); }
+
+private:
+    std::unique_ptr<T> value_;
 };
 
 enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };
@@ -94,7 +128,7 @@ struct PathStyle {
     Color fillColor;
     Color strokeColor;
     double strokeWidth = 1;     // pt
-    std::vector<double> dash;   // dash and gap lengths in pt, in turn; empty: solid
+    Boxed<std::vector<double>> dash;  // dash and gap lengths in pt, in turn; empty: solid
     double dashOffset = 0;      // pt into the pattern where the stroke starts
     double miterLimit = 4;      // miter length over stroke width beyond which a miter is beveled
     double resolution = 800;    // dpi the path is flattened for on output
@@ -137,11 +171,23 @@ struct Bounds {
 using ArtId = uint64_t;
 using LayerId = uint64_t;
 
+// What text, placed, raster and mesh art hold beside what every art holds.
+struct LeafContent {
+    std::string opaque;     // text and placed art: their SVG element as written
+    Bounds frame;           // placed, raster and mesh art: the image's rectangle
+    std::string text;       // text art: its characters (UTF-8), one line
+    Point textOrigin;       // text art: where the line's baseline starts
+    double fontSize = 12;   // text art: pt
+};
+
+using ArtTags = std::map<std::string, std::string>;
+
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through
-// Document::FirstChild / NextSibling or Document::Children. Fields are
-// ordered by size, so that the many copies of a path a plot makes waste no
-// padding.
+// Document::FirstChild / NextSibling or Document::Children. A plot makes
+// several copies of every path, so a path's record holds what paths need;
+// tags and the other kinds' content are boxed apart. Fields are ordered by
+// size, so that no copy wastes padding.
 struct Art {
     ArtType type = ArtType::Group;
     uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
@@ -150,13 +196,9 @@ struct Art {
     LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
     std::vector<Segment> segments;    // paths
     PathStyle style;                  // paths and compound paths
-    std::map<std::string, std::string> tags;
-    std::string opaque;               // text and placed art: their SVG element as written
+    Boxed<ArtTags> tags;
+    Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
     double opacity = 1;
-    Bounds frame;                     // placed, raster and mesh art: the image's rectangle
-    std::string text;                 // text art: its characters (UTF-8), one line
-    Point textOrigin;                 // text art: where the line's baseline starts
-    double fontSize = 12;             // text art: pt
     int16_t blendMode = 0;            // 0 normal
     bool closed = false;              // paths
     bool guide = false;               // paths

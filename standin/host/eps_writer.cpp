@@ -249,7 +249,7 @@ private:
             Outline(id);
             if (SetColor(s.strokeColor)) {
                 std::string dash = "[";
-                for (double d : s.dash) dash += " " + Num(d);
+                for (double d : s.dash.get()) dash += " " + Num(d);
                 Line(&body_, Num(s.strokeWidth) + " setlinewidth " + std::to_string(static_cast<int>(s.cap)) +
                                  " setlinecap " + std::to_string(static_cast<int>(s.join)) + " setlinejoin " +
                                  Num(std::max(1.0, s.miterLimit)) + " setmiterlimit " + dash + " ] " +

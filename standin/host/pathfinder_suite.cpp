@@ -159,7 +159,7 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
 std::map<std::string, std::string> TagsOf(const Document& doc, const std::vector<ArtId>& sources) {
     std::map<std::string, std::string> tags;
     for (ArtId id : sources) {
-        for (const auto& [name, value] : doc.GetArt(id)->tags) tags.emplace(name, value);
+        for (const auto& [name, value] : doc.GetArt(id)->tags.get()) tags.emplace(name, value);
     }
     return tags;
 }
@@ -201,7 +201,7 @@ HostError Commit(Document& doc, const std::vector<Result>& results, const std::v
             made.push_back(geo::PlacePolyline(doc, Document::Place::Above, r.place, line, r.style));
         }
         for (ArtId id : made) {
-            if (Art* art = doc.GetArt(id)) art->tags = r.tags;
+            if (Art* art = doc.GetArt(id)) art->tags.edit() = r.tags;
         }
     }
     for (ArtId clipping : clippingPaths) {
@@ -318,7 +318,7 @@ HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
         Result r;
         r.place = v.source->art;
         r.style = FillOnly(doc.GetArt(v.source->art)->style);
-        r.tags = doc.GetArt(v.source->art)->tags;
+        r.tags = doc.GetArt(v.source->art)->tags.get();
         r.outlines = geo::Outlines(v.region);
         r.lines = v.lines;
         if (!r.outlines.empty() || !r.lines.empty()) results.push_back(std::move(r));
@@ -341,7 +341,7 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
         const Art* first = doc.GetArt(pieces[i].source->art);
         replaced.push_back(pieces[i].source->art);
         if (pieces[i].source->open) {
-            Result r{pieces[i].source->art, FillOnly(first->style), first->tags, {}, pieces[i].lines};
+            Result r{pieces[i].source->art, FillOnly(first->style), first->tags.get(), {}, pieces[i].lines};
             if (!r.lines.empty()) results.push_back(std::move(r));
             continue;
         }

@@ -258,7 +258,7 @@ StrokeShape StrokeShapeOf(const PathStyle& style) {
     shape.cap = style.cap;
     shape.join = style.join;
     shape.miterLimit = style.miterLimit;
-    shape.dash = style.dash;
+    shape.dash = style.dash.get();
     shape.dashOffset = style.dashOffset;
     return shape;
 }

@@ -192,10 +192,10 @@ HostError GetPathStyle(hostsdk::ArtHandle art, hostsdk::PathStyle* style) {
     style->stroke.overprint = s.strokeOverprint;
     style->stroke.width = f(s.strokeWidth);
     // The document keeps any number of dashes; the record takes the first six.
-    const size_t dashes = std::min(s.dash.size(), static_cast<size_t>(hostsdk::kMaxDashEntries));
+    const size_t dashes = std::min(s.dash.get().size(), static_cast<size_t>(hostsdk::kMaxDashEntries));
     style->stroke.dash.length = static_cast<int16_t>(dashes);
     style->stroke.dash.offset = f(s.dashOffset);
-    for (size_t i = 0; i < dashes; ++i) style->stroke.dash.array[i] = f(s.dash[i]);
+    for (size_t i = 0; i < dashes; ++i) style->stroke.dash.array[i] = f(s.dash.get()[i]);
     style->stroke.cap = static_cast<int16_t>(s.cap);
     style->stroke.join = static_cast<int16_t>(s.join);
     style->stroke.miterLimit = f(s.miterLimit);
@@ -221,7 +221,7 @@ bool StrokeShapeFromHost(const hostsdk::StrokeStyle& h, PathStyle* s) {
     s->cap = static_cast<LineCap>(h.cap);
     s->join = static_cast<LineJoin>(h.join);
     s->miterLimit = h.miterLimit;
-    s->dash.assign(d.array, d.array + d.length);
+    s->dash.set(std::vector<double>(d.array, d.array + d.length));
     s->dashOffset = d.length > 0 ? d.offset : 0;
     return true;
 }

@@ -393,7 +393,7 @@ void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle*
         if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
         // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
         if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
-        style->dash = dash;
+        style->dash.set(std::move(dash));
     }
     it = props.find("stroke-dashoffset");
     if (it != props.end() && it->second != "inherit") style->dashOffset = Number(it->second, "stroke-dashoffset");
@@ -815,7 +815,7 @@ private:
         if (std::strcmp(node.attribute(OwnName("locked").c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
         const std::string tagName = OwnName("tag");  // the range keeps only the pointer
         for (pugi::xml_node tag : node.children(tagName.c_str())) {
-            art->tags[tag.attribute("name").value()] = tag.attribute("value").value();
+            art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
         }
         if (std::strcmp(node.attribute(OwnName("guide").c_str()).value(), "1") == 0) art->guide = true;
         if (std::strcmp(node.attribute(OwnName("clip").c_str()).value(), "1") == 0) {
@@ -1032,15 +1032,16 @@ private:
             std::ostringstream raw;
             element.print(raw, "", pugi::format_raw);
             Art* art = doc_->GetArt(id);
-            art->opaque = raw.str();
+            LeafContent& leaf = art->leaf.edit();
+            leaf.opaque = raw.str();
             if (name == "image") {
-                art->frame = ImageFrame(node, in.matrix);
+                leaf.frame = ImageFrame(node, in.matrix);
             } else if (name == "text") {
                 art->style = in.style;  // what its glyphs paint with
-                art->text = TextOf(node);
-                art->textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
+                leaf.text = TextOf(node);
+                leaf.textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
                 const Matrix& m = in.matrix;
-                art->fontSize = in.fontSize * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+                leaf.fontSize = in.fontSize * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             }
             Finish(id, node, in);
             return;

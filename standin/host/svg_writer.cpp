@@ -59,9 +59,9 @@ void WriteStrokeShape(pugi::xml_node node, const PathStyle& s) {
     // SVG takes limits of 1 and more; a smaller one is kept beside it.
     node.append_attribute("stroke-miterlimit") = Num(std::max(1.0, s.miterLimit)).c_str();
     if (s.miterLimit < 1) node.append_attribute(OwnName("miterlimit").c_str()) = Num(s.miterLimit).c_str();
-    if (!s.dash.empty()) {
+    if (!s.dash.get().empty()) {
         std::string list;
-        for (double d : s.dash) list += (list.empty() ? "" : " ") + Num(d);
+        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Num(d);
         node.append_attribute("stroke-dasharray") = list.c_str();
         if (s.dashOffset != 0) node.append_attribute("stroke-dashoffset") = Num(s.dashOffset).c_str();
     }
@@ -152,7 +152,7 @@ private:
         if (hiddenAsStyle && (art.attributes & kArtHidden)) node.append_attribute("style") = "display:none";
         if (art.attributes & kArtSelected) node.append_attribute(OwnName("selected").c_str()) = "1";
         if (art.attributes & kArtLocked) node.append_attribute(OwnName("locked").c_str()) = "1";
-        for (const auto& [name, value] : art.tags) {
+        for (const auto& [name, value] : art.tags.get()) {
             pugi::xml_node tag = node.append_child(OwnName("tag").c_str());
             tag.append_attribute("name") = name.c_str();
             tag.append_attribute("value") = value.c_str();
@@ -227,7 +227,7 @@ private:
             case ArtType::Raster:
             case ArtType::Mesh: {
                 pugi::xml_document fragment;
-                if (fragment.load_string(art.opaque.c_str()) && fragment.first_child()) {
+                if (fragment.load_string(art.leaf.get().opaque.c_str()) && fragment.first_child()) {
                     pugi::xml_node copy = parent.append_copy(fragment.first_child());
                     Common(copy, art, false);
                 }

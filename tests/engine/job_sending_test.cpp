@@ -120,7 +120,7 @@ protected:
         standin::Segment segment;
         segment.p = {10, y};
         art->segments = {segment, segment};
-        art->tags[kTomboIdTag] = value;
+        art->tags.edit()[kTomboIdTag] = value;
         TaggedArt().push_back(id);
         static LayerEntry entry{};
         static std::vector<PlotArtItem> items;

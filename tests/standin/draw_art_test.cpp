@@ -155,7 +155,7 @@ TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
     p->segments = {{{1, 2}, {0, 2}, {2, 2}, 0}, {{3, 4}, {3, 3}, {3, 5}, 0}};
     p->style.strokeWidth = 2;
     const ArtId text = doc.NewArt(ArtType::Text, layer, group);
-    doc.GetArt(text)->opaque = "<text>hi</text>";
+    doc.GetArt(text)->leaf.edit().opaque = "<text>hi</text>";
     const hostsdk::RealMatrix m{2, 0, 0, 3, 10, 20};  // (x, y) -> (2x + 10, 3y + 20)
     const auto handle = [](ArtId id) { return reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(id)); };
 
@@ -172,7 +172,7 @@ TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
     // A group moves everything inside it, compound members too; text has no points to move.
     ASSERT_EQ(transform->TransformArt(handle(group), &m, 1.0f, hostsdk::kTransformObjects), hostsdk::kNoError);
     EXPECT_EQ(doc.ArtBounds(group).left, 10);
-    EXPECT_EQ(doc.GetArt(text)->opaque, "<text>hi</text>");
+    EXPECT_EQ(doc.GetArt(text)->leaf.get().opaque, "<text>hi</text>");
     EXPECT_EQ(transform->TransformArt(handle(path), nullptr, 1.0f, hostsdk::kTransformObjects),
               hostsdk::kBadParameterError);
     doc.DisposeArt(path);

@@ -343,7 +343,7 @@ TEST_F(OffsetActionTest, ResultLiesDirectlyBelowItsSourceUntaggedAndSelected) {
     const ArtId top = AddPath(Rectangle(0, 0, 10, 10), true, false, group);
     const ArtId source = AddPath(Rectangle(20, 0, 60, 40), true, true, group);
     const ArtId bottom = AddPath(Rectangle(100, 0, 110, 10), true, false, group);
-    doc.GetArt(source)->tags["OrventoPlexantCutOffsetTag"] = "";
+    doc.GetArt(source)->tags.edit()["OrventoPlexantCutOffsetTag"] = "";
     doc.GetArt(source)->style.stroke = true;
     doc.GetArt(source)->style.strokeWidth = 3;
     const Art before = Get(source);
@@ -355,7 +355,7 @@ TEST_F(OffsetActionTest, ResultLiesDirectlyBelowItsSourceUntaggedAndSelected) {
     EXPECT_EQ(children[1], source);
     EXPECT_EQ(children[3], bottom);
     const Art& result = Get(children[2]);
-    EXPECT_TRUE(result.tags.empty());
+    EXPECT_TRUE(result.tags.get().empty());
     EXPECT_EQ(result.attributes, standin::kArtSelected);
     EXPECT_EQ(result.style, before.style);
     EXPECT_EQ(result.layer, before.layer);

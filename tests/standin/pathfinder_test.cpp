@@ -129,8 +129,8 @@ TEST_F(ArtOperationsTest, UniteMakesOneShapeStyledTaggedAndPlacedAsTheFrontmost)
     EXPECT_EQ(united.type, ArtType::Path);
     EXPECT_NEAR(AreaOf(shapes[1]), 400 + 400 - 100, 1e-6);
     EXPECT_EQ(united.style.fillColor.values[2], 1) << "the frontmost's style";
-    EXPECT_EQ(united.tags.at("A"), "back");
-    EXPECT_EQ(united.tags.at("B"), "front");
+    EXPECT_EQ(united.tags.get().at("A"), "back");
+    EXPECT_EQ(united.tags.get().at("B"), "front");
     EXPECT_NE(united.attributes & standin::kArtSelected, 0u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ArtOperationsTest, TrimKeepsWhatIsVisibleAndCutsLinesByTheShapesAbove) {
     EXPECT_NEAR(AreaOf(red[0]), 400 - 100, 1e-6) << "the covered corner is gone";
     EXPECT_NEAR(AreaOf(blue[0]), 400, 1e-6);
     EXPECT_FALSE(Get(red[0]).style.stroke) << "strokes are removed";
-    EXPECT_EQ(Get(red[0]).tags.at("T"), "red");
+    EXPECT_EQ(Get(red[0]).tags.get().at("T"), "red");
     EXPECT_FALSE(geo::Contains(Region(red[0]), At(15, 15)));
     // The line lies on top of the squares: nothing cuts it.
     ASSERT_EQ(lines.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(ArtOperationsTest, TrimSplitsALineBelowAShapeIntoItsPiecesOutside) {
         const Art& piece = Get(id);
         ASSERT_EQ(piece.segments.size(), 2u);
         EXPECT_NEAR(std::fabs(piece.segments[0].p.h - piece.segments[1].p.h), 20, 1e-6);
-        EXPECT_EQ(piece.tags.count("W"), 1u);
+        EXPECT_EQ(piece.tags.get().count("W"), 1u);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(ArtOperationsTest, MergeUnitesTouchingPiecesOfOneColourAndKeepsOthersApar
         ++reds;
         redArea += AreaOf(id);
         if (AreaOf(id) > 200) {
-            EXPECT_EQ(Get(id).tags.size(), 2u) << "the tags of both sources";
+            EXPECT_EQ(Get(id).tags.get().size(), 2u) << "the tags of both sources";
         }
     }
     EXPECT_EQ(reds, 2);
@@ -350,7 +350,7 @@ TEST_F(ArtOperationsTest, OutlineStrokeOfAFilledPathIsAGroupOfTheFillUnderTheOut
     EXPECT_EQ(outline.style.fillColor.values[0], 1);
     EXPECT_EQ(fill.style.fillColor.values[2], 1);
     EXPECT_FALSE(fill.style.stroke);
-    EXPECT_EQ(outline.tags.at("K"), "v");
+    EXPECT_EQ(outline.tags.get().at("K"), "v");
     EXPECT_NE(standin::detail::UserAttributes(CurrentDocument(), top[1]) & kArtFullySelected, 0u);
     EXPECT_EQ(Get(top[0]).attributes & standin::kArtSelected, 0u) << "unselected art untouched";
 }
@@ -381,7 +381,7 @@ TEST_F(ArtOperationsTest, KnifeDividesTheArtBelowItsCutterAndSelectsThePieces) {
         const geo::Rings region = Region(id);
         if (geo::Contains(region, At(210, 5))) continue;  // the far square
         (geo::Contains(region, At(10, 30)) ? inside : outside) += AreaOf(id);
-        EXPECT_EQ(a.tags.count("S"), 1u);
+        EXPECT_EQ(a.tags.get().count("S"), 1u);
     }
     EXPECT_NEAR(inside, 20 * 40, 1e-6);
     EXPECT_NEAR(outside, 20 * 40, 1e-6);

@@ -78,7 +78,7 @@ TEST_F(StylesTest, StrokeShapeFillRuleAndOwnFlagsGoThroughSvgAndTheSuite) {
     EXPECT_EQ(s.cap, standin::LineCap::Round);
     EXPECT_EQ(s.join, standin::LineJoin::Bevel);
     EXPECT_EQ(s.miterLimit, 7);
-    EXPECT_EQ(s.dash, (std::vector<double>{4, 2, 1, 4, 2, 1})) << "an odd list is doubled, as SVG draws it";
+    EXPECT_EQ(s.dash.get(), (std::vector<double>{4, 2, 1, 4, 2, 1})) << "an odd list is doubled, as SVG draws it";
     EXPECT_EQ(s.dashOffset, 3);
     EXPECT_TRUE(s.fillOverprint);
     EXPECT_FALSE(s.strokeOverprint);
@@ -102,7 +102,7 @@ TEST_F(StylesTest, StrokeShapeFillRuleAndOwnFlagsGoThroughSvgAndTheSuite) {
     h.evenOdd = false;
     ASSERT_EQ(styles->SetPathStyle(ToHandle(art[1]), &h), kNoError);
     EXPECT_EQ(Get(art[1]).style.cap, standin::LineCap::Square);
-    EXPECT_TRUE(Get(art[1]).style.dash.empty());
+    EXPECT_TRUE(Get(art[1]).style.dash.get().empty());
     EXPECT_TRUE(Get(art[1]).style.strokeOverprint);
     ExpectRoundTrip();
 
@@ -138,7 +138,7 @@ TEST_F(StylesTest, StrokeValuesSvgCallsInErrorAreIgnoredAsViewersDo) {
     const standin::PathStyle& odd = Get(Children(group)[1]).style;
     EXPECT_EQ(odd.join, standin::LineJoin::Round) << "inherit keeps the group's";
     EXPECT_TRUE(odd.evenOdd) << "an unknown rule keeps the group's";
-    EXPECT_TRUE(odd.dash.empty()) << "a negative dash draws solid";
+    EXPECT_TRUE(odd.dash.get().empty()) << "a negative dash draws solid";
     EXPECT_EQ(odd.miterLimit, 4) << "a limit below 1 is in error";
     EXPECT_EQ(Get(Children(group)[0]).style.join, standin::LineJoin::Miter);
     Document doc;

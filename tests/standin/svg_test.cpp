@@ -357,11 +357,11 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     const auto art = InFileOrder(doc.LayerArt(doc.NthLayer(1)));
     standin::Art* circle = doc.GetArt(art[1]);
     circle->attributes |= standin::kArtSelected | standin::kArtLocked;
-    circle->tags["OrventoPlexantCutTag"] = "a \"quoted\" <value> & more";
-    circle->style.fillColor = standin::Color{standin::Color::Kind::Spot, {0.1, 0.2, 0.3, 0.4}, "Cut Contour"};
-    circle->style.strokeColor = standin::Color{standin::Color::Kind::Grey, {0.25, 0, 0, 0}, ""};
+    circle->tags.edit()["OrventoPlexantCutTag"] = "a \"quoted\" <value> & more";
+    circle->style.fillColor = standin::Color{{0.1, 0.2, 0.3, 0.4}, "Cut Contour", 0, standin::Color::Kind::Spot};
+    circle->style.strokeColor = standin::Color{{0.25, 0, 0, 0}, "", 0, standin::Color::Kind::Grey};
     doc.GetArt(art[0])->attributes |= standin::kArtHidden;
-    doc.GetArt(art.back())->tags["kind"] = "text";
+    doc.GetArt(art.back())->tags.edit()["kind"] = "text";
 
     const std::string file = testing::TempDir() + "/round_trip.svg";
     ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;

@@ -92,8 +92,8 @@ TEST_F(RegisterMarksThroughPlexhost, EveryFamilyMakesTaggedSpotColouredMarksAndT
         for (standin::ArtId id : doc.AllArt()) {
             const standin::Art& art = *doc.GetArt(id);
             if (art.type != standin::ArtType::Path) continue;
-            if (art.tags.count(family.tag) != 0) ++tagged;
-            if (art.tags.empty()) ++untagged;
+            if (art.tags.get().count(family.tag) != 0) ++tagged;
+            if (art.tags.get().empty()) ++untagged;
         }
         EXPECT_EQ(tagged, family.tagged) << output;
         // Only the square to cut carries no tag: the base rectangle was consumed.
