@@ -68,7 +68,6 @@ hostsdk::DialogRef ripDialog = nullptr;
 int32_t initFailure = 0;
 bool hotFolderTooLong = false;  // the last path typed could not be kept
 
-SettingsBlock& S() { return *gSettings; }
 RipLayerTable& T() { return gRipLayerTable; }
 
 void NotifyItem(int32_t id) {
@@ -140,7 +139,7 @@ bool ChooseFolder(const char* title, char* path, int32_t size) {
 
 hostsdk::DialogRef RipDialog() { return ripDialog; }
 
-ItemRef RipDialogItem(int32_t id) { return ripDialog != nullptr ? sADMDialog->DialogGetItem(ripDialog, id) : nullptr; }
+ItemRef RipDialogItem(int32_t id) { return DialogItem(ripDialog, id); }
 
 RipUnit RipUnitFor(const char* unitKey) {
     const DisplayUnit& unit = DisplayUnitFor(unitKey);
@@ -213,7 +212,7 @@ int32_t RefreshRipSizes() {
 }
 
 void ApplyUnit() {
-    const RipUnit unit = RipUnitFor(S().dylOutputUnit);
+    const RipUnit unit = RipUnitFor(gSettings->dylOutputUnit);
     for (int32_t id : {15, 16, 17, 18, 19, 20, 23, 24, 25, 26}) {
         ItemRef item = RipDialogItem(id);
         if (item == nullptr) continue;
@@ -279,7 +278,7 @@ void SwitchCutOn(RipLayerRecord* record) {
 }
 
 void StoreDialogOptions() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.dylOutputSheetFeed = ItemBool(RipDialogItem(kSheetFeedItem));
     s.dylOutputAutoCut = ItemBool(RipDialogItem(kAutoCutItem));
     s.dylOutputClampPress = ItemBool(RipDialogItem(kClampPressItem));
@@ -302,7 +301,7 @@ void EmptyNotify(ItemRef, NotifierRef) noexcept {}
 int32_t RunRipOutputDialog(int32_t* endedWith) {
     initFailure = 0;
     hotFolderTooLong = false;
-    *endedWith = sADMDialog->DialogModal(S().pluginRef, kRipOutputDialogName, kRipOutputDialogResource, 0,
+    *endedWith = sADMDialog->DialogModal(gSettings->pluginRef, kRipOutputDialogName, kRipOutputDialogResource, 0,
                                          InitRipOutputDialog, nullptr);
     ripDialog = nullptr;
     return initFailure;
@@ -311,7 +310,7 @@ int32_t RunRipOutputDialog(int32_t* endedWith) {
 hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
     ripDialog = dialog;
     initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         RipLayerTable& t = T();
         t.offsetX = t.offsetY = 0;
         t.ripCopiesX = t.ripCopiesY = 1;
@@ -448,7 +447,7 @@ void OnRipOutputOk(ItemRef item, NotifierRef notifier) noexcept {
 void OnSelectHotFolder(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         char path[kHotFolderPathWidth];
-        CopyName(path, sizeof path, S().dylOutputPath);
+        CopyName(path, sizeof path, gSettings->dylOutputPath);
         if (!ChooseFolder(Localize("<kHotFolderMsg>"), path, sizeof path)) return;
         if (ItemRef folder = RipDialogItem(kHotFolderItem)) {
             sADMItem->ItemSetText(folder, path);
@@ -465,14 +464,14 @@ void OnHotFolderPath(ItemRef item, NotifierRef notifier) noexcept {
         hotFolderTooLong = std::strlen(text) > static_cast<size_t>(kRipHotFolderLimit) ||
                            sADMItem->ItemGetTextLength(item) > kRipHotFolderLimit;
         if (hotFolderTooLong) return;
-        CopyName(S().dylOutputPath, sizeof S().dylOutputPath, text);
+        CopyName(gSettings->dylOutputPath, sizeof gSettings->dylOutputPath, text);
         RaiseIfError(StoreSetting("DylOutputPath"));
     });
 }
 
 void OnRipLayoutValue(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         RipLayerTable& t = T();
         const int32_t id = sADMItem->ItemGetID(item);
         const float value = sADMItem->ItemGetFloatValue(item);
@@ -519,7 +518,7 @@ void OnRipUnitPopup(ItemRef item, NotifierRef notifier) noexcept {
         const char* key = KeyForText("[DIALOG_COMMON]", text);
         for (const char* unit : {"<kUnitCm>", "<kUnitMm>", "<kUnitInch>", "<kUnitPt>"}) {
             if (key != nullptr && std::strcmp(key, unit) == 0)
-                CopyName(S().dylOutputUnit, sizeof S().dylOutputUnit, unit);
+                CopyName(gSettings->dylOutputUnit, sizeof gSettings->dylOutputUnit, unit);
         }
         ApplyUnit();
     });
@@ -531,7 +530,7 @@ void OnRipAutoCut(ItemRef item, NotifierRef notifier) noexcept {
             EnableItem(RipDialogItem(kAutoCutSetItem), ItemBool(item) != 0);
             return;
         }
-        (void)RunAutoCutDialog(S().dylOutputUnit);
+        (void)RunAutoCutDialog(gSettings->dylOutputUnit);
     });
 }
 
@@ -637,7 +636,7 @@ int32_t TrackRipLayerRow(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
     const bool conditionButton =
         t.conditionMode != kNoCondition && record.cutFlag && p.h >= kDropDownX && p.h < kDropDownEnd;
     if (ItemRef list = RipDialogItem(kLayerListItem))
-        sADMItem->ItemSetCursorID(list, S().pluginRef,
+        sADMItem->ItemSetCursorID(list, gSettings->pluginRef,
                                   p.h < kCutCellEnd || conditionButton ? kRipRowCellCursor : kRipRowPlainCursor);
     if (sADMTracker->TrackerGetAction(tracker) != hostsdk::kTrackLeftDown ||
         (p.h >= kCutCellEnd && !conditionButton))
@@ -685,7 +684,7 @@ void DrawRipLayerRow(EntryRef entry, DrawerRef d) noexcept {
     hostsdk::DialogRect r{};
     sADMEntry->EntryGetLocalRect(entry, &r);
     const int32_t h = r.bottom - r.top;
-    const hostsdk::PluginRef plugin = S().pluginRef;
+    const hostsdk::PluginRef plugin = gSettings->pluginRef;
     auto line = [d](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         const hostsdk::DialogPoint a{x1, y1}, b{x2, y2};
         sADMDrawer->DrawerDrawLine(d, &a, &b);
@@ -728,7 +727,7 @@ void DrawRipLayerListHeader(ItemRef, DrawerRef d) noexcept {
     int32_t edges[2] = {};
     DrawTabStrip(d, &label, 1, 0, edges, true, 0);
     const int32_t offset = 404 - 397;  // the list's rows start right of the header
-    const hostsdk::PluginRef plugin = S().pluginRef;
+    const hostsdk::PluginRef plugin = gSettings->pluginRef;
     const hostsdk::DialogPoint printAt{offset + 2, 0}, cutAt{offset + kPrintCellEnd + 2, 0};
     sADMDrawer->DrawerDrawPictureAt(d, plugin, kPrintPicture, &printAt);
     sADMDrawer->DrawerDrawPictureAt(d, plugin, kCutPicture, &cutAt);

@@ -47,7 +47,7 @@ constexpr size_t kPopupTextSize = 128;
 DialogRef frameDialog = nullptr;
 int32_t initFailure = 0;  // what the dialog's init failed with
 
-ItemRef Item(int32_t id) { return frameDialog != nullptr ? sADMDialog->DialogGetItem(frameDialog, id) : nullptr; }
+ItemRef Item(int32_t id) { return DialogItem(frameDialog, id); }
 
 // The join key of the popup's text; null when the text is none of the joins.
 const char* ChosenJoinKey() {

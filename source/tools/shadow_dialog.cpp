@@ -72,9 +72,7 @@ RealPoint boxCentre{};
 float startWidth = 0, startHeight = 0, startEdge = 0;
 int32_t lastDrawFailure = 0;  // reported once until a draw succeeds
 
-SettingsBlock& S() { return *gSettings; }
-
-ItemRef Item(int32_t id) { return shadowDialog != nullptr ? sADMDialog->DialogGetItem(shadowDialog, id) : nullptr; }
+ItemRef Item(int32_t id) { return DialogItem(shadowDialog, id); }
 
 void NotifyItem(int32_t id) {
     if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
@@ -152,13 +150,13 @@ hostsdk::DialogPoint ArtToPreview(const RealPoint& p) {
 }
 
 bool HandleActive(int32_t corner) {
-    const int32_t f = S().shadowFunction;
+    const int32_t f = gSettings->shadowFunction;
     if (f == kPerspectiveShadow || f == kEdgeOffsetShadow) return true;
     return f == kCastShadow && corner <= 1;
 }
 
 bool IsPointInShadowBox(const hostsdk::DialogPoint& point) {
-    const int32_t f = S().shadowFunction;
+    const int32_t f = gSettings->shadowFunction;
     if (f != kDropShadow && f != kBoxShadow && f != kPerspectiveShadow) return false;
     const RealPoint p = PreviewToArt(point);
     const RealPoint& c0 = gShadow.boxCorners[0];
@@ -170,7 +168,7 @@ bool IsPointInShadowBox(const hostsdk::DialogPoint& point) {
 // The numeric settings back at their factory values, shown and applied;
 // the preview is not asked to redraw (a failing draw would loop).
 void ResetShadowValues() {
-    SettingsBlock& s = S();
+    SettingsBlock& s = *gSettings;
     s.shadowWidthOffset = s.shadowHeightOffset = kFactoryOffset;
     s.shadowScale = 80;
     s.shadowEdgeOffset = kFactoryOffset;
@@ -186,7 +184,7 @@ void ResetShadowValues() {
 void DrawShadowArt(hostsdk::DrawArtData* data) {
     data->matrix = ShadowDrawMatrix();
     if (Valid(gShadow.shadowCopy)) DrawArtInPreview(data, gShadow.shadowCopy, 0);
-    const int32_t f = S().shadowFunction;
+    const int32_t f = gSettings->shadowFunction;
     if ((f == kBoxShadow || f == kPerspectiveShadow) && Valid(gShadow.sideGroup))
         DrawArtInPreview(data, gShadow.sideGroup, 0);
     for (auto copy = gShadow.artCopies.rbegin(); copy != gShadow.artCopies.rend(); ++copy)
@@ -245,7 +243,7 @@ int32_t RunShadowDialog() {
     initFailure = 0;
     dragMode = 0;
     lastDrawFailure = 0;
-    const int32_t ended = sADMDialog->DialogModal(S().pluginRef, kShadowDialogName, kShadowDialogResource, 0,
+    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kShadowDialogName, kShadowDialogResource, 0,
                                                   InitShadowDialog, nullptr);
     shadowDialog = nullptr;
     if (initFailure != 0) return initFailure;
@@ -256,7 +254,7 @@ int32_t RunShadowDialog() {
 hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
     shadowDialog = dialog;
     initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         gShadow.ShadowMatrix = RealMatrix{1, 0, 0, 1, 0, 0};
         BuildDialog(dialog, kShadowLayout);
         ShowItem(Item(1), false);
@@ -306,7 +304,7 @@ hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
 void OnShadowFunctionChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         const int32_t f = sADMItem->ItemGetID(item) - kDropItem;
-        S().shadowFunction = f;
+        gSettings->shadowFunction = f;
         for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemBool(Item(id), id == kDropItem + f);
         for (int32_t id = 16; id <= 19; ++id) ShowItem(Item(id), f != kEdgeOffsetShadow);
         for (int32_t id = 20; id <= 22; ++id) ShowItem(Item(id), f == kPerspectiveShadow);
@@ -318,7 +316,7 @@ void OnShadowFunctionChanged(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnShadowValueChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
         if (id == kJoinItem) {
             char text[129] = {};
@@ -355,7 +353,7 @@ void OnShadowPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveShadowSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         RaiseIfError(PutIntPref("ShadowFunction", s.shadowFunction));
         RaiseIfError(ReplaceBlockPref("ShadowColor", &s.shadowColor, sizeof s.shadowColor));
         RaiseIfError(PutRealPref("ShadowWidthOffset", s.shadowWidthOffset));
@@ -381,7 +379,7 @@ void OnShadowColorSwatch(ItemRef item, NotifierRef notifier) noexcept {
             ShowCautionInfo(kGamutCaution);
             return;
         }
-        ColourRGB16& c = S().shadowColor;
+        ColourRGB16& c = gSettings->shadowColor;
         const hostsdk::DialogRGB seed{c.red, c.green, c.blue};
         hostsdk::DialogRGB chosen = seed;
         // A cancelled chooser leaves the colour as it was.
@@ -421,14 +419,14 @@ void DrawShadowColorSwatch(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
         sADMDrawer->DrawerFrameRect(drawer, &left);
         return;
     }
-    const ColourRGB16& c = S().shadowColor;
+    const ColourRGB16& c = gSettings->shadowColor;
     const hostsdk::DialogRGB colour{c.red, c.green, c.blue};
     sADMDrawer->DrawerSetRGBColour(drawer, &colour);
     sADMDrawer->DrawerFillRect(drawer, &left);
     // The gamut warning in the right half, its top-left corner at the middle of the top edge.
     if (!gShadow.colorInGamut) {
         const hostsdk::DialogPoint at{middle, r.top};
-        sADMDrawer->DrawerDrawPictureAt(drawer, S().pluginRef, kGamutPicture, &at);
+        sADMDrawer->DrawerDrawPictureAt(drawer, gSettings->pluginRef, kGamutPicture, &at);
     }
 }
 
@@ -449,7 +447,7 @@ void DrawShadowFunctionButton(ItemRef item, hostsdk::DrawerRef drawer) noexcept 
         sADMDrawer->DrawerDrawRaisedRect(drawer, &r);
     }
     const hostsdk::DialogPoint at{r.left, r.top};
-    sADMDrawer->DrawerDrawPictureAt(drawer, S().pluginRef, kFirstFunctionPicture + index, &at);
+    sADMDrawer->DrawerDrawPictureAt(drawer, gSettings->pluginRef, kFirstFunctionPicture + index, &at);
     const char* label = Localize(kFunctionLabels[index]);
     sADMDrawer->DrawerSetFont(drawer, kNormalFont);
     if (sADMDrawer->DrawerGetTextWidth(drawer, label) > r.right - r.left) sADMDrawer->DrawerSetFont(drawer, kSmallFont);
@@ -488,7 +486,7 @@ int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
         hostsdk::DialogPoint point{};
         sADMTracker->TrackerGetPoint(tracker, &point);
         const RealPoint p = PreviewToArt(point);
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         if (action == hostsdk::kTrackLeftDown) {
             pressPoint = p;
             const RealPoint* c = gShadow.boxCorners;

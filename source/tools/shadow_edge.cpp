@@ -34,8 +34,6 @@ constexpr int32_t kCurvePieces = 5;  // side faces of one curved segment
 
 // ---- Helpers -------------------------------------------------------------------------
 
-SettingsBlock& S() { return *gSettings; }
-
 bool Valid(ArtHandle art) { return art != nullptr && sAIArt->ValidArt(art); }
 
 // Every path below root, depth first; a root that is a path yields nothing.
@@ -99,7 +97,7 @@ hostsdk::Color ShadowFillColour() {
     if (sAIDocument != nullptr && sAIDocument->GetDocumentColorModel != nullptr)
         RaiseIfError(sAIDocument->GetDocumentColorModel(&model));
     const bool cmyk = model == hostsdk::kDocumentCMYKModel;
-    const ColourRGB16& c = S().shadowColor;
+    const ColourRGB16& c = gSettings->shadowColor;
     const float in[3] = {c.red / 65535.0f, c.green / 65535.0f, c.blue / 65535.0f};
     float out[4] = {in[0], in[1], in[2], 0};
     bool inGamut = true;
@@ -148,11 +146,11 @@ void ApplyEdgeOffsetStyle(ArtHandle root) {
         style.strokePaint = true;
         style.stroke.color = style.fill.color;
         style.stroke.overprint = style.fill.overprint;
-        style.stroke.width = 2 * S().shadowEdgeOffset;
+        style.stroke.width = 2 * gSettings->shadowEdgeOffset;
         style.stroke.dash = hostsdk::DashStyle{};
         style.stroke.cap = hostsdk::kButtCap;
-        style.stroke.join = JoinOf(S().shadowEdgeJoin);
-        style.stroke.miterLimit = S().shadowEdgeMiterLimit;
+        style.stroke.join = JoinOf(gSettings->shadowEdgeJoin);
+        style.stroke.miterLimit = gSettings->shadowEdgeMiterLimit;
         RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
     }
 }
@@ -201,7 +199,7 @@ void DisposeEmptyGroups(ArtHandle root) {
 // After OK: the shadow pieces outlined and merged into the final shapes,
 // tagged and laid behind the art copies.
 void FinishShadow() {
-    const int32_t f = S().shadowFunction;
+    const int32_t f = gSettings->shadowFunction;
     const bool sides = f == kBoxShadow || f == kPerspectiveShadow;
     if (!sides) {
         if (Valid(gShadow.sideGroup)) RaiseIfError(sAIArt->DisposeArt(gShadow.sideGroup));
@@ -274,7 +272,7 @@ RealMatrix ShadowMatrixFor(const SettingsBlock& s, const hostsdk::RealRect& b) {
 
 int32_t ApplyShadowTransform() {
     return CatchErrors([] {
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         const hostsdk::RealRect& b = gShadow.artBounds;
         gShadow.boxCorners[0] = {b.left, b.top};
         gShadow.boxCorners[1] = {b.right, b.top};

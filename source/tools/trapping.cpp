@@ -87,7 +87,7 @@ TrapState gTrap;
 TrapColorEntry* Colors() { return static_cast<TrapColorEntry*>(gTrap.colors); }
 TrapArtEntry* Arts() { return static_cast<TrapArtEntry*>(gTrap.arts); }
 
-ItemRef Item(int32_t id) { return gTrap.dialog != nullptr ? sADMDialog->DialogGetItem(gTrap.dialog, id) : nullptr; }
+ItemRef Item(int32_t id) { return DialogItem(gTrap.dialog, id); }
 
 void FreeTables() {
     FreeBlock(gTrap.colors);

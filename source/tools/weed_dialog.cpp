@@ -52,20 +52,18 @@ hostsdk::DialogRef weedDialog = nullptr;
 int32_t initFailure = 0;  // what the dialog's init failed with
 bool buttonDown = false;  // a press in the preview not yet released
 
-SettingsBlock& S() { return *gSettings; }
-
-ItemRef Item(int32_t id) { return weedDialog != nullptr ? sADMDialog->DialogGetItem(weedDialog, id) : nullptr; }
+ItemRef Item(int32_t id) { return DialogItem(weedDialog, id); }
 
 void NotifyItem(int32_t id) {
     if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
 }
 
 void SetRadiosFromSettings() {
-    SetItemBool(Item(kHorizontalItem), S().weedDirection == 0);
-    SetItemBool(Item(kVerticalItem), S().weedDirection != 0);
-    SetItemBool(Item(kFreeItem), S().weedType == kWeedFree);
-    SetItemBool(Item(kDivideItem), S().weedType == kWeedDivide);
-    SetItemBool(Item(kDistanceItem), S().weedType == kWeedDistance);
+    SetItemBool(Item(kHorizontalItem), gSettings->weedDirection == 0);
+    SetItemBool(Item(kVerticalItem), gSettings->weedDirection != 0);
+    SetItemBool(Item(kFreeItem), gSettings->weedType == kWeedFree);
+    SetItemBool(Item(kDivideItem), gSettings->weedType == kWeedDivide);
+    SetItemBool(Item(kDistanceItem), gSettings->weedType == kWeedDistance);
 }
 
 // Free chosen by the user's hand: the lines stay and the preview is redrawn.
@@ -180,7 +178,7 @@ int32_t RunWeedDialog() {
     initFailure = 0;
     buttonDown = false;
     const int32_t ended =
-        sADMDialog->DialogModal(S().pluginRef, kWeedDialogName, kWeedDialogResource, 0, InitWeedDialog, nullptr);
+        sADMDialog->DialogModal(gSettings->pluginRef, kWeedDialogName, kWeedDialogResource, 0, InitWeedDialog, nullptr);
     weedDialog = nullptr;
     gWeed.dragLine = nullptr;
     if (initFailure != 0) return initFailure;
@@ -191,7 +189,7 @@ int32_t RunWeedDialog() {
 hostsdk::HostError InitWeedDialog(hostsdk::DialogRef dialog) noexcept {
     weedDialog = dialog;
     initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kWeedLayout);
         ShowItem(Item(1), false);
         ShowItem(Item(2), false);
@@ -237,14 +235,14 @@ hostsdk::HostError InitWeedDialog(hostsdk::DialogRef dialog) noexcept {
 
 void OnWeedDirectionChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        S().weedDirection = sADMItem->ItemGetID(item) == kHorizontalItem ? 0 : 1;
+        gSettings->weedDirection = sADMItem->ItemGetID(item) == kHorizontalItem ? 0 : 1;
         SetRadiosFromSettings();
     });
 }
 
 void OnWeedValueChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        SettingsBlock& s = S();
+        SettingsBlock& s = *gSettings;
         switch (sADMItem->ItemGetID(item)) {
             case kWidthOffsetItem:
                 s.weedWidthOffset = sADMItem->ItemGetFloatValue(item);
@@ -271,12 +269,12 @@ void OnWeedTypeChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         if (ItemBool(item) == 0) return;
         const int32_t id = sADMItem->ItemGetID(item);
-        S().weedType = id == kFreeItem ? kWeedFree : id == kDivideItem ? kWeedDivide : kWeedDistance;
+        gSettings->weedType = id == kFreeItem ? kWeedFree : id == kDivideItem ? kWeedDivide : kWeedDistance;
         SetRadiosFromSettings();
-        EnableItem(Item(kHorizontalDivideItem), S().weedType == kWeedDivide);
-        EnableItem(Item(kVerticalDivideItem), S().weedType == kWeedDivide);
-        EnableItem(Item(kWidthDistanceItem), S().weedType == kWeedDistance);
-        EnableItem(Item(kHeightDistanceItem), S().weedType == kWeedDistance);
+        EnableItem(Item(kHorizontalDivideItem), gSettings->weedType == kWeedDivide);
+        EnableItem(Item(kVerticalDivideItem), gSettings->weedType == kWeedDivide);
+        EnableItem(Item(kWidthDistanceItem), gSettings->weedType == kWeedDistance);
+        EnableItem(Item(kHeightDistanceItem), gSettings->weedType == kWeedDistance);
         RaiseIfError(ComputeWeedLines());
         NotifyItem(kWeedPreviewItem);
     });
@@ -291,7 +289,7 @@ void OnClearWeedLinesButton(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveWeedSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = S();
+        const SettingsBlock& s = *gSettings;
         RaiseIfError(PutRealPref("WeedWidthOffset", s.weedWidthOffset));
         RaiseIfError(PutRealPref("WeedHeightOffset", s.weedHeightOffset));
         RaiseIfError(PutIntPref("WeedType", s.weedType));
@@ -333,7 +331,7 @@ int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
                 gWeed.dragVertical = true;
                 gWeed.dragLine = HitWeedLine(toPreview, gWeed.verticalLines, point);
             }
-            if (gWeed.dragLine == nullptr) RaiseIfError(AddWeedLine(PreviewToArt(point), S().weedDirection));
+            if (gWeed.dragLine == nullptr) RaiseIfError(AddWeedLine(PreviewToArt(point), gSettings->weedDirection));
             SwitchToFree();
             return;
         }
@@ -351,9 +349,9 @@ int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
                 const RealPoint at = PreviewToArt(point);
                 // The frame's edges count as inside.
                 if (at.h >= f.left && at.h <= f.right && at.v >= f.bottom && at.v <= f.top)
-                    cursor = S().weedDirection == 1 ? kWeedAddVerticalCursor : kWeedAddHorizontalCursor;
+                    cursor = gSettings->weedDirection == 1 ? kWeedAddVerticalCursor : kWeedAddHorizontalCursor;
             }
-            sADMItem->ItemSetCursorID(item, S().pluginRef, cursor);
+            sADMItem->ItemSetCursorID(item, gSettings->pluginRef, cursor);
             return;
         }
         if (released) buttonDown = false;
