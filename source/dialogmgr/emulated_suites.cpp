@@ -100,9 +100,9 @@ int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
 int32_t ChooseColour(int32_t h, int32_t v, const hostsdk::DialogRGB* seed, hostsdk::DialogRGB* chosen) {
     if (chosen == nullptr) return 0;
     ScriptedColour answer;
-    const bool scripted = ScriptSuite() != nullptr;
+    const hostsdk::DialogScriptSuite* script = ScriptSuite();
+    const bool scripted = script != nullptr;
     if (scripted) {
-        const hostsdk::DialogScriptSuite* script = ScriptSuite();
         int32_t ok = 0;
         if (script->NextColourAnswer != nullptr)
             script->NextColourAnswer(&ok, &answer.red, &answer.green, &answer.blue);

@@ -8,6 +8,7 @@
 #include <wx/colordlg.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <dlfcn.h>
 
@@ -103,8 +104,12 @@ void PickWhenShown(wxMenu* menu, int position, bool* opened) {
     menu->Bind(wxEVT_MENU_OPEN, [menu, position, opened](wxMenuEvent& event) {
         event.Skip();
         *opened = true;
-        // After the toolkit has finished opening it.
-        wxTheApp->CallAfter([menu, position] { PickInMenu(menu, position); });
+        // After the toolkit has finished opening it; a menu closed and gone
+        // by then is left alone.
+        wxWeakRef<wxMenu> shown(menu);
+        wxTheApp->CallAfter([shown, position] {
+            if (shown) PickInMenu(shown.get(), position);
+        });
     });
 }
 
