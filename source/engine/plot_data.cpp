@@ -90,29 +90,39 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
                 records[k].kind != kSplineRecord)
                 RaiseIfError(UnknownError);
 
+        // One text for every command of the segment, its memory used again.
+        std::string text;
         if (*first != 0) {
             const SegmentRecord& r = records[0];
-            std::string text = FormatCommand(CommandFormat(row), r.values[0], r.values[1]);
+            FormatCommandInto(&text, CommandFormat(row), r.values[0], r.values[1]);
             if (r.kind == kArcRecord) text += CommandFormat(CmdPenDown);
             Spool(text);
             *first = 0;
         }
+        const char* drawTo = CommandFormat(CmdDrawTo);
         for (int32_t k = 0; k < count; ++k) {
             const SegmentRecord& r = records[k];
             const double* v = r.values;
             switch (r.kind) {
                 case kLinePointRecord:
                     // The first point is the segment's start, where the pen already is.
-                    if (k != 0) Spool(FormatCommand(CommandFormat(CmdDrawTo), v[0], v[1]));
+                    if (k == 0) break;
+                    FormatCommandInto(&text, drawTo, v[0], v[1]);
+                    Spool(text);
                     break;
                 case kArcRecord:
-                    Spool(FormatCommand(CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection), v[0], v[1],
-                                        v[2], v[3], v[4], v[5], v[6], v[7]));
+                    FormatCommandInto(&text, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection), v[0],
+                                      v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+                    Spool(text);
                     break;
-                default:
-                    Spool(std::string(CommandFormat(CmdPenDown)) +
-                          FormatCommand(CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]));
+                default: {
+                    std::string spline;
+                    FormatCommandInto(&spline, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
+                    text = CommandFormat(CmdPenDown);
+                    text += spline;
+                    Spool(text);
                     break;
+                }
             }
         }
     });

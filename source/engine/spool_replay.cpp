@@ -116,14 +116,18 @@ bool RefillSpoolWindow(SpoolWindow* window) {
     return true;
 }
 
-std::string NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled) {
+void NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled, std::string* command) {
     for (;;) {
         const char* begin = window->bytes.data() + window->position;
         const void* end = std::memchr(begin, terminator, static_cast<size_t>(window->unread));
-        if (end != nullptr) return std::string(begin, static_cast<const char*>(end) + 1);
+        if (end != nullptr) {
+            command->assign(begin, static_cast<const char*>(end) + 1);
+            return;
+        }
         if (window->spoolLeft <= 0) {
             RaiseIfError(UnknownError);  // the spool ends inside a command
-            return std::string(begin, static_cast<size_t>(window->unread));
+            command->assign(begin, static_cast<size_t>(window->unread));
+            return;
         }
         ReadIntoWindow(window);
         *refilled = true;
@@ -152,7 +156,7 @@ int32_t ReplaySpoolCommand(CommandColumn column, const std::string& command, flo
         return format[0] != '\0' ? ScanC(text, format, targets...) : 0;
     };
     auto print = [&](int r, auto... values) {
-        *out = FormatCommand(row(r), values...);
+        FormatCommandInto(out, row(r), values...);
         return 0;
     };
     float a[6] = {};
@@ -230,7 +234,7 @@ void SendSpoolWithCopies() {
     BeginProgress();
     const int32_t code = CatchErrors([&] {
         SpoolWindow window;
-        std::string text;
+        std::string command, text;
         for (int i = 0; i < s.copiesY; ++i) {
             // The auto cutter cuts between the rows, in the middle of the space between them.
             if (autoCut && s.autoCutLineCut != 0 && i > 0)
@@ -243,7 +247,7 @@ void SendSpoolWithCopies() {
                 while (!SpoolWindowAtEnd(window)) {
                     if (IsProgressCancelled()) return;  // the job sender still sends its trailer
                     bool refilled = RefillSpoolWindow(&window);
-                    const std::string command = NextSpoolCommand(&window, terminator[0], &refilled);
+                    NextSpoolCommand(&window, terminator[0], &refilled, &command);
                     if (refilled) {
                         const float done = static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
                                            static_cast<float>(size) * static_cast<float>(j) +
@@ -303,10 +307,10 @@ int32_t RewriteSpoolArcs() {
         SpoolSize(&size);
         SpoolWindow window;
         StartSpoolWindow(&window, size);
-        std::string arc;
+        std::string arc, command;
         while (!SpoolWindowAtEnd(window)) {
             bool refilled = RefillSpoolWindow(&window);
-            const std::string command = NextSpoolCommand(&window, terminator, &refilled);
+            NextSpoolCommand(&window, terminator, &refilled, &command);
             int direction = 0;
             double v[8] = {};
             if (ScanC(command.c_str(), record, &direction, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) ==

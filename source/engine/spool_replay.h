@@ -38,17 +38,25 @@ struct CopyPitch {
     float y;
 };
 
-// A command text formatted as in the "C" locale, of any length. A real that
-// is not finite or beyond the plotter's range raises FixedOverflow and is
-// never formatted (the text is empty).
+// A command text formatted as in the "C" locale, of any length, into *text
+// (whose memory is used again). A real that is not finite or beyond the
+// plotter's range raises FixedOverflow and is never formatted (the text is
+// empty).
 template <class... Args>
-std::string FormatCommand(const char* format, Args... args) {
+void FormatCommandInto(std::string* text, const char* format, Args... args) {
+    text->clear();
     if (!(PlotterNumberInRange(args) && ...)) {
         RaiseIfError(FixedOverflow);
-        return std::string();
+        return;
     }
+    AppendFormatC(text, format, args...);
+}
+
+// FormatCommandInto's text as a new string.
+template <class... Args>
+std::string FormatCommand(const char* format, Args... args) {
     std::string text;
-    AppendFormatC(&text, format, args...);
+    FormatCommandInto(&text, format, args...);
     return text;
 }
 
@@ -60,10 +68,10 @@ void StartSpoolWindow(SpoolWindow* window, int size);
 // the spool has more; true when it read. A failed read raises -1.
 bool RefillSpoolWindow(SpoolWindow* window);
 // The command at the read position up to and including the first terminator
-// byte, reading (and growing the window) until it is whole. UnknownError is
-// raised for a command that the spool ends inside. *refilled is set when any
-// read happened.
-std::string NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled);
+// byte into *command, reading (and growing the window) until it is whole.
+// UnknownError is raised for a command that the spool ends inside. *refilled
+// is set when any read happened.
+void NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled, std::string* command);
 // Moves the read position past `length` bytes.
 void AdvanceSpoolWindow(SpoolWindow* window, int length);
 // Whether the window and the spool hold no more bytes.

@@ -105,21 +105,15 @@ private:
     std::string* text_;
 };
 
-// Whether every conversion of the format is one the number writer makes.
-bool FormatIsPlain(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
-        Conversion c;
-        if (!ReadConversion(p + 1, &c)) return false;
-        switch (c.letter) {
-            case '%': if (c.precision >= 0 || c.length != 0) return false; break;
-            case 'd': case 'i': if (c.precision >= 0) return false; break;
-            case 'f': if (c.length == 'h' || c.length == 'H' || c.length == 'L') return false; break;
-            case 's': if (c.precision >= 0 || c.length != 0) return false; break;
-            default: return false;
-        }
-        p = c.end;
+// Whether the conversion is one the number writer makes.
+bool IsPlainConversion(const Conversion& c) {
+    switch (c.letter) {
+        case '%': return c.precision < 0 && c.length == 0;
+        case 'd': case 'i': return c.precision < 0;
+        case 'f': return c.length != 'h' && c.length != 'H' && c.length != 'L';
+        case 's': return c.precision < 0 && c.length == 0;
+        default: return false;
     }
-    return true;
 }
 
 // Writes a finite value at a precision of 0..9 whose digits stay below 2^52
@@ -129,38 +123,40 @@ bool FormatIsPlain(const char* format) {
 // several times quicker than the general conversion.
 size_t WriteShortFixed(double value, int precision, char* out) {
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr uint64_t kIntegerPowers[] = {1,      10,      100,      1000,      10000,
-                                                  100000, 1000000, 10000000, 100000000, 1000000000};
     if (precision < 0 || precision > 9 || !std::isfinite(value)) return 0;
     const double scale = kPowers[precision];
     const double scaled = value * scale;
-    if (!(std::fabs(scaled) < 0x1p52)) return 0;
+    const double magnitude = std::fabs(scaled);
+    if (!(magnitude < 0x1p52)) return 0;
     // value * scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
-    const double error = std::fma(value, scale, -scaled);
-    double nearest = std::nearbyint(scaled);  // ties to even
-    const double offset = scaled - nearest;
+    const double error = std::signbit(scaled) ? -std::fma(value, scale, -scaled) : std::fma(value, scale, -scaled);
+    // Below 2^52, adding and taking away 2^52 rounds to an integer with ties to even.
+    double nearest = (magnitude + 0x1p52) - 0x1p52;
+    const double offset = magnitude - nearest;
     // Only a scaled value on a half can round the other way: the exact value
-    // lies just past the half, or on it (a tie, which nearbyint kept even).
+    // lies just past the half, or on it (a tie, which was kept even).
     if (offset == 0.5 && error > 0) nearest += 1;
     if (offset == -0.5 && error < 0) nearest -= 1;
-    const auto digits = static_cast<uint64_t>(std::fabs(nearest));
-    char* p = out;
-    if (std::signbit(value)) *p++ = '-';
-    p = std::to_chars(p, out + 40, digits / kIntegerPowers[precision]).ptr;
-    if (precision > 0) {
-        *p++ = '.';
-        uint64_t fraction = digits % kIntegerPowers[precision];
-        for (int k = precision - 1; k >= 0; --k) {
-            p[k] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        p += precision;
-    }
-    return static_cast<size_t>(p - out);
+    auto digits = static_cast<uint64_t>(nearest);
+    // The digits from the last one back: the fraction, the point, the whole part.
+    char text[24];
+    char* const end = text + sizeof text;
+    char* p = end;
+    for (int k = 0; k < precision; ++k, digits /= 10) *--p = static_cast<char>('0' + digits % 10);
+    if (precision > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    char* to = out;
+    if (std::signbit(value)) *to++ = '-';
+    std::memcpy(to, p, static_cast<size_t>(end - p));
+    return static_cast<size_t>(to - out) + static_cast<size_t>(end - p);
 }
 
-// Formats a plain format (see FormatIsPlain); a %s of a null pointer is left
-// to the C library, so this is false then and nothing is finished.
+// Formats the format when every conversion is plain (see IsPlainConversion);
+// false, with part of the text given to the sink, at the first one that is
+// not, or at a %s of a null pointer: both are left to the C library.
 template <class Sink>
 bool FormatPlain(Sink* sink, const char* format, va_list args) {
     char number[512];  // the longest fixed text of a double at precision 100
@@ -173,7 +169,7 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
         }
         sink->Append(p, static_cast<size_t>(percent - p));
         Conversion c;
-        ReadConversion(percent + 1, &c);
+        if (!ReadConversion(percent + 1, &c) || !IsPlainConversion(c)) return false;
         p = c.end;
         switch (c.letter) {
             case '%': sink->Append("%", 1); break;
@@ -216,6 +212,8 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
 // ---- Scanning ------------------------------------------------------------------------
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 constexpr int kScanElsewhere = -2;  // the text needs the C library's reading
 
@@ -318,13 +316,11 @@ int FormatC(char* buffer, size_t size, const char* format, ...) {
     va_list args;
     va_start(args, format);
     int count = -1;
-    if (FormatIsPlain(format)) {
-        va_list plain;
-        va_copy(plain, args);
-        BufferSink sink(buffer, size);
-        if (FormatPlain(&sink, format, plain)) count = sink.Finish();
-        va_end(plain);
-    }
+    va_list plain;
+    va_copy(plain, args);
+    BufferSink sink(buffer, size);
+    if (FormatPlain(&sink, format, plain)) count = sink.Finish();
+    va_end(plain);
     if (count < 0) count = LibraryFormat(buffer, size, format, args);
     va_end(args);
     return count;
@@ -334,14 +330,11 @@ void AppendFormatC(std::string* text, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const size_t start = text->size();
-    bool done = false;
-    if (FormatIsPlain(format)) {
-        va_list plain;
-        va_copy(plain, args);
-        StringSink sink(text);
-        done = FormatPlain(&sink, format, plain);
-        va_end(plain);
-    }
+    va_list plain;
+    va_copy(plain, args);
+    StringSink sink(text);
+    const bool done = FormatPlain(&sink, format, plain);
+    va_end(plain);
     if (!done) {
         va_list measure;
         va_copy(measure, args);
@@ -356,6 +349,13 @@ void AppendFormatC(std::string* text, const char* format, ...) {
 }
 
 int ScanC(const char* text, const char* format, ...) {
+    // Ordinary characters before the first directive either match the text or
+    // end the scan before any field, whatever the conversions: a command read
+    // with another command's row ends here.
+    for (const char *f = format, *in = text; *f != '%' && *f != '\0' && !IsSpace(*f) && IsAscii(*f); ++f, ++in) {
+        if (*in == '\0') return EOF;
+        if (*in != *f) return 0;
+    }
     va_list args;
     va_start(args, format);
     int count = kScanElsewhere;

@@ -23,6 +23,7 @@ using hostsdk::ItemRef;
 struct ProgressDialogState {
     DialogRef dialog = nullptr;
     DialogRect cancelRect{};  // screen
+    hostsdk::PlatformWindow* window = nullptr;  // the dialog's window, once asked for
     double lastFraction = -1;
     std::string lastText;
     bool cancelPressed = false;  // the Cancel button's notification ran
@@ -44,6 +45,7 @@ hostsdk::HostError InitProgressDialog(DialogRef dialog) noexcept {
 void DestroyProgressDialog() {
     if (sProgress.dialog != nullptr) sADMDialog->DialogDestroy(sProgress.dialog);
     sProgress.dialog = nullptr;
+    sProgress.window = nullptr;
 }
 
 }  // namespace
@@ -98,7 +100,10 @@ void UpdateProgressDialog(int32_t done, int32_t total) {
 
 bool IsProgressDialogCancelled() {
     if (sProgress.dialog == nullptr) return false;
-    auto* window = static_cast<hostsdk::PlatformWindow*>(sADMDialog->DialogGetWindowRef(sProgress.dialog));
+    // A look comes before every command sent: the window is asked for once.
+    if (sProgress.window == nullptr)
+        sProgress.window = static_cast<hostsdk::PlatformWindow*>(sADMDialog->DialogGetWindowRef(sProgress.dialog));
+    hostsdk::PlatformWindow* window = sProgress.window;
     if (window == nullptr || window->ops == nullptr || window->ops->TakeMouseMessage == nullptr) return false;
     hostsdk::MouseMessage message{};
     if (window->ops->TakeMouseMessage(window, &message) == 0) return false;

@@ -111,5 +111,19 @@ TEST(CLocaleScan, ReadsAsTheLibraryReads) {
     EXPECT_EQ(ScanC("JX1", "JM%hd", &h), 0);
 }
 
+TEST(CLocaleScan, TextBeforeTheFirstFieldMatchesAsTheLibraryMatches) {
+    // A command read with another command's row, on the plain path and the library's.
+    const char* texts[] = {"", "P", "PD1.5,2;", "PU1.5,2;", " PU1.5,2;", "PU", "PU ", "P\xC3\xA9"};
+    const char* formats[] = {"PU%f,%f;", "PU%5f,%f;", "PU %f,%f", "P\xC3\xA9%f,%f"};
+    for (const char* format : formats) {
+        for (const char* text : texts) {
+            float a[2] = {-1, -1}, la[2] = {-1, -1};
+            EXPECT_EQ(ScanC(text, format, &a[0], &a[1]), std::sscanf(text, format, &la[0], &la[1]))
+                << format << " on \"" << text << '"';
+            EXPECT_EQ(a[0], la[0]) << format << " on \"" << text << '"';
+        }
+    }
+}
+
 }  // namespace
 }  // namespace plexant
