@@ -95,6 +95,7 @@ struct RecordSink {
     HostBlock* block;
     int32_t* count;
     float stepMm;
+    size_t blockSize = 0;  // bytes, once known
 
     void Point(const RealPoint& p) {
         SegmentRecord r{};
@@ -104,7 +105,7 @@ struct RecordSink {
         Store(r);
     }
     void Store(const SegmentRecord& r) {
-        RaiseIfError(StoreSegmentRecord(*count, block, r));
+        RaiseIfError(StoreSegmentRecord(*count, block, r, &blockSize));
         ++*count;
     }
 };
@@ -240,11 +241,13 @@ double PointsToStepsAt(float points, float stepMm) {
     return static_cast<float>(mm / stepMm);
 }
 
-int32_t StoreSegmentRecord(int32_t index, HostBlock* block, const SegmentRecord& record) {
+int32_t StoreSegmentRecord(int32_t index, HostBlock* block, const SegmentRecord& record, size_t* blockSize) {
     if (block == nullptr || index < 0) return hostsdk::kBadParameterError;
     const size_t needed = (static_cast<size_t>(index) + 1) * sizeof(SegmentRecord);
     size_t size = 0;
-    if (*block != nullptr) {
+    if (*block != nullptr && blockSize != nullptr && *blockSize != 0) {
+        size = *blockSize;
+    } else if (*block != nullptr) {
         const int32_t code = sAIBlock->GetBlockSize(*block, &size);
         if (code != 0) return code;
     }
@@ -257,7 +260,9 @@ int32_t StoreSegmentRecord(int32_t index, HostBlock* block, const SegmentRecord&
                                                : sAIBlock->ResizeBlock(*block, records * sizeof(SegmentRecord), &grown);
         if (code != 0) return code;
         *block = grown;
+        size = records * sizeof(SegmentRecord);
     }
+    if (blockSize != nullptr) *blockSize = size;
     std::memcpy(static_cast<SegmentRecord*>(*block) + index, &record, sizeof record);
     return 0;
 }

@@ -36,8 +36,11 @@ constexpr int32_t kRecordBlockGrowth = 10;
 // Stores the record at `index` of the host block *block (null: none yet),
 // which holds records back to back. The block is allocated with ten records,
 // or enlarged by ten, when it has no room beyond index. An error code; on
-// failure nothing is stored and the block is unchanged.
-int32_t StoreSegmentRecord(int32_t index, hostsdk::HostBlock* block, const SegmentRecord& record);
+// failure nothing is stored and the block is unchanged. A caller that keeps
+// *blockSize (0: not known) spares the host the size query: it is taken as
+// the block's size in bytes and kept up to date.
+int32_t StoreSegmentRecord(int32_t index, hostsdk::HostBlock* block, const SegmentRecord& record,
+                           size_t* blockSize = nullptr);
 
 // ---- Indices ----------------------------------------------------------------------
 

@@ -152,15 +152,16 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
             if (MillingMicroJointOn()) RaiseIfError(SplitPathForMicroJoints(copy, m));
         }
 
-        const int16_t n = SegmentCountOf(copy);
+        const std::vector<PathSegment> segments = SegmentsOf(copy);
+        const auto n = static_cast<int16_t>(segments.size());
         const bool forward = IsForwardCutDirection(conditionName, pass);
         int32_t first = 1;
         int16_t cur = 0;
         for (int16_t k = 0; k < n; ++k) {
             if (!closed && n > 1 && k == n - 1) break;
             const int16_t next = (!closed || forward) ? NextIndex(cur, n) : PrevIndex(cur, n);
-            PathSegment a = SegmentOf(copy, cur);
-            PathSegment b = SegmentOf(copy, next);
+            PathSegment a = segments[static_cast<size_t>(cur)];
+            PathSegment b = segments[static_cast<size_t>(next)];
             if (closed && !forward) {
                 // Traversed backwards: each anchor's handles change roles.
                 std::swap(a.in, a.out);

@@ -116,6 +116,25 @@ bool IsPlainConversion(const Conversion& c) {
     }
 }
 
+// "00" to "99" back to back.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Puts the two digits of pair (below 100) just before p; the new start.
+char* PutTwoDigits(char* p, uint64_t pair) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.text + 2 * pair, 2);
+    return p;
+}
+
 // Writes a finite value at a precision of 0..9 whose digits stay below 2^52
 // into out, rounded from its exact binary value with ties to even as the C
 // library rounds; the length written, or 0 for any other value (which
@@ -138,16 +157,22 @@ size_t WriteShortFixed(double value, int precision, char* out) {
     if (offset == 0.5 && error > 0) nearest += 1;
     if (offset == -0.5 && error < 0) nearest -= 1;
     auto digits = static_cast<uint64_t>(nearest);
-    // The digits from the last one back: the fraction, the point, the whole part.
+    // The digits from the last one back, two at a time: the fraction, the point, the whole part.
     char text[24];
     char* const end = text + sizeof text;
     char* p = end;
-    for (int k = 0; k < precision; ++k, digits /= 10) *--p = static_cast<char>('0' + digits % 10);
-    if (precision > 0) *--p = '.';
-    do {
+    int fraction = precision;
+    for (; fraction >= 2; fraction -= 2, digits /= 100) p = PutTwoDigits(p, digits % 100);
+    if (fraction == 1) {
         *--p = static_cast<char>('0' + digits % 10);
         digits /= 10;
-    } while (digits != 0);
+    }
+    if (precision > 0) *--p = '.';
+    for (; digits >= 100; digits /= 100) p = PutTwoDigits(p, digits % 100);
+    if (digits >= 10)
+        p = PutTwoDigits(p, digits);
+    else
+        *--p = static_cast<char>('0' + digits);
     char* to = out;
     if (std::signbit(value)) *to++ = '-';
     std::memcpy(to, p, static_cast<size_t>(end - p));
