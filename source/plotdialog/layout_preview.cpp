@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
@@ -126,9 +127,24 @@ void Square(DrawerRef drawer, int32_t left, int32_t top, int32_t m, bool filled)
     else sADMDrawer->DrawerFrameRect(drawer, &r);
 }
 
-// Dashes along one edge from `from` to `to` (inclusive) at the fixed coordinate.
-void DashedEdge(DrawerRef drawer, int32_t from, int32_t to, int32_t at, int32_t dash, bool horizontal) {
-    for (int64_t p = from; p <= to; p += 2 * int64_t{dash}) {
+// Pixels beyond a picture's edge that a line drawn there may still touch.
+constexpr int32_t kLineReach = 8;
+
+// Dashes along one edge from `from` to `to` (inclusive) at the fixed
+// coordinate; those wholly outside `visible` are left out, the others keep
+// their places.
+void DashedEdge(DrawerRef drawer, int32_t from, int32_t to, int32_t at, int32_t dash, bool horizontal,
+                const IntRect& visible) {
+    const int64_t lo = horizontal ? visible.left : visible.top, hi = horizontal ? visible.right : visible.bottom;
+    const int64_t acrossLo = horizontal ? visible.top : visible.left;
+    const int64_t acrossHi = horizontal ? visible.bottom : visible.right;
+    if (at < acrossLo || at > acrossHi) return;
+    const int64_t period = 2 * int64_t{dash};
+    int64_t first = from;
+    // The first dash that reaches lo: the ones before it show nothing.
+    const int64_t gap = lo - (first + dash - 1);
+    if (gap > 0) first += (gap + period - 1) / period * period;
+    for (int64_t p = first; p <= to && p <= hi; p += period) {
         const auto start = static_cast<int32_t>(p);
         const auto stop = static_cast<int32_t>(std::min<int64_t>(p + dash - 1, to));
         if (horizontal) Line(drawer, start, at, stop, at);
@@ -221,7 +237,8 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
     if (s.frame != 0) DrawFrames(d, first, pitch, pane);
     DrawTileGrid(d);
     SetRgb(d, kPreviewOutlineColour);
-    DrawDashedRect(d, s.previewPlotRect, kPreviewDashLength);
+    // Only the pane shows: an outline far larger than it is dashed where it crosses the pane.
+    DrawDashedRect(d, s.previewPlotRect, kPreviewDashLength, &pane);
     DrawCutArea(d);
     ShowPreviewImage(drawer, res);
 }
@@ -479,13 +496,17 @@ void DrawCenterAndCornerMarks(DrawerRef drawer, const IntRect& f) {
     }
 }
 
-void DrawDashedRect(DrawerRef drawer, const IntRect& r, int32_t dash) {
+void DrawDashedRect(DrawerRef drawer, const IntRect& r, int32_t dash, const IntRect* visible) {
     dash = std::max(dash, 1);
+    constexpr int32_t kAll = std::numeric_limits<int32_t>::max();
+    const IntRect v = visible != nullptr ? IntRect{visible->left - kLineReach, visible->top - kLineReach,
+                                                   visible->right + kLineReach, visible->bottom + kLineReach}
+                                         : IntRect{-kAll, -kAll, kAll, kAll};
     const bool flatX = r.left == r.right, flatY = r.top == r.bottom;
-    DashedEdge(drawer, r.left, r.right, r.top, dash, true);
-    if (!flatY) DashedEdge(drawer, r.left, r.right, r.bottom, dash, true);
-    DashedEdge(drawer, r.top, r.bottom, r.left, dash, false);
-    if (!flatX) DashedEdge(drawer, r.top, r.bottom, r.right, dash, false);
+    DashedEdge(drawer, r.left, r.right, r.top, dash, true, v);
+    if (!flatY) DashedEdge(drawer, r.left, r.right, r.bottom, dash, true, v);
+    DashedEdge(drawer, r.top, r.bottom, r.left, dash, false, v);
+    if (!flatX) DashedEdge(drawer, r.top, r.bottom, r.right, dash, false, v);
 }
 
 // ---- Exported: the picture -------------------------------------------------------------------

@@ -83,7 +83,9 @@ void DrawCenterAndCornerMarks(hostsdk::DrawerRef drawer, const hostsdk::IntRect&
 // A dashed outline: along the top and bottom edges from left to right, then
 // the left and right edges from top to bottom, segments of `dash` pixels
 // every 2 x dash, the last cut at the corner.
-void DrawDashedRect(hostsdk::DrawerRef drawer, const hostsdk::IntRect& rect, int32_t dash);
+// Dashes that lie wholly outside `visible` (null: nowhere) are not drawn.
+void DrawDashedRect(hostsdk::DrawerRef drawer, const hostsdk::IntRect& rect, int32_t dash,
+                    const hostsdk::IntRect* visible = nullptr);
 // The outline of the whole plot (copies, spacing, frames) in preview pixels
 // from the single copy's art bounds in preview pixels (normalised).
 void ComputePreviewTransform(const hostsdk::RealRect& artBounds, hostsdk::IntRect* plotRect);

@@ -442,6 +442,28 @@ TEST_F(PreviewDrawingTest, DashesRunTwoOnTwoOffAlongEachEdge) {
     EXPECT_EQ(Picture().At(23, 40), kWhite);
 }
 
+TEST_F(PreviewDrawingTest, DashesLeftOutBeyondThePictureChangeNoPixel) {
+    // Outlines crossing the 120 x 100 picture, reaching far past it or lying beside it, at odd phases.
+    const IntRect rects[] = {{-537, -291, 1003, 877}, {-3, 5, 118, 99}, {7, -1001, 113, 2000}, {130, 10, 900, 90},
+                             {-64, 40, 20, 40}};
+    const IntRect visible{0, 0, 120, 100};
+    for (const int32_t dash : {1, 2, 3}) {
+        for (const IntRect& r : rects) {
+            SCOPED_TRACE(::testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                                              << " dash " << dash);
+            const hostsdk::DialogRect all{0, 0, 120, 100};
+            auto draw = [&](const IntRect* clip) {
+                sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourWhite);
+                sADMDrawer->DrawerFillRect(drawer_, &all);
+                sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);
+                DrawDashedRect(drawer_, r, dash, clip);
+                return Picture().argb;
+            };
+            EXPECT_EQ(draw(&visible), draw(nullptr));
+        }
+    }
+}
+
 // ---- Failures of the paint ------------------------------------------------------------------------
 
 TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopiesAsPlotted) {
