@@ -20,6 +20,7 @@
 #include <cstring>
 #include <locale.h>
 #include <string>
+#include <type_traits>
 
 namespace plexant {
 
@@ -242,6 +243,48 @@ bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 constexpr int kScanElsewhere = -2;  // the text needs the C library's reading
 
+// Powers of ten that a float and a double hold exactly.
+constexpr float kFloatPowers[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr double kDoublePowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads [-]digits[.digits] whose digits make an integer that T holds exactly,
+// with no more fraction digits than T has exact powers of ten: the one
+// division of two exact values is the correctly rounded value from_chars
+// gives. False, with nothing stored, for any other text (an exponent, more
+// digits, no digits) and for a number that the C library may read on.
+template <class T>
+bool ReadShortDecimal(const char* start, T* value, const char** end) {
+    constexpr bool narrow = std::is_same_v<T, float>;
+    constexpr uint64_t kLargestExact = narrow ? uint64_t{1} << 24 : uint64_t{1} << 53;
+    constexpr int kMostFractionDigits = narrow ? 10 : 22;
+    const char* p = start;
+    const bool minus = *p == '-';
+    if (minus) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (digits == 19) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) {
+            if (digits == 19) return false;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        }
+    }
+    if (digits == 0 || mantissa > kLargestExact || fraction > kMostFractionDigits) return false;
+    if (*p != '\0' && std::strchr("eEiIxX(", *p) != nullptr) return false;
+    T v = 0;
+    if constexpr (narrow)
+        v = static_cast<float>(mantissa) / kFloatPowers[fraction];
+    else
+        v = static_cast<double>(mantissa) / kDoublePowers[fraction];
+    *value = minus ? -v : v;
+    *end = p;
+    return true;
+}
+
 // Whether every conversion of the format is one the number reader takes.
 bool ScanFormatIsPlain(const char* format) {
     for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
@@ -304,9 +347,19 @@ int ScanPlain(const char* text, const char* format, va_list args) {
             // from_chars takes no '+'; it reads the digits, a minus sign its own way.
             const char* start = *in == '+' ? in + 1 : in;
             if (*in == '+' && *start == '-') return stored;
-            const char* stop = start + std::strlen(start);
             double wide = 0;
             float narrow = 0;
+            const char* end = nullptr;
+            if (c.length == 'l' ? ReadShortDecimal(start, &wide, &end) : ReadShortDecimal(start, &narrow, &end)) {
+                if (c.length == 'l')
+                    *va_arg(args, double*) = wide;
+                else
+                    *va_arg(args, float*) = narrow;
+                in = end;
+                ++stored;
+                continue;
+            }
+            const char* stop = start + std::strlen(start);
             const std::from_chars_result r = c.length == 'l' ? std::from_chars(start, stop, wide)
                                                              : std::from_chars(start, stop, narrow);
             if (r.ec == std::errc::invalid_argument) return stored;

@@ -81,7 +81,8 @@ TEST(CLocaleScan, ReadsAsTheLibraryReads) {
     const Case cases[] = {{"1.5,2"},     {"  -3.25, +4"}, {"1e5,2"},    {"1e,2"},        {"0x1p3,1"},  {"inf,1"},
                           {"infinity,1"}, {"infx,1"},     {"nan,2"},    {"nan(12),2"},   {","},        {""},
                           {"   "},       {"abc"},         {"1.,.5"},    {"+-1,2"},       {"-,2"},      {"1.5"},
-                          {"1e400,1e-400"}, {"3.4028236e38,1"}, {"007,-0"}, {"1.5;2"}, {"12345678901234567890,1"}};
+                          {"1e400,1e-400"}, {"3.4028236e38,1"}, {"007,-0"}, {"1.5;2"}, {"12345678901234567890,1"},
+                          {"-.5,1."},    {"16777217,9007199254740993"}, {"0.00000000001,1.5e"}, {"1inf,2"}, {"-0.00,-"}};
     for (const Case& c : cases) {
         float f[2] = {-1, -1}, lf[2] = {-1, -1};
         double d[2] = {-1, -1}, ld[2] = {-1, -1};
@@ -109,6 +110,23 @@ TEST(CLocaleScan, ReadsAsTheLibraryReads) {
     EXPECT_EQ(l, -9000000000L);
     EXPECT_EQ(ScanC("J", "JM%hd", &h), EOF);
     EXPECT_EQ(ScanC("JX1", "JM%hd", &h), 0);
+}
+
+TEST(CLocaleScan, RandomNumbersReadAsTheLibraryReads) {
+    // Coordinates as the spool holds them, and numbers past the short reading's limits.
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 100000; ++i) {
+        const double value = unit(random) * std::pow(10.0, static_cast<double>(i % 13) - 3);
+        char text[400];
+        std::snprintf(text, sizeof text, "%.*f,%.*f;", i % 12, value, 25 - i % 26, -value / 7);
+        float f[2] = {-1, -1}, lf[2] = {-1, -1};
+        double d[2] = {-1, -1}, ld[2] = {-1, -1};
+        ASSERT_EQ(ScanC(text, "%f,%f;", &f[0], &f[1]), std::sscanf(text, "%f,%f;", &lf[0], &lf[1])) << text;
+        ASSERT_EQ(ScanC(text, "%lf,%lf;", &d[0], &d[1]), std::sscanf(text, "%lf,%lf;", &ld[0], &ld[1])) << text;
+        ASSERT_EQ(std::memcmp(f, lf, sizeof f), 0) << text;
+        ASSERT_EQ(std::memcmp(d, ld, sizeof d), 0) << text;
+    }
 }
 
 TEST(CLocaleScan, TextBeforeTheFirstFieldMatchesAsTheLibraryMatches) {
