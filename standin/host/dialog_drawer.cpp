@@ -480,8 +480,30 @@ const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
 }  // namespace
 
+namespace {
+
+// A recording surface's operations played into pixels of its size.
+Surface Rasterized(cairo_surface_t* recording) {
+    cairo_rectangle_t extents{};
+    cairo_recording_surface_get_extents(recording, &extents);
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
+                                             static_cast<int>(extents.height)));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_surface(cr, recording, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return image;
+}
+
+}  // namespace
+
 Picture FromSurface(cairo_surface_t* surface) {
     Picture picture;
+    Surface played;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
+        played = Rasterized(surface);
+        surface = played.get();
+    }
     cairo_surface_flush(surface);
     picture.width = cairo_image_surface_get_width(surface);
     picture.height = cairo_image_surface_get_height(surface);

@@ -4,7 +4,10 @@
 // its last picture (its own pixels, the size of the item, with the
 // background erased before each paint): items with a draw proc are painted
 // by it, list boxes row by row through their entry draw proc, the others in
-// a plain look of their type so that people can read a snapshot.
+// a plain look of their type so that people can read a snapshot. A picture
+// is kept as its drawing operations (a cairo recording surface), turned into
+// pixels only when someone reads it (FromSurface): a scripted run that reads
+// no snapshot never fills the pixels of a screen-sized dialog.
 #include <algorithm>
 #include <vector>
 
@@ -17,7 +20,9 @@ namespace {
 bool Is(const DmItem* item, const char* type) { return item->type == type; }
 
 Surface NewSurface(int32_t width, int32_t height, double grey) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(std::max(1, width)),
+                                    static_cast<double>(std::max(1, height))};
+    Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents));
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_paint(cr);
