@@ -39,12 +39,13 @@ void ReportFloatingRedraw(DmDialog* dialog) {
         } else if (!bar && item->type == hostsdk::kUserType && item->painted) {
             // The bar fills from the left: what differs from the background along its middle.
             bar = true;
-            const Picture picture = FromSurface(item->painted.get());
+            const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
+            const Picture picture = FromSurface(item->painted.get(), middle);
             const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
             const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
             shown.total = picture.width;
             for (int32_t x = 0; x < picture.width; ++x)
-                if (picture.At(x, picture.height / 2) != background) ++shown.done;
+                if (picture.At(x, 0) != background) ++shown.done;
         }
     }
     dialog->showsProgress = true;

@@ -144,7 +144,7 @@ struct DmImage {
     int32_t width = 0, height = 0;
     cairo_surface_t* surface = nullptr;  // owned
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
-    std::vector<uint8_t> pixels;         // RGB copy during base-address access
+    std::unique_ptr<uint8_t[]> pixels;   // RGB copy during base-address access
 };
 
 struct DmNotifier {
@@ -247,8 +247,9 @@ void ReportFloatingRedraw(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
-// The surface's pixels as they are now (opaque).
-Picture FromSurface(cairo_surface_t* surface);
+// The surface's pixels as they are now (opaque); of a picture kept as its
+// drawing operations, only its row `row` when one is given.
+Picture FromSurface(cairo_surface_t* surface, int32_t row = -1);
 void FreeDrawer(DmDrawer* drawer);
 // The plug-in's picture of that id (ID.png in its picture folder); empty
 // when it has none.
