@@ -585,7 +585,8 @@ Picture RenderItem(hostsdk::ItemRef ref) {
         return lent;
     }
     detail::PaintItem(item);
-    return item->painted ? detail::FromSurface(item->painted.get()) : Picture{};
+    cairo_surface_t* painted = detail::PaintedSurface(item);
+    return painted ? detail::FromSurface(painted) : Picture{};
 }
 
 Picture ImagePicture(hostsdk::ImageRef ref) {

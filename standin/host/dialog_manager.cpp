@@ -36,7 +36,7 @@ void ReportFloatingRedraw(DmDialog* dialog) {
         if (!item->visible) continue;
         if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
             shown.text += (shown.text.empty() ? "" : " ") + item->text;
-        } else if (!bar && item->type == hostsdk::kUserType && item->painted) {
+        } else if (!bar && item->type == hostsdk::kUserType && PaintedSurface(item.get()) != nullptr) {
             // The bar fills from the left: what differs from the background along its middle.
             bar = true;
             const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
@@ -496,7 +496,8 @@ Picture ItemPicture(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
     Picture lent;
     if (item == nullptr && LentItemPicture(ref, false, &lent)) return lent;
-    return item && item->painted ? FromSurface(item->painted.get()) : Picture{};
+    cairo_surface_t* painted = item ? PaintedSurface(item) : nullptr;
+    return painted ? FromSurface(painted) : Picture{};
 }
 
 Picture DialogPicture(hostsdk::DialogRef ref) {

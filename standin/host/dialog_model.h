@@ -55,6 +55,19 @@ struct DmList {
     bool pressTaken = false;
 };
 
+// What an item without a draw proc showed when it was last painted: its
+// plain look is drawn from this only when someone reads the picture.
+struct DmPlainLook {
+    std::string type;
+    int32_t width = 0, height = 0;
+    bool enabled = true;
+    std::string text;
+    int32_t boolValue = 0;
+    int32_t picture = 0;  // the picture of its state
+    bool listBox = false;
+    std::vector<std::pair<std::string, bool>> rows;  // list boxes: text, selected
+};
+
 struct DmItem {
     DmDialog* dialog = nullptr;
     int32_t id = 0;
@@ -90,7 +103,8 @@ struct DmItem {
     int invalidations = 0;         // ItemInvalidate calls
     bool needsPaint = true;        // changed since it was last painted
     int paints = 0;                // runs of its draw proc (or of its entries')
-    Surface painted;               // what it showed when last painted
+    Surface painted;               // what it showed when last painted (see PaintedSurface)
+    std::unique_ptr<DmPlainLook> plainLook;  // or its plain look, not yet drawn
     hostsdk::ItemDrawProc drawProc = nullptr;
     hostsdk::ItemTrackProc trackProc = nullptr;
     hostsdk::ItemNotifyProc notifyProc = nullptr;
@@ -234,6 +248,8 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 // with its top as the drawer's origin.
 void Invalidate(DmItem* item);
 void PaintItem(DmItem* item);
+// What the item showed when last painted; null before its first paint.
+cairo_surface_t* PaintedSurface(DmItem* item);
 void PaintDialog(DmDialog* dialog);   // everything: when it first shows
 void PaintPending(DmDialog* dialog);  // what changed since the last paint
 // The dialog as it shows: its own picture with every visible item's last
