@@ -2,7 +2,7 @@
 // tokens of the printer/cutters, and parameter parsing.
 #include "wire_tokens.h"
 
-#include <cstdlib>
+#include <charconv>
 
 namespace plotsim {
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kJobPrefix[] = {'G', 'T', '\x01'};
 
-bool IsPlainNumber(const std::string& text) {
+bool IsPlainNumber(std::string_view text) {
     size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;
     size_t digits = i;
@@ -54,20 +54,23 @@ bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out) {
     return true;
 }
 
-bool ParseParameters(const std::string& text, std::vector<double>* params) {
+bool ParseParameters(std::string_view text, std::vector<double>* params) {
     params->clear();
     if (text.empty()) return true;
     bool valid = true;
     size_t start = 0;
     for (;;) {
-        size_t comma = text.find(',', start);
-        std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t comma = text.find(',', start);
+        const std::string_view field = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (IsPlainNumber(field)) {
-            params->push_back(std::strtod(field.c_str(), nullptr));
+            // A plain decimal number: from_chars rounds it as strtod does, without a locale.
+            double value = 0;
+            std::from_chars(field.data(), field.data() + field.size(), value);
+            params->push_back(value);
         } else {
             valid = false;
         }
-        if (comma == std::string::npos) break;
+        if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
     return valid;
