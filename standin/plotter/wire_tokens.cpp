@@ -2,6 +2,7 @@
 // tokens of the printer/cutters, and parameter parsing.
 #include "wire_tokens.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace plotsim {
@@ -26,11 +27,34 @@ bool IsPlainNumber(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// How many of the bytes from data[0] are plain text of a semicolon command
+// begun already (no terminator, control byte or job token), at most room.
+size_t PlainCommandRun(const TokenizerState& state, const char* data, size_t size) {
+    if (state.partial.empty() || state.partial[0] == 'G' || state.partial.size() + 1 >= kMaxCommandBytes) return 0;
+    const size_t room = std::min(size, kMaxCommandBytes - 1 - state.partial.size());
+    size_t run = 0;
+    while (run < room) {
+        const auto code = static_cast<unsigned char>(data[run]);
+        if (code < 0x20 || code >= 0x7f || code == ';') break;
+        ++run;
+    }
+    return run;
+}
+
+}  // namespace
+
 void FeedTokenizer(TokenizerState* state, const char* data, size_t size, std::vector<Token>* out) {
     for (size_t i = 0; i < size; ++i) {
         if (state->partial.empty()) state->partialStart = state->offset;
         if (state->dialect == Dialect::Korvel1) {
             FeedEtxByte(state, data[i], out);
+        } else if (const size_t run = PlainCommandRun(*state, data + i, size - i)) {
+            // Taken as one piece, as byte by byte: the command's text grows.
+            state->partial.append(data + i, run);
+            state->offset += run - 1;
+            i += run - 1;
         } else {
             FeedSemicolonByte(state, data[i], out);
         }
