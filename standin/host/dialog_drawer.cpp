@@ -5,6 +5,7 @@
 // in the small font), so layouts come out the same on every machine; it is
 // drawn with a real font for people to look at.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,12 @@ hostsdk::ADMDrawerSuite MakeDrawerSuite() {
 
 // ---- Image suite ----------------------------------------------------------------------
 
+// A pixel (0xAARRGGBB) and the bytes red, green, blue (and one more) in
+// memory order, read or written as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+uint32_t RedGreenBlueBytes(uint32_t pixel) { return __builtin_bswap32(pixel << 8); }
+uint32_t PixelOfBytes(uint32_t bytes) { return 0xFF000000u | __builtin_bswap32(bytes) >> 8; }
+
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
 
 hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
@@ -385,33 +392,37 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     cairo_surface_flush(image->surface);
     const unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
-    image->pixels.resize(static_cast<size_t>(image->width) * image->height * 3);
-    uint8_t* p = image->pixels.data();
+    // One spare byte: each pixel is stored as four bytes, the fourth
+    // overwritten by the next pixel.
+    const size_t size = static_cast<size_t>(image->width) * image->height * 3;
+    image->pixels = std::make_unique_for_overwrite<uint8_t[]>(size + 1);
+    uint8_t* p = image->pixels.get();
     for (int32_t y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (const uint32_t* end = row + image->width; row != end; ++row, p += 3) {
-            const uint32_t pixel = *row;
-            p[0] = static_cast<uint8_t>(pixel >> 16);
-            p[1] = static_cast<uint8_t>(pixel >> 8);
-            p[2] = static_cast<uint8_t>(pixel);
+            const uint32_t rgb = RedGreenBlueBytes(*row);
+            std::memcpy(p, &rgb, 4);
         }
     }
-    return image->pixels.data();
+    return image->pixels.get();
 }
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
-    if (image == nullptr || image->pixels.empty()) return;
+    if (image == nullptr || !image->pixels) return;
     cairo_surface_flush(image->surface);
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
-    const uint8_t* p = image->pixels.data();
+    const uint8_t* p = image->pixels.get();
     for (int32_t y = 0; y < image->height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (uint32_t* end = row + image->width; row != end; ++row, p += 3)
-            *row = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        for (uint32_t* end = row + image->width; row != end; ++row, p += 3) {
+            uint32_t rgb;
+            std::memcpy(&rgb, p, 4);
+            *row = PixelOfBytes(rgb);
+        }
     }
     cairo_surface_mark_dirty(image->surface);
-    image->pixels.clear();
+    image->pixels.reset();
 }
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
@@ -480,8 +491,31 @@ const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
 }  // namespace
 
-Picture FromSurface(cairo_surface_t* surface) {
+namespace {
+
+// A recording surface's operations played into pixels of its size, or of
+// its one row `row`.
+Surface Rasterized(cairo_surface_t* recording, int32_t row = -1) {
+    cairo_rectangle_t extents{};
+    cairo_recording_surface_get_extents(recording, &extents);
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
+                                             row < 0 ? static_cast<int>(extents.height) : 1));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_surface(cr, recording, 0, row < 0 ? 0 : -row);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return image;
+}
+
+}  // namespace
+
+Picture FromSurface(cairo_surface_t* surface, int32_t row) {
     Picture picture;
+    Surface played;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
+        played = Rasterized(surface, row);
+        surface = played.get();
+    }
     cairo_surface_flush(surface);
     picture.width = cairo_image_surface_get_width(surface);
     picture.height = cairo_image_surface_get_height(surface);
@@ -551,7 +585,8 @@ Picture RenderItem(hostsdk::ItemRef ref) {
         return lent;
     }
     detail::PaintItem(item);
-    return item->painted ? detail::FromSurface(item->painted.get()) : Picture{};
+    cairo_surface_t* painted = detail::PaintedSurface(item);
+    return painted ? detail::FromSurface(painted) : Picture{};
 }
 
 Picture ImagePicture(hostsdk::ImageRef ref) {

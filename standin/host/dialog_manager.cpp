@@ -36,15 +36,16 @@ void ReportFloatingRedraw(DmDialog* dialog) {
         if (!item->visible) continue;
         if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
             shown.text += (shown.text.empty() ? "" : " ") + item->text;
-        } else if (!bar && item->type == hostsdk::kUserType && item->painted) {
+        } else if (!bar && item->type == hostsdk::kUserType && PaintedSurface(item.get()) != nullptr) {
             // The bar fills from the left: what differs from the background along its middle.
             bar = true;
-            const Picture picture = FromSurface(item->painted.get());
+            const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
+            const Picture picture = FromSurface(item->painted.get(), middle);
             const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
             const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
             shown.total = picture.width;
             for (int32_t x = 0; x < picture.width; ++x)
-                if (picture.At(x, picture.height / 2) != background) ++shown.done;
+                if (picture.At(x, 0) != background) ++shown.done;
         }
     }
     dialog->showsProgress = true;
@@ -495,7 +496,8 @@ Picture ItemPicture(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
     Picture lent;
     if (item == nullptr && LentItemPicture(ref, false, &lent)) return lent;
-    return item && item->painted ? FromSurface(item->painted.get()) : Picture{};
+    cairo_surface_t* painted = item ? PaintedSurface(item) : nullptr;
+    return painted ? FromSurface(painted) : Picture{};
 }
 
 Picture DialogPicture(hostsdk::DialogRef ref) {

@@ -55,6 +55,19 @@ struct DmList {
     bool pressTaken = false;
 };
 
+// What an item without a draw proc showed when it was last painted: its
+// plain look is drawn from this only when someone reads the picture.
+struct DmPlainLook {
+    std::string type;
+    int32_t width = 0, height = 0;
+    bool enabled = true;
+    std::string text;
+    int32_t boolValue = 0;
+    int32_t picture = 0;  // the picture of its state
+    bool listBox = false;
+    std::vector<std::pair<std::string, bool>> rows;  // list boxes: text, selected
+};
+
 struct DmItem {
     DmDialog* dialog = nullptr;
     int32_t id = 0;
@@ -90,7 +103,8 @@ struct DmItem {
     int invalidations = 0;         // ItemInvalidate calls
     bool needsPaint = true;        // changed since it was last painted
     int paints = 0;                // runs of its draw proc (or of its entries')
-    Surface painted;               // what it showed when last painted
+    Surface painted;               // what it showed when last painted (see PaintedSurface)
+    std::unique_ptr<DmPlainLook> plainLook;  // or its plain look, not yet drawn
     hostsdk::ItemDrawProc drawProc = nullptr;
     hostsdk::ItemTrackProc trackProc = nullptr;
     hostsdk::ItemNotifyProc notifyProc = nullptr;
@@ -144,7 +158,7 @@ struct DmImage {
     int32_t width = 0, height = 0;
     cairo_surface_t* surface = nullptr;  // owned
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
-    std::vector<uint8_t> pixels;         // RGB copy during base-address access
+    std::unique_ptr<uint8_t[]> pixels;   // RGB copy during base-address access
 };
 
 struct DmNotifier {
@@ -234,6 +248,8 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 // with its top as the drawer's origin.
 void Invalidate(DmItem* item);
 void PaintItem(DmItem* item);
+// What the item showed when last painted; null before its first paint.
+cairo_surface_t* PaintedSurface(DmItem* item);
 void PaintDialog(DmDialog* dialog);   // everything: when it first shows
 void PaintPending(DmDialog* dialog);  // what changed since the last paint
 // The dialog as it shows: its own picture with every visible item's last
@@ -247,8 +263,9 @@ void ReportFloatingRedraw(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
-// The surface's pixels as they are now (opaque).
-Picture FromSurface(cairo_surface_t* surface);
+// The surface's pixels as they are now (opaque); of a picture kept as its
+// drawing operations, only its row `row` when one is given.
+Picture FromSurface(cairo_surface_t* surface, int32_t row = -1);
 void FreeDrawer(DmDrawer* drawer);
 // The plug-in's picture of that id (ID.png in its picture folder); empty
 // when it has none.

@@ -4,8 +4,14 @@
 // its last picture (its own pixels, the size of the item, with the
 // background erased before each paint): items with a draw proc are painted
 // by it, list boxes row by row through their entry draw proc, the others in
-// a plain look of their type so that people can read a snapshot.
+// a plain look of their type so that people can read a snapshot. A picture
+// is kept as its drawing operations (a cairo recording surface), turned into
+// pixels only when someone reads it (FromSurface), and a plain look is drawn
+// only then, from what the item showed: a scripted run that reads no
+// snapshot never fills the pixels of a screen-sized dialog nor lays out the
+// text of every progress message.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "dialog_model.h"
@@ -14,10 +20,11 @@ namespace standin {
 namespace detail {
 namespace {
 
-bool Is(const DmItem* item, const char* type) { return item->type == type; }
 
 Surface NewSurface(int32_t width, int32_t height, double grey) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, width), std::max(1, height)));
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(std::max(1, width)),
+                                    static_cast<double>(std::max(1, height))};
+    Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents));
     cairo_t* cr = cairo_create(surface.get());
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_paint(cr);
@@ -58,54 +65,75 @@ void Picture(cairo_t* cr, int32_t id, int32_t x, int32_t y) {
     cairo_paint(cr);
 }
 
-void PlainLook(DmItem* item, cairo_t* cr) {
-    const int32_t w = Width(item), h = Height(item);
-    const double ink = item->enabled ? 0.0 : 160 / 255.0;
-    const std::string text = ItemValueText(item);
-    if (Is(item, hostsdk::kTextStaticType)) {
+void PlainLook(const DmPlainLook& look, cairo_t* cr) {
+    const int32_t w = look.width, h = look.height;
+    const double ink = look.enabled ? 0.0 : 160 / 255.0;
+    const std::string& text = look.text;
+    const std::string& type = look.type;
+    if (type == hostsdk::kTextStaticType) {
         Text(cr, text, 0, 0, ink);
-    } else if (Is(item, hostsdk::kTextPushButtonType)) {
+    } else if (type == hostsdk::kTextPushButtonType) {
         Box(cr, 0, 0, w, h, 128 / 255.0, false);
         Text(cr, text, std::max(2, (w - TextWidth(text, 0)) / 2), std::max(0, (h - 12) / 2), ink);
-    } else if (Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kTextRadioButtonType)) {
+    } else if (type == hostsdk::kTextCheckBoxType || type == hostsdk::kTextRadioButtonType) {
         Box(cr, 0, 1, 12, 12, 1.0, true);
         Box(cr, 0, 1, 12, 12, 128 / 255.0, false);
-        if (item->boolValue) Box(cr, 3, 4, 6, 6, ink, true);
+        if (look.boolValue) Box(cr, 3, 4, 6, 6, ink, true);
         Text(cr, text, 16, 0, ink);
-    } else if (Is(item, hostsdk::kTextEditType) || Is(item, hostsdk::kSpinEditType) ||
-               Is(item, hostsdk::kPopupListType) || Is(item, hostsdk::kTextEditPopupType)) {
+    } else if (type == hostsdk::kTextEditType || type == hostsdk::kSpinEditType || type == hostsdk::kPopupListType ||
+               type == hostsdk::kTextEditPopupType) {
         Box(cr, 0, 0, w, h, 1.0, true);
         Box(cr, 0, 0, w, h, 128 / 255.0, false);
         Text(cr, text, 3, std::max(0, (h - 12) / 2), ink);
-    } else if (Is(item, hostsdk::kFrameType)) {
+    } else if (type == hostsdk::kFrameType) {
         Box(cr, 0, 0, w, h, 128 / 255.0, false);
         Text(cr, text, 6, 0, ink);
-    } else if (Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType)) {
+    } else if (type == hostsdk::kSliderType || type == hostsdk::kScrollbarType) {
         Box(cr, 0, 0, w, h, 200 / 255.0, true);
         Box(cr, 0, 0, w, h, 128 / 255.0, false);
     } else {
-        // Pictures: the one of the item's state.
-        int32_t picture = item->pictureId;
-        if (!item->enabled && item->disabledPictureId != 0) picture = item->disabledPictureId;
-        else if (item->boolValue && item->selectedPictureId != 0) picture = item->selectedPictureId;
-        Picture(cr, picture, 0, 0);
+        Picture(cr, look.picture, 0, 0);
     }
 }
 
 // The rows of a list box without an entry draw proc: each text at its row's
 // top left, the selected rows marked.
-void PlainRows(DmItem* item, cairo_t* cr) {
-    const DmList* list = item->list.get();
-    for (size_t i = 0; i < list->entries.size(); ++i) {
-        const DmEntry* entry = list->entries[i].get();
+void PlainRows(const DmPlainLook& look, cairo_t* cr) {
+    for (size_t i = 0; i < look.rows.size(); ++i) {
+        const auto& [text, selected] = look.rows[i];
         const double top = static_cast<double>(i) * kListRowHeight;
-        if (entry->selected) {
+        if (selected) {
             cairo_set_source_rgb(cr, 0, 120 / 255.0, 215 / 255.0);
-            cairo_rectangle(cr, 0, top, Width(item), kListRowHeight);
+            cairo_rectangle(cr, 0, top, look.width, kListRowHeight);
             cairo_fill(cr);
         }
-        Text(cr, entry->text, 2, top + 2, entry->selected ? 1.0 : 0.0);
+        Text(cr, text, 2, top + 2, selected ? 1.0 : 0.0);
     }
+}
+
+// What the plain look of the item will be drawn from.
+std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
+    auto look = std::make_unique<DmPlainLook>();
+    look->type = item->type;
+    look->width = Width(item);
+    look->height = Height(item);
+    look->enabled = item->enabled;
+    look->boolValue = item->boolValue;
+    look->listBox = IsListBox(item);
+    if (look->listBox) {
+        for (const auto& entry : item->list->entries) look->rows.emplace_back(entry->text, entry->selected);
+        return look;
+    }
+    look->text = ItemValueText(item);
+    // Pictures: the one of the item's state.
+    look->picture = item->pictureId;
+    if (!item->enabled && item->disabledPictureId != 0) look->picture = item->disabledPictureId;
+    else if (item->boolValue && item->selectedPictureId != 0) look->picture = item->selectedPictureId;
+    return look;
+}
+
+bool HasDrawProc(const DmItem* item) {
+    return item->drawProc != nullptr || (IsListBox(item) && item->list->drawProc != nullptr);
 }
 
 void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
@@ -125,19 +153,10 @@ void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
         ++item->paints;
         return;
     }
-    if (item->drawProc != nullptr) {
-        auto drawer = NewDrawer(surface, w, h);
-        item->drawProc(Ref(item), Ref(drawer.get()));
-        FreeDrawer(drawer.get());
-        ++item->paints;
-        return;
-    }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1.0);
-    if (IsListBox(item)) PlainRows(item, cr);
-    else PlainLook(item, cr);
-    cairo_destroy(cr);
+    auto drawer = NewDrawer(surface, w, h);
+    item->drawProc(Ref(item), Ref(drawer.get()));
+    FreeDrawer(drawer.get());
+    ++item->paints;
 }
 
 }  // namespace
@@ -147,10 +166,30 @@ void Invalidate(DmItem* item) { item->needsPaint = true; }
 void PaintItem(DmItem* item) {
     // A change the draw proc itself makes is painted next time.
     item->needsPaint = false;
+    if (!HasDrawProc(item)) {
+        item->plainLook = PlainLookOf(item);
+        item->painted.reset();
+        return;
+    }
     Surface surface = NewSurface(Width(item), Height(item), IsListBox(item) ? 1.0 : kWindowBackground);
     RunDrawProc(item, surface.get());
     cairo_surface_flush(surface.get());
-    if (IsLive(item)) item->painted = std::move(surface);
+    if (!IsLive(item)) return;
+    item->painted = std::move(surface);
+    item->plainLook.reset();
+}
+
+cairo_surface_t* PaintedSurface(DmItem* item) {
+    if (const std::unique_ptr<DmPlainLook> look = std::move(item->plainLook)) {
+        item->painted = NewSurface(look->width, look->height, look->listBox ? 1.0 : kWindowBackground);
+        cairo_t* cr = cairo_create(item->painted.get());
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_line_width(cr, 1.0);
+        if (look->listBox) PlainRows(*look, cr);
+        else PlainLook(*look, cr);
+        cairo_destroy(cr);
+    }
+    return item->painted.get();
 }
 
 void PaintDialog(DmDialog* dialog) {
@@ -190,8 +229,10 @@ Surface DialogSurface(DmDialog* dialog) {
         cairo_paint(cr);
     }
     for (auto& item : dialog->items) {
-        if (!item->visible || !item->painted) continue;
-        cairo_set_source_surface(cr, item->painted.get(), item->bounds.left, item->bounds.top);
+        if (!item->visible) continue;
+        cairo_surface_t* painted = PaintedSurface(item.get());
+        if (painted == nullptr) continue;
+        cairo_set_source_surface(cr, painted, item->bounds.left, item->bounds.top);
         cairo_paint(cr);
     }
     cairo_destroy(cr);

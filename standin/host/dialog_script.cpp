@@ -172,8 +172,8 @@ bool Snapshot(DmDialog* dialog, DmItem* item, const std::string& file, std::stri
     if (item == nullptr) {
         Surface surface = DialogSurface(dialog);
         picture = FromSurface(surface.get());
-    } else if (item->painted) {
-        picture = FromSurface(item->painted.get());
+    } else if (cairo_surface_t* painted = PaintedSurface(item)) {
+        picture = FromSurface(painted);
     } else {
         *error = "it has not been painted";
         return false;

@@ -9,6 +9,7 @@
 // coverage, in the memory order coverage, red, green, blue.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,7 +30,9 @@ constexpr int32_t kLargestPort = 16384;
 struct DrawPort {
     int32_t width = 0, height = 0;
     Surface surface;              // ARGB32, premultiplied as cairo keeps it
-    std::vector<uint8_t> pixels;  // the last pixel data handed out
+    // The last pixel data handed out: zeroed pages from calloc, so that only
+    // covered pixels are written (a preview port is mostly empty).
+    std::unique_ptr<uint8_t, decltype(&std::free)> pixels{nullptr, &std::free};
     int drawing = 0;              // BeginDrawArt calls not yet ended
 };
 
@@ -192,8 +195,9 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     cairo_surface_flush(port->surface.get());
     const unsigned char* data = cairo_image_surface_get_data(port->surface.get());
     const int stride = cairo_image_surface_get_stride(port->surface.get());
-    port->pixels.assign(static_cast<size_t>(port->width) * port->height * 4, 0);
-    uint8_t* out = port->pixels.data();
+    port->pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(port->width) * port->height, 4)));
+    if (!port->pixels) return hostsdk::kOutOfMemoryError;
+    uint8_t* out = port->pixels.get();
     for (int32_t y = 0; y < port->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (const uint32_t* end = row + port->width; row != end; ++row, out += 4) {
@@ -214,7 +218,7 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
             }
         }
     }
-    *pixels = port->pixels.data();
+    *pixels = port->pixels.get();
     if (rowBytes) *rowBytes = port->width * 4;
     if (width) *width = port->width;
     if (height) *height = port->height;

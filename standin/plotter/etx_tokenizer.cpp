@@ -20,7 +20,7 @@ void ParseEtxBody(const std::string& body, Token* token) {
         return;
     }
     token->mnemonic = body.substr(0, 1);
-    token->paramsValid = ParseParameters(body.substr(1), &token->params);
+    token->paramsValid = ParseParameters(std::string_view(body).substr(1), &token->params);
 }
 
 // Handles a partial that starts with "="; false when partial is just "=".

@@ -9,6 +9,7 @@
 // output (record_writers.cpp).
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,8 +82,10 @@ struct PlotterState {
     std::vector<std::string> rawByConnection;  // the same, one text a connection (entry 0: connection 1)
     int loneTerminators = 0;
     int jobBegins = 0, jobEnds = 0;
-    std::vector<CutPath> paths;
-    std::vector<CommandRecord> commands;
+    // Deques: a long job's records grow without being moved, which would
+    // stall the reading of the line (seconds at a million commands).
+    std::deque<CutPath> paths;
+    std::deque<CommandRecord> commands;
     std::vector<QueryRecord> queries;
     std::vector<WireFlag> flags;
 };

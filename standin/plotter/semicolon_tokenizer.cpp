@@ -26,15 +26,17 @@ void ParseSemicolonBody(const std::string& body, Token* token) {
         if (length == std::string::npos) length = body.size();
     }
     token->mnemonic = body.substr(0, length);
-    token->paramsValid = ParseParameters(body.substr(length), &token->params);
+    token->paramsValid = ParseParameters(std::string_view(body).substr(length), &token->params);
 }
 
 }  // namespace
 
 void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out) {
-    state->partial.push_back(byte);
-    if (state->partial[0] == 'G' && ContinueJobToken(state, out)) return;
-    state->partial.pop_back();
+    if ((state->partial.empty() ? byte : state->partial[0]) == 'G') {
+        state->partial.push_back(byte);
+        if (ContinueJobToken(state, out)) return;
+        state->partial.pop_back();
+    }
 
     if (byte == ';') {
         Token token;

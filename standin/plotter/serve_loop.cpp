@@ -101,7 +101,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
             continue;
         }
 
-        char buffer[4096];
+        char buffer[65536];  // a long job's bytes in few reads
         size_t want = sizeof buffer;
         if (options.disconnectAfter >= 0) {
             // Take no byte past the limit: the rest stays unread on the line,

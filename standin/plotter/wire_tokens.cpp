@@ -2,7 +2,8 @@
 // tokens of the printer/cutters, and parameter parsing.
 #include "wire_tokens.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 
 namespace plotsim {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr char kJobPrefix[] = {'G', 'T', '\x01'};
 
-bool IsPlainNumber(const std::string& text) {
+bool IsPlainNumber(std::string_view text) {
     size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;
     size_t digits = i;
@@ -26,11 +27,34 @@ bool IsPlainNumber(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// How many of the bytes from data[0] are plain text of a semicolon command
+// begun already (no terminator, control byte or job token), at most room.
+size_t PlainCommandRun(const TokenizerState& state, const char* data, size_t size) {
+    if (state.partial.empty() || state.partial[0] == 'G' || state.partial.size() + 1 >= kMaxCommandBytes) return 0;
+    const size_t room = std::min(size, kMaxCommandBytes - 1 - state.partial.size());
+    size_t run = 0;
+    while (run < room) {
+        const auto code = static_cast<unsigned char>(data[run]);
+        if (code < 0x20 || code >= 0x7f || code == ';') break;
+        ++run;
+    }
+    return run;
+}
+
+}  // namespace
+
 void FeedTokenizer(TokenizerState* state, const char* data, size_t size, std::vector<Token>* out) {
     for (size_t i = 0; i < size; ++i) {
         if (state->partial.empty()) state->partialStart = state->offset;
         if (state->dialect == Dialect::Korvel1) {
             FeedEtxByte(state, data[i], out);
+        } else if (const size_t run = PlainCommandRun(*state, data + i, size - i)) {
+            // Taken as one piece, as byte by byte: the command's text grows.
+            state->partial.append(data + i, run);
+            state->offset += run - 1;
+            i += run - 1;
         } else {
             FeedSemicolonByte(state, data[i], out);
         }
@@ -54,20 +78,23 @@ bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out) {
     return true;
 }
 
-bool ParseParameters(const std::string& text, std::vector<double>* params) {
+bool ParseParameters(std::string_view text, std::vector<double>* params) {
     params->clear();
     if (text.empty()) return true;
     bool valid = true;
     size_t start = 0;
     for (;;) {
-        size_t comma = text.find(',', start);
-        std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const size_t comma = text.find(',', start);
+        const std::string_view field = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (IsPlainNumber(field)) {
-            params->push_back(std::strtod(field.c_str(), nullptr));
+            // A plain decimal number: from_chars rounds it as strtod does, without a locale.
+            double value = 0;
+            std::from_chars(field.data(), field.data() + field.size(), value);
+            params->push_back(value);
         } else {
             valid = false;
         }
-        if (comma == std::string::npos) break;
+        if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
     return valid;

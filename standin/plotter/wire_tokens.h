@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plotsim {
@@ -59,7 +60,7 @@ void FeedEtxByte(TokenizerState* state, char byte, std::vector<Token>* out);
 // one; on completion the token is appended and partial cleared.
 bool ContinueJobToken(TokenizerState* state, std::vector<Token>* out);
 // Splits "1.00,-2,3.5" into numbers; false when one is not -?digits[.digits].
-bool ParseParameters(const std::string& text, std::vector<double>* params);
+bool ParseParameters(std::string_view text, std::vector<double>* params);
 // Emits the partial bytes as a token of the kind, and clears them.
 void EmitPartial(TokenizerState* state, TokenKind kind, std::vector<Token>* out);
 // A byte that is neither a terminator nor a job token: a control or non-ASCII

@@ -183,18 +183,29 @@ int DrainDevice(int fd, bool unanswered) {
 
 // A TCP line: ends the sending side and waits for the peer to close. A reset
 // means the peer went away with bytes it had not read. A peer that neither
-// closes nor resets in time is taken as served once it has acknowledged every byte.
+// closes nor resets in time is taken as served once it has acknowledged every
+// byte; one still taking the bytes queued for it (a long job's last
+// megabytes on a busy machine) is given the time it needs, and only a peer
+// that took nothing for the whole wait has timed out.
 int DrainSocket(int fd) {
     if (shutdown(fd, SHUT_WR) != 0) return kLineIoError;
     char chunk[512];
     size_t dropped = 0;
+    int lastQueued = 0;
+    QueuedOutput(fd, &lastQueued);
     for (;;) {
         pollfd waiter{fd, POLLIN, 0};
         const int ready = poll(&waiter, 1, LineTimeoutMs());
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0 || dropped >= kClearByteLimit) {
             int queued = 0;
-            return QueuedOutput(fd, &queued) && queued == 0 ? kLineOk : kLineTimeout;
+            if (!QueuedOutput(fd, &queued)) return kLineTimeout;
+            if (queued == 0) return kLineOk;
+            if (ready == 0 && queued < lastQueued) {
+                lastQueued = queued;
+                continue;
+            }
+            return kLineTimeout;
         }
         const ssize_t count = recv(fd, chunk, sizeof chunk, 0);
         if (count == 0) return kLineOk;
