@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "dialogmgr/emulated_suites.h"
 #include "dialogmgr/emulation.h"
@@ -46,6 +47,7 @@ public:
 struct WidgetState {
     bool armed = false;            // a display is there: the toolkit starts when first needed
     bool tried = false;            // it was started, or failed to start, once since arming
+    std::string armedLocale;       // the process locale at arming, which the toolkit starts under
     WxWidgetsApp* app = nullptr;   // deleted by wxEntryCleanup
     wxFrame* hostTopWindow = nullptr;
     wxLog* previousLog = nullptr;
@@ -95,9 +97,14 @@ void KeepToolkitLoaded() {
     (void)toolkit;
 }
 
-// The toolkit, its application and the hidden host window, on first need.
+// The toolkit, its application and the hidden host window, on first need,
+// started under the process locale of the plug-in's start-up (its language
+// and text direction come from it); the process gets its own locale back.
 bool StartToolkit() {
     widgets.tried = true;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string processLocale = current != nullptr ? current : "C";
+    std::setlocale(LC_ALL, widgets.armedLocale.c_str());
     widgets.previousAssert = wxSetAssertHandler(RecordAssert);
     widgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
     widgets.app = new WxWidgetsApp;
@@ -113,6 +120,7 @@ bool StartToolkit() {
         wxInitAllImageHandlers();
         widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
     }
+    std::setlocale(LC_ALL, processLocale.c_str());
     return started;
 }
 
@@ -164,6 +172,8 @@ int32_t StartWidgetApp() {
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) return 1;
     widgets.armed = true;
     widgets.tried = false;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    widgets.armedLocale = current != nullptr ? current : "C";
     KeepToolkitLoaded();
     if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
     return 0;
