@@ -1093,10 +1093,23 @@ int32_t TextWidth(const std::string& text, int32_t font) {
     return std::max(widest, current);
 }
 
+namespace {
+// Sizing a font to a pixel height measures text on the screen, item by item
+// and paint by paint: the two fonts are made once while the toolkit runs.
+wxFont dialogFonts[2];
+}  // namespace
+
 wxFont DialogFont(int32_t font) {
-    wxFont f = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    f.SetPixelSize(wxSize(0, font == 2 ? 8 : 10));
+    wxFont& f = dialogFonts[font == 2 ? 1 : 0];
+    if (!f.IsOk()) {
+        f = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        f.SetPixelSize(wxSize(0, font == 2 ? 8 : 10));
+    }
     return f;
+}
+
+void ForgetDialogFonts() {
+    for (wxFont& f : dialogFonts) f = wxNullFont;
 }
 
 bool Is(const WxADMItem* item, const char* type) { return std::strcmp(item->type, type) == 0; }

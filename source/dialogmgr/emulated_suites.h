@@ -10,8 +10,9 @@ namespace plexant {
 // The emulated suite record of that name and version, or null.
 const void* LookupEmulatedSuite(const char* name, int32_t version);
 
-// Starts the widget application (once per start-up); 1 when there is no
-// display: the plug-in goes on, and its dialogs say that they cannot open.
+// Readies the widget application (once per start-up), which starts when a
+// dialog, menu or drawing first needs it; 1 when there is no display: the
+// plug-in goes on, and its dialogs say that they cannot open.
 int32_t StartWidgetApp();
 // Closes what is open and stops the widget application.
 void StopWidgetApp();

@@ -203,6 +203,7 @@ std::string ToUtf8(const wxString& text);
 int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
 int32_t FontHeight(int32_t font);
 wxFont DialogFont(int32_t font);
+void ForgetDialogFonts();  // before the toolkit stops
 
 bool Is(const WxADMItem* item, const char* type);
 bool IsPushButton(const WxADMItem* item);

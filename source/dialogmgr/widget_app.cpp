@@ -1,5 +1,7 @@
-// The widget application inside the host's process: started by the plug-in
-// at start-up without a main loop of its own (modal dialogs run their own),
+// The widget application inside the host's process: armed by the plug-in at
+// start-up and started when the first dialog, menu, colour chooser, drawing
+// or screen measure needs it (a run that opens none pays nothing for the
+// toolkit), without a main loop of its own (modal dialogs run their own),
 // with an assert handler and a log target that never open a window, every
 // exception stopped before it reaches the toolkit's C frames, and a hidden
 // frame as the parent of every dialog. Without a display start-up goes on
@@ -14,6 +16,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "dialogmgr/emulated_suites.h"
 #include "dialogmgr/emulation.h"
@@ -42,6 +45,9 @@ public:
 };
 
 struct WidgetState {
+    bool armed = false;            // a display is there: the toolkit starts when first needed
+    bool tried = false;            // it was started, or failed to start, once since arming
+    std::string armedLocale;       // the process locale at arming, which the toolkit starts under
     WxWidgetsApp* app = nullptr;   // deleted by wxEntryCleanup
     wxFrame* hostTopWindow = nullptr;
     wxLog* previousLog = nullptr;
@@ -82,7 +88,8 @@ void ReleaseScriptSuite() { widgets.script = nullptr; }
 // GTK and GLib cannot be unloaded: their worker threads and thread-local
 // destructors outlive the toolkit's cleanup, and the host unloading the
 // plug-in would take their code away under them. The handle is kept on
-// purpose.
+// purpose, from arming on: a host that unloads and reloads the plug-in
+// before any dialog then loads the toolkit once.
 void KeepToolkitLoaded() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&wxInitAllImageHandlers), &info) == 0 || info.dli_fname == nullptr) return;
@@ -90,9 +97,39 @@ void KeepToolkitLoaded() {
     (void)toolkit;
 }
 
+// The toolkit, its application and the hidden host window, on first need,
+// started under the process locale of the plug-in's start-up (its language
+// and text direction come from it); the process gets its own locale back.
+bool StartToolkit() {
+    widgets.tried = true;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const std::string processLocale = current != nullptr ? current : "C";
+    std::setlocale(LC_ALL, widgets.armedLocale.c_str());
+    widgets.previousAssert = wxSetAssertHandler(RecordAssert);
+    widgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
+    widgets.app = new WxWidgetsApp;
+    wxApp::SetInstance(widgets.app);
+    int argc = 1;
+    const bool started = wxEntryStart(argc, appArgv) && widgets.app->CallOnInit();
+    if (!started) {
+        wxEntryCleanup();
+        widgets.app = nullptr;
+        delete wxLog::SetActiveTarget(widgets.previousLog);
+        wxSetAssertHandler(widgets.previousAssert);
+    } else {
+        wxInitAllImageHandlers();
+        widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
+    }
+    std::setlocale(LC_ALL, processLocale.c_str());
+    return started;
+}
+
 }  // namespace
 
-bool WidgetsRunning() { return widgets.hostTopWindow != nullptr; }
+bool WidgetsRunning() {
+    if (widgets.hostTopWindow == nullptr && widgets.armed && !widgets.tried) StartToolkit();
+    return widgets.hostTopWindow != nullptr;
+}
 wxWindow* HostTopWindow() { return widgets.hostTopWindow; }
 locale_t UserLocale() { return widgets.userLocale; }
 const hostsdk::DialogScriptSuite* ScriptSuite() { return widgets.script; }
@@ -123,7 +160,7 @@ int AssertCount() { return widgets.asserts; }
 
 int32_t StartWidgetApp() {
     using namespace dm;
-    if (widgets.hostTopWindow != nullptr) return 0;
+    if (widgets.armed) return 0;
     AcquireScriptSuite();
     if (widgets.userLocale == static_cast<locale_t>(0)) {
         widgets.userLocale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
@@ -133,34 +170,27 @@ int32_t StartWidgetApp() {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) return 1;
-    widgets.previousAssert = wxSetAssertHandler(RecordAssert);
-    widgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
-    widgets.app = new WxWidgetsApp;
-    wxApp::SetInstance(widgets.app);
-    int argc = 1;
-    if (!wxEntryStart(argc, appArgv) || !widgets.app->CallOnInit()) {
-        wxEntryCleanup();
-        widgets.app = nullptr;
-        delete wxLog::SetActiveTarget(widgets.previousLog);
-        wxSetAssertHandler(widgets.previousAssert);
-        return 1;
-    }
+    widgets.armed = true;
+    widgets.tried = false;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    widgets.armedLocale = current != nullptr ? current : "C";
     KeepToolkitLoaded();
-    wxInitAllImageHandlers();
-    widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
     if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
     return 0;
 }
 
 void StopWidgetApp() {
     using namespace dm;
-    if (widgets.script != nullptr && widgets.hostTopWindow != nullptr) widgets.script->SetReadBack(nullptr);
+    if (widgets.script != nullptr && widgets.armed) widgets.script->SetReadBack(nullptr);
+    widgets.armed = false;
+    widgets.tried = false;
     ReleaseScriptSuite();
     if (widgets.userLocale != static_cast<locale_t>(0)) freelocale(widgets.userLocale);
     widgets.userLocale = static_cast<locale_t>(0);
     if (widgets.hostTopWindow == nullptr) return;
     delete widgets.hostTopWindow;
     widgets.hostTopWindow = nullptr;
+    ForgetDialogFonts();
     if (wxTheApp != nullptr) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->OnExit();

@@ -80,10 +80,27 @@ TEST(EmulatedSuites, WorkAreaAndUnits) {
 class WidgetAppTest : public DialogTest {};
 
 // The toolkit's start-up leaves the process locale alone; dialogs run in
-// the user's locale on their own thread.
+// the user's locale on their own thread. The toolkit starts at the first
+// call that needs it (here the screen's size), under a user's locale that
+// is not the process's.
 TEST_F(WidgetAppTest, StartUpKeepsTheProcessLocaleAndTheHostWindowEnabled) {
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_TRUE(DialogSuitesServed());
+    const char* saved = std::getenv("LC_ALL");
+    const std::string previous = saved ? saved : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const auto* basic = static_cast<const hostsdk::ADMBasicSuite*>(LookupEmulatedSuite("ADM Basic Suite", 5));
+    ASSERT_NE(basic, nullptr);
+    hostsdk::DialogRect screen{};
+    basic->GetScreenArea(&screen);
+    if (saved != nullptr) {
+        setenv("LC_ALL", previous.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_EQ(screen.right - screen.left, 1920) << "the display's screen, measured by the started toolkit";
+    EXPECT_EQ(screen.bottom - screen.top, 1080);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 TEST(WidgetAppLife, WithoutADisplayDialogsSayTheyCannotOpen) {
