@@ -48,7 +48,12 @@ std::string FormatCommand(const char* format, Args... args) {
         return std::string();
     }
     std::string text;
+    // Called with the command's own literal; clang cannot see it through the
+    // template when the command takes no value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     AppendFormatC(&text, format, args...);
+#pragma GCC diagnostic pop
     return text;
 }
 
