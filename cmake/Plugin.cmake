@@ -43,6 +43,6 @@ function(plexant_plugin HOST)
   target_link_libraries(${plugin} PRIVATE ${objects})
   set_target_properties(${plugin} PROPERTIES PREFIX "" SUFFIX ".so"
     LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/plugin.map)
-  target_link_options(${plugin} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.map -Wl,--no-undefined)
+  target_link_options(${plugin} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin.map ${PLEXANT_MODULE_NO_UNDEFINED})
   add_dependencies(${plugin} plexant_resources)
 endfunction()

@@ -49,7 +49,12 @@ void FormatCommandInto(std::string* text, const char* format, Args... args) {
         RaiseIfError(FixedOverflow);
         return;
     }
+    // Called with the command's own literal; clang cannot see it through the
+    // template when the command takes no value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     AppendFormatC(text, format, args...);
+#pragma GCC diagnostic pop
 }
 
 // FormatCommandInto's text as a new string.

@@ -43,10 +43,10 @@ const LauncherButton kLauncherButtons[kLauncherButtonCount] = {
 
 namespace {
 
-constexpr int32_t kBannerPicture = 181;
+[[maybe_unused]] constexpr int32_t kBannerPicture = 181;
 constexpr int32_t kBannerItem = 1;
-constexpr int32_t kPanelOption = 1;
-constexpr int32_t kFloatingStyle = 3;
+[[maybe_unused]] constexpr int32_t kPanelOption = 1;
+[[maybe_unused]] constexpr int32_t kFloatingStyle = 3;
 
 const LauncherButton* ButtonOf(int32_t id, bool byControl) {
     for (const LauncherButton& button : kLauncherButtons)

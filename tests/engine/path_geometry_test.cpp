@@ -30,7 +30,7 @@ using hostsdk::RealBezier;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPathPi = 3.14159265358979323846;
 constexpr float kKappa = 0.5522847498f;
 constexpr float kStepMm = 0.025f;
 
@@ -105,15 +105,15 @@ TEST_F(PathGeometryTest, OrientationOfSquaresAndCircles) {
     const Case cases[] = {
         {"clockwise square", Square(0, 0, 10, true), true, 100},
         {"counter-clockwise square", Square(0, 0, 10, false), false, -100},
-        {"clockwise circle", Circle(50, 50, 40, true), true, kPi * 1600},
-        {"counter-clockwise circle", Circle(50, 50, 40, false), false, -kPi * 1600},
+        {"clockwise circle", Circle(50, 50, 40, true), true, kPathPi * 1600},
+        {"counter-clockwise circle", Circle(50, 50, 40, false), false, -kPathPi * 1600},
     };
     for (const Case& c : cases) {
         const ArtHandle p = NewPath(c.segments, true);
         float area = 0;
         ASSERT_EQ(PathSignedArea(p, &area), 0) << c.name;
         // Flattened with flatness 1: the chords cut off at most perimeter x 1.
-        const double perimeter = c.segments[0].corner ? 40 : 2 * kPi * 40;
+        const double perimeter = c.segments[0].corner ? 40 : 2 * kPathPi * 40;
         EXPECT_NEAR(area, c.area, perimeter) << c.name;
         EXPECT_EQ(IsClockwise(p), c.clockwise) << c.name;
         gSettings->mirror = 1;
@@ -177,17 +177,17 @@ TEST_F(PathGeometryTest, CornerFlagsAreOredIntoTheCornerField) {
 
 TEST_F(PathGeometryTest, AnglesAndStraightness) {
     const RealPoint o{0, 0};
-    EXPECT_NEAR(AngleAtVertex({1, 0}, o, {0, 1}), kPi / 2, 1e-9);
-    EXPECT_NEAR(AngleAtVertex({0, 1}, o, {1, 0}), -kPi / 2, 1e-9);
+    EXPECT_NEAR(AngleAtVertex({1, 0}, o, {0, 1}), kPathPi / 2, 1e-9);
+    EXPECT_NEAR(AngleAtVertex({0, 1}, o, {1, 0}), -kPathPi / 2, 1e-9);
     EXPECT_EQ(AngleAtVertex(o, o, {1, 0}), 0);
     // Straight through gives pi; a handle on its anchor is replaced by a point of the curve.
     const RealBezier in{{0, 0}, {3, 0}, {10, 0}, {10, 0}};
-    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {13, 0}, {17, 0}, {20, 0}}), kPi, 1e-6);
-    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {10, 5}, {10, 8}, {10, 10}}), 1.5 * kPi, 1e-6);
-    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {10, -5}, {10, -8}, {10, -10}}), 0.5 * kPi, 1e-6);
+    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {13, 0}, {17, 0}, {20, 0}}), kPathPi, 1e-6);
+    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {10, 5}, {10, 8}, {10, 10}}), 1.5 * kPathPi, 1e-6);
+    EXPECT_NEAR(TurnAngleAtAnchor(in, RealBezier{{10, 0}, {10, -5}, {10, -8}, {10, -10}}), 0.5 * kPathPi, 1e-6);
 
     auto handleOff = [](double degrees) {
-        const double a = degrees * kPi / 180;
+        const double a = degrees * kPathPi / 180;
         return RealBezier{{0, 0}, {static_cast<float>(30 * std::cos(a)), static_cast<float>(30 * std::sin(a))},
                           {70, 0}, {100, 0}};
     };
@@ -417,8 +417,8 @@ std::vector<RealPoint> RecordPolyline(const SegmentRecord* records, int32_t coun
         const double radius = std::hypot(r.values[0] - cx, r.values[1] - cy);
         const double a0 = std::atan2(r.values[1] - cy, r.values[0] - cx);
         const double a1 = std::atan2(r.values[5] - cy, r.values[4] - cx);
-        const double sweep = r.arcDirection < 0 ? std::fmod(a1 - a0 + 4 * kPi, 2 * kPi)
-                                                : -std::fmod(a0 - a1 + 4 * kPi, 2 * kPi);
+        const double sweep = r.arcDirection < 0 ? std::fmod(a1 - a0 + 4 * kPathPi, 2 * kPathPi)
+                                                : -std::fmod(a0 - a1 + 4 * kPathPi, 2 * kPathPi);
         for (int k = 0; k <= 64; ++k) {
             const double a = a0 + sweep * k / 64;
             add(cx + radius * std::cos(a), cy + radius * std::sin(a));

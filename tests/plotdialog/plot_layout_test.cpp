@@ -17,7 +17,7 @@
 namespace plexant::testing {
 namespace {
 
-constexpr float kMm = 2.834645669291339f;
+constexpr float kLayoutMm = 2.834645669291339f;
 
 hostsdk::RealRect gBounds{};
 void TestBounds(hostsdk::RealRect* bounds) { *bounds = gBounds; }
@@ -45,18 +45,18 @@ protected:
         s.scaleRatio = 1;
         s.scaleUnlinked = 0;
         s.copiesX = s.copiesY = 1;
-        s.horizontalSpace = s.verticalSpace = 10 * kMm;
+        s.horizontalSpace = s.verticalSpace = 10 * kLayoutMm;
         s.frame = 0;
-        s.frameMarginWidth = s.frameMarginHeight = 5 * kMm;
+        s.frameMarginWidth = s.frameMarginHeight = 5 * kLayoutMm;
         s.rotation = 0;
         s.mirror = 0;
         s.separation = 0;
         s.tomboState = 0;
         s.originX = s.originY = 0;
-        s.sheetWidth = 1000 * kMm;
-        s.sheetHeight = 500 * kMm;
+        s.sheetWidth = 1000 * kLayoutMm;
+        s.sheetHeight = 500 * kLayoutMm;
         s.collected.currentTile = -1;
-        Art(100 * kMm, 50 * kMm);
+        Art(100 * kLayoutMm, 50 * kLayoutMm);
     }
     void TearDown() override {
         SetLayoutBoundsProc(nullptr);
@@ -87,10 +87,10 @@ TEST_F(LayoutTest, CopiesOf100mmWith10mmSpacingAnd5mmFramesGiveTheirTotalAndBack
     for (const auto& c : cases) {
         s.copiesX = s.copiesY = c.copies;
         s.frame = c.frame;
-        EXPECT_NEAR(ConvertCopiesSize(kTotalWidthFromSingle, 100 * kMm), c.totalMm * kMm, 1e-3) << c.copies;
-        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kMm), c.totalMm * kMm, 1e-3) << c.copies;
-        EXPECT_NEAR(ConvertCopiesSize(kSingleWidthFromTotal, c.totalMm * kMm), 100 * kMm, 1e-3) << c.copies;
-        EXPECT_NEAR(ConvertCopiesSize(kSingleHeightFromTotal, c.totalMm * kMm), 100 * kMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kTotalWidthFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kSingleWidthFromTotal, c.totalMm * kLayoutMm), 100 * kLayoutMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kSingleHeightFromTotal, c.totalMm * kLayoutMm), 100 * kLayoutMm, 1e-3) << c.copies;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(LayoutTest, TileTotalHeightCountsTheCutMarginsOfIncludedTilesOnly) {
     s.collected.tiles = tiles;
     s.collected.tileCount = 3;
     s.separation = 2;
-    s.tilCutMargin = 10 * kMm;
+    s.tilCutMargin = 10 * kLayoutMm;
     s.copiesY = 4;  // copies do not enter a tiled total
     const struct {
         int32_t currentTile;
@@ -118,14 +118,14 @@ TEST_F(LayoutTest, TileTotalHeightCountsTheCutMarginsOfIncludedTilesOnly) {
     for (const auto& c : cases) {
         s.collected.currentTile = c.currentTile;
         s.frame = c.frame;
-        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kMm), c.totalMm * kMm, 1e-3)
+        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3)
             << c.currentTile << " frame " << c.frame;
     }
 }
 
 TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
     SettingsBlock& s = *gSettings;
-    const float w = 100 * kMm, h = 50 * kMm;
+    const float w = 100 * kLayoutMm, h = 50 * kLayoutMm;
     const struct {
         const char* name;
         void (*change)(SettingsBlock&);
@@ -136,14 +136,14 @@ TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
         {"scale X unlinked", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 50; }, 31, 50, 100, w / 2, h},
         {"scale Y linked", [](SettingsBlock& t) { t.scaleY = 200; }, 33, 200, 200, 2 * w, 2 * h},
         {"ratio 2 kept", [](SettingsBlock& t) { t.scaleRatio = 2, t.scaleX = 100; }, 31, 100, 50, w, h / 2},
-        {"total width", [](SettingsBlock& t) { t.totalWidth = 200 * kMm; }, 26, 200, 200, 2 * w, 2 * h},
-        {"total height", [](SettingsBlock& t) { t.totalHeight = 25 * kMm; }, 28, 50, 50, w / 2, h / 2},
-        {"copies across", [](SettingsBlock& t) { t.copiesX = 3; }, 39, 100, 100, 3 * w + 20 * kMm, h},
+        {"total width", [](SettingsBlock& t) { t.totalWidth = 200 * kLayoutMm; }, 26, 200, 200, 2 * w, 2 * h},
+        {"total height", [](SettingsBlock& t) { t.totalHeight = 25 * kLayoutMm; }, 28, 50, 50, w / 2, h / 2},
+        {"copies across", [](SettingsBlock& t) { t.copiesX = 3; }, 39, 100, 100, 3 * w + 20 * kLayoutMm, h},
         {"spacing across", [](SettingsBlock& t) { t.copiesX = 2, t.horizontalSpace = 0; }, 44, 100, 100, 2 * w, h},
-        {"copies along", [](SettingsBlock& t) { t.copiesY = 2; }, 41, 100, 100, w, 2 * h + 10 * kMm},
+        {"copies along", [](SettingsBlock& t) { t.copiesY = 2; }, 41, 100, 100, w, 2 * h + 10 * kLayoutMm},
         {"spacing along", [](SettingsBlock& t) { t.copiesY = 2, t.verticalSpace = 0; }, 46, 100, 100, w, 2 * h},
-        {"frame", [](SettingsBlock& t) { t.frame = 1; }, 48, 100, 100, w + 10 * kMm, h + 10 * kMm},
-        {"margin", [](SettingsBlock& t) { t.frame = 1, t.frameMarginWidth = 0; }, 50, 100, 100, w, h + 10 * kMm},
+        {"frame", [](SettingsBlock& t) { t.frame = 1; }, 48, 100, 100, w + 10 * kLayoutMm, h + 10 * kLayoutMm},
+        {"margin", [](SettingsBlock& t) { t.frame = 1, t.frameMarginWidth = 0; }, 50, 100, 100, w, h + 10 * kLayoutMm},
         {"rotation", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 200, t.rotation = 90; }, 59, 100, 200,
          h, 2 * w},
     };
@@ -216,13 +216,13 @@ TEST_F(LayoutTest, AStraightLineNeverGivesAnInfiniteOrNaNScale) {
     SettingsBlock& s = *gSettings;
     const struct {
         float width, height;
-    } lines[] = {{0, 80 * kMm}, {80 * kMm, 0}, {0, 0}};
+    } lines[] = {{0, 80 * kLayoutMm}, {80 * kLayoutMm, 0}, {0, 0}};
     for (const auto& line : lines) {
         ResetLayout();
         Art(line.width, line.height);
         for (int32_t code : {26, 28, 31, 33, 59, 0, 59}) {
-            s.totalWidth = 300 * kMm;
-            s.totalHeight = 200 * kMm;
+            s.totalWidth = 300 * kLayoutMm;
+            s.totalHeight = 200 * kLayoutMm;
             RecalcPlotLayout(code);
             for (float v : {s.scaleX, s.scaleY, s.totalWidth, s.totalHeight, s.scaleRatio})
                 EXPECT_TRUE(std::isfinite(v)) << line.width << " x " << line.height << " code " << code;
@@ -257,11 +257,11 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
     }
     // The worked example: art 10 mm in from the marks' left and bottom.
     s.rotation = 0, s.originOnLeft = 1, s.mirror = 0;
-    gBounds = {10 * kMm, 60 * kMm, 60 * kMm, 10 * kMm};
-    s.markRect = {0, 100 * kMm, 100 * kMm, 0};
+    gBounds = {10 * kLayoutMm, 60 * kLayoutMm, 60 * kLayoutMm, 10 * kLayoutMm};
+    s.markRect = {0, 100 * kLayoutMm, 100 * kLayoutMm, 0};
     RecalcPlotLayout(kRecalcGeneral);
-    EXPECT_NEAR(s.originX, 10 * kMm, 1e-4);
-    EXPECT_NEAR(s.originY, 10 * kMm, 1e-4);
+    EXPECT_NEAR(s.originX, 10 * kLayoutMm, 1e-4);
+    EXPECT_NEAR(s.originY, 10 * kLayoutMm, 1e-4);
 }
 
 TEST_F(LayoutTest, OverTheSheetAndTheFiftyOneMetreLimit) {
@@ -307,7 +307,7 @@ TEST_F(LayoutTest, RotationAndFrameBeyondFiftyOneMetresAreTakenBack) {
     EXPECT_EQ(s.rotation, 0);
     EXPECT_FLOAT_EQ(s.totalWidth, totalW);
     EXPECT_FLOAT_EQ(s.totalHeight, totalH);
-    EXPECT_FLOAT_EQ(s.selectionWidth, 100 * kMm);
+    EXPECT_FLOAT_EQ(s.selectionWidth, 100 * kLayoutMm);
     EXPECT_EQ(standin::ModalCalls().size(), before + 1);  // caution 4
 
     // A 5 mm frame adds 8 m along.
@@ -330,8 +330,8 @@ TEST_F(LayoutTest, UnitStepsPerUnit) {
         int32_t code;
         float sizeSmall, sizeLarge, fineSmall, fineLarge;
     } cases[] = {
-        {"<kUnitCm>", 4, 10 * kMm, 100 * kMm, kMm, 10 * kMm},
-        {"<kUnitMm>", 3, 10 * kMm, 100 * kMm, kMm, 10 * kMm},
+        {"<kUnitCm>", 4, 10 * kLayoutMm, 100 * kLayoutMm, kLayoutMm, 10 * kLayoutMm},
+        {"<kUnitMm>", 3, 10 * kLayoutMm, 100 * kLayoutMm, kLayoutMm, 10 * kLayoutMm},
         {"<kUnitInch>", 2, 72, 720, 7.2f, 72},
         {"<kUnitPt>", 1, 10, 100, 1, 10},
         {"", 1, 10, 100, 1, 10},
@@ -359,7 +359,7 @@ TEST_F(LayoutTest, MarkSizeWarningWhenTheMarksOutgrowAMargin) {
     };
     for (const auto& c : cases) {
         s.layoutTab = c.tab, s.frame = c.frame, s.cornerMark = c.corner, s.centerMark = c.center;
-        s.markSize = c.markMm * kMm, s.frameMarginWidth = c.marginWMm * kMm, s.frameMarginHeight = c.marginHMm * kMm;
+        s.markSize = c.markMm * kLayoutMm, s.frameMarginWidth = c.marginWMm * kLayoutMm, s.frameMarginHeight = c.marginHMm * kLayoutMm;
         EXPECT_EQ(MarkSizeWarningShown(), c.shown) << c.tab << c.frame << c.corner << c.center << " " << c.markMm;
     }
 }
@@ -401,8 +401,8 @@ TEST_F(LayoutTest, TheTilingModeSetsTheCopiesAsideAndGivesThemBack) {
     EXPECT_EQ(s.tomboState, 2);
     EXPECT_EQ(s.copiesX, 1);
     EXPECT_EQ(s.copiesY, 1);
-    EXPECT_NEAR(s.tileWidth, 100 * kMm * 2 / 3, 1e-2);
-    EXPECT_NEAR(s.tileHeight, 50 * kMm * 2 / 3, 1e-2);
+    EXPECT_NEAR(s.tileWidth, 100 * kLayoutMm * 2 / 3, 1e-2);
+    EXPECT_NEAR(s.tileHeight, 50 * kLayoutMm * 2 / 3, 1e-2);
     s.layoutTab = 0;
     UpdateTilingMode();
     EXPECT_EQ(s.tomboState, 0);

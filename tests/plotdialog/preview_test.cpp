@@ -36,10 +36,10 @@ using hostsdk::RealRect;
 constexpr uint32_t kPane = 0xFF00A0A0u;
 constexpr uint32_t kArea = 0xFFA0A0A0u;
 constexpr uint32_t kMarkMode = 0xFF7478B2u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kPreviewWhite = 0xFFFFFFFFu;
+constexpr uint32_t kPreviewBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr float kMm = 2.834645669291339f;
+constexpr float kPreviewMm = 2.834645669291339f;
 
 // Layer "A": a filled red rectangle; layer "B": a blue circle's outline across it.
 constexpr const char* kTwoLayers = R"(<g inkscape:groupmode="layer" inkscape:label="B">
@@ -57,7 +57,7 @@ constexpr const char* kPieces = R"(<g inkscape:groupmode="layer" inkscape:label=
             fill="#0000ff" fill-rule="evenodd"/>
     </g>)";
 
-std::string PictureFile(const std::string& name) {
+std::string PreviewPictureFile(const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(PLEXANT_BIN_DIR) / "preview";
     std::filesystem::create_directories(folder);
     return (folder / (name + "_ai" + std::to_string(PLEXANT_HOST_VERSION) + ".png")).string();
@@ -188,9 +188,9 @@ TEST_F(PreviewTest, PaintsTheLayoutCases) {
         RealRect cb = Bounds(ItemsOf(b)[0].art);
 
         standin::Picture p = Paint();
-        ASSERT_TRUE(p.SavePng(PictureFile("normal")));
+        ASSERT_TRUE(p.SavePng(PreviewPictureFile("normal")));
         EXPECT_EQ(p.At(250, 100), kArea) << "the plotting area beside the 200 pt sheet";
-        EXPECT_EQ(p.At(190, 210), kWhite) << "the sheet";
+        EXPECT_EQ(p.At(190, 210), kPreviewWhite) << "the sheet";
         const DialogPoint inside = ToPreview({rb.left + 10, (rb.top + rb.bottom) / 2});
         EXPECT_EQ(p.At(inside.h, inside.v), kRed);
         // The circle's leftmost point lies on the rectangle: the first layer is drawn on top.
@@ -210,23 +210,23 @@ TEST_F(PreviewTest, PaintsTheLayoutCases) {
 
         s.tomboState = 1;
         p = Paint();
-        ASSERT_TRUE(p.SavePng(PictureFile("register_mark_mode")));
+        ASSERT_TRUE(p.SavePng(PreviewPictureFile("register_mark_mode")));
         EXPECT_EQ(CountPixels(p, [](uint32_t c) { return c == kArea; }), 0);
         EXPECT_EQ(p.At(250, 100), kMarkMode);
         s.tomboState = 0;
 
         s.previewTab = 1;
         p = Paint();
-        ASSERT_TRUE(p.SavePng(PictureFile("cut_line")));
-        EXPECT_EQ(p.At(inside.h, inside.v), kWhite) << "no fill on the Cut line tab";
+        ASSERT_TRUE(p.SavePng(PreviewPictureFile("cut_line")));
+        EXPECT_EQ(p.At(inside.h, inside.v), kPreviewWhite) << "no fill on the Cut line tab";
         const DialogPoint topEdge = ToPreview({rb.left + 10, rb.top});
-        EXPECT_TRUE(Near(p, topEdge, [](uint32_t c) { return c == kBlack; })) << topEdge.h << "," << topEdge.v;
+        EXPECT_TRUE(Near(p, topEdge, [](uint32_t c) { return c == kPreviewBlack; })) << topEdge.h << "," << topEdge.v;
         s.previewTab = 0;
 
         rect.moved = 1;
         s.previewTool = 1;
         p = Paint();
-        ASSERT_TRUE(p.SavePng(PictureFile("moved_path")));
+        ASSERT_TRUE(p.SavePng(PreviewPictureFile("moved_path")));
         EXPECT_TRUE(Near(p, topEdge, IsLightBlue));
         s.previewTool = 0;
         EXPECT_EQ(CountPixels(Paint(), IsLightBlue), 0) << "marks show only with the select tool";
@@ -242,7 +242,7 @@ TEST_F(PreviewTest, WithTheOriginOnTheRightCopiesRunLeftwards) {
         Act("set 39 3");
         const RealRect rb = Bounds(ItemsOf(0)[0].art);
         const standin::Picture p = Paint();
-        ASSERT_TRUE(p.SavePng(PictureFile("origin_right_three_copies")));
+        ASSERT_TRUE(p.SavePng(PreviewPictureFile("origin_right_three_copies")));
         const DialogPoint first = ToPreview({rb.left + 10, (rb.top + rb.bottom) / 2});
         const float pitch = gSettings->totalWidth / 3 * static_cast<float>(gSettings->previewZoom);
         EXPECT_EQ(p.At(first.h, first.v), kRed);
@@ -257,12 +257,12 @@ TEST_F(PreviewTest, WithTheOriginOnTheRightCopiesRunLeftwards) {
 TEST_F(PreviewTest, ATurnedLayoutDrawsItsOutlinesAsThinAsAStraightOne) {
     InDialog(kTwoLayers, [] {
         gSettings->previewTab = 1;
-        auto dark = [](uint32_t c) { return c == kBlack; };
+        auto dark = [](uint32_t c) { return c == kPreviewBlack; };
         const int straight = CountPixels(Paint(), dark);
         Act("click 59");
         ASSERT_EQ(gSettings->rotation, 90);
         const standin::Picture turned = Paint();
-        ASSERT_TRUE(turned.SavePng(PictureFile("cut_line_turned")));
+        ASSERT_TRUE(turned.SavePng(PreviewPictureFile("cut_line_turned")));
         const int quarter = CountPixels(turned, dark);
         EXPECT_GT(straight, 100);
         EXPECT_NEAR(quarter, straight, straight * 0.2);
@@ -416,12 +416,12 @@ TEST_F(PreviewDrawingTest, MarksDrawWhereTheMarginsHoldThem) {
         sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);
         DrawCenterAndCornerMarks(drawer_, frame);
         const standin::Picture p = Picture();
-        EXPECT_EQ(p.At(60, 12) == kBlack, row.topBottom);
-        EXPECT_EQ(p.At(60, 87) == kBlack, row.topBottom);
-        EXPECT_EQ(p.At(12, 50) == kBlack, row.leftRight);
-        EXPECT_EQ(p.At(107, 50) == kBlack, row.leftRight);
+        EXPECT_EQ(p.At(60, 12) == kPreviewBlack, row.topBottom);
+        EXPECT_EQ(p.At(60, 87) == kPreviewBlack, row.topBottom);
+        EXPECT_EQ(p.At(12, 50) == kPreviewBlack, row.leftRight);
+        EXPECT_EQ(p.At(107, 50) == kPreviewBlack, row.leftRight);
         for (DialogPoint c : {DialogPoint{12, 12}, DialogPoint{107, 12}, DialogPoint{12, 87}, DialogPoint{107, 87}})
-            EXPECT_EQ(p.At(c.h, c.v) == kBlack, row.corners) << c.h << "," << c.v;
+            EXPECT_EQ(p.At(c.h, c.v) == kPreviewBlack, row.corners) << c.h << "," << c.v;
     }
 }
 
@@ -429,17 +429,17 @@ TEST_F(PreviewDrawingTest, DashesRunTwoOnTwoOffAlongEachEdge) {
     DrawDashedRect(drawer_, IntRect{0, 0, 10, 6}, 2);
     const standin::Picture p = Picture();
     std::string top, bottom, left, right;
-    for (int32_t x = 0; x <= 10; ++x) top += p.At(x, 0) == kBlack ? '#' : '.';
-    for (int32_t x = 0; x <= 10; ++x) bottom += p.At(x, 6) == kBlack ? '#' : '.';
-    for (int32_t y = 0; y <= 6; ++y) left += p.At(0, y) == kBlack ? '#' : '.';
-    for (int32_t y = 0; y <= 6; ++y) right += p.At(10, y) == kBlack ? '#' : '.';
+    for (int32_t x = 0; x <= 10; ++x) top += p.At(x, 0) == kPreviewBlack ? '#' : '.';
+    for (int32_t x = 0; x <= 10; ++x) bottom += p.At(x, 6) == kPreviewBlack ? '#' : '.';
+    for (int32_t y = 0; y <= 6; ++y) left += p.At(0, y) == kPreviewBlack ? '#' : '.';
+    for (int32_t y = 0; y <= 6; ++y) right += p.At(10, y) == kPreviewBlack ? '#' : '.';
     EXPECT_EQ(top, "##..##..###") << "the right edge's first dash takes the corner";
     EXPECT_EQ(bottom, "##..##..##.");
     EXPECT_EQ(left, "##..###") << "the bottom edge's first dash takes the corner";
     EXPECT_EQ(right, "##..##.");
     // A rectangle without height is one dashed line; nothing loops.
     DrawDashedRect(drawer_, IntRect{20, 40, 30, 40}, 3);
-    EXPECT_EQ(Picture().At(23, 40), kWhite);
+    EXPECT_EQ(Picture().At(23, 40), kPreviewWhite);
 }
 
 TEST_F(PreviewDrawingTest, DashesLeftOutBeyondThePictureChangeNoPixel) {

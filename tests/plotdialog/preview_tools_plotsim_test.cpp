@@ -17,7 +17,7 @@ namespace plexant::testing {
 namespace {
 
 constexpr double kPt = 25.4 / 72;    // mm
-constexpr double kTolerance = 0.05;  // mm: a step or two
+constexpr double kToolsTolerance = 0.05;  // mm: a step or two
 
 // Two 30 pt squares 60 pt apart; at 100 % with the origin 50 mm in, the
 // left one shows in the preview from x 142 to 172 and y 370 to 400.
@@ -29,12 +29,12 @@ constexpr const char* kSquares = R"(<svg xmlns="http://www.w3.org/2000/svg"
   </g>
 </svg>)";
 
-struct Box {
+struct ToolsBox {
     double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
 };
 
 // The boxes of the paths plotsim recorded, from left to right.
-std::vector<Box> PlotWith(const std::string& name, std::vector<std::string> actions) {
+std::vector<ToolsBox> PlotToolsWith(const std::string& name, std::vector<std::string> actions) {
     const std::filesystem::path folder = std::filesystem::path(PLEXANT_BIN_DIR) / "preview";
     std::filesystem::create_directories(folder);
     const std::string document = (folder / "two_squares.svg").string();
@@ -44,41 +44,41 @@ std::vector<Box> PlotWith(const std::string& name, std::vector<std::string> acti
     const std::vector<RecordedPath> paths =
         PlotThroughPlotsim(name, "<kTarnSeries>", document, PlotDialogScript(actions), nullptr,
                            {"Plexant51\tDialogBounds\trect\t100 100 894 634"});
-    std::vector<Box> boxes;
+    std::vector<ToolsBox> boxes;
     for (const RecordedPath& path : paths) {
         if (path.points.size() < 2) continue;
-        Box b;
+        ToolsBox b;
         for (const auto& [x, y] : path.points) {
             b.left = std::min(b.left, x), b.right = std::max(b.right, x);
             b.bottom = std::min(b.bottom, y), b.top = std::max(b.top, y);
         }
         boxes.push_back(b);
     }
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+    std::sort(boxes.begin(), boxes.end(), [](const ToolsBox& a, const ToolsBox& b) { return a.left < b.left; });
     return boxes;
 }
 
-void ExpectShifted(const Box& box, const Box& reference, double dx, double dy, const char* what) {
-    EXPECT_NEAR(box.left - reference.left, dx, kTolerance) << what;
-    EXPECT_NEAR(box.right - reference.right, dx, kTolerance) << what;
-    EXPECT_NEAR(box.bottom - reference.bottom, dy, kTolerance) << what;
-    EXPECT_NEAR(box.top - reference.top, dy, kTolerance) << what;
+void ExpectShifted(const ToolsBox& box, const ToolsBox& reference, double dx, double dy, const char* what) {
+    EXPECT_NEAR(box.left - reference.left, dx, kToolsTolerance) << what;
+    EXPECT_NEAR(box.right - reference.right, dx, kToolsTolerance) << what;
+    EXPECT_NEAR(box.bottom - reference.bottom, dy, kToolsTolerance) << what;
+    EXPECT_NEAR(box.top - reference.top, dy, kToolsTolerance) << what;
 }
 
 class PreviewToolsToPlotsim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (base_.empty()) base_ = PlotWith("base", {});
+        if (base_.empty()) base_ = PlotToolsWith("base", {});
         ASSERT_EQ(base_.size(), 2u);
     }
-    static std::vector<Box> base_;
+    static std::vector<ToolsBox> base_;
 };
-std::vector<Box> PreviewToolsToPlotsim::base_;
+std::vector<ToolsBox> PreviewToolsToPlotsim::base_;
 
 TEST_F(PreviewToolsToPlotsim, TheLayoutToolDragsTheWholeCut) {
     EXPECT_NEAR(base_[0].left, 50, 0.2);
     // 30 pixels right and 20 up at 100 %: the origin moves 30 and 20 points.
-    const std::vector<Box> cut = PlotWith("layout_drag", {"drag 180 156 385 186 365 steps 3"});
+    const std::vector<ToolsBox> cut = PlotToolsWith("layout_drag", {"drag 180 156 385 186 365 steps 3"});
     ASSERT_EQ(cut.size(), 2u);
     ExpectShifted(cut[0], base_[0], 30 * kPt, 20 * kPt, "left square");
     ExpectShifted(cut[1], base_[1], 30 * kPt, 20 * kPt, "right square");
@@ -86,14 +86,14 @@ TEST_F(PreviewToolsToPlotsim, TheLayoutToolDragsTheWholeCut) {
 
 TEST_F(PreviewToolsToPlotsim, TheSelectToolMovesOnePathAndPutBackGivesThePlainPlot) {
     const std::vector<std::string> move = {"click 175", "drag 180 156 385 136 385 steps 4"};
-    const std::vector<Box> moved = PlotWith("select_move", move);
+    const std::vector<ToolsBox> moved = PlotToolsWith("select_move", move);
     ASSERT_EQ(moved.size(), 2u);
     ExpectShifted(moved[0], base_[0], -20 * kPt, 0, "the moved square");
     ExpectShifted(moved[1], base_[1], 0, 0, "the other square stays on the sheet");
 
     std::vector<std::string> back = move;
     back.push_back("click 73");
-    const std::vector<Box> restored = PlotWith("select_restore", back);
+    const std::vector<ToolsBox> restored = PlotToolsWith("select_restore", back);
     ASSERT_EQ(restored.size(), 2u);
     ExpectShifted(restored[0], base_[0], 0, 0, "left square back");
     ExpectShifted(restored[1], base_[1], 0, 0, "right square where it was");

@@ -21,7 +21,7 @@
 namespace plexant::testing {
 namespace {
 
-constexpr float kMm = 2.834645669291339f;
+constexpr float kTileMm = 2.834645669291339f;
 
 class TileGridTest : public DialogTest {
 protected:
@@ -39,17 +39,17 @@ protected:
 };
 
 TEST_F(TileGridTest, QueriesAnswerOverTheArea) {
-    const float step = 1300 * kMm;
+    const float step = 1300 * kTileMm;
     const struct {
         const char* name;
         float origin, width;
         int32_t count;
         std::vector<int32_t> cellsIn;  // of -1..19
     } rows[] = {
-        {"3000 mm from 0", 0, 3000 * kMm, 2, {-1, 0, 1}},
+        {"3000 mm from 0", 0, 3000 * kTileMm, 2, {-1, 0, 1}},
         {"exactly two steps", 0, 2 * step, 1, {-1, 0}},
-        {"from 1500 mm", 1500 * kMm, 1500 * kMm, 2, {0, 1}},
-        {"line 0 beyond the end", 0, 1000 * kMm, 0, {-1}},
+        {"from 1500 mm", 1500 * kTileMm, 1500 * kTileMm, 2, {0, 1}},
+        {"line 0 beyond the end", 0, 1000 * kTileMm, 0, {-1}},
         {"twenty valid lines", 0, 21 * step - 1, 20, {}},
     };
     for (const auto& row : rows) {
@@ -66,11 +66,11 @@ TEST_F(TileGridTest, QueriesAnswerOverTheArea) {
             if (TileCellInArea(1, k)) in.push_back(k);
         EXPECT_EQ(in, row.cellsIn);
     }
-    Grid(step, step, 0, 3000 * kMm, 0, 100);
+    Grid(step, step, 0, 3000 * kTileMm, 0, 100);
     EXPECT_FLOAT_EQ(NextDivisionLine(1, 0), step);
     EXPECT_FLOAT_EQ(NextDivisionLine(1, step), 2 * step);
-    EXPECT_FLOAT_EQ(NextDivisionLine(1, 2 * step), 3000 * kMm);  // at the last valid line: the end
-    EXPECT_FLOAT_EQ(NextDivisionLine(1, 2.5f * step), 3000 * kMm);
+    EXPECT_FLOAT_EQ(NextDivisionLine(1, 2 * step), 3000 * kTileMm);  // at the last valid line: the end
+    EXPECT_FLOAT_EQ(NextDivisionLine(1, 2.5f * step), 3000 * kTileMm);
 }
 
 // Every order numbers the 3 x 2 grid 1..6, starting where its reading says.
@@ -188,15 +188,15 @@ TEST_F(TileGridTest, OutlinesCoverTheAreaOnceOutsideOverlapsAndShareTheirMarks) 
 
 TEST_F(TileGridTest, AnOverlapNotNarrowerThanAMiddleCellIsRefused) {
     SettingsBlock& s = *gSettings;
-    Grid((10 * kMm), (10 * kMm), 0, 4 * (10 * kMm) - 1, 0,
-         4 * (10 * kMm) - 1);
-    s.tilOverlap = 30 * kMm;
+    Grid((10 * kTileMm), (10 * kTileMm), 0, 4 * (10 * kTileMm) - 1, 0,
+         4 * (10 * kTileMm) - 1);
+    s.tilOverlap = 30 * kTileMm;
     EXPECT_EQ(CheckTileOverlap(), TillingError);
-    s.tilOverlap = 9 * kMm;
+    s.tilOverlap = 9 * kTileMm;
     EXPECT_EQ(CheckTileOverlap(), 0);
     // Two cells per axis have no middle cell.
-    Grid(10 * kMm, 10 * kMm, 0, 15 * kMm, 0, 15 * kMm);
-    s.tilOverlap = 30 * kMm;
+    Grid(10 * kTileMm, 10 * kTileMm, 0, 15 * kTileMm, 0, 15 * kTileMm);
+    s.tilOverlap = 30 * kTileMm;
     EXPECT_EQ(CheckTileOverlap(), 0);
 }
 

@@ -19,7 +19,7 @@
 namespace plexant::testing {
 namespace {
 
-constexpr float kMm = 2.834645669291339f;
+constexpr float kTilingMm = 2.834645669291339f;
 int hookRuns = 0;
 
 class TilingPageTest : public DocumentTest {
@@ -69,10 +69,10 @@ TEST_F(TilingPageTest, RadiosSizesAndLabelsDriveTheLines) {
 
         Type(88, "500 mm");
         for (int32_t i = 0; i < kTileLineCount; ++i)
-            EXPECT_NEAR(s.verticalTileLines[i], (i + 1) * 500 * kMm, 0.01f * (i + 1)) << i;
+            EXPECT_NEAR(s.verticalTileLines[i], (i + 1) * 500 * kTilingMm, 0.01f * (i + 1)) << i;
         Type(90, "0");  // beyond the limit: 1 cm
-        EXPECT_NEAR(s.tileHeight, 10 * kMm, 1e-3f);
-        EXPECT_NEAR(s.horizontalTileLines[1], 20 * kMm, 1e-3f);
+        EXPECT_NEAR(s.tileHeight, 10 * kTilingMm, 1e-3f);
+        EXPECT_NEAR(s.horizontalTileLines[1], 20 * kTilingMm, 1e-3f);
         const float height = s.tileHeight;
         Type(90, "-5");
         EXPECT_NEAR(s.tileHeight, height, 1e-3f);
@@ -95,8 +95,8 @@ TEST_F(TilingPageTest, ASmallPlotStillGetsTilesOfAtLeastOneCentimetre) {
         if (call.name != kPlotDialogName) return 1;
         ++hookRuns;
         EnterTilingTab();
-        EXPECT_GE(gSettings->tileWidth, 10 * kMm - 1e-3f);
-        EXPECT_GE(gSettings->tileHeight, 10 * kMm - 1e-3f);
+        EXPECT_GE(gSettings->tileWidth, 10 * kTilingMm - 1e-3f);
+        EXPECT_GE(gSettings->tileHeight, 10 * kTilingMm - 1e-3f);
         EXPECT_NEAR(sADMItem->ItemGetFloatValue(PlotItem(88)), gSettings->tileWidth, 0.01f);
         return kCloseItem;
     });

@@ -143,7 +143,7 @@ protected:
     std::vector<LayerEntry> layers_;
 };
 
-FavoriteRecord Favorite(const char* title, const char* stroke, const char* name) {
+FavoriteRecord RowFavorite(const char* title, const char* stroke, const char* name) {
     FavoriteRecord record{};
     std::strcpy(record.title, title);
     std::strcpy(record.strokeTitle, stroke);
@@ -371,7 +371,7 @@ TEST_F(RowTest, IncludedRowsNeedAMediaInMediaModeOnly) {
 // ---- Favourites applied to rows --------------------------------------------------------------
 
 TEST_F(RowTest, MatchedRowsMoveToTheEndInFavoriteOrder) {
-    SetFavorites(FavoriteKind::ColorTool, {Favorite("A", "None", "CT2"), Favorite("B", "Black", "CT3")});
+    SetFavorites(FavoriteKind::ColorTool, {RowFavorite("A", "None", "CT2"), RowFavorite("B", "Black", "CT3")});
     for (int exclusive : {0, 1}) {
         SCOPED_TRACE(exclusive);
         // Y has A's fill but another stroke: both must match.
@@ -392,7 +392,7 @@ TEST_F(RowTest, RowsMoveBothWaysAndExtraMatchesOnlyName) {
     // Last to first: the second "A" favourite moves the A row to the end, B goes
     // before it, then the first "A" favourite finds the A row behind the rows
     // still to place and brings it forward to the front of the placed ones.
-    SetFavorites(FavoriteKind::LayerTool, {Favorite("A", "", "first"), Favorite("B", "", "b"), Favorite("A", "", "last")});
+    SetFavorites(FavoriteKind::LayerTool, {RowFavorite("A", "", "first"), RowFavorite("B", "", "b"), RowFavorite("A", "", "last")});
     gSettings->separation = 1;
     SetLayers({"A", "B", "X"});
     ASSERT_EQ(ApplyToolFavorites(1, 1), 0);
@@ -400,7 +400,7 @@ TEST_F(RowTest, RowsMoveBothWaysAndExtraMatchesOnlyName) {
     EXPECT_EQ(LayerState(), "A=first X=CT1- B=b");
 
     // More matching favourites than rows: the one row is named and stays.
-    SetFavorites(FavoriteKind::LayerTool, {Favorite("A", "", "first"), Favorite("A", "", "second")});
+    SetFavorites(FavoriteKind::LayerTool, {RowFavorite("A", "", "first"), RowFavorite("A", "", "second")});
     SetLayers({"A"});
     ASSERT_EQ(ApplyToolFavorites(1, 0), 0);
     EXPECT_EQ(LayerState(), "A=first");
@@ -416,8 +416,8 @@ TEST_F(RowTest, RowsMoveBothWaysAndExtraMatchesOnlyName) {
 
 TEST_F(RowTest, MediaFavoritesKeepToTheCurrentList) {
     MakeList(0, {"Vinyl", "Flock"});
-    SetFavorites(FavoriteKind::LayerMedia, {Favorite("Cut", "", "Flock"), Favorite("Crease", "", "Removed")});
-    SetFavorites(FavoriteKind::LayerTool, {Favorite("Cut", "", "CT3")});
+    SetFavorites(FavoriteKind::LayerMedia, {RowFavorite("Cut", "", "Flock"), RowFavorite("Crease", "", "Removed")});
+    SetFavorites(FavoriteKind::LayerTool, {RowFavorite("Cut", "", "CT3")});
     gSettings->separation = 1;
     SetLayers({"Crease", "Other", "Cut"});
     ASSERT_EQ(ApplyMediaFavorites(1, 0), 0);

@@ -14,6 +14,9 @@
 namespace plexant {
 namespace {
 
+// The formats are the tests' literals, passed on (some without a value).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <class... Args>
 void ExpectFormatsAsLibrary(const char* format, Args... args) {
     char expected[2000];
@@ -29,6 +32,7 @@ void ExpectFormatsAsLibrary(const char* format, Args... args) {
     EXPECT_EQ(FormatC(small, sizeof small, format, args...), expectedCount) << format;
     EXPECT_EQ(std::string(small), std::string(expected).substr(0, sizeof small - 1)) << format;
 }
+#pragma GCC diagnostic pop
 
 TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
     const double inf = std::numeric_limits<double>::infinity();

@@ -16,8 +16,6 @@
 namespace plexant::testing {
 namespace {
 
-constexpr hostsdk::DialogRect kWorkArea{4, 4, 1908, 1048};  // the stand-in host's
-
 int32_t gLayout = 0;
 int32_t gBuildResult = 0;
 

@@ -29,10 +29,10 @@ namespace {
 
 using hostsdk::ArtHandle;
 
-constexpr double kMm = 2.834645669291339;
+constexpr double kMarksMm = 2.834645669291339;
 
 // A 100 mm x 60 mm rectangle at (50, 40) pt, and a text beside it.
-constexpr double kX1 = 50, kY1 = 40, kX2 = 50 + 100 * kMm, kY2 = 40 + 60 * kMm;
+constexpr double kX1 = 50, kY1 = 40, kX2 = 50 + 100 * kMarksMm, kY2 = 40 + 60 * kMarksMm;
 std::string BaseDocument(const std::string& extra = "") {
     // SVG y runs down from the page top (400).
     char rect[256];
@@ -114,7 +114,7 @@ TEST_F(RegisterMarkTest, TheEngineReadsTheBaseRectangleAndSizeFromTheMarksOfEver
         UseModel(row.model);
         SettingsBlock& s = *gSettings;
         s.tomboShape = row.shape;
-        s.tomboSize = s.tomboSquareSize = static_cast<float>(row.sizeMm * kMm);
+        s.tomboSize = s.tomboSquareSize = static_cast<float>(row.sizeMm * kMarksMm);
         s.tomboMidRevise = row.midRevise;
         s.tomboSeparation = row.separation;
         s.tomboSeparationCount = 3;
@@ -194,19 +194,19 @@ TEST_F(RegisterMarkTest, InnerCornerMarksPointIntoTheRectangle) {
     Prepare(BaseDocument());
     UseModel("<kRovaSeries>");
     gSettings->tomboShape = 0;
-    gSettings->tomboSize = static_cast<float>(10 * kMm);
+    gSettings->tomboSize = static_cast<float>(10 * kMarksMm);
     ASSERT_EQ(MakeMarks(), 0);
     const auto corners = Tagged(kTomboTag);
     ASSERT_EQ(corners.size(), 4u);
     // The first mark is the top-left one.
     const auto a = Anchors(corners[0]);
     ASSERT_EQ(a.size(), 3u);
-    EXPECT_NEAR(a[0].x, kX1 + 10 * kMm, 1e-3);
+    EXPECT_NEAR(a[0].x, kX1 + 10 * kMarksMm, 1e-3);
     EXPECT_NEAR(a[0].y, kY2, 1e-3);
     EXPECT_NEAR(a[1].x, kX1, 1e-3);
     EXPECT_NEAR(a[1].y, kY2, 1e-3);
     EXPECT_NEAR(a[2].x, kX1, 1e-3);
-    EXPECT_NEAR(a[2].y, kY2 - 10 * kMm, 1e-3);
+    EXPECT_NEAR(a[2].y, kY2 - 10 * kMarksMm, 1e-3);
     EXPECT_FALSE(IsPathClosed(corners[0]));
     const hostsdk::PathStyle style = Style(corners[0]);
     EXPECT_TRUE(style.strokePaint);
@@ -222,7 +222,7 @@ TEST_F(RegisterMarkTest, SeparatedSquaresSitAtTheDivisionsWithTwoDiagonalsEach) 
     UseModel("<kTarn3Cut>");
     SettingsBlock& s = *gSettings;
     s.tomboShape = 2;
-    s.tomboSquareSize = static_cast<float>(10 * kMm);
+    s.tomboSquareSize = static_cast<float>(10 * kMarksMm);
     s.tomboSeparation = 1;
     s.tomboSepDirection = 1;
     s.tomboSeparationCount = 3;
@@ -238,7 +238,7 @@ TEST_F(RegisterMarkTest, SeparatedSquaresSitAtTheDivisionsWithTwoDiagonalsEach) 
         const Point c = Centre(separated[i]);
         EXPECT_NEAR(c.x, expected[i].x, 1e-3);
         EXPECT_NEAR(c.y, expected[i].y, 1e-3);
-        EXPECT_NEAR(AreaOf(separated[i]), 100 * kMm * kMm, 1e-2);
+        EXPECT_NEAR(AreaOf(separated[i]), 100 * kMarksMm * kMarksMm, 1e-2);
         EXPECT_TRUE(Style(separated[i]).fillPaint);
     }
     EXPECT_EQ(Style(Tagged(kSquareTomboLinTag)[0]).stroke.width, 0.001f);
@@ -306,7 +306,7 @@ TEST_F(RegisterMarkTest, TheDirectionMarkIsATurnedTriangleAtTheVeryBottomAboveTh
     UseModel("<kRovaSeries>");
     SettingsBlock& s = *gSettings;
     s.tomboShape = 1;
-    s.tomboSize = static_cast<float>(10 * kMm);
+    s.tomboSize = static_cast<float>(10 * kMarksMm);
     s.tomboAddMarkInOut = 1;
     s.tomboRoundFill = 1;
     ASSERT_EQ(MakeMarks(), 0);
@@ -317,7 +317,7 @@ TEST_F(RegisterMarkTest, TheDirectionMarkIsATurnedTriangleAtTheVeryBottomAboveTh
     ASSERT_EQ(a.size(), 3u);
     const Point centre{(a[0].x + a[1].x + a[2].x) / 3, (a[0].y + a[1].y + a[2].y) / 3};
     EXPECT_NEAR(centre.x, (kX1 + kX2) / 2, 1e-3);
-    EXPECT_NEAR(centre.y, kY1 - 10 * kMm + 4.903937, 1e-3);
+    EXPECT_NEAR(centre.y, kY1 - 10 * kMarksMm + 4.903937, 1e-3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(std::hypot(a[i].x - centre.x, a[i].y - centre.y), 4.903937, 1e-3);
         const Point& b = a[(i + 1) % 3];
@@ -402,7 +402,7 @@ TEST_F(RegisterMarkTest, PatternIdBarCodesReadBackAsIdCornerAndParity) {
         Prepare(BaseDocument());
         UseModel("<kRovaWSeries>");
         gSettings->tomboShape = 1;
-        gSettings->tomboSize = static_cast<float>(10 * kMm);
+        gSettings->tomboSize = static_cast<float>(10 * kMarksMm);
         ArtHandle group = nullptr;
         ASSERT_EQ(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnTop, Root(Layer(0)), &group), 0);
         const Point corner{row.angle == 0 || row.angle == 90 ? kX2 : kX1, row.angle == 90 || row.angle == 180 ? kY2 : kY1};
@@ -423,15 +423,15 @@ TEST_F(RegisterMarkTest, TheTopLeftCodeStartsAfterTheMarkAndRunsOutwardsOrInward
         Prepare(BaseDocument());
         UseModel("<kRovaWSeries>");
         gSettings->tomboShape = shape;
-        gSettings->tomboSize = static_cast<float>(10 * kMm);
+        gSettings->tomboSize = static_cast<float>(10 * kMarksMm);
         ArtHandle group = nullptr;
         ASSERT_EQ(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnTop, Root(Layer(0)), &group), 0);
         ASSERT_EQ(AddPatternIdBars(group, kX1, kY2, 1, 180), 0);
         const auto first = Anchors(Children(group).back());  // the first bar made is the lowest
         ASSERT_EQ(first.size(), 2u);
-        EXPECT_NEAR(first[0].x - kX1, (shape == 1 ? 5.25 : 15.25) * kMm, 1e-3);
+        EXPECT_NEAR(first[0].x - kX1, (shape == 1 ? 5.25 : 15.25) * kMarksMm, 1e-3);
         EXPECT_NEAR(first[0].y, kY2, 1e-3);
-        EXPECT_NEAR(first[1].y - kY2, (shape == 1 ? 10 : -10) * kMm, 1e-3);
+        EXPECT_NEAR(first[1].y - kY2, (shape == 1 ? 10 : -10) * kMarksMm, 1e-3);
     }
 }
 
@@ -527,7 +527,7 @@ TEST_F(RegisterMarkTest, TheAreaCheckLeavesEveryMarkAreaAtLeastFiftyMillimetres)
         UseModel(row.model);
         SettingsBlock& s = *gSettings;
         s.tomboShape = row.shape;
-        s.tomboSquareSize = static_cast<float>(10 * kMm);
+        s.tomboSquareSize = static_cast<float>(10 * kMarksMm);
         s.tomboSeparation = row.separation;
         s.tomboSepDirection = row.sepDirection;
         s.tomboSeparationCount = row.sepCount;
@@ -535,23 +535,23 @@ TEST_F(RegisterMarkTest, TheAreaCheckLeavesEveryMarkAreaAtLeastFiftyMillimetres)
         s.tomboMidRevise = row.midRevise;
         s.tomboMidSepDirection = row.midDirection;
         s.tomboMidSeparationCount = row.midCount;
-        s.tomboBaseWidth = static_cast<float>(row.widthMm * kMm);
-        s.tomboBaseHeight = static_cast<float>(row.heightMm * kMm);
+        s.tomboBaseWidth = static_cast<float>(row.widthMm * kMarksMm);
+        s.tomboBaseHeight = static_cast<float>(row.heightMm * kMarksMm);
         EXPECT_EQ(CheckTomboArea(), row.passes);
     }
 }
 
 TEST_F(RegisterMarkTest, ShownSizesReopenAsTyped) {
     for (int mm = 4; mm <= 40; ++mm) {
-        const float typed = static_cast<float>(mm * kMm);
+        const float typed = static_cast<float>(mm * kMarksMm);
         EXPECT_EQ(CeilToWholeMillimetre(typed), typed) << mm << " mm";
     }
     for (int tenths = 3; tenths <= 20; ++tenths) {
-        const float typed = static_cast<float>(tenths / 10.0 * kMm);
+        const float typed = static_cast<float>(tenths / 10.0 * kMarksMm);
         EXPECT_NEAR(FloorToTenthMillimetre(typed), typed, 1e-6) << tenths << " tenths";
     }
-    EXPECT_NEAR(CeilToWholeMillimetre(static_cast<float>(7.2 * kMm)), 8 * kMm, 1e-5);
-    EXPECT_NEAR(FloorToTenthMillimetre(static_cast<float>(0.47 * kMm)), 0.4 * kMm, 1e-5);
+    EXPECT_NEAR(CeilToWholeMillimetre(static_cast<float>(7.2 * kMarksMm)), 8 * kMarksMm, 1e-5);
+    EXPECT_NEAR(FloorToTenthMillimetre(static_cast<float>(0.47 * kMarksMm)), 0.4 * kMarksMm, 1e-5);
 }
 
 TEST_F(RegisterMarkTest, StoredShapeAndCountsOutsideTheirRangesGetFactoryValues) {
@@ -606,7 +606,7 @@ TEST_F(TomboCommandTest, MakesTheMarksAndAFrameAndConsumesTheBase) {
     ASSERT_EQ(frame.size(), 1u);
     EXPECT_EQ(TagOf(frame[0], kExtractFrameTag), "");
     EXPECT_FALSE(IsRegisterMarkTag(frame[0]));
-    EXPECT_NEAR(gSettings->tomboSize, 7 * kMm, 1e-4);
+    EXPECT_NEAR(gSettings->tomboSize, 7 * kMarksMm, 1e-4);
     const standin::PreferenceValue* shape = standin::FindPreference("Plexant51", "TomboShape");
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->type, standin::PreferenceType::Int);
@@ -673,7 +673,7 @@ TEST_F(TomboCommandTest, TheRollDialogFollowsShapeMidReviseAndRecommendation) {
     Prepare(BaseDocument());
     QueueTombo(R"(set 11 "40 mm")");
     ASSERT_EQ(MakeTomboCommand(nullptr), 0);
-    EXPECT_NEAR(gSettings->tomboSize, 40 * kMm, 1e-3);
+    EXPECT_NEAR(gSettings->tomboSize, 40 * kMarksMm, 1e-3);
     EXPECT_FALSE(DialogItem(13)->visible);
 }
 
@@ -691,7 +691,7 @@ TEST_F(TomboCommandTest, TheFlatbedDialogRoundsSquaresToFiveMillimetres) {
         QueueTombo(std::string("set 12 \"") + row.typed + "\"");
         ASSERT_EQ(MakeTomboCommand(nullptr), 0);
         EXPECT_EQ(DialogItem(7)->boolValue, 1);  // a stored inner shape opens with squares
-        EXPECT_NEAR(gSettings->tomboSquareSize, row.stored * kMm, 1e-3);
+        EXPECT_NEAR(gSettings->tomboSquareSize, row.stored * kMarksMm, 1e-3);
         EXPECT_EQ(gSettings->tomboShape, 2);
     }
     // Outer corners disable the separation group.
@@ -724,7 +724,7 @@ TEST_F(TomboCommandTest, TheLargeFlatbedDialogSeparatesAndStoresItsKeys) {
     EXPECT_EQ(s.tomboShape, 0);
     EXPECT_EQ(s.tomboSeparation, 1);
     EXPECT_EQ(s.tomboSeparationCount, 2);
-    EXPECT_NEAR(s.tomboSize, 12 * kMm, 1e-3);
+    EXPECT_NEAR(s.tomboSize, 12 * kMarksMm, 1e-3);
     for (const char* key : {"TomboShape", "TomboMakeFrame", "TomboAddMarkInOut", "TomboRoundFill", "TomboSize",
                             "TomboSeparation", "TomboSepDirection", "TomboSeparationCount"})
         EXPECT_NE(standin::FindPreference("Plexant51", key), nullptr) << key;
@@ -765,7 +765,7 @@ TEST_F(TomboCommandTest, AHostFailureAnywhereUndoesTheWholeCommand) {
         s.tomboAddMarkInOut = 1;
         s.tomboMakeFrame = 1;
         s.tomboShape = 1;
-        s.tomboSize = static_cast<float>(10 * kMm);
+        s.tomboSize = static_cast<float>(10 * kMarksMm);
         ClearCautions();
     };
     SweepHostFailures({"AI Shape Construction Suite.NewRegularPolygon", "AI Tag Suite.SetTag",

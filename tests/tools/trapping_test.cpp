@@ -277,7 +277,7 @@ TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
     }
     // The rows of the host's list control; the plug-in's own list keeps the height the builder set.
     const int32_t row = PLEXANT_HOST_VERSION <= 15 ? 17 : kListEntryHeight;
-    const auto marker = [row](int32_t pointer, int32_t drop) {
+    const auto marker = [=](int32_t pointer, int32_t drop) {
         const int32_t top = pointer - row / 2;
         const int32_t boundary = drop * row;
         return std::vector<std::string>{
