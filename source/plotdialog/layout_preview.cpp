@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -319,10 +320,22 @@ void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, in
     }
     const int32_t x0 = std::max(clip.left, 0), y0 = std::max(clip.top, 0);
     const int32_t x1 = std::min({width, portW, clip.right}), y1 = std::min({height, portH, clip.bottom});
+    // Most of a pane is undrawn: eight pixels at a time are passed over when none of their alpha bytes is set.
+    constexpr uint8_t kAlphaBytes[8] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
+    uint64_t alphaMask = 0;
+    std::memcpy(&alphaMask, kAlphaBytes, sizeof alphaMask);
     for (int32_t y = y0; y < y1; ++y) {
         const uint8_t* from = pixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x0) * 4;
         uint8_t* to = base + (static_cast<size_t>(y) * width + x0) * 3;
-        for (int32_t x = x0; x < x1; ++x, from += 4, to += 3)
+        int32_t x = x0;
+        for (; x1 - x >= 8; x += 8, from += 32, to += 24) {
+            uint64_t w[4] = {};
+            std::memcpy(w, from, sizeof w);
+            if (((w[0] | w[1] | w[2] | w[3]) & alphaMask) == 0) continue;
+            for (int32_t i = 0; i < 8; ++i)
+                if (from[4 * i] != 0) std::memcpy(to + 3 * i, from + 4 * i + 1, 3);
+        }
+        for (; x < x1; ++x, from += 4, to += 3)
             if (from[0] != 0) std::memcpy(to, from + 1, 3);
     }
     sADMImage->ImageEndBaseAddressAccess(image);

@@ -269,6 +269,64 @@ TEST_F(PreviewTest, ATurnedLayoutDrawsItsOutlinesAsThinAsAStraightOne) {
     });
 }
 
+TEST_F(PreviewTest, TheCopyIntoThePictureTakesEveryCoveredPixelInsideTheClipAndNoOther) {
+    InDialog(kTwoLayers, [] {
+        // A port of odd width holding the rectangle and the ring's anti-aliased edges.
+        constexpr int32_t kW = 61, kH = 29;
+        hostsdk::DrawPortHandle port = nullptr;
+        ASSERT_EQ(sAIDrawArt->CreateImagePort(kW, kH, &port), 0);
+        const RealRect rb = Bounds(ItemsOf(0)[0].art);
+        const float scale = 45.0f / (rb.right - rb.left);
+        hostsdk::DrawArtData data{};
+        data.version = hostsdk::kDrawArtVersion;
+        data.port = port;
+        data.portRect = IntRect{0, 0, kW, kH};
+        // Art points (x, y) land where the matrix maps (x, -y): the rectangle's top 3 pixels down.
+        const float top = std::max(rb.top, rb.bottom);
+        data.matrix = hostsdk::RealMatrix{scale, 0, 0, scale, 7 - rb.left * scale, 3 + top * scale};
+        data.threshold = 10.0f;
+        ASSERT_EQ(sAIDrawArt->BeginDrawArt(&data), 0);
+        for (const int32_t layer : {0, 1}) {
+            data.art = ItemsOf(layer)[0].art;
+            EXPECT_EQ(sAIDrawArt->DrawArt(&data), 0);
+        }
+        ASSERT_EQ(sAIDrawArt->EndDrawArt(&data), 0);
+        uint8_t* pixels = nullptr;
+        int32_t rowBytes = 0, pw = 0, ph = 0;
+        ASSERT_EQ(sAIDrawArt->GetImagePixelData(port, &pixels, &rowBytes, &pw, &ph), 0);
+        const std::vector<uint8_t> drawn(pixels, pixels + static_cast<size_t>(rowBytes) * kH);
+        int32_t covered = 0;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) covered += drawn[static_cast<size_t>(y) * rowBytes + x * 4] != 0;
+        ASSERT_GT(covered, 50);
+        ASSERT_LT(covered, kW * kH - 50);
+
+        const IntRect clips[] = {{0, 0, kW, kH}, {-5, -5, 500, 500}, {3, 1, 58, 27}, {9, 0, 17, kH}, {20, 4, 21, 20}};
+        for (const IntRect& clip : clips) {
+            SCOPED_TRACE(::testing::Message() << clip.left << "," << clip.top << "," << clip.right << ","
+                                              << clip.bottom);
+            hostsdk::ImageRef image = sADMImage->ImageCreate(kW, kH);
+            uint8_t* base = sADMImage->ImageBeginBaseAddressAccess(image);
+            ASSERT_NE(base, nullptr);
+            std::vector<uint8_t> expected(static_cast<size_t>(kW) * kH * 3);
+            for (size_t i = 0; i < expected.size(); ++i) base[i] = expected[i] = static_cast<uint8_t>(i * 7 + 1);
+            sADMImage->ImageEndBaseAddressAccess(image);
+            for (int32_t y = std::max(clip.top, 0); y < std::min(clip.bottom, kH); ++y)
+                for (int32_t x = std::max(clip.left, 0); x < std::min(clip.right, kW); ++x) {
+                    const uint8_t* from = &drawn[static_cast<size_t>(y) * rowBytes + x * 4];
+                    if (from[0] != 0) std::memcpy(&expected[(static_cast<size_t>(y) * kW + x) * 3], from + 1, 3);
+                }
+            CopyPortIntoImage(port, image, kW, kH, clip);
+            base = sADMImage->ImageBeginBaseAddressAccess(image);
+            EXPECT_EQ(std::vector<uint8_t>(base, base + expected.size()), expected);
+            sADMImage->ImageEndBaseAddressAccess(image);
+            sADMImage->ImageDestroy(image);
+        }
+        EXPECT_EQ(sAIDrawArt->DisposeImagePort(port), 0);
+    });
+    EXPECT_EQ(ErrorAlerts(), 0);
+}
+
 // A copy pitch of a millimetre and 5100 copies each way: only the copies
 // that can show are visited, so a repaint stays fast.
 TEST_F(PreviewTest, ThousandsOfCopiesPaintOnlyWhatShows) {
