@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "document.h"
 #include "svg_names.h"
@@ -303,24 +304,32 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
 // The properties of an element: presentation attributes, then the style
 // property, which wins.
 std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
+    static constexpr std::string_view kPresentation[] = {
+        "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+        "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font-size"};
     std::map<std::string, std::string> props;
-    for (const char* name : {"color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
-                             "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
-                             "font-size"}) {
-        if (pugi::xml_attribute a = node.attribute(name)) props[name] = a.value();
+    const char* style = nullptr;
+    // One pass over the attributes; the first of a repeated name counts.
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "style") {
+            if (style == nullptr) style = a.value();
+        } else if (std::find(std::begin(kPresentation), std::end(kPresentation), name) != std::end(kPresentation)) {
+            props.try_emplace(std::string(name), a.value());
+        }
     }
-    std::string style = node.attribute("style").value();
-    std::stringstream in(style);
-    std::string item;
-    while (std::getline(in, item, ';')) {
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+        return s;
+    };
+    for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
+        const size_t semicolon = rest.find(';');
+        const std::string_view item = rest.substr(0, semicolon);
+        rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
         const size_t colon = item.find(':');
-        if (colon == std::string::npos) continue;
-        auto trim = [](std::string s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
-            return s;
-        };
-        props[trim(item.substr(0, colon))] = trim(item.substr(colon + 1));
+        if (colon == std::string_view::npos) continue;
+        props[std::string(trim(item.substr(0, colon)))] = std::string(trim(item.substr(colon + 1)));
     }
     return props;
 }
