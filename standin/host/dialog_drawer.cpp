@@ -397,8 +397,15 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     const size_t size = static_cast<size_t>(image->width) * image->height * 3;
     image->pixels = std::make_unique_for_overwrite<uint8_t[]>(size + 1);
     uint8_t* p = image->pixels.get();
+    const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
     for (int32_t y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        // A row like the one above (a filled area) is copied from it.
+        if (y > 0 && std::memcmp(row, data + static_cast<size_t>(y - 1) * stride, surfaceRow) == 0) {
+            std::memcpy(p, p - packedRow, packedRow);
+            p += packedRow;
+            continue;
+        }
         for (const uint32_t* end = row + image->width; row != end; ++row, p += 3) {
             const uint32_t rgb = RedGreenBlueBytes(*row);
             std::memcpy(p, &rgb, 4);
@@ -413,9 +420,29 @@ void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
     const uint8_t* p = image->pixels.get();
+    const size_t packedRow = static_cast<size_t>(image->width) * 3;
     for (int32_t y = 0; y < image->height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (uint32_t* end = row + image->width; row != end; ++row, p += 3) {
+        const uint32_t* end = row + image->width;
+        if (y > 0) {
+            // Eight pixels like the eight above them are copied from the row above.
+            const auto* above = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y - 1) * stride);
+            for (; end - row >= 8; row += 8, above += 8, p += 24) {
+                uint64_t here[3], there[3];
+                std::memcpy(here, p, 24);
+                std::memcpy(there, p - packedRow, 24);
+                if (((here[0] ^ there[0]) | (here[1] ^ there[1]) | (here[2] ^ there[2])) != 0) {
+                    for (int i = 0; i < 8; ++i) {
+                        uint32_t rgb;
+                        std::memcpy(&rgb, p + 3 * i, 4);
+                        row[i] = PixelOfBytes(rgb);
+                    }
+                } else {
+                    std::memcpy(row, above, 32);
+                }
+            }
+        }
+        for (; row != end; ++row, p += 3) {
             uint32_t rgb;
             std::memcpy(&rgb, p, 4);
             *row = PixelOfBytes(rgb);

@@ -9,7 +9,9 @@
 // coverage, in the memory order coverage, red, green, blue.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -200,9 +202,20 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     uint8_t* out = port->pixels.get();
     for (int32_t y = 0; y < port->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (const uint32_t* end = row + port->width; row != end; ++row, out += 4) {
+        const uint32_t* end = row + port->width;
+        for (; row != end; ++row, out += 4) {
+            // Uncovered pixels (all four bytes 0, as the output already is)
+            // are passed over four at a time.
+            while (end - row >= 4) {
+                uint64_t two[2];
+                std::memcpy(two, row, sizeof two);
+                if ((two[0] | two[1]) != 0) break;
+                row += 4;
+                out += 16;
+            }
+            if (row == end) break;
             const uint32_t p = *row;
-            if (p == 0) continue;  // uncovered: all four bytes stay 0
+            if (p == 0) continue;
             const uint32_t a = p >> 24;
             out[0] = static_cast<uint8_t>(a);
             if (a == 0) continue;

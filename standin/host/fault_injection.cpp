@@ -1,6 +1,7 @@
 // Fault injection on suite calls: a call of a named suite function fails
 // with a chosen code on its nth call, once or from then on, and every call
 // is counted.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace {
 
 // The call's number since the reset, this call included.
 int Count(HostState& state, const char* function) {
+    const auto address = reinterpret_cast<uintptr_t>(function);
+    HostState::CountSlot& slot = state.recentCounts[(address ^ address >> 9) % state.recentCounts.size()];
+    if (slot.text == function) return ++*slot.count;
     int*& count = state.countOfText[function];
     if (count == nullptr) {
         const std::string_view name(function);
@@ -20,6 +24,7 @@ int Count(HostState& state, const char* function) {
         if (counted == state.callCounts.end()) counted = state.callCounts.emplace(std::string(name), 0).first;
         count = &counted->second;
     }
+    slot = HostState::CountSlot{function, count};
     return ++*count;
 }
 

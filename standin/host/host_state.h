@@ -3,6 +3,7 @@
 // suites are called from one thread, as the host calls its plug-ins from its
 // main thread, so the record carries no lock.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,13 @@ struct HostState {
     // The count of each name text a suite function passed (a literal), so a
     // call finds its count by the text's address; the counts do not move.
     std::unordered_map<const char*, int*> countOfText;
+    // A direct-mapped cache in front of countOfText, by the text's address:
+    // most calls find their count here without hashing.
+    struct CountSlot {
+        const char* text = nullptr;
+        int* count = nullptr;
+    };
+    std::array<CountSlot, 512> recentCounts{};
 
     // ---- Memory
     std::map<void*, NamedBlock> namedBlocks;  // live "SP Blocks Suite" blocks

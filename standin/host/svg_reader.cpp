@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "document.h"
 #include "svg_names.h"
@@ -303,24 +304,32 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
 // The properties of an element: presentation attributes, then the style
 // property, which wins.
 std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
+    static constexpr std::string_view kPresentation[] = {
+        "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+        "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font-size"};
     std::map<std::string, std::string> props;
-    for (const char* name : {"color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
-                             "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
-                             "font-size"}) {
-        if (pugi::xml_attribute a = node.attribute(name)) props[name] = a.value();
+    const char* style = nullptr;
+    // One pass over the attributes; the first of a repeated name counts.
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "style") {
+            if (style == nullptr) style = a.value();
+        } else if (std::find(std::begin(kPresentation), std::end(kPresentation), name) != std::end(kPresentation)) {
+            props.try_emplace(std::string(name), a.value());
+        }
     }
-    std::string style = node.attribute("style").value();
-    std::stringstream in(style);
-    std::string item;
-    while (std::getline(in, item, ';')) {
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+        return s;
+    };
+    for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
+        const size_t semicolon = rest.find(';');
+        const std::string_view item = rest.substr(0, semicolon);
+        rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
         const size_t colon = item.find(':');
-        if (colon == std::string::npos) continue;
-        auto trim = [](std::string s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(0, 1);
-            return s;
-        };
-        props[trim(item.substr(0, colon))] = trim(item.substr(colon + 1));
+        if (colon == std::string_view::npos) continue;
+        props[std::string(trim(item.substr(0, colon)))] = std::string(trim(item.substr(colon + 1)));
     }
     return props;
 }
@@ -665,6 +674,15 @@ ColorModel ColorModelOf(const std::string& text) {
     throw SvgError("unknown colour model \"" + text + "\"");
 }
 
+// The qualified names of the own attributes an element may carry, made once.
+struct OwnAttributeNames {
+    const std::string selected = OwnName("selected"), locked = OwnName("locked"), tag = OwnName("tag"),
+                      guide = OwnName("guide"), clip = OwnName("clip"), blend = OwnName("blend"),
+                      isolated = OwnName("isolated"), fillOverprint = OwnName("fill-overprint"),
+                      strokeOverprint = OwnName("stroke-overprint"), lockClip = OwnName("lock-clip"),
+                      resolution = OwnName("resolution"), miterlimit = OwnName("miterlimit"), kind = OwnName("kind");
+};
+
 class Reader {
 public:
     Reader(Document* doc) : doc_(doc) {}
@@ -809,36 +827,36 @@ private:
     }
 
     void Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
+        static const OwnAttributeNames own;
         Art* art = doc_->GetArt(id);
         if (in.hidden) art->attributes |= kArtHidden;
-        if (std::strcmp(node.attribute(OwnName("selected").c_str()).value(), "1") == 0) art->attributes |= kArtSelected;
-        if (std::strcmp(node.attribute(OwnName("locked").c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
-        const std::string tagName = OwnName("tag");  // the range keeps only the pointer
-        for (pugi::xml_node tag : node.children(tagName.c_str())) {
+        if (std::strcmp(node.attribute(own.selected.c_str()).value(), "1") == 0) art->attributes |= kArtSelected;
+        if (std::strcmp(node.attribute(own.locked.c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
+        for (pugi::xml_node tag : node.children(own.tag.c_str())) {
             art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
         }
-        if (std::strcmp(node.attribute(OwnName("guide").c_str()).value(), "1") == 0) art->guide = true;
-        if (std::strcmp(node.attribute(OwnName("clip").c_str()).value(), "1") == 0) {
+        if (std::strcmp(node.attribute(own.guide.c_str()).value(), "1") == 0) art->guide = true;
+        if (std::strcmp(node.attribute(own.clip.c_str()).value(), "1") == 0) {
             if (art->type == ArtType::Group) art->clipGroup = true;
             else art->style.clip = true;
         }
         if (const pugi::xml_attribute o = node.attribute("opacity")) {
             art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
         }
-        art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(OwnName("blend").c_str()).as_int(0), 0, 15));
-        art->isolated = std::strcmp(node.attribute(OwnName("isolated").c_str()).value(), "1") == 0;
+        art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(own.blend.c_str()).as_int(0), 0, 15));
+        art->isolated = std::strcmp(node.attribute(own.isolated.c_str()).value(), "1") == 0;
         PathStyle& style = art->style;
-        style.fillOverprint = std::strcmp(node.attribute(OwnName("fill-overprint").c_str()).value(), "1") == 0;
-        style.strokeOverprint = std::strcmp(node.attribute(OwnName("stroke-overprint").c_str()).value(), "1") == 0;
-        style.lockClip = std::strcmp(node.attribute(OwnName("lock-clip").c_str()).value(), "1") == 0;
-        if (const pugi::xml_attribute r = node.attribute(OwnName("resolution").c_str())) {
+        style.fillOverprint = std::strcmp(node.attribute(own.fillOverprint.c_str()).value(), "1") == 0;
+        style.strokeOverprint = std::strcmp(node.attribute(own.strokeOverprint.c_str()).value(), "1") == 0;
+        style.lockClip = std::strcmp(node.attribute(own.lockClip.c_str()).value(), "1") == 0;
+        if (const pugi::xml_attribute r = node.attribute(own.resolution.c_str())) {
             style.resolution = Number(r.value(), OwnName("resolution"));
         }
         // Limits below 1, which SVG cannot say, are kept here.
-        if (const pugi::xml_attribute m = node.attribute(OwnName("miterlimit").c_str())) {
+        if (const pugi::xml_attribute m = node.attribute(own.miterlimit.c_str())) {
             style.miterLimit = std::max(0.0, Number(m.value(), OwnName("miterlimit")));
         }
-        if (const pugi::xml_attribute k = node.attribute(OwnName("kind").c_str())) {
+        if (const pugi::xml_attribute k = node.attribute(own.kind.c_str())) {
             const std::string kind = k.value();
             if (art->type == ArtType::Group && kind == "plugin") art->type = ArtType::Plugin;
             else if (art->type == ArtType::Group && kind == "symbol") art->type = ArtType::Symbol;

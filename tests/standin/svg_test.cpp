@@ -212,6 +212,33 @@ TEST(SvgRead, LayersStylesAndViewBox) {
     EXPECT_FALSE(doc.GetArt(print[1])->style.fill);
 }
 
+// The style text splits at semicolons, each item at its first colon, names
+// and values trimmed; an item without a colon is passed over and the last
+// of a repeated name wins, over the presentation attribute too.
+TEST(SvgRead, StyleTextItems) {
+    struct Case {
+        const char* attributes;
+        double strokeWidth;
+        bool fill;
+    };
+    const Case cases[] = {
+        {R"(style=" stroke-width : 3 ;fill:none")", 3, false},
+        {R"(style="stroke-width:3;;junk;stroke-width:4;")", 4, true},
+        {R"(stroke-width="2" fill="none" style="stroke-width:5")", 5, false},
+        {R"(stroke-width="2" style="")", 2, true},
+        {R"(style="fill:none;stroke-width")", 1, false},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg("<rect width='1' height='1' " + std::string(c.attributes) + "/>"), &doc, &error))
+            << c.attributes << ": " << error;
+        const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
+        EXPECT_DOUBLE_EQ(rect->style.strokeWidth, c.strokeWidth) << c.attributes;
+        EXPECT_EQ(rect->style.fill, c.fill) << c.attributes;
+    }
+}
+
 TEST(SvgRead, DrawingOutsideLayersGetsALayer) {
     Document doc;
     std::string error;
