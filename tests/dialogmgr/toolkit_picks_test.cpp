@@ -59,26 +59,36 @@ TEST_F(ToolkitPicksTest, APopupMenusAnswerIsPickedInTheToolkitsMenu) {
         {"the separator", {2, ""}, 0},
     };
     for (const Case& c : cases) {
-        hostsdk::ListRef menu = nullptr;
-        ASSERT_EQ(sADMBasic->CreatePopupMenuList(&menu), 0);
-        const struct {
-            int32_t id;
-            const char* text;
-        } entries[] = {{11, "first"}, {12, ""}, {13, "second"}, {14, "third"}};
-        for (const auto& e : entries) {
-            hostsdk::EntryRef entry = sADMEntry->EntryCreate(menu);
-            sADMEntry->EntrySetID(entry, e.id);
-            sADMEntry->EntrySetText(entry, e.text);
-            if (e.id == 12) sADMEntry->EntryMakeSeparator(entry, 1);
+        // On the display the tests share, GTK cannot open a menu while another
+        // process holds the pointer: a menu that did not open is tried again.
+        for (int attempt = 1;; ++attempt) {
+            hostsdk::ListRef menu = nullptr;
+            ASSERT_EQ(sADMBasic->CreatePopupMenuList(&menu), 0);
+            const struct {
+                int32_t id;
+                const char* text;
+            } entries[] = {{11, "first"}, {12, ""}, {13, "second"}, {14, "third"}};
+            for (const auto& e : entries) {
+                hostsdk::EntryRef entry = sADMEntry->EntryCreate(menu);
+                sADMEntry->EntrySetID(entry, e.id);
+                sADMEntry->EntrySetText(entry, e.text);
+                if (e.id == 12) sADMEntry->EntryMakeSeparator(entry, 1);
+            }
+            standin::AnswerPopupMenu(c.answer);
+            OpenedWidgets opened;
+            EXPECT_EQ(sADMBasic->ShowPopupMenuList(menu, sADMDialog->DialogGetWindowRef(dialog_), 40, 40), 0);
+            if (opened.menus == 0 && attempt < 5) {
+                sADMBasic->DestroyPopupMenuList(menu);
+                for (int k = 0; k < 10; ++k) wxYield();
+                continue;
+            }
+            EXPECT_EQ(opened.menus, 1) << c.what << ": the toolkit's menu opened";
+            hostsdk::EntryRef active = sADMList->ListGetActiveEntry(menu);
+            EXPECT_EQ(active != nullptr ? sADMEntry->EntryGetID(active) : 0, c.activeId) << c.what;
+            EXPECT_EQ(standin::LastPopupMenu(), (std::vector<std::string>{"first", "-", "second", "third"})) << c.what;
+            sADMBasic->DestroyPopupMenuList(menu);
+            break;
         }
-        standin::AnswerPopupMenu(c.answer);
-        OpenedWidgets opened;
-        EXPECT_EQ(sADMBasic->ShowPopupMenuList(menu, sADMDialog->DialogGetWindowRef(dialog_), 40, 40), 0);
-        EXPECT_EQ(opened.menus, 1) << c.what << ": the toolkit's menu opened";
-        hostsdk::EntryRef active = sADMList->ListGetActiveEntry(menu);
-        EXPECT_EQ(active != nullptr ? sADMEntry->EntryGetID(active) : 0, c.activeId) << c.what;
-        EXPECT_EQ(standin::LastPopupMenu(), (std::vector<std::string>{"first", "-", "second", "third"})) << c.what;
-        sADMBasic->DestroyPopupMenuList(menu);
     }
 }
 
