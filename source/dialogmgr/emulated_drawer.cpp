@@ -328,15 +328,53 @@ WxADMImage* ToImage(hostsdk::ImageRef ref) {
     return IsLive(image) ? image : nullptr;
 }
 
+// The pixels, filled white or brought over from the bitmap where they lag
+// behind it. An open drawer's bitmap is taken out of its context to be read.
+void BringPixelsOver(WxADMImage* image) {
+    if (image->blank) {
+        image->pixels.assign(static_cast<size_t>(image->width) * image->height * 3, 255);
+        image->blank = false;
+        image->pixelsCurrent = true;
+    }
+    if (image->pixelsCurrent && !image->dc) return;
+    if (image->dc) image->dc->SelectObject(wxNullBitmap);
+    const wxImage converted = image->drawing->ConvertToImage();
+    image->pixels.resize(static_cast<size_t>(image->width) * image->height * 3);
+    std::memcpy(image->pixels.data(), converted.GetData(), image->pixels.size());
+    if (image->dc) image->dc->SelectObject(*image->drawing);
+    image->pixelsCurrent = true;
+}
+
+const std::vector<uint8_t>& CurrentPixels(WxADMImage* image) {
+    BringPixelsOver(image);
+    return image->pixels;
+}
+
 namespace {
+
+// The bitmap, made from the pixels (or white) when there is none.
+wxBitmap& DrawingOf(WxADMImage* image) {
+    if (image->drawing) return *image->drawing;
+    if (image->blank) {
+        image->drawing = std::make_unique<wxBitmap>(image->width, image->height, 24);
+        wxMemoryDC white(*image->drawing);
+        white.SetBackground(*wxWHITE_BRUSH);
+        white.Clear();
+    } else {
+        image->drawing =
+            std::make_unique<wxBitmap>(wxImage(image->width, image->height, image->pixels.data(), true));
+    }
+    return *image->drawing;
+}
 
 void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     WxADMImage* image = ToImage(imageRef);
     if (d == nullptr || image == nullptr || at == nullptr || image->width <= 0 || image->height <= 0) return;
     Log("image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
-    wxImage pixels(image->width, image->height, image->pixels.data(), true);
-    d->dc->DrawBitmap(wxBitmap(pixels), at->h, at->v);
+    if (image->dc) image->dc->SelectObject(wxNullBitmap);
+    d->dc->DrawBitmap(DrawingOf(image), at->h, at->v);
+    if (image->dc) image->dc->SelectObject(*image->drawing);
 }
 
 hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
@@ -345,7 +383,6 @@ hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
     auto* image = new WxADMImage;
     image->width = width;
     image->height = height;
-    image->pixels.assign(static_cast<size_t>(width) * height * 3, 255);
     Live().insert(image);
     Images().insert(image);
     return reinterpret_cast<hostsdk::ImageRef>(image);
@@ -361,16 +398,13 @@ void ImageDestroy(hostsdk::ImageRef ref) {
 }
 // While a drawer is open the image's pixels live in its bitmap: the access
 // takes them out first and puts what was written back in, so that drawing
-// and direct writes in one paint keep each other's pixels.
+// and direct writes in one paint keep each other's pixels. Without a drawer
+// the pixels written are the image from then on.
 uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     WxADMImage* image = ToImage(ref);
     if (image == nullptr) return nullptr;
-    if (image->dc) {
-        image->dc->SelectObject(wxNullBitmap);
-        const wxImage pixels = image->drawing->ConvertToImage();
-        std::memcpy(image->pixels.data(), pixels.GetData(), image->pixels.size());
-        image->dc->SelectObject(*image->drawing);
-    }
+    BringPixelsOver(image);
+    if (!image->dc) image->drawing.reset();
     return image->pixels.data();
 }
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
@@ -384,11 +418,11 @@ hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     WxADMImage* image = ToImage(ref);
     if (image == nullptr || !WidgetsRunning()) return nullptr;
     if (image->drawer) return Ref(image->drawer.get());
-    wxImage pixels(image->width, image->height, image->pixels.data(), true);
-    image->drawing = std::make_unique<wxBitmap>(pixels);
-    auto dc = std::make_unique<wxMemoryDC>(*image->drawing);
+    auto dc = std::make_unique<wxMemoryDC>(DrawingOf(image));
     image->drawer = NewDrawer(dc.get(), image->width, image->height, nullptr);
     image->dc = std::move(dc);
+    image->blank = false;
+    image->pixelsCurrent = false;
     return Ref(image->drawer.get());
 }
 void ImageEndDrawer(hostsdk::ImageRef ref) {
@@ -397,9 +431,6 @@ void ImageEndDrawer(hostsdk::ImageRef ref) {
     FreeDrawer(image->drawer.get());
     image->drawer.reset();
     image->dc.reset();
-    const wxImage pixels = image->drawing->ConvertToImage();
-    std::memcpy(image->pixels.data(), pixels.GetData(), image->pixels.size());
-    image->drawing.reset();
 }
 
 // ---- Notifier and tracker -----------------------------------------------------------------

@@ -143,12 +143,17 @@ struct WxADMDrawer {
     hostsdk::PluginRef plugin = nullptr;
 };
 
+// An image's pixels live in `pixels`, in `drawing`, or in both: each change
+// of hands between the two is a whole-image conversion, so each is made only
+// when the other side needs the pixels. A new image is white and has neither.
 struct WxADMImage {
     int32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;       // RGB, rows from the top
-    std::unique_ptr<wxBitmap> drawing; // open between ImageBeginDrawer and ImageEndDrawer
+    std::vector<uint8_t> pixels;        // RGB, rows from the top; empty while the image is blank
+    std::unique_ptr<wxBitmap> drawing;  // the bitmap a drawer draws on, kept after it closes
+    bool blank = true;                  // never drawn on or written: white
+    bool pixelsCurrent = true;          // false while `drawing` holds what `pixels` lacks
     std::unique_ptr<WxADMDrawer> drawer;
-    std::unique_ptr<wxMemoryDC> dc;
+    std::unique_ptr<wxMemoryDC> dc;     // open between ImageBeginDrawer and ImageEndDrawer
 };
 
 struct WxADMNotifier {
@@ -275,6 +280,9 @@ const hostsdk::DialogReadBack* ReadBackRecord();
 // ---- Drawing (emulated_drawer.cpp) --------------------------------------------------
 
 WxADMImage* ToImage(hostsdk::ImageRef image);
+// The image's RGB pixels as they stand, rows from the top (brought over from its
+// bitmap when that holds newer ones).
+const std::vector<uint8_t>& CurrentPixels(WxADMImage* image);
 // Reports one drawer call to a host that keeps a draw log, in its line format.
 void ReportDrawCall(const std::string& line);
 std::unique_ptr<WxADMDrawer> NewDrawer(wxDC* dc, int32_t width, int32_t height, hostsdk::PluginRef plugin);

@@ -37,11 +37,12 @@ int32_t ItemPicture(hostsdk::ItemRef ref, int32_t paint, hostsdk::DialogPictureS
 }
 
 int32_t ImagePicture(hostsdk::ImageRef ref, hostsdk::DialogPictureSink sink, void* context) {
-    const WxADMImage* image = ToImage(ref);
+    WxADMImage* image = ToImage(ref);
     if (image == nullptr || sink == nullptr) return 0;
+    const std::vector<uint8_t>& pixels = CurrentPixels(image);
     std::vector<uint32_t> argb(static_cast<size_t>(image->width) * image->height);
     for (size_t i = 0; i < argb.size(); ++i) {
-        const uint8_t* p = &image->pixels[i * 3];
+        const uint8_t* p = &pixels[i * 3];
         argb[i] = 0xFF000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
     sink(context, image->width, image->height, argb.data());
