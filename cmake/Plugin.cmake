@@ -32,7 +32,11 @@ function(plexant_plugin HOST)
     target_include_directories(${objects} SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
     target_compile_options(${objects} PUBLIC ${wxWidgets_CXX_FLAGS})
     target_compile_definitions(${objects} PUBLIC ${wxWidgets_DEFINITIONS})
-    target_link_libraries(${objects} PUBLIC ${wxWidgets_LIBRARIES})
+    # The toolkit's bitmaps are cairo image surfaces: the image suite reads and
+    # writes an open drawer's pixels in them directly.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(PLUGIN_CAIRO REQUIRED IMPORTED_TARGET cairo)
+    target_link_libraries(${objects} PUBLIC ${wxWidgets_LIBRARIES} PkgConfig::PLUGIN_CAIRO)
   endif()
 
   add_library(plexant_core_${HOST} STATIC $<TARGET_OBJECTS:${objects}>)

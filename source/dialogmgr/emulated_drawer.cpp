@@ -13,6 +13,8 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -328,8 +330,61 @@ WxADMImage* ToImage(hostsdk::ImageRef ref) {
     return IsLive(image) ? image : nullptr;
 }
 
+namespace {
+
+// The pixels an open drawer draws on, as the toolkit keeps them: a cairo
+// image surface of the image's size, one 32-bit word per pixel (0x..RRGGBB,
+// opaque); null where the toolkit keeps them otherwise.
+cairo_surface_t* DrawnSurface(const WxADMImage* image) {
+    if (!image->dc) return nullptr;
+    wxGraphicsContext* context = image->dc->GetGraphicsContext();
+    auto* cr = context != nullptr ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    cairo_surface_t* surface = cr != nullptr ? cairo_get_target(cr) : nullptr;
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) ||
+        cairo_image_surface_get_width(surface) != image->width ||
+        cairo_image_surface_get_height(surface) != image->height)
+        return nullptr;
+    cairo_surface_flush(surface);
+    return cairo_image_surface_get_data(surface) != nullptr ? surface : nullptr;
+}
+
+void CopySurfaceToPixels(cairo_surface_t* surface, WxADMImage* image) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    uint8_t* out = image->pixels.data();
+    for (int32_t y = 0; y < image->height; ++y) {
+        const unsigned char* row = data + static_cast<size_t>(y) * stride;
+        for (int32_t x = 0; x < image->width; ++x, out += 3) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * static_cast<size_t>(x), 4);
+            out[0] = static_cast<uint8_t>(pixel >> 16);
+            out[1] = static_cast<uint8_t>(pixel >> 8);
+            out[2] = static_cast<uint8_t>(pixel);
+        }
+    }
+}
+
+void CopyPixelsToSurface(const WxADMImage* image, cairo_surface_t* surface) {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint8_t* in = image->pixels.data();
+    for (int32_t y = 0; y < image->height; ++y) {
+        unsigned char* row = data + static_cast<size_t>(y) * stride;
+        for (int32_t x = 0; x < image->width; ++x, in += 3) {
+            const uint32_t pixel = 0xFF000000u | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+            std::memcpy(row + 4 * static_cast<size_t>(x), &pixel, 4);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace
+
 // The pixels, filled white or brought over from the bitmap where they lag
-// behind it. An open drawer's bitmap is taken out of its context to be read.
+// behind it. An open drawer's bitmap is read where it is drawn, or else taken
+// out of its context to be read.
 void BringPixelsOver(WxADMImage* image) {
     if (image->blank) {
         image->pixels.assign(static_cast<size_t>(image->width) * image->height * 3, 255);
@@ -337,6 +392,11 @@ void BringPixelsOver(WxADMImage* image) {
         image->pixelsCurrent = true;
     }
     if (image->pixelsCurrent && !image->dc) return;
+    if (cairo_surface_t* surface = DrawnSurface(image)) {
+        image->pixels.resize(static_cast<size_t>(image->width) * image->height * 3);
+        CopySurfaceToPixels(surface, image);
+        return;
+    }
     if (image->dc) image->dc->SelectObject(wxNullBitmap);
     const wxImage converted = image->drawing->ConvertToImage();
     image->pixels.resize(static_cast<size_t>(image->width) * image->height * 3);
@@ -410,6 +470,10 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     WxADMImage* image = ToImage(ref);
     if (image == nullptr || !image->dc) return;
+    if (cairo_surface_t* surface = DrawnSurface(image)) {
+        CopyPixelsToSurface(image, surface);
+        return;
+    }
     image->dc->SelectObject(wxNullBitmap);
     *image->drawing = wxBitmap(wxImage(image->width, image->height, image->pixels.data(), true));
     image->dc->SelectObject(*image->drawing);
