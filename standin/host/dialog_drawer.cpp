@@ -109,14 +109,9 @@ private:
     DmDrawer* d_;
 };
 
-void UseFont(DmDrawer* d) {
-    cairo_select_font_face(d->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(d->cr, d->font == 2 ? 8.0 : 10.0);
-}
-
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
     Shape shape(d);
-    UseFont(d);
+    UseDialogFont(d->cr, d->font == 2 ? 8.0 : 10.0);
     cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_move_to(d->cr, x, baseline);
     cairo_show_text(d->cr, text.c_str());

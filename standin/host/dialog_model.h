@@ -224,6 +224,8 @@ inline hostsdk::DrawerRef Ref(DmDrawer* d) { return reinterpret_cast<hostsdk::Dr
 int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
 int32_t TextLineCount(const std::string& text);
 int32_t FontHeight(int32_t font);
+// Text drawn on `cr` from now is drawn in the dialogs' face at that size.
+void UseDialogFont(cairo_t* cr, double size);
 
 // Item behaviour shared with the script runner.
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc
