@@ -17,6 +17,7 @@
 
 #include "cairo_surface.h"
 #include "host_state.h"
+#include "pixel_memory.h"
 
 namespace standin::detail {
 
@@ -156,9 +157,11 @@ struct DmDrawer {
 
 struct DmImage {
     int32_t width = 0, height = 0;
-    cairo_surface_t* surface = nullptr;  // owned
+    // RGB24; one reference owned, others held by kept pictures that show it
+    // (see DrawerDrawImage).
+    cairo_surface_t* surface = nullptr;
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
-    std::unique_ptr<uint8_t[]> pixels;   // RGB copy during base-address access
+    PixelBuffer pixels;                  // RGB copy during base-address access
 };
 
 struct DmNotifier {
