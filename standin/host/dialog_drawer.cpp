@@ -486,8 +486,14 @@ void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         const uint32_t* end = row + image->width;
         if (y > 0) {
-            // Eight pixels like the eight above them are copied from the row above.
+            // A row like the one above (a filled area) is copied from it; in
+            // other rows, eight pixels like the eight above them.
             const auto* above = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y - 1) * stride);
+            if (std::memcmp(p, p - packedRow, packedRow) == 0) {
+                std::memcpy(row, above, static_cast<size_t>(image->width) * 4);
+                p += packedRow;
+                continue;
+            }
             for (; end - row >= 8; row += 8, above += 8, p += 24) {
                 uint64_t here[3], there[3];
                 std::memcpy(here, p, 24);

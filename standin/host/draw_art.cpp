@@ -201,8 +201,14 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     port->pixels = PixelBuffer(static_cast<size_t>(port->width) * port->height * 4);
     if (!port->pixels) return hostsdk::kOutOfMemoryError;
     uint8_t* out = port->pixels.get();
+    const size_t rowBytes4 = static_cast<size_t>(port->width) * 4;
     for (int32_t y = 0; y < port->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        // An undrawn row is passed over whole: it is 0 as the output row is.
+        if (std::memcmp(row, out, rowBytes4) == 0) {
+            out += rowBytes4;
+            continue;
+        }
         const uint32_t* end = row + port->width;
         for (; row != end; ++row, out += 4) {
             // Uncovered pixels (all four bytes 0, as the output already is)
