@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
 
 #include "dialog_model.h"
 
@@ -178,6 +181,12 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     if (d == nullptr || a == nullptr || b == nullptr) return;
     Log(d, "line " + Pt(*a) + " " + Pt(*b));
     Shape shape(d);
+    if (a->h == b->h || a->v == b->v) {  // the pixels from end to end: one box (ruler ticks, frames)
+        const int32_t left = std::min(a->h, b->h), top = std::min(a->v, b->v);
+        cairo_rectangle(d->cr, left, top, std::max(a->h, b->h) - left + 1, std::max(a->v, b->v) - top + 1);
+        cairo_fill(d->cr);
+        return;
+    }
     cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
     cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
     cairo_stroke(d->cr);
@@ -627,16 +636,34 @@ Picture FromSurface(cairo_surface_t* surface, int32_t row) {
     return picture;
 }
 
+// Each picture file is read once while it stays as it is: the dialogs
+// draw their picture buttons at every paint. Pictures are only ever read
+// from, so one surface serves every paint.
 Surface LoadPluginPicture(int32_t id) {
     if (id == 0) return {};
     const std::string folder = PictureFolder();
     if (folder.empty()) return {};
     const std::string path = folder + "/" + std::to_string(id) + ".png";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    Surface surface(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-    return surface;
+    struct stat file{};
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    struct Read {
+        Surface surface;
+        timespec modified{};
+        off_t size = 0;
+        ino_t inode = 0;
+    };
+    static auto* const read = new std::map<std::string, Read>;  // kept to the end of the process
+    Read& known = (*read)[path];
+    if (!known.surface || known.modified.tv_sec != file.st_mtim.tv_sec ||
+        known.modified.tv_nsec != file.st_mtim.tv_nsec || known.size != file.st_size || known.inode != file.st_ino) {
+        known = Read{Surface(cairo_image_surface_create_from_png(path.c_str())), file.st_mtim, file.st_size,
+                     file.st_ino};
+    }
+    if (cairo_surface_status(known.surface.get()) != CAIRO_STATUS_SUCCESS) {
+        read->erase(path);
+        return {};
+    }
+    return Surface(cairo_surface_reference(known.surface.get()));
 }
 
 const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord() { return &kDrawerSuite; }

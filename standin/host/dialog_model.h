@@ -11,8 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cairo_surface.h"
@@ -178,7 +178,7 @@ struct DmTracker {
 };
 
 struct DialogManagerState {
-    std::set<const void*> live;  // every dialog, item, list, entry and image not destroyed
+    std::unordered_set<const void*> live;  // every dialog, item, list, entry and image not destroyed
     std::vector<std::unique_ptr<DmDialog>> dialogs;  // modeless and modal, until destroyed
     std::vector<std::unique_ptr<DmImage>> images;
     std::vector<std::unique_ptr<DmList>> menus;  // popup-menu lists of the Basic suite
