@@ -106,6 +106,11 @@ struct DmItem {
     int paints = 0;                // runs of its draw proc (or of its entries')
     Surface painted;               // what it showed when last painted (see PaintedSurface)
     std::unique_ptr<DmPlainLook> plainLook;  // or its plain look, not yet drawn
+    int pictures = 0;              // pictures it was given (PaintItem calls)
+    // What a progress bar it shows was read as, from its picture of that
+    // number (ReportFloatingRedraw); -1 before it was read.
+    int barReadFrom = -1;
+    int32_t barDone = 0, barTotal = 0;
     hostsdk::ItemDrawProc drawProc = nullptr;
     hostsdk::ItemTrackProc trackProc = nullptr;
     hostsdk::ItemNotifyProc notifyProc = nullptr;

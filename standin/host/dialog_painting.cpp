@@ -165,6 +165,7 @@ void Invalidate(DmItem* item) { item->needsPaint = true; }
 void PaintItem(DmItem* item) {
     // A change the draw proc itself makes is painted next time.
     item->needsPaint = false;
+    ++item->pictures;
     if (!HasDrawProc(item)) {
         item->plainLook = PlainLookOf(item);
         item->painted.reset();
