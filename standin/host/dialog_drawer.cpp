@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
 
 #include "dialog_model.h"
 
@@ -109,14 +112,9 @@ private:
     DmDrawer* d_;
 };
 
-void UseFont(DmDrawer* d) {
-    cairo_select_font_face(d->cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(d->cr, d->font == 2 ? 8.0 : 10.0);
-}
-
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
     Shape shape(d);
-    UseFont(d);
+    UseDialogFont(d->cr, d->font == 2 ? 8.0 : 10.0);
     cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_move_to(d->cr, x, baseline);
     cairo_show_text(d->cr, text.c_str());
@@ -183,6 +181,12 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     if (d == nullptr || a == nullptr || b == nullptr) return;
     Log(d, "line " + Pt(*a) + " " + Pt(*b));
     Shape shape(d);
+    if (a->h == b->h || a->v == b->v) {  // the pixels from end to end: one box (ruler ticks, frames)
+        const int32_t left = std::min(a->h, b->h), top = std::min(a->v, b->v);
+        cairo_rectangle(d->cr, left, top, std::max(a->h, b->h) - left + 1, std::max(a->v, b->v) - top + 1);
+        cairo_fill(d->cr);
+        return;
+    }
     cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
     cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
     cairo_stroke(d->cr);
@@ -316,13 +320,54 @@ void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const host
     const int32_t x = r->left + (r->right - r->left + 1 - TextWidth(text, d->font)) / 2;
     ShowText(d, text, x, r->top + FontHeight(d->font) - 2);
 }
+// A kept picture (a recording surface) that shows an image refers to the
+// image's surface itself, through a raster source that holds a reference
+// to it, instead of a cairo snapshot: cairo copies a snapshot's pixels (a
+// pane's are megabytes) when the image changes or goes, even after the
+// picture is gone. The image takes a new surface before it changes
+// (TakeBack), so the picture shows it as it was.
+cairo_surface_t* AcquireHeld(cairo_pattern_t*, void* held, cairo_surface_t*, const cairo_rectangle_int_t*) {
+    return cairo_surface_reference(static_cast<cairo_surface_t*>(held));
+}
+void ReleaseHeld(cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); }
+cairo_status_t CopyHeld(cairo_pattern_t*, void* held, const cairo_pattern_t*) {
+    cairo_surface_reference(static_cast<cairo_surface_t*>(held));
+    return CAIRO_STATUS_SUCCESS;
+}
+void FinishHeld(cairo_pattern_t*, void* held) { cairo_surface_destroy(static_cast<cairo_surface_t*>(held)); }
+
+bool PaintHeldPicture(DmDrawer* d, cairo_surface_t* picture, int32_t x, int32_t y) {
+    cairo_pattern_t* source = cairo_pattern_create_raster_source(
+        picture, CAIRO_CONTENT_COLOR, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
+    if (cairo_pattern_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(source);
+        return false;
+    }
+    cairo_surface_reference(picture);  // the pattern's, given back by FinishHeld
+    cairo_raster_source_pattern_set_acquire(source, AcquireHeld, ReleaseHeld);
+    cairo_raster_source_pattern_set_copy(source, CopyHeld);
+    cairo_raster_source_pattern_set_finish(source, FinishHeld);
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -x, -y);
+    cairo_pattern_set_matrix(source, &at);
+    cairo_set_operator(d->cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source(d->cr, source);
+    cairo_paint(d->cr);
+    cairo_pattern_destroy(source);
+    return true;
+}
+
 void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const hostsdk::DialogPoint* at) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || at == nullptr || !IsLive(imageRef)) return;
     auto* image = reinterpret_cast<DmImage*>(imageRef);
     Log(d, "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
     cairo_surface_flush(image->surface);
-    PaintPicture(d, image->surface, at->h, at->v);
+    // An image with its drawer open changes under the picture: a snapshot.
+    if (image->drawer || cairo_surface_get_type(d->surface) != CAIRO_SURFACE_TYPE_RECORDING ||
+        !PaintHeldPicture(d, image->surface, at->h, at->v)) {
+        PaintPicture(d, image->surface, at->h, at->v);
+    }
 }
 
 hostsdk::ADMDrawerSuite MakeDrawerSuite() {
@@ -361,13 +406,36 @@ uint32_t PixelOfBytes(uint32_t bytes) { return 0xFF000000u | __builtin_bswap32(b
 
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
 
+// The image's own surface, before the image changes, when a kept picture
+// holds its present one: a new one, with the image's pixels when `copy`
+// (else the caller writes all of them). Should there be no memory for it,
+// the image goes on with the present one (and pictures that hold it change).
+// While its drawer is open no picture holds it (the drawer holds it too).
+void TakeBack(DmImage* image, bool copy) {
+    if (image->drawer || cairo_surface_get_reference_count(image->surface) <= 1) return;
+    Surface fresh = NewImageSurface(CAIRO_FORMAT_RGB24, image->width, image->height);
+    if (cairo_surface_status(fresh.get()) != CAIRO_STATUS_SUCCESS) return;
+    if (copy) {
+        cairo_surface_flush(image->surface);
+        std::memcpy(cairo_image_surface_get_data(fresh.get()), cairo_image_surface_get_data(image->surface),
+                    static_cast<size_t>(cairo_image_surface_get_stride(fresh.get())) * image->height);
+        cairo_surface_mark_dirty(fresh.get());
+    }
+    cairo_surface_destroy(image->surface);
+    image->surface = fresh.release();
+}
+
 hostsdk::ImageRef ImageCreate(int32_t width, int32_t height) {
     if (EnterCall("ADM Image Suite.ImageCreate") != hostsdk::kNoError) return nullptr;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     auto image = std::make_unique<DmImage>();
     image->width = width;
     image->height = height;
-    image->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    image->surface = NewImageSurface(CAIRO_FORMAT_RGB24, width, height).release();
+    if (cairo_surface_status(image->surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image->surface);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(image->surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -395,7 +463,8 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     // One spare byte: each pixel is stored as four bytes, the fourth
     // overwritten by the next pixel.
     const size_t size = static_cast<size_t>(image->width) * image->height * 3;
-    image->pixels = std::make_unique_for_overwrite<uint8_t[]>(size + 1);
+    image->pixels = PixelBuffer(size + 1);
+    if (!image->pixels) return nullptr;
     uint8_t* p = image->pixels.get();
     const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
     for (int32_t y = 0; y < image->height; ++y) {
@@ -416,6 +485,7 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
     if (image == nullptr || !image->pixels) return;
+    TakeBack(image, false);  // every pixel is written below
     cairo_surface_flush(image->surface);
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
@@ -425,8 +495,14 @@ void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
         const uint32_t* end = row + image->width;
         if (y > 0) {
-            // Eight pixels like the eight above them are copied from the row above.
+            // A row like the one above (a filled area) is copied from it; in
+            // other rows, eight pixels like the eight above them.
             const auto* above = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y - 1) * stride);
+            if (std::memcmp(p, p - packedRow, packedRow) == 0) {
+                std::memcpy(row, above, static_cast<size_t>(image->width) * 4);
+                p += packedRow;
+                continue;
+            }
             for (; end - row >= 8; row += 8, above += 8, p += 24) {
                 uint64_t here[3], there[3];
                 std::memcpy(here, p, 24);
@@ -454,7 +530,10 @@ void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
     if (image == nullptr) return nullptr;
-    if (!image->drawer) image->drawer = NewDrawer(image->surface, image->width, image->height);
+    if (!image->drawer) {
+        TakeBack(image, true);
+        image->drawer = NewDrawer(image->surface, image->width, image->height);
+    }
     return Ref(image->drawer.get());
 }
 void ImageEndDrawer(hostsdk::ImageRef ref) {
@@ -525,8 +604,8 @@ namespace {
 Surface Rasterized(cairo_surface_t* recording, int32_t row = -1) {
     cairo_rectangle_t extents{};
     cairo_recording_surface_get_extents(recording, &extents);
-    Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
-                                             row < 0 ? static_cast<int>(extents.height) : 1));
+    Surface image = NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
+                                    row < 0 ? static_cast<int>(extents.height) : 1);
     cairo_t* cr = cairo_create(image.get());
     cairo_set_source_surface(cr, recording, 0, row < 0 ? 0 : -row);
     cairo_paint(cr);
@@ -557,16 +636,34 @@ Picture FromSurface(cairo_surface_t* surface, int32_t row) {
     return picture;
 }
 
+// Each picture file is read once while it stays as it is: the dialogs
+// draw their picture buttons at every paint. Pictures are only ever read
+// from, so one surface serves every paint.
 Surface LoadPluginPicture(int32_t id) {
     if (id == 0) return {};
     const std::string folder = PictureFolder();
     if (folder.empty()) return {};
     const std::string path = folder + "/" + std::to_string(id) + ".png";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {};
-    Surface surface(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
-    return surface;
+    struct stat file{};
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
+    struct Read {
+        Surface surface;
+        timespec modified{};
+        off_t size = 0;
+        ino_t inode = 0;
+    };
+    static auto* const read = new std::map<std::string, Read>;  // kept to the end of the process
+    Read& known = (*read)[path];
+    if (!known.surface || known.modified.tv_sec != file.st_mtim.tv_sec ||
+        known.modified.tv_nsec != file.st_mtim.tv_nsec || known.size != file.st_size || known.inode != file.st_ino) {
+        known = Read{Surface(cairo_image_surface_create_from_png(path.c_str())), file.st_mtim, file.st_size,
+                     file.st_ino};
+    }
+    if (cairo_surface_status(known.surface.get()) != CAIRO_STATUS_SUCCESS) {
+        read->erase(path);
+        return {};
+    }
+    return Surface(cairo_surface_reference(known.surface.get()));
 }
 
 const hostsdk::ADMDrawerSuite* ADMDrawerSuiteRecord() { return &kDrawerSuite; }

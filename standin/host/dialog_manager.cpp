@@ -37,15 +37,22 @@ void ReportFloatingRedraw(DmDialog* dialog) {
         if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
             shown.text += (shown.text.empty() ? "" : " ") + item->text;
         } else if (!bar && item->type == hostsdk::kUserType && PaintedSurface(item.get()) != nullptr) {
-            // The bar fills from the left: what differs from the background along its middle.
+            // The bar fills from the left: what differs from the background
+            // along its middle, read again only from a new picture.
             bar = true;
-            const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
-            const Picture picture = FromSurface(item->painted.get(), middle);
-            const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
-            const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
-            shown.total = picture.width;
-            for (int32_t x = 0; x < picture.width; ++x)
-                if (picture.At(x, 0) != background) ++shown.done;
+            if (item->barReadFrom != item->pictures) {
+                const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
+                const Picture picture = FromSurface(item->painted.get(), middle);
+                const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
+                const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
+                item->barTotal = picture.width;
+                item->barDone = static_cast<int32_t>(std::ranges::count_if(
+                    picture.argb.begin(), picture.argb.begin() + picture.width,
+                    [background](uint32_t pixel) { return pixel != background; }));
+                item->barReadFrom = item->pictures;
+            }
+            shown.total = item->barTotal;
+            shown.done = item->barDone;
         }
     }
     dialog->showsProgress = true;

@@ -11,12 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cairo_surface.h"
 #include "host_state.h"
+#include "pixel_memory.h"
 
 namespace standin::detail {
 
@@ -105,6 +106,11 @@ struct DmItem {
     int paints = 0;                // runs of its draw proc (or of its entries')
     Surface painted;               // what it showed when last painted (see PaintedSurface)
     std::unique_ptr<DmPlainLook> plainLook;  // or its plain look, not yet drawn
+    int pictures = 0;              // pictures it was given (PaintItem calls)
+    // What a progress bar it shows was read as, from its picture of that
+    // number (ReportFloatingRedraw); -1 before it was read.
+    int barReadFrom = -1;
+    int32_t barDone = 0, barTotal = 0;
     hostsdk::ItemDrawProc drawProc = nullptr;
     hostsdk::ItemTrackProc trackProc = nullptr;
     hostsdk::ItemNotifyProc notifyProc = nullptr;
@@ -156,9 +162,11 @@ struct DmDrawer {
 
 struct DmImage {
     int32_t width = 0, height = 0;
-    cairo_surface_t* surface = nullptr;  // owned
+    // RGB24; one reference owned, others held by kept pictures that show it
+    // (see DrawerDrawImage).
+    cairo_surface_t* surface = nullptr;
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
-    std::unique_ptr<uint8_t[]> pixels;   // RGB copy during base-address access
+    PixelBuffer pixels;                  // RGB copy during base-address access
 };
 
 struct DmNotifier {
@@ -175,7 +183,7 @@ struct DmTracker {
 };
 
 struct DialogManagerState {
-    std::set<const void*> live;  // every dialog, item, list, entry and image not destroyed
+    std::unordered_set<const void*> live;  // every dialog, item, list, entry and image not destroyed
     std::vector<std::unique_ptr<DmDialog>> dialogs;  // modeless and modal, until destroyed
     std::vector<std::unique_ptr<DmImage>> images;
     std::vector<std::unique_ptr<DmList>> menus;  // popup-menu lists of the Basic suite
@@ -224,6 +232,8 @@ inline hostsdk::DrawerRef Ref(DmDrawer* d) { return reinterpret_cast<hostsdk::Dr
 int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
 int32_t TextLineCount(const std::string& text);
 int32_t FontHeight(int32_t font);
+// Text drawn on `cr` from now is drawn in the dialogs' face at that size.
+void UseDialogFont(cairo_t* cr, double size);
 
 // Item behaviour shared with the script runner.
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc

@@ -40,8 +40,7 @@ int32_t Height(const DmItem* item) { return item->bounds.bottom - item->bounds.t
 void Text(cairo_t* cr, const std::string& text, double x, double top, double grey = 0) {
     if (text.empty()) return;
     cairo_set_source_rgb(cr, grey, grey, grey);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10.0);
+    UseDialogFont(cr, 10.0);
     cairo_move_to(cr, x, top + 10);
     cairo_show_text(cr, text.c_str());
     cairo_new_path(cr);
@@ -166,6 +165,7 @@ void Invalidate(DmItem* item) { item->needsPaint = true; }
 void PaintItem(DmItem* item) {
     // A change the draw proc itself makes is painted next time.
     item->needsPaint = false;
+    ++item->pictures;
     if (!HasDrawProc(item)) {
         item->plainLook = PlainLookOf(item);
         item->painted.reset();

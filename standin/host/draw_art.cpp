@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 
 #include "art_handles.h"
 #include "cairo_surface.h"
+#include "pixel_memory.h"
 
 namespace standin {
 namespace detail {
@@ -32,9 +32,9 @@ constexpr int32_t kLargestPort = 16384;
 struct DrawPort {
     int32_t width = 0, height = 0;
     Surface surface;              // ARGB32, premultiplied as cairo keeps it
-    // The last pixel data handed out: zeroed pages from calloc, so that only
-    // covered pixels are written (a preview port is mostly empty).
-    std::unique_ptr<uint8_t, decltype(&std::free)> pixels{nullptr, &std::free};
+    // The last pixel data handed out: zeroed memory, so that only covered
+    // pixels are written (a preview port is mostly empty).
+    PixelBuffer pixels;
     int drawing = 0;              // BeginDrawArt calls not yet ended
 };
 
@@ -174,7 +174,7 @@ HostError CreateImagePort(int32_t width, int32_t height, hostsdk::DrawPortHandle
     auto made = std::make_unique<DrawPort>();
     made->width = width;
     made->height = height;
-    made->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    made->surface = NewImageSurface(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(made->surface.get()) != CAIRO_STATUS_SUCCESS) return hostsdk::kOutOfMemoryError;
     *port = reinterpret_cast<hostsdk::DrawPortHandle>(made.get());
     Ports()[made.get()] = std::move(made);
@@ -197,11 +197,18 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     cairo_surface_flush(port->surface.get());
     const unsigned char* data = cairo_image_surface_get_data(port->surface.get());
     const int stride = cairo_image_surface_get_stride(port->surface.get());
-    port->pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(port->width) * port->height, 4)));
+    port->pixels.reset();
+    port->pixels = PixelBuffer(static_cast<size_t>(port->width) * port->height * 4);
     if (!port->pixels) return hostsdk::kOutOfMemoryError;
     uint8_t* out = port->pixels.get();
+    const size_t rowBytes4 = static_cast<size_t>(port->width) * 4;
     for (int32_t y = 0; y < port->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        // An undrawn row is passed over whole: it is 0 as the output row is.
+        if (std::memcmp(row, out, rowBytes4) == 0) {
+            out += rowBytes4;
+            continue;
+        }
         const uint32_t* end = row + port->width;
         for (; row != end; ++row, out += 4) {
             // Uncovered pixels (all four bytes 0, as the output already is)

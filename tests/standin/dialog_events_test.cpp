@@ -78,6 +78,13 @@ void DrawDialog(hostsdk::DialogRef, hostsdk::DrawerRef d) noexcept {
     s.drawer->DrawerFillRect(d, &corner);
 }
 
+// An item that shows this image at (2, 3).
+hostsdk::ImageRef gShown = nullptr;
+void DrawShown(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
+    const hostsdk::DialogPoint at{2, 3};
+    s.drawer->DrawerDrawImage(d, gShown, &at);
+}
+
 hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, hostsdk::DialogRect rect) {
     return s.dialog->DialogCreateItem(dialog, id, type, &rect, nullptr, nullptr);
 }
@@ -401,6 +408,49 @@ TEST_F(DialogEventsTest, ADialogRunDescribesRangesStepsUnitsCursorsAndInvalidati
     EXPECT_NE(text.find("units mm range 0..144567 steps 2.83465/28.3465 cursor 130 invalidated 2"), std::string::npos)
         << text;
     EXPECT_NE(text.find("(0,0)-(99,9) position 7"), std::string::npos) << text;
+}
+
+// A kept picture shows an image as it was when drawn, whatever becomes of
+// the image; pixel access while the image's drawer is open lands on the
+// pixels that drawer goes on drawing on.
+TEST_F(DialogEventsTest, APictureShowsAnImageAsItWasWhenDrawn) {
+    const auto fill = [](hostsdk::DrawerRef d, hostsdk::DialogRGB colour, hostsdk::DialogRect r) {
+        s.drawer->DrawerSetRGBColour(d, &colour);
+        s.drawer->DrawerFillRect(d, &r);
+    };
+    const auto setFirstPixel = [](uint8_t red, uint8_t green, uint8_t blue) {
+        uint8_t* pixels = s.image->ImageBeginBaseAddressAccess(gShown);
+        ASSERT_NE(pixels, nullptr);
+        pixels[0] = red;
+        pixels[1] = green;
+        pixels[2] = blue;
+        s.image->ImageEndBaseAddressAccess(gShown);
+    };
+    gShown = s.image->ImageCreate(10, 10);
+    hostsdk::DrawerRef d = s.image->ImageBeginDrawer(gShown);
+    fill(d, {0xFF00, 0, 0}, {0, 0, 10, 10});
+    setFirstPixel(0, 0xFF, 0);
+    fill(d, {0, 0, 0xFF00}, {5, 5, 10, 10});
+    s.image->ImageEndDrawer(gShown);
+    hostsdk::ItemRef item = Make(dialog_, 21, hostsdk::kUserType, {10, 5, 30, 25});
+    s.item->ItemSetDrawProc(item, DrawShown);
+    const standin::Picture drawn = standin::RenderItem(item);
+    EXPECT_EQ(drawn.At(2, 3), 0xFF00FF00u);
+    EXPECT_EQ(drawn.At(4, 5), 0xFFFF0000u);
+    EXPECT_EQ(drawn.At(11, 12), 0xFF0000FFu);
+    EXPECT_EQ(drawn.At(1, 1), 0xFFF0F0F0u) << "the item's background";
+
+    d = s.image->ImageBeginDrawer(gShown);
+    fill(d, {0, 0, 0}, {0, 0, 10, 10});
+    s.image->ImageEndDrawer(gShown);
+    setFirstPixel(0xFF, 0xFF, 0xFF);
+    const standin::Picture now = standin::ImagePicture(gShown);
+    EXPECT_EQ(now.At(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(now.At(5, 5), 0xFF000000u);
+    EXPECT_EQ(standin::ItemPicture(item).argb, drawn.argb);
+    s.image->ImageDestroy(gShown);
+    EXPECT_EQ(standin::ItemPicture(item).argb, drawn.argb);
+    EXPECT_EQ(standin::DialogPicture(dialog_).At(12, 8), 0xFF00FF00u);
 }
 
 }  // namespace

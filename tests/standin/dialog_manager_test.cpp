@@ -339,4 +339,32 @@ TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
     EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
 }
 
+// Text is drawn in a real face, both sizes, from the baseline the drawer
+// was given, and within about the width the drawer reports for it.
+TEST_F(DialogManagerTest, TextIsDrawnInARealFace) {
+    for (int32_t font : {0, 2}) {
+        SCOPED_TRACE(font);
+        hostsdk::ImageRef image = s.image->ImageCreate(60, 20);
+        hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+        s.drawer->DrawerSetFont(d, font);
+        s.drawer->DrawerSetColour(d, hostsdk::kColourBlack);
+        const hostsdk::DialogPoint at{2, 14};
+        s.drawer->DrawerDrawText(d, "Plot 10", &at);
+        const int32_t width = s.drawer->DrawerGetTextWidth(d, "Plot 10");
+        s.image->ImageEndDrawer(image);
+        const standin::Picture picture = standin::ImagePicture(image);
+        int dark = 0, outside = 0;
+        for (int32_t y = 0; y < 20; ++y) {
+            for (int32_t x = 0; x < 60; ++x) {
+                if ((picture.At(x, y) & 0xFF) > 128) continue;
+                ++dark;
+                if (x < 2 || x > 2 + width + 4 || y > 13) ++outside;
+            }
+        }
+        EXPECT_GT(dark, 25);
+        EXPECT_EQ(outside, 0);
+        s.image->ImageDestroy(image);
+    }
+}
+
 }  // namespace

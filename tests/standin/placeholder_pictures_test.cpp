@@ -1,11 +1,12 @@
 // The project's placeholder pictures and cursors beside the plug-in: every
 // one the dialogs ask for is there as a PNG of the size its item gives it,
-// and the drawer draws it.
+// and the drawer draws it, as the file is now.
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -60,6 +61,42 @@ TEST(PlaceholderPictures, TheDrawerDrawsThemFromThePictureFolder) {
     EXPECT_EQ(standin::ImagePicture(image).At(10, 12), 0xFF000000u);
     EXPECT_EQ(standin::ImagePicture(image).At(2, 2), 0xFFFFFFFFu) << "transparent where the picture is";
     images->ImageDestroy(image);
+    standin::ResetHost();
+}
+
+// A picture file is drawn as it is now: replaced (here by one of another
+// size), it is read again; removed, nothing is drawn.
+TEST(PlaceholderPictures, AReplacedPictureFileIsDrawnAsItIsNow) {
+    standin::ResetHost();
+    standin::SetHostVersion(15, 0);
+    plexant::testing::TempFolder folder("plexant-pictures");
+    standin::SetPictureFolder(folder.path());
+    const void* suite = nullptr;
+    ASSERT_EQ(standin::GetBasicSuite()->AcquireSuite("ADM Image Suite", 1, &suite), hostsdk::kNoError);
+    const auto* images = static_cast<const hostsdk::ADMImageSuite*>(suite);
+    ASSERT_EQ(standin::GetBasicSuite()->AcquireSuite("ADM Drawer Suite", 7, &suite), hostsdk::kNoError);
+    const auto* drawer = static_cast<const hostsdk::ADMDrawerSuite*>(suite);
+    const auto drawn = [&] {
+        hostsdk::ImageRef image = images->ImageCreate(8, 8);
+        hostsdk::DrawerRef d = images->ImageBeginDrawer(image);
+        const hostsdk::DialogPoint at{0, 0};
+        drawer->DrawerDrawPictureAt(d, standin::GetPluginRef(), 7, &at);
+        images->ImageEndDrawer(image);
+        standin::Picture picture = standin::ImagePicture(image);
+        images->ImageDestroy(image);
+        return picture;
+    };
+    const auto save = [&](int32_t size, uint32_t colour) {
+        standin::Picture picture{size, size, std::vector<uint32_t>(static_cast<size_t>(size) * size, colour)};
+        ASSERT_TRUE(picture.SavePng(folder.File("7.png")));
+    };
+    save(4, 0xFFFF0000u);
+    EXPECT_EQ(drawn().At(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(drawn().At(4, 4), 0xFFFFFFFFu);
+    save(6, 0xFF0000FFu);
+    EXPECT_EQ(drawn().At(5, 5), 0xFF0000FFu);
+    std::filesystem::remove(folder.File("7.png"));
+    EXPECT_EQ(drawn().At(1, 1), 0xFFFFFFFFu);
     standin::ResetHost();
 }
 
