@@ -48,8 +48,9 @@ struct CutPath {
 
 struct CommandRecord {
     int connection = 0;
-    std::string name;  // mnemonic, or "GT-begin", "GT-end", "area?", ";" for a lone terminator
-    std::vector<double> params;
+    std::string name;       // mnemonic, or "GT-begin", "GT-end", "area?", ";" for a lone terminator
+    size_t firstParam = 0;  // its parameters: PlotterState::commandParams from firstParam, paramCount of them
+    size_t paramCount = 0;
 };
 
 struct QueryRecord {
@@ -74,6 +75,7 @@ struct PlotterState {
     std::optional<int> tool;       // last "SP"
     std::map<std::string, std::vector<double>> condition;  // last value of each condition command
     std::optional<CutPath> openPath;  // the path being cut
+    std::vector<Point> spareLine;     // an emptied points array of an earlier open path, for the next
     bool jobOpen = false;             // a job begin token came and no end yet
     // Session counts and records.
     int connection = 0;               // connections so far; the current one while open
@@ -86,6 +88,7 @@ struct PlotterState {
     // stall the reading of the line (seconds at a million commands).
     std::deque<CutPath> paths;
     std::deque<CommandRecord> commands;
+    std::deque<double> commandParams;  // the parameters of all commands, in order
     std::vector<QueryRecord> queries;
     std::vector<WireFlag> flags;
 };
