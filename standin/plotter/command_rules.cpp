@@ -78,7 +78,7 @@ const RuleTable kKorvel1Table(kKorvel1Rules);
 const RuleTable kKorvel1SemicolonTable(kKorvel1SemicolonRules);
 
 bool Check(const RuleTable& table, const Token& token, bool* known) {
-    const CommandRule* rule = table.Find(token.mnemonic);
+    const CommandRule* rule = table.Find(token.Mnemonic());
     *known = rule != nullptr;
     if (rule == nullptr || !token.paramsValid) return false;
     const int count = static_cast<int>(token.params.size());

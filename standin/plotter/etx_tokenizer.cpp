@@ -19,7 +19,7 @@ void ParseEtxBody(std::string_view body, Token* token) {
         token->kind = TokenKind::InternalArc;
         return;
     }
-    token->mnemonic.assign(body.substr(0, 1));
+    token->mnemonicLength = 1;
     token->paramsValid = ParseParameters(body.substr(1), &token->params);
 }
 
@@ -29,8 +29,8 @@ bool ContinueEquals(TokenizerState* state, TokenSink* sink) {
     if (bytes.size() < 2) return false;
     if (bytes.size() == 2 && bytes[1] == kEtx) {
         Token& token = FreshToken(state, TokenKind::Command, state->partialStart);
-        token.mnemonic = "=";
         token.text = bytes;
+        token.mnemonicLength = 1;
         state->partial.clear();
         sink->Take(token);
     } else if (bytes.compare(0, bytes.size(), kAreaQuery, bytes.size()) == 0) {
@@ -48,7 +48,7 @@ void TakeEtxCommand(TokenizerState* state, std::string_view text, TokenSink* sin
     Token& token = FreshToken(state, TokenKind::Command, state->partialStart);
     token.text.assign(text);
     if (text.back() == ';') {
-        token.mnemonic.assign(body);
+        token.mnemonicLength = body.size();
         token.semicolonForm = true;
     } else if (body.empty()) {
         token.kind = TokenKind::Empty;

@@ -16,8 +16,22 @@ void Flag(PlotterState* state, const char* kind, const Token& token) {
     state->flags.push_back(WireFlag{kind, token.offset, token.text});
 }
 
-void Record(PlotterState* state, const std::string& name, const std::vector<double>& params = {}) {
-    state->commands.push_back(CommandRecord{state->connection, name, state->commandParams.size(), params.size()});
+// The index of a command name in commandNames, added when new; the last
+// command's name is tried first.
+uint32_t CommandName(PlotterState* state, std::string_view name) {
+    if (!state->commands.empty() && state->commandNames[state->commands.back().name] == name)
+        return state->commands.back().name;
+    auto found = state->commandNameIndex.find(name);
+    if (found != state->commandNameIndex.end()) return found->second;
+    const auto index = static_cast<uint32_t>(state->commandNames.size());
+    state->commandNames.emplace_back(name);
+    state->commandNameIndex.emplace(std::string(name), index);
+    return index;
+}
+
+void Record(PlotterState* state, std::string_view name, const std::vector<double>& params = {}) {
+    const uint32_t index = CommandName(state, name);
+    state->commands.push_back(CommandRecord{state->connection, index, state->commandParams.size(), params.size()});
     for (double value : params) state->commandParams.push_back(value);
 }
 
@@ -85,14 +99,14 @@ constexpr uint32_t Code(std::string_view mnemonic) {
     return mnemonic.size() <= 4 ? code : 0;
 }
 
-void Answer(PlotterState* state, const std::string& query, std::vector<std::string>* replies) {
+void Answer(PlotterState* state, std::string_view query, std::vector<std::string>* replies) {
     std::optional<std::string> reply = ReplyToQuery(*state, query);
-    state->queries.push_back(QueryRecord{state->connection, query, reply});
+    state->queries.push_back(QueryRecord{state->connection, std::string(query), reply});
     if (reply) replies->push_back(*reply);
 }
 
 void ApplySemicolonCommand(PlotterState* state, const Token& token, std::vector<std::string>* replies) {
-    const std::string& name = token.mnemonic;
+    const std::string_view name = token.Mnemonic();
     const std::vector<double>& p = token.params;
     switch (Code(name)) {
         case Code("OI"):
@@ -139,13 +153,13 @@ void ApplySemicolonCommand(PlotterState* state, const Token& token, std::vector<
             return;
         default:
             for (const char* condition : kConditionCommands) {
-                if (name == condition) state->condition[name] = p;
+                if (name == condition) state->condition[condition] = p;
             }
     }
 }
 
 void ApplyEtxCommand(PlotterState* state, const Token& token, std::vector<std::string>* replies) {
-    const std::string& name = token.mnemonic;
+    const std::string_view name = token.Mnemonic();
     const std::vector<double>& p = token.params;
     if (token.semicolonForm) return Answer(state, name, replies);
     switch (Code(name)) {
@@ -206,7 +220,7 @@ void ApplyToken(PlotterState* state, const Token& token, std::vector<std::string
         case TokenKind::StrayByte: Flag(state, "unexpected-byte", token); return;
         case TokenKind::Command: break;
     }
-    Record(state, token.mnemonic, token.params);
+    Record(state, token.Mnemonic(), token.params);
     if (wrapped && !state->jobOpen) Flag(state, "outside-job", token);
     bool known = false;
     if (!CommandAccepted(state->options.dialect, token, &known)) {

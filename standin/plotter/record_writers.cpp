@@ -128,7 +128,7 @@ std::string RecordJson(const PlotterState& state) {
         out += i ? ",\n    {\"connection\": " : "\n    {\"connection\": ";
         AppendInteger(&out, command.connection);
         out += ", \"name\": ";
-        AppendQuoted(&out, command.name);
+        AppendQuoted(&out, state.commandNames[command.name]);
         out += ", \"params\": ";
         AppendNumbers(&out, state.commandParams, command.firstParam, command.paramCount);
         out += '}';

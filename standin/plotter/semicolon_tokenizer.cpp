@@ -25,7 +25,7 @@ void ParseSemicolonBody(std::string_view body, Token* token) {
         length = body.find_first_of("0123456789-.,");
         if (length == std::string_view::npos) length = body.size();
     }
-    token->mnemonic.assign(body.substr(0, length));
+    token->mnemonicLength = length;
     token->paramsValid = ParseParameters(body.substr(length), &token->params);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace plotsim {
 
@@ -33,22 +34,19 @@ const char* ReadPlainNumber(const char* p, const char* end, double* value) {
     const char* const start = p;
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
+    // Digits past the 19th wrap the mantissa around; such a number takes from_chars.
     uint64_t mantissa = 0;
-    size_t digits = 0;
     const char* const whole = p;
-    for (; p < end && IsDigit(*p); ++p, ++digits) {
-        if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    }
+    while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
     if (p == whole) return nullptr;
     size_t fraction = 0;
     if (p < end && *p == '.') {
         const char* const first = ++p;
-        for (; p < end && IsDigit(*p); ++p, ++digits) {
-            if (digits < 19) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        }
+        while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
         fraction = static_cast<size_t>(p - first);
         if (fraction == 0) return nullptr;
     }
+    const size_t digits = static_cast<size_t>(p - whole) - (fraction > 0 ? 1 : 0);
     if (digits <= 19 && mantissa <= (uint64_t{1} << 53) && fraction < std::size(kExactPowersOfTen)) {
         const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
         *value = negative ? -magnitude : magnitude;
@@ -68,17 +66,35 @@ size_t PlainCommandRun(const TokenizerState& state, const char* data, size_t siz
     return run;
 }
 
+// Whether any of the size bytes from data[0] is a control or non-ASCII
+// byte, eight at a time.
+bool HasControlOrBinary(const char* data, size_t size) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, sizeof word);
+        // A byte below 0x20, or above 0x7e (its high bit set once 1 is added, or already set).
+        const uint64_t below = (word - 0x20 * kOnes) & ~word & kHighs;
+        const uint64_t above = ((word + kOnes) | word) & kHighs;
+        if ((below | above) != 0) return true;
+    }
+    for (; i < size; ++i) {
+        if (IsControlOrBinary(data[i])) return true;
+    }
+    return false;
+}
+
 // At a boundary: the length, terminator included, of a whole semicolon
 // command that starts at data[0] and that the byte steps would read as one
 // command (no job token, control byte or cut-off); 0 when there is none.
 size_t WholeSemicolonCommand(const char* data, size_t size) {
     if (data[0] == 'G') return 0;
     const size_t limit = std::min(size, kMaxCommandBytes);
-    for (size_t i = 0; i < limit; ++i) {
-        if (data[i] == ';') return i + 1;
-        if (IsControlOrBinary(data[i])) return 0;
-    }
-    return 0;
+    const void* terminator = std::memchr(data, ';', limit);
+    if (terminator == nullptr) return 0;
+    const size_t body = static_cast<size_t>(static_cast<const char*>(terminator) - data);
+    return HasControlOrBinary(data, body) ? 0 : body + 1;
 }
 
 // The same for Korvel-1: a body ends at ETX, or at ';' after two capitals.
@@ -156,7 +172,7 @@ void EndTokenizerStream(TokenizerState* state, std::vector<Token>* out) {
 Token& FreshToken(TokenizerState* state, TokenKind kind, size_t offset) {
     Token& token = state->scratch;
     token.kind = kind;
-    token.mnemonic.clear();
+    token.mnemonicLength = 0;
     token.params.clear();
     token.paramsValid = true;
     token.semicolonForm = false;

@@ -27,12 +27,15 @@ enum class TokenKind {
 
 struct Token {
     TokenKind kind = TokenKind::Command;
-    std::string mnemonic;        // "PU", "!PG", "M", "=", ... ; empty for non-commands
+    size_t mnemonicLength = 0;   // the mnemonic is the first bytes of text; none for non-commands
     std::vector<double> params;  // comma-separated numbers after the mnemonic
     bool paramsValid = true;     // false when a parameter is not a plain decimal number
     bool semicolonForm = false;  // Korvel-1 only: the command ended with ';'
     std::string text;            // the raw bytes, terminator included
     size_t offset = 0;           // offset of the first byte in the stream
+
+    // "PU", "!PG", "M", "=", ... ; empty for non-commands.
+    std::string_view Mnemonic() const { return std::string_view(text).substr(0, mnemonicLength); }
 };
 
 // Longest command a tokenizer waits for before it reports a missing terminator.
