@@ -15,7 +15,7 @@ constexpr char kAreaQuery[] = "=\r\rU";
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 void ParseEtxBody(std::string_view body, Token* token) {
-    if (body.compare(0, 4, "ZCAA") == 0) {
+    if (IsInternalArc(body)) {
         token->kind = TokenKind::InternalArc;
         return;
     }

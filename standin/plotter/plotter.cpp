@@ -19,8 +19,14 @@ void Flag(PlotterState* state, const char* kind, const Token& token) {
 // The index of a command name in commandNames, added when new; the last
 // command's name is tried first.
 uint32_t CommandName(PlotterState* state, std::string_view name) {
-    if (!state->commands.empty() && state->commandNames[state->commands.back().name] == name)
-        return state->commands.back().name;
+    if (!state->commands.empty()) {
+        const uint32_t last = state->commands.back().name;
+        const std::string& lastName = state->commandNames[last];
+        // Byte by byte: names are a few bytes, shorter than a call to compare them.
+        bool same = lastName.size() == name.size();
+        for (size_t i = 0; same && i < name.size(); ++i) same = lastName[i] == name[i];
+        if (same) return last;
+    }
     auto found = state->commandNameIndex.find(name);
     if (found != state->commandNameIndex.end()) return found->second;
     const auto index = static_cast<uint32_t>(state->commandNames.size());

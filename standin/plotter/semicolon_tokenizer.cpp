@@ -11,12 +11,12 @@ namespace {
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
 void ParseSemicolonBody(std::string_view body, Token* token) {
-    if (body.compare(0, 4, "ZCAA") == 0) {
+    if (IsInternalArc(body)) {
         token->kind = TokenKind::InternalArc;
         return;
     }
     size_t length = 0;
-    if (body.compare(0, 3, "!PG") == 0) {
+    if (body.size() >= 3 && body[0] == '!' && body[1] == 'P' && body[2] == 'G') {
         length = 3;
     } else if (body.size() >= 2 && IsCapital(body[0]) && IsCapital(body[1])) {
         length = 2;

@@ -15,7 +15,13 @@ namespace {
 constexpr char kJobPrefix[] = {'G', 'T', '\x01'};
 constexpr char kEtx = '\x03';
 
-bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+// Takes the decimal digits from p on into mantissa; where they end.
+const char* TakeDigits(const char* p, const char* end, uint64_t* mantissa) {
+    uint64_t value = *mantissa;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - 48u) <= 9; ++p) value = value * 10 + digit;
+    *mantissa = value;
+    return p;
+}
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsControlOrBinary(char c) {
     const auto code = static_cast<unsigned char>(c);
@@ -37,12 +43,12 @@ const char* ReadPlainNumber(const char* p, const char* end, double* value) {
     // Digits past the 19th wrap the mantissa around; such a number takes from_chars.
     uint64_t mantissa = 0;
     const char* const whole = p;
-    while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    p = TakeDigits(p, end, &mantissa);
     if (p == whole) return nullptr;
     size_t fraction = 0;
     if (p < end && *p == '.') {
         const char* const first = ++p;
-        while (p < end && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        p = TakeDigits(p, end, &mantissa);
         fraction = static_cast<size_t>(p - first);
         if (fraction == 0) return nullptr;
     }
@@ -191,6 +197,11 @@ bool ContinueJobToken(TokenizerState* state, TokenSink* sink) {
     if (bytes[3] == '\0') kind = TokenKind::JobEnd;
     EmitPartial(state, kind, sink);
     return true;
+}
+
+bool IsInternalArc(std::string_view body) {
+    // Byte by byte: shorter than a call to compare.
+    return body.size() >= 4 && body[0] == 'Z' && body[1] == 'C' && body[2] == 'A' && body[3] == 'A';
 }
 
 bool ParseParameters(std::string_view text, std::vector<double>* params) {

@@ -81,6 +81,8 @@ Token& FreshToken(TokenizerState* state, TokenKind kind, size_t offset);
 // Whether partial (non-empty) is still a prefix of a job token, or completes
 // one; on completion the token is emitted and partial cleared.
 bool ContinueJobToken(TokenizerState* state, TokenSink* sink);
+// Whether a command's body is the spool's internal arc record "ZCAA...".
+bool IsInternalArc(std::string_view body);
 // Splits "1.00,-2,3.5" into numbers; false when one is not -?digits[.digits].
 bool ParseParameters(std::string_view text, std::vector<double>* params);
 // Emits the partial bytes as a token of the kind, and clears them.
