@@ -2,6 +2,10 @@
 // knows every text of the command table; the HP-GL plotter only the standard
 // instructions the plug-in writes; Korvel-1 its one-letter commands and the
 // semicolon-form queries.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 #include "plotter.h"
 
 namespace plotsim {
@@ -34,20 +38,54 @@ const CommandRule kKorvel1Rules[] = {
 
 const CommandRule kKorvel1SemicolonRules[] = {{"OI", {0}}, {"ZI", {0}}, {"JO", {0}}};
 
-template <size_t N>
-bool Check(const CommandRule (&rules)[N], const Token& token, bool* known) {
-    for (const CommandRule& rule : rules) {
-        if (token.mnemonic != rule.mnemonic) continue;
-        *known = true;
-        if (!token.paramsValid) return false;
-        const int count = static_cast<int>(token.params.size());
-        if (rule.counts.size() == 0) return count % 2 == 0;
-        for (int allowed : rule.counts) {
-            if (count == allowed) return true;
+// A dialect's rules with an index of the two-capital mnemonics, so that the
+// commonest commands are found without a walk through the table.
+class RuleTable {
+public:
+    template <size_t N>
+    explicit RuleTable(const CommandRule (&rules)[N]) : rules_(rules), count_(N) {
+        byPair_.fill(-1);
+        for (size_t i = 0; i < N; ++i) {
+            const int pair = PairIndex(rules[i].mnemonic);
+            if (pair >= 0) byPair_[static_cast<size_t>(pair)] = static_cast<int16_t>(i);
         }
-        return false;
     }
-    *known = false;
+
+    const CommandRule* Find(std::string_view mnemonic) const {
+        const int pair = PairIndex(mnemonic);
+        if (pair >= 0) return byPair_[static_cast<size_t>(pair)] < 0 ? nullptr : &rules_[byPair_[static_cast<size_t>(pair)]];
+        for (size_t i = 0; i < count_; ++i) {
+            if (mnemonic == rules_[i].mnemonic) return &rules_[i];
+        }
+        return nullptr;
+    }
+
+private:
+    static int PairIndex(std::string_view mnemonic) {
+        auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+        if (mnemonic.size() != 2 || !capital(mnemonic[0]) || !capital(mnemonic[1])) return -1;
+        return (mnemonic[0] - 'A') * 26 + (mnemonic[1] - 'A');
+    }
+
+    const CommandRule* rules_;
+    size_t count_;
+    std::array<int16_t, 26 * 26> byPair_{};
+};
+
+const RuleTable kKorvel2Table(kKorvel2Rules);
+const RuleTable kHpglTable(kHpglRules);
+const RuleTable kKorvel1Table(kKorvel1Rules);
+const RuleTable kKorvel1SemicolonTable(kKorvel1SemicolonRules);
+
+bool Check(const RuleTable& table, const Token& token, bool* known) {
+    const CommandRule* rule = table.Find(token.Mnemonic());
+    *known = rule != nullptr;
+    if (rule == nullptr || !token.paramsValid) return false;
+    const int count = static_cast<int>(token.params.size());
+    if (rule->counts.size() == 0) return count % 2 == 0;
+    for (int allowed : rule->counts) {
+        if (count == allowed) return true;
+    }
     return false;
 }
 
@@ -55,11 +93,11 @@ bool Check(const CommandRule (&rules)[N], const Token& token, bool* known) {
 
 bool CommandAccepted(Dialect dialect, const Token& token, bool* known) {
     switch (dialect) {
-        case Dialect::Korvel2: return Check(kKorvel2Rules, token, known);
-        case Dialect::Hpgl: return Check(kHpglRules, token, known);
+        case Dialect::Korvel2: return Check(kKorvel2Table, token, known);
+        case Dialect::Hpgl: return Check(kHpglTable, token, known);
         case Dialect::Korvel1:
-            return token.semicolonForm ? Check(kKorvel1SemicolonRules, token, known)
-                                       : Check(kKorvel1Rules, token, known);
+            return token.semicolonForm ? Check(kKorvel1SemicolonTable, token, known)
+                                       : Check(kKorvel1Table, token, known);
     }
     *known = false;
     return false;

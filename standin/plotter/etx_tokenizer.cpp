@@ -14,59 +14,63 @@ constexpr char kAreaQuery[] = "=\r\rU";
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
-void ParseEtxBody(const std::string& body, Token* token) {
-    if (body.compare(0, 4, "ZCAA") == 0) {
+void ParseEtxBody(std::string_view body, Token* token) {
+    if (IsInternalArc(body)) {
         token->kind = TokenKind::InternalArc;
         return;
     }
-    token->mnemonic = body.substr(0, 1);
-    token->paramsValid = ParseParameters(std::string_view(body).substr(1), &token->params);
+    token->mnemonicLength = 1;
+    token->paramsValid = ParseParameters(body.substr(1), &token->params);
 }
 
 // Handles a partial that starts with "="; false when partial is just "=".
-bool ContinueEquals(TokenizerState* state, std::vector<Token>* out) {
+bool ContinueEquals(TokenizerState* state, TokenSink* sink) {
     const std::string& bytes = state->partial;
     if (bytes.size() < 2) return false;
     if (bytes.size() == 2 && bytes[1] == kEtx) {
-        Token token;
-        token.mnemonic = "=";
+        Token& token = FreshToken(state, TokenKind::Command, state->partialStart);
         token.text = bytes;
-        token.offset = state->partialStart;
+        token.mnemonicLength = 1;
         state->partial.clear();
-        out->push_back(std::move(token));
+        sink->Take(token);
     } else if (bytes.compare(0, bytes.size(), kAreaQuery, bytes.size()) == 0) {
-        if (bytes.size() == 4) EmitPartial(state, TokenKind::AreaQueryEtx, out);
+        if (bytes.size() == 4) EmitPartial(state, TokenKind::AreaQueryEtx, sink);
     } else {
-        EmitPartial(state, TokenKind::BadCommand, out);
+        EmitPartial(state, TokenKind::BadCommand, sink);
     }
     return true;
 }
 
 }  // namespace
 
-void FeedEtxByte(TokenizerState* state, char byte, std::vector<Token>* out) {
+void TakeEtxCommand(TokenizerState* state, std::string_view text, TokenSink* sink) {
+    const std::string_view body = text.substr(0, text.size() - 1);
+    Token& token = FreshToken(state, TokenKind::Command, state->partialStart);
+    token.text.assign(text);
+    if (text.back() == ';') {
+        token.mnemonicLength = body.size();
+        token.semicolonForm = true;
+    } else if (body.empty()) {
+        token.kind = TokenKind::Empty;
+    } else {
+        ParseEtxBody(body, &token);
+    }
+    sink->Take(token);
+}
+
+void FeedEtxByte(TokenizerState* state, char byte, TokenSink* sink) {
     state->partial.push_back(byte);
-    if (state->partial[0] == 'G' && ContinueJobToken(state, out)) return;
-    if (state->partial[0] == '=' && ContinueEquals(state, out)) return;
+    if (state->partial[0] == 'G' && ContinueJobToken(state, sink)) return;
+    if (state->partial[0] == '=' && ContinueEquals(state, sink)) return;
     state->partial.pop_back();
 
     const std::string& bytes = state->partial;
     if (byte == kEtx || (byte == ';' && bytes.size() == 2 && IsCapital(bytes[0]) && IsCapital(bytes[1]))) {
-        Token token;
-        token.offset = state->partialStart;
-        token.text = bytes + byte;
-        if (byte == ';') {
-            token.mnemonic = bytes;
-            token.semicolonForm = true;
-        } else if (bytes.empty()) {
-            token.kind = TokenKind::Empty;
-        } else {
-            ParseEtxBody(bytes, &token);
-        }
+        state->partial.push_back(byte);
+        TakeEtxCommand(state, state->partial, sink);
         state->partial.clear();
-        out->push_back(std::move(token));
     } else {
-        TakeCommandByte(state, byte, out);
+        TakeCommandByte(state, byte, sink);
     }
 }
 

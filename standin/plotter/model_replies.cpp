@@ -29,7 +29,7 @@ std::string Integer(double value) {
 
 }  // namespace
 
-std::optional<std::string> ReplyToQuery(const PlotterState& state, const std::string& query) {
+std::optional<std::string> ReplyToQuery(const PlotterState& state, std::string_view query) {
     const SimOptions& options = state.options;
     const ModelInfo& model = *options.model;
     if (options.noReply) return std::nullopt;

@@ -3,6 +3,7 @@
 #include "plotter.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace plotsim {
 
@@ -15,24 +16,58 @@ void Flag(PlotterState* state, const char* kind, const Token& token) {
     state->flags.push_back(WireFlag{kind, token.offset, token.text});
 }
 
-void Record(PlotterState* state, const std::string& name, const std::vector<double>& params = {}) {
-    state->commands.push_back(CommandRecord{state->connection, name, params});
+// The index of a command name in commandNames, added when new; the last
+// command's name is tried first.
+uint32_t CommandName(PlotterState* state, std::string_view name) {
+    if (!state->commands.empty()) {
+        const uint32_t last = state->commands.back().name;
+        const std::string& lastName = state->commandNames[last];
+        // Byte by byte: names are a few bytes, shorter than a call to compare them.
+        bool same = lastName.size() == name.size();
+        for (size_t i = 0; same && i < name.size(); ++i) same = lastName[i] == name[i];
+        if (same) return last;
+    }
+    auto found = state->commandNameIndex.find(name);
+    if (found != state->commandNameIndex.end()) return found->second;
+    const auto index = static_cast<uint32_t>(state->commandNames.size());
+    state->commandNames.emplace_back(name);
+    state->commandNameIndex.emplace(std::string(name), index);
+    return index;
+}
+
+void Record(PlotterState* state, std::string_view name, const std::vector<double>& params = {}) {
+    const uint32_t index = CommandName(state, name);
+    state->commands.push_back(CommandRecord{state->connection, index, state->commandParams.size(), params.size()});
+    for (double value : params) state->commandParams.push_back(value);
 }
 
 void EndPath(PlotterState* state) {
-    if (state->openPath && state->openPath->points.size() >= 2) state->paths.push_back(*state->openPath);
-    state->openPath.reset();
+    if (state->openPath) {
+        CutPath& open = *state->openPath;
+        if (open.points.size() >= 2) {
+            // Recorded with its points in an array of their size; the open
+            // path's array keeps its room for the next path.
+            CutPath& cut = state->paths.emplace_back();
+            cut.connection = open.connection;
+            cut.tool = open.tool;
+            cut.condition = std::move(open.condition);
+            cut.points.assign(open.points.begin(), open.points.end());
+        }
+        state->spareLine = std::move(open.points);
+        state->spareLine.clear();
+        state->openPath.reset();
+    }
     state->penDown = false;
 }
 
 void PenDown(PlotterState* state) {
     if (!state->openPath) {
-        CutPath path;
+        CutPath& path = state->openPath.emplace();
         path.connection = state->connection;
         path.tool = state->tool;
         path.condition = state->condition;
+        path.points = std::move(state->spareLine);
         path.points.push_back(state->current);
-        state->openPath = path;
     }
     state->penDown = true;
 }
@@ -53,84 +88,112 @@ void MoveAlong(PlotterState* state, const std::vector<Point>& points) {
     }
 }
 
-void MoveTo(PlotterState* state, double x, double y) { MoveAlong(state, {Point{x, y}}); }
-
-std::vector<Point> Pairs(const std::vector<double>& params) {
-    std::vector<Point> points;
-    for (size_t i = 0; i + 1 < params.size(); i += 2) points.push_back(Point{params[i], params[i + 1]});
-    return points;
+void MoveTo(PlotterState* state, double x, double y) {
+    if (state->openPath) state->openPath->points.push_back(Point{x, y});
+    state->current = Point{x, y};
 }
 
-void Answer(PlotterState* state, const std::string& query, std::vector<std::string>* replies) {
+// Moves the head through the parameters read as x,y pairs.
+void MoveThroughPairs(PlotterState* state, const std::vector<double>& params) {
+    for (size_t i = 0; i + 1 < params.size(); i += 2) MoveTo(state, params[i], params[i + 1]);
+}
+
+// A mnemonic of up to four characters as one number, for switch.
+constexpr uint32_t Code(std::string_view mnemonic) {
+    uint32_t code = 0;
+    for (char c : mnemonic) code = code << 8 | static_cast<unsigned char>(c);
+    return mnemonic.size() <= 4 ? code : 0;
+}
+
+void Answer(PlotterState* state, std::string_view query, std::vector<std::string>* replies) {
     std::optional<std::string> reply = ReplyToQuery(*state, query);
-    state->queries.push_back(QueryRecord{state->connection, query, reply});
+    state->queries.push_back(QueryRecord{state->connection, std::string(query), reply});
     if (reply) replies->push_back(*reply);
 }
 
-bool IsQuery(const std::string& mnemonic) {
-    return mnemonic == "OI" || mnemonic == "ZI" || mnemonic == "OH" || mnemonic == "JO";
-}
-
 void ApplySemicolonCommand(PlotterState* state, const Token& token, std::vector<std::string>* replies) {
-    const std::string& name = token.mnemonic;
+    const std::string_view name = token.Mnemonic();
     const std::vector<double>& p = token.params;
-    if (IsQuery(name)) {
-        Answer(state, name, replies);
-    } else if (name == "IN") {
-        EndPath(state);
-    } else if (name == "PU") {
-        EndPath(state);
-        MoveAlong(state, Pairs(p));
-    } else if (name == "PD") {
-        PenDown(state);
-        MoveAlong(state, Pairs(p));
-    } else if (name == "ZC" && p.size() == 4) {
-        std::vector<Point> arc;
-        AppendArcThrough(state->current, Point{p[0], p[1]}, Point{p[2], p[3]}, &arc);
-        MoveAlong(state, arc);
-    } else if (name == "AA" && p.size() >= 3) {
-        // A plotter turns at most once per arc: a longer or unreadable sweep is refused.
-        if (!(std::fabs(p[2]) <= 360.0)) return Flag(state, "bad-parameters", token);
-        std::vector<Point> arc;
-        AppendArcAbout(state->current, Point{p[0], p[1]}, p[2], &arc);
-        MoveAlong(state, arc);
-    } else if (name == "ZS" && p.size() == 6) {
-        // The three points lie on the flattened curve; A is the current point.
-        MoveAlong(state, {Point{p[2], p[3]}, Point{p[4], p[5]}});
-    } else if (name == "SP" && p.size() == 1) {
-        state->tool = SaturatedInt(p[0]);
-    } else if (name == "ZG" && p.size() == 2) {
-        state->condition["ZG" + std::to_string(SaturatedInt(p[1]))] = {p[0]};
-    } else {
-        for (const char* condition : kConditionCommands) {
-            if (name == condition) state->condition[name] = p;
-        }
+    switch (Code(name)) {
+        case Code("OI"):
+        case Code("ZI"):
+        case Code("OH"):
+        case Code("JO"): Answer(state, name, replies); return;
+        case Code("IN"): EndPath(state); return;
+        case Code("PU"):
+            EndPath(state);
+            MoveThroughPairs(state, p);
+            return;
+        case Code("PD"):
+            PenDown(state);
+            MoveThroughPairs(state, p);
+            return;
+        case Code("ZC"):
+            if (p.size() == 4) {
+                std::vector<Point> arc;
+                AppendArcThrough(state->current, Point{p[0], p[1]}, Point{p[2], p[3]}, &arc);
+                MoveAlong(state, arc);
+            }
+            return;
+        case Code("AA"):
+            if (p.size() >= 3) {
+                // A plotter turns at most once per arc: a longer or unreadable sweep is refused.
+                if (!(std::fabs(p[2]) <= 360.0)) return Flag(state, "bad-parameters", token);
+                std::vector<Point> arc;
+                AppendArcAbout(state->current, Point{p[0], p[1]}, p[2], &arc);
+                MoveAlong(state, arc);
+            }
+            return;
+        case Code("ZS"):
+            if (p.size() == 6) {
+                // The three points lie on the flattened curve; A is the current point.
+                MoveTo(state, p[2], p[3]);
+                MoveTo(state, p[4], p[5]);
+            }
+            return;
+        case Code("SP"):
+            if (p.size() == 1) state->tool = SaturatedInt(p[0]);
+            return;
+        case Code("ZG"):
+            if (p.size() == 2) state->condition["ZG" + std::to_string(SaturatedInt(p[1]))] = {p[0]};
+            return;
+        default:
+            for (const char* condition : kConditionCommands) {
+                if (name == condition) state->condition[condition] = p;
+            }
     }
 }
 
 void ApplyEtxCommand(PlotterState* state, const Token& token, std::vector<std::string>* replies) {
-    const std::string& name = token.mnemonic;
+    const std::string_view name = token.Mnemonic();
     const std::vector<double>& p = token.params;
-    if (token.semicolonForm) {
-        Answer(state, name, replies);
-    } else if (name == "=") {
-        EndPath(state);
-    } else if (name == "M" && p.size() == 2) {
-        EndPath(state);
-        MoveTo(state, p[0], p[1]);
-    } else if (name == "D" && p.size() == 2) {
-        PenDown(state);
-        MoveTo(state, p[0], p[1]);
-    } else if (name == "O") {
-        EndPath(state);
-    } else if (name == "E") {
-        PenDown(state);
-    } else if (name == "*" && p.size() == 7) {
-        Point start{p[1], p[2]};
-        if (start.x != state->current.x || start.y != state->current.y) MoveTo(state, start.x, start.y);
-        std::vector<Point> arc;
-        AppendArcDirected(SaturatedInt(p[0]), start, Point{p[3], p[4]}, Point{p[5], p[6]}, &arc);
-        MoveAlong(state, arc);
+    if (token.semicolonForm) return Answer(state, name, replies);
+    switch (Code(name)) {
+        case Code("="):
+        case Code("O"): EndPath(state); return;
+        case Code("M"):
+            if (p.size() == 2) {
+                EndPath(state);
+                MoveTo(state, p[0], p[1]);
+            }
+            return;
+        case Code("D"):
+            if (p.size() == 2) {
+                PenDown(state);
+                MoveTo(state, p[0], p[1]);
+            }
+            return;
+        case Code("E"): PenDown(state); return;
+        case Code("*"):
+            if (p.size() == 7) {
+                Point start{p[1], p[2]};
+                if (start.x != state->current.x || start.y != state->current.y) MoveTo(state, start.x, start.y);
+                std::vector<Point> arc;
+                AppendArcDirected(SaturatedInt(p[0]), start, Point{p[3], p[4]}, Point{p[5], p[6]}, &arc);
+                MoveAlong(state, arc);
+            }
+            return;
+        default: return;
     }
 }
 
@@ -163,7 +226,7 @@ void ApplyToken(PlotterState* state, const Token& token, std::vector<std::string
         case TokenKind::StrayByte: Flag(state, "unexpected-byte", token); return;
         case TokenKind::Command: break;
     }
-    Record(state, token.mnemonic, token.params);
+    Record(state, token.Mnemonic(), token.params);
     if (wrapped && !state->jobOpen) Flag(state, "outside-job", token);
     bool known = false;
     if (!CommandAccepted(state->options.dialect, token, &known)) {
@@ -177,6 +240,14 @@ void ApplyToken(PlotterState* state, const Token& token, std::vector<std::string
     }
 }
 
+// Applies each token as the tokenizer completes it, collecting the replies.
+struct ApplyingSink final : TokenSink {
+    ApplyingSink(PlotterState* plotter, std::vector<std::string>* out) : state(plotter), replies(out) {}
+    void Take(const Token& token) override { ApplyToken(state, token, replies); }
+    PlotterState* state;
+    std::vector<std::string>* replies;
+};
+
 }  // namespace
 
 void StartPlotter(PlotterState* state, const SimOptions& options) {
@@ -188,9 +259,11 @@ void StartPlotter(PlotterState* state, const SimOptions& options) {
 
 void BeginConnection(PlotterState* state) { ++state->connection; }
 
+
 std::vector<std::string> FeedPlotter(PlotterState* state, const char* data, size_t size) {
-    std::vector<Token> tokens;
-    FeedTokenizer(&state->tokenizer, data, size, &tokens);
+    std::vector<std::string> replies;
+    ApplyingSink sink(state, &replies);
+    FeedTokenizer(&state->tokenizer, data, size, &sink);
     state->bytesReceived += size;
     if (state->options.captureRaw) {
         state->raw.append(data, size);
@@ -198,16 +271,13 @@ std::vector<std::string> FeedPlotter(PlotterState* state, const char* data, size
         if (state->rawByConnection.size() <= index) state->rawByConnection.resize(index + 1);
         state->rawByConnection[index].append(data, size);
     }
-    std::vector<std::string> replies;
-    for (const Token& token : tokens) ApplyToken(state, token, &replies);
     return replies;
 }
 
 void EndConnection(PlotterState* state) {
-    std::vector<Token> tokens;
-    EndTokenizerStream(&state->tokenizer, &tokens);
     std::vector<std::string> ignored;
-    for (const Token& token : tokens) ApplyToken(state, token, &ignored);
+    ApplyingSink sink(state, &ignored);
+    EndTokenizerStream(&state->tokenizer, &sink);
     EndPath(state);
 }
 

@@ -9,10 +9,12 @@
 // output (record_writers.cpp).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model_table.h"
@@ -48,8 +50,10 @@ struct CutPath {
 
 struct CommandRecord {
     int connection = 0;
-    std::string name;  // mnemonic, or "GT-begin", "GT-end", "area?", ";" for a lone terminator
-    std::vector<double> params;
+    uint32_t name = 0;      // in PlotterState::commandNames: the mnemonic, or "GT-begin", "GT-end",
+                            // "area?", ";" for a lone terminator
+    size_t firstParam = 0;  // its parameters: PlotterState::commandParams from firstParam, paramCount of them
+    size_t paramCount = 0;
 };
 
 struct QueryRecord {
@@ -74,6 +78,7 @@ struct PlotterState {
     std::optional<int> tool;       // last "SP"
     std::map<std::string, std::vector<double>> condition;  // last value of each condition command
     std::optional<CutPath> openPath;  // the path being cut
+    std::vector<Point> spareLine;     // an emptied points array of an earlier open path, for the next
     bool jobOpen = false;             // a job begin token came and no end yet
     // Session counts and records.
     int connection = 0;               // connections so far; the current one while open
@@ -86,6 +91,9 @@ struct PlotterState {
     // stall the reading of the line (seconds at a million commands).
     std::deque<CutPath> paths;
     std::deque<CommandRecord> commands;
+    std::deque<double> commandParams;  // the parameters of all commands, in order
+    std::vector<std::string> commandNames;  // each name a command record has, once
+    std::map<std::string, uint32_t, std::less<>> commandNameIndex;  // the same, by name
     std::vector<QueryRecord> queries;
     std::vector<WireFlag> flags;
 };
@@ -105,7 +113,7 @@ void EndConnection(PlotterState* state);
 void FinishPlotter(PlotterState* state);
 
 // The reply a plotter of the model gives to a query, CR included; none when it stays silent.
-std::optional<std::string> ReplyToQuery(const PlotterState& state, const std::string& query);
+std::optional<std::string> ReplyToQuery(const PlotterState& state, std::string_view query);
 
 // Whether the dialect knows the mnemonic with that many parameters.
 // known is false for a mnemonic the dialect does not have at all.

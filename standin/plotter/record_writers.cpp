@@ -1,6 +1,7 @@
 // What the simulator recorded, written out: JSON for tests (coordinates in
 // steps, as on the wire, with the step size to convert), SVG in mm for
 // people (y up as on the plotter, one colour per tool).
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,43 +13,91 @@ namespace plotsim {
 
 namespace {
 
-std::string Quote(const std::string& text) {
-    std::string out = "\"";
+void AppendQuoted(std::string* out, const std::string& text) {
+    *out += '"';
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            *out += '\\';
+            *out += static_cast<char>(c);
         } else if (c < 0x20 || c >= 0x7f) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
+            *out += escape;
         } else {
-            out += static_cast<char>(c);
+            *out += static_cast<char>(c);
         }
     }
-    return out + "\"";
+    *out += '"';
+}
+
+std::string Quote(const std::string& text) {
+    std::string out;
+    AppendQuoted(&out, text);
+    return out;
+}
+
+// A number as "%.10g" prints it, without printf's locale and parsing.
+void AppendNumber(std::string* out, double value) {
+    // Most numbers are a wire value of at most two decimals, below 1e8 in
+    // size: the double nearest to hundredths/100. Its ten significant
+    // digits are those hundredths, printed as "%.10g" does in fixed form
+    // without trailing zeros.
+    if (std::fabs(value) < 1e8) {
+        const long long hundredths = std::llround(value * 100);
+        if (static_cast<double>(hundredths) / 100 == value) {
+            if (std::signbit(value)) *out += '-';
+            const unsigned long long magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+            char text[24];
+            char* end = std::to_chars(text, text + sizeof text, magnitude / 100).ptr;
+            const unsigned fraction = static_cast<unsigned>(magnitude % 100);
+            if (fraction != 0) {
+                *end++ = '.';
+                *end++ = static_cast<char>('0' + fraction / 10);
+                if (fraction % 10 != 0) *end++ = static_cast<char>('0' + fraction % 10);
+            }
+            out->append(text, end);
+            return;
+        }
+    }
+    char text[40];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 10);
+    out->append(text, result.ptr);
 }
 
 std::string Number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
+    std::string out;
+    AppendNumber(&out, value);
+    return out;
 }
 
-std::string Numbers(const std::vector<double>& values) {
-    std::string out = "[";
-    for (size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + Number(values[i]);
-    return out + "]";
+// values[first] .. values[first + count - 1] as a JSON array.
+template <typename Values>
+void AppendNumbers(std::string* out, const Values& values, size_t first, size_t count) {
+    *out += '[';
+    for (size_t i = 0; i < count; ++i) {
+        if (i) *out += ',';
+        AppendNumber(out, values[first + i]);
+    }
+    *out += ']';
 }
 
-std::string ConditionJson(const std::map<std::string, std::vector<double>>& condition) {
-    std::string out = "{";
+void AppendInteger(std::string* out, long long value) {
+    char text[24];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    out->append(text, result.ptr);
+}
+
+void AppendConditionJson(std::string* out, const std::map<std::string, std::vector<double>>& condition) {
+    *out += '{';
     bool first = true;
     for (const auto& [name, values] : condition) {
-        out += (first ? "" : ",") + Quote(name) + ":" + Numbers(values);
+        if (!first) *out += ',';
+        AppendQuoted(out, name);
+        *out += ':';
+        AppendNumbers(out, values, 0, values.size());
         first = false;
     }
-    return out + "}";
+    *out += '}';
 }
 
 const char* ToolColour(const std::optional<int>& tool) {
@@ -76,8 +125,13 @@ std::string RecordJson(const PlotterState& state) {
     out += "  \"commands\": [";
     for (size_t i = 0; i < state.commands.size(); ++i) {
         const CommandRecord& command = state.commands[i];
-        out += std::string(i ? "," : "") + "\n    {\"connection\": " + std::to_string(command.connection) +
-               ", \"name\": " + Quote(command.name) + ", \"params\": " + Numbers(command.params) + "}";
+        out += i ? ",\n    {\"connection\": " : "\n    {\"connection\": ";
+        AppendInteger(&out, command.connection);
+        out += ", \"name\": ";
+        AppendQuoted(&out, state.commandNames[command.name]);
+        out += ", \"params\": ";
+        AppendNumbers(&out, state.commandParams, command.firstParam, command.paramCount);
+        out += '}';
     }
     out += "\n  ],\n  \"queries\": [";
     for (size_t i = 0; i < state.queries.size(); ++i) {
@@ -89,11 +143,23 @@ std::string RecordJson(const PlotterState& state) {
     out += "\n  ],\n  \"paths\": [";
     for (size_t i = 0; i < state.paths.size(); ++i) {
         const CutPath& path = state.paths[i];
-        out += std::string(i ? "," : "") + "\n    {\"connection\": " + std::to_string(path.connection) +
-               ", \"tool\": " + (path.tool ? std::to_string(*path.tool) : std::string("null")) +
-               ", \"condition\": " + ConditionJson(path.condition) + ", \"points\": [";
+        out += i ? ",\n    {\"connection\": " : "\n    {\"connection\": ";
+        AppendInteger(&out, path.connection);
+        out += ", \"tool\": ";
+        if (path.tool) {
+            AppendInteger(&out, *path.tool);
+        } else {
+            out += "null";
+        }
+        out += ", \"condition\": ";
+        AppendConditionJson(&out, path.condition);
+        out += ", \"points\": [";
         for (size_t k = 0; k < path.points.size(); ++k) {
-            out += std::string(k ? "," : "") + "[" + Number(path.points[k].x) + "," + Number(path.points[k].y) + "]";
+            out += k ? ",[" : "[";
+            AppendNumber(&out, path.points[k].x);
+            out += ',';
+            AppendNumber(&out, path.points[k].y);
+            out += ']';
         }
         out += "]}";
     }
@@ -128,7 +194,10 @@ std::string RecordSvg(const PlotterState& state) {
     for (const CutPath& path : state.paths) {
         out += "    <polyline stroke=\"" + std::string(ToolColour(path.tool)) + "\" points=\"";
         for (size_t k = 0; k < path.points.size(); ++k) {
-            out += (k ? " " : "") + Number(path.points[k].x * step) + "," + Number(path.points[k].y * step);
+            if (k) out += ' ';
+            AppendNumber(&out, path.points[k].x * step);
+            out += ',';
+            AppendNumber(&out, path.points[k].y * step);
         }
         out += "\"/>\n";
     }

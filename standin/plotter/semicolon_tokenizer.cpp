@@ -10,47 +10,48 @@ namespace {
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
-void ParseSemicolonBody(const std::string& body, Token* token) {
-    if (body.compare(0, 4, "ZCAA") == 0) {
+void ParseSemicolonBody(std::string_view body, Token* token) {
+    if (IsInternalArc(body)) {
         token->kind = TokenKind::InternalArc;
         return;
     }
     size_t length = 0;
-    if (body.compare(0, 3, "!PG") == 0) {
+    if (body.size() >= 3 && body[0] == '!' && body[1] == 'P' && body[2] == 'G') {
         length = 3;
     } else if (body.size() >= 2 && IsCapital(body[0]) && IsCapital(body[1])) {
         length = 2;
     } else {
         // Not a mnemonic: keep the leading non-numeric part to report it.
         length = body.find_first_of("0123456789-.,");
-        if (length == std::string::npos) length = body.size();
+        if (length == std::string_view::npos) length = body.size();
     }
-    token->mnemonic = body.substr(0, length);
-    token->paramsValid = ParseParameters(std::string_view(body).substr(length), &token->params);
+    token->mnemonicLength = length;
+    token->paramsValid = ParseParameters(body.substr(length), &token->params);
 }
 
 }  // namespace
 
-void FeedSemicolonByte(TokenizerState* state, char byte, std::vector<Token>* out) {
+void TakeSemicolonCommand(TokenizerState* state, std::string_view text, TokenSink* sink) {
+    const std::string_view body = text.substr(0, text.size() - 1);
+    Token& token = FreshToken(state, body.empty() ? TokenKind::Empty : TokenKind::Command, state->partialStart);
+    token.text.assign(text);
+    if (!body.empty()) ParseSemicolonBody(body, &token);
+    sink->Take(token);
+}
+
+void FeedSemicolonByte(TokenizerState* state, char byte, TokenSink* sink) {
     if ((state->partial.empty() ? byte : state->partial[0]) == 'G') {
         state->partial.push_back(byte);
-        if (ContinueJobToken(state, out)) return;
+        if (ContinueJobToken(state, sink)) return;
         state->partial.pop_back();
     }
 
     if (byte == ';') {
-        Token token;
-        token.offset = state->partialStart;
-        token.text = state->partial + ";";
-        if (state->partial.empty()) {
-            token.kind = TokenKind::Empty;
-        } else {
-            ParseSemicolonBody(state->partial, &token);
-        }
+        state->partial.push_back(byte);
+        TakeSemicolonCommand(state, state->partial, sink);
         state->partial.clear();
-        out->push_back(std::move(token));
     } else {
-        TakeCommandByte(state, byte, out);
+        TakeCommandByte(state, byte, sink);
     }
 }
 

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plotter.h"
 
@@ -280,6 +285,44 @@ TEST(PlotterRecord, JsonHoldsQueriesPathsAndFlags) {
     EXPECT_NE(json.find("\"kind\": \"unknown-mnemonic\""), std::string::npos);
     std::string svg = plotsim::RecordSvg(session.state);
     EXPECT_NE(svg.find("points=\"0,0 0.25,0\""), std::string::npos) << svg;
+}
+
+// Wire numbers are read as strtod reads them and recorded as "%.10g" prints
+// them: edge cases and numbers of every length, fed in one stream.
+TEST(PlotterRecord, NumbersAreReadAsStrtodAndRecordedAsTenDigitG) {
+    std::vector<std::string> texts = {"0", "-0", "-0.00", "0.05", "0.10", "12.50", "-499.05", "99999999.99",
+                                      "100000000", "100000000.01", "123456789012", "9007199254740993",
+                                      "9007199254740992.5", std::string(25, '9'), "0." + std::string(24, '0') + "1",
+                                      "0.1234567890123456789012345", "00012.500"};
+    uint64_t seed = 17;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<unsigned>((seed >> 33) % range);
+    };
+    for (int i = 0; i < 400; ++i) {
+        std::string text = next(2) ? "-" : "";
+        for (unsigned k = 0, n = 1 + next(12); k < n; ++k) text += static_cast<char>('0' + next(10));
+        if (const unsigned n = next(14)) {
+            text += '.';
+            for (unsigned k = 0; k < n; ++k) text += static_cast<char>('0' + next(10));
+        }
+        texts.push_back(text);
+    }
+    Session session(Options("<kRovaNSeries>"));
+    for (const std::string& text : texts) session.Feed("ZO" + text + ";");
+    session.Finish();
+    ASSERT_EQ(session.state.commandParams.size(), texts.size());
+    const std::string json = plotsim::RecordJson(session.state);
+    size_t at = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const double expected = std::strtod(texts[i].c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&session.state.commandParams[i], &expected, sizeof expected), 0) << texts[i];
+        char printed[40];
+        std::snprintf(printed, sizeof printed, "%.10g", expected);
+        const size_t found = json.find("\"name\": \"ZO\", \"params\": [" + std::string(printed) + "]}", at);
+        EXPECT_NE(found, std::string::npos) << texts[i] << " printed as " << printed;
+        if (found != std::string::npos) at = found + 1;
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string Describe(const std::vector<Token>& tokens) {
             case TokenKind::Command: break;
         }
         if (!token.paramsValid) out += "<params?>";
-        out += token.mnemonic;
+        out += token.Mnemonic();
         if (token.semicolonForm) out += "!";
         if (!token.params.empty()) {
             out += "(";
