@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,7 +12,18 @@ namespace standin::detail {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+// Under AddressSanitizer every buffer comes from the heap, where its bounds are
+// checked: a mapping has none.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STANDIN_PIXELS_ON_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(STANDIN_PIXELS_ON_HEAP)
+constexpr size_t kMappedFrom = SIZE_MAX;
+#else
 constexpr size_t kMappedFrom = size_t{1} << 20;
+#endif
 
 size_t MappedLength(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
