@@ -48,7 +48,7 @@ void ReportFloatingRedraw(DmDialog* dialog) {
                 item->barTotal = picture.width;
                 item->barDone = static_cast<int32_t>(std::ranges::count_if(
                     picture.argb.begin(), picture.argb.begin() + picture.width,
-                    [background](uint32_t pixel) { return pixel != background; }));
+                    [&](uint32_t pixel) { return pixel != background; }));
                 item->barReadFrom = item->pictures;
             }
             shown.total = item->barTotal;
