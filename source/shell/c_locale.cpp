@@ -53,7 +53,8 @@ struct Conversion {
 
 // Reads the conversion that starts after a '%'; false for a flag, a width,
 // a '*' or a length modifier other than h, hh, l and ll.
-bool ReadConversion(const char* p, Conversion* c) {
+// Inlined: it is read once per conversion of every command formatted or scanned.
+[[gnu::always_inline]] inline bool ReadConversion(const char* p, Conversion* c) {
     if (*p == '.') {
         ++p;
         int precision = 0;
