@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kHeadMoveWidthMaxType = "<kHeadMoveWidthMaxType>";
 constexpr const char* kHeadMoveHeightMaxType = "<kHeadMoveHeightMaxType>";
 constexpr int kLargeFlatbedFamily = 7;  // its speeds go out through their own row
+constexpr size_t kReplayFileBlockSize = 16384;  // replayed bytes written to a plot file at a time
 
 // Moves the unread bytes to the front and reads behind them, growing the
 // window when it is full. Raises -1 when nothing can be read.
@@ -232,6 +233,14 @@ void SendSpoolWithCopies() {
     const float total = static_cast<float>(s.copiesY) * static_cast<float>(size) * static_cast<float>(s.copiesX);
     const bool autoCut = AutoCutActive() && !SeparationIsTiles();
     BeginProgress();
+    // Into a plot file the replayed commands of a copy row are written in
+    // blocks; to a port each goes to the output buffer, which makes the blocks.
+    const bool toFile = s.outputToFile != 0;
+    std::string block;
+    const auto flushBlock = [&block] {
+        if (!block.empty()) RaiseIfError(SendBytes(static_cast<int>(block.size()), block.data(), 1));
+        block.clear();
+    };
     const int32_t code = CatchErrors([&] {
         SpoolWindow window;
         std::string command, text;
@@ -245,7 +254,10 @@ void SendSpoolWithCopies() {
                 CopyOffset(i, j, &offX, &offY);
                 StartSpoolWindow(&window, size);
                 while (!SpoolWindowAtEnd(window)) {
-                    if (IsProgressCancelled()) return;  // the job sender still sends its trailer
+                    if (IsProgressCancelled()) {
+                        flushBlock();
+                        return;  // the job sender still sends its trailer
+                    }
                     bool refilled = RefillSpoolWindow(&window);
                     NextSpoolCommand(&window, terminator[0], &refilled, &command);
                     if (refilled) {
@@ -256,9 +268,15 @@ void SendSpoolWithCopies() {
                     }
                     RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
                     AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
-                    RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), 1));
+                    if (!toFile) {
+                        RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), 1));
+                        continue;
+                    }
+                    block += text;
+                    if (block.size() >= kReplayFileBlockSize) flushBlock();
                 }
             }
+            flushBlock();
             // Unbuffered: it also sends what the row collected.
             RaiseIfError(SendBytes(static_cast<int>(std::strlen(terminator)), terminator, 0));
         }

@@ -53,7 +53,8 @@ struct Conversion {
 
 // Reads the conversion that starts after a '%'; false for a flag, a width,
 // a '*' or a length modifier other than h, hh, l and ll.
-bool ReadConversion(const char* p, Conversion* c) {
+// Inlined: it is read once per conversion of every command formatted or scanned.
+[[gnu::always_inline]] inline bool ReadConversion(const char* p, Conversion* c) {
     if (*p == '.') {
         ++p;
         int precision = 0;
@@ -148,19 +149,23 @@ size_t WriteShortFixed(double value, int precision, char* out) {
     const double scaled = value * scale;
     const double magnitude = std::fabs(scaled);
     if (!(magnitude < 0x1p52)) return 0;
-    // value * scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
-    const double error = std::signbit(scaled) ? -std::fma(value, scale, -scaled) : std::fma(value, scale, -scaled);
     // Below 2^52, adding and taking away 2^52 rounds to an integer with ties to even.
     double nearest = (magnitude + 0x1p52) - 0x1p52;
     const double offset = magnitude - nearest;
     // Only a scaled value on a half can round the other way: the exact value
-    // lies just past the half, or on it (a tie, which was kept even).
-    if (offset == 0.5 && error > 0) nearest += 1;
-    if (offset == -0.5 && error < 0) nearest -= 1;
+    // lies just past the half, or on it (a tie, which was kept even). value *
+    // scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
+    if (offset == 0.5 || offset == -0.5) {
+        const double error = std::signbit(scaled) ? -std::fma(value, scale, -scaled) : std::fma(value, scale, -scaled);
+        if (offset == 0.5 && error > 0) nearest += 1;
+        if (offset == -0.5 && error < 0) nearest -= 1;
+    }
     auto digits = static_cast<uint64_t>(nearest);
     // The digits from the last one back, two at a time: the fraction, the point, the whole part.
-    char text[24];
-    char* const end = text + sizeof text;
+    // The text is built back from text + 24 and copied in one 24-byte block
+    // (the longest is 17 bytes): out needs room for a sign and 24 bytes.
+    char text[48] = {};
+    char* const end = text + 24;
     char* p = end;
     int fraction = precision;
     for (; fraction >= 2; fraction -= 2, digits /= 100) p = PutTwoDigits(p, digits % 100);
@@ -176,45 +181,60 @@ size_t WriteShortFixed(double value, int precision, char* out) {
         *--p = static_cast<char>('0' + digits);
     char* to = out;
     if (std::signbit(value)) *to++ = '-';
-    std::memcpy(to, p, static_cast<size_t>(end - p));
+    std::memcpy(to, p, 24);
     return static_cast<size_t>(to - out) + static_cast<size_t>(end - p);
 }
 
 // Formats the format when every conversion is plain (see IsPlainConversion);
 // false, with part of the text given to the sink, at the first one that is
-// not, or at a %s of a null pointer: both are left to the C library.
+// not, or at a %s of a null pointer: both are left to the C library. The text
+// is gathered in a local buffer and given to the sink in a few large pieces.
 template <class Sink>
 bool FormatPlain(Sink* sink, const char* format, va_list args) {
-    char number[512];  // the longest fixed text of a double at precision 100
+    constexpr size_t kNumberRoom = 512;  // the longest fixed text of a double at precision 100, and more
+    char buffer[2 * kNumberRoom];
+    size_t used = 0;
+    const auto flush = [&] {
+        if (used > 0) sink->Append(buffer, used);
+        used = 0;
+    };
     const char* p = format;
-    while (*p != '\0') {
-        const char* percent = std::strchr(p, '%');
-        if (percent == nullptr) {
-            sink->Append(p, std::strlen(p));
-            break;
+    for (;;) {
+        for (; *p != '\0' && *p != '%'; ++p) {
+            if (used == sizeof buffer) flush();
+            buffer[used++] = *p;
         }
-        sink->Append(p, static_cast<size_t>(percent - p));
+        if (*p == '\0') break;
         Conversion c;
-        if (!ReadConversion(percent + 1, &c) || !IsPlainConversion(c)) return false;
+        if (!ReadConversion(p + 1, &c) || !IsPlainConversion(c)) return false;
         p = c.end;
+        if (sizeof buffer - used < kNumberRoom) flush();
+        char* const number = buffer + used;
         switch (c.letter) {
-            case '%': sink->Append("%", 1); break;
+            case '%': buffer[used++] = '%'; break;
             case 'f': {
                 const double value = va_arg(args, double);
                 const int precision = c.precision < 0 ? 6 : c.precision;
                 size_t n = WriteShortFixed(value, precision, number);
                 if (n == 0) {
                     const auto r =
-                        std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, precision);
+                        std::to_chars(number, number + kNumberRoom, value, std::chars_format::fixed, precision);
                     n = static_cast<size_t>(r.ptr - number);
                 }
-                sink->Append(number, n);
+                used += n;
                 break;
             }
             case 's': {
                 const char* text = va_arg(args, const char*);
                 if (text == nullptr) return false;
-                sink->Append(text, std::strlen(text));
+                const size_t n = std::strlen(text);
+                if (n <= sizeof buffer - used) {
+                    std::memcpy(number, text, n);
+                    used += n;
+                } else {
+                    flush();
+                    sink->Append(text, n);
+                }
                 break;
             }
             default: {  // d, i
@@ -226,12 +246,13 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
                     case 'L': value = va_arg(args, long long); break;
                     default: value = va_arg(args, int); break;
                 }
-                const auto r = std::to_chars(number, number + sizeof number, value);
-                sink->Append(number, static_cast<size_t>(r.ptr - number));
+                const auto r = std::to_chars(number, number + kNumberRoom, value);
+                used += static_cast<size_t>(r.ptr - number);
                 break;
             }
         }
     }
+    flush();
     return true;
 }
 
@@ -240,6 +261,15 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// Whether the C library may go on reading a number where a short reading
+// stopped: an exponent, "inf"/"infinity", hex digits or "nan(...)".
+bool ReadsOn(char c) {
+    switch (c) {
+        case 'e': case 'E': case 'i': case 'I': case 'x': case 'X': case '(': return true;
+        default: return false;
+    }
+}
 
 constexpr int kScanElsewhere = -2;  // the text needs the C library's reading
 
@@ -274,7 +304,7 @@ bool ReadShortDecimal(const char* start, T* value, const char** end) {
         }
     }
     if (digits == 0 || mantissa > kLargestExact || fraction > kMostFractionDigits) return false;
-    if (*p != '\0' && std::strchr("eEiIxX(", *p) != nullptr) return false;
+    if (ReadsOn(*p)) return false;
     T v = 0;
     if constexpr (narrow)
         v = static_cast<float>(mantissa) / kFloatPowers[fraction];
@@ -285,22 +315,21 @@ bool ReadShortDecimal(const char* start, T* value, const char** end) {
     return true;
 }
 
-// Whether every conversion of the format is one the number reader takes.
-bool ScanFormatIsPlain(const char* format) {
-    for (const char* p = std::strchr(format, '%'); p != nullptr; p = std::strchr(p, '%')) {
-        Conversion c;
-        if (!ReadConversion(p + 1, &c) || c.precision >= 0) return false;
-        if (c.letter == 'f' && c.length != 0 && c.length != 'l') return false;
-        if (c.letter != 'f' && c.letter != 'd') return false;
-        p = c.end;
-    }
-    return true;
+// Whether the conversion is one the number reader takes: %d with its length
+// modifiers, %f and %lf, without a precision.
+bool IsPlainScanConversion(const Conversion& c) {
+    if (c.precision >= 0) return false;
+    if (c.letter == 'f') return c.length == 0 || c.length == 'l';
+    return c.letter == 'd';
 }
 
-// Reads a plain scan format (see ScanFormatIsPlain) as vsscanf does: the
-// count of fields stored, EOF when the text ends before the first one, or
-// kScanElsewhere for a number text the C library may read otherwise (hex,
-// an exponent without digits, a partial "infinity", a value out of range).
+// Reads the format as vsscanf does: the count of fields stored, EOF when the
+// text ends before the first one, or kScanElsewhere at the first conversion
+// the number reader does not take (see IsPlainScanConversion) and for a number
+// text the C library may read otherwise (hex, an exponent without digits, a
+// partial "infinity", a value out of range). Directives are taken one after
+// the other, as the C library takes them, so that a scan that stops before
+// such a conversion stops where the library's stops too.
 int ScanPlain(const char* text, const char* format, va_list args) {
     const char* in = text;
     int stored = 0;
@@ -319,7 +348,7 @@ int ScanPlain(const char* text, const char* format, va_list args) {
             continue;
         }
         Conversion c;
-        ReadConversion(f + 1, &c);
+        if (!ReadConversion(f + 1, &c) || !IsPlainScanConversion(c)) return kScanElsewhere;
         f = c.end;
         while (IsSpace(*in)) ++in;
         if (*in == '\0') return inputEnded();
@@ -367,7 +396,7 @@ int ScanPlain(const char* text, const char* format, va_list args) {
             // The C library reads "nan(...)" its own way, and goes on reading an exponent,
             // "inity" or hex digits where from_chars stopped.
             if (std::memchr(start, '(', static_cast<size_t>(r.ptr - start)) != nullptr) return kScanElsewhere;
-            if (*r.ptr != '\0' && std::strchr("eEiIxX(", *r.ptr) != nullptr) return kScanElsewhere;
+            if (ReadsOn(*r.ptr)) return kScanElsewhere;
             if (c.length == 'l')
                 *va_arg(args, double*) = wide;
             else
@@ -436,13 +465,10 @@ int ScanC(const char* text, const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    int count = kScanElsewhere;
-    if (ScanFormatIsPlain(format)) {
-        va_list plain;
-        va_copy(plain, args);
-        count = ScanPlain(text, format, plain);
-        va_end(plain);
-    }
+    va_list plain;
+    va_copy(plain, args);
+    int count = ScanPlain(text, format, plain);
+    va_end(plain);
     if (count == kScanElsewhere) {
         const NumericCLocale locale;
         count = std::vsscanf(text, format, args);

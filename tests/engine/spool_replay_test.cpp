@@ -284,6 +284,36 @@ TEST_F(ReplayTest, CancelMidCopySendsNoTerminatorAndNoHeadMove) {
     EXPECT_FALSE(standin::Progress().shown);
 }
 
+TEST_F(ReplayTest, PlotFileGetsThePortsBytesInBlocks) {
+    // Copies longer than a file block, whole and cancelled in the second copy.
+    Layout(2, 2);
+    std::string spool;
+    for (int k = 0; k < 1500; ++k) spool += Text(k % 3 == 0 ? "PU%.2f,%.2f;" : "PD%.2f,%.2f;", k * 1.5, 3000.25 - k);
+    Spool(spool + "PU;");
+    for (const int cancelAfter : {0, 2000}) {
+        SCOPED_TRACE(cancelAfter);
+        gSettings->outputToFile = 0;
+        CancelProgressAfter(cancelAfter);
+        port_->writes.clear();
+        ASSERT_EQ(Replay(), 0);
+        ASSERT_EQ(SendBytes(0, nullptr, 0), 0);
+        const std::string sent = port_->AllWritten();
+        ASSERT_GT(sent.size(), (cancelAfter == 0 ? 4 : 1) * spool.size());
+
+        gSettings->outputToFile = 1;
+        gSettings->previewOutput = 1;
+        CancelProgressAfter(cancelAfter);
+        ASSERT_EQ(OpenPlotFile(), 0);
+        ASSERT_EQ(CatchErrors([] { SendSpoolWithCopies(); }), 0);
+        ASSERT_EQ(ClosePlotFile(), 0);
+        const std::string written = ReadFile(gSettings->previewFilePath);
+        EXPECT_EQ(written.size(), sent.size());
+        EXPECT_TRUE(written == sent);
+    }
+    CancelProgressAfter(0);
+    gSettings->outputToFile = 0;
+}
+
 TEST_F(ReplayTest, TrailerOfTheReplay) {
     struct Case {
         const char* name;

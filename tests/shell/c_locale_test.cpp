@@ -53,6 +53,21 @@ TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
     ExpectFormatsAsLibrary("no conversion");
 }
 
+TEST(CLocaleFormat, LongTextsAsTheLibraryWritesThem) {
+    // Texts past the writer's 1 kB local buffer (and within the helper's 2 kB):
+    // long literals, a long %s, several long numbers.
+    const std::string literal(700, 'a');
+    const std::string name(600, 'n');
+    const std::string longFormat = literal + "%.2f" + literal;
+    ExpectFormatsAsLibrary(longFormat.c_str(), 1.25);
+    ExpectFormatsAsLibrary("%s|%s|%.1f", name.c_str(), name.c_str(), -3.75);
+    ExpectFormatsAsLibrary("%.2f%s", 1.5, name.c_str());
+    std::string numbers;
+    for (int i = 0; i < 4; ++i) numbers += "%.100f,";
+    const double big = 1.7976931348623157e308;
+    ExpectFormatsAsLibrary(numbers.c_str(), big, -big, 0.5, -big);
+}
+
 TEST(CLocaleFormat, RandomValuesRoundAsTheLibraryRounds) {
     // Values on and beside halves of the last digit, and of every magnitude.
     std::mt19937_64 random(17);
@@ -130,6 +145,48 @@ TEST(CLocaleScan, RandomNumbersReadAsTheLibraryReads) {
         ASSERT_EQ(ScanC(text, "%lf,%lf;", &d[0], &d[1]), std::sscanf(text, "%lf,%lf;", &ld[0], &ld[1])) << text;
         ASSERT_EQ(std::memcmp(f, lf, sizeof f), 0) << text;
         ASSERT_EQ(std::memcmp(d, ld, sizeof d), 0) << text;
+    }
+}
+
+TEST(CLocaleScan, ConversionsPastTheReaderAfterPlainOnesReadAsTheLibraryReads) {
+    // The plain fields come first; the scan goes to the library at the first
+    // conversion the reader does not take, or ends before it.
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {{"%f,%5f;", "1.5,2.25;"}, {"%f,%5f;", "1.5;2.25;"}, {"%f,%5f;", "x"},
+                          {"%d,%x;", "7,ff;"},      {"%d,%x;", "7;ff;"},      {"%f%%%d", "2.5%3"},
+                          {"%f,%e", "1,2e3"},       {"%f,%e", ""},            {"PU%f,%.2f;", "PU1,2;"},
+                          {"PU%f,%3d;", "PD1,2;"},  {"%f,%*d,%d", "1,2,3"},   {"%hd,%hhd,%g", "4,5,6.5"}};
+    for (const Case& c : cases) {
+        float f[2] = {-1, -1}, lf[2] = {-1, -1};
+        int i[2] = {-1, -1}, li[2] = {-1, -1};
+        short h = -1, lh = -1;
+        signed char b = -1, lb = -1;
+        float g = -1, lg = -1;
+        int expected = 0, actual = 0;
+        const std::string format = c.format;
+        if (format[1] == 'h') {
+            expected = std::sscanf(c.text, c.format, &lh, &lb, &lg);
+            actual = ScanC(c.text, c.format, &h, &b, &g);
+        } else if (format.find("%d,%x") != std::string::npos) {
+            expected = std::sscanf(c.text, c.format, &li[0], &li[1]);
+            actual = ScanC(c.text, c.format, &i[0], &i[1]);
+        } else if (format.find("%*d") != std::string::npos || format.find("%%") != std::string::npos ||
+                   format.find("%3d") != std::string::npos) {
+            expected = std::sscanf(c.text, c.format, &lf[0], &li[0]);
+            actual = ScanC(c.text, c.format, &f[0], &i[0]);
+        } else {
+            expected = std::sscanf(c.text, c.format, &lf[0], &lf[1]);
+            actual = ScanC(c.text, c.format, &f[0], &f[1]);
+        }
+        EXPECT_EQ(actual, expected) << c.format << " on \"" << c.text << '"';
+        EXPECT_EQ(std::memcmp(f, lf, sizeof f), 0) << c.format << " on \"" << c.text << '"';
+        EXPECT_EQ(std::memcmp(i, li, sizeof i), 0) << c.format << " on \"" << c.text << '"';
+        EXPECT_EQ(h, lh) << c.format;
+        EXPECT_EQ(b, lb) << c.format;
+        EXPECT_EQ(g, lg) << c.format;
     }
 }
 
