@@ -77,12 +77,19 @@ int32_t Approximate(PathSegment* start, PathSegment* end, const RealMatrix& m, f
 
 // ---- One Bezier segment ----------------------------------------------------------------
 
-int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMatrix& m, int32_t* first,
-                             int16_t row) {
+namespace {
+
+// The commands of one segment at the plotter step stepMm. Every command is
+// formatted into `command` and gathered in `text`, which is spooled once;
+// both strings keep their memory from segment to segment.
+int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
+                               int32_t* first, int16_t row) {
+    static thread_local std::string text;
+    static thread_local std::string command;
     hostsdk::HostBlock block = nullptr;
     const int32_t code = CatchErrors([&] {
         int32_t count = 0;
-        RaiseIfError(Approximate(start, end, m, StepSizeMm(), &block, &count));
+        RaiseIfError(Approximate(start, end, m, stepMm, &block, &count));
         const auto* records = static_cast<const SegmentRecord*>(block);
         if (count <= 0 || records == nullptr) return;
         for (int32_t k = 0; k < count; ++k)
@@ -90,13 +97,12 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
                 records[k].kind != kSplineRecord)
                 RaiseIfError(UnknownError);
 
-        // One text for every command of the segment, its memory used again.
-        std::string text;
+        text.clear();
         if (*first != 0) {
             const SegmentRecord& r = records[0];
-            FormatCommandInto(&text, CommandFormat(row), r.values[0], r.values[1]);
+            FormatCommandInto(&command, CommandFormat(row), r.values[0], r.values[1]);
+            text += command;
             if (r.kind == kArcRecord) text += CommandFormat(CmdPenDown);
-            Spool(text);
             *first = 0;
         }
         const char* drawTo = CommandFormat(CmdDrawTo);
@@ -107,27 +113,32 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
                 case kLinePointRecord:
                     // The first point is the segment's start, where the pen already is.
                     if (k == 0) break;
-                    FormatCommandInto(&text, drawTo, v[0], v[1]);
-                    Spool(text);
+                    FormatCommandInto(&command, drawTo, v[0], v[1]);
+                    text += command;
                     break;
                 case kArcRecord:
-                    FormatCommandInto(&text, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection), v[0],
-                                      v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-                    Spool(text);
+                    FormatCommandInto(&command, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection),
+                                      v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+                    text += command;
                     break;
-                default: {
-                    std::string spline;
-                    FormatCommandInto(&spline, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
-                    text = CommandFormat(CmdPenDown);
-                    text += spline;
-                    Spool(text);
+                default:
+                    FormatCommandInto(&command, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
+                    text += CommandFormat(CmdPenDown);
+                    text += command;
                     break;
-                }
             }
         }
+        Spool(text);
     });
     FreeBlock(block);
     return code;
+}
+
+}  // namespace
+
+int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMatrix& m, int32_t* first,
+                             int16_t row) {
+    return WriteSegmentCommandsAt(start, end, m, StepSizeMm(), first, row);
 }
 
 // ---- One piece of one pass ---------------------------------------------------------------
@@ -155,6 +166,8 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
         const std::vector<PathSegment> segments = SegmentsOf(copy);
         const auto n = static_cast<int16_t>(segments.size());
         const bool forward = IsForwardCutDirection(conditionName, pass);
+        // The step setting stays as it is for the whole plot: read once a piece.
+        const float stepMm = StepSizeMm();
         int32_t first = 1;
         int16_t cur = 0;
         for (int16_t k = 0; k < n; ++k) {
@@ -174,7 +187,7 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 1));
             else if ((forward && jointEnd) || (!forward && jointStart))
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 0));
-            RaiseIfError(WriteSegmentCommands(&a, &b, m, &first, row));
+            RaiseIfError(WriteSegmentCommandsAt(&a, &b, m, stepMm, &first, row));
             cur = next;
         }
 
