@@ -142,11 +142,15 @@ struct RecordSink {
 
 // Steps 1 and 2 shared by the approximations: both segments through the
 // plot matrix, handles onto their anchors when the curve is straight.
+// A handle on its anchor (the same bits) lands where the anchor does, so it
+// is not carried through the host a second time.
 RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatrix& m) {
+    const auto same = [](const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (PathSegment* s : {start, end}) {
-        s->p = Transform(m, s->p);
-        s->in = Transform(m, s->in);
-        s->out = Transform(m, s->out);
+        const RealPoint anchor = s->p;
+        s->p = Transform(m, anchor);
+        s->in = same(s->in, anchor) ? s->p : Transform(m, s->in);
+        s->out = same(s->out, anchor) ? s->p : Transform(m, s->out);
         if (!Finite(s->p) || !Finite(s->in) || !Finite(s->out)) RaiseIfError(hostsdk::kBadParameterError);
     }
     RealBezier b{start->p, start->out, end->in, end->p};
