@@ -79,18 +79,18 @@ int32_t Approximate(PathSegment* start, PathSegment* end, const RealMatrix& m, f
 
 namespace {
 
-// The commands of one segment at the plotter step stepMm. Every command is
-// formatted into `command` and gathered in `text`, which is spooled once;
-// both strings keep their memory from segment to segment.
+// The commands of one segment at the plotter step stepMm, its records in
+// *block (the caller's, used again from segment to segment and freed by the
+// caller). Every command is formatted into `command` and gathered in `text`,
+// which is spooled once; both strings keep their memory as well.
 int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
-                               int32_t* first, int16_t row) {
+                               int32_t* first, int16_t row, hostsdk::HostBlock* block) {
     static thread_local std::string text;
     static thread_local std::string command;
-    hostsdk::HostBlock block = nullptr;
-    const int32_t code = CatchErrors([&] {
+    return CatchErrors([&] {
         int32_t count = 0;
-        RaiseIfError(Approximate(start, end, m, stepMm, &block, &count));
-        const auto* records = static_cast<const SegmentRecord*>(block);
+        RaiseIfError(Approximate(start, end, m, stepMm, block, &count));
+        const auto* records = static_cast<const SegmentRecord*>(*block);
         if (count <= 0 || records == nullptr) return;
         for (int32_t k = 0; k < count; ++k)
             if (records[k].kind != kLinePointRecord && records[k].kind != kArcRecord &&
@@ -130,15 +130,16 @@ int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealM
         }
         Spool(text);
     });
-    FreeBlock(block);
-    return code;
 }
 
 }  // namespace
 
 int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMatrix& m, int32_t* first,
                              int16_t row) {
-    return WriteSegmentCommandsAt(start, end, m, StepSizeMm(), first, row);
+    hostsdk::HostBlock block = nullptr;
+    const int32_t code = WriteSegmentCommandsAt(start, end, m, StepSizeMm(), first, row, &block);
+    FreeBlock(block);
+    return code;
 }
 
 // ---- One piece of one pass ---------------------------------------------------------------
@@ -146,6 +147,7 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
 int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, const char* conditionName,
                           int32_t continueFlag, int32_t index, RealPoint* lastPoint) {
     ArtHandle copy = nullptr;
+    hostsdk::HostBlock records = nullptr;  // the segments' records, one block for the piece
     const int32_t code = CatchErrors([&] {
         RaiseIfError(sAIArt->DuplicateArt(piece, hostsdk::kPlaceBelow, piece, &copy));
         const bool closed = IsPathClosed(copy);
@@ -187,7 +189,7 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 1));
             else if ((forward && jointEnd) || (!forward && jointStart))
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 0));
-            RaiseIfError(WriteSegmentCommandsAt(&a, &b, m, stepMm, &first, row));
+            RaiseIfError(WriteSegmentCommandsAt(&a, &b, m, stepMm, &first, row, &records));
             cur = next;
         }
 
@@ -196,6 +198,7 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
                                                static_cast<int16_t>(index)));
         RaiseIfError(sAIArt->DisposeArt(copy));
     });
+    FreeBlock(records);
     // After a failure the copy stays in the plot layer, which the job deletes.
     return code;
 }
