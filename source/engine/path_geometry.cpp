@@ -154,7 +154,9 @@ RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatri
         if (!Finite(s->p) || !Finite(s->in) || !Finite(s->out)) RaiseIfError(hostsdk::kBadParameterError);
     }
     RealBezier b{start->p, start->out, end->in, end->p};
-    if (IsBezierStraight(b)) {
+    // A curve whose handles lie on its anchors already is the line the test
+    // would make of it: the test is not asked.
+    if (!(same(b.p1, b.p0) && same(b.p2, b.p3)) && IsBezierStraight(b)) {
         start->in = start->out = start->p;
         end->in = end->out = end->p;
         b = RealBezier{start->p, start->p, end->p, end->p};
