@@ -85,8 +85,8 @@ namespace {
 // which is spooled once; both strings keep their memory as well.
 int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
                                int32_t* first, int16_t row, hostsdk::HostBlock* block) {
-    static thread_local std::string text;
-    static thread_local std::string command;
+    static std::string text;
+    static std::string command;
     return CatchErrors([&] {
         int32_t count = 0;
         RaiseIfError(Approximate(start, end, m, stepMm, block, &count));
