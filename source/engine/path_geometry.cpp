@@ -48,6 +48,24 @@ constexpr int kLengthSearchSteps = 60;
 // A bound on the pieces of one arc fit; real curves need a handful.
 constexpr int kMaxArcPieces = 100000;
 
+// The curves through count segments as points; raises a host failure.
+std::vector<RealPoint> FlattenSegmentArray(const PathSegment* segments, int32_t count, float pieceLength,
+                                           float flatness) {
+    int32_t pointCount = 0;
+    RealPoint* points = nullptr;
+    RaiseIfError(sAIPathConstruction->CurvesToPoints(count, segments, pieceLength, flatness, &pointCount, &points,
+                                                     AllocBlockCallback, FreeBlockCallback));
+    std::vector<RealPoint> out;
+    try {
+        out.assign(points, points + pointCount);
+    } catch (...) {
+        FreeBlockCallback(points);
+        throw;
+    }
+    FreeBlockCallback(points);
+    return out;
+}
+
 // The curves through the segments as points; raises a host failure.
 std::vector<RealPoint> FlattenSegments(const std::vector<PathSegment>& segments, float flatness) {
     return FlattenCurves(segments, kFlattenPieceLimit, flatness);
@@ -104,6 +122,18 @@ struct RecordSink {
         r.values[1] = PointsToStepsAt(p.v, stepMm);
         Store(r);
     }
+    // Room for n more records in one allocation, as large as storing them
+    // one by one would have grown an empty block.
+    void Reserve(size_t n) {
+        if (*block != nullptr || n == 0) return;
+        const size_t needed = (static_cast<size_t>(*count) + n) * sizeof(SegmentRecord);
+        size_t records = kRecordBlockGrowth;
+        while (records * sizeof(SegmentRecord) <= needed) records += kRecordBlockGrowth;
+        HostBlock made = nullptr;
+        RaiseIfError(sAIBlock->AllocateBlock(records * sizeof(SegmentRecord), &made));
+        *block = made;
+        blockSize = records * sizeof(SegmentRecord);
+    }
     void Store(const SegmentRecord& r) {
         RaiseIfError(StoreSegmentRecord(*count, block, r, &blockSize));
         ++*count;
@@ -112,15 +142,21 @@ struct RecordSink {
 
 // Steps 1 and 2 shared by the approximations: both segments through the
 // plot matrix, handles onto their anchors when the curve is straight.
+// A handle on its anchor (the same bits) lands where the anchor does, so it
+// is not carried through the host a second time.
 RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatrix& m) {
+    const auto same = [](const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (PathSegment* s : {start, end}) {
-        s->p = Transform(m, s->p);
-        s->in = Transform(m, s->in);
-        s->out = Transform(m, s->out);
+        const RealPoint anchor = s->p;
+        s->p = Transform(m, anchor);
+        s->in = same(s->in, anchor) ? s->p : Transform(m, s->in);
+        s->out = same(s->out, anchor) ? s->p : Transform(m, s->out);
         if (!Finite(s->p) || !Finite(s->in) || !Finite(s->out)) RaiseIfError(hostsdk::kBadParameterError);
     }
     RealBezier b{start->p, start->out, end->in, end->p};
-    if (IsBezierStraight(b)) {
+    // A curve whose handles lie on its anchors already is the line the test
+    // would make of it: the test is not asked.
+    if (!(same(b.p1, b.p0) && same(b.p2, b.p3)) && IsBezierStraight(b)) {
         start->in = start->out = start->p;
         end->in = end->out = end->p;
         b = RealBezier{start->p, start->p, end->p, end->p};
@@ -132,11 +168,11 @@ RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatri
 // point density of 0.1 pt at full size), back at full size. The ends are the
 // anchors themselves, not a rounding of them through the tenth.
 std::vector<RealPoint> FlattenAtTenth(const RealBezier& b) {
-    const std::vector<PathSegment> tenth{
+    const PathSegment tenth[2] = {
         PathSegment{Tenth(b.p0), Tenth(b.p0), Tenth(b.p1), 1},
         PathSegment{Tenth(b.p3), Tenth(b.p2), Tenth(b.p3), 1},
     };
-    std::vector<RealPoint> points = FlattenSegments(tenth, kApproximationFlatness);
+    std::vector<RealPoint> points = FlattenSegmentArray(tenth, 2, kFlattenPieceLimit, kApproximationFlatness);
     for (RealPoint& p : points) p = TimesTen(p);
     if (!points.empty()) {
         points.front() = b.p0;
@@ -293,20 +329,7 @@ int32_t SetSegmentCorner(ArtHandle path, int16_t index, int32_t bits) {
 // ---- Orientation and angles --------------------------------------------------------
 
 std::vector<RealPoint> FlattenCurves(const std::vector<PathSegment>& segments, float pieceLength, float flatness) {
-    int32_t count = 0;
-    RealPoint* points = nullptr;
-    RaiseIfError(sAIPathConstruction->CurvesToPoints(static_cast<int32_t>(segments.size()), segments.data(),
-                                                     pieceLength, flatness, &count, &points, AllocBlockCallback,
-                                                     FreeBlockCallback));
-    std::vector<RealPoint> out;
-    try {
-        out.assign(points, points + count);
-    } catch (...) {
-        FreeBlockCallback(points);
-        throw;
-    }
-    FreeBlockCallback(points);
-    return out;
+    return FlattenSegmentArray(segments.data(), static_cast<int32_t>(segments.size()), pieceLength, flatness);
 }
 
 int32_t PathSignedArea(ArtHandle path, float* area) {
@@ -572,7 +595,9 @@ int32_t LineApproximation(PathSegment* start, PathSegment* end, const RealMatrix
     return CatchErrors([&] {
         const RealBezier b = PrepareSegments(start, end, m);
         RecordSink sink{records, count, stepMm};
-        for (const RealPoint& p : FlattenAtTenth(b)) sink.Point(p);
+        const std::vector<RealPoint> points = FlattenAtTenth(b);
+        sink.Reserve(points.size());
+        for (const RealPoint& p : points) sink.Point(p);
     });
 }
 

@@ -129,7 +129,8 @@ int32_t SetPathDirectionsOf(const hostsdk::ArtHandle* paths, int32_t count, int3
 
 // (frame) start and end are the two host segments of one Bezier segment;
 // they are carried through the plot matrix m in place (and, when the curve is
-// straight, get their handles onto their anchors). The records go into
+// straight with a handle off its anchor, get their handles onto their
+// anchors). The records go into
 // *records from index 0; *count is their number. stepMm > 0 is the plotter
 // step in millimetres.
 int32_t LineApproximation(hostsdk::PathSegment* start, hostsdk::PathSegment* end, const hostsdk::RealMatrix& m,

@@ -77,26 +77,32 @@ int32_t Approximate(PathSegment* start, PathSegment* end, const RealMatrix& m, f
 
 // ---- One Bezier segment ----------------------------------------------------------------
 
-int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMatrix& m, int32_t* first,
-                             int16_t row) {
-    hostsdk::HostBlock block = nullptr;
-    const int32_t code = CatchErrors([&] {
+namespace {
+
+// The commands of one segment at the plotter step stepMm, its records in
+// *block (the caller's, used again from segment to segment and freed by the
+// caller). Every command is formatted into `command` and gathered in `text`,
+// which is spooled once; both strings keep their memory as well.
+int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
+                               int32_t* first, int16_t row, hostsdk::HostBlock* block) {
+    static std::string text;
+    static std::string command;
+    return CatchErrors([&] {
         int32_t count = 0;
-        RaiseIfError(Approximate(start, end, m, StepSizeMm(), &block, &count));
-        const auto* records = static_cast<const SegmentRecord*>(block);
+        RaiseIfError(Approximate(start, end, m, stepMm, block, &count));
+        const auto* records = static_cast<const SegmentRecord*>(*block);
         if (count <= 0 || records == nullptr) return;
         for (int32_t k = 0; k < count; ++k)
             if (records[k].kind != kLinePointRecord && records[k].kind != kArcRecord &&
                 records[k].kind != kSplineRecord)
                 RaiseIfError(UnknownError);
 
-        // One text for every command of the segment, its memory used again.
-        std::string text;
+        text.clear();
         if (*first != 0) {
             const SegmentRecord& r = records[0];
-            FormatCommandInto(&text, CommandFormat(row), r.values[0], r.values[1]);
+            FormatCommandInto(&command, CommandFormat(row), r.values[0], r.values[1]);
+            text += command;
             if (r.kind == kArcRecord) text += CommandFormat(CmdPenDown);
-            Spool(text);
             *first = 0;
         }
         const char* drawTo = CommandFormat(CmdDrawTo);
@@ -107,25 +113,31 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
                 case kLinePointRecord:
                     // The first point is the segment's start, where the pen already is.
                     if (k == 0) break;
-                    FormatCommandInto(&text, drawTo, v[0], v[1]);
-                    Spool(text);
+                    FormatCommandInto(&command, drawTo, v[0], v[1]);
+                    text += command;
                     break;
                 case kArcRecord:
-                    FormatCommandInto(&text, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection), v[0],
-                                      v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-                    Spool(text);
+                    FormatCommandInto(&command, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection),
+                                      v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+                    text += command;
                     break;
-                default: {
-                    std::string spline;
-                    FormatCommandInto(&spline, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
-                    text = CommandFormat(CmdPenDown);
-                    text += spline;
-                    Spool(text);
+                default:
+                    FormatCommandInto(&command, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
+                    text += CommandFormat(CmdPenDown);
+                    text += command;
                     break;
-                }
             }
         }
+        Spool(text);
     });
+}
+
+}  // namespace
+
+int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMatrix& m, int32_t* first,
+                             int16_t row) {
+    hostsdk::HostBlock block = nullptr;
+    const int32_t code = WriteSegmentCommandsAt(start, end, m, StepSizeMm(), first, row, &block);
     FreeBlock(block);
     return code;
 }
@@ -135,6 +147,7 @@ int32_t WriteSegmentCommands(PathSegment* start, PathSegment* end, const RealMat
 int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, const char* conditionName,
                           int32_t continueFlag, int32_t index, RealPoint* lastPoint) {
     ArtHandle copy = nullptr;
+    hostsdk::HostBlock records = nullptr;  // the segments' records, one block for the piece
     const int32_t code = CatchErrors([&] {
         RaiseIfError(sAIArt->DuplicateArt(piece, hostsdk::kPlaceBelow, piece, &copy));
         const bool closed = IsPathClosed(copy);
@@ -155,6 +168,8 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
         const std::vector<PathSegment> segments = SegmentsOf(copy);
         const auto n = static_cast<int16_t>(segments.size());
         const bool forward = IsForwardCutDirection(conditionName, pass);
+        // The step setting stays as it is for the whole plot: read once a piece.
+        const float stepMm = StepSizeMm();
         int32_t first = 1;
         int16_t cur = 0;
         for (int16_t k = 0; k < n; ++k) {
@@ -174,7 +189,7 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 1));
             else if ((forward && jointEnd) || (!forward && jointStart))
                 RaiseIfError(WriteMillingDepthCommand(conditionName, pass, 0));
-            RaiseIfError(WriteSegmentCommands(&a, &b, m, &first, row));
+            RaiseIfError(WriteSegmentCommandsAt(&a, &b, m, stepMm, &first, row, &records));
             cur = next;
         }
 
@@ -183,6 +198,7 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
                                                static_cast<int16_t>(index)));
         RaiseIfError(sAIArt->DisposeArt(copy));
     });
+    FreeBlock(records);
     // After a failure the copy stays in the plot layer, which the job deletes.
     return code;
 }
@@ -266,10 +282,15 @@ int32_t MakePlotData(const RealMatrix& m, int32_t* cancelled) {
         // With one path the bar counts to 1 and shows 0 %.
         const int32_t total = std::max<int32_t>(1, count - 1);
         const char* format = Localize("<kMakePlotDataMsg>");
+        int16_t shownPercent = -1;  // the text is made again only when its number changes
         for (int32_t i = 0; i < count; ++i) {
-            char text[512];
-            FormatWithInt(text, sizeof text, format, static_cast<int16_t>(static_cast<double>(i) / total * 100.0));
-            SetProgressText(text);
+            const auto percent = static_cast<int16_t>(static_cast<double>(i) / total * 100.0);
+            if (percent != shownPercent) {
+                char text[512];
+                FormatWithInt(text, sizeof text, format, percent);
+                SetProgressText(text);
+                shownPercent = percent;
+            }
             UpdateProgress(i, total);
             if (IsProgressCancelled()) RaiseIfError(UserCanceled);
             const PlotPathRecord record = static_cast<const PlotPathRecord*>(gPlotJob.pathRecords)[i];

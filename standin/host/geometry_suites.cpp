@@ -23,6 +23,7 @@ using hostsdk::RealPoint;
 // that is not absurdly small against the curve's size.
 constexpr int kMaxFlattenDepth = 20;
 constexpr int kMaxLengthDepth = 40;
+constexpr size_t kFlattenReserve = 64;
 
 
 struct P {
@@ -254,7 +255,10 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
         const hostsdk::PathSegment& s = segments[i];
         if (!Finite(ToP(s.p)) || !Finite(ToP(s.in)) || !Finite(ToP(s.out))) return kBadParameterError;
     }
-    std::vector<P> out{ToP(segments[0].p)};
+    // Room for the points of a typical call, so the list grows seldom.
+    std::vector<P> out;
+    out.reserve(kFlattenReserve);
+    out.push_back(ToP(segments[0].p));
     for (int32_t i = 0; i + 1 < count; ++i) {
         const Cubic c{{ToP(segments[i].p), ToP(segments[i].out), ToP(segments[i + 1].in), ToP(segments[i + 1].p)}};
         Flatten(c, flatness, maxPieceLength, 0, &out);
