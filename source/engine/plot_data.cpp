@@ -30,7 +30,6 @@
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "shell/text_format.h"
 
 namespace plexant {
 namespace {
@@ -281,17 +280,9 @@ int32_t MakePlotData(const RealMatrix& m, int32_t* cancelled) {
         if (count > 0 && gPlotJob.pathRecords == nullptr) RaiseIfError(hostsdk::kBadParameterError);
         // With one path the bar counts to 1 and shows 0 %.
         const int32_t total = std::max<int32_t>(1, count - 1);
-        const char* format = Localize("<kMakePlotDataMsg>");
-        int16_t shownPercent = -1;  // the text is made again only when its number changes
+        PercentProgress progress(Localize("<kMakePlotDataMsg>"));
         for (int32_t i = 0; i < count; ++i) {
-            const auto percent = static_cast<int16_t>(static_cast<double>(i) / total * 100.0);
-            if (percent != shownPercent) {
-                char text[512];
-                FormatWithInt(text, sizeof text, format, percent);
-                SetProgressText(text);
-                shownPercent = percent;
-            }
-            UpdateProgress(i, total);
+            progress.Update(i, total);
             if (IsProgressCancelled()) RaiseIfError(UserCanceled);
             const PlotPathRecord record = static_cast<const PlotPathRecord*>(gPlotJob.pathRecords)[i];
             RaiseIfError(WritePathCommands(m, record.art, record.startSegment, record.conditionName, i));

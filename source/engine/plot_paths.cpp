@@ -33,7 +33,6 @@
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "shell/text_format.h"
 
 namespace plexant {
 
@@ -458,20 +457,11 @@ int32_t CollectAndSortPlotPaths(const RealMatrix& m, int32_t* cancelled) {
 
         BeginProgress();
         progressShown = true;
-        const char* format = Localize("<kSortMsg>");
-        int16_t shownPercent = -1;  // the text is made again only when its number changes
+        PercentProgress progress(Localize("<kSortMsg>"));
         // With one or two paths the step count is 0: the bar then counts to 1.
-        const SortStepProc step = [format, &shownPercent](int32_t i, int32_t steps) {
+        const SortStepProc step = [&progress](int32_t i, int32_t steps) {
             if (IsProgressCancelled()) return false;
-            const int32_t total = std::max<int32_t>(1, steps);
-            const auto percent = static_cast<int16_t>(static_cast<double>(i) / total * 100.0);
-            if (percent != shownPercent) {
-                char text[512];
-                FormatWithInt(text, sizeof text, format, percent);
-                SetProgressText(text);
-                shownPercent = percent;
-            }
-            UpdateProgress(i, total);
+            progress.Update(i, std::max<int32_t>(1, steps));
             return true;
         };
         const bool done = flatbed ? SortEnclosedFirst(entries, sortType, &order, step)

@@ -5,6 +5,7 @@
 #include "shell/progress.h"
 
 #include "shell/suites.h"
+#include "shell/text_format.h"
 #if PLEXANT_HOST_VERSION < 16
 #include "shell/progress_dialog.h"
 #endif
@@ -13,6 +14,17 @@ namespace plexant {
 
 void SetHostProgressText(const char* text) {
     if (sAIUser != nullptr && sAIUser->SetProgressText != nullptr) sAIUser->SetProgressText(text ? text : "");
+}
+
+void PercentProgress::Update(int32_t done, int32_t total) {
+    const auto percent = static_cast<int16_t>(static_cast<double>(done) / total * 100.0);
+    if (percent != shownPercent_) {
+        char text[512];
+        FormatWithInt(text, sizeof text, format_, percent);
+        SetProgressText(text);
+        shownPercent_ = percent;
+    }
+    UpdateProgress(done, total);
 }
 
 #if PLEXANT_HOST_VERSION >= 16

@@ -15,6 +15,17 @@ void UpdateProgress(int32_t done, int32_t total);
 // True when the user asked to cancel; the caller then raises UserCanceled.
 bool IsProgressCancelled();
 void EndProgress();
+// The bar with a text of its percentage: `format` (localised, one "%d") is
+// made into the text and set only when the percentage of done of total changes.
+class PercentProgress {
+public:
+    explicit PercentProgress(const char* format) : format_(format) {}
+    void Update(int32_t done, int32_t total);
+
+private:
+    const char* format_;
+    int16_t shownPercent_ = -1;
+};
 // The host's own progress text in every build, for steps of work that run
 // without a display of the plug-in's (the host shows it while it works).
 void SetHostProgressText(const char* text);
