@@ -4,9 +4,11 @@
 # open the drawing, run the plot dialog and plot it, once into a plot file
 # (the parameter dialog's File button) and once to `plotsim` on loopback TCP
 # through the LAN port library, and exit. Each run is timed as a whole
-# process with /usr/bin/time; the median of the repeats is printed. On a
-# shared machine the processor time (user + system) is steadier than the
-# wall time.
+# process (wall time, and the user + system time and peak resident memory
+# that wait4 reports, the figures /usr/bin/time prints); each mode's first
+# run, which saves the full settings, is not timed, and the median of the
+# repeats is printed. On a shared machine the processor time is steadier
+# than the wall time.
 #
 #   bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [N ...]
 #
@@ -79,8 +81,16 @@ with open(path, "w") as out:
 EOF
 }
 
-# preferences PORTTYPE ADDRESS: the set-up's plotter and port.
+# preferences PORTTYPE ADDRESS: the set-up's plotter and port, the first
+# time; after a run, the settings that run left with only the address
+# changed. A timed run so starts from the settings the last one saved, as a
+# user's next plot does, and saves nothing (the store syncs its file to disk
+# when it changes, which on a shared disk can take longer than the plot).
 preferences() {
+    if [ -s "$work/config/preferences.txt" ] && [ "${fresh_settings:-0}" = 0 ]; then
+        sed -i -E "s/^(Plexant51\t(IPAddress|LANPort)\tstring\t).*/\1$2/" "$work/config/preferences.txt"
+        return
+    fi
     printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
     printf 'Plexant51\t%s\t%s\t%s\n' \
         Plotter string "$model" \
@@ -105,12 +115,25 @@ menu "Plexant Plot"
 EOF
 }
 
-# timed_plexhost DOC: one whole run; appends "wall_s peak_mb cpu_s" to $work/times.
+# timed_plexhost DOC: one whole run; appends "wall_s peak_mb cpu_s" to $work/times
+# (in milliseconds: /usr/bin/time prints hundredths).
 timed_plexhost() {
-    /usr/bin/time -f '%e %M %U %S' -o "$work/time" \
-        "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" \
-        >"$work/plexhost.out" 2>&1 || { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
-    awk '{ printf "%s %.1f %.2f\n", $1, $2 / 1024, $3 + $4 }' "$work/time" >>"$work/times"
+    python3 - "$work/times" "$work/plexhost.out" \
+        "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" <<'EOF' ||
+import os, subprocess, sys, time
+times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+with open(log, "wb") as out:
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+    _, status, use = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = status  # reaped by wait4 above
+if status != 0:
+    sys.exit(1)
+with open(times, "a") as out:
+    out.write(f"{wall:.3f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
+EOF
+        { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
 }
 
 # median COLUMN: the median of a column of $work/times.
@@ -135,8 +158,10 @@ for n in "${COUNTS[@]}"; do
     doc=$work/drawing-$n.svg
     drawing "$n" "$doc"
 
-    preferences 0 ""
+    # Each mode's first run saves the full settings and is not timed.
+    fresh_settings=1 preferences 0 ""
     script 4
+    timed_plexhost "$doc"
     : >"$work/times"
     for _ in $(seq "$REPEAT"); do
         rm -f "$work/out.dat"
@@ -153,10 +178,10 @@ for n in "${COUNTS[@]}"; do
         continue
     fi
     script 1
-    : >"$work/times"
-    for _ in $(seq "$REPEAT"); do
+    for run in $(seq 0 "$REPEAT"); do
         start_sim
-        preferences 2 "$address"
+        fresh_settings=$((run == 0)) preferences 2 "$address"
+        if [ "$run" -le 1 ]; then : >"$work/times"; fi
         timed_plexhost "$doc"
         wait "$sim_pid" || { cat "$work/sim.err" >&2; echo "plotsim failed" >&2; exit 1; }
         sim_pid=
