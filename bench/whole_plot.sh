@@ -15,7 +15,8 @@
 # DIR is a build's bin folder (default build-rel/bin, else build/bin); the
 # counts default to 1 1000 10000 100000. Columns: wall time (s), processor
 # time (s), peak resident memory (MB), bytes of the plot file or sent to
-# the plotter.
+# the plotter; last, the bytes' transfer time: the plot file's bytes sent
+# to a fresh plotsim by a bare socket, until plotsim has taken them all.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BIN=
@@ -139,8 +140,10 @@ EOF
 # median COLUMN: the median of a column of $work/times.
 median() { awk -v c="$1" '{ print $c }' "$work/times" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# start_sim [CONNECTIONS]: a plotsim on loopback TCP for that many connections
+# (default 3: a port plot's two identity checks and its job).
 start_sim() {
-    "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections 3 --timeout 900 --linger 900000 \
+    "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections "${1:-3}" --timeout 900 --linger 900000 \
         --json "$work/sim.json" >"$work/addr" 2>"$work/sim.err" &
     sim_pid=$!
     for _ in $(seq 200); do
@@ -152,8 +155,31 @@ start_sim() {
     printf 'LAN1 = %s\n' "$address" >"$PLEXANT_LANLINE_CONFIG"
 }
 
+# timed_transfer FILE: the bytes' transfer time to plotsim by themselves: one
+# connection that sends FILE and waits, as the port does, until plotsim has
+# taken every byte and closes; appends the seconds to $work/transfers.
+timed_transfer() {
+    start_sim 1
+    python3 - "$address" "$1" "$work/transfers" <<'EOF'
+import socket, sys, time
+host, port = sys.argv[1].rsplit(":", 1)
+data = open(sys.argv[2], "rb").read()
+start = time.perf_counter()
+with socket.create_connection((host, int(port))) as line:
+    line.sendall(data)
+    line.shutdown(socket.SHUT_WR)
+    while line.recv(65536):
+        pass
+with open(sys.argv[3], "a") as out:
+    out.write(f"{time.perf_counter() - start:.3f}\n")
+EOF
+    wait "$sim_pid" || { cat "$work/sim.err" >&2; echo "plotsim failed" >&2; exit 1; }
+    sim_pid=
+}
+
 declare -A file_wall file_cpu
-printf '%-8s | %-38s | %-38s\n' "paths" "plot file: wall  cpu  peak  bytes" "loopback TCP: wall  cpu  peak  bytes"
+printf '%-8s | %-38s | %-38s | %s\n' "paths" "plot file: wall  cpu  peak  bytes" "loopback TCP: wall  cpu  peak  bytes" \
+    "transfer"
 for n in "${COUNTS[@]}"; do
     doc=$work/drawing-$n.svg
     drawing "$n" "$doc"
@@ -187,8 +213,12 @@ for n in "${COUNTS[@]}"; do
         sim_pid=
     done
     tbytes=$(grep -o '"bytes": [0-9]*' "$work/sim.json" | head -n1 | grep -o '[0-9]*$' || true)
-    printf '%-8s | %7s s %6s s %6s MB %9s | %7s s %6s s %6s MB %9s\n' "$n" "$fwall" "$fcpu" "$fpeak" "$fbytes" \
-        "$(median 1)" "$(median 3)" "$(median 2)" "${tbytes:-?}"
+    twall=$(median 1) tcpu=$(median 3) tpeak=$(median 2)
+    : >"$work/transfers"
+    for _ in $(seq "$REPEAT"); do timed_transfer "$work/out.dat"; done
+    transfer=$(sort -g "$work/transfers" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    printf '%-8s | %7s s %6s s %6s MB %9s | %7s s %6s s %6s MB %9s | %6s s\n' "$n" "$fwall" "$fcpu" "$fpeak" "$fbytes" \
+        "$twall" "$tcpu" "$tpeak" "${tbytes:-?}" "$transfer"
 done
 if [ -n "${file_wall[10000]:-}" ] && [ -n "${file_wall[100000]:-}" ]; then
     awk -v a="${file_wall[10000]}" -v b="${file_wall[100000]}" -v c="${file_cpu[10000]}" -v d="${file_cpu[100000]}" \
