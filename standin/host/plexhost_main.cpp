@@ -22,7 +22,6 @@
 // --open document that cannot be read, or a plug-in that does not load.
 #include <malloc.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 
 #include <algorithm>
 #include <cctype>
@@ -527,25 +526,22 @@ int Run(int argc, char** argv) {
 // rather than from mappings of their own, and its first step is advised for
 // huge pages (one fault for 2 MB). Under AddressSanitizer its own allocator
 // serves the heap and nothing is done.
-void PrepareHeap() {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define PLEXHOST_SANITIZER_HEAP 1
 #endif
 #endif
+void PrepareHeap() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(PLEXHOST_SANITIZER_HEAP)
     constexpr size_t kStep = size_t{32} << 20;
     if (mallopt(M_TOP_PAD, kStep) == 0 || mallopt(M_MMAP_THRESHOLD, 4 << 20) == 0) return;
-    // The break as the kernel has it (the C library's sbrk(0) answers from a
-    // copy that its allocator does not update).
-    const auto programBreak = [] { return static_cast<uintptr_t>(syscall(SYS_brk, 0)); };
-    const uintptr_t before = programBreak();
+    const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
     // A block larger than the whole heap makes it take its step now (volatile:
     // the compiler may drop an allocation nothing reads).
     void* volatile step = std::malloc(mallinfo2().arena + 4096);
     std::free(step);
-    const uintptr_t after = programBreak();
-    if (after <= before) return;
+    const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (before == UINTPTR_MAX || after <= before) return;
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t from = before / page * page;
     madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
