@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include <filesystem>
 #include <map>
 
@@ -404,6 +405,16 @@ static_assert(std::endian::native == std::endian::little);
 uint32_t RedGreenBlueBytes(uint32_t pixel) { return __builtin_bswap32(pixel << 8); }
 uint32_t PixelOfBytes(uint32_t bytes) { return 0xFF000000u | __builtin_bswap32(bytes) >> 8; }
 
+// Whether 48 bytes (sixteen RGB pixels) are equal, in three 16-byte compares.
+bool SameBytes48(const uint8_t* a, const uint8_t* b) {
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    for (int i = 1; i < 3; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i)),
+                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
 
 // The image's own surface, before the image changes, when a kept picture
@@ -467,11 +478,15 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     if (!image->pixels) return nullptr;
     uint8_t* p = image->pixels.get();
     const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
+    image->accessRows.clear();
+    image->rowSlot.assign(static_cast<size_t>(image->height), 0);
+    int32_t slots = 0;
     for (int32_t y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         // A row like the one above (a filled area) is copied from it.
         if (y > 0 && std::memcmp(row, data + static_cast<size_t>(y - 1) * stride, surfaceRow) == 0) {
             std::memcpy(p, p - packedRow, packedRow);
+            image->rowSlot[static_cast<size_t>(y)] = slots - 1;
             p += packedRow;
             continue;
         }
@@ -479,53 +494,48 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
             const uint32_t rgb = RedGreenBlueBytes(*row);
             std::memcpy(p, &rgb, 4);
         }
+        image->accessRows.insert(image->accessRows.end(), p - packedRow, p);
+        image->rowSlot[static_cast<size_t>(y)] = slots++;
     }
     return image->pixels.get();
 }
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
     if (image == nullptr || !image->pixels) return;
-    TakeBack(image, false);  // every pixel is written below
+    TakeBack(image, true);  // only the changed pixels are written below
     cairo_surface_flush(image->surface);
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
     const uint8_t* p = image->pixels.get();
     const size_t packedRow = static_cast<size_t>(image->width) * 3;
-    for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t y = 0; y < image->height; ++y, p += packedRow) {
+        const uint8_t* was = image->accessRows.data() + static_cast<size_t>(image->rowSlot[static_cast<size_t>(y)]) * packedRow;
+        // A row as it was is left as it is; in other rows, sixteen pixels
+        // at a time that are as they were.
+        if (std::memcmp(p, was, packedRow) == 0) continue;
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        const uint32_t* end = row + image->width;
-        if (y > 0) {
-            // A row like the one above (a filled area) is copied from it; in
-            // other rows, eight pixels like the eight above them.
-            const auto* above = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y - 1) * stride);
-            if (std::memcmp(p, p - packedRow, packedRow) == 0) {
-                std::memcpy(row, above, static_cast<size_t>(image->width) * 4);
-                p += packedRow;
-                continue;
-            }
-            for (; end - row >= 8; row += 8, above += 8, p += 24) {
-                uint64_t here[3], there[3];
-                std::memcpy(here, p, 24);
-                std::memcpy(there, p - packedRow, 24);
-                if (((here[0] ^ there[0]) | (here[1] ^ there[1]) | (here[2] ^ there[2])) != 0) {
-                    for (int i = 0; i < 8; ++i) {
-                        uint32_t rgb;
-                        std::memcpy(&rgb, p + 3 * i, 4);
-                        row[i] = PixelOfBytes(rgb);
-                    }
-                } else {
-                    std::memcpy(row, above, 32);
-                }
+        int32_t x = 0;
+        for (; image->width - x >= 16; x += 16) {
+            const size_t at = static_cast<size_t>(x) * 3;
+            if (SameBytes48(p + at, was + at)) continue;
+            for (int32_t i = 0; i < 16; ++i) {
+                uint32_t rgb;
+                std::memcpy(&rgb, p + at + 3 * i, 4);
+                row[x + i] = PixelOfBytes(rgb);
             }
         }
-        for (; row != end; ++row, p += 3) {
+        for (; x < image->width; ++x) {
+            const size_t at = static_cast<size_t>(x) * 3;
+            if (std::memcmp(p + at, was + at, 3) == 0) continue;
             uint32_t rgb;
-            std::memcpy(&rgb, p, 4);
-            *row = PixelOfBytes(rgb);
+            std::memcpy(&rgb, p + at, 4);
+            row[x] = PixelOfBytes(rgb);
         }
     }
     cairo_surface_mark_dirty(image->surface);
     image->pixels.reset();
+    image->accessRows = {};
+    image->rowSlot = {};
 }
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);

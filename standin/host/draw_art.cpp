@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -160,6 +161,14 @@ void DrawTree(cairo_t* cr, const Document& doc, ArtId id) {
     }
 }
 
+// Whether 64 bytes (sixteen pixels) are all 0, in four 16-byte loads.
+bool NoBits64(const uint32_t* pixels) {
+    const auto* at = reinterpret_cast<const __m128i*>(pixels);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
 bool ValidData(const hostsdk::DrawArtData* data) {
     return data != nullptr && data->version == hostsdk::kDrawArtVersion && FindPort(data->port) != nullptr;
 }
@@ -212,7 +221,11 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
         const uint32_t* end = row + port->width;
         for (; row != end; ++row, out += 4) {
             // Uncovered pixels (all four bytes 0, as the output already is)
-            // are passed over four at a time.
+            // are passed over sixteen, then four at a time.
+            while (end - row >= 16 && NoBits64(row)) {
+                row += 16;
+                out += 64;
+            }
             while (end - row >= 4) {
                 uint64_t two[2];
                 std::memcpy(two, row, sizeof two);

@@ -339,6 +339,43 @@ TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
     EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
 }
 
+// The end of pixel access writes back what changed anywhere in the image:
+// in a row that repeats the one above, in a run of sixteen pixels and past
+// the last whole run; every other pixel keeps its colour.
+TEST_F(DialogManagerTest, PixelAccessWritesBackEveryChangedPixel) {
+    constexpr int32_t kW = 37, kH = 6;
+    hostsdk::ImageRef image = s.image->ImageCreate(kW, kH);
+    ASSERT_NE(image, nullptr);
+    hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+    const hostsdk::DialogRGB red{0xFF00, 0x1200, 0x3400};
+    s.drawer->DrawerSetRGBColour(d, &red);
+    const hostsdk::DialogRect lower{0, 3, kW, kH};
+    s.drawer->DrawerFillRect(d, &lower);
+    s.image->ImageEndDrawer(image);
+
+    const standin::Picture before = standin::ImagePicture(image);
+    uint8_t* pixels = s.image->ImageBeginBaseAddressAccess(image);
+    ASSERT_NE(pixels, nullptr);
+    const struct {
+        int32_t x, y;
+        uint8_t r, g, b;
+    } writes[] = {{0, 1, 1, 2, 3}, {20, 1, 4, 5, 6}, {35, 4, 7, 8, 9}, {36, 5, 10, 11, 12}, {17, 5, 0xFF, 0x12, 0x34}};
+    std::vector<uint32_t> expected = before.argb;
+    for (const auto& w : writes) {
+        uint8_t* at = pixels + (static_cast<size_t>(w.y) * kW + w.x) * 3;
+        at[0] = w.r;
+        at[1] = w.g;
+        at[2] = w.b;
+        expected[static_cast<size_t>(w.y) * kW + w.x] = 0xFF000000u | uint32_t{w.r} << 16 | uint32_t{w.g} << 8 | w.b;
+    }
+    s.image->ImageEndBaseAddressAccess(image);
+    const standin::Picture after = standin::ImagePicture(image);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            EXPECT_EQ(after.At(x, y), expected[static_cast<size_t>(y) * kW + x]) << x << "," << y;
+    s.image->ImageDestroy(image);
+}
+
 // Text is drawn in a real face, both sizes, from the baseline the drawer
 // was given, and within about the width the drawer reports for it.
 TEST_F(DialogManagerTest, TextIsDrawnInARealFace) {
