@@ -113,6 +113,52 @@ private:
     DmDrawer* d_;
 };
 
+// A channel of a colour as cairo stores it in a pixel of 8 bits a channel:
+// its 16-bit value (cairo's scaling) with the low byte dropped.
+uint32_t PixelChannel(double value) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(std::clamp(value, 0.0, 1.0) * (65536.0 - 1e-5))) >> 8;
+}
+
+// A small opaque box of whole pixels drawn on an image (a dialog's picture
+// is a recording) with the drawer as it starts, neither turned nor clipped:
+// its pixels are written as cairo fills them, without cairo's path and
+// compositing machinery (a dashed outline is hundreds of such boxes; large
+// areas cairo fills faster). False where cairo has to draw it.
+bool FillPixelBox(DmDrawer* d, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    constexpr int64_t kLargestBox = 64;  // pixels
+    if (d->mode != 0 || int64_t{right - left} * (bottom - top) > kLargestBox) return false;
+    cairo_surface_t* target = cairo_get_target(d->cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(d->cr, &m);
+    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0) return false;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != 0 || offsetY != 0) return false;
+    const int32_t width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double clip[4];
+    cairo_clip_extents(d->cr, &clip[0], &clip[1], &clip[2], &clip[3]);
+    if (clip[0] > 0 || clip[1] > 0 || clip[2] < width || clip[3] < height) return false;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (left >= right || top >= bottom) return true;
+    const uint32_t pixel =
+        0xFF000000u | PixelChannel(d->red) << 16 | PixelChannel(d->green) << 8 | PixelChannel(d->blue);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int32_t y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        std::fill(row + left, row + right, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
+    return true;
+}
+
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
     Shape shape(d);
     UseDialogFont(d->cr, d->font == 2 ? 8.0 : 10.0);
@@ -181,13 +227,16 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
     Log(d, "line " + Pt(*a) + " " + Pt(*b));
-    Shape shape(d);
     if (a->h == b->h || a->v == b->v) {  // the pixels from end to end: one box (ruler ticks, frames)
         const int32_t left = std::min(a->h, b->h), top = std::min(a->v, b->v);
-        cairo_rectangle(d->cr, left, top, std::max(a->h, b->h) - left + 1, std::max(a->v, b->v) - top + 1);
+        const int32_t right = std::max(a->h, b->h) + 1, bottom = std::max(a->v, b->v) + 1;
+        if (FillPixelBox(d, left, top, right, bottom)) return;
+        Shape shape(d);
+        cairo_rectangle(d->cr, left, top, right - left, bottom - top);
         cairo_fill(d->cr);
         return;
     }
+    Shape shape(d);
     cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
     cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
     cairo_stroke(d->cr);
@@ -234,6 +283,7 @@ void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
     Log(d, "fillrect " + Rc(*r));
+    if (r->left <= r->right && r->top <= r->bottom && FillPixelBox(d, r->left, r->top, r->right, r->bottom)) return;
     Shape shape(d);
     cairo_rectangle(d->cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
     cairo_fill(d->cr);

@@ -339,6 +339,43 @@ TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
     EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
 }
 
+// Small boxes (dashes, short lines) are written into an image directly,
+// larger ones are filled by cairo: both give every colour the same pixels,
+// also where a box runs over the image's edge.
+TEST_F(DialogManagerTest, SmallAndLargeBoxesGetTheSamePixels) {
+    const hostsdk::DialogRGB colours[] = {{0xFF00, 0x1234, 0x0000}, {0x0180, 0x7FFF, 0xFEFF},
+                                          {0x7400, 0x7800, 0xB200}, {0xFFFF, 0xFFFF, 0xFFFF},
+                                          {0x0000, 0x00FF, 0x0100}, {0x8080, 0x4040, 0xC0C0}};
+    const int32_t codes[] = {0, 1, 2, 5, 6, 7, 16, 254};
+    auto paint = [&](auto setColour, int32_t extra) {
+        hostsdk::ImageRef image = s.image->ImageCreate(40, 12);
+        hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+        setColour(d);
+        const hostsdk::DialogRect box{2, 2, 10 + extra, 10};  // 64 pixels, or more
+        s.drawer->DrawerFillRect(d, &box);
+        const hostsdk::DialogPoint a{-3, 11}, b{4 + 80 * extra, 11};  // over the left edge
+        s.drawer->DrawerDrawLine(d, &a, &b);
+        s.image->ImageEndDrawer(image);
+        standin::Picture picture = standin::ImagePicture(image);
+        s.image->ImageDestroy(image);
+        return picture;
+    };
+    auto same = [&](auto setColour) {
+        const standin::Picture small = paint(setColour, 0), large = paint(setColour, 1);
+        for (int32_t y = 0; y < 12; ++y)  // the small box's columns; the short line's
+            for (int32_t x = 0; x < (y == 11 ? 5 : 10); ++x) ASSERT_EQ(small.At(x, y), large.At(x, y)) << x << "," << y;
+        EXPECT_NE(small.At(2, 2), 0u);
+    };
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.red);
+        same([&](hostsdk::DrawerRef d) { s.drawer->DrawerSetRGBColour(d, &c); });
+    }
+    for (const int32_t code : codes) {
+        SCOPED_TRACE(code);
+        same([&](hostsdk::DrawerRef d) { s.drawer->DrawerSetColour(d, code); });
+    }
+}
+
 // The end of pixel access writes back what changed anywhere in the image:
 // in a row that repeats the one above, in a run of sixteen pixels and past
 // the last whole run; every other pixel keeps its colour.
