@@ -659,27 +659,25 @@ const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
 namespace {
 
-// A recording surface's operations played into pixels of its size, or of
-// its one row `row`.
-Surface Rasterized(cairo_surface_t* recording, int32_t row = -1) {
-    cairo_rectangle_t extents{};
-    cairo_recording_surface_get_extents(recording, &extents);
-    Surface image = NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
-                                    row < 0 ? static_cast<int>(extents.height) : 1);
-    cairo_t* cr = cairo_create(image.get());
-    cairo_set_source_surface(cr, recording, 0, row < 0 ? 0 : -row);
+// A recording surface's operations played into `image` (all bits 0), its
+// top row at the recording's row `row`.
+void Play(cairo_surface_t* recording, cairo_surface_t* image, int32_t row) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_surface(cr, recording, 0, -row);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return image;
 }
 
 }  // namespace
 
-Picture FromSurface(cairo_surface_t* surface, int32_t row) {
+Picture FromSurface(cairo_surface_t* surface) {
     Picture picture;
     Surface played;
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
-        played = Rasterized(surface, row);
+        cairo_rectangle_t extents{};
+        cairo_recording_surface_get_extents(surface, &extents);
+        played = NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width), static_cast<int>(extents.height));
+        Play(surface, played.get(), 0);
         surface = played.get();
     }
     cairo_surface_flush(surface);
@@ -694,6 +692,43 @@ Picture FromSurface(cairo_surface_t* surface, int32_t row) {
             picture.argb[static_cast<size_t>(y) * picture.width + x] = row[x] | 0xFF000000u;
     }
     return picture;
+}
+
+int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width) {
+    const uint32_t* pixels = nullptr;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
+        // One row, played into pixels kept for the next read of the same
+        // width (a progress bar is read at every repaint).
+        static Surface* const kept = new Surface;  // kept to the end of the process
+        cairo_rectangle_t extents{};
+        cairo_recording_surface_get_extents(surface, &extents);
+        *width = static_cast<int32_t>(extents.width);
+        if (!*kept || cairo_image_surface_get_width(kept->get()) != *width) {
+            *kept = NewImageSurface(CAIRO_FORMAT_RGB24, *width, 1);
+        } else {
+            cairo_surface_flush(kept->get());
+            std::memset(cairo_image_surface_get_data(kept->get()), 0,
+                        static_cast<size_t>(cairo_image_surface_get_stride(kept->get())));
+            cairo_surface_mark_dirty(kept->get());
+        }
+        if (cairo_surface_status(kept->get()) != CAIRO_STATUS_SUCCESS) {
+            kept->reset();
+            *width = 0;
+            return 0;
+        }
+        Play(surface, kept->get(), row);
+        cairo_surface_flush(kept->get());
+        pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(kept->get()));
+    } else {
+        cairo_surface_flush(surface);
+        *width = cairo_image_surface_get_width(surface);
+        if (row < 0 || row >= cairo_image_surface_get_height(surface)) return 0;
+        pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                   static_cast<size_t>(row) * cairo_image_surface_get_stride(surface));
+    }
+    int32_t unlike = 0;
+    for (int32_t x = 0; x < *width; ++x) unlike += (pixels[x] | 0xFF000000u) != colour ? 1 : 0;
+    return unlike;
 }
 
 // Each picture file is read once while it stays as it is: the dialogs

@@ -42,13 +42,9 @@ void ReportFloatingRedraw(DmDialog* dialog) {
             bar = true;
             if (item->barReadFrom != item->pictures) {
                 const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
-                const Picture picture = FromSurface(item->painted.get(), middle);
                 const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
                 const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
-                item->barTotal = picture.width;
-                item->barDone = static_cast<int32_t>(std::ranges::count_if(
-                    picture.argb.begin(), picture.argb.begin() + picture.width,
-                    [&](uint32_t pixel) { return pixel != background; }));
+                item->barDone = RowPixelsUnlike(item->painted.get(), middle, background, &item->barTotal);
                 item->barReadFrom = item->pictures;
             }
             shown.total = item->barTotal;
