@@ -70,8 +70,8 @@ DmItem* FindItem(DmDialog* dialog, int32_t id) {
 
 // ---- The dialog's window ------------------------------------------------------------
 
-DmDialog* OfWindow(hostsdk::PlatformWindow* window) {
-    for (auto& dialog : Dm().dialogs)
+DmDialog* OfWindow(DialogManagerState& dm, hostsdk::PlatformWindow* window) {
+    for (auto& dialog : dm.dialogs)
         if (&dialog->window == window) return dialog.get();
     return nullptr;
 }
@@ -85,8 +85,7 @@ hostsdk::WindowProc SetWindowProc(hostsdk::PlatformWindow*, hostsdk::WindowProc)
 
 // A press arranged by PressWhileBusy arrives at its look: a left press and
 // release at the centre of the item, in screen pixels.
-void DeliverArrangedPress(DmDialog* dialog) {
-    DialogManagerState& dm = Dm();
+void DeliverArrangedPress(DialogManagerState& dm, DmDialog* dialog) {
     if (dm.pressAt == 0 || dialog->modal || dialog->name != dm.pressDialog) return;
     if (++dm.pressLooks < dm.pressAt) return;
     dm.pressAt = 0;
@@ -102,9 +101,10 @@ void DeliverArrangedPress(DmDialog* dialog) {
 
 int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
     CountCall("Dialog Window.TakeMouseMessage");
-    DmDialog* dialog = OfWindow(window);
+    DialogManagerState& dm = Dm();  // one look-up for the many looks of a long operation
+    DmDialog* dialog = OfWindow(dm, window);
     if (dialog == nullptr || message == nullptr) return 0;
-    DeliverArrangedPress(dialog);
+    DeliverArrangedPress(dm, dialog);
     if (dialog->mouseMessages.empty()) return 0;
     *message = dialog->mouseMessages.front();
     dialog->mouseMessages.pop_front();
