@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
@@ -325,8 +326,11 @@ void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, in
     constexpr uint8_t kAlphaBytes[8] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
     uint64_t alphaMask = 0;
     std::memcpy(&alphaMask, kAlphaBytes, sizeof alphaMask);
+    // A row of the port with nothing drawn in it is passed over whole.
+    const std::vector<uint8_t> undrawn(static_cast<size_t>(std::max(0, x1 - x0)) * 4);
     for (int32_t y = y0; y < y1; ++y) {
         const uint8_t* from = pixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x0) * 4;
+        if (!undrawn.empty() && std::memcmp(from, undrawn.data(), undrawn.size()) == 0) continue;
         uint8_t* to = base + (static_cast<size_t>(y) * width + x0) * 3;
         int32_t x = x0;
         for (; x1 - x >= 16; x += 16, from += 64, to += 48) {
