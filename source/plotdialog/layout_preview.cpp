@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "engine/model_capabilities.h"
 #include "engine/plot_model.h"
@@ -320,14 +321,25 @@ void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, in
     }
     const int32_t x0 = std::max(clip.left, 0), y0 = std::max(clip.top, 0);
     const int32_t x1 = std::min({width, portW, clip.right}), y1 = std::min({height, portH, clip.bottom});
-    // Most of a pane is undrawn: eight pixels at a time are passed over when none of their alpha bytes is set.
+    // Most of a pane is undrawn: sixteen, then eight pixels at a time are passed over when none of their alpha
+    // bytes is set.
     constexpr uint8_t kAlphaBytes[8] = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
     uint64_t alphaMask = 0;
     std::memcpy(&alphaMask, kAlphaBytes, sizeof alphaMask);
+    // A row of the port with nothing drawn in it is passed over whole.
+    const std::vector<uint8_t> undrawn(static_cast<size_t>(std::max(0, x1 - x0)) * 4);
     for (int32_t y = y0; y < y1; ++y) {
         const uint8_t* from = pixels + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x0) * 4;
+        if (!undrawn.empty() && std::memcmp(from, undrawn.data(), undrawn.size()) == 0) continue;
         uint8_t* to = base + (static_cast<size_t>(y) * width + x0) * 3;
         int32_t x = x0;
+        for (; x1 - x >= 16; x += 16, from += 64, to += 48) {
+            uint64_t w[8] = {};
+            std::memcpy(w, from, sizeof w);
+            if (((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) & alphaMask) == 0) continue;
+            for (int32_t i = 0; i < 16; ++i)
+                if (from[4 * i] != 0) std::memcpy(to + 3 * i, from + 4 * i + 1, 3);
+        }
         for (; x1 - x >= 8; x += 8, from += 32, to += 24) {
             uint64_t w[4] = {};
             std::memcpy(w, from, sizeof w);

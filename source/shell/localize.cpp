@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "os/user_folders.h"
 #include "shell/error_frames.h"
@@ -133,6 +136,39 @@ void ReadEntryLine(const char* line, char (&section)[64]) {
     ++gSettings->languageCount;
 }
 
+// The first entry of each key, so that a lookup does not scan the table. A
+// table is known by its place, its length and three of its keys: a new table
+// (a language loaded, or one put in place directly) gets a new index.
+struct KeyIndex {
+    const LanguageEntry* table = nullptr;
+    int32_t count = -1;
+    std::string sample[3];
+    std::unordered_map<std::string_view, int32_t> first;
+
+    static const char* SampleKey(const LanguageEntry* entries, int32_t count, int i) {
+        return count > 0 ? entries[static_cast<int64_t>(count - 1) * i / 2].key : "";
+    }
+    bool Describes(const LanguageEntry* entries, int32_t n) const {
+        if (entries != table || n != count) return false;
+        for (int i = 0; i < 3; ++i)
+            if (sample[i] != SampleKey(entries, n, i)) return false;
+        return true;
+    }
+    void Build(const LanguageEntry* entries, int32_t n) {
+        table = entries;
+        count = n;
+        for (int i = 0; i < 3; ++i) sample[i] = SampleKey(entries, n, i);
+        first.clear();
+        first.reserve(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i) first.emplace(std::string_view(entries[i].key), i);  // the first one stays
+    }
+};
+
+KeyIndex& TheKeyIndex() {
+    static KeyIndex index;
+    return index;
+}
+
 }  // namespace
 
 // ---- Lookups --------------------------------------------------------------------
@@ -140,9 +176,12 @@ void ReadEntryLine(const char* line, char (&section)[64]) {
 const char* Localize(const char* key) {
     if (!HasTable()) return key;
     const LanguageEntry* entries = Entries();
-    for (int32_t i = 0; i < gSettings->languageCount; ++i)
-        if (std::strcmp(entries[i].key, key) == 0) return entries[i].text;
-    return key;
+    const int32_t count = gSettings->languageCount;
+    KeyIndex& index = TheKeyIndex();
+    if (!index.Describes(entries, count)) index.Build(entries, count);
+    const auto found = index.first.find(std::string_view(key));
+    if (found == index.first.end()) return key;
+    return entries[found->second].text;
 }
 
 const char* KeyForText(const char* section, const char* text) {

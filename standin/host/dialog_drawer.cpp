@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <emmintrin.h>
 #include <filesystem>
 #include <map>
 
@@ -112,6 +113,52 @@ private:
     DmDrawer* d_;
 };
 
+// A channel of a colour as cairo stores it in a pixel of 8 bits a channel:
+// its 16-bit value (cairo's scaling) with the low byte dropped.
+uint32_t PixelChannel(double value) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(std::clamp(value, 0.0, 1.0) * (65536.0 - 1e-5))) >> 8;
+}
+
+// A small opaque box of whole pixels drawn on an image (a dialog's picture
+// is a recording) with the drawer as it starts, neither turned nor clipped:
+// its pixels are written as cairo fills them, without cairo's path and
+// compositing machinery (a dashed outline is hundreds of such boxes; large
+// areas cairo fills faster). False where cairo has to draw it.
+bool FillPixelBox(DmDrawer* d, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    constexpr int64_t kLargestBox = 64;  // pixels
+    if (d->mode != 0 || int64_t{right - left} * (bottom - top) > kLargestBox) return false;
+    cairo_surface_t* target = cairo_get_target(d->cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(d->cr, &m);
+    if (m.xx != 1 || m.yx != 0 || m.xy != 0 || m.yy != 1 || m.x0 != 0 || m.y0 != 0) return false;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    if (offsetX != 0 || offsetY != 0) return false;
+    const int32_t width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double clip[4];
+    cairo_clip_extents(d->cr, &clip[0], &clip[1], &clip[2], &clip[3]);
+    if (clip[0] > 0 || clip[1] > 0 || clip[2] < width || clip[3] < height) return false;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (left >= right || top >= bottom) return true;
+    const uint32_t pixel =
+        0xFF000000u | PixelChannel(d->red) << 16 | PixelChannel(d->green) << 8 | PixelChannel(d->blue);
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    for (int32_t y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        std::fill(row + left, row + right, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
+    return true;
+}
+
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
     Shape shape(d);
     UseDialogFont(d->cr, d->font == 2 ? 8.0 : 10.0);
@@ -180,13 +227,16 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
     Log(d, "line " + Pt(*a) + " " + Pt(*b));
-    Shape shape(d);
     if (a->h == b->h || a->v == b->v) {  // the pixels from end to end: one box (ruler ticks, frames)
         const int32_t left = std::min(a->h, b->h), top = std::min(a->v, b->v);
-        cairo_rectangle(d->cr, left, top, std::max(a->h, b->h) - left + 1, std::max(a->v, b->v) - top + 1);
+        const int32_t right = std::max(a->h, b->h) + 1, bottom = std::max(a->v, b->v) + 1;
+        if (FillPixelBox(d, left, top, right, bottom)) return;
+        Shape shape(d);
+        cairo_rectangle(d->cr, left, top, right - left, bottom - top);
         cairo_fill(d->cr);
         return;
     }
+    Shape shape(d);
     cairo_move_to(d->cr, a->h + 0.5, a->v + 0.5);
     cairo_line_to(d->cr, b->h + 0.5, b->v + 0.5);
     cairo_stroke(d->cr);
@@ -233,6 +283,7 @@ void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
     Log(d, "fillrect " + Rc(*r));
+    if (r->left <= r->right && r->top <= r->bottom && FillPixelBox(d, r->left, r->top, r->right, r->bottom)) return;
     Shape shape(d);
     cairo_rectangle(d->cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
     cairo_fill(d->cr);
@@ -404,6 +455,16 @@ static_assert(std::endian::native == std::endian::little);
 uint32_t RedGreenBlueBytes(uint32_t pixel) { return __builtin_bswap32(pixel << 8); }
 uint32_t PixelOfBytes(uint32_t bytes) { return 0xFF000000u | __builtin_bswap32(bytes) >> 8; }
 
+// Whether 48 bytes (sixteen RGB pixels) are equal, in three 16-byte compares.
+bool SameBytes48(const uint8_t* a, const uint8_t* b) {
+    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    for (int i = 1; i < 3; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i)),
+                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
 
 // The image's own surface, before the image changes, when a kept picture
@@ -467,11 +528,15 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     if (!image->pixels) return nullptr;
     uint8_t* p = image->pixels.get();
     const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
+    image->accessRows.clear();
+    image->rowSlot.assign(static_cast<size_t>(image->height), 0);
+    int32_t slots = 0;
     for (int32_t y = 0; y < image->height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         // A row like the one above (a filled area) is copied from it.
         if (y > 0 && std::memcmp(row, data + static_cast<size_t>(y - 1) * stride, surfaceRow) == 0) {
             std::memcpy(p, p - packedRow, packedRow);
+            image->rowSlot[static_cast<size_t>(y)] = slots - 1;
             p += packedRow;
             continue;
         }
@@ -479,53 +544,48 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
             const uint32_t rgb = RedGreenBlueBytes(*row);
             std::memcpy(p, &rgb, 4);
         }
+        image->accessRows.insert(image->accessRows.end(), p - packedRow, p);
+        image->rowSlot[static_cast<size_t>(y)] = slots++;
     }
     return image->pixels.get();
 }
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
     if (image == nullptr || !image->pixels) return;
-    TakeBack(image, false);  // every pixel is written below
+    TakeBack(image, true);  // only the changed pixels are written below
     cairo_surface_flush(image->surface);
     unsigned char* data = cairo_image_surface_get_data(image->surface);
     const int stride = cairo_image_surface_get_stride(image->surface);
     const uint8_t* p = image->pixels.get();
     const size_t packedRow = static_cast<size_t>(image->width) * 3;
-    for (int32_t y = 0; y < image->height; ++y) {
+    for (int32_t y = 0; y < image->height; ++y, p += packedRow) {
+        const uint8_t* was = image->accessRows.data() + static_cast<size_t>(image->rowSlot[static_cast<size_t>(y)]) * packedRow;
+        // A row as it was is left as it is; in other rows, sixteen pixels
+        // at a time that are as they were.
+        if (std::memcmp(p, was, packedRow) == 0) continue;
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        const uint32_t* end = row + image->width;
-        if (y > 0) {
-            // A row like the one above (a filled area) is copied from it; in
-            // other rows, eight pixels like the eight above them.
-            const auto* above = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y - 1) * stride);
-            if (std::memcmp(p, p - packedRow, packedRow) == 0) {
-                std::memcpy(row, above, static_cast<size_t>(image->width) * 4);
-                p += packedRow;
-                continue;
-            }
-            for (; end - row >= 8; row += 8, above += 8, p += 24) {
-                uint64_t here[3], there[3];
-                std::memcpy(here, p, 24);
-                std::memcpy(there, p - packedRow, 24);
-                if (((here[0] ^ there[0]) | (here[1] ^ there[1]) | (here[2] ^ there[2])) != 0) {
-                    for (int i = 0; i < 8; ++i) {
-                        uint32_t rgb;
-                        std::memcpy(&rgb, p + 3 * i, 4);
-                        row[i] = PixelOfBytes(rgb);
-                    }
-                } else {
-                    std::memcpy(row, above, 32);
-                }
+        int32_t x = 0;
+        for (; image->width - x >= 16; x += 16) {
+            const size_t at = static_cast<size_t>(x) * 3;
+            if (SameBytes48(p + at, was + at)) continue;
+            for (int32_t i = 0; i < 16; ++i) {
+                uint32_t rgb;
+                std::memcpy(&rgb, p + at + 3 * i, 4);
+                row[x + i] = PixelOfBytes(rgb);
             }
         }
-        for (; row != end; ++row, p += 3) {
+        for (; x < image->width; ++x) {
+            const size_t at = static_cast<size_t>(x) * 3;
+            if (std::memcmp(p + at, was + at, 3) == 0) continue;
             uint32_t rgb;
-            std::memcpy(&rgb, p, 4);
-            *row = PixelOfBytes(rgb);
+            std::memcpy(&rgb, p + at, 4);
+            row[x] = PixelOfBytes(rgb);
         }
     }
     cairo_surface_mark_dirty(image->surface);
     image->pixels.reset();
+    image->accessRows = {};
+    image->rowSlot = {};
 }
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
@@ -599,27 +659,25 @@ const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
 namespace {
 
-// A recording surface's operations played into pixels of its size, or of
-// its one row `row`.
-Surface Rasterized(cairo_surface_t* recording, int32_t row = -1) {
-    cairo_rectangle_t extents{};
-    cairo_recording_surface_get_extents(recording, &extents);
-    Surface image = NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width),
-                                    row < 0 ? static_cast<int>(extents.height) : 1);
-    cairo_t* cr = cairo_create(image.get());
-    cairo_set_source_surface(cr, recording, 0, row < 0 ? 0 : -row);
+// A recording surface's operations played into `image` (all bits 0), its
+// top row at the recording's row `row`.
+void Play(cairo_surface_t* recording, cairo_surface_t* image, int32_t row) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_surface(cr, recording, 0, -row);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return image;
 }
 
 }  // namespace
 
-Picture FromSurface(cairo_surface_t* surface, int32_t row) {
+Picture FromSurface(cairo_surface_t* surface) {
     Picture picture;
     Surface played;
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
-        played = Rasterized(surface, row);
+        cairo_rectangle_t extents{};
+        cairo_recording_surface_get_extents(surface, &extents);
+        played = NewImageSurface(CAIRO_FORMAT_RGB24, static_cast<int>(extents.width), static_cast<int>(extents.height));
+        Play(surface, played.get(), 0);
         surface = played.get();
     }
     cairo_surface_flush(surface);
@@ -634,6 +692,43 @@ Picture FromSurface(cairo_surface_t* surface, int32_t row) {
             picture.argb[static_cast<size_t>(y) * picture.width + x] = row[x] | 0xFF000000u;
     }
     return picture;
+}
+
+int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width) {
+    const uint32_t* pixels = nullptr;
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
+        // One row, played into pixels kept for the next read of the same
+        // width (a progress bar is read at every repaint).
+        static Surface* const kept = new Surface;  // kept to the end of the process
+        cairo_rectangle_t extents{};
+        cairo_recording_surface_get_extents(surface, &extents);
+        *width = static_cast<int32_t>(extents.width);
+        if (!*kept || cairo_image_surface_get_width(kept->get()) != *width) {
+            *kept = NewImageSurface(CAIRO_FORMAT_RGB24, *width, 1);
+        } else {
+            cairo_surface_flush(kept->get());
+            std::memset(cairo_image_surface_get_data(kept->get()), 0,
+                        static_cast<size_t>(cairo_image_surface_get_stride(kept->get())));
+            cairo_surface_mark_dirty(kept->get());
+        }
+        if (cairo_surface_status(kept->get()) != CAIRO_STATUS_SUCCESS) {
+            kept->reset();
+            *width = 0;
+            return 0;
+        }
+        Play(surface, kept->get(), row);
+        cairo_surface_flush(kept->get());
+        pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(kept->get()));
+    } else {
+        cairo_surface_flush(surface);
+        *width = cairo_image_surface_get_width(surface);
+        if (row < 0 || row >= cairo_image_surface_get_height(surface)) return 0;
+        pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                   static_cast<size_t>(row) * cairo_image_surface_get_stride(surface));
+    }
+    int32_t unlike = 0;
+    for (int32_t x = 0; x < *width; ++x) unlike += (pixels[x] | 0xFF000000u) != colour ? 1 : 0;
+    return unlike;
 }
 
 // Each picture file is read once while it stays as it is: the dialogs

@@ -42,13 +42,9 @@ void ReportFloatingRedraw(DmDialog* dialog) {
             bar = true;
             if (item->barReadFrom != item->pictures) {
                 const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
-                const Picture picture = FromSurface(item->painted.get(), middle);
                 const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
                 const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
-                item->barTotal = picture.width;
-                item->barDone = static_cast<int32_t>(std::ranges::count_if(
-                    picture.argb.begin(), picture.argb.begin() + picture.width,
-                    [&](uint32_t pixel) { return pixel != background; }));
+                item->barDone = RowPixelsUnlike(item->painted.get(), middle, background, &item->barTotal);
                 item->barReadFrom = item->pictures;
             }
             shown.total = item->barTotal;
@@ -74,8 +70,8 @@ DmItem* FindItem(DmDialog* dialog, int32_t id) {
 
 // ---- The dialog's window ------------------------------------------------------------
 
-DmDialog* OfWindow(hostsdk::PlatformWindow* window) {
-    for (auto& dialog : Dm().dialogs)
+DmDialog* OfWindow(DialogManagerState& dm, hostsdk::PlatformWindow* window) {
+    for (auto& dialog : dm.dialogs)
         if (&dialog->window == window) return dialog.get();
     return nullptr;
 }
@@ -89,8 +85,7 @@ hostsdk::WindowProc SetWindowProc(hostsdk::PlatformWindow*, hostsdk::WindowProc)
 
 // A press arranged by PressWhileBusy arrives at its look: a left press and
 // release at the centre of the item, in screen pixels.
-void DeliverArrangedPress(DmDialog* dialog) {
-    DialogManagerState& dm = Dm();
+void DeliverArrangedPress(DialogManagerState& dm, DmDialog* dialog) {
     if (dm.pressAt == 0 || dialog->modal || dialog->name != dm.pressDialog) return;
     if (++dm.pressLooks < dm.pressAt) return;
     dm.pressAt = 0;
@@ -106,9 +101,10 @@ void DeliverArrangedPress(DmDialog* dialog) {
 
 int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
     CountCall("Dialog Window.TakeMouseMessage");
-    DmDialog* dialog = OfWindow(window);
+    DialogManagerState& dm = Dm();  // one look-up for the many looks of a long operation
+    DmDialog* dialog = OfWindow(dm, window);
     if (dialog == nullptr || message == nullptr) return 0;
-    DeliverArrangedPress(dialog);
+    DeliverArrangedPress(dm, dialog);
     if (dialog->mouseMessages.empty()) return 0;
     *message = dialog->mouseMessages.front();
     dialog->mouseMessages.pop_front();

@@ -167,6 +167,11 @@ struct DmImage {
     cairo_surface_t* surface = nullptr;
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
     PixelBuffer pixels;                  // RGB copy during base-address access
+    // The RGB rows as the access began, each distinct run of equal rows
+    // once (rowSlot: a row's place among them): at its end only the pixels
+    // the plug-in changed go back into the surface.
+    std::vector<uint8_t> accessRows;
+    std::vector<int32_t> rowSlot;
 };
 
 struct DmNotifier {
@@ -273,9 +278,11 @@ void ReportFloatingRedraw(DmDialog* dialog);
 
 // Drawers over a cairo surface.
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
-// The surface's pixels as they are now (opaque); of a picture kept as its
-// drawing operations, only its row `row` when one is given.
-Picture FromSurface(cairo_surface_t* surface, int32_t row = -1);
+// The surface's pixels as they are now (opaque).
+Picture FromSurface(cairo_surface_t* surface);
+// How many pixels of the surface's row `row` (opaque) differ from `colour`;
+// the row's width in `width`.
+int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width);
 void FreeDrawer(DmDrawer* drawer);
 // The plug-in's picture of that id (ID.png in its picture folder); empty
 // when it has none.

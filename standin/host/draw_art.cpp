@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -160,6 +161,27 @@ void DrawTree(cairo_t* cr, const Document& doc, ArtId id) {
     }
 }
 
+// Whether 64 bytes (sixteen pixels) are all 0, in four 16-byte loads.
+bool NoBits64(const uint32_t* pixels) {
+    const auto* at = reinterpret_cast<const __m128i*>(pixels);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// Whether every one of sixteen pixels is uncovered (coverage 0) or wholly
+// covered (255), whose colour then needs no division.
+bool OpaqueOrEmpty64(const uint32_t* pixels) {
+    const auto* at = reinterpret_cast<const __m128i*>(pixels);
+    const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+    __m128i all = _mm_set1_epi32(-1);
+    for (int i = 0; i < 4; ++i) {
+        const __m128i coverage = _mm_srli_epi32(_mm_loadu_si128(at + i), 24);
+        all = _mm_and_si128(all, _mm_or_si128(_mm_cmpeq_epi32(coverage, none), _mm_cmpeq_epi32(coverage, full)));
+    }
+    return _mm_movemask_epi8(all) == 0xFFFF;
+}
+
 bool ValidData(const hostsdk::DrawArtData* data) {
     return data != nullptr && data->version == hostsdk::kDrawArtVersion && FindPort(data->port) != nullptr;
 }
@@ -210,31 +232,43 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
             continue;
         }
         const uint32_t* end = row + port->width;
-        for (; row != end; ++row, out += 4) {
-            // Uncovered pixels (all four bytes 0, as the output already is)
-            // are passed over four at a time.
-            while (end - row >= 4) {
-                uint64_t two[2];
-                std::memcpy(two, row, sizeof two);
-                if ((two[0] | two[1]) != 0) break;
-                row += 4;
-                out += 16;
+        while (row != end) {
+            if (end - row >= 16) {
+                // Sixteen uncovered pixels (all four bytes 0, as the output
+                // already is) are passed over; sixteen that are uncovered or
+                // wholly covered are their bytes in the other order.
+                if (NoBits64(row)) {
+                    row += 16;
+                    out += 64;
+                    continue;
+                }
+                if (OpaqueOrEmpty64(row)) {
+                    for (int i = 0; i < 16; ++i) {
+                        const uint32_t bytes = __builtin_bswap32(row[i]);  // coverage, red, green, blue
+                        std::memcpy(out + 4 * i, &bytes, 4);
+                    }
+                    row += 16;
+                    out += 64;
+                    continue;
+                }
             }
-            if (row == end) break;
-            const uint32_t p = *row;
-            if (p == 0) continue;
-            const uint32_t a = p >> 24;
-            out[0] = static_cast<uint8_t>(a);
-            if (a == 0) continue;
-            if (a == 255) {
-                out[1] = static_cast<uint8_t>(p >> 16);
-                out[2] = static_cast<uint8_t>(p >> 8);
-                out[3] = static_cast<uint8_t>(p);
-                continue;
-            }
-            for (int c = 0; c < 3; ++c) {
-                const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
-                out[1 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));
+            const uint32_t* const stop = row + std::min<ptrdiff_t>(16, end - row);
+            for (; row != stop; ++row, out += 4) {
+                const uint32_t p = *row;
+                if (p == 0) continue;
+                const uint32_t a = p >> 24;
+                out[0] = static_cast<uint8_t>(a);
+                if (a == 0) continue;
+                if (a == 255) {
+                    out[1] = static_cast<uint8_t>(p >> 16);
+                    out[2] = static_cast<uint8_t>(p >> 8);
+                    out[3] = static_cast<uint8_t>(p);
+                    continue;
+                }
+                for (int c = 0; c < 3; ++c) {
+                    const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
+                    out[1 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));
+                }
             }
         }
     }

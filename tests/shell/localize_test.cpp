@@ -2,8 +2,10 @@
 // from the host's locale with its fall-backs, and hostile files.
 #include "shell/localize.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "plugin_folder_fixture.h"
 #include "shell/errors.h"
@@ -83,6 +85,41 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
     EXPECT_EQ(std::string(Localize("<kLongText>")), std::string(500, 'a'));
     EXPECT_EQ(std::strlen(Localize("<kSplit>")), 511u);
     EXPECT_STREQ(gSettings->language, "ENGLISH");
+}
+
+// Lookups follow the table that is in place now: one put there directly
+// after the loaded one, one of the same length in the same memory changed
+// in its keys, and the loaded one again.
+TEST_F(LocalizeTest, LookupsFollowATableThatWasSwapped) {
+    StartWith("<kA>=apple\n<kB>=banana\n<kC>=cherry\n");
+    EXPECT_STREQ(Localize("<kB>"), "banana");
+    const hostsdk::HostBlock loaded = gSettings->languageTable;
+    const int32_t loadedCount = gSettings->languageCount;
+
+    auto entry = [](const char* key, const char* text) {
+        LanguageEntry e{};
+        std::snprintf(e.key, sizeof e.key, "%s", key);
+        std::snprintf(e.text, sizeof e.text, "%s", text);
+        return e;
+    };
+    std::vector<LanguageEntry> own = {entry("<kB>", "first"), entry("<kD>", "date"), entry("<kB>", "second")};
+    gSettings->languageTable = own.data();
+    gSettings->languageCount = static_cast<int32_t>(own.size());
+    const struct {
+        const char* key;
+        const char* text;
+    } swapped[] = {{"<kB>", "first"}, {"<kD>", "date"}, {"<kA>", "<kA>"}};
+    for (const auto& l : swapped) EXPECT_STREQ(Localize(l.key), l.text) << l.key;
+
+    own = {entry("<kE>", "elder"), entry("<kB>", "berry"), entry("<kF>", "fig")};  // the same memory
+    EXPECT_STREQ(Localize("<kE>"), "elder");
+    EXPECT_STREQ(Localize("<kB>"), "berry");
+    EXPECT_STREQ(Localize("<kD>"), "<kD>");
+
+    gSettings->languageTable = loaded;
+    gSettings->languageCount = loadedCount;
+    EXPECT_STREQ(Localize("<kB>"), "banana");
+    EXPECT_STREQ(Localize("<kE>"), "<kE>");
 }
 
 TEST_F(LocalizeTest, CopyAndCompareAreBoundedByTheDestination) {

@@ -339,6 +339,80 @@ TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
     EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
 }
 
+// Small boxes (dashes, short lines) are written into an image directly,
+// larger ones are filled by cairo: both give every colour the same pixels,
+// also where a box runs over the image's edge.
+TEST_F(DialogManagerTest, SmallAndLargeBoxesGetTheSamePixels) {
+    const hostsdk::DialogRGB colours[] = {{0xFF00, 0x1234, 0x0000}, {0x0180, 0x7FFF, 0xFEFF},
+                                          {0x7400, 0x7800, 0xB200}, {0xFFFF, 0xFFFF, 0xFFFF},
+                                          {0x0000, 0x00FF, 0x0100}, {0x8080, 0x4040, 0xC0C0}};
+    const int32_t codes[] = {0, 1, 2, 5, 6, 7, 16, 254};
+    auto paint = [&](auto setColour, int32_t extra) {
+        hostsdk::ImageRef image = s.image->ImageCreate(40, 12);
+        hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+        setColour(d);
+        const hostsdk::DialogRect box{2, 2, 10 + extra, 10};  // 64 pixels, or more
+        s.drawer->DrawerFillRect(d, &box);
+        const hostsdk::DialogPoint a{-3, 11}, b{4 + 80 * extra, 11};  // over the left edge
+        s.drawer->DrawerDrawLine(d, &a, &b);
+        s.image->ImageEndDrawer(image);
+        standin::Picture picture = standin::ImagePicture(image);
+        s.image->ImageDestroy(image);
+        return picture;
+    };
+    auto same = [&](auto setColour) {
+        const standin::Picture small = paint(setColour, 0), large = paint(setColour, 1);
+        for (int32_t y = 0; y < 12; ++y)  // the small box's columns; the short line's
+            for (int32_t x = 0; x < (y == 11 ? 5 : 10); ++x) ASSERT_EQ(small.At(x, y), large.At(x, y)) << x << "," << y;
+        EXPECT_NE(small.At(2, 2), 0u);
+    };
+    for (const auto& c : colours) {
+        SCOPED_TRACE(c.red);
+        same([&](hostsdk::DrawerRef d) { s.drawer->DrawerSetRGBColour(d, &c); });
+    }
+    for (const int32_t code : codes) {
+        SCOPED_TRACE(code);
+        same([&](hostsdk::DrawerRef d) { s.drawer->DrawerSetColour(d, code); });
+    }
+}
+
+// The end of pixel access writes back what changed anywhere in the image:
+// in a row that repeats the one above, in a run of sixteen pixels and past
+// the last whole run; every other pixel keeps its colour.
+TEST_F(DialogManagerTest, PixelAccessWritesBackEveryChangedPixel) {
+    constexpr int32_t kW = 37, kH = 6;
+    hostsdk::ImageRef image = s.image->ImageCreate(kW, kH);
+    ASSERT_NE(image, nullptr);
+    hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+    const hostsdk::DialogRGB red{0xFF00, 0x1200, 0x3400};
+    s.drawer->DrawerSetRGBColour(d, &red);
+    const hostsdk::DialogRect lower{0, 3, kW, kH};
+    s.drawer->DrawerFillRect(d, &lower);
+    s.image->ImageEndDrawer(image);
+
+    const standin::Picture before = standin::ImagePicture(image);
+    uint8_t* pixels = s.image->ImageBeginBaseAddressAccess(image);
+    ASSERT_NE(pixels, nullptr);
+    const struct {
+        int32_t x, y;
+        uint8_t r, g, b;
+    } writes[] = {{0, 1, 1, 2, 3}, {20, 1, 4, 5, 6}, {35, 4, 7, 8, 9}, {36, 5, 10, 11, 12}, {17, 5, 0xFF, 0x12, 0x34}};
+    std::vector<uint32_t> expected = before.argb;
+    for (const auto& w : writes) {
+        uint8_t* at = pixels + (static_cast<size_t>(w.y) * kW + w.x) * 3;
+        at[0] = w.r;
+        at[1] = w.g;
+        at[2] = w.b;
+        expected[static_cast<size_t>(w.y) * kW + w.x] = 0xFF000000u | uint32_t{w.r} << 16 | uint32_t{w.g} << 8 | w.b;
+    }
+    s.image->ImageEndBaseAddressAccess(image);
+    const standin::Picture after = standin::ImagePicture(image);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x)
+            EXPECT_EQ(after.At(x, y), expected[static_cast<size_t>(y) * kW + x]) << x << "," << y;
+    s.image->ImageDestroy(image);
+}
+
 // Text is drawn in a real face, both sizes, from the baseline the drawer
 // was given, and within about the width the drawer reports for it.
 TEST_F(DialogManagerTest, TextIsDrawnInARealFace) {
