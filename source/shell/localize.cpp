@@ -247,6 +247,7 @@ int32_t LanguageFilePath(const char* name, char* path, size_t pathSize) {
 }
 
 int LoadLanguageFile(const char* name) {
+    TheKeyIndex() = KeyIndex{};  // the entries are read again in place
     FileCloser closer{nullptr};
     const int32_t code = CatchErrors([&] {
         char path[1024];
