@@ -644,6 +644,81 @@ int32_t SelectArtOfLayer(LayerHandle layer) {
 
 // ---- The analysis ----------------------------------------------------------------
 
+namespace {
+
+// Lists the paths of one working layer as items of their entries (see
+// CollectEntryItems). A colour copy in `sources` has the bounds and opacity of
+// the layer copy it duplicates, whose item tells them without asking again.
+void CollectItems(int32_t kind, const CopySources* sources) {
+    CollectedArtwork& model = Model();
+    LayerHandle layer = kind == kLayerEntries   ? model.layerCopyLayer
+                        : kind == kColorEntries ? model.colorCopyLayer
+                                                : model.tileCopyLayer;
+    if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
+        RaiseIfError(hostsdk::kBadParameterError);
+    if (layer == nullptr) return;
+    // The layer items by their art, for the colour copies that duplicate them.
+    std::vector<std::pair<ArtHandle, const PlotArtItem*>> layerItems;
+    if (sources != nullptr && kind == kColorEntries) {
+        const auto* entries = static_cast<const LayerEntry*>(model.layers);
+        for (int16_t e = 0; e < model.layerCount; ++e)
+            for (int32_t i = 0; i < entries[e].itemCount; ++i) {
+                const PlotArtItem& layerItem = static_cast<const PlotArtItem*>(entries[e].items)[i];
+                layerItems.emplace_back(layerItem.art, &layerItem);
+            }
+        std::sort(layerItems.begin(), layerItems.end());
+    }
+    ArtHandle root = LayerGroupOf(layer);
+    for (ArtHandle art :
+         ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
+        TestCancel();
+        if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
+        ArtHandle group = art;
+        for (ArtHandle parent = ParentOf(group); parent != nullptr && parent != root; parent = ParentOf(group))
+            group = parent;
+        hostsdk::HostBlock* items = nullptr;
+        int32_t* itemCount = nullptr;
+        if (kind == kLayerEntries) {
+            auto* entries = static_cast<LayerEntry*>(model.layers);
+            for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        } else if (kind == kColorEntries) {
+            auto* entries = static_cast<ColorEntry*>(model.colors);
+            for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        } else {
+            auto* entries = static_cast<TileEntry*>(model.tiles);
+            for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        }
+        if (items == nullptr) continue;
+
+        PlotArtItem item{};
+        item.art = art;
+        RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
+        item.style.stroke.width = kWorkingStrokeWidth;
+        RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
+        const ArtHandle* source = sources != nullptr ? FindSorted(*sources, art) : nullptr;
+        const PlotArtItem* const* sourceItem = source != nullptr ? FindSorted(layerItems, *source) : nullptr;
+        if (sourceItem != nullptr) {
+            item.origLeft = (*sourceItem)->origLeft;
+            item.origTop = (*sourceItem)->origTop;
+            item.opacity = (*sourceItem)->opacity;
+        } else {
+            hostsdk::RealRect bounds{};
+            RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
+            item.origLeft = bounds.left;
+            item.origTop = bounds.top;
+            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
+        }
+        RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
+        RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
+        ++*itemCount;
+    }
+}
+
+}  // namespace
+
 int32_t AnalyzeArtwork() {
     const int32_t code = CatchErrors([] {
         CollectedArtwork& model = Model();
@@ -675,7 +750,7 @@ int32_t AnalyzeArtwork() {
         Progress(2);
         RaiseIfError(CollectEntryItems(kLayerEntries));
         Progress(3);
-        RaiseIfError(CollectEntryItems(kColorEntries));
+        CollectItems(kColorEntries, &sources);
         Progress(4);
         CrossLinkItems(sources);
         Progress(5);
@@ -686,54 +761,7 @@ int32_t AnalyzeArtwork() {
 }
 
 int32_t CollectEntryItems(int32_t kind) {
-    return CatchErrors([&] {
-        CollectedArtwork& model = Model();
-        LayerHandle layer = kind == kLayerEntries   ? model.layerCopyLayer
-                            : kind == kColorEntries ? model.colorCopyLayer
-                                                    : model.tileCopyLayer;
-        if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
-            RaiseIfError(hostsdk::kBadParameterError);
-        if (layer == nullptr) return;
-        ArtHandle root = LayerGroupOf(layer);
-        for (ArtHandle art :
-             ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
-            TestCancel();
-            if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
-            ArtHandle group = art;
-            for (ArtHandle parent = ParentOf(group); parent != nullptr && parent != root; parent = ParentOf(group))
-                group = parent;
-            hostsdk::HostBlock* items = nullptr;
-            int32_t* itemCount = nullptr;
-            if (kind == kLayerEntries) {
-                auto* entries = static_cast<LayerEntry*>(model.layers);
-                for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            } else if (kind == kColorEntries) {
-                auto* entries = static_cast<ColorEntry*>(model.colors);
-                for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            } else {
-                auto* entries = static_cast<TileEntry*>(model.tiles);
-                for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            }
-            if (items == nullptr) continue;
-
-            PlotArtItem item{};
-            item.art = art;
-            RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
-            item.style.stroke.width = kWorkingStrokeWidth;
-            RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
-            hostsdk::RealRect bounds{};
-            RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
-            item.origLeft = bounds.left;
-            item.origTop = bounds.top;
-            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
-            RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
-            RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
-            ++*itemCount;
-        }
-    });
+    return CatchErrors([&] { CollectItems(kind, nullptr); });
 }
 
 int32_t FreeLayerEntries() {

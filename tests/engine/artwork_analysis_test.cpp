@@ -115,6 +115,19 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_FLOAT_EQ(item.origTop, bounds.top);
         }
     }
+    // A colour item's bounds and opacity are its own copy's (taken from the
+    // layer copy it duplicates).
+    for (int c = 0; c < Model().colorCount; ++c)
+        for (int j = 0; j < ColorAt(c).itemCount; ++j) {
+            const PlotArtItem& item = Item(ColorAt(c), j);
+            hostsdk::RealRect bounds{};
+            ASSERT_EQ(sAIArt->GetArtBounds(item.art, &bounds), 0);
+            EXPECT_FLOAT_EQ(item.origLeft, bounds.left);
+            EXPECT_FLOAT_EQ(item.origTop, bounds.top);
+            float opacity = 0;
+            ASSERT_EQ(sAIBlendStyle->GetOpacity(item.art, &opacity), 0);
+            EXPECT_FLOAT_EQ(item.opacity, opacity);
+        }
     // The document's own art keeps its style; the copies keep the walk order.
     const auto top = Children(Root(Layer(0)));
     ASSERT_EQ(top.size(), 3u);
