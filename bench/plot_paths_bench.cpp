@@ -145,7 +145,6 @@ Cached CacheDocument(Shape shape, int n) {
         PlotSortEntry e{};
         e.sortKey = records[k].sortKey;
         e.groupIndex = records[k].groupIndex;
-        e.length = records[k].length;
         hostsdk::PathSegment s{};
         sAIPath->GetPathSegments(records[k].art, 0, 1, &s);
         e.start = s.p;

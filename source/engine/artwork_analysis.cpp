@@ -126,10 +126,49 @@ bool AcceptOpenPath(ArtHandle path) {
     return true;
 }
 
-bool AcceptArtForPlot(ArtHandle art) {
-    if (gSettings->dispLayerOnly != 0 && !IsArtVisible(art)) return false;
+// Whether art is visible as IsArtVisible judges it (its layer shown, neither
+// it nor a parent hidden), asking about each parent once in a layer pass: the
+// art of one group shares its parents.
+class ArtVisibility {
+public:
+    bool Visible(ArtHandle art) {
+        bool visible = false;
+        RaiseIfError(sAILayer->GetLayerVisible(LayerOf(art), &visible));
+        if (!visible || UserAttrOf(art, hostsdk::kArtHidden) != 0) return false;
+        return ShownWithParents(ParentOf(art));
+    }
+
+private:
+    // True when art and all its parents are not hidden.
+    bool ShownWithParents(ArtHandle art) {
+        chain_.clear();
+        bool shown = true;
+        for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
+            auto found = known_.find(current);
+            if (found != known_.end()) {
+                shown = found->second;
+                break;
+            }
+            if (UserAttrOf(current, hostsdk::kArtHidden) != 0) {
+                known_.emplace(current, false);
+                shown = false;
+                break;
+            }
+            chain_.push_back(current);
+        }
+        for (ArtHandle shownItself : chain_) known_.emplace(shownItself, shown);
+        return shown;
+    }
+
+    std::unordered_map<ArtHandle, bool> known_;
+    std::vector<ArtHandle> chain_;
+};
+
+// Judges one art of the layer pass; `type` is its art type and *style gets
+// its path style when it is a path or compound path.
+bool AcceptArtForPlot(ArtHandle art, int16_t type, ArtVisibility* visibility, hostsdk::PathStyle* style) {
+    if (gSettings->dispLayerOnly != 0 && !visibility->Visible(art)) return false;
     if (Model().plotSelectionOnly != 0 && UserAttrOf(art, hostsdk::kArtSelected) == 0) return false;
-    const int16_t type = ArtTypeOf(art);
     if (type == hostsdk::kPlacedArt || type == hostsdk::kRasterArt || type == hostsdk::kPluginArt ||
         type == hostsdk::kMeshArt) {
         if (gRun.otherCheck) {
@@ -140,14 +179,13 @@ bool AcceptArtForPlot(ArtHandle art) {
     }
     if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) return true;
 
-    hostsdk::PathStyle style{};
-    RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
-    if (!style.fillPaint && !style.strokePaint) return false;
+    RaiseIfError(sAIPathStyle->GetPathStyle(art, style));
+    if (!style->fillPaint && !style->strokePaint) return false;
     if (IsRegisterMarkArt(art, 0)) return true;
     if (ArtHasTagQuietly(art, kWeedTag)) return true;
     if (gRun.lineWidth) {
         if (ArtHasTagQuietly(art, kExtractFrameTag)) return true;
-        if (style.strokePaint) {
+        if (style->strokePaint) {
             gRun.lineWidth = false;
             AskBoundCaution(kLineWidthCaution, &gSettings->lineWidth, "LineWidth");
         }
@@ -161,8 +199,8 @@ bool AcceptArtForPlot(ArtHandle art) {
 
 // Depth first through groups (and art of unknown type with children);
 // compound paths are not entered. Null at the end of the layer's tree.
-ArtHandle NextAnalyzedArt(ArtHandle art) {
-    const int16_t type = ArtTypeOf(art);
+// `type` is the art type of art.
+ArtHandle NextAnalyzedArt(ArtHandle art, int16_t type) {
     if (type == hostsdk::kGroupArt || type == hostsdk::kUnknownArt) {
         ArtHandle child = FirstChildOf(art);
         if (child != nullptr) return child;
@@ -199,8 +237,9 @@ ArtHandle AddLayerEntry(LayerHandle layer) {
     return entry.group;
 }
 
-ArtHandle FindOrAddColorEntry(ArtHandle path) {
-    hostsdk::PathStyle style{};
+// The group of the colour entry of path, whose path style is read into *style.
+ArtHandle FindOrAddColorEntry(ArtHandle path, hostsdk::PathStyle* styleOut) {
+    hostsdk::PathStyle& style = *styleOut;
     RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
     auto* colors = static_cast<ColorEntry*>(Model().colors);
     for (int16_t i = 0; i < Model().colorCount; ++i) {
@@ -222,18 +261,26 @@ ArtHandle FindOrAddColorEntry(ArtHandle path) {
     return entry.group;
 }
 
-void CopyIntoGroup(ArtHandle art, ArtHandle group) {
+// Duplicates document art of the layer pass into group, shown and, for a path,
+// not clipping; `type` and `style` are the art's own, which the duplicate has.
+ArtHandle CopyIntoGroup(ArtHandle art, int16_t type, const hostsdk::PathStyle& style, ArtHandle group) {
     ArtHandle copy = nullptr;
     RaiseIfError(sAIArt->DuplicateArt(art, hostsdk::kPlaceInsideOnBottom, group, &copy));
     RaiseIfError(sAIArt->SetArtUserAttr(copy, hostsdk::kArtHidden, 0));
-    if (ArtTypeOf(copy) == hostsdk::kPathArt) {
-        hostsdk::PathStyle style{};
-        RaiseIfError(sAIPathStyle->GetPathStyle(copy, &style));
-        if (style.clip) {
-            style.clip = false;
-            RaiseIfError(sAIPathStyle->SetPathStyle(copy, &style));
-        }
+    if (type == hostsdk::kPathArt && style.clip) {
+        hostsdk::PathStyle shown = style;
+        shown.clip = false;
+        RaiseIfError(sAIPathStyle->SetPathStyle(copy, &shown));
     }
+    return copy;
+}
+
+// Duplicates a layer copy into group. The layer copy is already shown and
+// not clipping, and so is its duplicate.
+ArtHandle CopyLayerCopyIntoGroup(ArtHandle layerCopy, ArtHandle group) {
+    ArtHandle copy = nullptr;
+    RaiseIfError(sAIArt->DuplicateArt(layerCopy, hostsdk::kPlaceInsideOnBottom, group, &copy));
+    return copy;
 }
 
 void LayerPass() {
@@ -248,13 +295,17 @@ void LayerPass() {
             RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
             if (!visible) continue;
         }
-        for (ArtHandle art = LayerGroupOf(layer); art != nullptr; art = NextAnalyzedArt(art)) {
+        ArtVisibility visibility;
+        for (ArtHandle art = LayerGroupOf(layer); art != nullptr;) {
             TestCancel();
-            if (!AcceptArtForPlot(art)) continue;
             const int16_t type = ArtTypeOf(art);
-            if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) continue;
-            if (group == nullptr) group = AddLayerEntry(layer);
-            CopyIntoGroup(art, group);
+            hostsdk::PathStyle style{};
+            if (AcceptArtForPlot(art, type, &visibility, &style) &&
+                (type == hostsdk::kPathArt || type == hostsdk::kCompoundPathArt)) {
+                if (group == nullptr) group = AddLayerEntry(layer);
+                CopyIntoGroup(art, type, style, group);
+            }
+            art = NextAnalyzedArt(art, type);
         }
     }
 }
@@ -268,17 +319,33 @@ ArtHandle FirstMemberPath(ArtHandle compound) {
     return nullptr;
 }
 
-void ColorPass() {
-    for (ArtHandle art = LayerGroupOf(Model().layerCopyLayer); art != nullptr; art = NextAnalyzedArt(art)) {
+// Colour copies of paths, each with the layer copy it duplicates, sorted by
+// the colour copy.
+using CopySources = std::vector<std::pair<ArtHandle, ArtHandle>>;
+
+template <class Value>
+const Value* FindSorted(const std::vector<std::pair<ArtHandle, Value>>& sorted, ArtHandle art) {
+    auto found = std::lower_bound(sorted.begin(), sorted.end(), art,
+                                  [](const std::pair<ArtHandle, Value>& e, ArtHandle a) { return e.first < a; });
+    return found != sorted.end() && found->first == art ? &found->second : nullptr;
+}
+
+CopySources ColorPass() {
+    CopySources sources;
+    for (ArtHandle art = LayerGroupOf(Model().layerCopyLayer); art != nullptr;) {
         TestCancel();
         const int16_t type = ArtTypeOf(art);
+        hostsdk::PathStyle style{};
         if (type == hostsdk::kPathArt) {
-            CopyIntoGroup(art, FindOrAddColorEntry(art));
+            sources.emplace_back(CopyLayerCopyIntoGroup(art, FindOrAddColorEntry(art, &style)), art);
         } else if (type == hostsdk::kCompoundPathArt) {
             ArtHandle member = FirstMemberPath(art);
-            if (member != nullptr) CopyIntoGroup(art, FindOrAddColorEntry(member));
+            if (member != nullptr) CopyLayerCopyIntoGroup(art, FindOrAddColorEntry(member, &style));
         }
+        art = NextAnalyzedArt(art, type);
     }
+    std::sort(sources.begin(), sources.end());
+    return sources;
 }
 
 // A path's geometry as the host's equal-paths test compares it: the closed
@@ -334,26 +401,39 @@ struct ColourQueue {
 // that is not linked yet, so that identical paths (a double cut) pair up one
 // to one. The colour items are queued by their geometry first, so a layer
 // item meets only candidates of its own geometry; the host's equal-paths test
-// still decides.
-void CrossLinkItems() {
+// still decides. A layer copy that a queued colour copy duplicates has that
+// copy's geometry, so its queue is known without reading it again.
+void CrossLinkItems(const CopySources& sources) {
     auto* layers = static_cast<LayerEntry*>(Model().layers);
     auto* colors = static_cast<ColorEntry*>(Model().colors);
     std::unordered_map<Geometry, ColourQueue, GeometryHash, GeometryEqual> queues;
+    std::vector<std::pair<ArtHandle, ColourQueue*>> sourceQueues;  // sorted by the layer copy
     Geometry geometry;
     for (int16_t ce = 0; ce < Model().colorCount; ++ce) {
         auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
-        for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci)
-            if (ReadGeometry(colorItems[ci].art, &geometry)) queues[geometry].items.push_back(&colorItems[ci]);
+        for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci) {
+            if (!ReadGeometry(colorItems[ci].art, &geometry)) continue;
+            ColourQueue& queue = queues[geometry];
+            queue.items.push_back(&colorItems[ci]);
+            if (const ArtHandle* source = FindSorted(sources, colorItems[ci].art))
+                sourceQueues.emplace_back(*source, &queue);
+        }
     }
+    std::sort(sourceQueues.begin(), sourceQueues.end());
     for (int16_t le = 0; le < Model().layerCount; ++le) {
         auto* layerItems = static_cast<PlotArtItem*>(layers[le].items);
         for (int32_t li = 0; li < layers[le].itemCount; ++li) {
             TestCancel();
             PlotArtItem& layerItem = layerItems[li];
-            if (!ReadGeometry(layerItem.art, &geometry)) continue;
-            auto found = queues.find(geometry);
-            if (found == queues.end()) continue;
-            ColourQueue& queue = found->second;
+            ColourQueue* const* known = FindSorted(sourceQueues, layerItem.art);
+            ColourQueue* found = known != nullptr ? *known : nullptr;
+            if (found == nullptr) {
+                if (!ReadGeometry(layerItem.art, &geometry)) continue;
+                auto read = queues.find(geometry);
+                if (read == queues.end()) continue;
+                found = &read->second;
+            }
+            ColourQueue& queue = *found;
             while (queue.front < queue.items.size() && queue.items[queue.front]->crossArt != nullptr) ++queue.front;
             for (size_t i = queue.front; i < queue.items.size(); ++i) {
                 PlotArtItem& colorItem = *queue.items[i];
@@ -564,6 +644,81 @@ int32_t SelectArtOfLayer(LayerHandle layer) {
 
 // ---- The analysis ----------------------------------------------------------------
 
+namespace {
+
+// Lists the paths of one working layer as items of their entries (see
+// CollectEntryItems). A colour copy in `sources` has the bounds and opacity of
+// the layer copy it duplicates, whose item tells them without asking again.
+void CollectItems(int32_t kind, const CopySources* sources) {
+    CollectedArtwork& model = Model();
+    LayerHandle layer = kind == kLayerEntries   ? model.layerCopyLayer
+                        : kind == kColorEntries ? model.colorCopyLayer
+                                                : model.tileCopyLayer;
+    if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
+        RaiseIfError(hostsdk::kBadParameterError);
+    if (layer == nullptr) return;
+    // The layer items by their art, for the colour copies that duplicate them.
+    std::vector<std::pair<ArtHandle, const PlotArtItem*>> layerItems;
+    if (sources != nullptr && kind == kColorEntries) {
+        const auto* entries = static_cast<const LayerEntry*>(model.layers);
+        for (int16_t e = 0; e < model.layerCount; ++e)
+            for (int32_t i = 0; i < entries[e].itemCount; ++i) {
+                const PlotArtItem& layerItem = static_cast<const PlotArtItem*>(entries[e].items)[i];
+                layerItems.emplace_back(layerItem.art, &layerItem);
+            }
+        std::sort(layerItems.begin(), layerItems.end());
+    }
+    ArtHandle root = LayerGroupOf(layer);
+    for (ArtHandle art :
+         ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
+        TestCancel();
+        if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
+        ArtHandle group = art;
+        for (ArtHandle parent = ParentOf(group); parent != nullptr && parent != root; parent = ParentOf(group))
+            group = parent;
+        hostsdk::HostBlock* items = nullptr;
+        int32_t* itemCount = nullptr;
+        if (kind == kLayerEntries) {
+            auto* entries = static_cast<LayerEntry*>(model.layers);
+            for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        } else if (kind == kColorEntries) {
+            auto* entries = static_cast<ColorEntry*>(model.colors);
+            for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        } else {
+            auto* entries = static_cast<TileEntry*>(model.tiles);
+            for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
+                if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
+        }
+        if (items == nullptr) continue;
+
+        PlotArtItem item{};
+        item.art = art;
+        RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
+        item.style.stroke.width = kWorkingStrokeWidth;
+        RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
+        const ArtHandle* source = sources != nullptr ? FindSorted(*sources, art) : nullptr;
+        const PlotArtItem* const* sourceItem = source != nullptr ? FindSorted(layerItems, *source) : nullptr;
+        if (sourceItem != nullptr) {
+            item.origLeft = (*sourceItem)->origLeft;
+            item.origTop = (*sourceItem)->origTop;
+            item.opacity = (*sourceItem)->opacity;
+        } else {
+            hostsdk::RealRect bounds{};
+            RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
+            item.origLeft = bounds.left;
+            item.origTop = bounds.top;
+            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
+        }
+        RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
+        RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
+        ++*itemCount;
+    }
+}
+
+}  // namespace
+
 int32_t AnalyzeArtwork() {
     const int32_t code = CatchErrors([] {
         CollectedArtwork& model = Model();
@@ -591,13 +746,13 @@ int32_t AnalyzeArtwork() {
         LayerPass();
         Progress(1);
         ResetCornerMarkPairs();
-        ColorPass();
+        const CopySources sources = ColorPass();
         Progress(2);
         RaiseIfError(CollectEntryItems(kLayerEntries));
         Progress(3);
-        RaiseIfError(CollectEntryItems(kColorEntries));
+        CollectItems(kColorEntries, &sources);
         Progress(4);
-        CrossLinkItems();
+        CrossLinkItems(sources);
         Progress(5);
         RaiseIfError(DeselectAll());
     });
@@ -606,54 +761,7 @@ int32_t AnalyzeArtwork() {
 }
 
 int32_t CollectEntryItems(int32_t kind) {
-    return CatchErrors([&] {
-        CollectedArtwork& model = Model();
-        LayerHandle layer = kind == kLayerEntries   ? model.layerCopyLayer
-                            : kind == kColorEntries ? model.colorCopyLayer
-                                                    : model.tileCopyLayer;
-        if (kind != kLayerEntries && kind != kColorEntries && kind != kTileEntries)
-            RaiseIfError(hostsdk::kBadParameterError);
-        if (layer == nullptr) return;
-        ArtHandle root = LayerGroupOf(layer);
-        for (ArtHandle art :
-             ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
-            TestCancel();
-            if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
-            ArtHandle group = art;
-            for (ArtHandle parent = ParentOf(group); parent != nullptr && parent != root; parent = ParentOf(group))
-                group = parent;
-            hostsdk::HostBlock* items = nullptr;
-            int32_t* itemCount = nullptr;
-            if (kind == kLayerEntries) {
-                auto* entries = static_cast<LayerEntry*>(model.layers);
-                for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            } else if (kind == kColorEntries) {
-                auto* entries = static_cast<ColorEntry*>(model.colors);
-                for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            } else {
-                auto* entries = static_cast<TileEntry*>(model.tiles);
-                for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
-                    if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
-            }
-            if (items == nullptr) continue;
-
-            PlotArtItem item{};
-            item.art = art;
-            RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
-            item.style.stroke.width = kWorkingStrokeWidth;
-            RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
-            hostsdk::RealRect bounds{};
-            RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
-            item.origLeft = bounds.left;
-            item.origTop = bounds.top;
-            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
-            RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
-            RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
-            ++*itemCount;
-        }
-    });
+    return CatchErrors([&] { CollectItems(kind, nullptr); });
 }
 
 int32_t FreeLayerEntries() {

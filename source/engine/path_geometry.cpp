@@ -144,8 +144,10 @@ struct RecordSink {
 // plot matrix, handles onto their anchors when the curve is straight.
 // A handle on its anchor (the same bits) lands where the anchor does, so it
 // is not carried through the host a second time.
+bool SameBits(const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatrix& m) {
-    const auto same = [](const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto same = SameBits;
     for (PathSegment* s : {start, end}) {
         const RealPoint anchor = s->p;
         s->p = Transform(m, anchor);
@@ -167,7 +169,11 @@ RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatri
 // The curve of b flattened at one tenth of its size with flatness 0.01 (the
 // point density of 0.1 pt at full size), back at full size. The ends are the
 // anchors themselves, not a rounding of them through the tenth.
+// A line (handles on its anchors) well within the piece limit is its two
+// anchors: no point of it strays from the chord, so the host is not asked.
 std::vector<RealPoint> FlattenAtTenth(const RealBezier& b) {
+    if (SameBits(b.p1, b.p0) && SameBits(b.p2, b.p3) && Distance(Tenth(b.p0), Tenth(b.p3)) < kFlattenPieceLimit / 2)
+        return {b.p0, b.p3};
     const PathSegment tenth[2] = {
         PathSegment{Tenth(b.p0), Tenth(b.p0), Tenth(b.p1), 1},
         PathSegment{Tenth(b.p3), Tenth(b.p2), Tenth(b.p3), 1},

@@ -148,23 +148,27 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
     ArtHandle copy = nullptr;
     hostsdk::HostBlock records = nullptr;  // the segments' records, one block for the piece
     const int32_t code = CatchErrors([&] {
-        RaiseIfError(sAIArt->DuplicateArt(piece, hostsdk::kPlaceBelow, piece, &copy));
-        const bool closed = IsPathClosed(copy);
+        // A lead-in or micro joints change the path: they are made on a copy.
+        // Otherwise the piece is read as it is.
+        const bool closed = IsPathClosed(piece);
+        const bool changed = closed && (MillingLeadInOn() || MillingMicroJointOn());
+        if (changed) RaiseIfError(sAIArt->DuplicateArt(piece, hostsdk::kPlaceBelow, piece, &copy));
+        const ArtHandle path = changed ? copy : piece;
 
         // The tool stays down between passes that start where the previous
         // one ended and run in the same direction.
         int16_t row = CmdMoveTo;
-        if (pass > 0 && continueFlag != 0 && SegmentCountOf(copy) > 0 &&
-            ExactlyEqual(SegmentOf(copy, 0).p, *lastPoint) &&
+        if (pass > 0 && continueFlag != 0 && SegmentCountOf(path) > 0 &&
+            ExactlyEqual(SegmentOf(path, 0).p, *lastPoint) &&
             IsForwardCutDirection(conditionName, pass) == IsForwardCutDirection(conditionName, pass - 1))
             row = CmdDrawTo;
 
-        if (closed) {
+        if (changed) {
             if (MillingLeadInOn()) RaiseIfError(InsertLeadInPoint(copy, m));
             if (MillingMicroJointOn()) RaiseIfError(SplitPathForMicroJoints(copy, m));
         }
 
-        const std::vector<PathSegment> segments = SegmentsOf(copy);
+        const std::vector<PathSegment> segments = SegmentsOf(path);
         const auto n = static_cast<int16_t>(segments.size());
         const bool forward = IsForwardCutDirection(conditionName, pass);
         // The step setting stays as it is for the whole plot: read once a piece.
@@ -192,10 +196,10 @@ int32_t WritePathSegments(ArtHandle piece, const RealMatrix& m, int32_t pass, co
             cur = next;
         }
 
-        if (closed && MillingMicroJointOn())
+        if (changed && MillingMicroJointOn())
             RaiseIfError(CollectMicroJointGaps(conditionName, pass, copy, m, forward ? 0 : 1,
                                                static_cast<int16_t>(index)));
-        RaiseIfError(sAIArt->DisposeArt(copy));
+        if (changed) RaiseIfError(sAIArt->DisposeArt(copy));
     });
     FreeBlock(records);
     // After a failure the copy stays in the plot layer, which the job deletes.

@@ -31,8 +31,9 @@ int32_t WriteSplineSetting();
 int32_t WritePathCommands(const hostsdk::RealMatrix& m, hostsdk::ArtHandle path, int16_t startSegment,
                           const char* conditionName, int32_t index);
 
-// One piece of one pass, written from a duplicate of it (made below it and
-// disposed afterwards). continueFlag: the tool may stay down from the end of
+// One piece of one pass. A closed piece that gets a lead-in or micro joints is
+// written from a duplicate of it (made below it and disposed afterwards), any
+// other piece as it is. continueFlag: the tool may stay down from the end of
 // the previous pass when this one starts there in the same direction.
 // *lastPoint is read for that test (document points); the caller updates it.
 int32_t WritePathSegments(hostsdk::ArtHandle piece, const hostsdk::RealMatrix& m, int32_t pass,

@@ -56,14 +56,24 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path) {
 
 // ---- Spool -----------------------------------------------------------------
 
+// The stdio buffer of the open spool file. The spool is written a segment at
+// a time and read back a window at a time: a buffer of several windows makes
+// a quarter of the system calls the default one does.
+namespace {
+char gSpoolBuffer[kSpoolFileBufferSize];
+}  // namespace
+
 int32_t OpenSpool() {
     PlotJobState& job = gPlotJob;
+    // A spool still open may be using the buffer: the new one then has the default buffer.
+    const bool bufferFree = job.spoolFile == nullptr;
     const int32_t code = CatchErrors([&] {
         std::string path;
         RaiseIfError(SpoolFolderFile(kSpoolFileName, &path));
         if (!CopyPath(job.spoolPath, sizeof job.spoolPath, path)) RaiseIfError(UnknownError);
         job.spoolFile = OpenFile(job.spoolPath, "w+b");
         if (job.spoolFile == nullptr) RaiseIfError(FileErrorCode(errno));
+        if (bufferFree) std::setvbuf(job.spoolFile, gSpoolBuffer, _IOFBF, sizeof gSpoolBuffer);
     });
     if (code != 0) CloseSpool();
     return code;

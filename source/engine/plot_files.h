@@ -15,6 +15,7 @@ namespace plexant {
 
 constexpr const char* kSpoolFileName = "PlexantSpool.tmp";
 constexpr const char* kRewrittenSpoolFileName = "PlexantSpool2.tmp";
+constexpr size_t kSpoolFileBufferSize = 16384;  // bytes of the spool file's stdio buffer
 constexpr const char* kPreviewSpoolFileName = "PlexantPreviewSpool.tmp";
 constexpr const char* kDefaultPlotFileName = "PXCommand.dat";
 

@@ -112,12 +112,13 @@ int32_t ClampToInt(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// The record's values the sort reads, from the host once.
+// The record's values the sort reads, from the host once. Only a band
+// ordered by length reads lengths, so only its paths are measured.
 PlotSortEntry SortEntryOf(const RealMatrix& m, const PlotPathRecord& record, bool withBounds) {
     PlotSortEntry entry{};
     entry.sortKey = record.sortKey;
     entry.groupIndex = record.groupIndex;
-    entry.length = record.length;
+    if (record.sortKey == kLengthOrderKey) entry.length = PathLength(record.art);
     if (withBounds) {
         entry.bounds = ArtBounds(record.art);
     } else {
@@ -338,7 +339,6 @@ int32_t AddPlotPathRecords(ArtHandle group, const char* name, const RealMatrix& 
             record.groupIndex = groupIndex;
             if (OptimizeStartOn()) RaiseIfError(FindStartCorner(art, m, &record.startSegment));
             record.sortKey = PathSortKey(m, art);
-            record.length = PathLength(art);
             record.conditionName = name;
             RaiseIfError(AppendToBlockArray(&record, &gPlotJob.pathRecords, sizeof record, gPlotJob.pathCount));
             ++gPlotJob.pathCount;

@@ -40,7 +40,6 @@ struct PlotPathRecord {
     int32_t sortKey;             // band key (PathSortKey)
     int32_t groupIndex;          // layer or colour entry index; kTileGroupIndex, kCrossGroupIndex or kMillingGroupIndex
     int16_t startSegment;        // segment a closed path starts at (0 unless OptimizeStartOn)
-    double length;               // points, measured with flatness 0.01
     const char* conditionName;   // cut condition to use, into the entry or the settings; null: none named
 };
 

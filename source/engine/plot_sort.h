@@ -25,7 +25,7 @@ constexpr int32_t kLengthOrderKey = 1000000;  // a band ordered by length instea
 struct PlotSortEntry {
     int32_t sortKey;
     int32_t groupIndex;
-    double length;             // points
+    double length;             // points, measured with flatness 0.01; 0 outside a band ordered by length
     hostsdk::RealPoint start;  // first anchor on the sheet
     hostsdk::RealPoint end;    // PathEndPoint
     hostsdk::RealRect bounds;  // the host's bounds of the path (document points)

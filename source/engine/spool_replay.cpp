@@ -58,8 +58,8 @@ bool HasPrefix(const std::string& text, const char* prefix) {
 }
 
 // The localised copy progress: copy number, copy count and percentage.
-void ShowCopyProgress(int copy, int copies, float done, float total) {
-    const char* format = Localize("<kPlottingMsg>");
+// `format` is the localized "<kPlottingMsg>".
+void ShowCopyProgress(const char* format, int copy, int copies, float done, float total) {
     const int percent = static_cast<int16_t>(done / total * 100.0f);
     std::string text = FormatHasConversions(format, "ddd") ? FormatCommand(format, copy, copies, percent) : format;
     SetProgressText(text.c_str());
@@ -244,6 +244,7 @@ void SendSpoolWithCopies() {
     const int32_t code = CatchErrors([&] {
         SpoolWindow window;
         std::string command, text;
+        const char* const progressFormat = Localize("<kPlottingMsg>");
         for (int i = 0; i < s.copiesY; ++i) {
             // The auto cutter cuts between the rows, in the middle of the space between them.
             if (autoCut && s.autoCutLineCut != 0 && i > 0)
@@ -264,7 +265,7 @@ void SendSpoolWithCopies() {
                         const float done = static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
                                            static_cast<float>(size) * static_cast<float>(j) +
                                            static_cast<float>(window.consumed);
-                        ShowCopyProgress(s.copiesX * i + j + 1, s.copiesX * s.copiesY, done, total);
+                        ShowCopyProgress(progressFormat, s.copiesX * i + j + 1, s.copiesX * s.copiesY, done, total);
                     }
                     RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
                     AdvanceSpoolWindow(&window, static_cast<int>(command.size()));

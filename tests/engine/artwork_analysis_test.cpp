@@ -115,6 +115,19 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_FLOAT_EQ(item.origTop, bounds.top);
         }
     }
+    // A colour item's bounds and opacity are its own copy's (taken from the
+    // layer copy it duplicates).
+    for (int c = 0; c < Model().colorCount; ++c)
+        for (int j = 0; j < ColorAt(c).itemCount; ++j) {
+            const PlotArtItem& item = Item(ColorAt(c), j);
+            hostsdk::RealRect bounds{};
+            ASSERT_EQ(sAIArt->GetArtBounds(item.art, &bounds), 0);
+            EXPECT_FLOAT_EQ(item.origLeft, bounds.left);
+            EXPECT_FLOAT_EQ(item.origTop, bounds.top);
+            float opacity = 0;
+            ASSERT_EQ(sAIBlendStyle->GetOpacity(item.art, &opacity), 0);
+            EXPECT_FLOAT_EQ(item.opacity, opacity);
+        }
     // The document's own art keeps its style; the copies keep the walk order.
     const auto top = Children(Root(Layer(0)));
     ASSERT_EQ(top.size(), 3u);
@@ -282,13 +295,20 @@ TEST_F(AnalysisTest, HiddenLayersAreSkippedOnlyWithDisplayedLayersOnly) {
             <g inkscape:groupmode="layer" inkscape:label="Shown">
               <rect width="5" height="5" fill="#000"/>
               <rect x="10" width="5" height="5" fill="#000" display="none"/>
+              <g display="none"><rect x="20" width="5" height="5" fill="#000"/>
+                <g><rect x="30" width="5" height="5" fill="#000"/><rect x="35" width="5" height="5" fill="#000"/></g></g>
+              <g><g><rect x="40" width="5" height="5" fill="#000"/></g>
+                <rect x="50" width="5" height="5" fill="#000"/>
+                <rect x="60" width="5" height="5" fill="#000" display="none"/></g>
             </g>)";
+    // Art in a hidden group is hidden however deep; its shown sibling groups
+    // and the shown art next to hidden art are not.
     struct Case {
         int32_t dispLayerOnly;
         int layers;
         int shownItems;
         bool hiddenLayerVisibleAfter;
-    } cases[] = {{1, 1, 1, false}, {0, 2, 2, true}};
+    } cases[] = {{1, 1, 3, false}, {0, 2, 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dispLayerOnly);
         FreeCollectedArtwork();

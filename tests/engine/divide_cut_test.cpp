@@ -63,7 +63,7 @@ protected:
         return sAITag->GetTag(art, tag, value, sizeof value) == 0;
     }
     static PlotPathRecord Record(ArtHandle art, const char* name, int16_t start = 0) {
-        return PlotPathRecord{art, 0, 0, start, 0.0, name};
+        return PlotPathRecord{art, 0, 0, start, name};
     }
 
     // Arc length of each divide point along a polygon path from anchor 0.

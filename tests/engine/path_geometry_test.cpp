@@ -454,6 +454,14 @@ TEST_F(PathGeometryTest, LineApproximationStaysWithinItsFlatnessAndEndsOnTheAnch
     EXPECT_EQ(count, 2);  // straight: one line
     EXPECT_EQ(b.in.h, 100);
     EXPECT_EQ(LineApproximation(&a, &b, identity, 0, &records, &count), hostsdk::kBadParameterError);
+
+    // A line longer than the flattening's longest piece (10 000 pt at one
+    // tenth) still comes in pieces no longer than that.
+    PathSegment from = Corner(0, 0), to = Corner(250000, 0);
+    ASSERT_EQ(LineApproximation(&from, &to, identity, kStepMm, &records, &count), 0);
+    ASSERT_GE(count, 3);
+    for (int32_t k = 1; k < count; ++k)
+        EXPECT_LE(Records()[k].values[0] - Records()[k - 1].values[0], PointsToStepsAt(100000, kStepMm) + 1e-3);
 }
 
 TEST_F(PathGeometryTest, ArcApproximationFitsCirclesWhereTheyFitAndLinesElsewhere) {

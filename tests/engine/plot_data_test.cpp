@@ -134,7 +134,7 @@ protected:
     void SetRecords(const std::vector<ArtHandle>& arts, const char* conditionName = nullptr) {
         FreePlotPaths();
         for (size_t k = 0; k < arts.size(); ++k) {
-            PlotPathRecord record{arts[k], 0, 0, 0, 0.0, conditionName};
+            PlotPathRecord record{arts[k], 0, 0, 0, conditionName};
             ASSERT_EQ(AppendToBlockArray(&record, &gPlotJob.pathRecords, sizeof record, static_cast<int32_t>(k)), 0);
         }
         gPlotJob.pathCount = static_cast<int32_t>(arts.size());

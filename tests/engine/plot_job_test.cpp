@@ -479,7 +479,7 @@ TEST_P(PlotJobHostFault, EveryFailureIsNamedAndLeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Calls, PlotJobHostFault,
                          ::testing::Values("AI Layer Suite.InsertLayer", "AI Layer Suite.DeleteLayer",
                                            "AI Art Suite.NewArt", "AI Art Suite.DuplicateArt",
-                                           "AI Art Suite.DisposeArt", "AI Path Suite.GetPathSegments",
+                                           "AI Path Suite.GetPathClosed", "AI Path Suite.GetPathSegments",
                                            "AI Block Suite.AllocateBlock"));
 
 }  // namespace

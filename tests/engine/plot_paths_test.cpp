@@ -281,6 +281,23 @@ TEST_F(PlotPathsTest, SortKeepsKeyOrderThenNearestStartWithTies) {
     EXPECT_EQ(StartXs(), (std::vector<float>{20, 30, 0, static_cast<float>(300 * kMm)}));
 }
 
+TEST_F(PlotPathsTest, ABandKeyedForLengthIsCutShortestFirst) {
+    // A sheet 249 999.5 bands high has 250 000 bands a row: the first band of
+    // row 4 has the length key.
+    const float band = kRollBandWidth;
+    gSettings->sheetHeight = 249999.5f * band;
+    const float x = 4.2f * band;
+    // Collected, and nearest first from the pen at the origin: x, x + 10, x + 20.
+    const ArtHandle shortest = AddPath({{x, 10}, {x, 15}}, false);                  // 5
+    const ArtHandle longest = AddPath({{x + 10, 10}, {x + 10, 25}, {x + 15, 25}}, false);  // 20
+    const ArtHandle middle = AddPath({{x + 20, 10}, {x + 20, 20}}, false);            // 10
+    AddEntry({middle, longest, shortest});
+    ASSERT_EQ(Sort(), 0);
+    ASSERT_EQ(gPlotJob.pathCount, 3);
+    EXPECT_EQ(Record(0).sortKey, kLengthOrderKey);
+    EXPECT_EQ(StartXs(), (std::vector<float>{x, x + 20, x + 10}));
+}
+
 TEST_F(PlotPathsTest, SortOffKeepsCollectionOrderAndFreeReleasesTheRecords) {
     gSettings->sortFlg = 0;
     const ArtHandle p0 = AddPath({{0, 0}, {1, 0}}, false), p1 = AddPath({{1, 0}, {2, 0}}, false);
@@ -294,7 +311,6 @@ TEST_F(PlotPathsTest, SortOffKeepsCollectionOrderAndFreeReleasesTheRecords) {
     EXPECT_EQ(Record(0).groupIndex, 1);
     EXPECT_EQ(Record(3).groupIndex, 0);
     EXPECT_EQ(Record(0).conditionName, nullptr);
-    EXPECT_NEAR(Record(0).length, 1.0, 1e-4);
     EXPECT_EQ(standin::LiveHostBlockCount(), blocksBefore + 1);
     FreePlotPaths();
     FreePlotPaths();
@@ -499,7 +515,7 @@ TEST_F(PlotPathsTest, StartCornerIsTheLongestStraightSegmentAfterACorner) {
 TEST_F(PlotPathsTest, EndPointDistanceAndCrossLines) {
     const ArtHandle rect = AddPath({{0, 0}, {0, 10}, {100, 10}, {100, 0}}, true);
     const ArtHandle line = AddPath({{0, 0}, {30, 40}}, false);
-    PlotPathRecord closed{rect, 0, 0, 2, 0, nullptr}, open{line, 0, 0, 0, 0, nullptr};
+    PlotPathRecord closed{rect, 0, 0, 2, nullptr}, open{line, 0, 0, 0, nullptr};
     RealPoint end{};
     PathEndPoint(&end, identity_, closed);
     EXPECT_EQ(end.h, 100);
