@@ -108,14 +108,6 @@ Document::ArtSlot* Document::Slot(ArtId id) {
     return const_cast<ArtSlot*>(static_cast<const Document*>(this)->Slot(id));
 }
 
-const Document::ArtSlot* Document::Slot(ArtId id) const {
-    const uint32_t index = IndexOf(id);
-    if (index == 0 || index > art_.size()) return nullptr;
-    const ArtSlot& s = art_[index - 1];
-    if (!s.art || s.generation != GenerationOf(id)) return nullptr;
-    return &s;
-}
-
 ArtId Document::IdOf(Link link) const { return link == 0 ? 0 : MakeId(link - 1, art_[link - 1].generation); }
 
 // Slots made since the record was opened need nothing kept: undo frees them all.
@@ -536,11 +528,6 @@ Art* Document::GetArt(ArtId id) {
     return s->art.get();
 }
 
-const Art* Document::GetArt(ArtId id) const {
-    const ArtSlot* s = Slot(id);
-    return s == nullptr ? nullptr : s->art.get();
-}
-
 void Document::DisposeArt(ArtId id) {
     if (Slot(id) == nullptr) return;
     // Only the top art leaves its parent's list; the art inside goes with it.
@@ -837,17 +824,16 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // ---- The current document ---------------------------------------------------------
 
 namespace {
-std::unique_ptr<Document>& Current() {
-    static std::unique_ptr<Document> current;
-    return current;
-}
+// At namespace scope, constant initialised: every suite call reaches it, and
+// a function's static would cost a guard test each time.
+std::unique_ptr<Document> current;
 }  // namespace
 
 Document& CurrentDocument() {
-    if (!Current()) Current() = std::make_unique<Document>();
-    return *Current();
+    if (!current) current = std::make_unique<Document>();
+    return *current;
 }
 
-void ResetCurrentDocument() { Current() = std::make_unique<Document>(); }
+void ResetCurrentDocument() { current = std::make_unique<Document>(); }
 
 }  // namespace standin

@@ -403,6 +403,20 @@ private:
     uint32_t undoSerial_ = 0;  // the last record opened
 };
 
+// Every suite call finds its art through these two, so they are inline.
+inline const Document::ArtSlot* Document::Slot(ArtId id) const {
+    const size_t index = static_cast<uint32_t>(id) - size_t{1};  // wraps around for index 0
+    if (index >= art_.size()) return nullptr;
+    const ArtSlot& s = art_[index];
+    if (!s.art || s.generation != static_cast<uint32_t>(id >> 32)) return nullptr;
+    return &s;
+}
+
+inline const Art* Document::GetArt(ArtId id) const {
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? nullptr : s->art.get();
+}
+
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
 bool SameDocument(const Document& a, const Document& b, std::string* difference);
 

@@ -123,39 +123,39 @@ M Then(const M& m, const M& op) {
 }
 
 bool EqualPoints(const RealPoint* a, const RealPoint* b) {
-    detail::CountCall("AI Real Math Suite.EqualPoints");
+    STANDIN_COUNT("AI Real Math Suite.EqualPoints");
     if (a == nullptr || b == nullptr) return a == b;
     return a->h == b->h && a->v == b->v;
 }
 
 float PointDistance(const RealPoint* a, const RealPoint* b) {
-    detail::CountCall("AI Real Math Suite.PointDistance");
+    STANDIN_COUNT("AI Real Math Suite.PointDistance");
     if (a == nullptr || b == nullptr) return 0;
     return static_cast<float>(Length(ToP(*b) - ToP(*a)));
 }
 
 void SetMatrixIdentity(RealMatrix* m) {
-    detail::CountCall("AI Real Math Suite.SetMatrixIdentity");
+    STANDIN_COUNT("AI Real Math Suite.SetMatrixIdentity");
     if (m) *m = RealMatrix{1, 0, 0, 1, 0, 0};
 }
 
 void SetMatrixTranslate(RealMatrix* m, float tx, float ty) {
-    detail::CountCall("AI Real Math Suite.SetMatrixTranslate");
+    STANDIN_COUNT("AI Real Math Suite.SetMatrixTranslate");
     if (m) *m = RealMatrix{1, 0, 0, 1, tx, ty};
 }
 
 void ConcatTranslate(RealMatrix* m, float tx, float ty) {
-    detail::CountCall("AI Real Math Suite.ConcatTranslate");
+    STANDIN_COUNT("AI Real Math Suite.ConcatTranslate");
     if (m) *m = ToMatrix(Then(ToM(*m), M{1, 0, 0, 1, tx, ty}));
 }
 
 void ConcatScale(RealMatrix* m, float sx, float sy) {
-    detail::CountCall("AI Real Math Suite.ConcatScale");
+    STANDIN_COUNT("AI Real Math Suite.ConcatScale");
     if (m) *m = ToMatrix(Then(ToM(*m), M{sx, 0, 0, sy, 0, 0}));
 }
 
 void ConcatRotate(RealMatrix* m, float angle) {
-    detail::CountCall("AI Real Math Suite.ConcatRotate");
+    STANDIN_COUNT("AI Real Math Suite.ConcatRotate");
     const double cs = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
     if (m) *m = ToMatrix(Then(ToM(*m), M{cs, sn, -sn, cs, 0, 0}));
 }
@@ -177,7 +177,7 @@ HostError InvertMatrix(RealMatrix* m) {
 }
 
 void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
-    detail::CountCall("AI Real Math Suite.TransformPoint");
+    STANDIN_COUNT("AI Real Math Suite.TransformPoint");
     if (m == nullptr || in == nullptr || out == nullptr) return;
     const M s = ToM(*m);
     const P p = ToP(*in);
@@ -187,13 +187,13 @@ void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
 // ---- Real Bezier suite -----------------------------------------------------------------
 
 void SetBezier(RealBezier* b, const RealPoint* p0, const RealPoint* p1, const RealPoint* p2, const RealPoint* p3) {
-    detail::CountCall("AI Real Bezier Suite.SetBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.SetBezier");
     if (b == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return;
     *b = RealBezier{*p0, *p1, *p2, *p3};
 }
 
 void TransformBezier(RealBezier* b, const RealMatrix* m) {
-    detail::CountCall("AI Real Bezier Suite.TransformBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.TransformBezier");
     if (b == nullptr || m == nullptr) return;
     const M s = ToM(*m);
     for (RealPoint* p : {&b->p0, &b->p1, &b->p2, &b->p3}) {
@@ -203,7 +203,7 @@ void TransformBezier(RealBezier* b, const RealMatrix* m) {
 }
 
 void EvaluateBezier(const RealBezier* b, float t, RealPoint* p) {
-    detail::CountCall("AI Real Bezier Suite.EvaluateBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.EvaluateBezier");
     if (b == nullptr || p == nullptr) return;
     const double u = std::isnan(t) ? 0.0 : std::clamp(static_cast<double>(t), 0.0, 1.0);
     *p = ToReal(Evaluate(ToCubic(*b), u));
