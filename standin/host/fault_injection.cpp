@@ -53,12 +53,13 @@ hostsdk::HostError FaultDue(const char* function, int count) {
     return code;
 }
 
-void CountCall(const char* function) { Count(State(), function); }
+// Callers without a site of their own share one: a run of calls of one
+// function (mouse messages) still counts without a look-up.
+CallSite sharedSite;
 
-hostsdk::HostError EnterCall(const char* function) {
-    const int count = Count(State(), function);
-    return callCounting.faultsArmed ? FaultDue(function, count) : hostsdk::kNoError;
-}
+void CountCall(const char* function) { CountCall(sharedSite, function); }
+
+hostsdk::HostError EnterCall(const char* function) { return EnterCall(sharedSite, function); }
 
 void ForgetCallSites() {
     ++callCounting.epoch;
