@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "art_handles.h"
 #include "document.h"
@@ -602,8 +603,9 @@ HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t s
     STANDIN_ENTER("AI Tag Suite.GetTag");
     const Art* a = Find(art);
     if (a == nullptr || name == nullptr || value == nullptr || size == 0) return kBadParameterError;
-    auto it = a->tags.get().find(name);
-    if (it == a->tags.get().end()) return hostsdk::kTagNotFoundError;
+    const ArtTags& tags = a->tags.get();
+    auto it = tags.find(std::string_view(name));
+    if (it == tags.end()) return hostsdk::kTagNotFoundError;
     return CopyOut(it->second, value, size);
 }
 

@@ -32,13 +32,20 @@ double CubicAt(double a, double b, double c, double d, double t) {
     return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
 }
 
+// The parameters in (0,1) where the cubic's coordinates turn, at most two per
+// coordinate, in the order found.
+struct Turns {
+    double t[4];
+    int count = 0;
+};
+
 // The parameters in (0,1) where one coordinate of the cubic has a turning point.
-void Extrema(double a, double b, double c, double d, std::vector<double>* ts) {
+void Extrema(double a, double b, double c, double d, Turns* ts) {
     const double qa = -a + 3 * b - 3 * c + d;
     const double qb = 2 * (a - 2 * b + c);
     const double qc = b - a;
     auto keep = [ts](double t) {
-        if (t > 0 && t < 1) ts->push_back(t);
+        if (t > 0 && t < 1) ts->t[ts->count++] = t;
     };
     if (std::fabs(qa) < 1e-12) {
         if (std::fabs(qb) > 1e-12) keep(-qc / qb);
@@ -53,10 +60,11 @@ void Extrema(double a, double b, double c, double d, std::vector<double>* ts) {
 
 void ExtendCurve(Bounds* b, const Point& p0, const Point& c1, const Point& c2, const Point& p1) {
     Extend(b, p1);
-    std::vector<double> ts;
+    Turns ts;
     Extrema(p0.h, c1.h, c2.h, p1.h, &ts);
     Extrema(p0.v, c1.v, c2.v, p1.v, &ts);
-    for (double t : ts) {
+    for (int i = 0; i < ts.count; ++i) {
+        const double t = ts.t[i];
         Extend(b, Point{CubicAt(p0.h, c1.h, c2.h, p1.h, t), CubicAt(p0.v, c1.v, c2.v, p1.v, t)});
     }
 }

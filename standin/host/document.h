@@ -16,6 +16,7 @@
 // Document where nothing is changed, so that reading keeps nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,7 +181,8 @@ struct LeafContent {
     double fontSize = 12;   // text art: pt
 };
 
-using ArtTags = std::map<std::string, std::string>;
+// Found by the caller's text without making a string of it.
+using ArtTags = std::map<std::string, std::string, std::less<>>;
 
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through

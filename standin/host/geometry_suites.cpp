@@ -62,30 +62,74 @@ P Evaluate(const Cubic& c, double t) {
     return c.p[0] * (u * u * u) + c.p[1] * (3 * u * u * t) + c.p[2] * (3 * u * t * t) + c.p[3] * (t * t * t);
 }
 
-// Distance from q to the segment a..b.
-double DistanceToSegment(P q, P a, P b) {
-    const P ab = b - a;
-    const double len2 = ab.x * ab.x + ab.y * ab.y;
-    if (len2 == 0) return Length(q - a);
-    const double t = std::clamp(((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / len2, 0.0, 1.0);
-    return Length(q - (a + ab * t));
+// ---- Halving curves: flattening and arc length -------------------------------------
+// Both halve a curve again and again and look at each piece, so the pieces
+// are kept as pairs of doubles that one instruction adds or multiplies; each
+// lane does the same arithmetic as the scalar code, so the results are the
+// same to the bit.
+
+using V2 = double __attribute__((vector_size(16)));  // x, y
+
+struct CubicV {
+    V2 p[4];
+};
+
+CubicV ToCubicV(const Cubic& c) {
+    CubicV v;
+    for (int i = 0; i < 4; ++i) v.p[i] = V2{c.p[i].x, c.p[i].y};
+    return v;
+}
+
+// Split at 0.5: the same lerps as Split, two lanes at a time.
+void Halve(const CubicV& c, CubicV* first, CubicV* rest) {
+    auto half = [](V2 a, V2 b) { return a + (b - a) * 0.5; };
+    const V2 ab = half(c.p[0], c.p[1]), bc = half(c.p[1], c.p[2]), cd = half(c.p[2], c.p[3]);
+    const V2 abc = half(ab, bc), bcd = half(bc, cd);
+    const V2 m = half(abc, bcd);
+    *first = CubicV{{c.p[0], ab, abc, m}};
+    *rest = CubicV{{m, bcd, cd, c.p[3]}};
+}
+
+double SumOfSquares(V2 d) {
+    const V2 s = d * d;
+    return s[0] + s[1];
+}
+
+// Whether hypot(v) <= limit, decided as hypot decides it. The plain root of
+// the sum of squares is within a few units in the last place of hypot while
+// the squares neither overflow nor underflow, so hypot, which costs far more,
+// is asked only where the two could disagree.
+bool LengthAtMost(V2 v, double limit) {
+    const double estimate = std::sqrt(SumOfSquares(v));
+    if (estimate > 1e-150 && estimate < 1e150 && std::fabs(estimate - limit) > 1e-12 * limit) return estimate < limit;
+    return std::hypot(v[0], v[1]) <= limit;
+}
+
+// Whether q lies within `limit` of the segment a..b.
+bool NearSegment(V2 q, V2 a, V2 b, double limit) {
+    const V2 ab = b - a;
+    const double len2 = SumOfSquares(ab);
+    if (len2 == 0) return LengthAtMost(q - a, limit);
+    const V2 w = (q - a) * ab;
+    const double t = std::clamp((w[0] + w[1]) / len2, 0.0, 1.0);
+    return LengthAtMost(q - (a + ab * t), limit);
 }
 
 // The curve lies in the hull of its control points, so when both handles
 // are within `flatness` of the chord, the whole curve is.
-bool FlatEnough(const Cubic& c, double flatness, double maxPiece) {
-    return DistanceToSegment(c.p[1], c.p[0], c.p[3]) <= flatness &&
-           DistanceToSegment(c.p[2], c.p[0], c.p[3]) <= flatness && Length(c.p[3] - c.p[0]) <= maxPiece;
+bool FlatEnough(const CubicV& c, double flatness, double maxPiece) {
+    return NearSegment(c.p[1], c.p[0], c.p[3], flatness) && NearSegment(c.p[2], c.p[0], c.p[3], flatness) &&
+           LengthAtMost(c.p[3] - c.p[0], maxPiece);
 }
 
 // Appends the points after c.p[0] up to and including c.p[3].
-void Flatten(const Cubic& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
+void Flatten(const CubicV& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
     if (depth >= kMaxFlattenDepth || FlatEnough(c, flatness, maxPiece)) {
-        out->push_back(c.p[3]);
+        out->push_back(P{c.p[3][0], c.p[3][1]});
         return;
     }
-    Cubic a, b;
-    Split(c, 0.5, &a, &b);
+    CubicV a, b;
+    Halve(c, &a, &b);
     Flatten(a, flatness, maxPiece, depth + 1, out);
     Flatten(b, flatness, maxPiece, depth + 1, out);
 }
@@ -94,13 +138,13 @@ void Flatten(const Cubic& c, double flatness, double maxPiece, int depth, std::v
 // is within half their difference of it. Each half gets half the tolerance.
 // The plain square root: hypot's guard against overflow costs more than the
 // whole estimate, and drawing coordinates are far from overflowing.
-double ArcLength(const Cubic& c, double tolerance, int depth) {
-    auto length = [](P a) { return std::sqrt(a.x * a.x + a.y * a.y); };
-    const double chord = length(c.p[3] - c.p[0]);
-    const double polygon = length(c.p[1] - c.p[0]) + length(c.p[2] - c.p[1]) + length(c.p[3] - c.p[2]);
+double ArcLength(const CubicV& c, double tolerance, int depth) {
+    const double chord = std::sqrt(SumOfSquares(c.p[3] - c.p[0]));
+    const double polygon = std::sqrt(SumOfSquares(c.p[1] - c.p[0])) + std::sqrt(SumOfSquares(c.p[2] - c.p[1])) +
+                           std::sqrt(SumOfSquares(c.p[3] - c.p[2]));
     if (depth >= kMaxLengthDepth || polygon - chord <= tolerance) return (chord + polygon) * 0.5;
-    Cubic a, b;
-    Split(c, 0.5, &a, &b);
+    CubicV a, b;
+    Halve(c, &a, &b);
     return ArcLength(a, tolerance * 0.5, depth + 1) + ArcLength(b, tolerance * 0.5, depth + 1);
 }
 
@@ -235,7 +279,7 @@ HostError BezierLength(const RealBezier* b, float flatness, float* length) {
     for (const P& p : c.p) {
         if (!Finite(p)) return kBadParameterError;
     }
-    *length = static_cast<float>(ArcLength(c, flatness, 0));
+    *length = static_cast<float>(ArcLength(ToCubicV(c), flatness, 0));
     return kNoError;
 }
 
@@ -261,7 +305,7 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
     out.push_back(ToP(segments[0].p));
     for (int32_t i = 0; i + 1 < count; ++i) {
         const Cubic c{{ToP(segments[i].p), ToP(segments[i].out), ToP(segments[i + 1].in), ToP(segments[i + 1].p)}};
-        Flatten(c, flatness, maxPieceLength, 0, &out);
+        Flatten(ToCubicV(c), flatness, maxPieceLength, 0, &out);
     }
     auto* block = static_cast<RealPoint*>(alloc(out.size() * sizeof(RealPoint)));
     if (block == nullptr) return hostsdk::kOutOfMemoryError;
