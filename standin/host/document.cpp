@@ -360,7 +360,7 @@ void Document::DisposeLayer(LayerId id) {
 
 // ---- Art ----------------------------------------------------------------------
 
-ArtId Document::AllocateArt() {
+ArtId Document::AllocateArt(const Art* copyOf) {
     uint32_t index = 0;
     if (!freeArt_.empty()) {
         index = TakeFreeSlot();
@@ -370,7 +370,7 @@ ArtId Document::AllocateArt() {
     }
     KeepLinks(index);
     ArtSlot& s = art_[index];
-    s.art = std::make_unique<Art>();
+    s.art = copyOf != nullptr ? std::make_unique<Art>(*copyOf) : std::make_unique<Art>();
     s.contentKept = undo_.serial;  // new art: undo frees it, nothing to keep
     return MakeId(index, s.generation);
 }
@@ -492,10 +492,9 @@ void Document::SetLayerOf(ArtId id, LayerId layer) {
 }
 
 ArtId Document::CopyTree(ArtId id) {
-    const ArtId copy = AllocateArt();  // may grow the slot table; the art itself stays put
-    Art& made = *Slot(copy)->art;
-    made = *Slot(id)->art;
-    made.parent = 0;
+    // Made as a copy, not filled in after: the slot table may grow, the art itself stays put.
+    const ArtId copy = AllocateArt(Slot(id)->art.get());
+    Slot(copy)->art->parent = 0;
     for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
         if (Slot(child)->art->ownsLayer != 0) continue;  // layers are not copied with art
         const ArtId c = CopyTree(child);

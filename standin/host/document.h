@@ -390,7 +390,7 @@ private:
     uint32_t TakeFreeSlot();
     LayerId NewLayerSlot(const std::string& title);
     void FreeSlot(uint32_t index);
-    ArtId AllocateArt();
+    ArtId AllocateArt(const Art* copyOf = nullptr);  // new art, or a copy of that art
     void Collect(ArtId id, std::vector<ArtId>* out) const;
     bool Attach(ArtId id, Place place, ArtId reference);  // links detached art in
     void Detach(ArtId id);
