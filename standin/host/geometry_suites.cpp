@@ -80,15 +80,19 @@ CubicV ToCubicV(const Cubic& c) {
     return v;
 }
 
-// Split at 0.5: the same lerps as Split, two lanes at a time.
-void Halve(const CubicV& c, CubicV* first, CubicV* rest) {
+// Split at 0.5: the same lerps as Split, two lanes at a time. `first` may be `c`.
+[[gnu::always_inline]] inline void Halve(const CubicV& c, CubicV* first, CubicV* rest) {
     auto half = [](V2 a, V2 b) { return a + (b - a) * 0.5; };
-    const V2 ab = half(c.p[0], c.p[1]), bc = half(c.p[1], c.p[2]), cd = half(c.p[2], c.p[3]);
+    const V2 p0 = c.p[0], p1 = c.p[1], p2 = c.p[2], p3 = c.p[3];
+    const V2 ab = half(p0, p1), bc = half(p1, p2), cd = half(p2, p3);
     const V2 abc = half(ab, bc), bcd = half(bc, cd);
     const V2 m = half(abc, bcd);
-    *first = CubicV{{c.p[0], ab, abc, m}};
-    *rest = CubicV{{m, bcd, cd, c.p[3]}};
+    *first = CubicV{{p0, ab, abc, m}};
+    *rest = CubicV{{m, bcd, cd, p3}};
 }
+
+// The same out of line, for the recursion of Flatten, whose frames it would swell.
+[[gnu::noinline]] void HalveApart(const CubicV& c, CubicV* first, CubicV* rest) { Halve(c, first, rest); }
 
 double SumOfSquares(V2 d) {
     const V2 s = d * d;
@@ -129,23 +133,50 @@ void Flatten(const CubicV& c, double flatness, double maxPiece, int depth, std::
         return;
     }
     CubicV a, b;
-    Halve(c, &a, &b);
+    HalveApart(c, &a, &b);
     Flatten(a, flatness, maxPiece, depth + 1, out);
     Flatten(b, flatness, maxPiece, depth + 1, out);
 }
 
 // The true length lies between the chord and the control polygon; their mean
-// is within half their difference of it. Each half gets half the tolerance.
+// is within half their difference of it. Each half gets half the tolerance,
+// and a piece's length is the sum of its halves' lengths. The halves wait on a
+// stack of their own rather than in nested calls, a frame per level.
 // The plain square root: hypot's guard against overflow costs more than the
 // whole estimate, and drawing coordinates are far from overflowing.
-double ArcLength(const CubicV& c, double tolerance, int depth) {
-    const double chord = std::sqrt(SumOfSquares(c.p[3] - c.p[0]));
-    const double polygon = std::sqrt(SumOfSquares(c.p[1] - c.p[0])) + std::sqrt(SumOfSquares(c.p[2] - c.p[1])) +
-                           std::sqrt(SumOfSquares(c.p[3] - c.p[2]));
-    if (depth >= kMaxLengthDepth || polygon - chord <= tolerance) return (chord + polygon) * 0.5;
-    CubicV a, b;
-    Halve(c, &a, &b);
-    return ArcLength(a, tolerance * 0.5, depth + 1) + ArcLength(b, tolerance * 0.5, depth + 1);
+double ArcLength(const CubicV& whole, double tolerance) {
+    // Left unset until a level is entered: a call uses few of the levels.
+    struct Pending {
+        CubicV second;     // the second half, still to measure
+        double tolerance;  // its tolerance
+        double first;      // the first half's length, once measured
+        bool firstDone;
+    };
+    Pending stack[kMaxLengthDepth];
+    int levels = 0;
+    CubicV c = whole;
+    for (;;) {
+        const double chord = std::sqrt(SumOfSquares(c.p[3] - c.p[0]));
+        const double polygon = std::sqrt(SumOfSquares(c.p[1] - c.p[0])) + std::sqrt(SumOfSquares(c.p[2] - c.p[1])) +
+                               std::sqrt(SumOfSquares(c.p[3] - c.p[2]));
+        if (levels < kMaxLengthDepth && !(polygon - chord <= tolerance)) {
+            Pending& next = stack[levels++];
+            Halve(c, &c, &next.second);
+            tolerance *= 0.5;
+            next.tolerance = tolerance;
+            next.firstDone = false;
+            continue;
+        }
+        double length = (chord + polygon) * 0.5;
+        // Up through the levels whose second half this piece completes.
+        while (levels > 0 && stack[levels - 1].firstDone) length = stack[--levels].first + length;
+        if (levels == 0) return length;
+        Pending& up = stack[levels - 1];
+        up.first = length;
+        up.firstDone = true;
+        c = up.second;
+        tolerance = up.tolerance;
+    }
 }
 
 // ---- Real Math suite ----------------------------------------------------------------
@@ -279,7 +310,7 @@ HostError BezierLength(const RealBezier* b, float flatness, float* length) {
     for (const P& p : c.p) {
         if (!Finite(p)) return kBadParameterError;
     }
-    *length = static_cast<float>(ArcLength(ToCubicV(c), flatness, 0));
+    *length = static_cast<float>(ArcLength(ToCubicV(c), flatness));
     return kNoError;
 }
 
