@@ -719,9 +719,20 @@ public:
 
     void Read(const pugi::xml_node& svg) {
         if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
-        // Elements by id, for <use>.
-        const pugi::xpath_node_set named = svg.select_nodes("//*[@id]");
-        for (const pugi::xpath_node& x : named) ids_.emplace(x.node().attribute("id").value(), x.node());
+        // Elements by id, for <use>, the first in document order where two share one.
+        // A walk of the tree without recursion, as deep as the file nests: an
+        // XPath query costs several times as much.
+        for (pugi::xml_node node = svg; node;) {
+            if (node.type() == pugi::node_element) {
+                if (const pugi::xml_attribute id = node.attribute("id")) ids_.emplace(id.value(), node);
+            }
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            while (node != svg && !node.next_sibling()) node = node.parent();
+            node = node == svg ? pugi::xml_node() : node.next_sibling();
+        }
         Inherited top;
         const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
         if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
