@@ -1198,9 +1198,24 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error) {
         if (error) *error = "cannot open " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ReadSvg(text.str(), doc, error)) {
+    // Read whole into a string of the file's size: a string stream grows by
+    // doubling and copies again at the end, fresh memory three times over.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        // No size to ask (a pipe): as it comes.
+        in.clear();
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+    }
+    if (!ReadSvg(text, doc, error)) {
         if (error) *error = path + ": " + *error;
         return false;
     }
