@@ -27,6 +27,8 @@ namespace {
 constexpr int kMaxDepth = 200;
 // Coordinates beyond this (pt) are no drawing's and would overflow later work.
 constexpr double kMaxCoordinate = 1e9;
+// Room for the points of a small subpath (four curves), so most never regrow.
+constexpr size_t kSubpathReserve = 13;
 
 struct SvgError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -532,6 +534,7 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
         if (out.empty() || out.back().closed) {
             // Drawing on after a close starts a new subpath at the closing point.
             out.push_back(Subpath{});
+            out.back().points.reserve(kSubpathReserve);
             out.back().points.push_back(cur);
             out.back().smooth.push_back(false);
             start = cur;
@@ -581,6 +584,7 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
                 const double x = num(), y = num();
                 cur = Point{base.h + x, base.v + y};
                 out.push_back(Subpath{});
+                out.back().points.reserve(kSubpathReserve);
                 out.back().points.push_back(cur);
                 out.back().smooth.push_back(false);
                 start = cur;
