@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "art_handles.h"
 #include "document.h"
@@ -288,26 +289,32 @@ HostError GetArtType(hostsdk::ArtHandle art, int16_t* type) {
     return kNoError;
 }
 
-HostError Related(const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* out, ArtId (*pick)(ArtId)) {
+// The art next to one in the tree, by `pick`; the helper's callers each
+// pass their own call site.
+HostError Related(detail::CallSite& site, const char* name, hostsdk::ArtHandle art, hostsdk::ArtHandle* out,
+                  ArtId (*pick)(const Document&, ArtId)) {
     if (out) *out = nullptr;
-    STANDIN_ENTER(name);
-    if (Find(art) == nullptr || out == nullptr) return kBadParameterError;
-    const ArtId id = pick(ToId(art));
+    STANDIN_ENTER_AT(site, name);
+    const Document& doc = CurrentDocument();
+    if (doc.GetArt(ToId(art)) == nullptr || out == nullptr) return kBadParameterError;
+    const ArtId id = pick(doc, ToId(art));
     *out = id == 0 ? nullptr : ToHandle(id);
     return kNoError;
 }
 
 HostError GetArtParent(hostsdk::ArtHandle art, hostsdk::ArtHandle* parent) {
-    return Related("AI Art Suite.GetArtParent", art, parent,
-                   [](ArtId id) { return std::as_const(CurrentDocument()).GetArt(id)->parent; });
+    return Related(STANDIN_CALL_SITE(), "AI Art Suite.GetArtParent", art, parent,
+                   [](const Document& doc, ArtId id) { return doc.GetArt(id)->parent; });
 }
 
 HostError GetArtFirstChild(hostsdk::ArtHandle art, hostsdk::ArtHandle* child) {
-    return Related("AI Art Suite.GetArtFirstChild", art, child, [](ArtId id) { return CurrentDocument().FirstChild(id); });
+    return Related(STANDIN_CALL_SITE(), "AI Art Suite.GetArtFirstChild", art, child,
+                   [](const Document& doc, ArtId id) { return doc.FirstChild(id); });
 }
 
 HostError GetArtSibling(hostsdk::ArtHandle art, hostsdk::ArtHandle* sibling) {
-    return Related("AI Art Suite.GetArtSibling", art, sibling, [](ArtId id) { return CurrentDocument().NextSibling(id); });
+    return Related(STANDIN_CALL_SITE(), "AI Art Suite.GetArtSibling", art, sibling,
+                   [](const Document& doc, ArtId id) { return doc.NextSibling(id); });
 }
 
 HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* attr) {
@@ -350,7 +357,7 @@ HostError DisposeArt(hostsdk::ArtHandle art) {
 }
 
 bool ValidArt(hostsdk::ArtHandle art) {
-    detail::CountCall("AI Art Suite.ValidArt");
+    STANDIN_COUNT("AI Art Suite.ValidArt");
     return Find(art) != nullptr;
 }
 
@@ -596,8 +603,9 @@ HostError GetTag(hostsdk::ArtHandle art, const char* name, char* value, size_t s
     STANDIN_ENTER("AI Tag Suite.GetTag");
     const Art* a = Find(art);
     if (a == nullptr || name == nullptr || value == nullptr || size == 0) return kBadParameterError;
-    auto it = a->tags.get().find(name);
-    if (it == a->tags.get().end()) return hostsdk::kTagNotFoundError;
+    const ArtTags& tags = a->tags.get();
+    auto it = tags.find(std::string_view(name));
+    if (it == tags.end()) return hostsdk::kTagNotFoundError;
     return CopyOut(it->second, value, size);
 }
 

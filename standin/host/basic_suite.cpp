@@ -40,7 +40,7 @@ void LogRequest(const std::string& name, int32_t version, bool acquire, bool gra
 }
 
 hostsdk::HostError AcquireSuite(const char* name, int32_t version, const void** suite) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Basic Suite.AcquireSuite");
+    const hostsdk::HostError injected = detail::EnterCall(STANDIN_CALL_SITE(), "SP Basic Suite.AcquireSuite");
     HostState& state = State();
     const SuiteKey key{name ? name : "", version};
     if (suite != nullptr) *suite = nullptr;
@@ -68,7 +68,7 @@ hostsdk::HostError AcquireSuite(const char* name, int32_t version, const void** 
 }
 
 hostsdk::HostError ReleaseSuite(const char* name, int32_t version) {
-    const hostsdk::HostError injected = detail::EnterCall("SP Basic Suite.ReleaseSuite");
+    const hostsdk::HostError injected = detail::EnterCall(STANDIN_CALL_SITE(), "SP Basic Suite.ReleaseSuite");
     HostState& state = State();
     const SuiteKey key{name ? name : "", version};
 
@@ -90,7 +90,7 @@ hostsdk::HostError ReleaseSuite(const char* name, int32_t version) {
 }
 
 bool IsEqual(const char* a, const char* b) {
-    detail::CountCall("SP Basic Suite.IsEqual");
+    STANDIN_COUNT("SP Basic Suite.IsEqual");
     if (a == nullptr || b == nullptr) return a == b;
     return std::strcmp(a, b) == 0;
 }

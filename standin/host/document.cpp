@@ -32,13 +32,20 @@ double CubicAt(double a, double b, double c, double d, double t) {
     return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
 }
 
+// The parameters in (0,1) where the cubic's coordinates turn, at most two per
+// coordinate, in the order found.
+struct Turns {
+    double t[4];
+    int count = 0;
+};
+
 // The parameters in (0,1) where one coordinate of the cubic has a turning point.
-void Extrema(double a, double b, double c, double d, std::vector<double>* ts) {
+void Extrema(double a, double b, double c, double d, Turns* ts) {
     const double qa = -a + 3 * b - 3 * c + d;
     const double qb = 2 * (a - 2 * b + c);
     const double qc = b - a;
     auto keep = [ts](double t) {
-        if (t > 0 && t < 1) ts->push_back(t);
+        if (t > 0 && t < 1) ts->t[ts->count++] = t;
     };
     if (std::fabs(qa) < 1e-12) {
         if (std::fabs(qb) > 1e-12) keep(-qc / qb);
@@ -53,10 +60,11 @@ void Extrema(double a, double b, double c, double d, std::vector<double>* ts) {
 
 void ExtendCurve(Bounds* b, const Point& p0, const Point& c1, const Point& c2, const Point& p1) {
     Extend(b, p1);
-    std::vector<double> ts;
+    Turns ts;
     Extrema(p0.h, c1.h, c2.h, p1.h, &ts);
     Extrema(p0.v, c1.v, c2.v, p1.v, &ts);
-    for (double t : ts) {
+    for (int i = 0; i < ts.count; ++i) {
+        const double t = ts.t[i];
         Extend(b, Point{CubicAt(p0.h, c1.h, c2.h, p1.h, t), CubicAt(p0.v, c1.v, c2.v, p1.v, t)});
     }
 }
@@ -106,14 +114,6 @@ void ColorToScreen(const Color& c, double rgb[3]) {
 
 Document::ArtSlot* Document::Slot(ArtId id) {
     return const_cast<ArtSlot*>(static_cast<const Document*>(this)->Slot(id));
-}
-
-const Document::ArtSlot* Document::Slot(ArtId id) const {
-    const uint32_t index = IndexOf(id);
-    if (index == 0 || index > art_.size()) return nullptr;
-    const ArtSlot& s = art_[index - 1];
-    if (!s.art || s.generation != GenerationOf(id)) return nullptr;
-    return &s;
 }
 
 ArtId Document::IdOf(Link link) const { return link == 0 ? 0 : MakeId(link - 1, art_[link - 1].generation); }
@@ -360,7 +360,7 @@ void Document::DisposeLayer(LayerId id) {
 
 // ---- Art ----------------------------------------------------------------------
 
-ArtId Document::AllocateArt() {
+ArtId Document::AllocateArt(const Art* copyOf) {
     uint32_t index = 0;
     if (!freeArt_.empty()) {
         index = TakeFreeSlot();
@@ -370,7 +370,7 @@ ArtId Document::AllocateArt() {
     }
     KeepLinks(index);
     ArtSlot& s = art_[index];
-    s.art = std::make_unique<Art>();
+    s.art = copyOf != nullptr ? std::make_unique<Art>(*copyOf) : std::make_unique<Art>();
     s.contentKept = undo_.serial;  // new art: undo frees it, nothing to keep
     return MakeId(index, s.generation);
 }
@@ -492,10 +492,9 @@ void Document::SetLayerOf(ArtId id, LayerId layer) {
 }
 
 ArtId Document::CopyTree(ArtId id) {
-    const ArtId copy = AllocateArt();  // may grow the slot table; the art itself stays put
-    Art& made = *Slot(copy)->art;
-    made = *Slot(id)->art;
-    made.parent = 0;
+    // Made as a copy, not filled in after: the slot table may grow, the art itself stays put.
+    const ArtId copy = AllocateArt(Slot(id)->art.get());
+    Slot(copy)->art->parent = 0;
     for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
         if (Slot(child)->art->ownsLayer != 0) continue;  // layers are not copied with art
         const ArtId c = CopyTree(child);
@@ -534,11 +533,6 @@ Art* Document::GetArt(ArtId id) {
     if (s == nullptr) return nullptr;
     KeepContent(IndexOf(id) - 1);
     return s->art.get();
-}
-
-const Art* Document::GetArt(ArtId id) const {
-    const ArtSlot* s = Slot(id);
-    return s == nullptr ? nullptr : s->art.get();
 }
 
 void Document::DisposeArt(ArtId id) {
@@ -837,17 +831,16 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // ---- The current document ---------------------------------------------------------
 
 namespace {
-std::unique_ptr<Document>& Current() {
-    static std::unique_ptr<Document> current;
-    return current;
-}
+// At namespace scope, constant initialised: every suite call reaches it, and
+// a function's static would cost a guard test each time.
+std::unique_ptr<Document> current;
 }  // namespace
 
 Document& CurrentDocument() {
-    if (!Current()) Current() = std::make_unique<Document>();
-    return *Current();
+    if (!current) current = std::make_unique<Document>();
+    return *current;
 }
 
-void ResetCurrentDocument() { Current() = std::make_unique<Document>(); }
+void ResetCurrentDocument() { current = std::make_unique<Document>(); }
 
 }  // namespace standin

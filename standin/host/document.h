@@ -16,6 +16,7 @@
 // Document where nothing is changed, so that reading keeps nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -180,7 +181,8 @@ struct LeafContent {
     double fontSize = 12;   // text art: pt
 };
 
-using ArtTags = std::map<std::string, std::string>;
+// Found by the caller's text without making a string of it.
+using ArtTags = std::map<std::string, std::string, std::less<>>;
 
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through
@@ -388,7 +390,7 @@ private:
     uint32_t TakeFreeSlot();
     LayerId NewLayerSlot(const std::string& title);
     void FreeSlot(uint32_t index);
-    ArtId AllocateArt();
+    ArtId AllocateArt(const Art* copyOf = nullptr);  // new art, or a copy of that art
     void Collect(ArtId id, std::vector<ArtId>* out) const;
     bool Attach(ArtId id, Place place, ArtId reference);  // links detached art in
     void Detach(ArtId id);
@@ -402,6 +404,20 @@ private:
     UndoRecord undo_;
     uint32_t undoSerial_ = 0;  // the last record opened
 };
+
+// Every suite call finds its art through these two, so they are inline.
+inline const Document::ArtSlot* Document::Slot(ArtId id) const {
+    const size_t index = static_cast<uint32_t>(id) - size_t{1};  // wraps around for index 0
+    if (index >= art_.size()) return nullptr;
+    const ArtSlot& s = art_[index];
+    if (!s.art || s.generation != static_cast<uint32_t>(id >> 32)) return nullptr;
+    return &s;
+}
+
+inline const Art* Document::GetArt(ArtId id) const {
+    const ArtSlot* s = Slot(id);
+    return s == nullptr ? nullptr : s->art.get();
+}
 
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
 bool SameDocument(const Document& a, const Document& b, std::string* difference);

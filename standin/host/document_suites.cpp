@@ -254,7 +254,7 @@ const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord() { return &kL
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord() { return &kActionManagerSuite; }
 
 bool UserCancelRequested() {
-    CountCall("AI User Suite.CancelRequested");
+    STANDIN_COUNT("AI User Suite.CancelRequested");
     DocumentSideState& side = Side();
     ++side.cancelQueries;
     return side.cancelAt != 0 && side.cancelQueries >= side.cancelAt;

@@ -1,6 +1,6 @@
 // Fault injection on suite calls: a call of a named suite function fails
 // with a chosen code on its nth call, once or from then on, and every call
-// is counted.
+// is counted (mostly through its call site's cache, see host_state.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,19 +28,42 @@ int Count(HostState& state, const char* function) {
     return ++*count;
 }
 
+// The count the state record's cache holds for the text after Count.
+int* CountOf(HostState& state, const char* function) {
+    const auto address = reinterpret_cast<uintptr_t>(function);
+    return state.recentCounts[(address ^ address >> 9) % state.recentCounts.size()].count;
+}
+
 }  // namespace
 
-void CountCall(const char* function) { Count(State(), function); }
-
-hostsdk::HostError EnterCall(const char* function) {
+int CountAtSite(CallSite& site, const char* function) {
     HostState& state = State();
     const int count = Count(state, function);
-    if (state.faults.empty()) return hostsdk::kNoError;
+    site = CallSite{function, callCounting.epoch, CountOf(state, function)};
+    return count;
+}
+
+hostsdk::HostError FaultDue(const char* function, int count) {
+    HostState& state = State();
     auto it = state.faults.find(std::string_view(function));
     if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
     const hostsdk::HostError code = it->second.code;
     if (!it->second.fromThenOn) state.faults.erase(it);
+    callCounting.faultsArmed = !state.faults.empty();
     return code;
+}
+
+// Callers without a site of their own share one: a run of calls of one
+// function (mouse messages) still counts without a look-up.
+CallSite sharedSite;
+
+void CountCall(const char* function) { CountCall(sharedSite, function); }
+
+hostsdk::HostError EnterCall(const char* function) { return EnterCall(sharedSite, function); }
+
+void ForgetCallSites() {
+    ++callCounting.epoch;
+    callCounting.faultsArmed = false;
 }
 
 }  // namespace detail
@@ -50,6 +73,7 @@ void FailCall(const char* function, hostsdk::HostError code, int nth, bool fromT
     detail::HostState& state = detail::State();
     const int calls = state.callCounts[function];
     state.faults[function] = detail::InjectedFault{code, calls + (nth < 1 ? 1 : nth), fromThenOn};
+    detail::callCounting.faultsArmed = true;
 }
 
 int CallCount(const char* function) {

@@ -62,46 +62,121 @@ P Evaluate(const Cubic& c, double t) {
     return c.p[0] * (u * u * u) + c.p[1] * (3 * u * u * t) + c.p[2] * (3 * u * t * t) + c.p[3] * (t * t * t);
 }
 
-// Distance from q to the segment a..b.
-double DistanceToSegment(P q, P a, P b) {
-    const P ab = b - a;
-    const double len2 = ab.x * ab.x + ab.y * ab.y;
-    if (len2 == 0) return Length(q - a);
-    const double t = std::clamp(((q.x - a.x) * ab.x + (q.y - a.y) * ab.y) / len2, 0.0, 1.0);
-    return Length(q - (a + ab * t));
+// ---- Halving curves: flattening and arc length -------------------------------------
+// Both halve a curve again and again and look at each piece, so the pieces
+// are kept as pairs of doubles that one instruction adds or multiplies; each
+// lane does the same arithmetic as the scalar code, so the results are the
+// same to the bit.
+
+using V2 = double __attribute__((vector_size(16)));  // x, y
+
+struct CubicV {
+    V2 p[4];
+};
+
+CubicV ToCubicV(const Cubic& c) {
+    CubicV v;
+    for (int i = 0; i < 4; ++i) v.p[i] = V2{c.p[i].x, c.p[i].y};
+    return v;
+}
+
+// Split at 0.5: the same lerps as Split, two lanes at a time. `first` may be `c`.
+[[gnu::always_inline]] inline void Halve(const CubicV& c, CubicV* first, CubicV* rest) {
+    auto half = [](V2 a, V2 b) { return a + (b - a) * 0.5; };
+    const V2 p0 = c.p[0], p1 = c.p[1], p2 = c.p[2], p3 = c.p[3];
+    const V2 ab = half(p0, p1), bc = half(p1, p2), cd = half(p2, p3);
+    const V2 abc = half(ab, bc), bcd = half(bc, cd);
+    const V2 m = half(abc, bcd);
+    *first = CubicV{{p0, ab, abc, m}};
+    *rest = CubicV{{m, bcd, cd, p3}};
+}
+
+// The same out of line, for the recursion of Flatten, whose frames it would swell.
+[[gnu::noinline]] void HalveApart(const CubicV& c, CubicV* first, CubicV* rest) { Halve(c, first, rest); }
+
+double SumOfSquares(V2 d) {
+    const V2 s = d * d;
+    return s[0] + s[1];
+}
+
+// Whether hypot(v) <= limit, decided as hypot decides it. The plain root of
+// the sum of squares is within a few units in the last place of hypot while
+// the squares neither overflow nor underflow, so hypot, which costs far more,
+// is asked only where the two could disagree.
+bool LengthAtMost(V2 v, double limit) {
+    const double estimate = std::sqrt(SumOfSquares(v));
+    if (estimate > 1e-150 && estimate < 1e150 && std::fabs(estimate - limit) > 1e-12 * limit) return estimate < limit;
+    return std::hypot(v[0], v[1]) <= limit;
+}
+
+// Whether q lies within `limit` of the segment a..b.
+bool NearSegment(V2 q, V2 a, V2 b, double limit) {
+    const V2 ab = b - a;
+    const double len2 = SumOfSquares(ab);
+    if (len2 == 0) return LengthAtMost(q - a, limit);
+    const V2 w = (q - a) * ab;
+    const double t = std::clamp((w[0] + w[1]) / len2, 0.0, 1.0);
+    return LengthAtMost(q - (a + ab * t), limit);
 }
 
 // The curve lies in the hull of its control points, so when both handles
 // are within `flatness` of the chord, the whole curve is.
-bool FlatEnough(const Cubic& c, double flatness, double maxPiece) {
-    return DistanceToSegment(c.p[1], c.p[0], c.p[3]) <= flatness &&
-           DistanceToSegment(c.p[2], c.p[0], c.p[3]) <= flatness && Length(c.p[3] - c.p[0]) <= maxPiece;
+bool FlatEnough(const CubicV& c, double flatness, double maxPiece) {
+    return NearSegment(c.p[1], c.p[0], c.p[3], flatness) && NearSegment(c.p[2], c.p[0], c.p[3], flatness) &&
+           LengthAtMost(c.p[3] - c.p[0], maxPiece);
 }
 
 // Appends the points after c.p[0] up to and including c.p[3].
-void Flatten(const Cubic& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
+void Flatten(const CubicV& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
     if (depth >= kMaxFlattenDepth || FlatEnough(c, flatness, maxPiece)) {
-        out->push_back(c.p[3]);
+        out->push_back(P{c.p[3][0], c.p[3][1]});
         return;
     }
-    Cubic a, b;
-    Split(c, 0.5, &a, &b);
+    CubicV a, b;
+    HalveApart(c, &a, &b);
     Flatten(a, flatness, maxPiece, depth + 1, out);
     Flatten(b, flatness, maxPiece, depth + 1, out);
 }
 
 // The true length lies between the chord and the control polygon; their mean
-// is within half their difference of it. Each half gets half the tolerance.
+// is within half their difference of it. Each half gets half the tolerance,
+// and a piece's length is the sum of its halves' lengths. The halves wait on a
+// stack of their own rather than in nested calls, a frame per level.
 // The plain square root: hypot's guard against overflow costs more than the
 // whole estimate, and drawing coordinates are far from overflowing.
-double ArcLength(const Cubic& c, double tolerance, int depth) {
-    auto length = [](P a) { return std::sqrt(a.x * a.x + a.y * a.y); };
-    const double chord = length(c.p[3] - c.p[0]);
-    const double polygon = length(c.p[1] - c.p[0]) + length(c.p[2] - c.p[1]) + length(c.p[3] - c.p[2]);
-    if (depth >= kMaxLengthDepth || polygon - chord <= tolerance) return (chord + polygon) * 0.5;
-    Cubic a, b;
-    Split(c, 0.5, &a, &b);
-    return ArcLength(a, tolerance * 0.5, depth + 1) + ArcLength(b, tolerance * 0.5, depth + 1);
+double ArcLength(const CubicV& whole, double tolerance) {
+    // Left unset until a level is entered: a call uses few of the levels.
+    struct Pending {
+        CubicV second;     // the second half, still to measure
+        double tolerance;  // its tolerance
+        double first;      // the first half's length, once measured
+        bool firstDone;
+    };
+    Pending stack[kMaxLengthDepth];
+    int levels = 0;
+    CubicV c = whole;
+    for (;;) {
+        const double chord = std::sqrt(SumOfSquares(c.p[3] - c.p[0]));
+        const double polygon = std::sqrt(SumOfSquares(c.p[1] - c.p[0])) + std::sqrt(SumOfSquares(c.p[2] - c.p[1])) +
+                               std::sqrt(SumOfSquares(c.p[3] - c.p[2]));
+        if (levels < kMaxLengthDepth && !(polygon - chord <= tolerance)) {
+            Pending& next = stack[levels++];
+            Halve(c, &c, &next.second);
+            tolerance *= 0.5;
+            next.tolerance = tolerance;
+            next.firstDone = false;
+            continue;
+        }
+        double length = (chord + polygon) * 0.5;
+        // Up through the levels whose second half this piece completes.
+        while (levels > 0 && stack[levels - 1].firstDone) length = stack[--levels].first + length;
+        if (levels == 0) return length;
+        Pending& up = stack[levels - 1];
+        up.first = length;
+        up.firstDone = true;
+        c = up.second;
+        tolerance = up.tolerance;
+    }
 }
 
 // ---- Real Math suite ----------------------------------------------------------------
@@ -123,39 +198,39 @@ M Then(const M& m, const M& op) {
 }
 
 bool EqualPoints(const RealPoint* a, const RealPoint* b) {
-    detail::CountCall("AI Real Math Suite.EqualPoints");
+    STANDIN_COUNT("AI Real Math Suite.EqualPoints");
     if (a == nullptr || b == nullptr) return a == b;
     return a->h == b->h && a->v == b->v;
 }
 
 float PointDistance(const RealPoint* a, const RealPoint* b) {
-    detail::CountCall("AI Real Math Suite.PointDistance");
+    STANDIN_COUNT("AI Real Math Suite.PointDistance");
     if (a == nullptr || b == nullptr) return 0;
     return static_cast<float>(Length(ToP(*b) - ToP(*a)));
 }
 
 void SetMatrixIdentity(RealMatrix* m) {
-    detail::CountCall("AI Real Math Suite.SetMatrixIdentity");
+    STANDIN_COUNT("AI Real Math Suite.SetMatrixIdentity");
     if (m) *m = RealMatrix{1, 0, 0, 1, 0, 0};
 }
 
 void SetMatrixTranslate(RealMatrix* m, float tx, float ty) {
-    detail::CountCall("AI Real Math Suite.SetMatrixTranslate");
+    STANDIN_COUNT("AI Real Math Suite.SetMatrixTranslate");
     if (m) *m = RealMatrix{1, 0, 0, 1, tx, ty};
 }
 
 void ConcatTranslate(RealMatrix* m, float tx, float ty) {
-    detail::CountCall("AI Real Math Suite.ConcatTranslate");
+    STANDIN_COUNT("AI Real Math Suite.ConcatTranslate");
     if (m) *m = ToMatrix(Then(ToM(*m), M{1, 0, 0, 1, tx, ty}));
 }
 
 void ConcatScale(RealMatrix* m, float sx, float sy) {
-    detail::CountCall("AI Real Math Suite.ConcatScale");
+    STANDIN_COUNT("AI Real Math Suite.ConcatScale");
     if (m) *m = ToMatrix(Then(ToM(*m), M{sx, 0, 0, sy, 0, 0}));
 }
 
 void ConcatRotate(RealMatrix* m, float angle) {
-    detail::CountCall("AI Real Math Suite.ConcatRotate");
+    STANDIN_COUNT("AI Real Math Suite.ConcatRotate");
     const double cs = std::cos(static_cast<double>(angle)), sn = std::sin(static_cast<double>(angle));
     if (m) *m = ToMatrix(Then(ToM(*m), M{cs, sn, -sn, cs, 0, 0}));
 }
@@ -177,7 +252,7 @@ HostError InvertMatrix(RealMatrix* m) {
 }
 
 void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
-    detail::CountCall("AI Real Math Suite.TransformPoint");
+    STANDIN_COUNT("AI Real Math Suite.TransformPoint");
     if (m == nullptr || in == nullptr || out == nullptr) return;
     const M s = ToM(*m);
     const P p = ToP(*in);
@@ -187,13 +262,13 @@ void TransformPoint(const RealMatrix* m, const RealPoint* in, RealPoint* out) {
 // ---- Real Bezier suite -----------------------------------------------------------------
 
 void SetBezier(RealBezier* b, const RealPoint* p0, const RealPoint* p1, const RealPoint* p2, const RealPoint* p3) {
-    detail::CountCall("AI Real Bezier Suite.SetBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.SetBezier");
     if (b == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return;
     *b = RealBezier{*p0, *p1, *p2, *p3};
 }
 
 void TransformBezier(RealBezier* b, const RealMatrix* m) {
-    detail::CountCall("AI Real Bezier Suite.TransformBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.TransformBezier");
     if (b == nullptr || m == nullptr) return;
     const M s = ToM(*m);
     for (RealPoint* p : {&b->p0, &b->p1, &b->p2, &b->p3}) {
@@ -203,7 +278,7 @@ void TransformBezier(RealBezier* b, const RealMatrix* m) {
 }
 
 void EvaluateBezier(const RealBezier* b, float t, RealPoint* p) {
-    detail::CountCall("AI Real Bezier Suite.EvaluateBezier");
+    STANDIN_COUNT("AI Real Bezier Suite.EvaluateBezier");
     if (b == nullptr || p == nullptr) return;
     const double u = std::isnan(t) ? 0.0 : std::clamp(static_cast<double>(t), 0.0, 1.0);
     *p = ToReal(Evaluate(ToCubic(*b), u));
@@ -235,7 +310,7 @@ HostError BezierLength(const RealBezier* b, float flatness, float* length) {
     for (const P& p : c.p) {
         if (!Finite(p)) return kBadParameterError;
     }
-    *length = static_cast<float>(ArcLength(c, flatness, 0));
+    *length = static_cast<float>(ArcLength(ToCubicV(c), flatness));
     return kNoError;
 }
 
@@ -261,7 +336,7 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
     out.push_back(ToP(segments[0].p));
     for (int32_t i = 0; i + 1 < count; ++i) {
         const Cubic c{{ToP(segments[i].p), ToP(segments[i].out), ToP(segments[i + 1].in), ToP(segments[i + 1].p)}};
-        Flatten(c, flatness, maxPieceLength, 0, &out);
+        Flatten(ToCubicV(c), flatness, maxPieceLength, 0, &out);
     }
     auto* block = static_cast<RealPoint*>(alloc(out.size() * sizeof(RealPoint)));
     if (block == nullptr) return hostsdk::kOutOfMemoryError;

@@ -28,6 +28,7 @@ void ResetHost() {
     detail::FreeAllBlocks(state);
     detail::ResetDrawPorts();
     state = detail::HostState{};
+    detail::ForgetCallSites();
     detail::RegisterSuites(state);
     detail::ResetDocumentState();
     detail::ResetUiRegistries();

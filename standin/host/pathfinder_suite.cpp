@@ -156,8 +156,8 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
 }
 
 // Tags of every source, the first source's where two carry the same name.
-std::map<std::string, std::string> TagsOf(const Document& doc, const std::vector<ArtId>& sources) {
-    std::map<std::string, std::string> tags;
+ArtTags TagsOf(const Document& doc, const std::vector<ArtId>& sources) {
+    ArtTags tags;
     for (ArtId id : sources) {
         for (const auto& [name, value] : doc.GetArt(id)->tags.get()) tags.emplace(name, value);
     }
@@ -174,7 +174,7 @@ PathStyle FillOnly(PathStyle style) {
 struct Result {
     ArtId place = 0;
     PathStyle style;
-    std::map<std::string, std::string> tags;
+    ArtTags tags;
     geo::Rings outlines;              // closed results
     std::vector<geo::Polyline> lines;  // open results, one path each
 };

@@ -32,7 +32,7 @@ hostsdk::HostError UserGetLocaleName(char* buffer, size_t size) {
 }
 
 void UserSetProgressText(const char* text) {
-    CountCall("AI User Suite.SetProgressText");
+    STANDIN_COUNT("AI User Suite.SetProgressText");
     ProgressState& progress = State().progress;
     progress.shown = true;
     progress.text = text ? text : "";
@@ -40,7 +40,7 @@ void UserSetProgressText(const char* text) {
 }
 
 void UserUpdateProgress(int32_t done, int32_t total) {
-    CountCall("AI User Suite.UpdateProgress");
+    STANDIN_COUNT("AI User Suite.UpdateProgress");
     ProgressState& progress = State().progress;
     progress.shown = true;
     progress.done = done;
@@ -50,14 +50,14 @@ void UserUpdateProgress(int32_t done, int32_t total) {
 }
 
 bool UserIsProgressCancelled() {
-    CountCall("AI User Suite.IsProgressCancelled");
+    STANDIN_COUNT("AI User Suite.IsProgressCancelled");
     HostState& state = State();
     ++state.progressCancelQueries;
     return state.progressCancelAt != 0 && state.progressCancelQueries >= state.progressCancelAt;
 }
 
 void UserCloseProgress() {
-    CountCall("AI User Suite.CloseProgress");
+    STANDIN_COUNT("AI User Suite.CloseProgress");
     ProgressState& progress = State().progress;
     progress.shown = false;
     ++progress.closes;

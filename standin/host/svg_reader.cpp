@@ -27,6 +27,8 @@ namespace {
 constexpr int kMaxDepth = 200;
 // Coordinates beyond this (pt) are no drawing's and would overflow later work.
 constexpr double kMaxCoordinate = 1e9;
+// Room for the points of a small subpath (four curves), so most never regrow.
+constexpr size_t kSubpathReserve = 13;
 
 struct SvgError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -48,6 +50,7 @@ struct Inherited {
     bool hidden = false;
     double fontSize = 12;  // before the matrix
     std::optional<Color> color;  // the "color" property that currentColor names; black when unset
+    bool ownAttributes = false;  // the element it was made for carries own attributes (not inherited)
 };
 
 bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-9 && std::fabs(a.v - b.v) <= 1e-9; }
@@ -301,38 +304,68 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
     *color = ParseColor(value);
 }
 
+// The presentation properties the reader takes, by their index in Properties.
+enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
+                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFontSize, kPropertyCount };
+constexpr std::string_view kPresentation[kPropertyCount] = {
+    "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font-size"};
+
 // The properties of an element: presentation attributes, then the style
-// property, which wins.
-std::map<std::string, std::string> Properties(const pugi::xml_node& node) {
-    static constexpr std::string_view kPresentation[] = {
-        "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
-        "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font-size"};
-    std::map<std::string, std::string> props;
-    const char* style = nullptr;
-    // One pass over the attributes; the first of a repeated name counts.
-    for (const pugi::xml_attribute a : node.attributes()) {
-        const std::string_view name = a.name();
-        if (name == "style") {
-            if (style == nullptr) style = a.value();
-        } else if (std::find(std::begin(kPresentation), std::end(kPresentation), name) != std::end(kPresentation)) {
-            props.try_emplace(std::string(name), a.value());
+// property, which wins. A table by property, as every element has one.
+class Properties {
+public:
+    explicit Properties(const pugi::xml_node& node) {
+        const char* style = nullptr;
+        // One pass over the attributes; the first of a repeated name counts.
+        const std::string_view ownPrefix = kOwnPrefix;
+        for (const pugi::xml_attribute a : node.attributes()) {
+            const std::string_view name = a.name();
+            if (name == "style") {
+                if (style == nullptr) style = a.value();
+            } else if (const int at = IndexOf(name); at >= 0 && !set_[at]) {
+                Set(at, a.value());
+            } else if (name.size() > ownPrefix.size() && name[ownPrefix.size()] == ':' &&
+                       name.compare(0, ownPrefix.size(), ownPrefix) == 0) {
+                own_ = true;
+            }
+        }
+        auto trim = [](std::string_view s) {
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+            return s;
+        };
+        for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
+            const size_t semicolon = rest.find(';');
+            const std::string_view item = rest.substr(0, semicolon);
+            rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+            const size_t colon = item.find(':');
+            if (colon == std::string_view::npos) continue;
+            if (const int at = IndexOf(trim(item.substr(0, colon))); at >= 0) Set(at, trim(item.substr(colon + 1)));
         }
     }
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-        while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-        return s;
-    };
-    for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
-        const size_t semicolon = rest.find(';');
-        const std::string_view item = rest.substr(0, semicolon);
-        rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
-        const size_t colon = item.find(':');
-        if (colon == std::string_view::npos) continue;
-        props[std::string(trim(item.substr(0, colon)))] = std::string(trim(item.substr(colon + 1)));
+    // The property's value; nullptr when the element does not give it.
+    const std::string* Find(Property which) const { return set_[which] ? &values_[which] : nullptr; }
+    // Whether the element carries any of the project's own attributes: the
+    // drawings of other programs carry none, and then none is looked up.
+    bool HasOwnAttributes() const { return own_; }
+
+private:
+    static int IndexOf(std::string_view name) {
+        for (int i = 0; i < kPropertyCount; ++i) {
+            if (kPresentation[i] == name) return i;
+        }
+        return -1;
     }
-    return props;
-}
+    void Set(int at, std::string_view value) {
+        values_[at].assign(value);
+        set_[at] = true;
+    }
+
+    std::string values_[kPropertyCount];
+    bool set_[kPropertyCount] = {};
+    bool own_ = false;
+};
 
 // Our own colour record, where the writer left one: kind and values beside
 // the RGB an SVG viewer shows.
@@ -374,7 +407,7 @@ Value Keyword(const std::string& text, const std::pair<const char*, Value> (&tab
 
 // Fill rule, caps, joins, miter limit and dashes, as SVG gives them. Values
 // SVG calls in error are ignored, as SVG viewers do.
-void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle* style) {
+void ReadStrokeShape(const Properties& props, PathStyle* style) {
     static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
     static constexpr std::pair<const char*, LineCap> kCaps[] = {
         {"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}};
@@ -384,49 +417,43 @@ void ReadStrokeShape(const std::map<std::string, std::string>& props, PathStyle*
                                                                   {"arcs", LineJoin::Miter},
                                                                   {"round", LineJoin::Round},
                                                                   {"bevel", LineJoin::Bevel}};
-    auto it = props.find("fill-rule");
-    if (it != props.end()) style->evenOdd = Keyword(it->second, kRules, style->evenOdd);
-    it = props.find("stroke-linecap");
-    if (it != props.end()) style->cap = Keyword(it->second, kCaps, style->cap);
-    it = props.find("stroke-linejoin");
-    if (it != props.end()) style->join = Keyword(it->second, kJoins, style->join);
-    it = props.find("stroke-miterlimit");
-    if (it != props.end() && it->second != "inherit") {
-        const double limit = Number(it->second, "stroke-miterlimit");
+    if (const std::string* v = props.Find(kFillRule)) style->evenOdd = Keyword(*v, kRules, style->evenOdd);
+    if (const std::string* v = props.Find(kStrokeLinecap)) style->cap = Keyword(*v, kCaps, style->cap);
+    if (const std::string* v = props.Find(kStrokeLinejoin)) style->join = Keyword(*v, kJoins, style->join);
+    if (const std::string* v = props.Find(kStrokeMiterlimit); v != nullptr && *v != "inherit") {
+        const double limit = Number(*v, "stroke-miterlimit");
         if (limit >= 1) style->miterLimit = limit;
     }
-    it = props.find("stroke-dasharray");
-    if (it != props.end() && it->second != "inherit") {
-        std::vector<double> dash = it->second == "none" ? std::vector<double>{} : NumberList(it->second, "stroke-dasharray");
+    if (const std::string* v = props.Find(kStrokeDasharray); v != nullptr && *v != "inherit") {
+        std::vector<double> dash = *v == "none" ? std::vector<double>{} : NumberList(*v, "stroke-dasharray");
         // A negative length makes the list in error: the line is drawn solid.
         if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
         // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
         if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
         style->dash.set(std::move(dash));
     }
-    it = props.find("stroke-dashoffset");
-    if (it != props.end() && it->second != "inherit") style->dashOffset = Number(it->second, "stroke-dashoffset");
+    if (const std::string* v = props.Find(kStrokeDashoffset); v != nullptr && *v != "inherit") {
+        style->dashOffset = Number(*v, "stroke-dashoffset");
+    }
 }
 
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
     Inherited in = outer;
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
-    const auto props = Properties(node);
-    auto it = props.find("color");
-    if (it != props.end() && it->second != "currentColor" && it->second != "inherit") in.color = ParseColor(it->second);
-    it = props.find("fill");
-    if (it != props.end()) ParsePaint(it->second, &in.style.fill, &in.style.fillColor, in.color);
-    it = props.find("stroke");
-    if (it != props.end()) ParsePaint(it->second, &in.style.stroke, &in.style.strokeColor, in.color);
-    it = props.find("stroke-width");
-    if (it != props.end()) in.style.strokeWidth = Number(it->second, "stroke-width");
+    const Properties props(node);
+    const std::string* v = props.Find(kColorProperty);
+    if (v != nullptr && *v != "currentColor" && *v != "inherit") in.color = ParseColor(*v);
+    if ((v = props.Find(kFill))) ParsePaint(*v, &in.style.fill, &in.style.fillColor, in.color);
+    if ((v = props.Find(kStroke))) ParsePaint(*v, &in.style.stroke, &in.style.strokeColor, in.color);
+    if ((v = props.Find(kStrokeWidth))) in.style.strokeWidth = Number(*v, "stroke-width");
     ReadStrokeShape(props, &in.style);
-    it = props.find("font-size");
-    if (it != props.end()) in.fontSize = Number(it->second, "font-size");
-    ReadOwnColor(node, "fill", &in.style.fillColor);
-    ReadOwnColor(node, "stroke", &in.style.strokeColor);
-    it = props.find("display");
-    if (it != props.end() && it->second == "none") in.hidden = true;
+    if ((v = props.Find(kFontSize))) in.fontSize = Number(*v, "font-size");
+    in.ownAttributes = props.HasOwnAttributes();
+    if (in.ownAttributes) {
+        ReadOwnColor(node, "fill", &in.style.fillColor);
+        ReadOwnColor(node, "stroke", &in.style.strokeColor);
+    }
+    if ((v = props.Find(kDisplay)) && *v == "none") in.hidden = true;
     return in;
 }
 
@@ -507,6 +534,7 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
         if (out.empty() || out.back().closed) {
             // Drawing on after a close starts a new subpath at the closing point.
             out.push_back(Subpath{});
+            out.back().points.reserve(kSubpathReserve);
             out.back().points.push_back(cur);
             out.back().smooth.push_back(false);
             start = cur;
@@ -556,6 +584,7 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
                 const double x = num(), y = num();
                 cur = Point{base.h + x, base.v + y};
                 out.push_back(Subpath{});
+                out.back().points.reserve(kSubpathReserve);
                 out.back().points.push_back(cur);
                 out.back().smooth.push_back(false);
                 start = cur;
@@ -680,8 +709,13 @@ struct OwnAttributeNames {
                       guide = OwnName("guide"), clip = OwnName("clip"), blend = OwnName("blend"),
                       isolated = OwnName("isolated"), fillOverprint = OwnName("fill-overprint"),
                       strokeOverprint = OwnName("stroke-overprint"), lockClip = OwnName("lock-clip"),
-                      resolution = OwnName("resolution"), miterlimit = OwnName("miterlimit"), kind = OwnName("kind");
+                      resolution = OwnName("resolution"), miterlimit = OwnName("miterlimit"), kind = OwnName("kind"),
+                      corners = OwnName("corners");
 };
+const OwnAttributeNames& Own() {
+    static const OwnAttributeNames names;
+    return names;
+}
 
 class Reader {
 public:
@@ -689,9 +723,20 @@ public:
 
     void Read(const pugi::xml_node& svg) {
         if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
-        // Elements by id, for <use>.
-        const pugi::xpath_node_set named = svg.select_nodes("//*[@id]");
-        for (const pugi::xpath_node& x : named) ids_.emplace(x.node().attribute("id").value(), x.node());
+        // Elements by id, for <use>, the first in document order where two share one.
+        // A walk of the tree without recursion, as deep as the file nests: an
+        // XPath query costs several times as much.
+        for (pugi::xml_node node = svg; node;) {
+            if (node.type() == pugi::node_element) {
+                if (const pugi::xml_attribute id = node.attribute("id")) ids_.emplace(id.value(), node);
+            }
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+            while (node != svg && !node.next_sibling()) node = node.parent();
+            node = node == svg ? pugi::xml_node() : node.next_sibling();
+        }
         Inherited top;
         const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
         if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
@@ -826,29 +871,26 @@ private:
         }
     }
 
-    void Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
-        static const OwnAttributeNames own;
-        Art* art = doc_->GetArt(id);
-        if (in.hidden) art->attributes |= kArtHidden;
-        if (std::strcmp(node.attribute(own.selected.c_str()).value(), "1") == 0) art->attributes |= kArtSelected;
-        if (std::strcmp(node.attribute(own.locked.c_str()).value(), "1") == 0) art->attributes |= kArtLocked;
-        for (pugi::xml_node tag : node.children(own.tag.c_str())) {
-            art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
-        }
-        if (std::strcmp(node.attribute(own.guide.c_str()).value(), "1") == 0) art->guide = true;
-        if (std::strcmp(node.attribute(own.clip.c_str()).value(), "1") == 0) {
+    // The own attributes Finish takes: user attributes, flags, blending,
+    // overprints, output resolution, miter limit and the art's kind.
+    static void ReadOwnAttributes(Art* art, const pugi::xml_node& node) {
+        const OwnAttributeNames& own = Own();
+        PathStyle& style = art->style;
+        auto isOne = [&node](const std::string& name) {
+            return std::strcmp(node.attribute(name.c_str()).value(), "1") == 0;
+        };
+        if (isOne(own.selected)) art->attributes |= kArtSelected;
+        if (isOne(own.locked)) art->attributes |= kArtLocked;
+        if (isOne(own.guide)) art->guide = true;
+        if (isOne(own.clip)) {
             if (art->type == ArtType::Group) art->clipGroup = true;
             else art->style.clip = true;
         }
-        if (const pugi::xml_attribute o = node.attribute("opacity")) {
-            art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
-        }
         art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(own.blend.c_str()).as_int(0), 0, 15));
-        art->isolated = std::strcmp(node.attribute(own.isolated.c_str()).value(), "1") == 0;
-        PathStyle& style = art->style;
-        style.fillOverprint = std::strcmp(node.attribute(own.fillOverprint.c_str()).value(), "1") == 0;
-        style.strokeOverprint = std::strcmp(node.attribute(own.strokeOverprint.c_str()).value(), "1") == 0;
-        style.lockClip = std::strcmp(node.attribute(own.lockClip.c_str()).value(), "1") == 0;
+        art->isolated = isOne(own.isolated);
+        style.fillOverprint = isOne(own.fillOverprint);
+        style.strokeOverprint = isOne(own.strokeOverprint);
+        style.lockClip = isOne(own.lockClip);
         if (const pugi::xml_attribute r = node.attribute(own.resolution.c_str())) {
             style.resolution = Number(r.value(), OwnName("resolution"));
         }
@@ -865,6 +907,25 @@ private:
             else if (art->type == ArtType::Text && kind == "legacy-text") art->type = ArtType::LegacyText;
             else if (art->type == ArtType::Path && kind == "mystery-path") art->type = ArtType::MysteryPath;
             else if (art->type == ArtType::Group && kind == "unknown") art->type = ArtType::Unknown;
+        }
+    }
+
+    void Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
+        Art* art = doc_->GetArt(id);
+        if (in.hidden) art->attributes |= kArtHidden;
+        for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
+            art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
+        }
+        if (const pugi::xml_attribute o = node.attribute("opacity")) {
+            art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
+        }
+        PathStyle& style = art->style;
+        if (in.ownAttributes) {
+            ReadOwnAttributes(art, node);
+        } else {
+            art->blendMode = 0;
+            art->isolated = false;
+            style.fillOverprint = style.strokeOverprint = style.lockClip = false;
         }
         for (const Color* c : {&art->style.fillColor, &art->style.strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
@@ -911,9 +972,18 @@ private:
     void AddSubpaths(const std::vector<Subpath>& subs, const pugi::xml_node& node, const Inherited& in, LayerId layer,
                      ArtId parent) {
         if (subs.empty()) return;
+        // Corner letters the writer kept, a word per subpath.
         std::vector<std::string> corners;
-        std::stringstream list(node.attribute(OwnName("corners").c_str()).value());
-        for (std::string word; list >> word;) corners.push_back(word);
+        if (in.ownAttributes) {
+            for (std::string_view list = node.attribute(Own().corners.c_str()).value(); !list.empty();) {
+                const size_t start = list.find_first_not_of(" \t\n\v\f\r");
+                if (start == std::string_view::npos) break;
+                list.remove_prefix(start);
+                const size_t stop = std::min(list.find_first_of(" \t\n\v\f\r"), list.size());
+                corners.emplace_back(list.substr(0, stop));
+                list.remove_prefix(stop);
+            }
+        }
         corners.resize(subs.size());
         if (subs.size() == 1) {
             ArtId id = 0;
@@ -1132,9 +1202,24 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error) {
         if (error) *error = "cannot open " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!ReadSvg(text.str(), doc, error)) {
+    // Read whole into a string of the file's size: a string stream grows by
+    // doubling and copies again at the end, fresh memory three times over.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        // No size to ask (a pipe): as it comes.
+        in.clear();
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+    }
+    if (!ReadSvg(text, doc, error)) {
         if (error) *error = path + ": " + *error;
         return false;
     }

@@ -291,7 +291,7 @@ hostsdk::HostError SetAnnotatorActive(hostsdk::AnnotatorHandle handle, bool acti
 }
 
 hostsdk::HostError InvalidateAnnotationRect(hostsdk::DocumentViewHandle view, const hostsdk::IntRect* rect) {
-    if (hostsdk::HostError e = detail::EnterCall("AI Annotator Suite.InvalidateAnnotationRect")) return e;
+    STANDIN_ENTER("AI Annotator Suite.InvalidateAnnotationRect");
     if (view != detail::FrontView() || rect == nullptr) return hostsdk::kBadParameterError;
     detail::InvalidateViewRect(*rect);
     return hostsdk::kNoError;

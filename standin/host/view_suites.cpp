@@ -249,7 +249,7 @@ std::string Rect(const hostsdk::IntRect& r) {
 }
 
 void SetColor(hostsdk::AnnotatorDrawerHandle drawer, const hostsdk::AnnotatorColor* color) {
-    detail::CountCall("AI Annotator Drawer Suite.SetColor");
+    STANDIN_COUNT("AI Annotator Drawer Suite.SetColor");
     if (!IsDrawer(drawer) || color == nullptr) return;
     ViewState& v = View();
     v.red = color->red / 65535.0;
@@ -260,7 +260,7 @@ void SetColor(hostsdk::AnnotatorDrawerHandle drawer, const hostsdk::AnnotatorCol
 }
 
 void DrawLine(hostsdk::AnnotatorDrawerHandle drawer, const hostsdk::IntPoint* from, const hostsdk::IntPoint* to) {
-    detail::CountCall("AI Annotator Drawer Suite.DrawLine");
+    STANDIN_COUNT("AI Annotator Drawer Suite.DrawLine");
     if (!IsDrawer(drawer) || from == nullptr || to == nullptr) return;
     ViewState& v = View();
     v.drawLog.push_back("line " + Pt(*from) + " " + Pt(*to));
@@ -303,12 +303,12 @@ void Shape(const char* what, hostsdk::AnnotatorDrawerHandle drawer, const hostsd
 }
 
 void DrawRect(hostsdk::AnnotatorDrawerHandle drawer, const hostsdk::IntRect* rect, bool fill) {
-    detail::CountCall("AI Annotator Drawer Suite.DrawRect");
+    STANDIN_COUNT("AI Annotator Drawer Suite.DrawRect");
     Shape("rect", drawer, rect, fill, false);
 }
 
 void DrawEllipse(hostsdk::AnnotatorDrawerHandle drawer, const hostsdk::IntRect* rect, bool fill) {
-    detail::CountCall("AI Annotator Drawer Suite.DrawEllipse");
+    STANDIN_COUNT("AI Annotator Drawer Suite.DrawEllipse");
     Shape("ellipse", drawer, rect, fill, true);
 }
 

@@ -434,6 +434,24 @@ TEST(SvgUse, UsesDrawTheirTargetsMovedByXAndY) {
     EXPECT_DOUBLE_EQ(paths[2].left, 1);
 }
 
+// Where two elements share an id, <use> draws the first in document order,
+// however deep it lies.
+TEST(SvgUse, TheFirstElementOfAnIdIsDrawn) {
+    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+      <g><g><rect id="a" x="1" y="1" width="4" height="4"/></g></g>
+      <rect id="a" x="7" y="1" width="4" height="4"/>
+      <use href="#a" x="10"/>
+    </svg>)~";
+    standin::Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(text, &doc, &error)) << error;
+    std::vector<double> lefts;
+    for (standin::ArtId id : doc.AllArt()) {
+        if (doc.GetArt(id)->type == standin::ArtType::Path) lefts.push_back(doc.ArtBounds(id).left);
+    }
+    EXPECT_EQ(lefts, (std::vector<double>{11, 7, 1}));  // top first: the drawn copy, then the two rects
+}
+
 }  // namespace
 
 namespace {

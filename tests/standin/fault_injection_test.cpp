@@ -2,6 +2,8 @@
 // then on, and every call is counted.
 #include <string>
 
+#include "document.h"
+
 #include "host_fixture.h"
 
 namespace {
@@ -70,6 +72,42 @@ TEST_F(FaultInjectionTest, VoidFunctionsAreCountedAndStillRun) {
     EXPECT_EQ(standin::CallCount("AI User Suite.MessageAlert"), 1);
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::CallCount("AI User Suite.ErrorAlert"), 0);
+}
+
+// Parent, first child and sibling share one helper: each is counted, and
+// fails, by its own name, however the calls interleave, and a reset starts
+// every count again.
+TEST_F(FaultInjectionTest, FunctionsOfOneHelperAreCountedApart) {
+    constexpr const char* kThreeRects = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <rect width="1" height="1"/><rect width="2" height="2"/><rect width="3" height="3"/></svg>)";
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(kThreeRects, &standin::CurrentDocument(), &error)) << error;
+        auto* layers = Acquire<hostsdk::AILayerSuite>();
+        auto* art = Acquire<hostsdk::AIArtSuite>();
+        ASSERT_TRUE(layers && art);
+        hostsdk::LayerHandle layer = nullptr;
+        hostsdk::ArtHandle root = nullptr, child = nullptr, parent = nullptr;
+        ASSERT_EQ(layers->GetNthLayer(0, &layer), hostsdk::kNoError);
+        ASSERT_EQ(layers->GetFirstArtOfLayer(layer, &root), hostsdk::kNoError);
+        standin::FailCall("AI Art Suite.GetArtSibling", hostsdk::kOutOfMemoryError, 2);
+        ASSERT_EQ(art->GetArtFirstChild(root, &child), hostsdk::kNoError);
+        std::string outcome;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(art->GetArtParent(child, &parent), hostsdk::kNoError);
+            EXPECT_EQ(parent, root);
+            hostsdk::ArtHandle next = nullptr;
+            const hostsdk::HostError result = art->GetArtSibling(child, &next);
+            outcome += result == hostsdk::kNoError ? '.' : 'X';
+            if (next != nullptr) child = next;
+        }
+        EXPECT_EQ(outcome, ".X.");
+        EXPECT_EQ(standin::CallCount("AI Art Suite.GetArtFirstChild"), 1);
+        EXPECT_EQ(standin::CallCount("AI Art Suite.GetArtParent"), 3);
+        EXPECT_EQ(standin::CallCount("AI Art Suite.GetArtSibling"), 3);
+        standin::ResetHost();
+        EXPECT_EQ(standin::CallCount("AI Art Suite.GetArtParent"), 0);
+    }
 }
 
 }  // namespace
