@@ -100,7 +100,7 @@ void DeliverArrangedPress(DialogManagerState& dm, DmDialog* dialog) {
 }
 
 int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
-    CountCall("Dialog Window.TakeMouseMessage");
+    STANDIN_COUNT("Dialog Window.TakeMouseMessage");
     DialogManagerState& dm = Dm();  // one look-up for the many looks of a long operation
     DmDialog* dialog = OfWindow(dm, window);
     if (dialog == nullptr || message == nullptr) return 0;
