@@ -126,44 +126,6 @@ bool AcceptOpenPath(ArtHandle path) {
     return true;
 }
 
-// Whether art is visible as IsArtVisible judges it (its layer shown, neither
-// it nor a parent hidden), asking about each parent once in a layer pass: the
-// art of one group shares its parents.
-class ArtVisibility {
-public:
-    bool Visible(ArtHandle art) {
-        bool visible = false;
-        RaiseIfError(sAILayer->GetLayerVisible(LayerOf(art), &visible));
-        if (!visible || UserAttrOf(art, hostsdk::kArtHidden) != 0) return false;
-        return ShownWithParents(ParentOf(art));
-    }
-
-private:
-    // True when art and all its parents are not hidden.
-    bool ShownWithParents(ArtHandle art) {
-        chain_.clear();
-        bool shown = true;
-        for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
-            auto found = known_.find(current);
-            if (found != known_.end()) {
-                shown = found->second;
-                break;
-            }
-            if (UserAttrOf(current, hostsdk::kArtHidden) != 0) {
-                known_.emplace(current, false);
-                shown = false;
-                break;
-            }
-            chain_.push_back(current);
-        }
-        for (ArtHandle shownItself : chain_) known_.emplace(shownItself, shown);
-        return shown;
-    }
-
-    std::unordered_map<ArtHandle, bool> known_;
-    std::vector<ArtHandle> chain_;
-};
-
 // Judges one art of the layer pass; `type` is its art type and *style gets
 // its path style when it is a path or compound path.
 bool AcceptArtForPlot(ArtHandle art, int16_t type, ArtVisibility* visibility, hostsdk::PathStyle* style) {

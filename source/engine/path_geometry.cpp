@@ -140,25 +140,24 @@ struct RecordSink {
     }
 };
 
+bool SameBits(const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Steps 1 and 2 shared by the approximations: both segments through the
 // plot matrix, handles onto their anchors when the curve is straight.
 // A handle on its anchor (the same bits) lands where the anchor does, so it
 // is not carried through the host a second time.
-bool SameBits(const RealPoint& a, const RealPoint& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 RealBezier PrepareSegments(PathSegment* start, PathSegment* end, const RealMatrix& m) {
-    const auto same = SameBits;
     for (PathSegment* s : {start, end}) {
         const RealPoint anchor = s->p;
         s->p = Transform(m, anchor);
-        s->in = same(s->in, anchor) ? s->p : Transform(m, s->in);
-        s->out = same(s->out, anchor) ? s->p : Transform(m, s->out);
+        s->in = SameBits(s->in, anchor) ? s->p : Transform(m, s->in);
+        s->out = SameBits(s->out, anchor) ? s->p : Transform(m, s->out);
         if (!Finite(s->p) || !Finite(s->in) || !Finite(s->out)) RaiseIfError(hostsdk::kBadParameterError);
     }
     RealBezier b{start->p, start->out, end->in, end->p};
     // A curve whose handles lie on its anchors already is the line the test
     // would make of it: the test is not asked.
-    if (!(same(b.p1, b.p0) && same(b.p2, b.p3)) && IsBezierStraight(b)) {
+    if (!(SameBits(b.p1, b.p0) && SameBits(b.p2, b.p3)) && IsBezierStraight(b)) {
         start->in = start->out = start->p;
         end->in = end->out = end->p;
         b = RealBezier{start->p, start->p, end->p, end->p};

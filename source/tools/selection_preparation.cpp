@@ -352,15 +352,33 @@ int32_t DeleteUnpaintedPaths() {
 
 // ---- Layers, copies and compound paths -------------------------------------------------------------
 
-bool IsArtVisible(ArtHandle art) {
-    const LayerHandle layer = LayerOf(art);
+bool IsArtVisible(ArtHandle art) { return ArtVisibility().Visible(art); }
+
+bool ArtVisibility::Visible(ArtHandle art) {
     bool visible = false;
-    RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
-    if (!visible) return false;
+    RaiseIfError(sAILayer->GetLayerVisible(LayerOf(art), &visible));
+    if (!visible || UserAttrOf(art, hostsdk::kArtHidden) != 0) return false;
+    return ShownWithParents(ParentOf(art));
+}
+
+bool ArtVisibility::ShownWithParents(ArtHandle art) {
+    chain_.clear();
+    bool shown = true;
     for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
-        if (UserAttrOf(current, hostsdk::kArtHidden) != 0) return false;
+        auto found = known_.find(current);
+        if (found != known_.end()) {
+            shown = found->second;
+            break;
+        }
+        if (UserAttrOf(current, hostsdk::kArtHidden) != 0) {
+            known_.emplace(current, false);
+            shown = false;
+            break;
+        }
+        chain_.push_back(current);
     }
-    return true;
+    for (ArtHandle shownItself : chain_) known_.emplace(shownItself, shown);
+    return shown;
 }
 
 int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, LayerHandle* layer) {

@@ -12,6 +12,8 @@
 // undoes anything: their callers do.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "hostsdk/hostsdk.h"
 
@@ -68,6 +70,20 @@ int32_t DeleteUnpaintedPaths();
 // True when the art's layer is visible and neither the art nor any ancestor
 // is hidden. Raises a host failure into the caller's error frame.
 bool IsArtVisible(hostsdk::ArtHandle art);
+
+// The same judgement for many art of one pass over an unchanging tree, asking
+// the host about each parent once: the art of one group shares its parents.
+class ArtVisibility {
+public:
+    bool Visible(hostsdk::ArtHandle art);
+
+private:
+    // True when art and all its parents are not hidden.
+    bool ShownWithParents(hostsdk::ArtHandle art);
+
+    std::unordered_map<hostsdk::ArtHandle, bool> known_;
+    std::vector<hostsdk::ArtHandle> chain_;
+};
 
 // A new visible, not printed layer titled baseTitle followed by the first
 // number from 1 that no layer title uses ("%s%d"), above all layers when
