@@ -97,14 +97,23 @@ int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealM
                 RaiseIfError(UnknownError);
 
         text.clear();
+        const CommandColumn column = CurrentCommandColumn();
+        // The moves and draws go out through their split rows, straight into the text.
+        const auto point = [&](int pointRow, double x, double y) {
+            const PointRow& split = PointRowIn(column, pointRow);
+            if (split.valid) {
+                AppendPointCommand(&text, split, x, y);
+            } else {
+                FormatCommandInto(&command, CommandFormatIn(column, pointRow), x, y);
+                text += command;
+            }
+        };
         if (*first != 0) {
             const SegmentRecord& r = records[0];
-            FormatCommandInto(&command, CommandFormat(row), r.values[0], r.values[1]);
-            text += command;
+            point(row, r.values[0], r.values[1]);
             if (r.kind == kArcRecord) text += CommandFormat(CmdPenDown);
             *first = 0;
         }
-        const char* drawTo = CommandFormat(CmdDrawTo);
         for (int32_t k = 0; k < count; ++k) {
             const SegmentRecord& r = records[k];
             const double* v = r.values;
@@ -112,8 +121,7 @@ int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealM
                 case kLinePointRecord:
                     // The first point is the segment's start, where the pen already is.
                     if (k == 0) break;
-                    FormatCommandInto(&command, drawTo, v[0], v[1]);
-                    text += command;
+                    point(CmdDrawTo, v[0], v[1]);
                     break;
                 case kArcRecord:
                     FormatCommandInto(&command, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection),

@@ -1,6 +1,8 @@
 // The command table of both dialect columns, reproduced byte for byte.
 #include "engine/plotter_commands.h"
 
+#include <array>
+
 #include "engine/model_capabilities.h"
 
 namespace plexant {
@@ -85,6 +87,73 @@ const char* CommandFormat(int row) { return CommandFormatIn(CurrentCommandColumn
 const char* CommandFormatIn(CommandColumn column, int row) {
     if (row < 0 || row >= kPlotterCommandCount || column < 0 || column >= kCommandColumnCount) return "";
     return PlotterCommandTable[row][column];
+}
+
+namespace {
+
+bool IsPlainText(std::string_view text) {
+    for (const char c : text)
+        if (c == '%' || c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Reads "%f" or "%.<digits>f" at text[*at]; false for anything else.
+bool ReadRealConversion(std::string_view text, size_t* at, int* precision) {
+    size_t p = *at;
+    if (p >= text.size() || text[p] != '%') return false;
+    ++p;
+    int value = 6;
+    if (p < text.size() && text[p] == '.') {
+        value = 0;
+        for (++p; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
+            value = value * 10 + (text[p] - '0');
+            if (value > 100) return false;
+        }
+    }
+    if (p >= text.size() || text[p] != 'f') return false;
+    *at = p + 1;
+    *precision = value;
+    return true;
+}
+
+PointRow SplitPointRow(std::string_view text) {
+    PointRow row;
+    const size_t first = text.find('%');
+    if (first == std::string_view::npos) return row;
+    size_t at = first;
+    if (!ReadRealConversion(text, &at, &row.precision[0])) return row;
+    const size_t second = text.find('%', at);
+    if (second == std::string_view::npos) return row;
+    const size_t separatorStart = at;
+    at = second;
+    if (!ReadRealConversion(text, &at, &row.precision[1])) return row;
+    row.prefix = text.substr(0, first);
+    row.separator = text.substr(separatorStart, second - separatorStart);
+    row.suffix = text.substr(at);
+    row.valid = !row.separator.empty() && IsPlainText(row.prefix) && IsPlainText(row.separator) &&
+                IsPlainText(row.suffix) &&
+                row.prefix.size() + row.separator.size() + row.suffix.size() <= kPointRowTextRoom;
+    return row;
+}
+
+using PointRows = std::array<std::array<PointRow, kCommandColumnCount>, kPlotterCommandCount>;
+
+PointRows SplitPointRows() {
+    PointRows rows;
+    for (int r = 0; r < kPlotterCommandCount; ++r)
+        for (int c = 0; c < kCommandColumnCount; ++c) rows[r][c] = SplitPointRow(PlotterCommandTable[r][c]);
+    return rows;
+}
+
+// The table is constant-initialised, so it is whole before this is made.
+const PointRows kPointRows = SplitPointRows();
+const PointRow kNoPointRow;
+
+}  // namespace
+
+const PointRow& PointRowIn(CommandColumn column, int row) {
+    if (row < 0 || row >= kPlotterCommandCount || column < 0 || column >= kCommandColumnCount) return kNoPointRow;
+    return kPointRows[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 }  // namespace plexant

@@ -5,6 +5,7 @@
 // with the send row.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace plexant {
@@ -114,5 +115,23 @@ const char* CommandFormat(int row);
 
 // The row's text in a fixed column (queries that always use the semicolon form).
 const char* CommandFormatIn(CommandColumn column, int row);
+
+// A row of two reals between texts, as "PD%.2f,%.2f;" or "PD%f,%f;", split
+// into its pieces once, for the commands sent and read back by the thousand.
+// The texts hold no '%', space or non-ASCII byte, the separator is not empty
+// and the three are at most kPointRowTextRoom bytes together; a row of any
+// other form has valid false.
+constexpr size_t kPointRowTextRoom = 32;
+struct PointRow {
+    bool valid = false;
+    std::string_view prefix;
+    std::string_view separator;
+    std::string_view suffix;
+    int precision[2] = {6, 6};  // of the two conversions
+};
+
+// The row's pieces in a fixed column; an invalid PointRow for any other row.
+// The split rows are made when the plug-in loads.
+const PointRow& PointRowIn(CommandColumn column, int row);
 
 }  // namespace plexant

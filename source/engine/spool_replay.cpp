@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "engine/model_capabilities.h"
@@ -100,6 +101,41 @@ void SendHeadMove(const CopyPitch& pitch) {
 
 }  // namespace
 
+// ---- Point rows --------------------------------------------------------------
+
+void AppendPointCommand(std::string* text, const PointRow& row, double x, double y) {
+    if (!PlotterNumberInRange(x) || !PlotterNumberInRange(y)) {
+        RaiseIfError(FixedOverflow);
+        return;
+    }
+    char command[2 * kFixedTextRoom + kPointRowTextRoom];
+    char* p = command;
+    const auto put = [&p](std::string_view piece) {
+        std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    put(row.prefix);
+    p += WriteFixedC(x, row.precision[0], p);
+    put(row.separator);
+    p += WriteFixedC(y, row.precision[1], p);
+    put(row.suffix);
+    text->append(command, static_cast<size_t>(p - command));
+}
+
+int ReadPointCommand(const char* text, const PointRow& row, float* x, float* y) {
+    if (std::strncmp(text, row.prefix.data(), row.prefix.size()) != 0) return 0;
+    const char* p = text + row.prefix.size();
+    float first = 0;
+    if (!ReadPlainFloatC(p, &first, &p)) return -1;
+    if (std::strncmp(p, row.separator.data(), row.separator.size()) != 0) return -1;
+    p += row.separator.size();
+    float second = 0;
+    if (!ReadPlainFloatC(p, &second, &p)) return -1;
+    *x = first;
+    *y = second;
+    return 1;
+}
+
 // ---- Window ------------------------------------------------------------------
 
 void StartSpoolWindow(SpoolWindow* window, int size) {
@@ -163,9 +199,21 @@ int32_t ReplaySpoolCommand(CommandColumn column, const std::string& command, flo
     float a[6] = {};
     int16_t h[2] = {};
     int n = 0;
+    // The moves and draws, nearly every command, through their split rows.
+    auto scanPoint = [&](int r) {
+        const PointRow& split = PointRowIn(column, r);
+        const int read = split.valid ? ReadPointCommand(text, split, &a[0], &a[1]) : -1;
+        return read >= 0 ? read == 1 : scan(r, &a[0], &a[1]) == 2;
+    };
+    auto printPoint = [&](int r, float x, float y) {
+        const PointRow& split = PointRowIn(column, r);
+        if (!split.valid) return print(r, x, y);
+        AppendPointCommand(out, split, x, y);
+        return 0;
+    };
 
-    if (scan(CmdMoveToScan, &a[0], &a[1]) == 2) return print(CmdMoveTo, a[0] + offX, a[1] + offY);
-    if (scan(CmdDrawToScan, &a[0], &a[1]) == 2) return print(CmdDrawTo, a[0] + offX, a[1] + offY);
+    if (scanPoint(CmdMoveToScan)) return printPoint(CmdMoveTo, a[0] + offX, a[1] + offY);
+    if (scanPoint(CmdDrawToScan)) return printPoint(CmdDrawTo, a[0] + offX, a[1] + offY);
     // The arc scan row has a direction and three points only in the ETX column.
     if (column == EtxColumn) {
         if (scan(CmdArcThroughScan, &n, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5]) == 7)

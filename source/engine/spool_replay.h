@@ -65,6 +65,16 @@ std::string FormatCommand(const char* format, Args... args) {
     return text;
 }
 
+// The command of a valid point row for (x, y) appended to *text: the bytes
+// FormatCommandInto writes for the row's text. A value that is not finite or
+// beyond the plotter's range raises FixedOverflow and nothing is appended.
+void AppendPointCommand(std::string* text, const PointRow& row, double x, double y);
+
+// Reads a command of a valid point scan row: 1 with *x and *y as ScanC reads
+// them, 0 when the command does not start with the row's prefix (ScanC reads
+// no field), -1 when only ScanC can tell.
+int ReadPointCommand(const char* text, const PointRow& row, float* x, float* y);
+
 // ---- Window --------------------------------------------------------------
 
 // Rewinds the open spool of `size` bytes and empties the window.

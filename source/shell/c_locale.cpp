@@ -185,13 +185,14 @@ size_t WriteShortFixed(double value, int precision, char* out) {
     return static_cast<size_t>(to - out) + static_cast<size_t>(end - p);
 }
 
+constexpr size_t kNumberRoom = kFixedTextRoom;  // the longest fixed text of a double at precision 100, and more
+
 // Formats the format when every conversion is plain (see IsPlainConversion);
 // false, with part of the text given to the sink, at the first one that is
 // not, or at a %s of a null pointer: both are left to the C library. The text
 // is gathered in a local buffer and given to the sink in a few large pieces.
 template <class Sink>
 bool FormatPlain(Sink* sink, const char* format, va_list args) {
-    constexpr size_t kNumberRoom = 512;  // the longest fixed text of a double at precision 100, and more
     char buffer[2 * kNumberRoom];
     size_t used = 0;
     const auto flush = [&] {
@@ -214,14 +215,7 @@ bool FormatPlain(Sink* sink, const char* format, va_list args) {
             case '%': buffer[used++] = '%'; break;
             case 'f': {
                 const double value = va_arg(args, double);
-                const int precision = c.precision < 0 ? 6 : c.precision;
-                size_t n = WriteShortFixed(value, precision, number);
-                if (n == 0) {
-                    const auto r =
-                        std::to_chars(number, number + kNumberRoom, value, std::chars_format::fixed, precision);
-                    n = static_cast<size_t>(r.ptr - number);
-                }
-                used += n;
+                used += WriteFixedC(value, c.precision < 0 ? 6 : c.precision, number);
                 break;
             }
             case 's': {
@@ -453,6 +447,18 @@ void AppendFormatC(std::string* text, const char* format, ...) {
         text->resize(start + n);
     }
     va_end(args);
+}
+
+size_t WriteFixedC(double value, int precision, char* out) {
+    precision = std::clamp(precision, 0, 100);
+    const size_t n = WriteShortFixed(value, precision, out);
+    if (n != 0) return n;
+    const auto r = std::to_chars(out, out + kNumberRoom, value, std::chars_format::fixed, precision);
+    return static_cast<size_t>(r.ptr - out);
+}
+
+bool ReadPlainFloatC(const char* text, float* value, const char** end) {
+    return ReadShortDecimal(text, value, end);
 }
 
 int ScanC(const char* text, const char* format, ...) {

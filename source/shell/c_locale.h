@@ -32,6 +32,22 @@ int FormatC(char* buffer, size_t size, const char* format, ...) __attribute__((f
 // FormatC's text appended to *text, of any length.
 void AppendFormatC(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Room WriteFixedC needs at out.
+constexpr size_t kFixedTextRoom = 512;
+
+// The text of value under "%.<precision>f" as FormatC writes it, into out
+// (kFixedTextRoom bytes, not NUL-terminated); precision 0 to 100. The length
+// written. For call sites that write their numbers straight, without a format
+// to read on every call.
+size_t WriteFixedC(double value, int precision, char* out);
+
+// Reads [-]digits[.digits] at text exactly as ScanC's %f (float) conversion
+// reads it when the conversion starts there, and sets *end past it. False,
+// with nothing stored, for any text it cannot be sure of (a sign '+', space,
+// an exponent, more digits than a float holds exactly, no digits): ScanC then
+// decides.
+bool ReadPlainFloatC(const char* text, float* value, const char** end);
+
 // sscanf as in the "C" locale; returns the count of converted fields, or EOF
 // when the text ends before the first.
 int ScanC(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));

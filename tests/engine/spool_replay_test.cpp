@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,6 +209,13 @@ TEST_F(ReplayTest, ScanTableReadsEveryCommandBack) {
         {SemicolonColumn, 0, "JW2;", "JW2;"},
         {SemicolonColumn, 0, "NR-1;", "NR-1;"},
         {SemicolonColumn, 0, "JV4;", "JV4;"},
+        // Moves and draws the split rows leave to the scan table: a space, a '+', an
+        // exponent, more digits than a float holds, a wrong separator.
+        {SemicolonColumn, 0, "PD 1.5,2;", "PD11.50,22.00;"},
+        {SemicolonColumn, 0, "PU+1,+2;", "PU11.00,22.00;"},
+        {SemicolonColumn, 0, "PD1e1,-0;", "PD20.00,20.00;"},
+        {SemicolonColumn, 0, "PD16777217,2;", "PD16777226.00,22.00;"},
+        {SemicolonColumn, 0, "PD1.5;2;", "!"},
         {SemicolonColumn, 0, "XY;", "!"},
         {SemicolonColumn, 0, "ZCAA1,1,2,3,4,5,6,7,8;", "!"},  // an internal record never reaches the plotter
         {EtxColumn, 0, "M1,2" + e, "M11.00,22.00" + e},
@@ -227,6 +237,52 @@ TEST_F(ReplayTest, ScanTableReadsEveryCommandBack) {
             EXPECT_EQ(out, c.out);
         }
     }
+}
+
+TEST_F(ReplayTest, SplitPointRowsWriteAndReadAsTheirFormats) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-50000, 50000);
+    for (const CommandColumn column : {SemicolonColumn, EtxColumn}) {
+        for (const int row : {CmdMoveTo, CmdDrawTo}) {
+            SCOPED_TRACE(std::to_string(column) + " row " + std::to_string(row));
+            const PointRow& split = PointRowIn(column, row);
+            const PointRow& scanSplit = PointRowIn(column, row + 1);  // the row's scan row
+            ASSERT_TRUE(split.valid && scanSplit.valid);
+            for (int i = 0; i < 2000; ++i) {
+                double x = coordinate(random), y = coordinate(random);
+                if (i % 4 == 0) x = std::round(x * 100) / 100 + 0.005;  // halves of the last digit
+                if (i == 1) x = -0.0;
+                if (i == 2) y = kLargestCommandNumber;
+                std::string text = "kept";
+                AppendPointCommand(&text, split, x, y);
+                EXPECT_EQ(text, "kept" + FormatCommand(CommandFormatIn(column, row), x, y));
+                // Read back with the scan row: what ScanC reads, or left to it.
+                float a[2] = {-1, -1}, b[2] = {-1, -1};
+                const int read = ReadPointCommand(text.c_str() + 4, scanSplit, &a[0], &a[1]);
+                const int scanned = ScanC(text.c_str() + 4, CommandFormatIn(column, row + 1), &b[0], &b[1]);
+                if (read == 1) {
+                    EXPECT_EQ(scanned, 2);
+                    EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << text;
+                }
+                EXPECT_EQ(read, i == 2 ? -1 : 1) << text;  // 2^31 has more digits than a float holds
+            }
+            float a[2] = {0, 0};
+            EXPECT_EQ(ReadPointCommand(column == EtxColumn ? "E0,0" : "PR;", scanSplit, &a[0], &a[1]), 0);
+            EXPECT_EQ(ReadPointCommand("", scanSplit, &a[0], &a[1]), 0);
+            // Out of the plotter's range: FixedOverflow, nothing written.
+            for (const double bad : {kLargestCommandNumber * 2, -std::numeric_limits<double>::infinity(),
+                                     std::nan("")}) {
+                std::string text = "kept";
+                EXPECT_EQ(CatchErrors([&] { AppendPointCommand(&text, split, 1.0, bad); }), FixedOverflow);
+                EXPECT_EQ(text, "kept");
+            }
+        }
+    }
+    // Rows of another form are not split.
+    for (const int row : {CmdInitialize, CmdPageFeed, CmdArcThrough, CmdInputWindow, CmdSpeedDecimal, CmdZG})
+        EXPECT_FALSE(PointRowIn(SemicolonColumn, row).valid) << row;
+    EXPECT_FALSE(PointRowIn(SemicolonColumn, kPlotterCommandCount).valid);
+    EXPECT_FALSE(PointRowIn(2, CmdMoveTo).valid);
 }
 
 TEST_F(ReplayTest, UnreadableSpoolEndsWithUnknownError) {

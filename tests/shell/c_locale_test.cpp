@@ -1,4 +1,4 @@
-// FormatC, AppendFormatC and ScanC give exactly what the C library gives in
+// FormatC, AppendFormatC, WriteFixedC, ScanC and ReadPlainFloatC give exactly what the C library gives in
 // the "C" locale, on the number writer's own path and on the library's.
 #include "shell/c_locale.h"
 
@@ -34,6 +34,28 @@ void ExpectFormatsAsLibrary(const char* format, Args... args) {
 }
 #pragma GCC diagnostic pop
 
+// WriteFixedC's text against the library's "%.*f".
+void ExpectFixedAsLibrary(double value, int precision) {
+    char expected[kFixedTextRoom];
+    std::snprintf(expected, sizeof expected, "%.*f", precision, value);
+    char actual[kFixedTextRoom];
+    const size_t n = WriteFixedC(value, precision, actual);
+    ASSERT_EQ(std::string(actual, n), expected) << std::hexfloat << value << " at " << precision;
+}
+
+// Where ReadPlainFloatC reads the text, it reads what the library's %f reads
+// and stops where it stops.
+void ExpectPlainFloatAsLibrary(const char* text) {
+    float value = -1;
+    const char* end = nullptr;
+    if (!ReadPlainFloatC(text, &value, &end)) return;
+    float expected = -1;
+    int consumed = -1;
+    ASSERT_EQ(std::sscanf(text, "%f%n", &expected, &consumed), 1) << text;
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    ASSERT_EQ(end - text, consumed) << text;
+}
+
 TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
     const double inf = std::numeric_limits<double>::infinity();
     const double values[] = {0,       -0.0,    0.125,   0.375,  2.5,    -2.5,      0.005,     1.005,
@@ -45,7 +67,11 @@ TEST(CLocaleFormat, NumbersAsTheLibraryWritesThem) {
         ExpectFormatsAsLibrary("JS%.0f,%.0f,%d;", v, v / 3, 7);
         ExpectFormatsAsLibrary("VS%.1f,%d;", v, -7);
         ExpectFormatsAsLibrary("%.17f|%.100f", v, v);
+        for (const int precision : {0, 1, 2, 6, 17, 100}) ExpectFixedAsLibrary(v, precision);
     }
+    // The largest coordinates and their neighbours, and halves of the last digit.
+    for (const double v : {2147483647.0, -2147483647.0, 2147483646.995, 4503599627370495.5, 0.125, 0.625, 1.125})
+        for (const int precision : {0, 2, 9}) ExpectFixedAsLibrary(v, precision);
     ExpectFormatsAsLibrary("JD%d,%d,%d;", 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     ExpectFormatsAsLibrary("JM%hd;SP%hhd;%s,%ld;%lld", static_cast<short>(-32768), static_cast<signed char>(-128),
                            "name", -9000000000L, std::numeric_limits<long long>::min());
@@ -84,6 +110,7 @@ TEST(CLocaleFormat, RandomValuesRoundAsTheLibraryRounds) {
         const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f", "%.6f", "%.7f", "%.8f", "%.9f"};
         FormatC(actual, sizeof actual, formats[precision], value);
         ASSERT_STREQ(actual, expected) << std::hexfloat << value << " at " << precision;
+        ExpectFixedAsLibrary(value, precision);
     }
 }
 
@@ -113,6 +140,7 @@ TEST(CLocaleScan, ReadsAsTheLibraryReads) {
             EXPECT_EQ(std::memcmp(&f[k], &lf[k], sizeof f[k]), 0) << c.text << " float " << k;
             EXPECT_EQ(std::memcmp(&d[k], &ld[k], sizeof d[k]), 0) << c.text << " double " << k;
         }
+        ExpectPlainFloatAsLibrary(c.text);
         int i[2] = {-1, -1}, li[2] = {-1, -1};
         EXPECT_EQ(ScanC(c.text, "%d,%d", &i[0], &i[1]), std::sscanf(c.text, "%d,%d", &li[0], &li[1])) << c.text;
         if (std::string(c.text).find("1234567890") == std::string::npos) {  // the library's overflow is its own
@@ -145,6 +173,7 @@ TEST(CLocaleScan, RandomNumbersReadAsTheLibraryReads) {
         ASSERT_EQ(ScanC(text, "%lf,%lf;", &d[0], &d[1]), std::sscanf(text, "%lf,%lf;", &ld[0], &ld[1])) << text;
         ASSERT_EQ(std::memcmp(f, lf, sizeof f), 0) << text;
         ASSERT_EQ(std::memcmp(d, ld, sizeof d), 0) << text;
+        ExpectPlainFloatAsLibrary(text);
     }
 }
 
