@@ -352,7 +352,7 @@ int32_t DeleteUnpaintedPaths() {
 
 // ---- Layers, copies and compound paths -------------------------------------------------------------
 
-bool IsArtVisible(ArtHandle art) { return ArtVisibility().Visible(art); }
+bool IsArtVisible(ArtHandle art) { return ArtVisibility(false).Visible(art); }
 
 bool ArtVisibility::Visible(ArtHandle art) {
     bool visible = false;
@@ -365,6 +365,10 @@ bool ArtVisibility::ShownWithParents(ArtHandle art) {
     chain_.clear();
     bool shown = true;
     for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
+        if (!remember_) {
+            if (UserAttrOf(current, hostsdk::kArtHidden) != 0) return false;
+            continue;
+        }
         auto found = known_.find(current);
         if (found != known_.end()) {
             shown = found->second;

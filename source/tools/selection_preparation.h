@@ -73,14 +73,18 @@ bool IsArtVisible(hostsdk::ArtHandle art);
 
 // The same judgement for many art of one pass over an unchanging tree, asking
 // the host about each parent once: the art of one group shares its parents.
+// Made with remember false it keeps nothing and judges every art afresh, for
+// passes that change the tree (IsArtVisible).
 class ArtVisibility {
 public:
+    explicit ArtVisibility(bool remember = true) : remember_(remember) {}
     bool Visible(hostsdk::ArtHandle art);
 
 private:
     // True when art and all its parents are not hidden.
     bool ShownWithParents(hostsdk::ArtHandle art);
 
+    bool remember_;
     std::unordered_map<hostsdk::ArtHandle, bool> known_;
     std::vector<hostsdk::ArtHandle> chain_;
 };
