@@ -137,6 +137,27 @@ char* PutTwoDigits(char* p, uint64_t pair) {
     return p;
 }
 
+// The digits of a value scaled by 10^precision, as text with a point before
+// the last `precision` digits, written back from p; the new start. The
+// digits from the last one back, two at a time: the fraction, the point, the
+// whole part.
+template <class Digits>
+char* PutFixedDigits(char* p, Digits digits, int precision) {
+    int fraction = precision;
+    for (; fraction >= 2; fraction -= 2, digits /= 100) p = PutTwoDigits(p, digits % 100);
+    if (fraction == 1) {
+        *--p = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (precision > 0) *--p = '.';
+    for (; digits >= 100; digits /= 100) p = PutTwoDigits(p, digits % 100);
+    if (digits >= 10)
+        p = PutTwoDigits(p, digits);
+    else
+        *--p = static_cast<char>('0' + digits);
+    return p;
+}
+
 // Writes a finite value at a precision of 0..9 whose digits stay below 2^52
 // into out, rounded from its exact binary value with ties to even as the C
 // library rounds; the length written, or 0 for any other value (which
@@ -155,30 +176,19 @@ size_t WriteShortFixed(double value, int precision, char* out) {
     // Only a scaled value on a half can round the other way: the exact value
     // lies just past the half, or on it (a tie, which was kept even). value *
     // scale is exactly scaled + error; below 2^52 scaled - nearest is exact.
-    if (offset == 0.5 || offset == -0.5) {
+    if (std::fabs(offset) == 0.5) {
         const double error = std::signbit(scaled) ? -std::fma(value, scale, -scaled) : std::fma(value, scale, -scaled);
         if (offset == 0.5 && error > 0) nearest += 1;
         if (offset == -0.5 && error < 0) nearest -= 1;
     }
-    auto digits = static_cast<uint64_t>(nearest);
-    // The digits from the last one back, two at a time: the fraction, the point, the whole part.
+    const auto digits = static_cast<uint64_t>(nearest);
     // The text is built back from text + 24 and copied in one 24-byte block
     // (the longest is 17 bytes): out needs room for a sign and 24 bytes.
     char text[48] = {};
     char* const end = text + 24;
-    char* p = end;
-    int fraction = precision;
-    for (; fraction >= 2; fraction -= 2, digits /= 100) p = PutTwoDigits(p, digits % 100);
-    if (fraction == 1) {
-        *--p = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
-    if (precision > 0) *--p = '.';
-    for (; digits >= 100; digits /= 100) p = PutTwoDigits(p, digits % 100);
-    if (digits >= 10)
-        p = PutTwoDigits(p, digits);
-    else
-        *--p = static_cast<char>('0' + digits);
+    // Most coordinates' digits fit 32 bits, whose divisions by 100 are cheaper.
+    char* const p = digits <= UINT32_MAX ? PutFixedDigits(end, static_cast<uint32_t>(digits), precision)
+                                         : PutFixedDigits(end, digits, precision);
     char* to = out;
     if (std::signbit(value)) *to++ = '-';
     std::memcpy(to, p, 24);
