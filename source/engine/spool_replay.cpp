@@ -123,12 +123,17 @@ void AppendPointCommand(std::string* text, const PointRow& row, double x, double
 }
 
 int ReadPointCommand(const char* text, const PointRow& row, float* x, float* y) {
-    if (std::strncmp(text, row.prefix.data(), row.prefix.size()) != 0) return 0;
-    const char* p = text + row.prefix.size();
+    // The pieces are a few bytes without a NUL: a text that ends stops at its NUL.
+    const auto skip = [](const char** at, std::string_view piece) {
+        for (const char c : piece)
+            if (*(*at)++ != c) return false;
+        return true;
+    };
+    const char* p = text;
+    if (!skip(&p, row.prefix)) return 0;
     float first = 0;
     if (!ReadPlainFloatC(p, &first, &p)) return -1;
-    if (std::strncmp(p, row.separator.data(), row.separator.size()) != 0) return -1;
-    p += row.separator.size();
+    if (!skip(&p, row.separator)) return -1;
     float second = 0;
     if (!ReadPlainFloatC(p, &second, &p)) return -1;
     *x = first;
