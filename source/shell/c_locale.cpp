@@ -296,18 +296,25 @@ bool ReadShortDecimal(const char* start, T* value, const char** end) {
     const bool minus = *p == '-';
     if (minus) ++p;
     uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
-        if (digits == 19) return false;
-        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-    }
-    if (*p == '.') {
-        for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction) {
-            if (digits == 19) return false;
+    // The count of digits read on, or -1 once the mantissa passes the exact
+    // range (it never grows near 2^64).
+    const auto readDigits = [&p, &mantissa]() -> ptrdiff_t {
+        const char* const first = p;
+        for (; static_cast<unsigned char>(*p - '0') < 10; ++p) {
             mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+            if (mantissa > kLargestExact) return -1;
         }
+        return p - first;
+    };
+    const ptrdiff_t whole = readDigits();
+    if (whole < 0) return false;
+    ptrdiff_t fraction = 0;
+    if (*p == '.') {
+        ++p;
+        fraction = readDigits();
+        if (fraction < 0) return false;
     }
-    if (digits == 0 || mantissa > kLargestExact || fraction > kMostFractionDigits) return false;
+    if (whole + fraction == 0 || fraction > kMostFractionDigits) return false;
     if (ReadsOn(*p)) return false;
     T v = 0;
     if constexpr (narrow)
