@@ -211,22 +211,35 @@ uint32_t CairoPixel(uint32_t bytes) {
     return p;
 }
 
-// The port's memory from one form into the other: sixteen pixels that are
-// all 0 (undrawn, in both forms) are passed over, sixteen uncovered or
-// wholly covered ones byte-swapped.
+// Sixteen pixels' bytes each in the other order.
+void Swap64(uint32_t* pixels) {
+    auto* at = reinterpret_cast<__m128i*>(pixels);
+    for (int i = 0; i < 4; ++i) {
+        __m128i w = _mm_loadu_si128(at + i);
+        w = _mm_or_si128(_mm_slli_epi16(w, 8), _mm_srli_epi16(w, 8));  // the bytes of each half
+        w = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0xB1), 0xB1);     // the halves of each pixel
+        _mm_storeu_si128(at + i, w);
+    }
+}
+
+// The port's memory from one form into the other: an undrawn row (all 0 in
+// both forms) and sixteen undrawn pixels are passed over, sixteen
+// uncovered or wholly covered ones byte-swapped.
 void ConvertPort(DrawPort* port, bool toHandOut) {
     cairo_surface_t* surface = port->surface.get();
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const auto convert = toHandOut ? HandedOutPixel : CairoPixel;
+    const std::vector<uint32_t> undrawn(static_cast<size_t>(port->width));
     for (int32_t y = 0; y < port->height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        if (std::memcmp(row, undrawn.data(), undrawn.size() * 4) == 0) continue;
         uint32_t* const end = row + port->width;
         for (; end - row >= 16; row += 16) {
             if (NoBits64(row)) continue;
             if (OpaqueOrEmpty64(row, toHandOut)) {
-                for (int i = 0; i < 16; ++i) row[i] = __builtin_bswap32(row[i]);
+                Swap64(row);
                 continue;
             }
             for (int i = 0; i < 16; ++i) row[i] = convert(row[i]);
