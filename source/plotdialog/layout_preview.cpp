@@ -129,6 +129,25 @@ void Square(DrawerRef drawer, int32_t left, int32_t top, int32_t m, bool filled)
     else sADMDrawer->DrawerFrameRect(drawer, &r);
 }
 
+// `outer` less `inner` (both normalised): at most four boxes around the
+// part of `inner` inside it.
+void FillAround(DrawerRef drawer, const IntRect& outer, const IntRect& inner) {
+    const int32_t l = std::clamp(inner.left, outer.left, outer.right);
+    const int32_t r = std::clamp(inner.right, outer.left, outer.right);
+    const int32_t t = std::clamp(inner.top, outer.top, outer.bottom);
+    const int32_t b = std::clamp(inner.bottom, outer.top, outer.bottom);
+    if (l >= r || t >= b) {
+        sADMDrawer->DrawerFillRect(drawer, &outer);
+        return;
+    }
+    const IntRect parts[] = {{outer.left, outer.top, outer.right, t},
+                             {outer.left, b, outer.right, outer.bottom},
+                             {outer.left, t, l, b},
+                             {r, t, outer.right, b}};
+    for (const IntRect& part : parts)
+        if (part.left < part.right && part.top < part.bottom) sADMDrawer->DrawerFillRect(drawer, &part);
+}
+
 // Pixels beyond a picture's edge that a line drawn there may still touch.
 constexpr int32_t kLineReach = 8;
 
@@ -210,17 +229,8 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
     const IntRect pane{0, 0, width, height};
     DrawerRef d = res->BeginImage(width, height);
 
-    if (IsRegisterMarkMode() != 0) {
-        SetRgb(d, kMarkModeColour);
-        sADMDrawer->DrawerFillRect(d, &pane);
-    } else {
-        SetRgb(d, kPreviewPaneColour);
-        sADMDrawer->DrawerFillRect(d, &pane);
-        SetRgb(d, kPreviewAreaColour);
-        sADMDrawer->DrawerFillRect(d, &area);
-    }
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &sheet);
+    if (IsRegisterMarkMode() != 0) FillPreviewGround(d, pane, kMarkModeColour, nullptr, sheet);
+    else FillPreviewGround(d, pane, kPreviewPaneColour, &area, sheet);
 
     RealRect first = art;
     if (s.frame != 0) {
@@ -248,6 +258,18 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
 }  // namespace
 
 // ---- Exported: geometry ------------------------------------------------------------------
+
+void FillPreviewGround(DrawerRef drawer, const IntRect& pane, const DialogRGB& ground, const IntRect* area,
+                       const IntRect& sheet) {
+    SetRgb(drawer, ground);
+    FillAround(drawer, pane, area != nullptr ? *area : sheet);
+    if (area != nullptr) {
+        SetRgb(drawer, kPreviewAreaColour);
+        FillAround(drawer, *area, sheet);
+    }
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(drawer, &sheet);
+}
 
 RealRect MappedNormalised(const RealMatrix& m, const RealRect& r) {
     RealRect out{};

@@ -48,6 +48,11 @@ void ShowPreviewImage(hostsdk::DrawerRef drawer, PaintResources* res);
 // within `clip` (pixels).
 void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height,
                        const hostsdk::IntRect& clip);
+// The pane's ground: `ground` (the pane's colour, or the mark mode's) where
+// neither the plot area (when `area` is given) nor the sheet lies, the
+// area grey, the sheet white; each pixel filled once.
+void FillPreviewGround(hostsdk::DrawerRef drawer, const hostsdk::IntRect& pane, const hostsdk::DialogRGB& ground,
+                       const hostsdk::IntRect* area, const hostsdk::IntRect& sheet);
 // A rectangle through the matrix, normalised the pixel way (top <= bottom).
 hostsdk::RealRect MappedNormalised(const hostsdk::RealMatrix& m, const hostsdk::RealRect& r);
 // The sheet rectangle 0..width x 0..height in preview pixels, negative values 0.

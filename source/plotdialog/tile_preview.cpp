@@ -65,12 +65,7 @@ void PaintTiles(DrawerRef drawer, PaintResources* res) {
     const IntRect pane{0, 0, width, height};
 
     DrawerRef d = res->BeginImage(width, height);
-    sADMDrawer->DrawerSetRGBColour(d, &kPreviewPaneColour);
-    sADMDrawer->DrawerFillRect(d, &pane);
-    sADMDrawer->DrawerSetRGBColour(d, &kPreviewAreaColour);
-    sADMDrawer->DrawerFillRect(d, &area);
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &sheet);
+    FillPreviewGround(d, pane, kPreviewPaneColour, &area, sheet);
 
     const float fw = s.frame != 0 ? SheetLengthToPreview(s.frameMarginWidth) : 0;
     const float fh = s.frame != 0 ? SheetLengthToPreview(s.frameMarginHeight) : 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <filesystem>
+#include <tmmintrin.h>
 #include <map>
 
 #include <sys/stat.h>
@@ -413,6 +414,7 @@ void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const h
     if (d == nullptr || at == nullptr || !IsLive(imageRef)) return;
     auto* image = reinterpret_cast<DmImage*>(imageRef);
     Log(d, "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
+    if (image->lent) return;  // its memory holds the lent-out pixels, not a picture
     cairo_surface_flush(image->surface);
     // An image with its drawer open changes under the picture: a snapshot.
     if (image->drawer || cairo_surface_get_type(d->surface) != CAIRO_SURFACE_TYPE_RECORDING ||
@@ -455,14 +457,52 @@ static_assert(std::endian::native == std::endian::little);
 uint32_t RedGreenBlueBytes(uint32_t pixel) { return __builtin_bswap32(pixel << 8); }
 uint32_t PixelOfBytes(uint32_t bytes) { return 0xFF000000u | __builtin_bswap32(bytes) >> 8; }
 
-// Whether 48 bytes (sixteen RGB pixels) are equal, in three 16-byte compares.
-bool SameBytes48(const uint8_t* a, const uint8_t* b) {
-    __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
-    for (int i = 1; i < 3; ++i)
-        same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * i)),
-                                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i))));
-    return _mm_movemask_epi8(same) == 0xFFFF;
+// A row of pixels packed to three bytes a pixel and back, four pixels at a
+// time by a byte shuffle where the processor has one. Packing may write the
+// 4 bytes after the packed row, unpacking read the 3 after it (the memory
+// a surface keeps holds them).
+__attribute__((target("ssse3"))) void PackRowShuffled(const uint32_t* from, uint8_t* to, int32_t width) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int32_t x = 0;
+    for (; width - x >= 4; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 3 * x), _mm_shuffle_epi8(four, order));
+    }
+    for (; x < width; ++x) {
+        const uint32_t rgb = RedGreenBlueBytes(from[x]);
+        std::memcpy(to + 3 * x, &rgb, 4);
+    }
+}
+__attribute__((target("ssse3"))) void UnpackRowShuffled(const uint8_t* from, uint32_t* to, int32_t width) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int32_t x = width;
+    for (; x % 4 != 0; --x) {  // from the end: each pixel's place lies at or after its packed bytes
+        uint32_t rgb;
+        std::memcpy(&rgb, from + 3 * (x - 1), 4);
+        to[x - 1] = PixelOfBytes(rgb);
+    }
+    for (x -= 4; x >= 0; x -= 4) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_shuffle_epi8(packed, order), opaque));
+    }
+}
+void PackRow(const uint32_t* from, uint8_t* to, int32_t width) {
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return PackRowShuffled(from, to, width);
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t rgb = RedGreenBlueBytes(from[x]);
+        std::memcpy(to + 3 * x, &rgb, 4);
+    }
+}
+void UnpackRow(const uint8_t* from, uint32_t* to, int32_t width) {
+    static const bool shuffle = __builtin_cpu_supports("ssse3");
+    if (shuffle) return UnpackRowShuffled(from, to, width);
+    for (int32_t x = width - 1; x >= 0; --x) {
+        uint32_t rgb;
+        std::memcpy(&rgb, from + 3 * x, 4);
+        to[x] = PixelOfBytes(rgb);
+    }
 }
 
 DmImage* ToImage(hostsdk::ImageRef ref) { return IsLive(ref) ? reinterpret_cast<DmImage*>(ref) : nullptr; }
@@ -515,77 +555,52 @@ void ImageDestroy(hostsdk::ImageRef ref) {
     Dm().live.erase(image);
     std::erase_if(Dm().images, [image](const auto& i) { return i.get() == image; });
 }
+// Pixel access lends the surface's own memory out, packed in place: row y
+// moves from y * stride to y * width * 3, never after where it was, so
+// packing from the top (and unpacking from the bottom, each row from its
+// end) reads every byte before it is overwritten. A row equal to its
+// neighbour, both still in place, is copied from it.
 uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
     if (image == nullptr) return nullptr;
+    if (image->lent) return cairo_image_surface_get_data(image->surface);
+    TakeBack(image, true);  // a kept picture that holds the surface keeps it as it is
     cairo_surface_flush(image->surface);
-    const unsigned char* data = cairo_image_surface_get_data(image->surface);
-    const int stride = cairo_image_surface_get_stride(image->surface);
-    // One spare byte: each pixel is stored as four bytes, the fourth
-    // overwritten by the next pixel.
-    const size_t size = static_cast<size_t>(image->width) * image->height * 3;
-    image->pixels = PixelBuffer(size + 1);
-    if (!image->pixels) return nullptr;
-    uint8_t* p = image->pixels.get();
+    unsigned char* data = cairo_image_surface_get_data(image->surface);
+    if (data == nullptr) return nullptr;
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(image->surface));
     const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
-    image->accessRows.clear();
-    image->rowSlot.assign(static_cast<size_t>(image->height), 0);
-    int32_t slots = 0;
-    for (int32_t y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        // A row like the one above (a filled area) is copied from it.
-        if (y > 0 && std::memcmp(row, data + static_cast<size_t>(y - 1) * stride, surfaceRow) == 0) {
-            std::memcpy(p, p - packedRow, packedRow);
-            image->rowSlot[static_cast<size_t>(y)] = slots - 1;
-            p += packedRow;
+    for (size_t y = 0; y < static_cast<size_t>(image->height); ++y) {
+        const unsigned char* row = data + y * stride;
+        uint8_t* packed = data + y * packedRow;
+        if (y > 0 && y * packedRow <= (y - 1) * stride && std::memcmp(row, row - stride, surfaceRow) == 0) {
+            std::memcpy(packed, packed - packedRow, packedRow);
             continue;
         }
-        for (const uint32_t* end = row + image->width; row != end; ++row, p += 3) {
-            const uint32_t rgb = RedGreenBlueBytes(*row);
-            std::memcpy(p, &rgb, 4);
-        }
-        image->accessRows.insert(image->accessRows.end(), p - packedRow, p);
-        image->rowSlot[static_cast<size_t>(y)] = slots++;
+        PackRow(reinterpret_cast<const uint32_t*>(row), packed, image->width);
     }
-    return image->pixels.get();
+    image->lent = true;
+    return data;
 }
 void ImageEndBaseAddressAccess(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);
-    if (image == nullptr || !image->pixels) return;
-    TakeBack(image, true);  // only the changed pixels are written below
-    cairo_surface_flush(image->surface);
+    if (image == nullptr || !image->lent) return;
     unsigned char* data = cairo_image_surface_get_data(image->surface);
-    const int stride = cairo_image_surface_get_stride(image->surface);
-    const uint8_t* p = image->pixels.get();
-    const size_t packedRow = static_cast<size_t>(image->width) * 3;
-    for (int32_t y = 0; y < image->height; ++y, p += packedRow) {
-        const uint8_t* was = image->accessRows.data() + static_cast<size_t>(image->rowSlot[static_cast<size_t>(y)]) * packedRow;
-        // A row as it was is left as it is; in other rows, sixteen pixels
-        // at a time that are as they were.
-        if (std::memcmp(p, was, packedRow) == 0) continue;
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        int32_t x = 0;
-        for (; image->width - x >= 16; x += 16) {
-            const size_t at = static_cast<size_t>(x) * 3;
-            if (SameBytes48(p + at, was + at)) continue;
-            for (int32_t i = 0; i < 16; ++i) {
-                uint32_t rgb;
-                std::memcpy(&rgb, p + at + 3 * i, 4);
-                row[x + i] = PixelOfBytes(rgb);
-            }
+    const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(image->surface));
+    const size_t packedRow = static_cast<size_t>(image->width) * 3, surfaceRow = static_cast<size_t>(image->width) * 4;
+    const auto height = static_cast<size_t>(image->height);
+    for (size_t y = height; y-- > 0;) {
+        const uint8_t* packed = data + y * packedRow;
+        unsigned char* row = data + y * stride;
+        if (y + 1 < height && (y + 2) * packedRow <= (y + 1) * stride &&
+            std::memcmp(packed, packed + packedRow, packedRow) == 0) {
+            std::memcpy(row, row + stride, surfaceRow);
+            continue;
         }
-        for (; x < image->width; ++x) {
-            const size_t at = static_cast<size_t>(x) * 3;
-            if (std::memcmp(p + at, was + at, 3) == 0) continue;
-            uint32_t rgb;
-            std::memcpy(&rgb, p + at, 4);
-            row[x] = PixelOfBytes(rgb);
-        }
+        UnpackRow(packed, reinterpret_cast<uint32_t*>(row), image->width);
     }
     cairo_surface_mark_dirty(image->surface);
-    image->pixels.reset();
-    image->accessRows = {};
-    image->rowSlot = {};
+    image->lent = false;
 }
 hostsdk::DrawerRef ImageBeginDrawer(hostsdk::ImageRef ref) {
     DmImage* image = ToImage(ref);

@@ -166,12 +166,9 @@ struct DmImage {
     // (see DrawerDrawImage).
     cairo_surface_t* surface = nullptr;
     std::unique_ptr<DmDrawer> drawer;    // open between ImageBeginDrawer and ImageEndDrawer
-    PixelBuffer pixels;                  // RGB copy during base-address access
-    // The RGB rows as the access began, each distinct run of equal rows
-    // once (rowSlot: a row's place among them): at its end only the pixels
-    // the plug-in changed go back into the surface.
-    std::vector<uint8_t> accessRows;
-    std::vector<int32_t> rowSlot;
+    // During base-address access the surface's memory holds the pixels
+    // packed to three bytes (red, green, blue), unpacked at its end.
+    bool lent = false;
 };
 
 struct DmNotifier {

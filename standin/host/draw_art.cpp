@@ -6,7 +6,8 @@
 // paths with even-odd holes, clip groups and opacity are drawn without
 // anti-aliasing, so that every covered pixel carries its art's own colour;
 // the pixel data are handed out with the colour divided back out of the
-// coverage, in the memory order coverage, red, green, blue.
+// coverage, in the memory order coverage, red, green, blue: in the port's
+// own memory, which takes cairo's form back before it is drawn into again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,9 +34,9 @@ constexpr int32_t kLargestPort = 16384;
 struct DrawPort {
     int32_t width = 0, height = 0;
     Surface surface;              // ARGB32, premultiplied as cairo keeps it
-    // The last pixel data handed out: zeroed memory, so that only covered
-    // pixels are written (a preview port is mostly empty).
-    PixelBuffer pixels;
+    // The surface's memory holds the pixel data handed out (coverage, red,
+    // green, blue, the colour divided out) instead of cairo's pixels.
+    bool handedOut = false;
     int drawing = 0;              // BeginDrawArt calls not yet ended
 };
 
@@ -170,16 +171,83 @@ bool NoBits64(const uint32_t* pixels) {
 }
 
 // Whether every one of sixteen pixels is uncovered (coverage 0) or wholly
-// covered (255), whose colour then needs no division.
-bool OpaqueOrEmpty64(const uint32_t* pixels) {
+// covered (255), whose colour then needs no division; the coverage is the
+// top byte of cairo's pixel, the low one of a handed-out one.
+bool OpaqueOrEmpty64(const uint32_t* pixels, bool cairoForm) {
     const auto* at = reinterpret_cast<const __m128i*>(pixels);
     const __m128i none = _mm_setzero_si128(), full = _mm_set1_epi32(255);
     __m128i all = _mm_set1_epi32(-1);
     for (int i = 0; i < 4; ++i) {
-        const __m128i coverage = _mm_srli_epi32(_mm_loadu_si128(at + i), 24);
+        const __m128i word = _mm_loadu_si128(at + i);
+        const __m128i coverage = cairoForm ? _mm_srli_epi32(word, 24) : _mm_and_si128(word, full);
         all = _mm_and_si128(all, _mm_or_si128(_mm_cmpeq_epi32(coverage, none), _mm_cmpeq_epi32(coverage, full)));
     }
     return _mm_movemask_epi8(all) == 0xFFFF;
+}
+
+// The two forms of a pixel, each read and written as one word of memory:
+// cairo's 0xAARRGGBB with the colour multiplied by the coverage, and the
+// handed-out bytes coverage, red, green, blue with the colour divided out
+// (rounded; multiplied again and rounded it is cairo's pixel as it was).
+// Uncovered and wholly covered pixels are their bytes in the other order.
+uint32_t HandedOutPixel(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    if (a == 255) return __builtin_bswap32(p);
+    uint32_t out = a;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
+        out |= std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a) << (8 + 8 * c);
+    }
+    return out;
+}
+
+uint32_t CairoPixel(uint32_t bytes) {
+    const uint32_t a = bytes & 0xFF;
+    if (a == 0) return 0;
+    if (a == 255) return __builtin_bswap32(bytes);
+    uint32_t p = a << 24;
+    for (int c = 0; c < 3; ++c) p |= ((((bytes >> (8 + 8 * c)) & 0xFF) * a + 127) / 255) << (16 - 8 * c);
+    return p;
+}
+
+// Sixteen pixels' bytes each in the other order.
+void Swap64(uint32_t* pixels) {
+    auto* at = reinterpret_cast<__m128i*>(pixels);
+    for (int i = 0; i < 4; ++i) {
+        __m128i w = _mm_loadu_si128(at + i);
+        w = _mm_or_si128(_mm_slli_epi16(w, 8), _mm_srli_epi16(w, 8));  // the bytes of each half
+        w = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0xB1), 0xB1);     // the halves of each pixel
+        _mm_storeu_si128(at + i, w);
+    }
+}
+
+// The port's memory from one form into the other: an undrawn row (all 0 in
+// both forms) and sixteen undrawn pixels are passed over, sixteen
+// uncovered or wholly covered ones byte-swapped.
+void ConvertPort(DrawPort* port, bool toHandOut) {
+    cairo_surface_t* surface = port->surface.get();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto convert = toHandOut ? HandedOutPixel : CairoPixel;
+    const std::vector<uint32_t> undrawn(static_cast<size_t>(port->width));
+    for (int32_t y = 0; y < port->height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        if (std::memcmp(row, undrawn.data(), undrawn.size() * 4) == 0) continue;
+        uint32_t* const end = row + port->width;
+        for (; end - row >= 16; row += 16) {
+            if (NoBits64(row)) continue;
+            if (OpaqueOrEmpty64(row, toHandOut)) {
+                Swap64(row);
+                continue;
+            }
+            for (int i = 0; i < 16; ++i) row[i] = convert(row[i]);
+        }
+        for (; row != end; ++row) *row = convert(*row);
+    }
+    cairo_surface_mark_dirty(surface);
+    port->handedOut = toHandOut;
 }
 
 bool ValidData(const hostsdk::DrawArtData* data) {
@@ -216,64 +284,9 @@ HostError GetImagePixelData(hostsdk::DrawPortHandle handle, uint8_t** pixels, in
     STANDIN_ENTER("AI Draw Art Suite.GetImagePixelData");
     DrawPort* port = FindPort(handle);
     if (port == nullptr || pixels == nullptr) return kBadParameterError;
-    cairo_surface_flush(port->surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(port->surface.get());
-    const int stride = cairo_image_surface_get_stride(port->surface.get());
-    port->pixels.reset();
-    port->pixels = PixelBuffer(static_cast<size_t>(port->width) * port->height * 4);
-    if (!port->pixels) return hostsdk::kOutOfMemoryError;
-    uint8_t* out = port->pixels.get();
-    const size_t rowBytes4 = static_cast<size_t>(port->width) * 4;
-    for (int32_t y = 0; y < port->height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        // An undrawn row is passed over whole: it is 0 as the output row is.
-        if (std::memcmp(row, out, rowBytes4) == 0) {
-            out += rowBytes4;
-            continue;
-        }
-        const uint32_t* end = row + port->width;
-        while (row != end) {
-            if (end - row >= 16) {
-                // Sixteen uncovered pixels (all four bytes 0, as the output
-                // already is) are passed over; sixteen that are uncovered or
-                // wholly covered are their bytes in the other order.
-                if (NoBits64(row)) {
-                    row += 16;
-                    out += 64;
-                    continue;
-                }
-                if (OpaqueOrEmpty64(row)) {
-                    for (int i = 0; i < 16; ++i) {
-                        const uint32_t bytes = __builtin_bswap32(row[i]);  // coverage, red, green, blue
-                        std::memcpy(out + 4 * i, &bytes, 4);
-                    }
-                    row += 16;
-                    out += 64;
-                    continue;
-                }
-            }
-            const uint32_t* const stop = row + std::min<ptrdiff_t>(16, end - row);
-            for (; row != stop; ++row, out += 4) {
-                const uint32_t p = *row;
-                if (p == 0) continue;
-                const uint32_t a = p >> 24;
-                out[0] = static_cast<uint8_t>(a);
-                if (a == 0) continue;
-                if (a == 255) {
-                    out[1] = static_cast<uint8_t>(p >> 16);
-                    out[2] = static_cast<uint8_t>(p >> 8);
-                    out[3] = static_cast<uint8_t>(p);
-                    continue;
-                }
-                for (int c = 0; c < 3; ++c) {
-                    const uint32_t premultiplied = (p >> (16 - 8 * c)) & 0xFF;
-                    out[1 + c] = static_cast<uint8_t>(std::min<uint32_t>(255, (premultiplied * 255 + a / 2) / a));
-                }
-            }
-        }
-    }
-    *pixels = port->pixels.get();
-    if (rowBytes) *rowBytes = port->width * 4;
+    if (!port->handedOut) ConvertPort(port, true);
+    *pixels = cairo_image_surface_get_data(port->surface.get());
+    if (rowBytes) *rowBytes = cairo_image_surface_get_stride(port->surface.get());
     if (width) *width = port->width;
     if (height) *height = port->height;
     return kNoError;
@@ -291,6 +304,7 @@ HostError DrawArt(hostsdk::DrawArtData* data) {
     if (!ValidData(data) || FindArt(data->art) == nullptr) return kBadParameterError;
     DrawPort* port = FindPort(data->port);
     if (port->drawing == 0) return kBadParameterError;
+    if (port->handedOut) ConvertPort(port, false);  // the pixel data handed out are no longer valid
     const hostsdk::RealMatrix& m = data->matrix;
     cairo_t* cr = cairo_create(port->surface.get());
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);

@@ -522,6 +522,43 @@ TEST_F(PreviewDrawingTest, DashesLeftOutBeyondThePictureChangeNoPixel) {
     }
 }
 
+// The ground fills each pixel once and gives the pixels of the pane, the
+// area and the sheet filled over each other: sheet and area inside, across
+// the edges, beyond the pane, one inside the other or apart, and empty.
+TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOther) {
+    const IntRect pane{0, 0, 120, 100};
+    const struct {
+        IntRect area, sheet;
+    } rows[] = {
+        {{10, 10, 110, 90}, {20, 30, 60, 70}},    {{0, 0, 120, 100}, {0, 0, 120, 100}},
+        {{-40, 20, 300, 50}, {5, -10, 30, 400}},  {{150, 10, 200, 90}, {130, 120, 140, 130}},
+        {{10, 10, 50, 50}, {60, 60, 118, 99}},    {{30, 30, 30, 80}, {40, 40, 40, 40}},
+        {{20, 20, 100, 80}, {0, 0, 200, 200}},    {{0, 0, 0, 0}, {119, 99, 120, 100}},
+    };
+    for (const auto& row : rows) {
+        for (const bool markMode : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << row.area.left << "," << row.area.top << "," << row.area.right << ","
+                                              << row.area.bottom << " / " << row.sheet.left << "," << row.sheet.top
+                                              << "," << row.sheet.right << "," << row.sheet.bottom << " mark "
+                                              << markMode);
+            const hostsdk::DialogRGB ground = markMode ? hostsdk::DialogRGB{0x7400, 0x7800, 0xB200} : kPreviewPaneColour;
+            sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);  // none of the ground's colours
+            sADMDrawer->DrawerFillRect(drawer_, &pane);
+            FillPreviewGround(drawer_, pane, ground, markMode ? nullptr : &row.area, row.sheet);
+            const std::vector<uint32_t> filled = Picture().argb;
+            sADMDrawer->DrawerSetRGBColour(drawer_, &ground);
+            sADMDrawer->DrawerFillRect(drawer_, &pane);
+            if (!markMode) {
+                sADMDrawer->DrawerSetRGBColour(drawer_, &kPreviewAreaColour);
+                sADMDrawer->DrawerFillRect(drawer_, &row.area);
+            }
+            sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourWhite);
+            sADMDrawer->DrawerFillRect(drawer_, &row.sheet);
+            EXPECT_EQ(filled, Picture().argb);
+        }
+    }
+}
+
 // ---- Failures of the paint ------------------------------------------------------------------------
 
 TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopiesAsPlotted) {

@@ -451,6 +451,18 @@ TEST_F(DialogEventsTest, APictureShowsAnImageAsItWasWhenDrawn) {
     s.image->ImageDestroy(gShown);
     EXPECT_EQ(standin::ItemPicture(item).argb, drawn.argb);
     EXPECT_EQ(standin::DialogPicture(dialog_).At(12, 8), 0xFF00FF00u);
+
+    // Pixel access lends out the image's own memory, packed: also straight
+    // after a picture took the image, the picture shows it as it was.
+    gShown = s.image->ImageCreate(10, 10);
+    const standin::Picture white = standin::RenderItem(item);
+    setFirstPixel(0, 0, 0xFF);
+    EXPECT_EQ(standin::ImagePicture(gShown).At(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(standin::ImagePicture(gShown).At(9, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(standin::ItemPicture(item).argb, white.argb);
+    EXPECT_EQ(white.At(2, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(standin::RenderItem(item).At(2, 3), 0xFF0000FFu);
+    s.image->ImageDestroy(gShown);
 }
 
 }  // namespace

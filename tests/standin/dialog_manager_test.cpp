@@ -376,27 +376,41 @@ TEST_F(DialogManagerTest, SmallAndLargeBoxesGetTheSamePixels) {
     }
 }
 
-// The end of pixel access writes back what changed anywhere in the image:
-// in a row that repeats the one above, in a run of sixteen pixels and past
-// the last whole run; every other pixel keeps its colour.
-TEST_F(DialogManagerTest, PixelAccessWritesBackEveryChangedPixel) {
-    constexpr int32_t kW = 37, kH = 6;
+// Pixel access lends out every pixel as the image has it and its end writes
+// back what changed anywhere in the image: in rows that repeat the one
+// above or below, in a run of four or sixteen pixels and past the last
+// whole run, in the first and last rows; every other pixel keeps its colour.
+TEST_F(DialogManagerTest, PixelAccessReadsAndWritesBackEveryPixel) {
+    constexpr int32_t kW = 37, kH = 12;
     hostsdk::ImageRef image = s.image->ImageCreate(kW, kH);
     ASSERT_NE(image, nullptr);
     hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
-    const hostsdk::DialogRGB red{0xFF00, 0x1200, 0x3400};
+    const hostsdk::DialogRGB red{0xFF00, 0x1200, 0x3400}, blue{0x0100, 0x0200, 0xFE00};
     s.drawer->DrawerSetRGBColour(d, &red);
     const hostsdk::DialogRect lower{0, 3, kW, kH};
     s.drawer->DrawerFillRect(d, &lower);
+    s.drawer->DrawerSetRGBColour(d, &blue);
+    const hostsdk::DialogRect stripe{5, 7, 34, 8}, corner{33, 10, kW, kH};
+    s.drawer->DrawerFillRect(d, &stripe);
+    s.drawer->DrawerFillRect(d, &corner);
     s.image->ImageEndDrawer(image);
 
     const standin::Picture before = standin::ImagePicture(image);
     uint8_t* pixels = s.image->ImageBeginBaseAddressAccess(image);
     ASSERT_NE(pixels, nullptr);
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint8_t* at = pixels + (static_cast<size_t>(y) * kW + x) * 3;
+            ASSERT_EQ(0xFF000000u | uint32_t{at[0]} << 16 | uint32_t{at[1]} << 8 | at[2], before.At(x, y))
+                << "lent out: " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(s.image->ImageBeginBaseAddressAccess(image), pixels) << "begun twice: the same pixels";
     const struct {
         int32_t x, y;
         uint8_t r, g, b;
-    } writes[] = {{0, 1, 1, 2, 3}, {20, 1, 4, 5, 6}, {35, 4, 7, 8, 9}, {36, 5, 10, 11, 12}, {17, 5, 0xFF, 0x12, 0x34}};
+    } writes[] = {{0, 0, 1, 2, 3},     {0, 1, 1, 2, 3},    {20, 1, 4, 5, 6},   {35, 4, 7, 8, 9},
+                  {36, 5, 10, 11, 12}, {17, 5, 0xFF, 0x12, 0x34}, {3, 9, 0, 0, 0}, {36, 11, 13, 14, 15}};
     std::vector<uint32_t> expected = before.argb;
     for (const auto& w : writes) {
         uint8_t* at = pixels + (static_cast<size_t>(w.y) * kW + w.x) * 3;
@@ -410,6 +424,8 @@ TEST_F(DialogManagerTest, PixelAccessWritesBackEveryChangedPixel) {
     for (int32_t y = 0; y < kH; ++y)
         for (int32_t x = 0; x < kW; ++x)
             EXPECT_EQ(after.At(x, y), expected[static_cast<size_t>(y) * kW + x]) << x << "," << y;
+    s.image->ImageEndBaseAddressAccess(image);
+    EXPECT_EQ(standin::ImagePicture(image).argb, after.argb) << "ended twice";
     s.image->ImageDestroy(image);
 }
 

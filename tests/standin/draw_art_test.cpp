@@ -5,6 +5,7 @@
 // moved through a matrix with and without its line widths.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -120,6 +121,37 @@ TEST_F(DrawArtTest, ArtLandsWhereTheMatrixMapsXAndMinusY) {
     };
     for (const auto& c : cases) EXPECT_EQ(Pixel(port, c.x, c.y), c.pixel) << c.what;
     EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kNoError);
+}
+
+// The pixel data are handed out in the port's own memory: drawn into again,
+// the port draws over its pixels as cairo had them (half-covered ones
+// included), as if they had never been read.
+TEST_F(DrawArtTest, APortDrawnIntoAfterItsPixelsWereReadDrawsOverThemAsTheyWere) {
+    std::vector<uint8_t> pictures[2];
+    for (int read = 0; read < 2; ++read) {
+        hostsdk::DrawPortHandle port = nullptr;
+        ASSERT_EQ(draw->CreateImagePort(200, 120, &port), hostsdk::kNoError);
+        hostsdk::DrawArtData data = Data(port);
+        ASSERT_EQ(draw->BeginDrawArt(&data), hostsdk::kNoError);
+        ASSERT_EQ(draw->DrawArt(&data), hostsdk::kNoError);
+        if (read == 1) {
+            EXPECT_EQ(Pixel(port, 130, 50), (std::array<uint8_t, 4>{128, 0, 255, 0}));
+            EXPECT_EQ(Pixel(port, 10, 90), (std::array<uint8_t, 4>{255, 255, 0, 0}));
+        }
+        // Drawn again a little to the right: the glass square over itself and over the ring.
+        data.matrix.tx = 7;
+        ASSERT_EQ(draw->DrawArt(&data), hostsdk::kNoError);
+        ASSERT_EQ(draw->EndDrawArt(&data), hostsdk::kNoError);
+        uint8_t* pixels = nullptr;
+        int32_t rowBytes = 0, width = 0, height = 0;
+        ASSERT_EQ(draw->GetImagePixelData(port, &pixels, &rowBytes, &width, &height), hostsdk::kNoError);
+        for (int32_t y = 0; y < height; ++y)
+            pictures[read].insert(pictures[read].end(), pixels + y * rowBytes, pixels + y * rowBytes + width * 4);
+        const uint8_t twice = Pixel(port, 130, 50)[0];
+        EXPECT_TRUE(twice > 128 && twice < 255) << "two half coverages: " << int{twice};
+        EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kNoError);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 TEST_F(DrawArtTest, ThePortRectangleClipsAndTheProtocolIsChecked) {
