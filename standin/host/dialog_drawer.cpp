@@ -573,7 +573,9 @@ uint8_t* ImageBeginBaseAddressAccess(hostsdk::ImageRef ref) {
     for (size_t y = 0; y < static_cast<size_t>(image->height); ++y) {
         const unsigned char* row = data + y * stride;
         uint8_t* packed = data + y * packedRow;
-        if (y > 0 && y * packedRow <= (y - 1) * stride && std::memcmp(row, row - stride, surfaceRow) == 0) {
+        // Row y - 1 is still in place when its packed bytes and the up to 4 bytes
+        // packing writes after them end before it.
+        if (y > 0 && y * packedRow + 4 <= (y - 1) * stride && std::memcmp(row, row - stride, surfaceRow) == 0) {
             std::memcpy(packed, packed - packedRow, packedRow);
             continue;
         }
