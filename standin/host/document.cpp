@@ -785,7 +785,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     }
     if (x->type == ArtType::Path || x->type == ArtType::CompoundPath) {
         if (!(x->style == y->style)) {
-            if (std::fabs(x->style.strokeWidth - y->style.strokeWidth) > 1e-6) return fail("stroke widths differ");
+            if (std::fabs(x->style->strokeWidth - y->style->strokeWidth) > 1e-6) return fail("stroke widths differ");
             PathStyle sx = x->style, sy = y->style;
             sx.strokeWidth = sy.strokeWidth;
             if (!(sx == sy)) return fail("path styles differ");

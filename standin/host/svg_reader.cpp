@@ -873,9 +873,9 @@ private:
 
     // The own attributes Finish takes: user attributes, flags, blending,
     // overprints, output resolution, miter limit and the art's kind.
-    static void ReadOwnAttributes(Art* art, const pugi::xml_node& node) {
+    static void ReadOwnAttributes(Art* art, PathStyle* styleOut, const pugi::xml_node& node) {
         const OwnAttributeNames& own = Own();
-        PathStyle& style = art->style;
+        PathStyle& style = *styleOut;
         auto isOne = [&node](const std::string& name) {
             return std::strcmp(node.attribute(name.c_str()).value(), "1") == 0;
         };
@@ -884,7 +884,7 @@ private:
         if (isOne(own.guide)) art->guide = true;
         if (isOne(own.clip)) {
             if (art->type == ArtType::Group) art->clipGroup = true;
-            else art->style.clip = true;
+            else style.clip = true;
         }
         art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(own.blend.c_str()).as_int(0), 0, 15));
         art->isolated = isOne(own.isolated);
@@ -919,15 +919,16 @@ private:
         if (const pugi::xml_attribute o = node.attribute("opacity")) {
             art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
         }
-        PathStyle& style = art->style;
+        PathStyle style = art->style;
         if (in.ownAttributes) {
-            ReadOwnAttributes(art, node);
+            ReadOwnAttributes(art, &style, node);
         } else {
             art->blendMode = 0;
             art->isolated = false;
             style.fillOverprint = style.strokeOverprint = style.lockClip = false;
         }
-        for (const Color* c : {&art->style.fillColor, &art->style.strokeColor}) {
+        if (!(style == art->style.get())) SetStyle(art, std::move(style));
+        for (const Color* c : {&art->style->fillColor, &art->style->strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
             SpotColor spot;
             spot.name = c->name;
@@ -937,18 +938,28 @@ private:
         }
     }
 
+    // Art styled as the art before it shares that art's style, as copies do.
+    void SetStyle(Art* art, PathStyle style) {
+        if (lastStyle_.get() == style) {
+            art->style = lastStyle_;
+        } else {
+            art->style = std::move(style);
+            lastStyle_ = art->style;
+        }
+    }
+
     void AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, LayerId layer, ArtId parent,
                  ArtId* made) {
         const ArtId id = doc_->NewArt(ArtType::Path, layer, parent);
         if (made) *made = id;
         Art* art = doc_->GetArt(id);
-        art->style = in.style;
+        SetStyle(art, in.style);
         art->closed = sp.closed;
         std::vector<Point> pts;
         pts.reserve(sp.points.size());
         for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
         const size_t anchors = (pts.size() - 1) / 3 + 1;
-        std::vector<Segment>& segs = art->segments;
+        std::vector<Segment>& segs = art->segments.edit();
         segs.reserve(anchors);  // exactly: the document keeps every path's segments for its whole life
         for (size_t i = 0; i < anchors; ++i) {
             Segment s;
@@ -992,7 +1003,7 @@ private:
             return;
         }
         const ArtId compound = doc_->NewArt(ArtType::CompoundPath, layer, parent);
-        doc_->GetArt(compound)->style = in.style;
+        SetStyle(doc_->GetArt(compound), in.style);
         Inherited inner = in;
         inner.hidden = false;
         for (size_t i = 0; i < subs.size(); ++i) AddPath(subs[i], corners[i], inner, layer, compound, nullptr);
@@ -1125,7 +1136,7 @@ private:
             if (name == "image") {
                 leaf.frame = ImageFrame(node, in.matrix);
             } else if (name == "text") {
-                art->style = in.style;  // what its glyphs paint with
+                SetStyle(art, in.style);  // what its glyphs paint with
                 leaf.text = TextOf(node);
                 leaf.textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
                 const Matrix& m = in.matrix;
@@ -1171,6 +1182,7 @@ private:
     }
 
     Document* doc_;
+    Shared<PathStyle> lastStyle_;  // the style SetStyle gave last
     std::map<std::string, pugi::xml_node> ids_;
     std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
 };
