@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,37 @@ double CheckedNumber(double v, const std::string& where) {
     return v;
 }
 
+// A plain decimal of at most 15 digits, as drawings write coordinates: its
+// digits make an integer and its places a power of ten that doubles hold
+// exactly, so their one correctly rounded quotient is the correctly rounded
+// value from_chars gives. False, reading nothing, for any other number.
+bool PlainDecimal(const char*& s, const char* end, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0;
+    int places = -1;  // digits after the point; -1 before the point
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            if (places >= 0) ++places;
+        } else if (*p == '.' && places < 0) {
+            places = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (p < end && (*p == 'e' || *p == 'E'))) return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[places < 0 ? 0 : places];
+    *value = negative ? -magnitude : magnitude;
+    s = p;
+    return true;
+}
+
 // Reads one number at s (after separators); false when there is none.
 bool NextNumber(const char*& s, const char* end, double* value, const std::string& where) {
     s = SkipSeparators(s, end);
@@ -76,6 +108,11 @@ bool NextNumber(const char*& s, const char* end, double* value, const std::strin
     const char* start = *s == '+' ? s + 1 : s;
     // from_chars takes "inf" and "nan": only digits, a sign or a point start a number here.
     if (!(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' || *start == '.')) return false;
+    if (PlainDecimal(start, end, value)) {
+        CheckedNumber(*value, where);
+        s = start;
+        return true;
+    }
     auto [next, ec] = std::from_chars(start, end, *value);
     if (ec == std::errc::result_out_of_range) throw SvgError("number out of range in " + where);
     if (ec != std::errc()) return false;
