@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,26 @@ TEST(SvgRead, ShapesAndEveryPathCommand) {
         EXPECT_NEAR(b.right, s.right, 1e-6) << s.name;
         EXPECT_NEAR(b.top, 200 - s.top, 1e-6) << s.name;
         EXPECT_NEAR(b.bottom, 200 - s.bottom, 1e-6) << s.name;
+    }
+}
+
+// Every way of writing a number reads as the nearest double, as from_chars reads it.
+TEST(SvgRead, NumbersReadToTheBit) {
+    const char* const numbers[] = {"2272.122", "-6.017", "0.1", ".5", "5.", "-0.25", "0.000000000000001", "12345.6789012345",
+                                   "1234.567890123456", "0.30000000000000004", "90071.99254740993", "1e-7", "-2.5E+2",
+                                   "000012.50", "7.0000000000000001", "1.5.25"};
+    for (const char* n : numbers) {
+        SCOPED_TRACE(n);
+        const std::string text = n;
+        const size_t second = text.find('.', text.find('.') + 1);  // "1.5.25" is 1.5 then .25
+        Document doc;
+        std::string error;
+        const std::string d = "M" + text + (second == std::string::npos ? " 0" : "") + " L 0 0";
+        ASSERT_TRUE(standin::ReadSvg(Svg("<path d=\"" + d + "\"/>"), &doc, &error)) << error;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + std::min(second, text.size()), expected);
+        const double read = doc.GetArt(Paths(doc)[0])->segments[0].p.h;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " against " << expected;
     }
 }
 
