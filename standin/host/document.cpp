@@ -116,7 +116,6 @@ Document::ArtSlot* Document::Slot(ArtId id) {
     return const_cast<ArtSlot*>(static_cast<const Document*>(this)->Slot(id));
 }
 
-ArtId Document::IdOf(Link link) const { return link == 0 ? 0 : MakeId(link - 1, art_[link - 1].generation); }
 
 // Slots made since the record was opened need nothing kept: undo frees them all.
 void Document::KeepLinks(uint32_t index) {
@@ -830,17 +829,11 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 
 // ---- The current document ---------------------------------------------------------
 
-namespace {
-// At namespace scope, constant initialised: every suite call reaches it, and
-// a function's static would cost a guard test each time.
-std::unique_ptr<Document> current;
-}  // namespace
-
-Document& CurrentDocument() {
-    if (!current) current = std::make_unique<Document>();
-    return *current;
+Document& detail::NewCurrentDocument() {
+    currentDocument = std::make_unique<Document>();
+    return *currentDocument;
 }
 
-void ResetCurrentDocument() { current = std::make_unique<Document>(); }
+void ResetCurrentDocument() { detail::currentDocument = std::make_unique<Document>(); }
 
 }  // namespace standin

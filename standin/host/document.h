@@ -472,6 +472,11 @@ inline const Art* Document::GetArt(ArtId id) const {
     return s == nullptr ? nullptr : s->art.get();
 }
 
+// The tree walks make an id of every link they follow.
+inline ArtId Document::IdOf(Link link) const {
+    return link == 0 ? 0 : (static_cast<uint64_t>(art_[link - 1].generation) << 32) | link;
+}
+
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
 bool SameDocument(const Document& a, const Document& b, std::string* difference);
 
@@ -505,8 +510,16 @@ std::string DosEpsFile(const std::string& postscript, const std::string& metafil
 std::string GreyTiff(int width, int height, unsigned char grey);
 
 // The stand-in host's current document (created empty on first use; ResetHost
-// leaves a fresh one).
-Document& CurrentDocument();
+// leaves a fresh one). Inline: every suite call reaches it.
+namespace detail {
+// At namespace scope, constant initialised: a function's static would cost a guard test each time.
+inline std::unique_ptr<Document> currentDocument;
+Document& NewCurrentDocument();
+}  // namespace detail
+inline Document& CurrentDocument() {
+    if (!detail::currentDocument) [[unlikely]] return detail::NewCurrentDocument();
+    return *detail::currentDocument;
+}
 void ResetCurrentDocument();
 
 }  // namespace standin
