@@ -285,6 +285,13 @@ double RgbComponent(const std::string& text, const std::string& value) {
 // numbers or percentages, or a keyword (any case). An ICC colour after it is
 // ignored, as the sRGB one is its fallback.
 Color ParseColor(const std::string& text) {
+    // #rrggbb, as most drawings write every colour, without the copies below.
+    if (text.size() == 7 && text[0] == '#') {
+        int d[6];
+        bool hex = true;
+        for (size_t i = 0; i < 6; ++i) hex = (d[i] = HexDigit(text[i + 1])) >= 0 && hex;
+        if (hex) return Color::Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
+    }
     std::string value = text.substr(0, text.find("icc-color("));
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     const std::string lower = Lower(value);
@@ -868,6 +875,7 @@ private:
                                                "sodipodi:namedview", "linearGradient", "radialGradient",
                                                "clipPath", "mask", "pattern", "marker", "filter", "symbol"};
         const char* name = node.name();
+        if (std::strcmp(name, "path") == 0 || std::strcmp(name, "g") == 0) return true;  // most elements
         for (const char* skipped : kSkipped) {
             if (std::strcmp(name, skipped) == 0) return false;
         }
@@ -964,7 +972,13 @@ private:
             art->isolated = false;
             style.fillOverprint = style.strokeOverprint = style.lockClip = false;
         }
-        if (!(style == art->style.get())) SetStyle(art, std::move(style));
+        // Only these differ from the style the art was given.
+        const PathStyle& given = art->style;
+        if (style.clip != given.clip || style.fillOverprint != given.fillOverprint ||
+            style.strokeOverprint != given.strokeOverprint || style.lockClip != given.lockClip ||
+            !(style.resolution == given.resolution) || !(style.miterLimit == given.miterLimit)) {
+            SetStyle(art, std::move(style));
+        }
         for (const Color* c : {&art->style->fillColor, &art->style->strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
             SpotColor spot;
