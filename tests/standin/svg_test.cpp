@@ -111,9 +111,11 @@ TEST(SvgRead, ShapesAndEveryPathCommand) {
 
 // Every way of writing a number reads as the nearest double, as from_chars reads it.
 TEST(SvgRead, NumbersReadToTheBit) {
-    const char* const numbers[] = {"2272.122", "-6.017", "0.1", ".5", "5.", "-0.25", "0.000000000000001", "12345.6789012345",
-                                   "1234.567890123456", "0.30000000000000004", "90071.99254740993", "1e-7", "-2.5E+2",
-                                   "000012.50", "7.0000000000000001", "1.5.25"};
+    const char* const numbers[] = {"2272.122",          "-6.017",    "0.1",       ".5",
+                                   "5.",                "-0.25",     "0.000000000000001",
+                                   "12345.6789012345",  "1234.567890123456",   "0.30000000000000004",
+                                   "90071.99254740993", "1e-7",      "-2.5E+2",   "000012.50",
+                                   "7.0000000000000001", "1.5.25"};
     for (const char* n : numbers) {
         SCOPED_TRACE(n);
         const std::string text = n;
