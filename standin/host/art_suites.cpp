@@ -455,7 +455,7 @@ HostError SetPathSegmentCount(hostsdk::ArtHandle path, int16_t count) {
     STANDIN_ENTER("AI Path Suite.SetPathSegmentCount");
     Art* a = EditPath(path);
     if (a == nullptr || count < 0) return kBadParameterError;
-    a->segments.resize(static_cast<size_t>(count));
+    if (a->segments.size() != static_cast<size_t>(count)) a->segments.edit().resize(static_cast<size_t>(count));
     return kNoError;
 }
 
@@ -476,10 +476,15 @@ HostError SetPathSegments(hostsdk::ArtHandle path, int16_t first, int16_t count,
     Art* a = EditPath(path);
     if (a == nullptr || segments == nullptr || !InRange(*a, first, count)) return kBadParameterError;
     auto point = [](const hostsdk::RealPoint& p) { return Point{p.h, p.v}; };
-    for (int16_t i = 0; i < count; ++i) {
-        const hostsdk::PathSegment& s = segments[i];
-        a->segments[static_cast<size_t>(first + i)] = Segment{point(s.p), point(s.in), point(s.out), static_cast<uint16_t>(s.corner)};
-    }
+    auto segment = [&point](const hostsdk::PathSegment& s) {
+        return Segment{point(s.p), point(s.in), point(s.out), static_cast<uint16_t>(s.corner)};
+    };
+    // Segments written as they are leave segments shared with copies shared.
+    int16_t i = 0;
+    while (i < count && segment(segments[i]) == a->segments[static_cast<size_t>(first + i)]) ++i;
+    if (i == count) return kNoError;
+    std::vector<Segment>& held = a->segments.edit();
+    for (; i < count; ++i) held[static_cast<size_t>(first + i)] = segment(segments[i]);
     return kNoError;
 }
 
@@ -518,7 +523,8 @@ HostError InsertPathSegments(hostsdk::ArtHandle path, int16_t index, int16_t cou
     }
     std::vector<Segment> added;
     for (int16_t i = 0; i < count; ++i) added.push_back(ToDocumentSegment(segments[i]));
-    a->segments.insert(a->segments.begin() + index, added.begin(), added.end());
+    std::vector<Segment>& held = a->segments.edit();
+    held.insert(held.begin() + index, added.begin(), added.end());
     return kNoError;
 }
 
@@ -526,7 +532,9 @@ HostError DeletePathSegments(hostsdk::ArtHandle path, int16_t first, int16_t cou
     STANDIN_ENTER("AI Path Suite.DeletePathSegments");
     Art* a = EditPath(path);
     if (a == nullptr || !InRange(*a, first, count)) return kBadParameterError;
-    a->segments.erase(a->segments.begin() + first, a->segments.begin() + first + count);
+    if (count == 0) return kNoError;
+    std::vector<Segment>& held = a->segments.edit();
+    held.erase(held.begin() + first, held.begin() + first + count);
     return kNoError;
 }
 
@@ -534,8 +542,9 @@ HostError ReversePathSegments(hostsdk::ArtHandle path) {
     STANDIN_ENTER("AI Path Suite.ReversePathSegments");
     Art* a = EditPath(path);
     if (a == nullptr) return kBadParameterError;
-    std::reverse(a->segments.begin(), a->segments.end());
-    for (Segment& s : a->segments) std::swap(s.in, s.out);
+    std::vector<Segment>& held = a->segments.edit();
+    std::reverse(held.begin(), held.end());
+    for (Segment& s : held) std::swap(s.in, s.out);
     return kNoError;
 }
 
@@ -763,7 +772,7 @@ uint32_t UserAttributes(const Document& doc, ArtId id) {
     if (art == nullptr) return 0;
     uint32_t attributes =
         art->attributes & ~static_cast<uint32_t>(hostsdk::kArtFullySelected | hostsdk::kArtIsClippingPath);
-    if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && art->style.clip) {
+    if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && art->style->clip) {
         attributes |= hostsdk::kArtIsClippingPath;
     }
     bool full = (attributes & kArtSelected) != 0;

@@ -116,7 +116,6 @@ Document::ArtSlot* Document::Slot(ArtId id) {
     return const_cast<ArtSlot*>(static_cast<const Document*>(this)->Slot(id));
 }
 
-ArtId Document::IdOf(Link link) const { return link == 0 ? 0 : MakeId(link - 1, art_[link - 1].generation); }
 
 // Slots made since the record was opened need nothing kept: undo frees them all.
 void Document::KeepLinks(uint32_t index) {
@@ -785,7 +784,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     }
     if (x->type == ArtType::Path || x->type == ArtType::CompoundPath) {
         if (!(x->style == y->style)) {
-            if (std::fabs(x->style.strokeWidth - y->style.strokeWidth) > 1e-6) return fail("stroke widths differ");
+            if (std::fabs(x->style->strokeWidth - y->style->strokeWidth) > 1e-6) return fail("stroke widths differ");
             PathStyle sx = x->style, sy = y->style;
             sx.strokeWidth = sy.strokeWidth;
             if (!(sx == sy)) return fail("path styles differ");
@@ -830,17 +829,11 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 
 // ---- The current document ---------------------------------------------------------
 
-namespace {
-// At namespace scope, constant initialised: every suite call reaches it, and
-// a function's static would cost a guard test each time.
-std::unique_ptr<Document> current;
-}  // namespace
-
-Document& CurrentDocument() {
-    if (!current) current = std::make_unique<Document>();
-    return *current;
+Document& detail::NewCurrentDocument() {
+    currentDocument = std::make_unique<Document>();
+    return *currentDocument;
 }
 
-void ResetCurrentDocument() { current = std::make_unique<Document>(); }
+void ResetCurrentDocument() { detail::currentDocument = std::make_unique<Document>(); }
 
 }  // namespace standin

@@ -116,6 +116,58 @@ private:
     std::unique_ptr<T> value_;
 };
 
+// A value the copies of a record share until one of them changes it: a copy
+// shares the value, edit() gives the record that changes it its own first.
+// An unwritten one reads as T's default. Equality compares the values.
+template <class T>
+class Shared {
+public:
+    Shared() = default;
+    explicit Shared(T value) : value_(std::make_shared<T>(std::move(value))) {}
+    Shared& operator=(T value) {
+        if (value_ && value_.use_count() == 1) *value_ = std::move(value);
+        else value_ = std::make_shared<T>(std::move(value));
+        return *this;
+    }
+    const T& get() const {
+        static const T unwritten{};
+        return value_ ? *value_ : unwritten;
+    }
+    const T* operator->() const { return &get(); }
+    const T& operator*() const { return get(); }
+    operator const T&() const { return get(); }  // NOLINT: read where a T is read
+    T& edit() {
+        if (!value_) value_ = std::make_shared<T>();
+        else if (value_.use_count() != 1) value_ = std::make_shared<T>(*value_);
+        return *value_;
+    }
+    // Shares `other`'s value when the two are equal, so that records written
+    // alike keep one value between them.
+    void ShareIfEqual(const Shared& other) {
+        if (value_ != other.value_ && get() == other.get()) value_ = other.value_;
+    }
+    bool operator==(const Shared& other) const { return value_ == other.value_ || get() == other.get(); }
+    bool operator==(const T& value) const { return get() == value; }
+
+private:
+    std::shared_ptr<T> value_;
+};
+
+// A path's segments, shared by its copies until one of them changes them:
+// read as a const vector, changed through edit().
+class SegmentList : public Shared<std::vector<Segment>> {
+public:
+    using Shared::Shared;
+    using Shared::operator=;
+    size_t size() const { return get().size(); }
+    bool empty() const { return get().empty(); }
+    const Segment& operator[](size_t i) const { return get()[i]; }
+    const Segment& front() const { return get().front(); }
+    const Segment& back() const { return get().back(); }
+    std::vector<Segment>::const_iterator begin() const { return get().begin(); }
+    std::vector<Segment>::const_iterator end() const { return get().end(); }
+};
+
 enum class LineCap : int16_t { Butt = 0, Round = 1, Square = 2 };
 enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
 
@@ -187,17 +239,18 @@ using ArtTags = std::map<std::string, std::string, std::less<>>;
 // The document keeps `parent` and `layer` as the art moves; the art's children
 // (groups, compound paths, plug-in and symbol art) are reached through
 // Document::FirstChild / NextSibling or Document::Children. A plot makes
-// several copies of every path, so a path's record holds what paths need;
-// tags and the other kinds' content are boxed apart. Fields are ordered by
-// size, so that no copy wastes padding.
+// several copies of every path, so a path's record holds what paths need:
+// its segments and style are shared with its copies until one of them is
+// changed; tags and the other kinds' content are boxed apart. Fields are
+// ordered by size, so that no copy wastes padding.
 struct Art {
     ArtType type = ArtType::Group;
     uint32_t attributes = 0;          // kArtSelected, kArtLocked, kArtHidden
     ArtId parent = 0;                 // 0: the root group of a top-level layer
     LayerId layer = 0;
     LayerId ownsLayer = 0;            // the layer whose group this is; 0 for other art
-    std::vector<Segment> segments;    // paths
-    PathStyle style;                  // paths and compound paths
+    SegmentList segments;             // paths
+    Shared<PathStyle> style;          // paths and compound paths
     Boxed<ArtTags> tags;
     Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
     double opacity = 1;
@@ -419,6 +472,11 @@ inline const Art* Document::GetArt(ArtId id) const {
     return s == nullptr ? nullptr : s->art.get();
 }
 
+// The tree walks make an id of every link they follow.
+inline ArtId Document::IdOf(Link link) const {
+    return link == 0 ? 0 : (static_cast<uint64_t>(art_[link - 1].generation) << 32) | link;
+}
+
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
 bool SameDocument(const Document& a, const Document& b, std::string* difference);
 
@@ -452,8 +510,16 @@ std::string DosEpsFile(const std::string& postscript, const std::string& metafil
 std::string GreyTiff(int width, int height, unsigned char grey);
 
 // The stand-in host's current document (created empty on first use; ResetHost
-// leaves a fresh one).
-Document& CurrentDocument();
+// leaves a fresh one). Inline: every suite call reaches it.
+namespace detail {
+// At namespace scope, constant initialised: a function's static would cost a guard test each time.
+inline std::unique_ptr<Document> currentDocument;
+Document& NewCurrentDocument();
+}  // namespace detail
+inline Document& CurrentDocument() {
+    if (!detail::currentDocument) [[unlikely]] return detail::NewCurrentDocument();
+    return *detail::currentDocument;
+}
 void ResetCurrentDocument();
 
 }  // namespace standin

@@ -97,13 +97,13 @@ void PaintShape(cairo_t* cr, const Document& doc, ArtId id, const Art& art) {
             if (member != nullptr && member->type == ArtType::Path) AddPath(cr, *member);
         }
     };
-    if (art.style.fill && art.style.fillColor.kind != Color::Kind::None) {
+    if (art.style->fill && art.style->fillColor.kind != Color::Kind::None) {
         outline();
         cairo_set_fill_rule(cr, compound ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        SetColour(cr, art.style.fillColor);
+        SetColour(cr, art.style->fillColor);
         cairo_fill(cr);
     }
-    if (art.style.stroke && art.style.strokeColor.kind != Color::Kind::None) {
+    if (art.style->stroke && art.style->strokeColor.kind != Color::Kind::None) {
         outline();
         Stroke(cr, art.style);
     }
@@ -122,7 +122,7 @@ void DrawClipGroup(cairo_t* cr, const Document& doc, ArtId group) {
     ArtId clipping = 0;
     for (ArtId child = doc.FirstChild(group); child != 0; child = doc.NextSibling(child)) {
         const Art* a = doc.GetArt(child);
-        if (a != nullptr && (a->type == ArtType::Path || a->type == ArtType::CompoundPath) && a->style.clip) {
+        if (a != nullptr && (a->type == ArtType::Path || a->type == ArtType::CompoundPath) && a->style->clip) {
             clipping = child;
             break;
         }

@@ -162,9 +162,9 @@ private:
                     Line(&body_, "gsave");
                     for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
                         const Art* c = doc_.GetArt(child);
-                        if (c->style.clip && (c->type == ArtType::Path || c->type == ArtType::CompoundPath)) {
+                        if (c->style->clip && (c->type == ArtType::Path || c->type == ArtType::CompoundPath)) {
                             Outline(child);
-                            Line(&body_, c->style.evenOdd ? "eoclip newpath" : "clip newpath");
+                            Line(&body_, c->style->evenOdd ? "eoclip newpath" : "clip newpath");
                         }
                     }
                     WriteChildren(id);

@@ -91,9 +91,6 @@ CubicV ToCubicV(const Cubic& c) {
     *rest = CubicV{{m, bcd, cd, p3}};
 }
 
-// The same out of line, for the recursion of Flatten, whose frames it would swell.
-[[gnu::noinline]] void HalveApart(const CubicV& c, CubicV* first, CubicV* rest) { Halve(c, first, rest); }
-
 double SumOfSquares(V2 d) {
     const V2 s = d * d;
     return s[0] + s[1];
@@ -126,16 +123,31 @@ bool FlatEnough(const CubicV& c, double flatness, double maxPiece) {
            LengthAtMost(c.p[3] - c.p[0], maxPiece);
 }
 
-// Appends the points after c.p[0] up to and including c.p[3].
-void Flatten(const CubicV& c, double flatness, double maxPiece, int depth, std::vector<P>* out) {
-    if (depth >= kMaxFlattenDepth || FlatEnough(c, flatness, maxPiece)) {
-        out->push_back(P{c.p[3][0], c.p[3][1]});
-        return;
+// Appends the points after c.p[0] up to and including c.p[3]: the curve
+// halved until each piece is flat enough, first halves first. The second
+// halves wait on a stack of their own, one per level at most.
+void Flatten(const CubicV& whole, double flatness, double maxPiece, std::vector<P>* out) {
+    struct Pending {
+        CubicV second;
+        int depth;
+    };
+    Pending stack[kMaxFlattenDepth];
+    int levels = 0;
+    CubicV c = whole;
+    int depth = 0;
+    for (;;) {
+        if (depth >= kMaxFlattenDepth || FlatEnough(c, flatness, maxPiece)) {
+            out->push_back(P{c.p[3][0], c.p[3][1]});
+            if (levels == 0) return;
+            --levels;
+            c = stack[levels].second;
+            depth = stack[levels].depth;
+            continue;
+        }
+        ++depth;
+        Halve(c, &c, &stack[levels].second);
+        stack[levels++].depth = depth;
     }
-    CubicV a, b;
-    HalveApart(c, &a, &b);
-    Flatten(a, flatness, maxPiece, depth + 1, out);
-    Flatten(b, flatness, maxPiece, depth + 1, out);
 }
 
 // The true length lies between the chord and the control polygon; their mean
@@ -336,7 +348,7 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
     out.push_back(ToP(segments[0].p));
     for (int32_t i = 0; i + 1 < count; ++i) {
         const Cubic c{{ToP(segments[i].p), ToP(segments[i].out), ToP(segments[i + 1].in), ToP(segments[i + 1].p)}};
-        Flatten(ToCubicV(c), flatness, maxPieceLength, 0, &out);
+        Flatten(ToCubicV(c), flatness, maxPieceLength, &out);
     }
     auto* block = static_cast<RealPoint*>(alloc(out.size() * sizeof(RealPoint)));
     if (block == nullptr) return hostsdk::kOutOfMemoryError;

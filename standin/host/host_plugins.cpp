@@ -82,7 +82,7 @@ HostError OutlineStrokes(Document& doc) {
     std::vector<StrokeOutline> work;
     for (ArtId id : detail::SelectedShapes(doc)) {
         const Art* art = doc.GetArt(id);
-        if (!art->style.stroke || !(art->style.strokeWidth > 0)) continue;
+        if (!art->style->stroke || !(art->style->strokeWidth > 0)) continue;
         std::vector<geo::Polyline> lines;
         if (!geo::FlattenArt(doc, id, &lines)) return kBadParameterError;
         StrokeOutline o{id, geo::Outlines(geo::StrokeRegion(lines, geo::StrokeShapeOf(art->style)))};
@@ -93,19 +93,19 @@ HostError OutlineStrokes(Document& doc) {
         const Art source = *doc.GetArt(o.source);
         PathStyle style = source.style;
         style.fill = true;
-        style.fillColor = source.style.strokeColor;
-        style.fillOverprint = source.style.strokeOverprint;
+        style.fillColor = source.style->strokeColor;
+        style.fillOverprint = source.style->strokeOverprint;
         style.stroke = false;
         style.evenOdd = false;
         ArtId place = o.source;
         Document::Place where = Document::Place::Above;
-        if (source.style.fill) {
+        if (source.style->fill) {
             // A group of the fill below the outline, where the path was.
             const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, o.source);
             if (group == 0) return kBadParameterError;
             const ArtId fill = doc.DuplicateArt(o.source, Document::Place::InsideOnTop, group);
             if (fill == 0) return kBadParameterError;
-            doc.GetArt(fill)->style.stroke = false;
+            doc.GetArt(fill)->style.edit().stroke = false;
             SelectTree(doc, group);
             place = group;
             where = Document::Place::InsideOnTop;

@@ -106,7 +106,7 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
 ArtId ClippingPathOf(const Document& doc, ArtId group) {
     for (ArtId child = doc.FirstChild(group); child != 0; child = doc.NextSibling(child)) {
         const Art* c = doc.GetArt(child);
-        if (IsShape(c) && c->style.clip) return child;
+        if (IsShape(c) && c->style->clip) return child;
     }
     return doc.FirstChild(group);
 }
@@ -127,7 +127,7 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
         Operand op;
         op.art = id;
         const Art* art = doc.GetArt(id);
-        op.filled = art->style.fill;
+        op.filled = art->style->fill;
         // A path whose ends meet encloses its area as a closed one does.
         const bool endsMeet = art->segments.size() >= 2 && art->segments.front().p.h == art->segments.back().p.h &&
                               art->segments.front().p.v == art->segments.back().p.v;
@@ -349,7 +349,7 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
         std::vector<size_t> colour{i};
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             if (done[j] || pieces[j].source->open) continue;
-            if (SameFill(doc.GetArt(pieces[j].source->art)->style.fillColor, first->style.fillColor)) {
+            if (SameFill(doc.GetArt(pieces[j].source->art)->style->fillColor, first->style->fillColor)) {
                 colour.push_back(j);
                 done[j] = true;
                 replaced.push_back(pieces[j].source->art);
@@ -388,7 +388,7 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<ColourRegion> colours;
     for (const Operand& op : ops) {
         if (!op.filled || op.open) continue;
-        const Color& fill = doc.GetArt(op.art)->style.fillColor;
+        const Color& fill = doc.GetArt(op.art)->style->fillColor;
         auto it = std::find_if(colours.begin(), colours.end(), [&](const ColourRegion& c) { return SameFill(c.color, fill); });
         if (it == colours.end()) {
             colours.push_back(ColourRegion{fill, op.region});

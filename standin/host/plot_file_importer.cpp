@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "document.h"
 #include "host_state.h"
@@ -53,17 +54,24 @@ void PlaceCut(Document& doc, LayerId layer, const plotsim::CutPath& cut, double 
     const ArtId root = doc.GetLayer(layer)->root;
     const ArtId id = doc.NewArtAt(ArtType::Path, Document::Place::InsideOnTop, root);
     Art* path = doc.GetArt(id);
+    std::vector<Segment>& segments = path->segments.edit();
     for (const plotsim::Point& p : cut.points) {
         const Point at{p.x * pointsPerStep, p.y * pointsPerStep};
-        path->segments.push_back(Segment{at, at, at, 1});
+        segments.push_back(Segment{at, at, at, 1});
     }
     const auto& first = cut.points.front();
     const auto& last = cut.points.back();
     path->closed = cut.points.size() >= 3 && first.x == last.x && first.y == last.y;
-    path->style.fill = false;
-    path->style.stroke = true;
-    path->style.strokeColor = Color{};  // black
-    path->style.strokeWidth = 0.5;
+    // Every cut strokes alike, and its paths share one style.
+    static const Shared<PathStyle> cutStyle = [] {
+        PathStyle style;
+        style.fill = false;
+        style.stroke = true;
+        style.strokeColor = Color{};  // black
+        style.strokeWidth = 0.5;
+        return Shared<PathStyle>(style);
+    }();
+    path->style = cutStyle;
 }
 
 hostsdk::HostError Import() {

@@ -330,7 +330,7 @@ bool FillRegion(const Document& doc, ArtId id, Rings* region) {
     }
     if (rings.empty()) return true;
     const Art* art = doc.GetArt(id);
-    const ClipperLib::PolyFillType rule = art->style.evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
+    const ClipperLib::PolyFillType rule = art->style->evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
     ClipperLib::Clipper clipper;
     clipper.AddPaths(rings, ClipperLib::ptSubject, true);
     clipper.Execute(ClipperLib::ctUnion, *region, rule, rule);

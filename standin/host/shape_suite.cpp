@@ -30,8 +30,9 @@ HostError NewShape(const std::vector<Point>& anchors, bool reversed, hostsdk::Ar
     const ArtId id = doc.NewArtAt(ArtType::Path, Document::Place::InsideOnTop, root);
     Art* path = doc.GetArt(id);
     if (path == nullptr) return kBadParameterError;
-    for (const Point& p : anchors) path->segments.push_back(Segment{p, p, p, 1});
-    if (reversed) std::reverse(path->segments.begin(), path->segments.end());
+    std::vector<Segment>& segments = path->segments.edit();
+    for (const Point& p : anchors) segments.push_back(Segment{p, p, p, 1});
+    if (reversed) std::reverse(segments.begin(), segments.end());
     path->closed = true;
     *out = detail::ToHandle(id);
     return kNoError;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "art_handles.h"
@@ -226,6 +227,9 @@ bool StrokeShapeFromHost(const hostsdk::StrokeStyle& h, PathStyle* s) {
     return true;
 }
 
+// The path style SetPathStyle wrote last.
+Shared<PathStyle> lastWritten;
+
 HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) {
     STANDIN_ENTER("AI Path Style Suite.SetPathStyle");
     Art* a = FindArt(art);
@@ -247,14 +251,21 @@ HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) 
     s.lockClip = style->lockClip;
     s.evenOdd = style->evenOdd;
     s.resolution = style->resolution;
-    a->style = s;
+    // Art given the style last written shares it: a plot gives its working
+    // copies one style, and they keep one between them.
+    if (lastWritten.get() == s) {
+        a->style = lastWritten;
+    } else {
+        a->style = std::move(s);
+        lastWritten = a->style;
+    }
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
         std::vector<ArtId> pending = doc.Children(ToId(art));
         while (!pending.empty()) {
             const ArtId member = pending.back();
             pending.pop_back();
-            if (std::as_const(doc).GetArt(member)->type == ArtType::Path) doc.GetArt(member)->style = s;
+            if (std::as_const(doc).GetArt(member)->type == ArtType::Path) doc.GetArt(member)->style = a->style;
             const std::vector<ArtId> inside = doc.Children(member);
             pending.insert(pending.end(), inside.begin(), inside.end());
         }
@@ -314,15 +325,18 @@ HostError SetCustomColor(hostsdk::CustomColorHandle color, const hostsdk::Custom
     SpotColor& spot = doc.spots[reinterpret_cast<uintptr_t>(color) - 1];
     Define(&spot, *definition, definition->spot);
     // Paint keeps a copy of its spot colour's definition: renew it everywhere.
-    auto renew = [&spot](Color& c) {
-        if (c.kind != Color::Kind::Spot || c.name != spot.name) return;
+    auto painted = [&spot](const Color& c) { return c.kind == Color::Kind::Spot && c.name == spot.name; };
+    auto renew = [&spot, &painted](Color& c) {
+        if (!painted(c)) return;
         c.spotRgb = spot.rgb;
         std::copy(std::begin(spot.values), std::end(spot.values), c.values);
     };
     for (ArtId id : doc.AllArt()) {
-        Art* art = doc.GetArt(id);
-        renew(art->style.fillColor);
-        renew(art->style.strokeColor);
+        const PathStyle& seen = std::as_const(doc).GetArt(id)->style;
+        if (!painted(seen.fillColor) && !painted(seen.strokeColor)) continue;
+        PathStyle& style = doc.GetArt(id)->style.edit();
+        renew(style.fillColor);
+        renew(style.strokeColor);
     }
     for (Swatch& swatch : doc.swatches) renew(swatch.color);
     return kNoError;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,37 @@ double CheckedNumber(double v, const std::string& where) {
     return v;
 }
 
+// A plain decimal of at most 15 digits, as drawings write coordinates: its
+// digits make an integer and its places a power of ten that doubles hold
+// exactly, so their one correctly rounded quotient is the correctly rounded
+// value from_chars gives. False, reading nothing, for any other number.
+bool PlainDecimal(const char*& s, const char* end, double* value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = s;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0;
+    int places = -1;  // digits after the point; -1 before the point
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+            if (places >= 0) ++places;
+        } else if (*p == '.' && places < 0) {
+            places = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || (p < end && (*p == 'e' || *p == 'E'))) return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[places < 0 ? 0 : places];
+    *value = negative ? -magnitude : magnitude;
+    s = p;
+    return true;
+}
+
 // Reads one number at s (after separators); false when there is none.
 bool NextNumber(const char*& s, const char* end, double* value, const std::string& where) {
     s = SkipSeparators(s, end);
@@ -76,6 +108,11 @@ bool NextNumber(const char*& s, const char* end, double* value, const std::strin
     const char* start = *s == '+' ? s + 1 : s;
     // from_chars takes "inf" and "nan": only digits, a sign or a point start a number here.
     if (!(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' || *start == '.')) return false;
+    if (PlainDecimal(start, end, value)) {
+        CheckedNumber(*value, where);
+        s = start;
+        return true;
+    }
     auto [next, ec] = std::from_chars(start, end, *value);
     if (ec == std::errc::result_out_of_range) throw SvgError("number out of range in " + where);
     if (ec != std::errc()) return false;
@@ -248,6 +285,13 @@ double RgbComponent(const std::string& text, const std::string& value) {
 // numbers or percentages, or a keyword (any case). An ICC colour after it is
 // ignored, as the sRGB one is its fallback.
 Color ParseColor(const std::string& text) {
+    // #rrggbb, as most drawings write every colour, without the copies below.
+    if (text.size() == 7 && text[0] == '#') {
+        int d[6];
+        bool hex = true;
+        for (size_t i = 0; i < 6; ++i) hex = (d[i] = HexDigit(text[i + 1])) >= 0 && hex;
+        if (hex) return Color::Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
+    }
     std::string value = text.substr(0, text.find("icc-color("));
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     const std::string lower = Lower(value);
@@ -831,6 +875,7 @@ private:
                                                "sodipodi:namedview", "linearGradient", "radialGradient",
                                                "clipPath", "mask", "pattern", "marker", "filter", "symbol"};
         const char* name = node.name();
+        if (std::strcmp(name, "path") == 0 || std::strcmp(name, "g") == 0) return true;  // most elements
         for (const char* skipped : kSkipped) {
             if (std::strcmp(name, skipped) == 0) return false;
         }
@@ -873,9 +918,9 @@ private:
 
     // The own attributes Finish takes: user attributes, flags, blending,
     // overprints, output resolution, miter limit and the art's kind.
-    static void ReadOwnAttributes(Art* art, const pugi::xml_node& node) {
+    static void ReadOwnAttributes(Art* art, PathStyle* styleOut, const pugi::xml_node& node) {
         const OwnAttributeNames& own = Own();
-        PathStyle& style = art->style;
+        PathStyle& style = *styleOut;
         auto isOne = [&node](const std::string& name) {
             return std::strcmp(node.attribute(name.c_str()).value(), "1") == 0;
         };
@@ -884,7 +929,7 @@ private:
         if (isOne(own.guide)) art->guide = true;
         if (isOne(own.clip)) {
             if (art->type == ArtType::Group) art->clipGroup = true;
-            else art->style.clip = true;
+            else style.clip = true;
         }
         art->blendMode = static_cast<int16_t>(std::clamp(node.attribute(own.blend.c_str()).as_int(0), 0, 15));
         art->isolated = isOne(own.isolated);
@@ -919,15 +964,22 @@ private:
         if (const pugi::xml_attribute o = node.attribute("opacity")) {
             art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
         }
-        PathStyle& style = art->style;
+        PathStyle style = art->style;
         if (in.ownAttributes) {
-            ReadOwnAttributes(art, node);
+            ReadOwnAttributes(art, &style, node);
         } else {
             art->blendMode = 0;
             art->isolated = false;
             style.fillOverprint = style.strokeOverprint = style.lockClip = false;
         }
-        for (const Color* c : {&art->style.fillColor, &art->style.strokeColor}) {
+        // Only these differ from the style the art was given.
+        const PathStyle& given = art->style;
+        if (style.clip != given.clip || style.fillOverprint != given.fillOverprint ||
+            style.strokeOverprint != given.strokeOverprint || style.lockClip != given.lockClip ||
+            !(style.resolution == given.resolution) || !(style.miterLimit == given.miterLimit)) {
+            SetStyle(art, std::move(style));
+        }
+        for (const Color* c : {&art->style->fillColor, &art->style->strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
             SpotColor spot;
             spot.name = c->name;
@@ -937,18 +989,28 @@ private:
         }
     }
 
+    // Art styled as the art before it shares that art's style, as copies do.
+    void SetStyle(Art* art, PathStyle style) {
+        if (lastStyle_.get() == style) {
+            art->style = lastStyle_;
+        } else {
+            art->style = std::move(style);
+            lastStyle_ = art->style;
+        }
+    }
+
     void AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, LayerId layer, ArtId parent,
                  ArtId* made) {
         const ArtId id = doc_->NewArt(ArtType::Path, layer, parent);
         if (made) *made = id;
         Art* art = doc_->GetArt(id);
-        art->style = in.style;
+        SetStyle(art, in.style);
         art->closed = sp.closed;
         std::vector<Point> pts;
         pts.reserve(sp.points.size());
         for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
         const size_t anchors = (pts.size() - 1) / 3 + 1;
-        std::vector<Segment>& segs = art->segments;
+        std::vector<Segment>& segs = art->segments.edit();
         segs.reserve(anchors);  // exactly: the document keeps every path's segments for its whole life
         for (size_t i = 0; i < anchors; ++i) {
             Segment s;
@@ -992,7 +1054,7 @@ private:
             return;
         }
         const ArtId compound = doc_->NewArt(ArtType::CompoundPath, layer, parent);
-        doc_->GetArt(compound)->style = in.style;
+        SetStyle(doc_->GetArt(compound), in.style);
         Inherited inner = in;
         inner.hidden = false;
         for (size_t i = 0; i < subs.size(); ++i) AddPath(subs[i], corners[i], inner, layer, compound, nullptr);
@@ -1125,7 +1187,7 @@ private:
             if (name == "image") {
                 leaf.frame = ImageFrame(node, in.matrix);
             } else if (name == "text") {
-                art->style = in.style;  // what its glyphs paint with
+                SetStyle(art, in.style);  // what its glyphs paint with
                 leaf.text = TextOf(node);
                 leaf.textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
                 const Matrix& m = in.matrix;
@@ -1171,6 +1233,7 @@ private:
     }
 
     Document* doc_;
+    Shared<PathStyle> lastStyle_;  // the style SetStyle gave last
     std::map<std::string, pugi::xml_node> ids_;
     std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
 };

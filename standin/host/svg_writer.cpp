@@ -158,7 +158,7 @@ private:
             tag.append_attribute("value") = value.c_str();
         }
         if (art.guide) node.append_attribute(OwnName("guide").c_str()) = "1";
-        if (art.clipGroup || art.style.clip) node.append_attribute(OwnName("clip").c_str()) = "1";
+        if (art.clipGroup || art.style->clip) node.append_attribute(OwnName("clip").c_str()) = "1";
         if (art.opacity != 1) node.append_attribute("opacity") = Num(art.opacity).c_str();
         if (art.blendMode != 0) node.append_attribute(OwnName("blend").c_str()) = art.blendMode;
         if (art.isolated) node.append_attribute(OwnName("isolated").c_str()) = "1";

@@ -17,14 +17,14 @@ void TransformTree(Document& doc, ArtId id, const hostsdk::RealMatrix& m, float 
     Art* art = doc.GetArt(id);
     if (art == nullptr) return;
     if (art->type == ArtType::Path) {
-        for (Segment& s : art->segments) {
+        for (Segment& s : art->segments.edit()) {
             s.p = Transformed(m, s.p);
             s.in = Transformed(m, s.in);
             s.out = Transformed(m, s.out);
         }
     }
     if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && (flags & hostsdk::kTransformScaleLines))
-        art->style.strokeWidth *= lineScale;
+        art->style.edit().strokeWidth *= lineScale;
     for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child))
         TransformTree(doc, child, m, lineScale, flags);
 }

@@ -179,7 +179,7 @@ bool HitPath(const Document& doc, ArtId id, const Point& q, int32_t request, dou
     // The filled area, by the fill rule of the path or of its compound path.
     const Art* parent = doc.GetArt(path.parent);
     const ArtId unit = parent != nullptr && parent->type == ArtType::CompoundPath ? path.parent : id;
-    if (!doc.GetArt(unit)->style.fill) return false;
+    if (!doc.GetArt(unit)->style->fill) return false;
     geo::Rings region;
     if (!geo::FillRegion(doc, unit, &region) || !geo::Contains(region, q)) return false;
     *hit = hostsdk::HitData{hostsdk::kFillHitType, detail::ToHandle(id), -1, 0, real(q)};

@@ -64,8 +64,8 @@ protected:
         const standin::ArtId id = doc.NewArt(standin::ArtType::Path, doc.NthLayer(0), 0);
         standin::Art* art = doc.GetArt(id);
         for (const PathSegment& s : segments) {
-            art->segments.push_back(standin::Segment{{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v},
-                                                     static_cast<decltype(standin::Segment::corner)>(s.corner)});
+            art->segments.edit().push_back(standin::Segment{{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v},
+                                                            static_cast<decltype(standin::Segment::corner)>(s.corner)});
         }
         art->closed = closed;
         if (selected) art->attributes |= standin::kArtSelected;

@@ -137,7 +137,7 @@ TEST_F(DocumentTest, SegmentsAndClosedFlagReadAndWrite) {
     EXPECT_EQ(path->SetPathSegments(rect, -1, 1, segs), kBadParameterError);
     EXPECT_EQ(path->GetPathSegmentCount(LayerGroup(1), &count), kBadParameterError);
     // More segments than an int16 count can say, as a read file may hold.
-    standin::CurrentDocument().GetArt(reinterpret_cast<uintptr_t>(rect))->segments.resize(40000);
+    standin::CurrentDocument().GetArt(reinterpret_cast<uintptr_t>(rect))->segments.edit().resize(40000);
     EXPECT_EQ(path->GetPathSegmentCount(rect, &count), kTooManySegmentsError);
     ASSERT_EQ(path->SetPathSegmentCount(rect, 2), kNoError);
     ASSERT_EQ(path->GetPathSegmentCount(rect, &count), kNoError);
@@ -233,12 +233,52 @@ TEST_F(DocumentTest, DisposedArtIsDetectablyInvalid) {
 
 using standin::ArtId;
 using standin::Document;
+// A copy shares its original's segments and style until either changes; a
+// change to one never shows in the other, whichever suite call makes it.
+TEST_F(DocumentTest, CopiesShareSegmentsAndStyleUntilOneOfThemChanges) {
+    const standin::Document& doc = standin::CurrentDocument();
+    const ArtHandle rect = Child(LayerGroup(1));
+    auto held = [&doc](ArtHandle a) { return doc.GetArt(reinterpret_cast<uintptr_t>(a)); };
+    EXPECT_EQ(&held(rect)->style.get(), &held(Child(Child(LayerGroup(0))))->style.get())
+        << "paths read with one style share it";
+    ArtHandle copy = nullptr;
+    ASSERT_EQ(art->DuplicateArt(rect, kPlaceAbove, rect, &copy), kNoError);
+    EXPECT_EQ(&held(copy)->segments.get(), &held(rect)->segments.get());
+    PathSegment segs[4];
+    ASSERT_EQ(path->GetPathSegments(copy, 0, 4, segs), kNoError);
+    ASSERT_EQ(path->SetPathSegments(copy, 0, 4, segs), kNoError);
+    EXPECT_EQ(&held(copy)->segments.get(), &held(rect)->segments.get()) << "written as they were: still shared";
+
+    segs[2].p = segs[2].in = segs[2].out = RealPoint{70, 5};
+    ASSERT_EQ(path->SetPathSegments(copy, 2, 1, &segs[2]), kNoError);
+    EXPECT_EQ(held(copy)->segments[2].p, (standin::Point{70, 5}));
+    EXPECT_EQ(held(rect)->segments[2].p, (standin::Point{30, 60}));
+    ArtHandle second = nullptr;
+    ASSERT_EQ(art->DuplicateArt(rect, kPlaceAbove, rect, &second), kNoError);
+    ASSERT_EQ(path->ReversePathSegments(rect), kNoError);
+    EXPECT_EQ(held(second)->segments[0].p, (standin::Point{10, 90})) << "the original changed, not its copy";
+    EXPECT_EQ(held(rect)->segments[0].p, (standin::Point{10, 60}));
+
+    const AIPathStyleSuite* styles = Acquire<AIPathStyleSuite>();
+    ASSERT_NE(styles, nullptr);
+    hostsdk::PathStyle style{};
+    ASSERT_EQ(styles->GetPathStyle(copy, &style), kNoError);
+    style.strokePaint = true;
+    style.stroke.width = 3;
+    ASSERT_EQ(styles->SetPathStyle(copy, &style), kNoError);
+    ASSERT_EQ(styles->SetPathStyle(second, &style), kNoError);
+    EXPECT_EQ(&held(copy)->style.get(), &held(second)->style.get()) << "styled alike: one style";
+    EXPECT_TRUE(held(copy)->style->stroke);
+    EXPECT_FALSE(held(rect)->style->stroke);
+    EXPECT_EQ(held(rect)->style->strokeWidth, 1);
+}
+
 using Place = standin::Document::Place;
 
 ArtId AddSquare(Document* doc, Place place, ArtId reference, double x) {
     const ArtId id = doc->NewArtAt(standin::ArtType::Path, place, reference);
     standin::Art* a = doc->GetArt(id);
-    for (double v : {0.0, 1.0}) a->segments.push_back(standin::Segment{{x, v}, {x, v}, {x, v}, 1});
+    for (double v : {0.0, 1.0}) a->segments.edit().push_back(standin::Segment{{x, v}, {x, v}, {x, v}, 1});
     a->closed = true;
     return id;
 }
@@ -351,7 +391,7 @@ TEST(DocumentUndo, TheRecordKeepsWhatTheChangesTouchedAndNothingForReading) {
         size_t links, contents;  // at most, kept by this change
     };
     const Change changes[] = {
-        {"a segment moved", [&] { doc.GetArt(art[10])->segments[0].p.h = -1; }, 0, 1},
+        {"a segment moved", [&] { doc.GetArt(art[10])->segments.edit()[0].p.h = -1; }, 0, 1},
         {"art reordered", [&] { doc.MoveArt(art[4000], Place::Above, art[20]); }, 6, 0},
         {"art moved to another layer", [&] { doc.MoveArt(art[30], Place::InsideOnTop, doc.GetLayer(other)->root); }, 5, 0},
         {"art disposed", [&] { doc.DisposeArt(art[40]); }, 3, 1},

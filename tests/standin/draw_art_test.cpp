@@ -16,7 +16,8 @@ using namespace standin;
 ArtId Rectangle(Document& doc, LayerId layer, ArtId parent, double l, double b, double r, double t) {
     const ArtId id = doc.NewArt(ArtType::Path, layer, parent);
     Art* art = doc.GetArt(id);
-    for (const Point p : {Point{l, b}, Point{r, b}, Point{r, t}, Point{l, t}}) art->segments.push_back({p, p, p, 1});
+    std::vector<Segment>& segments = art->segments.edit();
+    for (const Point p : {Point{l, b}, Point{r, b}, Point{r, t}, Point{l, t}}) segments.push_back({p, p, p, 1});
     art->closed = true;
     return id;
 }
@@ -33,31 +34,31 @@ protected:
         doc.GetLayer(layer)->visible = false;  // the plug-in's working layers are hidden
         group = doc.NewArt(ArtType::Group, layer, 0);
         // A red square (0,0)-(10,10).
-        doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10))->style.fillColor = Color::Rgb(1, 0, 0);
+        doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10))->style.edit().fillColor = Color::Rgb(1, 0, 0);
         // A blue ring: (20,20)-(40,40) with the hole (25,25)-(35,35).
         const ArtId ring = doc.NewArt(ArtType::CompoundPath, layer, group);
         Rectangle(doc, layer, ring, 20, 20, 40, 40);
         Rectangle(doc, layer, ring, 25, 25, 35, 35);
-        doc.GetArt(ring)->style.fillColor = Color::Rgb(0, 0, 1);
+        doc.GetArt(ring)->style.edit().fillColor = Color::Rgb(0, 0, 1);
         // A black hairline along y = 45.25 (pixel row 9), far thinner than a pixel.
         const ArtId line = doc.NewArt(ArtType::Path, layer, group);
         Art* l = doc.GetArt(line);
         l->segments = {{{0, 45.25}, {0, 45.25}, {0, 45.25}, 1}, {{45, 45.25}, {45, 45.25}, {45, 45.25}, 1}};
-        l->style.fill = false;
-        l->style.stroke = true;
-        l->style.strokeWidth = 0.05;
+        l->style.edit().fill = false;
+        l->style.edit().stroke = true;
+        l->style.edit().strokeWidth = 0.05;
         // A half-transparent green square (60,20)-(70,30).
         Art* glass = doc.GetArt(Rectangle(doc, layer, group, 60, 20, 70, 30));
-        glass->style.fillColor = Color::Rgb(0, 1, 0);
+        glass->style.edit().fillColor = Color::Rgb(0, 1, 0);
         glass->opacity = 0.5;
         // A yellow square (75,0)-(95,20) clipped to (80,5)-(90,15).
         const ArtId clip = doc.NewArt(ArtType::Group, layer, group);
         doc.GetArt(clip)->clipGroup = true;
-        doc.GetArt(Rectangle(doc, layer, clip, 75, 0, 95, 20))->style.fillColor = Color::Rgb(1, 1, 0);
-        doc.GetArt(Rectangle(doc, layer, clip, 80, 5, 90, 15))->style.clip = true;
+        doc.GetArt(Rectangle(doc, layer, clip, 75, 0, 95, 20))->style.edit().fillColor = Color::Rgb(1, 1, 0);
+        doc.GetArt(Rectangle(doc, layer, clip, 80, 5, 90, 15))->style.edit().clip = true;
         // Hidden art is not drawn: a white square over the red one.
         Art* hidden = doc.GetArt(Rectangle(doc, layer, group, 0, 0, 10, 10));
-        hidden->style.fillColor = Color::Rgb(1, 1, 1);
+        hidden->style.edit().fillColor = Color::Rgb(1, 1, 1);
         hidden->attributes |= kArtHidden;
         doc.ReverseChildren();  // built lowest first
     }
@@ -185,7 +186,7 @@ TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
     const ArtId path = doc.NewArt(ArtType::Path, layer, 0);
     Art* p = doc.GetArt(path);
     p->segments = {{{1, 2}, {0, 2}, {2, 2}, 0}, {{3, 4}, {3, 3}, {3, 5}, 0}};
-    p->style.strokeWidth = 2;
+    p->style.edit().strokeWidth = 2;
     const ArtId text = doc.NewArt(ArtType::Text, layer, group);
     doc.GetArt(text)->leaf.edit().opaque = "<text>hi</text>";
     const hostsdk::RealMatrix m{2, 0, 0, 3, 10, 20};  // (x, y) -> (2x + 10, 3y + 20)
@@ -196,10 +197,10 @@ TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
     EXPECT_EQ(moved.p, (Point{16, 32}));
     EXPECT_EQ(moved.in, (Point{16, 29}));
     EXPECT_EQ(moved.out, (Point{16, 35}));
-    EXPECT_EQ(doc.GetArt(path)->style.strokeWidth, 2) << "lines keep their width without the flag";
+    EXPECT_EQ(doc.GetArt(path)->style->strokeWidth, 2) << "lines keep their width without the flag";
     ASSERT_EQ(transform->TransformArt(handle(path), &m, 0.5f, hostsdk::kTransformObjects | hostsdk::kTransformScaleLines),
               hostsdk::kNoError);
-    EXPECT_EQ(doc.GetArt(path)->style.strokeWidth, 1);
+    EXPECT_EQ(doc.GetArt(path)->style->strokeWidth, 1);
 
     // A group moves everything inside it, compound members too; text has no points to move.
     ASSERT_EQ(transform->TransformArt(handle(group), &m, 1.0f, hostsdk::kTransformObjects), hostsdk::kNoError);

@@ -46,8 +46,8 @@ protected:
         const standin::ArtId id = doc.NewArt(standin::ArtType::Path, doc.NthLayer(0), 0);
         standin::Art* art = doc.GetArt(id);
         for (const PathSegment& s : segments) {
-            art->segments.push_back(standin::Segment{{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v},
-                                                     s.corner != 0});
+            art->segments.edit().push_back(standin::Segment{{s.p.h, s.p.v}, {s.in.h, s.in.v}, {s.out.h, s.out.v},
+                                                            s.corner != 0});
         }
         art->closed = closed;
         return reinterpret_cast<ArtHandle>(static_cast<uintptr_t>(id));

@@ -344,8 +344,8 @@ TEST_F(OffsetActionTest, ResultLiesDirectlyBelowItsSourceUntaggedAndSelected) {
     const ArtId source = AddPath(Rectangle(20, 0, 60, 40), true, true, group);
     const ArtId bottom = AddPath(Rectangle(100, 0, 110, 10), true, false, group);
     doc.GetArt(source)->tags.edit()["OrventoPlexantCutOffsetTag"] = "";
-    doc.GetArt(source)->style.stroke = true;
-    doc.GetArt(source)->style.strokeWidth = 3;
+    doc.GetArt(source)->style.edit().stroke = true;
+    doc.GetArt(source)->style.edit().strokeWidth = 3;
     const Art before = Get(source);
 
     ASSERT_EQ(Offset(1), kNoError);

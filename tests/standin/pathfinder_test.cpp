@@ -128,7 +128,7 @@ TEST_F(ArtOperationsTest, UniteMakesOneShapeStyledTaggedAndPlacedAsTheFrontmost)
     const Art& united = Get(shapes[1]);
     EXPECT_EQ(united.type, ArtType::Path);
     EXPECT_NEAR(AreaOf(shapes[1]), 400 + 400 - 100, 1e-6);
-    EXPECT_EQ(united.style.fillColor.values[2], 1) << "the frontmost's style";
+    EXPECT_EQ(united.style->fillColor.values[2], 1) << "the frontmost's style";
     EXPECT_EQ(united.tags.get().at("A"), "back");
     EXPECT_EQ(united.tags.get().at("B"), "front");
     EXPECT_NE(united.attributes & standin::kArtSelected, 0u);
@@ -165,22 +165,22 @@ TEST_F(ArtOperationsTest, TrimKeepsWhatIsVisibleAndCutsLinesByTheShapesAbove) {
     std::vector<ArtId> red, blue, lines, unfilled;
     for (ArtId id : Shapes()) {
         const Art& a = Get(id);
-        if (!a.style.fill) unfilled.push_back(id);
+        if (!a.style->fill) unfilled.push_back(id);
         else if (!a.closed && a.type == ArtType::Path) lines.push_back(id);
-        else if (a.style.fillColor.values[0] == 1) red.push_back(id);
+        else if (a.style->fillColor.values[0] == 1) red.push_back(id);
         else blue.push_back(id);
     }
     ASSERT_EQ(red.size(), 1u);
     ASSERT_EQ(blue.size(), 1u);
     EXPECT_NEAR(AreaOf(red[0]), 400 - 100, 1e-6) << "the covered corner is gone";
     EXPECT_NEAR(AreaOf(blue[0]), 400, 1e-6);
-    EXPECT_FALSE(Get(red[0]).style.stroke) << "strokes are removed";
+    EXPECT_FALSE(Get(red[0]).style->stroke) << "strokes are removed";
     EXPECT_EQ(Get(red[0]).tags.get().at("T"), "red");
     EXPECT_FALSE(geo::Contains(Region(red[0]), At(15, 15)));
     // The line lies on top of the squares: nothing cuts it.
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(unfilled.size(), 1u);
-    EXPECT_TRUE(Get(unfilled[0]).style.stroke) << "unfilled art takes no part";
+    EXPECT_TRUE(Get(unfilled[0]).style->stroke) << "unfilled art takes no part";
 }
 
 TEST_F(ArtOperationsTest, TrimSplitsALineBelowAShapeIntoItsPiecesOutside) {
@@ -215,7 +215,7 @@ TEST_F(ArtOperationsTest, MergeUnitesTouchingPiecesOfOneColourAndKeepsOthersApar
     double redArea = 0;
     int reds = 0;
     for (ArtId id : shapes) {
-        if (Get(id).style.fillColor.values[0] != 1) {
+        if (Get(id).style->fillColor.values[0] != 1) {
             EXPECT_NEAR(AreaOf(id), 100, 1e-6);
             continue;
         }
@@ -259,7 +259,7 @@ TEST_F(ArtOperationsTest, TrapBandsSpreadTheLighterColourOverTheDarker) {
     const ArtId band = shapes[0];
     EXPECT_NEAR(AreaOf(band), 2 * 20, 0.01) << "the thickness along the shared edge";
     EXPECT_TRUE(geo::Contains(Region(band), At(21, 10))) << "it lies over the black square";
-    EXPECT_EQ(Get(band).style.fillColor.values[0], 1) << "in the lighter colour (yellow)";
+    EXPECT_EQ(Get(band).style->fillColor.values[0], 1) << "in the lighter colour (yellow)";
     EXPECT_NE(Get(band).attributes & standin::kArtSelected, 0u);
 
     PathfinderData reverse = Record();
@@ -318,9 +318,9 @@ TEST_F(ArtOperationsTest, OutlineStrokeFillsTheStrokeRegionWithItsCapsAndJoins) 
         const auto shapes = Shapes();
         ASSERT_EQ(shapes.size(), 1u);
         const Art& outline = Get(shapes[0]);
-        EXPECT_TRUE(outline.style.fill);
-        EXPECT_FALSE(outline.style.stroke);
-        EXPECT_EQ(outline.style.fillColor.values[0], 1) << "the stroke's red";
+        EXPECT_TRUE(outline.style->fill);
+        EXPECT_FALSE(outline.style->stroke);
+        EXPECT_EQ(outline.style->fillColor.values[0], 1) << "the stroke's red";
         EXPECT_NEAR(AreaOf(shapes[0]), c.area, 0.05);
     }
     EXPECT_STREQ(standin::OutlineStrokeMenuItem(), "OffsetPath v22");
@@ -347,9 +347,9 @@ TEST_F(ArtOperationsTest, OutlineStrokeOfAFilledPathIsAGroupOfTheFillUnderTheOut
     ASSERT_EQ(parts.size(), 2u);
     const Art& outline = Get(parts[0]);
     const Art& fill = Get(parts[1]);
-    EXPECT_EQ(outline.style.fillColor.values[0], 1);
-    EXPECT_EQ(fill.style.fillColor.values[2], 1);
-    EXPECT_FALSE(fill.style.stroke);
+    EXPECT_EQ(outline.style->fillColor.values[0], 1);
+    EXPECT_EQ(fill.style->fillColor.values[2], 1);
+    EXPECT_FALSE(fill.style->stroke);
     EXPECT_EQ(outline.tags.get().at("K"), "v");
     EXPECT_NE(standin::detail::UserAttributes(CurrentDocument(), top[1]) & kArtFullySelected, 0u);
     EXPECT_EQ(Get(top[0]).attributes & standin::kArtSelected, 0u) << "unselected art untouched";

@@ -68,8 +68,8 @@ TEST_F(ImporterTest, EachCutBecomesAPathOnTheCurrentLayerInCommandOrder) {
     EXPECT_NEAR(square->segments[2].p.v, 400 * pt, 1e-9);
     EXPECT_FALSE(line->closed);
     EXPECT_NEAR(line->segments[1].p.h, 1200 * pt, 1e-9);
-    EXPECT_TRUE(line->style.stroke);
-    EXPECT_FALSE(line->style.fill);
+    EXPECT_TRUE(line->style->stroke);
+    EXPECT_FALSE(line->style->fill);
     EXPECT_TRUE(doc.LayerArt(doc.FindLayer("Other")).empty());
 }
 

@@ -283,7 +283,7 @@ TEST(RegionGeometry, OddPathsGiveSoundRegions) {
     bowtie.type = ArtType::Path;
     bowtie.closed = true;
     for (const P& p : std::vector<P>{{0, 0}, {10, 10}, {10, 0}, {0, 10}}) {
-        bowtie.segments.push_back(Segment{{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1});
+        bowtie.segments.edit().push_back(Segment{{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1});
     }
     Document doc;
     const LayerId layer = doc.InsertLayer(0, "L");
@@ -298,8 +298,8 @@ TEST(RegionGeometry, OddPathsGiveSoundRegions) {
 
     // A path along a straight line encloses nothing, and its stroke is a plain strip.
     Art& flat = *doc.GetArt(id);
-    flat.segments.resize(2);
-    flat.segments[1] = Segment{{10, 0}, {10, 0}, {10, 0}, 1};
+    flat.segments.edit().resize(2);
+    flat.segments.edit()[1] = Segment{{10, 0}, {10, 0}, {10, 0}, 1};
     ASSERT_TRUE(geo::FillRegion(doc, id, &region));
     EXPECT_TRUE(region.empty());
     geo::StrokeShape shape;

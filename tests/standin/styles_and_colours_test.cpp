@@ -84,7 +84,7 @@ TEST_F(StylesTest, StrokeShapeFillRuleAndOwnFlagsGoThroughSvgAndTheSuite) {
     EXPECT_FALSE(s.strokeOverprint);
     EXPECT_TRUE(s.lockClip);
     EXPECT_EQ(s.resolution, 72);
-    EXPECT_EQ(Get(art[0]).style.miterLimit, 0.5) << "a limit SVG cannot say";
+    EXPECT_EQ(Get(art[0]).style->miterLimit, 0.5) << "a limit SVG cannot say";
     ExpectRoundTrip();
 
     const auto* styles = Acquire<AIPathStyleSuite>();
@@ -101,9 +101,9 @@ TEST_F(StylesTest, StrokeShapeFillRuleAndOwnFlagsGoThroughSvgAndTheSuite) {
     h.stroke.overprint = true;
     h.evenOdd = false;
     ASSERT_EQ(styles->SetPathStyle(ToHandle(art[1]), &h), kNoError);
-    EXPECT_EQ(Get(art[1]).style.cap, standin::LineCap::Square);
-    EXPECT_TRUE(Get(art[1]).style.dash.get().empty());
-    EXPECT_TRUE(Get(art[1]).style.strokeOverprint);
+    EXPECT_EQ(Get(art[1]).style->cap, standin::LineCap::Square);
+    EXPECT_TRUE(Get(art[1]).style->dash.get().empty());
+    EXPECT_TRUE(Get(art[1]).style->strokeOverprint);
     ExpectRoundTrip();
 
     const standin::PathStyle kept = Get(art[1]).style;
@@ -140,7 +140,7 @@ TEST_F(StylesTest, StrokeValuesSvgCallsInErrorAreIgnoredAsViewersDo) {
     EXPECT_TRUE(odd.evenOdd) << "an unknown rule keeps the group's";
     EXPECT_TRUE(odd.dash.get().empty()) << "a negative dash draws solid";
     EXPECT_EQ(odd.miterLimit, 4) << "a limit below 1 is in error";
-    EXPECT_EQ(Get(Children(group)[0]).style.join, standin::LineJoin::Miter);
+    EXPECT_EQ(Get(Children(group)[0]).style->join, standin::LineJoin::Miter);
     Document doc;
     std::string error;
     EXPECT_FALSE(standin::ReadSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:plexant="urn:plexant:document"
@@ -172,8 +172,8 @@ TEST_F(StylesTest, CustomColoursAreFoundByNameRedefinedEverywhereAndKeepTheirSpo
     ASSERT_EQ(styles->SetPathStyle(ToHandle(Art0()[0]), &style), kNoError);
     const CustomColor cyan{kCustomProcessDefinition, {1, 0, 0, 0}, {}, true};
     ASSERT_EQ(colours->SetCustomColor(mark, &cyan), kNoError);
-    EXPECT_EQ(Get(Art0()[0]).style.fillColor.values[0], 1);
-    EXPECT_EQ(Get(Art0()[0]).style.fillColor.values[3], 0);
+    EXPECT_EQ(Get(Art0()[0]).style->fillColor.values[0], 1);
+    EXPECT_EQ(Get(Art0()[0]).style->fillColor.values[3], 0);
     const CustomColor nonsense{7, {}, {}, true};
     EXPECT_EQ(colours->SetCustomColor(mark, &nonsense), kBadParameterError);
     ExpectRoundTrip();
@@ -355,7 +355,7 @@ TEST_F(StylesTest, ImagesTextAndUndescribedKindsHaveTheirOwnBoundsAndTypes) {
     const std::vector<ArtId> glyphs = Children(standin::detail::ToId(outline));
     ASSERT_EQ(glyphs.size(), 4u) << "one box per character that is not blank";
     EXPECT_TRUE(Get(glyphs[0]).closed);
-    EXPECT_EQ(Get(glyphs[0]).style.fillColor.values[0], 1) << "painted as the text";
+    EXPECT_EQ(Get(glyphs[0]).style->fillColor.values[0], 1) << "painted as the text";
     EXPECT_NEAR(doc.ArtBounds(glyphs[0]).left, text.left, 1e-9);
 }
 

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,28 @@ TEST(SvgRead, ShapesAndEveryPathCommand) {
     }
 }
 
+// Every way of writing a number reads as the nearest double, as from_chars reads it.
+TEST(SvgRead, NumbersReadToTheBit) {
+    const char* const numbers[] = {"2272.122",          "-6.017",    "0.1",       ".5",
+                                   "5.",                "-0.25",     "0.000000000000001",
+                                   "12345.6789012345",  "1234.567890123456",   "0.30000000000000004",
+                                   "90071.99254740993", "1e-7",      "-2.5E+2",   "000012.50",
+                                   "7.0000000000000001", "1.5.25"};
+    for (const char* n : numbers) {
+        SCOPED_TRACE(n);
+        const std::string text = n;
+        const size_t second = text.find('.', text.find('.') + 1);  // "1.5.25" is 1.5 then .25
+        Document doc;
+        std::string error;
+        const std::string d = "M" + text + (second == std::string::npos ? " 0" : "") + " L 0 0";
+        ASSERT_TRUE(standin::ReadSvg(Svg("<path d=\"" + d + "\"/>"), &doc, &error)) << error;
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + std::min(second, text.size()), expected);
+        const double read = doc.GetArt(Paths(doc)[0])->segments[0].p.h;
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << read << " against " << expected;
+    }
+}
+
 TEST(SvgRead, CirclePointsLieOnTheCircleAndAreSmooth) {
     Document doc;
     std::string error;
@@ -195,21 +218,21 @@ TEST(SvgRead, LayersStylesAndViewBox) {
     const auto cut = doc.LayerArt(doc.NthLayer(1));  // the group, then its rects top first
     ASSERT_EQ(cut.size(), 3u);
     const standin::Art* red = doc.GetArt(cut[2]);
-    EXPECT_TRUE(red->style.fill);
-    EXPECT_EQ(red->style.fillColor.kind, standin::Color::Kind::RGB);
-    EXPECT_DOUBLE_EQ(red->style.fillColor.values[0], 1);
-    EXPECT_TRUE(red->style.stroke);
-    EXPECT_DOUBLE_EQ(red->style.strokeColor.values[2], 1);
-    EXPECT_DOUBLE_EQ(red->style.strokeWidth, 2.5);
+    EXPECT_TRUE(red->style->fill);
+    EXPECT_EQ(red->style->fillColor.kind, standin::Color::Kind::RGB);
+    EXPECT_DOUBLE_EQ(red->style->fillColor.values[0], 1);
+    EXPECT_TRUE(red->style->stroke);
+    EXPECT_DOUBLE_EQ(red->style->strokeColor.values[2], 1);
+    EXPECT_DOUBLE_EQ(red->style->strokeWidth, 2.5);
     EXPECT_NEAR(doc.ArtBounds(cut[2]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
     const standin::Art* green = doc.GetArt(cut[1]);
-    EXPECT_DOUBLE_EQ(green->style.fillColor.values[1], 1);  // style wins over the attribute
+    EXPECT_DOUBLE_EQ(green->style->fillColor.values[1], 1);  // style wins over the attribute
 
     const auto print = InFileOrder(doc.LayerArt(doc.NthLayer(0)));
     ASSERT_EQ(print.size(), 2u);
     EXPECT_EQ(doc.GetArt(print[0])->type, ArtType::Text);
     EXPECT_TRUE(doc.GetArt(print[1])->attributes & standin::kArtHidden);
-    EXPECT_FALSE(doc.GetArt(print[1])->style.fill);
+    EXPECT_FALSE(doc.GetArt(print[1])->style->fill);
 }
 
 // The style text splits at semicolons, each item at its first colon, names
@@ -234,8 +257,8 @@ TEST(SvgRead, StyleTextItems) {
         ASSERT_TRUE(standin::ReadSvg(Svg("<rect width='1' height='1' " + std::string(c.attributes) + "/>"), &doc, &error))
             << c.attributes << ": " << error;
         const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
-        EXPECT_DOUBLE_EQ(rect->style.strokeWidth, c.strokeWidth) << c.attributes;
-        EXPECT_EQ(rect->style.fill, c.fill) << c.attributes;
+        EXPECT_DOUBLE_EQ(rect->style->strokeWidth, c.strokeWidth) << c.attributes;
+        EXPECT_EQ(rect->style->fill, c.fill) << c.attributes;
     }
 }
 
@@ -340,7 +363,7 @@ TEST(SvgRead, EveryCssColourForm) {
             << error;
         const auto art = doc.LayerArt(doc.NthLayer(0));
         ASSERT_EQ(art.size(), 1u);
-        const standin::Color& colour = doc.GetArt(art[0])->style.fillColor;
+        const standin::Color& colour = doc.GetArt(art[0])->style->fillColor;
         EXPECT_NEAR(colour.values[0], c.r, 1e-6);
         EXPECT_NEAR(colour.values[1], c.g, 1e-6);
         EXPECT_NEAR(colour.values[2], c.b, 1e-6);
@@ -356,10 +379,10 @@ TEST(SvgRead, EveryCssColourForm) {
     const auto art = icon.Children(icon.LayerArt(icon.NthLayer(0))[0]);
     ASSERT_EQ(art.size(), 2u);
     // Top first: the second rectangle, then the first.
-    EXPECT_NEAR(icon.GetArt(art[1])->style.fillColor.values[1], 1, 1e-6);
-    EXPECT_NEAR(icon.GetArt(art[1])->style.fillColor.values[2], 136 / 255.0, 1e-6);
-    EXPECT_NEAR(icon.GetArt(art[0])->style.strokeColor.values[0], 1, 1e-6);
-    EXPECT_NEAR(icon.GetArt(art[0])->style.strokeColor.values[1], 0, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[1])->style->fillColor.values[1], 1, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[1])->style->fillColor.values[2], 136 / 255.0, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[0])->style->strokeColor.values[0], 1, 1e-6);
+    EXPECT_NEAR(icon.GetArt(art[0])->style->strokeColor.values[1], 0, 1e-6);
 }
 
 class SvgRoundTrip : public HostTest {};
@@ -385,8 +408,8 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     standin::Art* circle = doc.GetArt(art[1]);
     circle->attributes |= standin::kArtSelected | standin::kArtLocked;
     circle->tags.edit()["OrventoPlexantCutTag"] = "a \"quoted\" <value> & more";
-    circle->style.fillColor = standin::Color{{0.1, 0.2, 0.3, 0.4}, "Cut Contour", 0, standin::Color::Kind::Spot};
-    circle->style.strokeColor = standin::Color{{0.25, 0, 0, 0}, "", 0, standin::Color::Kind::Grey};
+    circle->style.edit().fillColor = standin::Color{{0.1, 0.2, 0.3, 0.4}, "Cut Contour", 0, standin::Color::Kind::Spot};
+    circle->style.edit().strokeColor = standin::Color{{0.25, 0, 0, 0}, "", 0, standin::Color::Kind::Grey};
     doc.GetArt(art[0])->attributes |= standin::kArtHidden;
     doc.GetArt(art.back())->tags.edit()["kind"] = "text";
 
