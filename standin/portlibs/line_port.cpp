@@ -152,7 +152,12 @@ int OpenLine(LinePort* port, const std::string& target) {
     } else if (ParseLoopbackAddress(target, &address)) {
         code = ConnectLoopback(address, &fd);
     }
-    if (code == kLineOk) port->fd = fd;
+    if (code == kLineOk) {
+        port->fd = fd;
+        port->kind = target[0] != '/'  ? LinePort::Kind::Socket
+                     : isatty(fd) != 0 ? LinePort::Kind::Terminal
+                                       : LinePort::Kind::OtherDevice;
+    }
     return code;
 }
 
@@ -222,12 +227,8 @@ int DrainSocket(int fd) {
 int CloseLine(LinePort* port) {
     int code = kLineOk;
     if (port->fd >= 0) {
-        int type = 0;
-        socklen_t size = sizeof type;
-        if (getsockopt(port->fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0)
-            code = DrainSocket(port->fd);
-        else if (isatty(port->fd))
-            code = DrainDevice(port->fd, port->unanswered);
+        if (port->kind == LinePort::Kind::Socket) code = DrainSocket(port->fd);
+        else if (port->kind == LinePort::Kind::Terminal) code = DrainDevice(port->fd, port->unanswered);
         close(port->fd);
     }
     port->fd = -1;

@@ -47,6 +47,9 @@ struct LinePort {
     int fd = -1;          // -1 while closed
     std::string pending;  // received and not yet handed out
     bool unanswered = false;  // bytes written since the other end last sent any
+    // What the line was when it opened: a terminal that hung up since no
+    // longer answers as one, and its close must still report the loss.
+    enum class Kind { Socket, Terminal, OtherDevice } kind = Kind::OtherDevice;
 };
 
 // Opens target ("a.b.c.d:port" on 127.0.0.0/8, or a device path), closing

@@ -246,4 +246,20 @@ TEST_F(PortLibraries, UsbOnAPtyThatDropsTheLineOnceItHasReadFailsTheClose) {
     device.join();
 }
 
+// The same when the device has dropped the line before the close begins: a
+// hung-up terminal no longer answers as a terminal, and the close must still
+// report the loss.
+TEST_F(PortLibraries, UsbOnAPtyDroppedBeforeTheCloseFailsTheClose) {
+    int master = -1, slave = -1;
+    char slaveName[256];
+    ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+    close(slave);
+    Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
+    ASSERT_EQ(usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00"), 0);
+    ASSERT_EQ(usb.Get<USBPortWriteFn>("USBPortWrite")(6, "IN;PU;"), 0);
+    ReadUntil(master, "PU;");
+    close(master);
+    EXPECT_EQ(usb.Get<USBPortCloseFn>("USBPortClose")(), 1117);
+}
+
 }  // namespace
