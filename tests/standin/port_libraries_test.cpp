@@ -105,6 +105,20 @@ protected:
         *reply = buffer.data();
         return code;
     }
+    // A pty (a cooked terminal, as created) configured as USB port
+    // "Rova-N-00" and opened by the library: its master side, the device.
+    int OpenUsbOnPty() {
+        int master = -1, slave = -1;
+        char slaveName[256];
+        if (openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) return -1;
+        close(slave);
+        Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
+        if (usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00") != 0) {
+            close(master);
+            return -1;
+        }
+        return master;
+    }
 };
 
 TEST_F(PortLibraries, RepliesSplitOnCrNotOnReads) {
@@ -210,12 +224,8 @@ TEST_F(PortLibraries, UsbEnumerationReportsSkipEntries) {
 }
 
 TEST_F(PortLibraries, UsbOnAPtyPassesEveryByteUnchanged) {
-    int master = -1, slave = -1;
-    char slaveName[256];
-    ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);  // a cooked terminal, as created
-    close(slave);
-    Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
-    ASSERT_EQ(usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00"), 0);
+    const int master = OpenUsbOnPty();
+    ASSERT_GE(master, 0);
     ASSERT_EQ(usb.Get<USBPortWriteFn>("USBPortWrite")(7, "OI;\r\nZ;"), 0);
     EXPECT_EQ(ReadUntil(master, "Z;"), "OI;\r\nZ;");
     Send(master, "7580B\r");
@@ -231,12 +241,8 @@ TEST_F(PortLibraries, UsbOnAPtyPassesEveryByteUnchanged) {
 // The device reads the whole job and only then drops the line, while the
 // library closes: the close reports the bytes that may not have been used.
 TEST_F(PortLibraries, UsbOnAPtyThatDropsTheLineOnceItHasReadFailsTheClose) {
-    int master = -1, slave = -1;
-    char slaveName[256];
-    ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
-    close(slave);
-    Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
-    ASSERT_EQ(usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00"), 0);
+    const int master = OpenUsbOnPty();
+    ASSERT_GE(master, 0);
     ASSERT_EQ(usb.Get<USBPortWriteFn>("USBPortWrite")(6, "IN;PU;"), 0);
     std::thread device([master] {
         ReadUntil(master, "PU;");
@@ -250,12 +256,8 @@ TEST_F(PortLibraries, UsbOnAPtyThatDropsTheLineOnceItHasReadFailsTheClose) {
 // hung-up terminal no longer answers as a terminal, and the close must still
 // report the loss.
 TEST_F(PortLibraries, UsbOnAPtyDroppedBeforeTheCloseFailsTheClose) {
-    int master = -1, slave = -1;
-    char slaveName[256];
-    ASSERT_EQ(openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
-    close(slave);
-    Configure("PLEXANT_USBLINE_CONFIG", std::string("Rova-N-00 = ") + slaveName + "\n");
-    ASSERT_EQ(usb.Get<USBPortOpenFn>("USBPortOpen")("Rova-N-00"), 0);
+    const int master = OpenUsbOnPty();
+    ASSERT_GE(master, 0);
     ASSERT_EQ(usb.Get<USBPortWriteFn>("USBPortWrite")(6, "IN;PU;"), 0);
     ReadUntil(master, "PU;");
     close(master);
