@@ -10,11 +10,9 @@
 namespace standin {
 namespace {
 
-uint32_t IndexOf(uint64_t id) { return static_cast<uint32_t>(id & 0xFFFFFFFFu); }
-uint32_t GenerationOf(uint64_t id) { return static_cast<uint32_t>(id >> 32); }
-uint64_t MakeId(size_t index, uint32_t generation) {
-    return (static_cast<uint64_t>(generation) << 32) | static_cast<uint64_t>(index + 1);
-}
+using detail::IdGeneration;
+using detail::IdSlotNumber;
+using detail::MakeSlotId;
 
 void Extend(Bounds* b, const Point& p) {
     if (b->empty) {
@@ -238,7 +236,7 @@ LayerId Document::NewLayerSlot(const std::string& title) {
     s.live = true;
     s.layer = Layer{};
     s.layer.title = title;
-    const LayerId id = MakeId(slot, s.generation);
+    const LayerId id = MakeSlotId(slot, s.generation);
     const ArtId root = AllocateArt();
     Art& group = *Slot(root)->art;
     group.type = ArtType::Group;
@@ -297,15 +295,15 @@ std::vector<LayerId> Document::AllLayers() const {
 
 Layer* Document::GetLayer(LayerId id) {
     if (static_cast<const Document*>(this)->GetLayer(id) == nullptr) return nullptr;
-    KeepLayer(IndexOf(id) - 1);
-    return &layers_[IndexOf(id) - 1].layer;
+    KeepLayer(IdSlotNumber(id) - 1);
+    return &layers_[IdSlotNumber(id) - 1].layer;
 }
 
 const Layer* Document::GetLayer(LayerId id) const {
-    const uint32_t index = IndexOf(id);
+    const uint32_t index = IdSlotNumber(id);
     if (index == 0 || index > layers_.size()) return nullptr;
     const LayerSlot& s = layers_[index - 1];
-    if (!s.live || s.generation != GenerationOf(id)) return nullptr;
+    if (!s.live || s.generation != IdGeneration(id)) return nullptr;
     return &s.layer;
 }
 
@@ -371,7 +369,7 @@ ArtId Document::AllocateArt(const Art* copyOf) {
     ArtSlot& s = art_[index];
     s.art = copyOf != nullptr ? std::make_unique<Art>(*copyOf) : std::make_unique<Art>();
     s.contentKept = undo_.serial;  // new art: undo frees it, nothing to keep
-    return MakeId(index, s.generation);
+    return MakeSlotId(index, s.generation);
 }
 
 void Document::FreeSlot(uint32_t index) {
@@ -406,7 +404,7 @@ ArtId Document::NewArtAt(ArtType type, Place place, ArtId reference) {
     const ArtId id = AllocateArt();
     Slot(id)->art->type = type;
     if (!Attach(id, place, reference)) {
-        FreeSlot(IndexOf(id) - 1);
+        FreeSlot(IdSlotNumber(id) - 1);
         return 0;
     }
     return id;
@@ -423,10 +421,10 @@ bool Document::Attach(ArtId id, Place place, ArtId reference) {
     } else {
         parent = ref->art->parent;
         if (Slot(parent) == nullptr) return false;  // nothing lies beside a top-level layer's group
-        before = place == Place::Above ? LinkOf(IndexOf(reference) - 1) : ref->next;
+        before = place == Place::Above ? LinkOf(IdSlotNumber(reference) - 1) : ref->next;
     }
-    const uint32_t at = IndexOf(id) - 1;
-    const uint32_t up = IndexOf(parent) - 1;
+    const uint32_t at = IdSlotNumber(id) - 1;
+    const uint32_t up = IdSlotNumber(parent) - 1;
     KeepLinks(at);
     KeepLinks(up);
     const Link above = before != 0 ? art_[before - 1].previous : art_[up].last;
@@ -456,11 +454,11 @@ bool Document::Attach(ArtId id, Place place, ArtId reference) {
 }
 
 void Document::Detach(ArtId id) {
-    const uint32_t at = IndexOf(id) - 1;
+    const uint32_t at = IdSlotNumber(id) - 1;
     KeepLinks(at);
     ArtSlot& s = art_[at];
     if (ArtSlot* parent = Slot(s.art->parent)) {
-        KeepLinks(IndexOf(s.art->parent) - 1);
+        KeepLinks(IdSlotNumber(s.art->parent) - 1);
         if (s.previous != 0) {
             KeepLinks(s.previous - 1);
             art_[s.previous - 1].next = s.next;
@@ -481,7 +479,7 @@ void Document::Detach(ArtId id) {
 // The art inside always shares its parent's layer, so art that stays in its
 // layer is done at once.
 void Document::SetLayerOf(ArtId id, LayerId layer) {
-    const uint32_t at = IndexOf(id) - 1;
+    const uint32_t at = IdSlotNumber(id) - 1;
     if (art_[at].art->layer == layer) return;
     KeepLinks(at);
     art_[at].art->layer = layer;
@@ -530,7 +528,7 @@ bool Document::MoveArt(ArtId id, Place place, ArtId reference) {
 Art* Document::GetArt(ArtId id) {
     ArtSlot* s = Slot(id);
     if (s == nullptr) return nullptr;
-    KeepContent(IndexOf(id) - 1);
+    KeepContent(IdSlotNumber(id) - 1);
     return s->art.get();
 }
 
@@ -545,7 +543,7 @@ void Document::DisposeArt(ArtId id) {
             child = next;
         }
         if (const LayerId owned = art_[index].art->ownsLayer; owned != 0) {
-            const uint32_t layerIndex = IndexOf(owned) - 1;
+            const uint32_t layerIndex = IdSlotNumber(owned) - 1;
             KeepLayer(layerIndex);
             LayerSlot& ls = layers_[layerIndex];
             ls.live = false;
@@ -554,7 +552,7 @@ void Document::DisposeArt(ArtId id) {
         }
         FreeSlot(index);
     };
-    dispose(dispose, IndexOf(id) - 1);
+    dispose(dispose, IdSlotNumber(id) - 1);
 }
 
 ArtId Document::FirstChild(ArtId id) const {

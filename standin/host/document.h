@@ -141,10 +141,16 @@ public:
         else if (value_.use_count() != 1) value_ = std::make_shared<T>(*value_);
         return *value_;
     }
-    // Shares `other`'s value when the two are equal, so that records written
-    // alike keep one value between them.
-    void ShareIfEqual(const Shared& other) {
-        if (value_ != other.value_ && get() == other.get()) value_ = other.value_;
+    // Writes value, as `last` holds it when the two are equal, so that
+    // records written alike one after another keep one value between them;
+    // `last` then holds what was written.
+    void WriteSharing(T value, Shared* last) {
+        if (last->get() == value) {
+            value_ = last->value_;
+            return;
+        }
+        *this = std::move(value);
+        last->value_ = value_;
     }
     bool operator==(const Shared& other) const { return value_ == other.value_ || get() == other.get(); }
     bool operator==(const T& value) const { return get() == value; }
@@ -277,6 +283,16 @@ struct Layer {
     LayerId parent = 0;  // 0 for a top-level layer
     ArtId root = 0;      // the layer's group; a sublayer's group lies among its parent's art
 };
+
+namespace detail {
+// Art and layer ids: the slot's generation in the high 32 bits, its index + 1
+// in the low 32 (0 is no id).
+constexpr uint32_t IdSlotNumber(uint64_t id) { return static_cast<uint32_t>(id & 0xFFFFFFFFu); }
+constexpr uint32_t IdGeneration(uint64_t id) { return static_cast<uint32_t>(id >> 32); }
+constexpr uint64_t MakeSlotId(size_t index, uint32_t generation) {
+    return (static_cast<uint64_t>(generation) << 32) | static_cast<uint64_t>(index + 1);
+}
+}  // namespace detail
 
 class Document {
 public:
@@ -460,10 +476,10 @@ private:
 
 // Every suite call finds its art through these two, so they are inline.
 inline const Document::ArtSlot* Document::Slot(ArtId id) const {
-    const size_t index = static_cast<uint32_t>(id) - size_t{1};  // wraps around for index 0
+    const size_t index = detail::IdSlotNumber(id) - size_t{1};  // wraps around for index 0
     if (index >= art_.size()) return nullptr;
     const ArtSlot& s = art_[index];
-    if (!s.art || s.generation != static_cast<uint32_t>(id >> 32)) return nullptr;
+    if (!s.art || s.generation != detail::IdGeneration(id)) return nullptr;
     return &s;
 }
 
@@ -474,7 +490,7 @@ inline const Art* Document::GetArt(ArtId id) const {
 
 // The tree walks make an id of every link they follow.
 inline ArtId Document::IdOf(Link link) const {
-    return link == 0 ? 0 : (static_cast<uint64_t>(art_[link - 1].generation) << 32) | link;
+    return link == 0 ? 0 : detail::MakeSlotId(link - 1, art_[link - 1].generation);
 }
 
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
