@@ -253,12 +253,7 @@ HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) 
     s.resolution = style->resolution;
     // Art given the style last written shares it: a plot gives its working
     // copies one style, and they keep one between them.
-    if (lastWritten.get() == s) {
-        a->style = lastWritten;
-    } else {
-        a->style = std::move(s);
-        lastWritten = a->style;
-    }
+    a->style.WriteSharing(std::move(s), &lastWritten);
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
         std::vector<ArtId> pending = doc.Children(ToId(art));

@@ -972,13 +972,7 @@ private:
             art->isolated = false;
             style.fillOverprint = style.strokeOverprint = style.lockClip = false;
         }
-        // Only these differ from the style the art was given.
-        const PathStyle& given = art->style;
-        if (style.clip != given.clip || style.fillOverprint != given.fillOverprint ||
-            style.strokeOverprint != given.strokeOverprint || style.lockClip != given.lockClip ||
-            !(style.resolution == given.resolution) || !(style.miterLimit == given.miterLimit)) {
-            SetStyle(art, std::move(style));
-        }
+        if (!(style == art->style.get())) SetStyle(art, std::move(style));
         for (const Color* c : {&art->style->fillColor, &art->style->strokeColor}) {
             if (c->kind != Color::Kind::Spot || doc_->FindSpot(c->name) != 0) continue;
             SpotColor spot;
@@ -990,14 +984,7 @@ private:
     }
 
     // Art styled as the art before it shares that art's style, as copies do.
-    void SetStyle(Art* art, PathStyle style) {
-        if (lastStyle_.get() == style) {
-            art->style = lastStyle_;
-        } else {
-            art->style = std::move(style);
-            lastStyle_ = art->style;
-        }
-    }
+    void SetStyle(Art* art, PathStyle style) { art->style.WriteSharing(std::move(style), &lastStyle_); }
 
     void AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, LayerId layer, ArtId parent,
                  ArtId* made) {
