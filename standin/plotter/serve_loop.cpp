@@ -13,6 +13,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The records of ended connections are written once the line has been idle
+// this long, so that a peer's next connection (a plug-in's second query, or
+// its job after the queries) is not kept waiting on the disk.
+constexpr std::chrono::milliseconds kRecordWhenIdle(20);
+
 volatile std::sig_atomic_t gStopRequested = 0;
 
 int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
@@ -47,6 +52,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
     Clock::time_point goneSince;
     int closedCount = 0;
     bool dropped = false;
+    bool recordDue = false;  // a connection ended since the records were last written
 
     auto endConnection = [&](Clock::time_point now) {
         EndConnection(state);
@@ -55,7 +61,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         goneSince = now;
         ++closedCount;
         if (!line->KeepsRepliesOverClose()) pending.clear();
-        WriteOutputs(*state, options);
+        recordDue = true;
     };
     auto sendReplies = [&](const std::vector<std::string>& replies, Clock::time_point now) {
         for (const std::string& reply : replies) {
@@ -76,6 +82,10 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         const bool stopping = gStopRequested != 0;
         if (!stopping && options.connectionLimit > 0 && closedCount >= options.connectionLimit) break;
         if (!stopping && gone && !connected && now - goneSince >= linger) break;
+        if (recordDue && !connected && now - goneSince >= kRecordWhenIdle) {
+            WriteOutputs(*state, options);
+            recordDue = false;
+        }
         while (!pending.empty() && pending.front().first <= now) {
             line->Send(pending.front().second);
             pending.pop_front();
@@ -84,6 +94,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         int wait = MillisecondsUntil(now, deadline);
         if (!pending.empty()) wait = std::min(wait, MillisecondsUntil(now, pending.front().first));
         if (gone && !connected) wait = std::min(wait, MillisecondsUntil(now, goneSince + linger));
+        if (recordDue && !connected) wait = std::min(wait, MillisecondsUntil(now, goneSince + kRecordWhenIdle));
         wait = stopping ? 0 : std::min(wait, 200);  // look at the stop request now and then
 
         bool readable = false;

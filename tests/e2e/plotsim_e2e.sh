@@ -172,6 +172,22 @@ stop_after_job)
     json_has '"points": [[100,200],[300,200]]'
     json_has '"connections": 1,'
     ;;
+record_while_waiting)
+    # The record of an ended connection is written while plotsim waits for
+    # the next one, not only when it ends.
+    start_sim --tcp 0 --linger 20000 --timeout 30
+    exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
+    printf 'IN;PU100,200;PD300,200;PU;' >&3
+    exec 3>&-
+    for _ in $(seq 200); do
+        grep -qF '"connections": 1,' "$work/out.json" 2>/dev/null && break
+        sleep 0.05
+    done
+    kill -0 "$sim_pid" 2>/dev/null || fail "plotsim ended before the linger"
+    json_has '"points": [[100,200],[300,200]]'
+    kill -TERM "$sim_pid"
+    sim_ends_within 5
+    ;;
 time_limit)
     # Nobody ever connects: the time limit ends the session.
     start_sim --pty - --timeout 1
