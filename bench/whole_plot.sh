@@ -6,21 +6,28 @@
 # through the LAN port library, and exit. Each run is timed as a whole
 # process (wall time, and the user + system time and peak resident memory
 # that wait4 reports, the figures /usr/bin/time prints); each mode's first
-# run, which saves the full settings, is not timed, and the median of the
-# repeats is printed. On a shared machine the processor time is steadier
-# than the wall time.
+# run, which saves the full settings, is not timed. The timed runs go in
+# rounds of a file plot, a TCP plot and a transfer, so that a change in the
+# machine's speed meets all three alike; the medians of the rounds are
+# printed. On a shared machine the processor time is steadier than the wall
+# time.
 #
 #   bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [N ...]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin); the
-# counts default to 1 1000 10000 100000. Columns: wall time (s), processor
-# time (s), peak resident memory (MB), bytes of the plot file or sent to
-# the plotter; last, the bytes' transfer time: the plot file's bytes sent
-# to a fresh plotsim by a bare socket, until plotsim has taken them all.
+# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# rounds (default 5); the counts default to 1 1000 10000 100000. Columns:
+# wall time (s), processor time (s), peak resident memory (MB), bytes of the
+# plot file or of the job sent to the plotter; the transfer time: the TCP
+# plot's exchange with a fresh plotsim played by a bare socket (the identity
+# and area queries on connections of their own, each answer awaited, then
+# the job's bytes, each connection until plotsim has taken every byte and
+# closes); last, the rounds' median of the TCP plot's wall time less the
+# file plot's, which stays within the transfer time as long as the port
+# road costs the plug-in no more than the file road.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BIN=
-REPEAT=3
+REPEAT=5
 DIALECT=korvel2
 COUNTS=()
 while [ $# -gt 0 ]; do
@@ -28,7 +35,7 @@ while [ $# -gt 0 ]; do
         --bin) BIN=$2; shift 2 ;;
         --repeat) REPEAT=$2; shift 2 ;;
         --dialect) DIALECT=$2; shift 2 ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) COUNTS+=("$1"); shift ;;
     esac
 done
@@ -82,28 +89,32 @@ with open(path, "w") as out:
 EOF
 }
 
-# preferences PORTTYPE ADDRESS: the set-up's plotter and port, the first
-# time; after a run, the settings that run left with only the address
-# changed. A timed run so starts from the settings the last one saved, as a
-# user's next plot does, and saves nothing (the store syncs its file to disk
-# when it changes, which on a shared disk can take longer than the plot).
+# preferences MODE PORTTYPE ADDRESS: the store a run of MODE (file or tcp)
+# starts from. The first time, the set-up's plotter and port; after that
+# mode's first run, the store that run saved, with only the address changed.
+# A timed run so starts from the settings the last one of its mode saved, as
+# a user's next plot does, and saves nothing (the store syncs its file to
+# disk when it changes, which on a shared disk can take longer than the plot).
 preferences() {
-    if [ -s "$work/config/preferences.txt" ] && [ "${fresh_settings:-0}" = 0 ]; then
-        sed -i -E "s/^(Plexant51\t(IPAddress|LANPort)\tstring\t).*/\1$2/" "$work/config/preferences.txt"
+    local saved=$work/preferences.$1
+    if [ -s "$saved" ]; then
+        sed -E "s/^(Plexant51\t(IPAddress|LANPort)\tstring\t).*/\1$3/" "$saved" >"$work/config/preferences.txt"
         return
     fi
     printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
     printf 'Plexant51\t%s\t%s\t%s\n' \
         Plotter string "$model" \
         Command string "$command" \
-        PortType int "$1" \
+        PortType int "$2" \
         Port string COM1 \
         IPAddressCheck bool 1 \
-        IPAddress string "$2" \
-        LANPort string "$2" \
+        IPAddress string "$3" \
+        LANPort string "$3" \
         SheetRead bool 0 \
         Setup bool 1 >>"$work/config/preferences.txt"
 }
+# keep_preferences MODE: what the mode's first run saved, for the runs after it.
+keep_preferences() { cp "$work/config/preferences.txt" "$work/preferences.$1"; }
 
 # script BUTTON: Plot, the parameter dialog's Plot (1) or File (4), Close.
 script() {
@@ -116,10 +127,9 @@ menu "Plexant Plot"
 EOF
 }
 
-# timed_plexhost DOC: one whole run; appends "wall_s peak_mb cpu_s" to $work/times
-# (in milliseconds: /usr/bin/time prints hundredths).
+# timed_plexhost DOC TIMES: one whole run; appends "wall_s peak_mb cpu_s" to TIMES.
 timed_plexhost() {
-    python3 - "$work/times" "$work/plexhost.out" \
+    python3 - "$2" "$work/plexhost.out" \
         "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" <<'EOF' ||
 import os, subprocess, sys, time
 times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -132,19 +142,26 @@ with open(log, "wb") as out:
 if status != 0:
     sys.exit(1)
 with open(times, "a") as out:
-    out.write(f"{wall:.3f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
+    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
 EOF
         { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
 }
 
-# median COLUMN: the median of a column of $work/times.
-median() { awk -v c="$1" '{ print $c }' "$work/times" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# median FILE COLUMN [DIGITS]: the median of a column of FILE.
+median() {
+    awk -v c="$2" '{ print $c }' "$1" | sort -g |
+        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
+}
 
-# start_sim [CONNECTIONS]: a plotsim on loopback TCP for that many connections
-# (default 3: a port plot's two identity checks and its job).
+# start_sim CONNECTIONS [OPTION...]: a plotsim on loopback TCP that ends
+# after that many connections; its address in $address and the LAN port
+# library's configuration.
 start_sim() {
-    "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections "${1:-3}" --timeout 900 --linger 900000 \
-        --json "$work/sim.json" >"$work/addr" 2>"$work/sim.err" &
+    local connections=$1
+    shift
+    rm -f "$work/addr"
+    "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections "$connections" --timeout 900 \
+        --linger 900000 --json "$work/sim.json" "$@" >"$work/addr" 2>"$work/sim.err" &
     sim_pid=$!
     for _ in $(seq 200); do
         [ -s "$work/addr" ] && break
@@ -154,71 +171,135 @@ start_sim() {
     address=$(head -n1 "$work/addr")
     printf 'LAN1 = %s\n' "$address" >"$PLEXANT_LANLINE_CONFIG"
 }
-
-# timed_transfer FILE: the bytes' transfer time to plotsim by themselves: one
-# connection that sends FILE and waits, as the port does, until plotsim has
-# taken every byte and closes; appends the seconds to $work/transfers.
-timed_transfer() {
-    start_sim 1
-    python3 - "$address" "$1" "$work/transfers" <<'EOF'
-import socket, sys, time
-host, port = sys.argv[1].rsplit(":", 1)
-data = open(sys.argv[2], "rb").read()
-start = time.perf_counter()
-with socket.create_connection((host, int(port))) as line:
-    line.sendall(data)
-    line.shutdown(socket.SHUT_WR)
-    while line.recv(65536):
-        pass
-with open(sys.argv[3], "a") as out:
-    out.write(f"{time.perf_counter() - start:.3f}\n")
-EOF
+wait_sim() {
     wait "$sim_pid" || { cat "$work/sim.err" >&2; echo "plotsim failed" >&2; exit 1; }
     sim_pid=
 }
 
+# The queries a port plot asks before its job, a connection each (the
+# identity's two share one), as timed_transfer plays them: the connections
+# of a connection a space apart, the connections a bar apart. The first TCP
+# plot's connections are checked against them.
+case "$DIALECT" in
+    korvel1) area_query=$'=\r\rU' ;;
+    *) area_query='OH;' ;;
+esac
+QUERIES="OI; ZI;|$area_query"
+
+# timed_transfer JOB TIMES: the TCP plot's exchange by a bare socket: each
+# query sent once the answer to the one before it has come, each connection
+# ended as the port ends it (the sending side shut, then what plotsim sends
+# read until it closes), then the job's bytes on a connection of their own;
+# appends the seconds from the first connection to the last close.
+timed_transfer() {
+    start_sim 3
+    python3 - "$address" "$QUERIES" "$1" "$2" <<'EOF'
+import socket, sys, time
+host, port = sys.argv[1].rsplit(":", 1)
+queries = [connection.split(" ") for connection in sys.argv[2].split("|")]
+job = open(sys.argv[3], "rb").read()
+
+def finish(line):
+    line.shutdown(socket.SHUT_WR)
+    while line.recv(65536):
+        pass
+
+start = time.perf_counter()
+for connection in queries:
+    with socket.create_connection((host, int(port))) as line:
+        for query in connection:
+            line.sendall(query.encode())
+            answer = b""
+            while not answer.endswith(b"\r"):
+                piece = line.recv(64)
+                if not piece:
+                    sys.exit(f"plotsim closed without answering {query!r}")
+                answer += piece
+        finish(line)
+with socket.create_connection((host, int(port))) as line:
+    line.sendall(job)
+    finish(line)
+with open(sys.argv[4], "a") as out:
+    out.write(f"{time.perf_counter() - start:.4f}\n")
+EOF
+    wait_sim
+}
+
+# check_queries RAW: the first two connections of a TCP plot, as plotsim
+# kept them in RAW.1 and RAW.2, are the queries timed_transfer plays.
+check_queries() {
+    python3 - "$1" "$QUERIES" <<'EOF'
+import sys
+raw, queries = sys.argv[1], sys.argv[2].split("|")
+for n, connection in enumerate(queries, 1):
+    sent = open(f"{raw}.{n}", "rb").read()
+    if sent != "".join(connection.split(" ")).encode():
+        sys.exit(f"the TCP plot's connection {n} sent {sent!r}, not the queries this benchmark plays ({connection!r})")
+EOF
+}
+
+# The HP-GL plotter does not answer the second identity query, which a port plot asks.
+tcp=1
+[ "$DIALECT" != hpgl ] || tcp=0
+
 declare -A file_wall file_cpu
-printf '%-8s | %-38s | %-38s | %s\n' "paths" "plot file: wall  cpu  peak  bytes" "loopback TCP: wall  cpu  peak  bytes" \
-    "transfer"
+printf '%-8s | %-38s | %-38s | %-9s | %s\n' "paths" "plot file: wall  cpu  peak  bytes" \
+    "loopback TCP: wall  cpu  peak  bytes" "transfer" "TCP - file"
 for n in "${COUNTS[@]}"; do
     doc=$work/drawing-$n.svg
     drawing "$n" "$doc"
+    rm -f "$work"/preferences.file "$work"/preferences.tcp "$work"/times.* "$work/transfers"
 
-    # Each mode's first run saves the full settings and is not timed.
-    fresh_settings=1 preferences 0 ""
+    # Each mode's first run saves the full settings and is not timed. The
+    # first TCP plot's connections are kept: its queries are checked, and
+    # its job's bytes are what the transfer sends.
+    preferences file 0 ""
     script 4
-    timed_plexhost "$doc"
-    : >"$work/times"
-    for _ in $(seq "$REPEAT"); do
-        rm -f "$work/out.dat"
-        timed_plexhost "$doc"
-    done
+    timed_plexhost "$doc" "$work/times.first"
+    keep_preferences file
     [ -s "$work/out.dat" ] || { echo "no plot file for $n paths" >&2; exit 1; }
-    fwall=$(median 1) fcpu=$(median 3) fpeak=$(median 2) fbytes=$(stat -c %s "$work/out.dat")
+    fbytes=$(stat -c %s "$work/out.dat")
+    if [ "$tcp" = 1 ]; then
+        rm -f "$work"/raw.bin*
+        start_sim 3 --raw "$work/raw.bin"
+        preferences tcp 2 "$address"
+        script 1
+        timed_plexhost "$doc" "$work/times.first"
+        wait_sim
+        keep_preferences tcp
+        check_queries "$work/raw.bin" || exit 1
+        mv "$work/raw.bin.3" "$work/job.bin"
+        rm -f "$work"/raw.bin*
+        tbytes=$(stat -c %s "$work/job.bin")
+    fi
+
+    # The rounds: a file plot, a TCP plot, a transfer.
+    for _ in $(seq "$REPEAT"); do
+        preferences file 0 ""
+        script 4
+        rm -f "$work/out.dat"
+        timed_plexhost "$doc" "$work/times.file"
+        [ "$tcp" = 1 ] || continue
+        start_sim 3
+        preferences tcp 2 "$address"
+        script 1
+        timed_plexhost "$doc" "$work/times.tcp"
+        wait_sim
+        timed_transfer "$work/job.bin" "$work/transfers"
+    done
+    fwall=$(median "$work/times.file" 1) fcpu=$(median "$work/times.file" 3) fpeak=$(median "$work/times.file" 2 1)
     file_wall[$n]=$fwall
     file_cpu[$n]=$fcpu
-
-    if [ "$DIALECT" = hpgl ]; then
-        # The HP-GL plotter does not answer the second identity query, which a port plot asks.
-        printf '%-8s | %7s s %6s s %6s MB %9s | %s\n' "$n" "$fwall" "$fcpu" "$fpeak" "$fbytes" "-"
+    if [ "$tcp" = 0 ]; then
+        printf '%-8s | %7s s %6s s %6s MB %9s | -\n' "$n" "$fwall" "$fcpu" "$fpeak" "$fbytes"
         continue
     fi
-    script 1
-    for run in $(seq 0 "$REPEAT"); do
-        start_sim
-        fresh_settings=$((run == 0)) preferences 2 "$address"
-        if [ "$run" -le 1 ]; then : >"$work/times"; fi
-        timed_plexhost "$doc"
-        wait "$sim_pid" || { cat "$work/sim.err" >&2; echo "plotsim failed" >&2; exit 1; }
-        sim_pid=
-    done
-    tbytes=$(grep -o '"bytes": [0-9]*' "$work/sim.json" | head -n1 | grep -o '[0-9]*$' || true)
-    twall=$(median 1) tcpu=$(median 3) tpeak=$(median 2)
-    : >"$work/transfers"
-    for _ in $(seq "$REPEAT"); do timed_transfer "$work/out.dat"; done
-    transfer=$(sort -g "$work/transfers" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-    printf '%-8s | %7s s %6s s %6s MB %9s | %7s s %6s s %6s MB %9s | %6s s\n' "$n" "$fwall" "$fcpu" "$fpeak" "$fbytes" \
-        "$twall" "$tcpu" "$tpeak" "${tbytes:-?}" "$transfer"
+    twall=$(median "$work/times.tcp" 1) tcpu=$(median "$work/times.tcp" 3) tpeak=$(median "$work/times.tcp" 2 1)
+    transfer=$(median "$work/transfers" 1)
+    paste -d ' ' "$work/times.tcp" "$work/times.file" | awk '{ print $1 - $4 }' >"$work/differences"
+    difference=$(median "$work/differences" 1)
+    printf '%-8s | %7s s %6s s %6s MB %9s | %7s s %6s s %6s MB %9s | %7s s | %7s s\n' "$n" "$fwall" "$fcpu" \
+        "$fpeak" "$fbytes" "$twall" "$tcpu" "$tpeak" "$tbytes" "$transfer" "$difference"
 done
 if [ -n "${file_wall[10000]:-}" ] && [ -n "${file_wall[100000]:-}" ]; then
     awk -v a="${file_wall[10000]}" -v b="${file_wall[100000]}" -v c="${file_cpu[10000]}" -v d="${file_cpu[100000]}" \
