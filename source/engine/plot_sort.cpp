@@ -42,6 +42,21 @@ void ScanStep(std::vector<int32_t>* order, int32_t i, int32_t end, const Better&
         if (better((*order)[j], (*order)[i])) std::swap((*order)[i], (*order)[j]);
 }
 
+// One outer step of the plain nearest-start scan: ScanStep's exchanges, with
+// the distance of the entry at i computed once and again only when another
+// entry takes its place.
+void NearestScanStep(std::vector<int32_t>* order, int32_t i, int32_t end, const std::vector<PlotSortEntry>& entries,
+                     RealPoint pen) {
+    float nearest = SheetDistance(entries[(*order)[i]].start, pen.h, pen.v);
+    for (int32_t j = i + 1; j < end; ++j) {
+        const float distance = SheetDistance(entries[(*order)[j]].start, pen.h, pen.v);
+        if (distance < nearest) {
+            std::swap((*order)[i], (*order)[j]);
+            nearest = distance;
+        }
+    }
+}
+
 // One outer step at position i through the tree: the same exchanges the
 // plain scan makes. Every position the scan passes fails against the current
 // entry and so against each later one (`accepts` only narrows along the
@@ -203,10 +218,7 @@ bool SortNearestStart(const std::vector<PlotSortEntry>& entries, int32_t sortTyp
                 if (byLength) {
                     ScanStep(order, i, end, [&](int32_t j, int32_t c) { return entries[c].length > entries[j].length; });
                 } else {
-                    ScanStep(order, i, end, [&](int32_t j, int32_t c) {
-                        return SheetDistance(entries[j].start, pen.h, pen.v) <
-                               SheetDistance(entries[c].start, pen.h, pen.v);
-                    });
+                    NearestScanStep(order, i, end, entries, pen);
                 }
                 pen = entries[(*order)[i]].end;
             }
@@ -241,9 +253,7 @@ bool SortNearestStart(const std::vector<PlotSortEntry>& entries, int32_t sortTyp
             // step at i has been counted already).
             for (bool counted = true; i < last; ++i, counted = false) {
                 if (!counted && !step(i, n - 2)) return false;
-                ScanStep(order, i, end, [&](int32_t j, int32_t c) {
-                    return SheetDistance(entries[j].start, pen.h, pen.v) < SheetDistance(entries[c].start, pen.h, pen.v);
-                });
+                NearestScanStep(order, i, end, entries, pen);
                 pen = entries[(*order)[i]].end;
             }
         }
