@@ -12,30 +12,36 @@
 # printed. On a shared machine the processor time is steadier than the wall
 # time.
 #
-#   bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [N ...]
+#   bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [--cpus H,S|none] [N ...]
 #
 # DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
-# rounds (default 5); the counts default to 1 1000 10000 100000. Columns:
-# wall time (s), processor time (s), peak resident memory (MB), bytes of the
-# plot file or of the job sent to the plotter; the transfer time: the TCP
-# plot's exchange with a fresh plotsim played by a bare socket (the identity
-# and area queries on connections of their own, each answer awaited, then
-# the job's bytes, each connection until plotsim has taken every byte and
-# closes); last, the rounds' median of the TCP plot's wall time less the
-# file plot's, which stays within the transfer time as long as the port
-# road costs the plug-in no more than the file road.
+# rounds (default 5). plexhost and the transfer's socket run on processor H,
+# plotsim on processor S (default: the first two this shell may use; on a
+# virtual machine whose processors differ in speed, runs that land on
+# different ones are not comparable); none leaves them to the scheduler. The
+# counts default to 1 1000 10000 100000. Columns: wall time (s), processor
+# time (s), peak resident memory (MB), bytes of the plot file or of the job
+# sent to the plotter; the transfer time: the TCP plot's exchange with a
+# fresh plotsim played by a bare socket (the identity and area queries on
+# connections of their own, each answer awaited, then the job's bytes, each
+# connection until plotsim has taken every byte and closes); last, the
+# rounds' median of the TCP plot's wall time less the file plot's, which
+# stays within the transfer time as long as the port road costs the plug-in
+# no more than the file road.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BIN=
 REPEAT=5
 DIALECT=korvel2
+CPUS=
 COUNTS=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --bin) BIN=$2; shift 2 ;;
         --repeat) REPEAT=$2; shift 2 ;;
         --dialect) DIALECT=$2; shift 2 ;;
-        -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --cpus) CPUS=$2; shift 2 ;;
+        -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) COUNTS+=("$1"); shift ;;
     esac
 done
@@ -54,6 +60,17 @@ case "$DIALECT" in
     *) echo "unknown dialect $DIALECT" >&2; exit 2 ;;
 esac
 model="<kRovaSeries>"
+# The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
+if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
+    CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[min(1, len(c) - 1)]}")')
+fi
+host_cpu=()
+sim_cpu=()
+if [ -n "$CPUS" ] && [ "$CPUS" != none ]; then
+    [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] || { echo "--cpus takes two processor numbers, H,S, or none" >&2; exit 2; }
+    host_cpu=(taskset -c "${CPUS%,*}")
+    sim_cpu=(taskset -c "${CPUS#*,}")
+fi
 
 work=$(mktemp -d)
 sim_pid=
@@ -130,7 +147,7 @@ EOF
 # timed_plexhost DOC TIMES: one whole run; appends "wall_s peak_mb cpu_s" to TIMES.
 timed_plexhost() {
     python3 - "$2" "$work/plexhost.out" \
-        "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" <<'EOF' ||
+        "${host_cpu[@]}" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" <<'EOF' ||
 import os, subprocess, sys, time
 times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
 with open(log, "wb") as out:
@@ -155,13 +172,14 @@ median() {
 
 # start_sim CONNECTIONS [OPTION...]: a plotsim on loopback TCP that ends
 # after that many connections; its address in $address and the LAN port
-# library's configuration.
+# library's configuration. It writes no record: the JSON of a 100 000-path
+# job is 160 MB, and writing it back to disk would slow the runs after it.
 start_sim() {
     local connections=$1
     shift
     rm -f "$work/addr"
-    "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections "$connections" --timeout 900 \
-        --linger 900000 --json "$work/sim.json" "$@" >"$work/addr" 2>"$work/sim.err" &
+    "${sim_cpu[@]}" "$BIN/plotsim" --model "$model" --dialect "$DIALECT" --tcp 0 --connections "$connections" --timeout 900 \
+        --linger 900000 "$@" >"$work/addr" 2>"$work/sim.err" &
     sim_pid=$!
     for _ in $(seq 200); do
         [ -s "$work/addr" ] && break
@@ -193,7 +211,7 @@ QUERIES="OI; ZI;|$area_query"
 # appends the seconds from the first connection to the last close.
 timed_transfer() {
     start_sim 3
-    python3 - "$address" "$QUERIES" "$1" "$2" <<'EOF'
+    "${host_cpu[@]}" python3 - "$address" "$QUERIES" "$1" "$2" <<'EOF'
 import socket, sys, time
 host, port = sys.argv[1].rsplit(":", 1)
 queries = [connection.split(" ") for connection in sys.argv[2].split("|")]
