@@ -106,8 +106,9 @@ with open(path, "w") as out:
 EOF
 }
 
-# preferences MODE PORTTYPE ADDRESS: the store a run of MODE (file or tcp)
-# starts from. The first time, the set-up's plotter and port; after that
+# preferences MODE ADDRESS: the store a run of MODE (file: the serial port,
+# which the file plot's area query finds missing; tcp: the LAN port at
+# ADDRESS) starts from. The first time, the set-up's plotter and port; after that
 # mode's first run, the store that run saved, with only the address changed.
 # A timed run so starts from the settings the last one of its mode saved, as
 # a user's next plot does, and saves nothing (the store syncs its file to
@@ -115,18 +116,18 @@ EOF
 preferences() {
     local saved=$work/preferences.$1
     if [ -s "$saved" ]; then
-        sed -E "s/^(Plexant51\t(IPAddress|LANPort)\tstring\t).*/\1$3/" "$saved" >"$work/config/preferences.txt"
+        sed -E "s/^(Plexant51\t(IPAddress|LANPort)\tstring\t).*/\1$2/" "$saved" >"$work/config/preferences.txt"
         return
     fi
     printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
     printf 'Plexant51\t%s\t%s\t%s\n' \
         Plotter string "$model" \
         Command string "$command" \
-        PortType int "$2" \
+        PortType int "$([ "$1" = tcp ] && echo 2 || echo 0)" \
         Port string COM1 \
         IPAddressCheck bool 1 \
-        IPAddress string "$3" \
-        LANPort string "$3" \
+        IPAddress string "$2" \
+        LANPort string "$2" \
         SheetRead bool 0 \
         Setup bool 1 >>"$work/config/preferences.txt"
 }
@@ -162,6 +163,20 @@ with open(times, "a") as out:
     out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
 EOF
         { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
+}
+
+# plot MODE TIMES: one plot of $doc from MODE's store, into the plot file
+# (file) or to the plotsim at $address (tcp), timed into TIMES.
+plot() {
+    if [ "$1" = file ]; then
+        preferences file ""
+        script 4
+        rm -f "$work/out.dat"
+    else
+        preferences tcp "$address"
+        script 1
+    fi
+    timed_plexhost "$doc" "$2"
 }
 
 # median FILE COLUMN [DIGITS]: the median of a column of FILE.
@@ -271,18 +286,13 @@ for n in "${COUNTS[@]}"; do
     # Each mode's first run saves the full settings and is not timed. The
     # first TCP plot's connections are kept: its queries are checked, and
     # its job's bytes are what the transfer sends.
-    preferences file 0 ""
-    script 4
-    timed_plexhost "$doc" "$work/times.first"
+    plot file /dev/null
     keep_preferences file
     [ -s "$work/out.dat" ] || { echo "no plot file for $n paths" >&2; exit 1; }
     fbytes=$(stat -c %s "$work/out.dat")
     if [ "$tcp" = 1 ]; then
-        rm -f "$work"/raw.bin*
         start_sim 3 --raw "$work/raw.bin"
-        preferences tcp 2 "$address"
-        script 1
-        timed_plexhost "$doc" "$work/times.first"
+        plot tcp /dev/null
         wait_sim
         keep_preferences tcp
         check_queries "$work/raw.bin" || exit 1
@@ -293,15 +303,10 @@ for n in "${COUNTS[@]}"; do
 
     # The rounds: a file plot, a TCP plot, a transfer.
     for _ in $(seq "$REPEAT"); do
-        preferences file 0 ""
-        script 4
-        rm -f "$work/out.dat"
-        timed_plexhost "$doc" "$work/times.file"
+        plot file "$work/times.file"
         [ "$tcp" = 1 ] || continue
         start_sim 3
-        preferences tcp 2 "$address"
-        script 1
-        timed_plexhost "$doc" "$work/times.tcp"
+        plot tcp "$work/times.tcp"
         wait_sim
         timed_transfer "$work/job.bin" "$work/transfers"
     done
