@@ -90,7 +90,7 @@ protected:
     std::vector<LanguageEntry> language_;
 };
 
-LanguageEntry Entry(const char* key, const std::string& text) {
+LanguageEntry MessageEntry(const char* key, const std::string& text) {
     LanguageEntry e{};
     std::snprintf(e.key, sizeof e.key, "%s", key);
     std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
@@ -98,8 +98,8 @@ LanguageEntry Entry(const char* key, const std::string& text) {
 }
 
 TEST_F(ReportErrorTest, ShowsTheMessageOfEveryKindOfCode) {
-    UseLanguage({Entry("<kPlotOutErrorMsg>", "The plot could not be sent."),
-                 Entry("<kErrorMsg>", "Error %d occurred.")});
+    UseLanguage({MessageEntry("<kPlotOutErrorMsg>", "The plot could not be sent."),
+                 MessageEntry("<kErrorMsg>", "Error %d occurred.")});
     const struct {
         int32_t code;
         std::string text;
@@ -134,7 +134,7 @@ TEST_F(ReportErrorTest, ErrorFormatFromTheLanguageFileIsCheckedAndBounded) {
         {std::string(300, 'x') + "%d", std::string(127, 'x')},
     };
     for (const auto& c : cases) {
-        UseLanguage({Entry("<kErrorMsg>", c.format)});
+        UseLanguage({MessageEntry("<kErrorMsg>", c.format)});
         ReportError(12345);
         EXPECT_EQ(LastAlert(), c.shown) << c.format;
     }
@@ -143,7 +143,7 @@ TEST_F(ReportErrorTest, ErrorFormatFromTheLanguageFileIsCheckedAndBounded) {
 TEST_F(ReportErrorTest, LongMessagesAreShownWholeAndCutOnlyBetweenCharacters) {
     const std::string long_ = std::string(480, 'x') + " end.";  // the language file's texts reach 511 bytes
     const std::string accented = "yyyyyy\u00e9";                // 8 bytes, the last two one character
-    UseLanguage({Entry("<kTomboSizeErrorMsg>", long_), Entry("<kPlotOutErrorMsg>", accented)});
+    UseLanguage({MessageEntry("<kTomboSizeErrorMsg>", long_), MessageEntry("<kPlotOutErrorMsg>", accented)});
     ReportError(TomboSizeError);
     EXPECT_EQ(LastAlert(), long_);
     ReportError(PlotOutError);
@@ -175,7 +175,7 @@ TEST_F(ReportErrorTest, PortNotFoundOpensTheCommunicationSettings) {
 // dialogs themselves: dialog_cautions_test).
 TEST_F(ReportErrorTest, CautionsAskAndShowByNumber) {
     const WithoutDialogManager noDialogs;
-    UseLanguage({Entry("<kOffscaleMsg2>", "Beyond the sheet.")});
+    UseLanguage({MessageEntry("<kOffscaleMsg2>", "Beyond the sheet.")});
     standin::SetQuestionAnswer(false);
     EXPECT_FALSE(AskCaution(2));
     EXPECT_EQ(LastAlert(), "Beyond the sheet.");

@@ -1,6 +1,7 @@
-// The project's placeholder pictures and cursors beside the plug-in: every
-// one the dialogs ask for is there as a PNG of the size its item gives it,
-// and the drawer draws it, as the file is now.
+// The project's placeholder pictures and cursors beside the plug-in: the
+// first pictures and every cursor at their sizes, and the drawer draws them
+// as the file is now. (That every picture the dialogs name is there, the
+// shell's DialogPictures walk checks.)
 #include <cstdint>
 #include <fstream>
 #include <string>
