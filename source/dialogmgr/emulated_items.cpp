@@ -1255,7 +1255,7 @@ void CreateControl(WxADMItem* item) {
         control = edit;
     } else if (Is(item, hostsdk::kSpinEditType)) {
         control = new SpinEdit(dialog, item, r);
-    } else if (Is(item, hostsdk::kTextPushButtonType) || Is(item, hostsdk::kPicturePushButtonType)) {
+    } else if (Is(item, hostsdk::kTextPushButtonType)) {
         auto* button = new wxButton(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         button->Bind(wxEVT_BUTTON, [item](wxCommandEvent&) { ClickItem(item); });
         control = button;
@@ -1272,6 +1272,9 @@ void CreateControl(WxADMItem* item) {
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
         control = combo;
     } else {
+        // Pictures and picture buttons too: a picture button's picture is its
+        // whole face at the item's size, drawn by its draw proc in the state's
+        // picture; a native button's frame and padding would hide it.
         control = new ItemCanvas(dialog, item, r);
     }
     control->SetFont(ItemFont(item));
@@ -1315,12 +1318,7 @@ void SyncControl(WxADMItem* item) {
         if (box->GetLabel() != text) box->SetLabel(text);
         if (box->GetValue() != (item->boolValue != 0)) box->SetValue(item->boolValue != 0);
     } else if (auto* button = dynamic_cast<wxButton*>(control)) {
-        if (Is(item, hostsdk::kPicturePushButtonType)) {
-            const wxBitmap* picture = PluginPicture(item->pictureId);
-            if (picture != nullptr) button->SetBitmap(*picture);
-        } else if (button->GetLabel() != text) {
-            button->SetLabel(text);
-        }
+        if (button->GetLabel() != text) button->SetLabel(text);
     } else {
         control->Refresh(false);
     }

@@ -190,7 +190,11 @@ hostsdk::ItemDrawProc ItemGetDrawProc(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
     return item ? item->drawProc : nullptr;
 }
-void ItemDefaultDraw(hostsdk::ItemRef, hostsdk::DrawerRef) {}
+void ItemDefaultDraw(hostsdk::ItemRef ref, hostsdk::DrawerRef drawer) {
+    DmItem* item = ToItem(ref);
+    DmDrawer* d = ToDrawer(drawer);
+    if (item != nullptr && d != nullptr) DrawPlainLook(item, d);
+}
 void ItemSetTrackProc(hostsdk::ItemRef ref, hostsdk::ItemTrackProc proc) {
     if (DmItem* item = ToItem(ref)) item->trackProc = proc;
 }

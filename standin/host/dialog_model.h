@@ -260,6 +260,9 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 // with its top as the drawer's origin.
 void Invalidate(DmItem* item);
 void PaintItem(DmItem* item);
+// The plain look of the item (its picture of its state, its text) through
+// a drawer, as a draw proc asks for with ItemDefaultDraw.
+void DrawPlainLook(DmItem* item, DmDrawer* drawer);
 // What the item showed when last painted; null before its first paint.
 cairo_surface_t* PaintedSurface(DmItem* item);
 void PaintDialog(DmDialog* dialog);   // everything: when it first shows

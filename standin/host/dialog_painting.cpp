@@ -162,6 +162,8 @@ void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
 
 void Invalidate(DmItem* item) { item->needsPaint = true; }
 
+void DrawPlainLook(DmItem* item, DmDrawer* drawer) { PlainLook(*PlainLookOf(item), drawer->cr); }
+
 void PaintItem(DmItem* item) {
     // A change the draw proc itself makes is painted next time.
     item->needsPaint = false;

@@ -261,6 +261,8 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
         return count;
     };
     const standin::Picture picture = standin::RenderItem(banner);
+    const uint32_t band = picture.At(10, picture.height / 2);
+    EXPECT_LT(((band >> 16) & 0xFF) + ((band >> 8) & 0xFF) + (band & 0xFF), 3u * 0x60) << "the band is dark";
     EXPECT_GT(whitePixels(picture, 20), 8);
     EXPECT_EQ(whitePixels(picture, 0), whitePixels(picture, 20)) << "the title starts 20 pixels in";
     // Out of range, the step is refused and nothing changes.

@@ -149,6 +149,39 @@ TEST_F(ConformanceTest, FontsTextsAndValuesByType) {
     EXPECT_EQ(sADMItem->ItemCreate(dialog_, 99, "ADM Unknown Type", nullptr, nullptr, nullptr), nullptr);
 }
 
+void DrawDefault(hostsdk::ItemRef item, hostsdk::DrawerRef d) noexcept { sADMItem->ItemDefaultDraw(item, d); }
+void FillRed(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
+    const hostsdk::DialogRGB red{0xFF00, 0, 0};
+    hostsdk::DialogRect all{};
+    sADMDrawer->DrawerGetBoundsRect(d, &all);
+    sADMDrawer->DrawerSetRGBColour(d, &red);
+    sADMDrawer->DrawerFillRect(d, &all);
+}
+
+// A picture button is its picture, the whole face at the item's size, and
+// its draw proc paints it; a draw proc's default drawing of a picture item is
+// the item's picture (the firmware wizard's banner draws its title on it).
+TEST_F(ConformanceTest, PictureItemsShowTheirPicture) {
+    const standin::Picture zoomIn = standin::Picture::ReadPng(PLEXANT_BIN_DIR "/Pictures/461.png");  // opaque, 16 x 16
+    ASSERT_EQ(zoomIn.width, 16);
+    const auto expectShown = [&](hostsdk::ItemRef item, const char* what) {
+        const standin::Picture shown = standin::RenderItem(item);
+        ASSERT_EQ(shown.width, 16) << what;
+        int32_t unlike = 0;
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 16; ++x) unlike += shown.At(x, y) != zoomIn.At(x, y) ? 1 : 0;
+        EXPECT_EQ(unlike, 0) << what;
+    };
+    hostsdk::ItemRef button = Item(hostsdk::kPicturePushButtonType, {10, 5, 26, 21});
+    sADMItem->ItemSetPictureID(button, 461);
+    expectShown(button, "picture button");
+    hostsdk::ItemRef banner = Item(hostsdk::kPictureStaticType, {40, 5, 56, 21});
+    sADMItem->ItemSetPictureID(banner, 461);
+    sADMItem->ItemSetDrawProc(banner, DrawDefault);
+    expectShown(banner, "picture drawn by default under a draw proc");
+    sADMItem->ItemSetDrawProc(button, FillRed);
+    EXPECT_EQ(standin::RenderItem(button).At(8, 8), 0xFFFF0000u) << "the picture button's draw proc paints it";
+}
 
 // A modal dialog under the host's script: button 4 and every event of the
 // user item 5 invalidate item 5, which counts its paints.
