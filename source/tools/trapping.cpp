@@ -604,7 +604,6 @@ void DrawTrapColorEntry(hostsdk::EntryRef entry, hostsdk::DrawerRef drawer) noex
         sADMDrawer->DrawerSetRGBColour(drawer, &fill);
         sADMDrawer->DrawerFillRect(drawer, &swatch);
     } else {
-        // The plug-in carries no pictures under these numbers: the frame alone shows.
         const int32_t picture = colour.color.kind == hostsdk::kPatternColor ? kPatternPicture : kGradientPicture;
         const DialogPoint at{swatch.left, swatch.top};
         sADMDrawer->DrawerDrawPictureAt(drawer, gSettings->pluginRef, picture, &at);
