@@ -31,8 +31,9 @@ second=$(grep -o 'inkscape:label="[^"]*"' "$drawing" | sed -n 2p)
 sed "s/$second/$second plexant:printable=\"0\"/" "$drawing" >"$work/poster.svg"
 grep -q 'plexant:printable="0"' "$work/poster.svg" || { echo "no second layer in $drawing" >&2; exit 1; }
 
-# run MODEL [LINES...]: the lines, then the command, on poster.svg; plexhost's
+# run MODEL [LINES...]: the lines, then the command, on $doc; plexhost's
 # status in $status (1 after an error the plug-in reported).
+doc="$work/poster.svg"
 run() {
     local model=$1
     shift
@@ -42,7 +43,7 @@ run() {
         printf 'menu "Plexant Dyelane Output"\n'
     } >"$work/script"
     status=0
-    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/script" \
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/script" \
         --preference Plexant51 Plotter string "$model" --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 ||
         status=$?
 }
@@ -53,10 +54,16 @@ lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
 jobs_in() { find "$1" -maxdepth 1 -type f | wc -l; }
 same_drawing() { cmp -s "$work/saved.svg" "$work/base.svg" || { diff "$work/base.svg" "$work/saved.svg" >&2; fail "the drawing changed"; }; }
 
-# The drawing as plexhost saves it untouched.
-printf 'select all\n' >"$work/empty"
-"$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/empty" \
-    --save "$work/base.svg" >/dev/null 2>&1
+# base: $doc as plexhost saves it untouched, for same_drawing.
+base() {
+    printf 'select all\n' >"$work/empty"
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/empty" \
+        --save "$work/base.svg" >/dev/null 2>&1
+}
+base
+# rip_ok TITLE: ripsim finds only complete jobs in the hot folder, titled TITLE.
+rip_ok() { "$bin/ripsim" --hot "$hot" --title "$1" --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"; }
+output="dialog $dialog set 8 \"$hot\""
 
 case_name="not a printer/cutter"
 run "<kRovaNSeries>"
@@ -116,5 +123,33 @@ shows "dialog $dialog (resource 16073) ended with item 4"
 [ "$(jobs_in "$hot")" -eq 1 ] || fail "more than the print job: $(ls "$hot")"
 grep -aq '^%OrventoRotation: 90' "$hot"/KRW_PR_02_* || fail "the job is not turned"
 grep -aq '^%OrventoCopy: 3 3 ' "$hot"/KRW_PR_02_* || fail "the job has not three copies"
-"$bin/ripsim" --hot "$hot" --title poster.svg --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"
+rip_ok poster.svg
+same_drawing
+
+case_name="cut layers holding sublayers"
+# The top layer (row 1) is cut with its non-printing sublayer; a press in
+# row 2's cut cell cuts the printed layer with its sublayer too.
+cat >"$work/sub.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+ <g inkscape:groupmode="layer" inkscape:label="Printed"><circle cx="70" cy="100" r="50" fill="#d62728"/>
+   <g inkscape:groupmode="layer" inkscape:label="Inside"><rect x="20" y="20" width="30" height="10" fill="#1f77b4"/></g></g>
+ <g inkscape:groupmode="layer" inkscape:label="Cutlines" plexant:printable="0">
+   <circle cx="70" cy="100" r="55" fill="none" stroke="#000"/>
+   <g inkscape:groupmode="layer" inkscape:label="Sub" plexant:printable="0">
+     <rect x="150" y="150" width="40" height="20" fill="none" stroke="#000"/></g></g>
+</svg>
+SVG
+doc="$work/sub.svg"
+base
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog drag 63 30 22 30 22" "dialog $dialog click 4"
+clean
+# The list's entries in the order of its rows, top layer first.
+grep 'item 63 ' "$work/out.txt" | grep -qF '["Cutlines", "Printed"' || fail "layer list entries not in row order"
+rip_ok sub.svg
+for colour in KRW_CD_0 KRW_CD_1; do
+    [ "$(grep -ac "($colour) findcmykcustomcolor" "$hot"/KRW_CU_01_*)" -eq 2 ] ||
+        fail "$colour does not cut both the layer's and its sublayer's outline"
+done
 same_drawing
