@@ -83,7 +83,6 @@ void EndLine(std::string* block, std::string* line) {
 
 void AppendCutConditionLine(std::string* block, const RipLayerTable& table, const RipLayerRecord& record) {
     std::string line;
-    if (record.cutName[0] == '\0') RaiseIfError(UnknownError);  // the export names every cut colour first
     char tool[kConditionTextSize] = "DF";
     int16_t speed = -1, press = -1;
     float offset = -1;
@@ -270,7 +269,8 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
             EndLine(&text, &line);
         } else {
             for (const RipLayerRecord& record : table.records) {
-                if (record.cutFlag) AppendCutConditionLine(&text, table, record);
+                // A cut record's copy without paths has no colour in the job: it needs no condition.
+                if (record.cutFlag && record.cutName[0] != '\0') AppendCutConditionLine(&text, table, record);
             }
             AppendFormatC(&line, "%%OrventoSheetFeed: %d", s.dylOutputSheetFeed);
             EndLine(&text, &line);

@@ -161,6 +161,9 @@ void CutPart(const RipLayerTable& table, const RealRect& used, JobPaths* paths, 
         record.cutLayer = nullptr;
     }
     RaiseIfError(ColourCutLayers());
+    bool cuts = false;
+    for (const RipLayerRecord& record : t.records) cuts = cuts || (record.cutFlag && record.cutName[0] != '\0');
+    if (!cuts) RaiseIfError(NoDataError2);
     if (table.registerMarksOn) RaiseIfError(AddMarksBoundingBox());
     RaiseIfError(AddBoundsRectangle(TopLayer(), used));
     WriteDocumentAsEps(paths->cutTemp);
@@ -330,18 +333,21 @@ int32_t ColourCutLayers() {
         std::vector<RipLayerRecord>& records = gRipLayerTable.records;
         for (size_t i = 0; i < records.size(); ++i) {
             RipLayerRecord& record = records[i];
-            if (record.cutLayer == nullptr) continue;
-            std::snprintf(record.cutName, sizeof record.cutName, "KRW_CD_%d", static_cast<int>(i));
-            hostsdk::Color color{};
-            RaiseIfError(FindOrMakeSpotColor(record.cutName, 0, 0, 0, 1.0f, &color));
-            if (!IsDocumentLayer(record.cutLayer)) continue;
+            record.cutName[0] = '\0';
+            if (record.cutLayer == nullptr || !IsDocumentLayer(record.cutLayer)) continue;
+            std::vector<ArtHandle> paths;
             for (ArtHandle art : LayerArt(record.cutLayer)) {
                 if (!sAIArt->ValidArt(art) || !IsPathKind(art)) continue;
                 // Every piece of a register mark stays out of the cut, not only the corner lines.
-                if (IsRegisterMarkTag(art)) {
-                    RaiseIfError(sAIArt->DisposeArt(art));
-                    continue;
-                }
+                if (IsRegisterMarkTag(art)) RaiseIfError(sAIArt->DisposeArt(art));
+                else paths.push_back(art);
+            }
+            // A copy left with nothing to cut gets no colour, so no cut condition names one the job lacks.
+            if (paths.empty()) continue;
+            std::snprintf(record.cutName, sizeof record.cutName, "KRW_CD_%d", static_cast<int>(i));
+            hostsdk::Color color{};
+            RaiseIfError(FindOrMakeSpotColor(record.cutName, 0, 0, 0, 1.0f, &color));
+            for (ArtHandle art : paths) {
                 hostsdk::PathStyle style{};
                 style.fillPaint = false;
                 style.fill.color.kind = hostsdk::kNoneColor;

@@ -153,3 +153,32 @@ for colour in KRW_CD_0 KRW_CD_1; do
         fail "$colour does not cut both the layer's and its sublayer's outline"
 done
 same_drawing
+
+case_name="register marks cut with every layer"
+# The marks' layer on top (row 1): its cut copy loses the marks and cuts nothing.
+cat >"$work/marks.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+ <g inkscape:groupmode="layer" inkscape:label="Art"><rect x="60" y="60" width="80" height="60" fill="#f00"/></g>
+ <g inkscape:groupmode="layer" inkscape:label="RegMarks1">
+SVG
+for d in "M20 40 L20 20 L40 20" "M180 20 L200 20 L200 40" "M20 160 L20 180 L40 180" "M180 180 L200 180 L200 160"; do
+    printf '  <path d="%s" fill="none" stroke="#000"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>\n' "$d"
+done >>"$work/marks.svg"
+printf ' </g>\n</svg>\n' >>"$work/marks.svg"
+doc="$work/marks.svg"
+base
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "popup 3" "dialog $dialog click 64" "dialog $dialog click 4"
+clean
+rip_ok marks.svg
+grep -aq '^%OrventoTombo: ' "$hot"/KRW_CU_01_* || fail "the job has no register marks"
+[ "$(grep -ac '^%OrventoCutCondition: ' "$hot"/KRW_CU_01_*)" -eq 1 ] || fail "not one cut condition, for the art only"
+same_drawing
+# Only the marks' layer cut: nothing to cut.
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog drag 63 30 5 30 5" "dialog $dialog click 4"
+reported
+shows "error: There is no artwork to output."
+[ "$(jobs_in "$hot")" -eq 0 ] || fail "a job: $(ls "$hot")"
+same_drawing

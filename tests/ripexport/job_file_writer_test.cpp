@@ -308,11 +308,14 @@ TEST_F(JobFileTest, SingleLines) {
     }
 }
 
-TEST_F(JobFileTest, CutRecordWithoutCutColourFailsBeforeWriting) {
-    AddRecord("", 1);
-    EXPECT_EQ(Write(EpsSample{}.Bytes(), 0, kCutJob, "t"), UnknownError);
-    EXPECT_TRUE(HotFiles().empty());
-    EXPECT_FALSE(fs::exists(temp_));
+TEST_F(JobFileTest, OnlyCutRecordsWithACutColourGetACutCondition) {
+    AddRecord("", 1);  // its cut copy held nothing to cut
+    AddRecord("KRW_CD_1", 1);
+    const std::string block = Block(0, kCutJob);
+    EXPECT_EQ(block.find("KRW_CD_0"), std::string::npos) << block;
+    EXPECT_NE(block.find("%OrventoCutCondition: KRW_CD_1 [DF] -1 -1 -1.000000\r\n%OrventoSheetFeed: 1\r\n"),
+              std::string::npos)
+        << block;
 }
 
 // ghostscript and epstool take the job file as they take the host's file,
