@@ -236,7 +236,8 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoDataType: %s", jobName);
         EndLine(&text, &line);
-        AppendFormatC(&line, "%%OrventoCopy: %d %d %f %f", table.ripCopiesX, table.ripCopiesX * table.ripCopiesY,
+        AppendFormatC(&line, "%%OrventoCopy: %d %lld %f %f", table.ripCopiesX,
+                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY,
                                Millimetres(s.dylOutputWidthMargin), Millimetres(s.dylOutputHeightMargin));
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoOffset: %f %f", Millimetres(table.offsetX), Millimetres(table.offsetY));

@@ -78,14 +78,25 @@ void Invalidate(int32_t id) {
     if (ItemRef item = RipDialogItem(id)) sADMItem->ItemInvalidate(item);
 }
 
+// An item's value held to the item's range: a typed value may lie beyond it.
+float FloatInRange(ItemRef item) {
+    const float value = sADMItem->ItemGetFloatValue(item);
+    if (!std::isfinite(value)) return value;
+    return std::clamp(value, sADMItem->ItemGetMinFloatValue(item), sADMItem->ItemGetMaxFloatValue(item));
+}
+int32_t IntInRange(ItemRef item) {
+    return std::clamp(sADMItem->ItemGetIntValue(item), sADMItem->ItemGetMinIntValue(item),
+                      sADMItem->ItemGetMaxIntValue(item));
+}
+
 float ItemFloat(int32_t id) {
     ItemRef item = RipDialogItem(id);
-    return item != nullptr ? sADMItem->ItemGetFloatValue(item) : 0.0f;
+    return item != nullptr ? FloatInRange(item) : 0.0f;
 }
 
 int32_t ItemInt(int32_t id) {
     ItemRef item = RipDialogItem(id);
-    return item != nullptr ? sADMItem->ItemGetIntValue(item) : 0;
+    return item != nullptr ? IntInRange(item) : 0;
 }
 
 void SetLimits(int32_t id, float least, float most, float value) {
@@ -474,15 +485,15 @@ void OnRipLayoutValue(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         RipLayerTable& t = T();
         const int32_t id = sADMItem->ItemGetID(item);
-        const float value = sADMItem->ItemGetFloatValue(item);
+        const float value = FloatInRange(item);
         if (!std::isfinite(value)) return;
         switch (id) {
             case kSheetWidthItem: s.dylOutputSheetWidth = value; break;
             case kSheetHeightItem: s.dylOutputSheetHeight = value; break;
             case kOriginXItem: t.offsetX = value; break;
             case kOriginYItem: t.offsetY = value; break;
-            case kCopiesXItem: t.ripCopiesX = sADMItem->ItemGetIntValue(item); break;
-            case kCopiesYItem: t.ripCopiesY = sADMItem->ItemGetIntValue(item); break;
+            case kCopiesXItem: t.ripCopiesX = IntInRange(item); break;
+            case kCopiesYItem: t.ripCopiesY = IntInRange(item); break;
             case kWidthMarginItem: s.dylOutputWidthMargin = value; break;
             case kHeightMarginItem: s.dylOutputHeightMargin = value; break;
             default: break;

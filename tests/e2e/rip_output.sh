@@ -182,3 +182,20 @@ reported
 shows "error: There is no artwork to output."
 [ "$(jobs_in "$hot")" -eq 0 ] || fail "a job: $(ls "$hot")"
 same_drawing
+
+case_name="typed values beyond their limits"
+doc="$work/poster.svg"
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog set 21 999999" "dialog $dialog set 22 999999" \
+    "dialog $dialog set 50 99999999" "dialog $dialog click 4"
+clean
+rip_ok poster.svg
+for job in "$hot"/*; do
+    grep -aq '^%OrventoCopy: 330 1683000 ' "$job" || fail "copies not held to 330 x 5100: $(grep -a '^%OrventoCopy' "$job")"
+done
+grep -aq '^%OrventoWaitTimer: 32767' "$hot"/KRW_PR_* || fail "wait time not held to 32767"
+rm -f "$hot"/*
+run "<kPella-BSeries>" "$output" "dialog $dialog set 50 -5" "dialog $dialog set 17 \"99999 mm\"" "dialog $dialog click 4"
+clean
+grep -aq '^%OrventoWaitTimer: 0' "$hot"/KRW_PR_* || fail "wait time not held to 0"
+grep -aq '^%OrventoOffset: 1000.000000 0.000000' "$hot"/KRW_PR_* || fail "origin not held to 1000 mm"
