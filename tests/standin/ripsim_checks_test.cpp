@@ -69,6 +69,18 @@ TEST(RipsimChecks, EachFaultIsReported) {
              bytes.replace(bytes.find("poster.svg"), 10, "other.svgx");
          }},
         {"changed after it appeared", [](Folder* f) { f->events.push_back({"write", f->files[1].first}); }},
+        {"a second %%BoundingBox", [](Folder* f) {
+             std::string& bytes = f->files[0].second;
+             bytes.insert(bytes.find("%%EndComments"), "%%BoundingBox: 0 0 10 10\r\n");
+         }},
+        {"a job comment in the header", [](Folder* f) {
+             std::string& bytes = f->files[1].second;
+             bytes.insert(bytes.find("%%EndComments"), "%OrventoCopy: 9 9 0.000000 0.000000\r\n");
+         }},
+        {"a job comment after the block", [](Folder* f) {
+             std::string& bytes = f->files[1].second;
+             bytes.insert(bytes.find("showpage"), "%OrventoDataNo: 2\r\n");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
