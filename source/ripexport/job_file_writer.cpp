@@ -43,6 +43,14 @@ constexpr size_t kTiffOffsetAt = 20;
 constexpr size_t kChecksumAt = 28;
 constexpr char kCrLf[] = "\r\n";
 
+// Outside text goes into a job comment line as one line: control characters become "_".
+void ReplaceControlCharacters(std::string* text) {
+    for (char& c : *text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '_';
+    }
+}
+
 // Points as the job comments give them: millimetres rounded to single precision.
 double Millimetres(float points) { return static_cast<float>(points * kMillimetresPerPoint); }
 
@@ -97,8 +105,10 @@ void AppendCutConditionLine(std::string* block, const RipLayerTable& table, cons
         RaiseIfError(ReadConditionParamShort(list, entry, 0, CondPress, &press));
         RaiseIfError(ReadConditionParamFloat(list, entry, 0, CondOffset, &offset));
     }
-    AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, RipToolCode(tool), speed, press,
-                           static_cast<double>(offset));
+    std::string toolCode = RipToolCode(tool);
+    ReplaceControlCharacters(&toolCode);
+    AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, toolCode.c_str(), speed, press,
+                  static_cast<double>(offset));
     EndLine(block, &line);
 }
 
@@ -218,10 +228,7 @@ void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine
 
 std::string JobFileTitle(const std::string& title) {
     std::string clean(title, 0, Utf8PrefixLength(title.c_str(), std::min(title.size(), kJobTitleLimit)));
-    for (char& c : clean) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '_';
-    }
+    ReplaceControlCharacters(&clean);
     return clean;
 }
 

@@ -199,3 +199,12 @@ run "<kPella-BSeries>" "$output" "dialog $dialog set 50 -5" "dialog $dialog set 
 clean
 grep -aq '^%OrventoWaitTimer: 0' "$hot"/KRW_PR_* || fail "wait time not held to 0"
 grep -aq '^%OrventoOffset: 1000.000000 0.000000' "$hot"/KRW_PR_* || fail "origin not held to 1000 mm"
+
+case_name="line ends in the document's file name"
+name=$'evil\r\n%%BoundingBox: 0 0 1 1\n%OrventoCopy: 9 9 0 0.svg'
+cp "$work/poster.svg" "$work/$name"
+doc="$work/$name"
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+clean
+rip_ok "evil__%%BoundingBox: 0 0 1 1_%OrventoCopy: 9 9 0 0.svg"

@@ -285,6 +285,8 @@ TEST_F(JobFileTest, SingleLines) {
         {"tool CT7", [] { AddRecord("KRW_CD_0", 1, "CT7"); }, 0, "%OrventoCutCondition: KRW_CD_0 [CUT7] -1 -1 -1.000000"},
         {"tool ct1 kept", [] { AddRecord("KRW_CD_0", 1, "ct1"); }, 0,
          "%OrventoCutCondition: KRW_CD_0 [ct1] -1 -1 -1.000000"},
+        {"line ends in the tool", [] { AddRecord("KRW_CD_0", 1, "T\r\n%OrventoCopy: 9\x7F"); }, 0,
+         "%OrventoCutCondition: KRW_CD_0 [T__%OrventoCopy: 9_] -1 -1 -1.000000"},
         {"clamp keys", [] {
              std::strcpy(gSettings->clampPressPrint, "<kClampPressMiddleType>");
              std::strcpy(gSettings->clampPressCutEnds, "<kClampPressLowType>");
