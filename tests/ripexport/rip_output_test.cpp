@@ -416,6 +416,18 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
     standin::SetQuestionAnswer(true);
 }
 
+// The host's code for a file it could not write names the likely cause, not a number.
+TEST_F(RipOutputTest, AnEpsTheHostCannotWriteIsReportedAsAFullDisk) {
+    ClearCautions();
+    standin::FailCall("AI Document Suite.WriteDocument", hostsdk::kCantWriteFileError);
+    Run(CutDrawing(), {"set 8 \"" + hot_ + "\"", "click 4"});
+    standin::FailCall(nullptr, 0);
+    EXPECT_EQ(LastRun().endItem, kRipOkItem);
+    EXPECT_TRUE(Alerted("<kDiskFullErrMsg>"));
+    EXPECT_EQ(Jobs(), 0u);
+    ExpectUnchanged();
+}
+
 TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {
     Prepare(CutDrawing());
     ASSERT_EQ(BuildRipLayerTable(nullptr), 0);
