@@ -3,10 +3,11 @@
 // rectangle and bounds rectangle; the print part's CutContour separation;
 // the export itself.
 //
-// Both job files are written under temporary names in the hot folder and
-// given their final names only when both are complete, the cut job first,
-// so the RIP never sees half a pair. The document's file format is put back
-// whatever happens.
+// Both job files are written under hidden temporary names in the hot folder
+// and given their final names only when both are complete, the cut job
+// first, so the RIP never sees half a job; what an export cut short between
+// the two renames left, the next export mends. The document's file format
+// is put back whatever happens.
 #include "ripexport/rip_export.h"
 
 #include <fcntl.h>
@@ -266,8 +267,8 @@ bool IsDocumentLayer(LayerHandle layer) {
 int32_t CheckHotFolder() {
     const char* hot = gSettings->dylOutputPath;
     if (hot[0] == '\0') return HotFolderNotFound;
-    // A probe of our own: never a user's file of a fixed name.
-    std::string probe = JoinPath(hot, ".plexant-probe-XXXXXX");
+    // A probe of our own: never a user's file of a fixed name, and hidden from the RIP.
+    std::string probe = HiddenTemporaryPattern(hot, "plexant-probe");
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return HotFolderNotFound;
     ::close(fd);
@@ -469,6 +470,7 @@ int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
 
 int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
     if (const int32_t code = CheckHotFolder(); code != 0) return code;
+    TidyHotFolder(gSettings->dylOutputPath);
     JobPaths paths;
     hostsdk::FileFormatHandle savedFormat = nullptr;
     bool formatSaved = false;

@@ -222,7 +222,8 @@ Report CheckHotFolder(const std::vector<std::pair<std::string, std::string>>& fi
     report.events = events;
     std::map<std::string, const JobFile*> byName;
     for (const auto& [name, bytes] : files) {
-        report.jobs.push_back(CheckJobFile(name, bytes, expectedTitle));
+        if (Starts(name, ".")) report.hidden.push_back(name);
+        else report.jobs.push_back(CheckJobFile(name, bytes, expectedTitle));
     }
     for (const JobFile& job : report.jobs) {
         if (job.kind.empty()) problem("leftover or foreign file: " + job.name);
@@ -317,7 +318,8 @@ std::string JsonList(const std::vector<std::string>& items) {
 
 std::string ReportJson(const Report& report) {
     std::string out = "{\n  \"complete\": " + std::string(report.complete ? "true" : "false") + ",\n";
-    out += "  \"problems\": " + JsonList(report.problems) + ",\n  \"events\": [";
+    out += "  \"problems\": " + JsonList(report.problems) + ",\n  \"hidden\": " + JsonList(report.hidden) +
+           ",\n  \"events\": [";
     for (size_t i = 0; i < report.events.size(); ++i) {
         out += std::string(i ? ", " : "") + "{\"kind\": " + Json(report.events[i].kind) +
                ", \"name\": " + Json(report.events[i].name) + "}";

@@ -34,6 +34,7 @@ grep -q 'plexant:printable="0"' "$work/poster.svg" || { echo "no second layer in
 # run MODEL [LINES...]: the lines, then the command, on $doc; plexhost's
 # status in $status (1 after an error the plug-in reported).
 doc="$work/poster.svg"
+wrap=""  # a program that runs plexhost, such as strace
 run() {
     local model=$1
     shift
@@ -43,7 +44,7 @@ run() {
         printf 'menu "Plexant Dyelane Output"\n'
     } >"$work/script"
     status=0
-    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/script" \
+    $wrap "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/script" \
         --preference Plexant51 Plotter string "$model" --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 ||
         status=$?
 }
@@ -208,3 +209,25 @@ rm -f "$hot"/*
 run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
 clean
 rip_ok "evil__%%BoundingBox: 0 0 1 1_%OrventoCopy: 9 9 0 0.svg"
+
+case_name="exports killed at each rename"
+# Renames 1 and 2 are the host's EPS files, 3 and 4 the cut and the print
+# job; the next export leaves only whole pairs and no part in the folder.
+# The file work is the same in both builds: host 15 only.
+doc="$work/poster.svg"
+for when in 1 2 3 4; do
+    [ "$host" = 15 ] || break
+    rm -rf "$hot"
+    mkdir "$hot"
+    wrap="strace -f -qq -o /dev/null -e inject=rename:signal=SIGKILL:when=$when"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4" 2>/dev/null  # no word from the shell on the kill
+    wrap=""
+    [ "$status" -eq 137 ] || fail "the export was not killed at rename $when"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+    clean
+    rip_ok poster.svg
+    [ -z "$(find "$hot" -name '.*' -type f)" ] || fail "left after a kill at rename $when: $(ls -A "$hot")"
+    pairs=1
+    [ "$when" -eq 4 ] && pairs=2  # the killed export's print job published after its cut job
+    [ "$(jobs_in "$hot")" -eq $((2 * pairs)) ] || fail "not $pairs pairs after a kill at rename $when: $(ls -A "$hot")"
+done

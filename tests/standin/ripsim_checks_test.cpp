@@ -44,6 +44,12 @@ Folder GoodPair() {
 TEST(RipsimChecks, EachFaultIsReported) {
     const ripsim::Report good = ripsim::CheckHotFolder(GoodPair().files, GoodPair().events, true, "poster.svg");
     ASSERT_TRUE(good.complete) << (good.problems.empty() ? good.jobs[0].problems.at(0) : good.problems[0]);
+    // Hidden files are none of the RIP's: listed, never a fault.
+    Folder hidden = GoodPair();
+    hidden.files.push_back({".KRW_PR_01_x.part-h-1-a", "x"});
+    const ripsim::Report listed = ripsim::CheckHotFolder(hidden.files, hidden.events, true, "poster.svg");
+    EXPECT_TRUE(listed.complete);
+    EXPECT_EQ(listed.hidden, (std::vector<std::string>{".KRW_PR_01_x.part-h-1-a"}));
     struct Case {
         const char* name;
         std::function<void(Folder*)> spoil;
