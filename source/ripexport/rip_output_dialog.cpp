@@ -59,6 +59,8 @@ constexpr int32_t kMediaListFamily = 6, kOtherFamily = 4;  // condition lists of
 constexpr float kLeastSheet = 28.346457f, kMostSheet = 144566.92f, kMostOffset = 2834.6458f;
 constexpr float kLeastObject = 0.1f;  // pt: a layout smaller in both directions cannot be exported
 constexpr int32_t kMostCopiesX = 330, kMostCopiesY = 5100, kMostWait = 32767, kMostWaitCt7 = 9999;
+// pt: the sizes shown only hold every layout of the largest sheets and copies.
+constexpr float kMostShownSize = kMostCopiesY * (kMostSheet + kMostOffset);
 constexpr int16_t kNoCondition = 0, kMediaCondition = 1, kToolCondition = 2;
 // Row cells, in row pixels.
 constexpr int32_t kPrintCellEnd = 20, kCutCellEnd = 40, kTitleX = 45, kSeparatorX = 185, kConditionX = 190,
@@ -383,6 +385,8 @@ hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
         SetLimits(kCopiesYItem, 1, kMostCopiesY, 1);
         SetLimits(kWidthMarginItem, 0, kMostOffset, s.dylOutputWidthMargin);
         SetLimits(kHeightMarginItem, 0, kMostOffset, s.dylOutputHeightMargin);
+        for (int32_t id : {kObjectWidthItem, kObjectHeightItem, kTotalWidthItem, kTotalHeightItem})
+            SetLimits(id, 0, kMostShownSize, 0);
         SetItemBool(RipDialogItem(kMirrorItem), 0);
         SetLimits(kWaitTimeItem, 0, UsesToolSetCt1ToCt7() != 0 ? kMostWaitCt7 : kMostWait,
                   static_cast<float>(s.dylOutputWaitTime));
