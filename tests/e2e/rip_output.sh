@@ -4,8 +4,11 @@
 # complete pair of job files to ripsim watching the hot folder; Cancel
 # writes no job and stores the options; a hot folder too long to keep, or
 # one that cannot be written, keeps the dialog open; a print-only job, a
-# rotated and copied layout; the saved drawing afterwards is the drawing as
-# it was. Both builds: host 19 through the plug-in's own dialog manager.
+# rotated and copied layout; cut layers holding sublayers; register marks
+# cut with every layer, or alone; typed values beyond their limits; line
+# ends in the document's file name; exports killed at each rename and the
+# next export after them. The saved drawing afterwards is the drawing as it
+# was. Both builds: host 19 through the plug-in's own dialog manager.
 #   rip_output.sh BIN_DIR HOST DRAWING
 set -euo pipefail
 bin=$1
