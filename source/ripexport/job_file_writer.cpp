@@ -302,8 +302,8 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
         AppendFormatC(&line, "%%OrventoDataType: %s", jobName);
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoCopy: %d %lld %f %f", table.ripCopiesX,
-                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY,
-                               Millimetres(s.dylOutputWidthMargin), Millimetres(s.dylOutputHeightMargin));
+                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY, Millimetres(s.dylOutputWidthMargin),
+                      Millimetres(s.dylOutputHeightMargin));
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoOffset: %f %f", Millimetres(table.offsetX), Millimetres(table.offsetY));
         EndLine(&text, &line);
