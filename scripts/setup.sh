@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
-          xvfb xauth hp2xx ghostscript libxml2-utils socat inkscape python3 python3-shapely
+          xvfb xauth hp2xx ghostscript libxml2-utils socat strace inkscape python3 python3-shapely
           python3-svgelements clang libclang-rt-dev lld llvm fonts-dejavu-core)
 
 install_missing() {

@@ -8,6 +8,7 @@
 // ends at the first CR LF, lone CR or lone LF and keeps its own line end.
 #include "ripexport/job_file_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/model_capabilities.h"
@@ -42,6 +46,14 @@ constexpr size_t kMetafileOffsetAt = 12;
 constexpr size_t kTiffOffsetAt = 20;
 constexpr size_t kChecksumAt = 28;
 constexpr char kCrLf[] = "\r\n";
+
+// Outside text goes into a job comment line as one line: control characters become "_".
+void ReplaceControlCharacters(std::string* text) {
+    for (char& c : *text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '_';
+    }
+}
 
 // Points as the job comments give them: millimetres rounded to single precision.
 double Millimetres(float points) { return static_cast<float>(points * kMillimetresPerPoint); }
@@ -83,7 +95,6 @@ void EndLine(std::string* block, std::string* line) {
 
 void AppendCutConditionLine(std::string* block, const RipLayerTable& table, const RipLayerRecord& record) {
     std::string line;
-    if (record.cutName[0] == '\0') RaiseIfError(UnknownError);  // the export names every cut colour first
     char tool[kConditionTextSize] = "DF";
     int16_t speed = -1, press = -1;
     float offset = -1;
@@ -98,8 +109,10 @@ void AppendCutConditionLine(std::string* block, const RipLayerTable& table, cons
         RaiseIfError(ReadConditionParamShort(list, entry, 0, CondPress, &press));
         RaiseIfError(ReadConditionParamFloat(list, entry, 0, CondOffset, &offset));
     }
-    AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, RipToolCode(tool), speed, press,
-                           static_cast<double>(offset));
+    std::string toolCode = RipToolCode(tool);
+    ReplaceControlCharacters(&toolCode);
+    AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, toolCode.c_str(), speed, press,
+                  static_cast<double>(offset));
     EndLine(block, &line);
 }
 
@@ -213,16 +226,67 @@ void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine
     }
 }
 
+// ---- Temporary names and the tidy-up -------------------------------------------------------
+
+constexpr std::string_view kCutPrefix = "KRW_CU_01_", kPrintPrefix = "KRW_PR_01_";
+constexpr std::string_view kCutExtension = ".tvxcps", kPrintExtension = ".tvxpps";
+
+// The part of a job file: hidden beside it, named by the job file's stem.
+std::string PartPattern(const std::string& targetPath) {
+    const size_t slash = targetPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : targetPath.substr(0, slash);
+    std::string stem = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+    return HiddenTemporaryPattern(folder, stem);
+}
+
+// The stamp of a cut job of a pair ("KRW_CU_01_<stamp>.tvxcps"); "" for any other name.
+std::string PairedCutStamp(const std::string& name) {
+    if (name.size() <= kCutPrefix.size() + kCutExtension.size() || name.compare(0, kCutPrefix.size(), kCutPrefix) != 0 ||
+        name.compare(name.size() - kCutExtension.size(), kCutExtension.size(), kCutExtension) != 0)
+        return "";
+    return name.substr(kCutPrefix.size(), name.size() - kCutPrefix.size() - kCutExtension.size());
+}
+
 }  // namespace
 
 // ---- Exported functions ---------------------------------------------------------------------
 
+void TidyHotFolder(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* directory = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(directory)) names.emplace(entry->d_name);
+        ::closedir(directory);
+    }
+    std::map<std::string, std::string> leftovers;  // by stem: the part of an ended process
+    std::set<std::string> stemsInWork;             // parts a running process (here or elsewhere) writes
+    for (const std::string& name : names) {
+        HiddenTemporary part;
+        if (!ParseHiddenTemporary(name, &part)) continue;
+        if (!part.leftOver) stemsInWork.insert(part.stem);
+        else if (!leftovers.emplace(part.stem, name).second) std::remove(JoinPath(folder, name).c_str());
+    }
+    for (const std::string& name : names) {
+        const std::string stamp = PairedCutStamp(name);
+        const std::string printStem = std::string(kPrintPrefix) + stamp;
+        const std::string printJob = printStem + std::string(kPrintExtension);
+        if (stamp.empty() || names.count(printJob) != 0 || stemsInWork.count(printStem) != 0) continue;
+        // A cut job published alone: its print part, whole since both are written before either is
+        // published, follows it; without one the cut job can never be used.
+        const auto part = leftovers.find(printStem);
+        if (part != leftovers.end() &&
+            std::rename(JoinPath(folder, part->second).c_str(), JoinPath(folder, printJob).c_str()) == 0) {
+            leftovers.erase(part);
+            continue;
+        }
+        std::remove(JoinPath(folder, name).c_str());
+    }
+    for (const auto& [stem, name] : leftovers) std::remove(JoinPath(folder, name).c_str());
+}
+
 std::string JobFileTitle(const std::string& title) {
     std::string clean(title, 0, Utf8PrefixLength(title.c_str(), std::min(title.size(), kJobTitleLimit)));
-    for (char& c : clean) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) c = '_';
-    }
+    ReplaceControlCharacters(&clean);
     return clean;
 }
 
@@ -237,8 +301,9 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoDataType: %s", jobName);
         EndLine(&text, &line);
-        AppendFormatC(&line, "%%OrventoCopy: %d %d %f %f", table.ripCopiesX, table.ripCopiesX * table.ripCopiesY,
-                               Millimetres(s.dylOutputWidthMargin), Millimetres(s.dylOutputHeightMargin));
+        AppendFormatC(&line, "%%OrventoCopy: %d %lld %f %f", table.ripCopiesX,
+                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY, Millimetres(s.dylOutputWidthMargin),
+                      Millimetres(s.dylOutputHeightMargin));
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoOffset: %f %f", Millimetres(table.offsetX), Millimetres(table.offsetY));
         EndLine(&text, &line);
@@ -270,7 +335,8 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
             EndLine(&text, &line);
         } else {
             for (const RipLayerRecord& record : table.records) {
-                if (record.cutFlag) AppendCutConditionLine(&text, table, record);
+                // A cut record's copy without paths has no colour in the job: it needs no condition.
+                if (record.cutFlag && record.cutName[0] != '\0') AppendCutConditionLine(&text, table, record);
             }
             AppendFormatC(&line, "%%OrventoSheetFeed: %d", s.dylOutputSheetFeed);
             EndLine(&text, &line);
@@ -298,7 +364,7 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
         if (std::fseek(input.file, 0, SEEK_END) != 0 || (input.size = std::ftell(input.file)) < 0)
             RaiseIfError(UnknownError);
 
-        part = TemporaryFilePattern(targetPath);
+        part = PartPattern(targetPath);
         const int fd = ::mkstemp(part.data());
         if (fd < 0) {
             part.clear();
@@ -311,6 +377,8 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
             RaiseIfError(UnknownError);
         }
         CopyJob(input, output, titleLine, block);
+        // On the disk before its rename: a job published after a crash is whole.
+        if (::fsync(::fileno(output)) != 0) RaiseIfError(FileErrorCode(errno));
         const int closed = std::fclose(output);
         output = nullptr;
         if (closed != 0) RaiseIfError(FileErrorCode(errno));

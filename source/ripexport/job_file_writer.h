@@ -18,13 +18,15 @@ constexpr size_t kJobTitleLimit = 127;
 std::string JobFileTitle(const std::string& title);
 
 // The job comment block of a print (isPrintJob 1) or cut job from
-// gRipLayerTable, gRipMarkInfo and gSettings; every line ends in CR LF.
-// (frame) UnknownError for a cut record without a cut colour, a media that
-// cannot be read, or a line over kJobLineLimit.
+// gRipLayerTable, gRipMarkInfo and gSettings; every line ends in CR LF. A
+// cut job has a cut condition line for every cut record with a cut colour.
+// (frame) UnknownError for a media that cannot be read, or a line over
+// kJobLineLimit.
 int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* block);
 
-// Makes the job file for targetPath from the EPS at tempPath under a
-// temporary name beside targetPath (*partPath), which the RIP ignores;
+// Makes the job file for targetPath from the EPS at tempPath under a hidden
+// temporary name beside targetPath (*partPath), which the RIP ignores, and
+// syncs it to the disk;
 // tempPath is deleted in every case. On failure nothing is left in the
 // folder and *partPath is empty. (frame) UnknownError for an input that is
 // not EPS or whose header comments do not end; the file error of a failed
@@ -34,6 +36,14 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
 // Gives a complete part its final name; on failure the part is deleted.
 int32_t PublishJobFile(const std::string& partPath, const char* targetPath);
 void DiscardJobFile(std::string* partPath);
+
+// Mends the hot folder after exports that were cut short (a process killed
+// or a machine that went down): the print part of a cut job published
+// alone is published after it, a cut job whose print part is gone is
+// removed, and every other part this machine's ended processes left is
+// removed. Parts that running processes write, here or on other machines,
+// are left alone.
+void TidyHotFolder(const std::string& folder);
 
 // WriteJobFilePart and PublishJobFile in one. (frame)
 int32_t WriteJobFile(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,

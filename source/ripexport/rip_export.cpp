@@ -3,10 +3,11 @@
 // rectangle and bounds rectangle; the print part's CutContour separation;
 // the export itself.
 //
-// Both job files are written under temporary names in the hot folder and
-// given their final names only when both are complete, the cut job first,
-// so the RIP never sees half a pair. The document's file format is put back
-// whatever happens.
+// Both job files are written under hidden temporary names in the hot folder
+// and given their final names only when both are complete, the cut job
+// first, so the RIP never sees half a job; what an export cut short between
+// the two renames left, the next export mends. The document's file format
+// is put back whatever happens.
 #include "ripexport/rip_export.h"
 
 #include <fcntl.h>
@@ -161,6 +162,9 @@ void CutPart(const RipLayerTable& table, const RealRect& used, JobPaths* paths, 
         record.cutLayer = nullptr;
     }
     RaiseIfError(ColourCutLayers());
+    bool cuts = false;
+    for (const RipLayerRecord& record : t.records) cuts = cuts || (record.cutFlag && record.cutName[0] != '\0');
+    if (!cuts) RaiseIfError(NoDataError2);
     if (table.registerMarksOn) RaiseIfError(AddMarksBoundingBox());
     RaiseIfError(AddBoundsRectangle(TopLayer(), used));
     WriteDocumentAsEps(paths->cutTemp);
@@ -263,8 +267,8 @@ bool IsDocumentLayer(LayerHandle layer) {
 int32_t CheckHotFolder() {
     const char* hot = gSettings->dylOutputPath;
     if (hot[0] == '\0') return HotFolderNotFound;
-    // A probe of our own: never a user's file of a fixed name.
-    std::string probe = JoinPath(hot, ".plexant-probe-XXXXXX");
+    // A probe of our own: never a user's file of a fixed name, and hidden from the RIP.
+    std::string probe = HiddenTemporaryPattern(hot, "plexant-probe");
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return HotFolderNotFound;
     ::close(fd);
@@ -330,18 +334,21 @@ int32_t ColourCutLayers() {
         std::vector<RipLayerRecord>& records = gRipLayerTable.records;
         for (size_t i = 0; i < records.size(); ++i) {
             RipLayerRecord& record = records[i];
-            if (record.cutLayer == nullptr) continue;
-            std::snprintf(record.cutName, sizeof record.cutName, "KRW_CD_%d", static_cast<int>(i));
-            hostsdk::Color color{};
-            RaiseIfError(FindOrMakeSpotColor(record.cutName, 0, 0, 0, 1.0f, &color));
-            if (!IsDocumentLayer(record.cutLayer)) continue;
+            record.cutName[0] = '\0';
+            if (record.cutLayer == nullptr || !IsDocumentLayer(record.cutLayer)) continue;
+            std::vector<ArtHandle> paths;
             for (ArtHandle art : LayerArt(record.cutLayer)) {
                 if (!sAIArt->ValidArt(art) || !IsPathKind(art)) continue;
                 // Every piece of a register mark stays out of the cut, not only the corner lines.
-                if (IsRegisterMarkTag(art)) {
-                    RaiseIfError(sAIArt->DisposeArt(art));
-                    continue;
-                }
+                if (IsRegisterMarkTag(art)) RaiseIfError(sAIArt->DisposeArt(art));
+                else paths.push_back(art);
+            }
+            // A copy left with nothing to cut gets no colour, so no cut condition names one the job lacks.
+            if (paths.empty()) continue;
+            std::snprintf(record.cutName, sizeof record.cutName, "KRW_CD_%d", static_cast<int>(i));
+            hostsdk::Color color{};
+            RaiseIfError(FindOrMakeSpotColor(record.cutName, 0, 0, 0, 1.0f, &color));
+            for (ArtHandle art : paths) {
                 hostsdk::PathStyle style{};
                 style.fillPaint = false;
                 style.fill.color.kind = hostsdk::kNoneColor;
@@ -463,6 +470,7 @@ int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
 
 int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
     if (const int32_t code = CheckHotFolder(); code != 0) return code;
+    TidyHotFolder(gSettings->dylOutputPath);
     JobPaths paths;
     hostsdk::FileFormatHandle savedFormat = nullptr;
     bool formatSaved = false;

@@ -36,7 +36,8 @@ void UnionOfUsedBounds(hostsdk::RealRect* bounds);
 // used layers: exactly four give the job its register marks. (frame)
 int32_t CollectRipRegisterMarks(const hostsdk::RealRect& used, bool hasPrint, bool hasCut);
 // Names each cut layer's colour ("KRW_CD_<record index>") and strokes its
-// paths in it; register-mark art leaves the cut copy. (frame)
+// paths in it; register-mark art leaves the cut copy, and a copy left
+// without paths gets no colour (cutName ""). (frame)
 int32_t ColourCutLayers();
 // The marks rectangle in "OrventoTomboBoundingBox", on top of all art. (frame)
 int32_t AddMarksBoundingBox();

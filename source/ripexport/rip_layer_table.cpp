@@ -230,7 +230,7 @@ int32_t BuildRipLayerTable(hostsdk::ListRef list) {
             }
             gRipLayerTable.records.push_back(record);
             if (list != nullptr && sADMList != nullptr && sADMEntry != nullptr) {
-                hostsdk::EntryRef entry = sADMList->ListInsertEntry(list, -1);
+                hostsdk::EntryRef entry = sADMList->ListInsertEntry(list, sADMList->ListNumberOfEntries(list));
                 if (entry != nullptr) {
                     sADMEntry->EntrySetID(entry, static_cast<int32_t>(gRipLayerTable.records.size()));
                     sADMEntry->EntrySetText(entry, title);

@@ -59,6 +59,8 @@ constexpr int32_t kMediaListFamily = 6, kOtherFamily = 4;  // condition lists of
 constexpr float kLeastSheet = 28.346457f, kMostSheet = 144566.92f, kMostOffset = 2834.6458f;
 constexpr float kLeastObject = 0.1f;  // pt: a layout smaller in both directions cannot be exported
 constexpr int32_t kMostCopiesX = 330, kMostCopiesY = 5100, kMostWait = 32767, kMostWaitCt7 = 9999;
+// pt: the sizes shown only hold every layout of the largest sheets and copies.
+constexpr float kMostShownSize = kMostCopiesY * (kMostSheet + kMostOffset);
 constexpr int16_t kNoCondition = 0, kMediaCondition = 1, kToolCondition = 2;
 // Row cells, in row pixels.
 constexpr int32_t kPrintCellEnd = 20, kCutCellEnd = 40, kTitleX = 45, kSeparatorX = 185, kConditionX = 190,
@@ -78,14 +80,25 @@ void Invalidate(int32_t id) {
     if (ItemRef item = RipDialogItem(id)) sADMItem->ItemInvalidate(item);
 }
 
+// An item's value held to the item's range: a typed value may lie beyond it.
+float FloatInRange(ItemRef item) {
+    const float value = sADMItem->ItemGetFloatValue(item);
+    if (!std::isfinite(value)) return value;
+    return std::clamp(value, sADMItem->ItemGetMinFloatValue(item), sADMItem->ItemGetMaxFloatValue(item));
+}
+int32_t IntInRange(ItemRef item) {
+    return std::clamp(sADMItem->ItemGetIntValue(item), sADMItem->ItemGetMinIntValue(item),
+                      sADMItem->ItemGetMaxIntValue(item));
+}
+
 float ItemFloat(int32_t id) {
     ItemRef item = RipDialogItem(id);
-    return item != nullptr ? sADMItem->ItemGetFloatValue(item) : 0.0f;
+    return item != nullptr ? FloatInRange(item) : 0.0f;
 }
 
 int32_t ItemInt(int32_t id) {
     ItemRef item = RipDialogItem(id);
-    return item != nullptr ? sADMItem->ItemGetIntValue(item) : 0;
+    return item != nullptr ? IntInRange(item) : 0;
 }
 
 void SetLimits(int32_t id, float least, float most, float value) {
@@ -372,6 +385,8 @@ hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
         SetLimits(kCopiesYItem, 1, kMostCopiesY, 1);
         SetLimits(kWidthMarginItem, 0, kMostOffset, s.dylOutputWidthMargin);
         SetLimits(kHeightMarginItem, 0, kMostOffset, s.dylOutputHeightMargin);
+        for (int32_t id : {kObjectWidthItem, kObjectHeightItem, kTotalWidthItem, kTotalHeightItem})
+            SetLimits(id, 0, kMostShownSize, 0);
         SetItemBool(RipDialogItem(kMirrorItem), 0);
         SetLimits(kWaitTimeItem, 0, UsesToolSetCt1ToCt7() != 0 ? kMostWaitCt7 : kMostWait,
                   static_cast<float>(s.dylOutputWaitTime));
@@ -474,15 +489,15 @@ void OnRipLayoutValue(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         RipLayerTable& t = T();
         const int32_t id = sADMItem->ItemGetID(item);
-        const float value = sADMItem->ItemGetFloatValue(item);
+        const float value = FloatInRange(item);
         if (!std::isfinite(value)) return;
         switch (id) {
             case kSheetWidthItem: s.dylOutputSheetWidth = value; break;
             case kSheetHeightItem: s.dylOutputSheetHeight = value; break;
             case kOriginXItem: t.offsetX = value; break;
             case kOriginYItem: t.offsetY = value; break;
-            case kCopiesXItem: t.ripCopiesX = sADMItem->ItemGetIntValue(item); break;
-            case kCopiesYItem: t.ripCopiesY = sADMItem->ItemGetIntValue(item); break;
+            case kCopiesXItem: t.ripCopiesX = IntInRange(item); break;
+            case kCopiesYItem: t.ripCopiesY = IntInRange(item); break;
             case kWidthMarginItem: s.dylOutputWidthMargin = value; break;
             case kHeightMarginItem: s.dylOutputHeightMargin = value; break;
             default: break;

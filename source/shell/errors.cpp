@@ -92,6 +92,8 @@ const ErrorRow kErrorTable[] = {
     {kPortLibraryReadTimeout, "<kReadTimeOverMsg>"},
     {kWinInvalidFunction, "<kPortUsedByDriverMsg>"},
     {kWinDiskFull, "<kDiskFullErrMsg>"},
+    // The host says only that it could not write a file; in the plug-in's own folders that is a full disk.
+    {hostsdk::kCantWriteFileError, "<kDiskFullErrMsg>"},
     {kWinWriteProtect, "<kFolderWriteErrMsg>"},
     {kWinCannotMake, "<kFolderWriteErrMsg>"},
 };

@@ -490,19 +490,44 @@ void Document::SetLayerOf(ArtId id, LayerId layer) {
 
 ArtId Document::CopyTree(ArtId id) {
     // Made as a copy, not filled in after: the slot table may grow, the art itself stays put.
-    const ArtId copy = AllocateArt(Slot(id)->art.get());
+    const Art* from = Slot(id)->art.get();
+    ArtId copy = 0;
+    if (from->ownsLayer != 0) {
+        // A layer's group is copied as a new layer with the same title and states.
+        Layer states = *std::as_const(*this).GetLayer(from->ownsLayer);
+        const LayerId layer = NewLayerSlot(states.title);
+        Layer* made = GetLayer(layer);
+        states.parent = 0;
+        states.root = made->root;
+        *made = states;
+        copy = states.root;
+        Art& group = *Slot(copy)->art;
+        group = *from;
+        group.layer = group.ownsLayer = layer;
+    } else {
+        copy = AllocateArt(from);
+    }
     Slot(copy)->art->parent = 0;
     for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
-        if (Slot(child)->art->ownsLayer != 0) continue;  // layers are not copied with art
         const ArtId c = CopyTree(child);
         Attach(c, Place::InsideOnBottom, copy);
     }
     return copy;
 }
 
+bool Document::HoldsLayers(Place place, ArtId reference) const {
+    const Art* ref = GetArt(reference);
+    if (ref == nullptr) return false;
+    if (place == Place::InsideOnTop || place == Place::InsideOnBottom) return ref->ownsLayer != 0;
+    const Art* parent = GetArt(ref->parent);
+    return parent != nullptr && parent->ownsLayer != 0;
+}
+
 ArtId Document::DuplicateArt(ArtId id, Place place, ArtId reference) {
     const ArtSlot* art = Slot(id);
-    if (art == nullptr || art->art->ownsLayer != 0 || Slot(reference) == nullptr) return 0;
+    if (art == nullptr || Slot(reference) == nullptr) return 0;
+    // A sublayer's copy is a sublayer, so it may only go where layers lie.
+    if (art->art->ownsLayer != 0 && !HoldsLayers(place, reference)) return 0;
     const ArtId copy = CopyTree(id);
     if (!Attach(copy, place, reference)) {
         DisposeArt(copy);

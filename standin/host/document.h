@@ -347,7 +347,11 @@ public:
     // or compound path, or just above or below an art.
     enum class Place { InsideOnTop, InsideOnBottom, Above, Below };
     ArtId NewArtAt(ArtType type, Place place, ArtId reference);
-    // A deep copy (tags, styles, attributes) placed as NewArtAt places.
+    // A deep copy (tags, styles, attributes) placed as NewArtAt places. A
+    // layer's group is copied as a new layer (title and states alike) with
+    // the copies of its art and sublayers, and goes only where layers lie:
+    // inside a layer's group or beside art of one, never beside a top-level
+    // layer's group.
     ArtId DuplicateArt(ArtId id, Place place, ArtId reference);
     // Moves the art with its content; false when the place lies inside the art itself.
     bool MoveArt(ArtId id, Place place, ArtId reference);
@@ -464,7 +468,8 @@ private:
     bool Attach(ArtId id, Place place, ArtId reference);  // links detached art in
     void Detach(ArtId id);
     void SetLayerOf(ArtId id, LayerId layer);  // the art and everything inside it, down to sublayers
-    ArtId CopyTree(ArtId id);  // detached copy
+    ArtId CopyTree(ArtId id);  // detached copy; a layer's group with a new layer
+    bool HoldsLayers(Place place, ArtId reference) const;  // art placed there lies in a layer's group
 
     std::vector<ArtSlot> art_;
     std::vector<LayerSlot> layers_;

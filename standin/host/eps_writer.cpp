@@ -50,6 +50,18 @@ std::string PsString(const std::string& text) {
     return out;
 }
 
+// Text for a DSC comment line of prefix: one line, as DSC lines must be: control
+// characters become "_", and the line is cut to 255 bytes at a character boundary.
+std::string DscLine(const std::string& prefix, const std::string& text) {
+    constexpr size_t kDscLineLimit = 255;
+    std::string line = prefix;
+    for (unsigned char c : text) line += c < 0x20 || c == 0x7F ? '_' : static_cast<char>(c);
+    if (line.size() <= kDscLineLimit) return line;
+    size_t end = kDscLineLimit;
+    while (end > prefix.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    return line.substr(0, end);
+}
+
 void Add(Bounds* b, const Bounds& c) {
     if (c.empty) return;
     if (b->empty) {
@@ -82,7 +94,7 @@ public:
         std::string out;
         Line(&out, "%!PS-Adobe-3.0 EPSF-3.0");
         Line(&out, "%%Creator: plexhost");
-        Line(&out, "%%Title: " + options_.title);
+        Line(&out, DscLine("%%Title: ", options_.title));
         char date[32];
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -119,10 +131,11 @@ public:
         Line(&out, "/m { moveto } bind def /c { curveto } bind def");
         Line(&out, "/findcmykcustomcolor { 5 array astore } bind def");
         // colour tint setcustomcolor: tint 1 is full colour.
-        Line(&out, "/setcustomcolor { exch aload pop cvn /sN exch def /sK exch def /sY exch def /sM exch def "
-                   "/sC exch def [ /Separation sN /DeviceCMYK [ /dup load sC /mul load /exch load /dup load sM "
-                   "/mul load /exch load /dup load sY /mul load /exch load sK /mul load ] cvx ] setcolorspace "
-                   "setcolor } bind def");
+        // Over several lines: a DSC line holds at most 255 bytes.
+        Line(&out, "/setcustomcolor { exch aload pop cvn /sN exch def /sK exch def /sY exch def /sM exch def");
+        Line(&out, "/sC exch def [ /Separation sN /DeviceCMYK [ /dup load sC /mul load /exch load /dup load sM");
+        Line(&out, "/mul load /exch load /dup load sY /mul load /exch load sK /mul load ] cvx ] setcolorspace");
+        Line(&out, "setcolor } bind def");
         Line(&out, "end");
         Line(&out, "%%EndProlog");
         Line(&out, "%%Page: 1 1");

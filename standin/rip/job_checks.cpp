@@ -159,7 +159,7 @@ JobFile CheckJobFile(const std::string& name, const std::string& bytes, const st
 
     const std::vector<TextLine> lines = SplitLines(postscript);
     size_t endComments = lines.size();
-    int titles = 0;
+    int titles = 0, boundingBoxes = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& text = lines[i].text;
         if (text.size() > 255) problem("header line over 255 bytes");
@@ -167,7 +167,10 @@ JobFile CheckJobFile(const std::string& name, const std::string& bytes, const st
             ++titles;
             job.title = text.substr(text.size() >= 9 && text[8] == ' ' ? 9 : 8);
         }
-        if (Starts(text, "%%BoundingBox:")) job.boundingBox = text.substr(text.find(':') + 1);
+        if (Starts(text, "%%BoundingBox:")) {
+            ++boundingBoxes;
+            job.boundingBox = text.substr(text.find(':') + 1);
+        }
         if (Starts(text, "%%DocumentCustomColors:")) {
             ParseNames(text, &job.declaredColors);
             for (size_t k = i + 1; k < lines.size() && Starts(lines[k].text, "%%+"); ++k)
@@ -179,6 +182,7 @@ JobFile CheckJobFile(const std::string& name, const std::string& bytes, const st
         }
     }
     if (titles != 1) problem("not exactly one %%Title: line");
+    if (boundingBoxes > 1) problem("more than one %%BoundingBox line");
     for (unsigned char c : job.title) {
         if (c < 0x20 || c == 0x7F) problem("control character in the title");
     }
@@ -191,6 +195,11 @@ JobFile CheckJobFile(const std::string& name, const std::string& bytes, const st
         return job;
     }
     CheckBlock(&job, lines, endComments + 1);
+    // Job comments belong in the block alone: one elsewhere was smuggled in.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool inBlock = i > endComments && i <= endComments + job.block.size();
+        if (!inBlock && Starts(lines[i].text, "%Orvento")) problem("job comment outside the block: " + lines[i].text);
+    }
 
     for (const std::string& color : job.declaredColors) {
         const bool cut = Starts(color, "KRW_CD_");
@@ -213,7 +222,8 @@ Report CheckHotFolder(const std::vector<std::pair<std::string, std::string>>& fi
     report.events = events;
     std::map<std::string, const JobFile*> byName;
     for (const auto& [name, bytes] : files) {
-        report.jobs.push_back(CheckJobFile(name, bytes, expectedTitle));
+        if (Starts(name, ".")) report.hidden.push_back(name);
+        else report.jobs.push_back(CheckJobFile(name, bytes, expectedTitle));
     }
     for (const JobFile& job : report.jobs) {
         if (job.kind.empty()) problem("leftover or foreign file: " + job.name);
@@ -308,7 +318,8 @@ std::string JsonList(const std::vector<std::string>& items) {
 
 std::string ReportJson(const Report& report) {
     std::string out = "{\n  \"complete\": " + std::string(report.complete ? "true" : "false") + ",\n";
-    out += "  \"problems\": " + JsonList(report.problems) + ",\n  \"events\": [";
+    out += "  \"problems\": " + JsonList(report.problems) + ",\n  \"hidden\": " + JsonList(report.hidden) +
+           ",\n  \"events\": [";
     for (size_t i = 0; i < report.events.size(); ++i) {
         out += std::string(i ? ", " : "") + "{\"kind\": " + Json(report.events[i].kind) +
                ", \"name\": " + Json(report.events[i].name) + "}";

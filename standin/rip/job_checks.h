@@ -29,6 +29,7 @@ struct JobFile {
 struct Report {
     std::vector<JobFile> jobs;
     std::vector<FileEvent> events;
+    std::vector<std::string> hidden;    // files whose names begin with ".", which the RIP ignores
     std::vector<std::string> problems;  // of the folder: pairing, order, leftovers, events
     bool complete = false;              // only whole pairs or single "_02_" jobs, and no problem at all
 };
@@ -36,7 +37,8 @@ struct Report {
 // Checks one job file's bytes; title, when not empty, is the expected title.
 JobFile CheckJobFile(const std::string& name, const std::string& bytes, const std::string& expectedTitle);
 
-// Checks the folder's files (name, bytes) with the events seen while watching.
+// Checks the folder's files (name, bytes) with the events seen while watching;
+// hidden files are only listed.
 Report CheckHotFolder(const std::vector<std::pair<std::string, std::string>>& files,
                       const std::vector<FileEvent>& events, bool watched, const std::string& expectedTitle);
 

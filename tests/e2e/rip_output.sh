@@ -4,8 +4,11 @@
 # complete pair of job files to ripsim watching the hot folder; Cancel
 # writes no job and stores the options; a hot folder too long to keep, or
 # one that cannot be written, keeps the dialog open; a print-only job, a
-# rotated and copied layout; the saved drawing afterwards is the drawing as
-# it was. Both builds: host 19 through the plug-in's own dialog manager.
+# rotated and copied layout; cut layers holding sublayers; register marks
+# cut with every layer, or alone; typed values beyond their limits; line
+# ends in the document's file name; exports killed at each rename and the
+# next export after them. The saved drawing afterwards is the drawing as it
+# was. Both builds: host 19 through the plug-in's own dialog manager.
 #   rip_output.sh BIN_DIR HOST DRAWING
 set -euo pipefail
 bin=$1
@@ -31,8 +34,10 @@ second=$(grep -o 'inkscape:label="[^"]*"' "$drawing" | sed -n 2p)
 sed "s/$second/$second plexant:printable=\"0\"/" "$drawing" >"$work/poster.svg"
 grep -q 'plexant:printable="0"' "$work/poster.svg" || { echo "no second layer in $drawing" >&2; exit 1; }
 
-# run MODEL [LINES...]: the lines, then the command, on poster.svg; plexhost's
+# run MODEL [LINES...]: the lines, then the command, on $doc; plexhost's
 # status in $status (1 after an error the plug-in reported).
+doc="$work/poster.svg"
+wrap=""  # a program that runs plexhost, such as strace
 run() {
     local model=$1
     shift
@@ -42,7 +47,7 @@ run() {
         printf 'menu "Plexant Dyelane Output"\n'
     } >"$work/script"
     status=0
-    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/script" \
+    $wrap "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/script" \
         --preference Plexant51 Plotter string "$model" --print-dialogs --save "$work/saved.svg" >"$work/out.txt" 2>&1 ||
         status=$?
 }
@@ -53,10 +58,16 @@ lacks() { ! grep -qF -- "$1" "$work/out.txt" || fail "unexpected \"$1\""; }
 jobs_in() { find "$1" -maxdepth 1 -type f | wc -l; }
 same_drawing() { cmp -s "$work/saved.svg" "$work/base.svg" || { diff "$work/base.svg" "$work/saved.svg" >&2; fail "the drawing changed"; }; }
 
-# The drawing as plexhost saves it untouched.
-printf 'select all\n' >"$work/empty"
-"$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$work/poster.svg" --script "$work/empty" \
-    --save "$work/base.svg" >/dev/null 2>&1
+# base: $doc as plexhost saves it untouched, for same_drawing.
+base() {
+    printf 'select all\n' >"$work/empty"
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/empty" \
+        --save "$work/base.svg" >/dev/null 2>&1
+}
+base
+# rip_ok TITLE: ripsim finds only complete jobs in the hot folder, titled TITLE.
+rip_ok() { "$bin/ripsim" --hot "$hot" --title "$1" --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"; }
+output="dialog $dialog set 8 \"$hot\""
 
 case_name="not a printer/cutter"
 run "<kRovaNSeries>"
@@ -116,5 +127,111 @@ shows "dialog $dialog (resource 16073) ended with item 4"
 [ "$(jobs_in "$hot")" -eq 1 ] || fail "more than the print job: $(ls "$hot")"
 grep -aq '^%OrventoRotation: 90' "$hot"/KRW_PR_02_* || fail "the job is not turned"
 grep -aq '^%OrventoCopy: 3 3 ' "$hot"/KRW_PR_02_* || fail "the job has not three copies"
-"$bin/ripsim" --hot "$hot" --title poster.svg --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"
+rip_ok poster.svg
 same_drawing
+
+case_name="cut layers holding sublayers"
+# The top layer (row 1) is cut with its non-printing sublayer; a press in
+# row 2's cut cell cuts the printed layer with its sublayer too.
+cat >"$work/sub.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+ <g inkscape:groupmode="layer" inkscape:label="Printed"><circle cx="70" cy="100" r="50" fill="#d62728"/>
+   <g inkscape:groupmode="layer" inkscape:label="Inside"><rect x="20" y="20" width="30" height="10" fill="#1f77b4"/></g></g>
+ <g inkscape:groupmode="layer" inkscape:label="Cutlines" plexant:printable="0">
+   <circle cx="70" cy="100" r="55" fill="none" stroke="#000"/>
+   <g inkscape:groupmode="layer" inkscape:label="Sub" plexant:printable="0">
+     <rect x="150" y="150" width="40" height="20" fill="none" stroke="#000"/></g></g>
+</svg>
+SVG
+doc="$work/sub.svg"
+base
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog drag 63 30 22 30 22" "dialog $dialog click 4"
+clean
+# The list's entries in the order of its rows, top layer first.
+grep 'item 63 ' "$work/out.txt" | grep -qF '["Cutlines", "Printed"' || fail "layer list entries not in row order"
+rip_ok sub.svg
+for colour in KRW_CD_0 KRW_CD_1; do
+    [ "$(grep -ac "($colour) findcmykcustomcolor" "$hot"/KRW_CU_01_*)" -eq 2 ] ||
+        fail "$colour does not cut both the layer's and its sublayer's outline"
+done
+same_drawing
+
+case_name="register marks cut with every layer"
+# The marks' layer on top (row 1): its cut copy loses the marks and cuts nothing.
+cat >"$work/marks.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+ <g inkscape:groupmode="layer" inkscape:label="Art"><rect x="60" y="60" width="80" height="60" fill="#f00"/></g>
+ <g inkscape:groupmode="layer" inkscape:label="RegMarks1">
+SVG
+for d in "M20 40 L20 20 L40 20" "M180 20 L200 20 L200 40" "M20 160 L20 180 L40 180" "M180 180 L200 180 L200 160"; do
+    printf '  <path d="%s" fill="none" stroke="#000"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>\n' "$d"
+done >>"$work/marks.svg"
+printf ' </g>\n</svg>\n' >>"$work/marks.svg"
+doc="$work/marks.svg"
+base
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "popup 3" "dialog $dialog click 64" "dialog $dialog click 4"
+clean
+rip_ok marks.svg
+grep -aq '^%OrventoTombo: ' "$hot"/KRW_CU_01_* || fail "the job has no register marks"
+[ "$(grep -ac '^%OrventoCutCondition: ' "$hot"/KRW_CU_01_*)" -eq 1 ] || fail "not one cut condition, for the art only"
+same_drawing
+# Only the marks' layer cut: nothing to cut.
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog drag 63 30 5 30 5" "dialog $dialog click 4"
+reported
+shows "error: There is no artwork to output."
+[ "$(jobs_in "$hot")" -eq 0 ] || fail "a job: $(ls "$hot")"
+same_drawing
+
+case_name="typed values beyond their limits"
+doc="$work/poster.svg"
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog set 21 999999" "dialog $dialog set 22 999999" \
+    "dialog $dialog set 50 99999999" "dialog $dialog click 4"
+clean
+rip_ok poster.svg
+for job in "$hot"/*; do
+    grep -aq '^%OrventoCopy: 330 1683000 ' "$job" || fail "copies not held to 330 x 5100: $(grep -a '^%OrventoCopy' "$job")"
+done
+grep -aq '^%OrventoWaitTimer: 32767' "$hot"/KRW_PR_* || fail "wait time not held to 32767"
+grep 'item 25 ' "$work/out.txt" | grep -qF '"39243.45 mm"' || fail "the total width shown is not that of 330 copies"
+rm -f "$hot"/*
+run "<kPella-BSeries>" "$output" "dialog $dialog set 50 -5" "dialog $dialog set 17 \"99999 mm\"" "dialog $dialog click 4"
+clean
+grep -aq '^%OrventoWaitTimer: 0' "$hot"/KRW_PR_* || fail "wait time not held to 0"
+grep -aq '^%OrventoOffset: 1000.000000 0.000000' "$hot"/KRW_PR_* || fail "origin not held to 1000 mm"
+
+case_name="line ends in the document's file name"
+name=$'evil\r\n%%BoundingBox: 0 0 1 1\n%OrventoCopy: 9 9 0 0.svg'
+cp "$work/poster.svg" "$work/$name"
+doc="$work/$name"
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+clean
+rip_ok "evil__%%BoundingBox: 0 0 1 1_%OrventoCopy: 9 9 0 0.svg"
+
+case_name="exports killed at each rename"
+# Renames 1 and 2 are the host's EPS files, 3 and 4 the cut and the print
+# job; the next export leaves only whole pairs and no part in the folder.
+# The file work is the same in both builds: host 15 only.
+doc="$work/poster.svg"
+for when in 1 2 3 4; do
+    [ "$host" = 15 ] || break
+    rm -rf "$hot"
+    mkdir "$hot"
+    wrap="strace -f -qq -o /dev/null -e inject=rename:signal=SIGKILL:when=$when"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4" 2>/dev/null  # no word from the shell on the kill
+    wrap=""
+    [ "$status" -eq 137 ] || fail "the export was not killed at rename $when"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+    clean
+    rip_ok poster.svg
+    [ -z "$(find "$hot" -name '.*' -type f)" ] || fail "left after a kill at rename $when: $(ls -A "$hot")"
+    pairs=1
+    [ "$when" -eq 4 ] && pairs=2  # the killed export's print job published after its cut job
+    [ "$(jobs_in "$hot")" -eq $((2 * pairs)) ] || fail "not $pairs pairs after a kill at rename $when: $(ls -A "$hot")"
+done

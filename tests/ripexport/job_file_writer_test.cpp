@@ -3,6 +3,10 @@
 // hot folder, and ghostscript, epstool and the RIP stand-in on the results.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -285,6 +289,8 @@ TEST_F(JobFileTest, SingleLines) {
         {"tool CT7", [] { AddRecord("KRW_CD_0", 1, "CT7"); }, 0, "%OrventoCutCondition: KRW_CD_0 [CUT7] -1 -1 -1.000000"},
         {"tool ct1 kept", [] { AddRecord("KRW_CD_0", 1, "ct1"); }, 0,
          "%OrventoCutCondition: KRW_CD_0 [ct1] -1 -1 -1.000000"},
+        {"line ends in the tool", [] { AddRecord("KRW_CD_0", 1, "T\r\n%OrventoCopy: 9\x7F"); }, 0,
+         "%OrventoCutCondition: KRW_CD_0 [T__%OrventoCopy: 9_] -1 -1 -1.000000"},
         {"clamp keys", [] {
              std::strcpy(gSettings->clampPressPrint, "<kClampPressMiddleType>");
              std::strcpy(gSettings->clampPressCutEnds, "<kClampPressLowType>");
@@ -308,11 +314,59 @@ TEST_F(JobFileTest, SingleLines) {
     }
 }
 
-TEST_F(JobFileTest, CutRecordWithoutCutColourFailsBeforeWriting) {
-    AddRecord("", 1);
-    EXPECT_EQ(Write(EpsSample{}.Bytes(), 0, kCutJob, "t"), UnknownError);
-    EXPECT_TRUE(HotFiles().empty());
-    EXPECT_FALSE(fs::exists(temp_));
+TEST_F(JobFileTest, OnlyCutRecordsWithACutColourGetACutCondition) {
+    AddRecord("", 1);  // its cut copy held nothing to cut
+    AddRecord("KRW_CD_1", 1);
+    const std::string block = Block(0, kCutJob);
+    EXPECT_EQ(block.find("KRW_CD_0"), std::string::npos) << block;
+    EXPECT_NE(block.find("%OrventoCutCondition: KRW_CD_1 [DF] -1 -1 -1.000000\r\n%OrventoSheetFeed: 1\r\n"),
+              std::string::npos)
+        << block;
+}
+
+// What exports cut short left: the print part of a cut job published alone
+// follows it, a lone cut job without its part goes, parts of ended
+// processes go; running processes' parts, here or on another machine, and
+// everything else stay.
+TEST_F(JobFileTest, TidyingMendsWhatInterruptedExportsLeft) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const std::string ended = std::string(host) + "-" + std::to_string(child) + "-a1b2c3";
+    const std::string running = std::string(host) + "-" + std::to_string(getpid()) + "-a1b2c3";
+    const std::string elsewhere = "other-host-" + std::to_string(child) + "-a1b2c3";
+    const struct {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {"KRW_CU_01_10000000000000001.tvxcps", true},  // its print part is published
+        {".KRW_PR_01_10000000000000001.part-" + ended, false},
+        {"KRW_CU_01_10000000000000002.tvxcps", false},  // alone for good
+        {"KRW_CU_01_10000000000000003.tvxcps", true},  // its print part is being written
+        {".KRW_PR_01_10000000000000003.part-" + running, true},
+        {"KRW_CU_01_10000000000000004.tvxcps", true},  // by another machine
+        {".KRW_PR_01_10000000000000004.part-" + elsewhere, true},
+        {".KRW_CU_01_10000000000000005.part-" + ended, false},
+        {".plexant-probe.part-" + ended, false},
+        {"KRW_CU_01_10000000000000006.tvxcps", true},
+        {"KRW_PR_01_10000000000000006.tvxpps", true},
+        {"KRW_CU_02_10000000000000007.tvxcps", true},
+        {"notes.txt", true},
+        {".settings", true},
+    };
+    std::vector<std::string> expected = {"KRW_PR_01_10000000000000001.tvxpps"};
+    for (const auto& file : files) {
+        WriteFile(hot_ + "/" + file.name, file.name);
+        if (file.stays) expected.push_back(file.name);
+    }
+    TidyHotFolder(hot_);
+    std::vector<std::string> left = HotFiles();
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadFile(hot_ + "/KRW_PR_01_10000000000000001.tvxpps"), ".KRW_PR_01_10000000000000001.part-" + ended);
 }
 
 // ghostscript and epstool take the job file as they take the host's file,

@@ -45,6 +45,12 @@ protected:
         return RunRipOutput();
     }
     static const standin::DialogRun& LastRun() { return standin::DialogRuns().back(); }
+    // The screen's work area as the dialog manager gives it (the display's, on host 19).
+    static hostsdk::DialogRect WorkArea() {
+        hostsdk::DialogRect work{};
+        sADMBasic->GetWorkArea(&work);
+        return work;
+    }
     static const standin::DialogItemState& ItemOf(int32_t id) {
         for (const auto& item : LastRun().items)
             if (item.id == id) return item;
@@ -218,7 +224,7 @@ TEST_F(RipOutputTest, InitShowsTheStoredValuesAndTheModelsLimits) {
         EXPECT_FALSE(ItemOf(1).visible);
         EXPECT_FALSE(ItemOf(2).visible);
         // A first run opens at the work area.
-        EXPECT_EQ(LastRun().bounds.right - LastRun().bounds.left, 1904);
+        EXPECT_EQ(LastRun().bounds.right - LastRun().bounds.left, WorkArea().right - WorkArea().left);
     }
     // The history as the hot folder's list, the set-up buttons enabled by their boxes.
     std::snprintf(gSettings->dylOutputPathHistory[0], kHotFolderPathWidth, "%s", "/a");
@@ -414,6 +420,18 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
     EXPECT_EQ(Jobs(), 0u);
     EXPECT_EQ(Questions(), 1);
     standin::SetQuestionAnswer(true);
+}
+
+// The host's code for a file it could not write names the likely cause, not a number.
+TEST_F(RipOutputTest, AnEpsTheHostCannotWriteIsReportedAsAFullDisk) {
+    ClearCautions();
+    standin::FailCall("AI Document Suite.WriteDocument", hostsdk::kCantWriteFileError);
+    Run(CutDrawing(), {"set 8 \"" + hot_ + "\"", "click 4"});
+    standin::FailCall(nullptr, 0);
+    EXPECT_EQ(LastRun().endItem, kRipOkItem);
+    EXPECT_TRUE(Alerted("<kDiskFullErrMsg>"));
+    EXPECT_EQ(Jobs(), 0u);
+    ExpectUnchanged();
 }
 
 TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {
@@ -642,12 +660,14 @@ TEST_F(RipPreviewTest, CopiesRepeatAcrossFromTheOriginAndStopAtThePanesEdge) {
 
 TEST_F(RipPreviewTest, TheGripGrowsThePaneAndNeverShrinksTheDialogBelowItsDesign) {
     // From the designed size at the work area's corner.
-    gSettings->dylOutputDialogBounds = hostsdk::IntRect{4, 4, 4 + 794, 4 + 534};
+    const hostsdk::DialogRect work = WorkArea();
+    const hostsdk::IntRect designed{work.left, work.top, work.left + 794, work.top + 534};
+    gSettings->dylOutputDialogBounds = designed;
     Run(Drawing(false), {"drag 69 5 5 -300 -300", "click 5"});
     EXPECT_EQ(gSettings->dylOutputDialogBounds.right - gSettings->dylOutputDialogBounds.left, 794);
     EXPECT_EQ(gSettings->dylOutputDialogBounds.bottom - gSettings->dylOutputDialogBounds.top, 534);
     EXPECT_EQ(gRipPreview.paneWidth, kRipPaneWidth);
-    gSettings->dylOutputDialogBounds = hostsdk::IntRect{4, 4, 4 + 794, 4 + 534};
+    gSettings->dylOutputDialogBounds = designed;
     Run(Drawing(false), {"drag 69 5 5 105 55", "click 5"});
     const hostsdk::IntRect& grown = gSettings->dylOutputDialogBounds;
     const int32_t dx = gRipPreview.paneWidth - kRipPaneWidth, dy = gRipPreview.paneHeight - kRipPaneHeight;
@@ -662,8 +682,8 @@ TEST_F(RipPreviewTest, TheGripGrowsThePaneAndNeverShrinksTheDialogBelowItsDesign
     // Stored bounds off the screen give the work area.
     gSettings->dylOutputDialogBounds = hostsdk::IntRect{5000, 5000, 5800, 5600};
     Run(Drawing(false), {"click 5"});
-    EXPECT_EQ(gSettings->dylOutputDialogBounds.left, 4);
-    EXPECT_EQ(gSettings->dylOutputDialogBounds.right, 1908);
+    EXPECT_EQ(gSettings->dylOutputDialogBounds.left, work.left);
+    EXPECT_EQ(gSettings->dylOutputDialogBounds.right, work.right);
 }
 
 }  // namespace

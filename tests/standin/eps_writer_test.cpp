@@ -56,6 +56,38 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
     std::filesystem::remove_all(dir);
 }
 
+// DSC lines are at most 255 bytes, and the title, whatever the file's name, is one of them.
+TEST_F(EpsWriterTest, EveryLineFitsDscAndTheTitleStaysOneLine) {
+    Read(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="20" y="20" width="40" height="40" fill="none" )"
+         R"(stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="KRW_CD_0" plexant:stroke-values="0 0 0 1"/></g>)");
+    std::string accents = "a";
+    for (int i = 0; i < 150; ++i) accents += "\xC3\xA9";
+    const struct {
+        std::string title;
+        std::string line;  // the title line, or its start
+    } cases[] = {
+        {"a\r\n%%BoundingBox: 0 0 1 1\n%OrventoCopy: 9", "%%Title: a__%%BoundingBox: 0 0 1 1_%OrventoCopy: 9"},
+        {std::string(300, 'x'), "%%Title: " + std::string(246, 'x')},
+        {accents, "%%Title: " + accents.substr(0, 1 + 2 * 122)},  // not into the middle of the 123rd accent
+    };
+    for (const auto& c : cases) {
+        const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, c.title});
+        std::istringstream in(eps);
+        int titles = 0, boxes = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            EXPECT_LE(line.size(), 255u) << line.substr(0, 40);
+            if (line.rfind("%%Title:", 0) == 0) {
+                ++titles;
+                EXPECT_EQ(line, c.line);
+            }
+            boxes += line.rfind("%%BoundingBox:", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(titles, 1);
+        EXPECT_EQ(boxes, 1);
+    }
+}
+
 TEST_F(EpsWriterTest, DosFramingPutsThePostScriptAtItsOffset) {
     const std::string ps = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%EOF\r\n";
     const std::string tiff = standin::GreyTiff(2, 2, 0);

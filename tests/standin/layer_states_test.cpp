@@ -132,6 +132,49 @@ TEST_F(LayerStatesTest, ALayerMovesWithItsGroup) {
     EXPECT_EQ(parent, Layer("Inner"));
 }
 
+TEST_F(LayerStatesTest, ASublayersGroupIsDuplicatedAsANewSublayer) {
+    standin::Document& doc = standin::CurrentDocument();
+    const standin::LayerId deeper = doc.InsertSublayer(inner, true, "Deeper");
+    doc.NewArt(standin::ArtType::Path, inner, 0);
+    doc.NewArt(standin::ArtType::Path, deeper, 0);
+    ASSERT_EQ(layers->SetLayerPrintable(Layer("Inner"), false), kNoError);
+    ASSERT_EQ(layers->SetLayerEditable(Layer("Inner"), false), kNoError);
+    const LayerHandle original = Layer("Inner");
+    standin::BeginTransaction();
+    ArtHandle copy = nullptr;
+    ASSERT_EQ(art->DuplicateArt(Group("Inner"), kPlaceInsideOnBottom, Group("A"), &copy), kNoError);
+    EXPECT_EQ(Titles(), "A(Inner) B(Inner) C");
+    LayerHandle made = nullptr, parent = nullptr;
+    ASSERT_EQ(art->GetArtLayer(copy, &made), kNoError);
+    EXPECT_NE(made, original);
+    layers->GetLayerParent(made, &parent);
+    EXPECT_EQ(parent, Layer("A"));
+    bool printable = true, editable = true;
+    layers->GetLayerPrintable(made, &printable);
+    layers->GetLayerEditable(made, &editable);
+    EXPECT_FALSE(printable);
+    EXPECT_FALSE(editable);
+    // The copy holds copies of the art and of the sublayers inside, each art in its own new layer.
+    const std::vector<standin::ArtId> inside = doc.Children(reinterpret_cast<uintptr_t>(copy));
+    ASSERT_EQ(inside.size(), 2u);
+    const standin::LayerId madeId = reinterpret_cast<uintptr_t>(made);
+    EXPECT_NE(doc.GetArt(inside[0])->ownsLayer, deeper);
+    EXPECT_EQ(doc.GetLayer(doc.GetArt(inside[0])->ownsLayer)->parent, madeId);
+    EXPECT_EQ(doc.GetArt(doc.FirstChild(inside[0]))->layer, doc.GetArt(inside[0])->ownsLayer);
+    EXPECT_EQ(doc.GetArt(inside[1])->layer, madeId);
+    EXPECT_EQ(doc.AllLayers().size(), 7u);
+
+    // Layers lie only in layers; the undo takes the copy away.
+    ArtHandle plain = nullptr, refused = nullptr;
+    ASSERT_EQ(art->NewArt(kGroupArt, kPlaceInsideOnTop, Group("A"), &plain), kNoError);
+    EXPECT_EQ(art->DuplicateArt(Group("B"), kPlaceInsideOnTop, plain, &refused), kBadParameterError);
+    EXPECT_EQ(art->DuplicateArt(Group("C"), kPlaceAbove, Group("A"), &refused), kBadParameterError);
+    EXPECT_EQ(refused, nullptr);
+    ASSERT_TRUE(standin::UndoLastMessage());
+    EXPECT_EQ(Titles(), "A B(Inner) C");
+    EXPECT_EQ(doc.AllLayers().size(), 5u);
+}
+
 TEST_F(LayerStatesTest, TheDocumentsFileAndTheApplicationUnits) {
     const auto* document = Acquire<AIDocumentSuite>();
     standin::SetHostVersion(15, 0);

@@ -44,6 +44,12 @@ Folder GoodPair() {
 TEST(RipsimChecks, EachFaultIsReported) {
     const ripsim::Report good = ripsim::CheckHotFolder(GoodPair().files, GoodPair().events, true, "poster.svg");
     ASSERT_TRUE(good.complete) << (good.problems.empty() ? good.jobs[0].problems.at(0) : good.problems[0]);
+    // Hidden files are none of the RIP's: listed, never a fault.
+    Folder hidden = GoodPair();
+    hidden.files.push_back({".KRW_PR_01_x.part-h-1-a", "x"});
+    const ripsim::Report listed = ripsim::CheckHotFolder(hidden.files, hidden.events, true, "poster.svg");
+    EXPECT_TRUE(listed.complete);
+    EXPECT_EQ(listed.hidden, (std::vector<std::string>{".KRW_PR_01_x.part-h-1-a"}));
     struct Case {
         const char* name;
         std::function<void(Folder*)> spoil;
@@ -69,6 +75,18 @@ TEST(RipsimChecks, EachFaultIsReported) {
              bytes.replace(bytes.find("poster.svg"), 10, "other.svgx");
          }},
         {"changed after it appeared", [](Folder* f) { f->events.push_back({"write", f->files[1].first}); }},
+        {"a second %%BoundingBox", [](Folder* f) {
+             std::string& bytes = f->files[0].second;
+             bytes.insert(bytes.find("%%EndComments"), "%%BoundingBox: 0 0 10 10\r\n");
+         }},
+        {"a job comment in the header", [](Folder* f) {
+             std::string& bytes = f->files[1].second;
+             bytes.insert(bytes.find("%%EndComments"), "%OrventoCopy: 9 9 0.000000 0.000000\r\n");
+         }},
+        {"a job comment after the block", [](Folder* f) {
+             std::string& bytes = f->files[1].second;
+             bytes.insert(bytes.find("showpage"), "%OrventoDataNo: 2\r\n");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
