@@ -568,7 +568,8 @@ def shadow():
 
 def shadow_of_compound_art():
     # Two shapes, a shape with a hole and text: the shadow is their united outline, filled with the shadow
-    # colour (the factory grey), moved for a drop shadow and grown by the edge offset for an edge.
+    # colour (the factory grey, or one chosen in the swatch's chooser), moved for a drop shadow and grown by
+    # the edge offset for an edge.
     e = w = h = 5 * MM
     holed = shapely.geometry.Polygon([(250, 50), (350, 50), (350, 150), (250, 150)],
                                      [[(275, 75), (275, 125), (325, 125), (325, 75)]])
@@ -579,12 +580,13 @@ def shadow_of_compound_art():
                                       '<text x="40" y="200" font-size="40" fill="#ff00ff">Ab</text>')
     outline = shapely.ops.unary_union([shapely.geometry.box(20, 20, 120, 70), shapely.geometry.box(150, 20, 210, 70),
                                        holed] + glyph_boxes(40, 200, 40, "Ab"))
-    for name, button, expected in (("drop", 8, shapely.affinity.translate(outline, w, -h)),
-                                   ("edge", 12, outline.buffer(e, 64))):
-        saved, _ = plexhost("shadow-compound-" + name, path, ["select all", f"{SHADOW} click {button}",
-                                                              f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
+    for name, button, chosen, fill, expected in (
+            ("drop", 8, [], "#808080", shapely.affinity.translate(outline, w, -h)),
+            ("edge", 12, ["colour 0 128 255", f"{SHADOW} click 7 10 10"], "#0080ff", outline.buffer(e, 64))):
+        saved, _ = plexhost("shadow-compound-" + name, path, ["select all"] + chosen + [
+            f"{SHADOW} click {button}", f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
         shadows, copies = shadow_parts(saved)
-        assert shadows and all(sh.fill == "#808080" for sh in shadows), f"{name}: {[sh.fill for sh in shadows]}"
+        assert shadows and all(sh.fill == fill for sh in shadows), f"{name}: {[sh.fill for sh in shadows]}"
         region = shapely.ops.unary_union([sh.region for sh in shadows])
         near(region.symmetric_difference(expected).area, 0, 0.005 * expected.area, f"{name}: the shadow's outline")
         near(sum(sh.area for sh in shadows), expected.area, 0.005 * expected.area, f"{name}: shadow pieces overlap")
