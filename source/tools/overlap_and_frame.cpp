@@ -179,8 +179,9 @@ void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
 void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         SettingsBlock& s = *gSettings;
-        if (ItemRef offset = Item(kOffsetItem)) s.extractFrameOffset = sADMItem->ItemGetFloatValue(offset);
-        if (ItemRef limit = Item(kMiterLimitItem)) s.extractFrameMiterLimit = sADMItem->ItemGetFloatValue(limit);
+        // What is stored and used is held to the edits' limits.
+        s.extractFrameOffset = TakeItemFloat(Item(kOffsetItem), s.extractFrameOffset);
+        s.extractFrameMiterLimit = TakeItemFloat(Item(kMiterLimitItem), s.extractFrameMiterLimit);
         // Only a join key is stored; any other text keeps the join as it was.
         if (const char* key = ChosenJoinKey())
             std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);

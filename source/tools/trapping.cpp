@@ -486,7 +486,7 @@ hostsdk::HostError InitTrappingDialog(hostsdk::DialogRef dialog) noexcept {
 
 void SaveTrappingSettings(ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        if (ItemRef width = Item(kWidthItem)) gSettings->trapSize = sADMItem->ItemGetFloatValue(width);
+        gSettings->trapSize = TakeItemFloat(Item(kWidthItem), gSettings->trapSize);
         // The colours in the list's order: entry k holds the index of its colour as its id.
         ItemRef listItem = Item(kListItem);
         hostsdk::ListRef list = listItem != nullptr ? sADMItem->ItemGetList(listItem) : nullptr;

@@ -79,6 +79,22 @@ TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
     EXPECT_NEAR(stored->realValue, 1.0, 1e-6);
 }
 
+// A trap width typed below the edit's limit traps by the limit (0.1 mm),
+// and the limit is stored: a width of 0 would trap nothing.
+TEST_F(TrapTest, AWidthBelowTheLimitTrapsByTheLimit) {
+    Prepare(kThreeSquares);
+    Queue(R"("Plexant Trapping Dialog" set 4 "0 mm")");
+    ASSERT_EQ(TrappingCommand(), 0);
+    const auto pieces = TrappedPieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    const double least = 0.1 * 72 / 25.4;
+    EXPECT_NEAR(AreaOf(pieces[0]), 100 + 10 * least, 0.01);  // under green
+    EXPECT_NEAR(AreaOf(pieces[1]), 100 + 10 * least, 0.01);  // under red
+    const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", "TrapSize");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NEAR(stored->realValue, least, 1e-6);
+}
+
 TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
     struct Case {
         const char* name;
