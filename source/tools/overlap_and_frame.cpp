@@ -40,6 +40,7 @@ constexpr int32_t kJoinPopupList = 172;
 constexpr float kLargestOffset = 16000.0f;  // pt, either way
 
 constexpr int32_t kNothingToCutCaution = 21;
+constexpr int32_t kOffsetTooLargeCaution = 10;
 // The join texts are shared with the shadow dialog.
 constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
 constexpr size_t kPopupTextSize = 128;
@@ -103,6 +104,11 @@ int32_t ExtractFrameCommand() {
         RaiseIfError(PrepareAndMergeSelection(0, 1));
         StepProgress();
         RaiseIfError(UniteSelection());
+        // Art without area leaves no outline: said before the dialog asks for an offset.
+        if (CountSelectedPaths() < 1) {
+            ShowCaution(kNothingToCutCaution);
+            RaiseIfError(UserCanceled);
+        }
         int32_t count = 0;
         RaiseIfError(GetSelectedArtSet(outline.Receive(), &count));
 
@@ -123,9 +129,9 @@ int32_t ExtractFrameCommand() {
         RaiseIfError(UngroupSelection());
         StepProgress();
         RaiseIfError(UniteSelection());
-        // An offset that swallowed every shape leaves nothing to cut.
+        // An inward offset that swallowed every shape leaves nothing to cut.
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNothingToCutCaution);
+            ShowCaution(kOffsetTooLargeCaution);
             RaiseIfError(UserCanceled);
         }
         RaiseIfError(TagExtractFrames());

@@ -123,11 +123,23 @@ TEST_F(FrameTest, ExtractFrameCancelAndACollapsedContourLeaveTheDocumentAsItWas)
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
     ExpectUnchanged();
 
-    // An inward offset past the middle leaves nothing: the notice, then the roll-back.
+    // An inward offset past the middle leaves nothing: the notice that says so, then the roll-back.
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" set 3 "-15 mm")");
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
+    EXPECT_TRUE(NoticeShown("<kOffsetCautionMsg>"));
+    EXPECT_FALSE(NoticeShown("<kPathNotSelectMsg>"));
+    ExpectUnchanged();
+
+    // Art without area (a flat triangle, a rectangle of no width) leaves no
+    // outline: the notice comes before the dialog, which is not shown.
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><path d="M 200 200 L 300 200 L 250 200 Z" fill="#0000ff"/>
+               <rect x="100" y="100" width="0" height="50" fill="#00ff00"/></g>)");
+    const size_t runs = standin::DialogRuns().size();
+    EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
     EXPECT_TRUE(NoticeShown("<kPathNotSelectMsg>"));
+    for (size_t i = runs; i < standin::DialogRuns().size(); ++i)
+        EXPECT_NE(standin::DialogRuns()[i].name, kExtractFrameDialogName);
     ExpectUnchanged();
 }
 
