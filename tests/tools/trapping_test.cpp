@@ -156,6 +156,33 @@ TEST_F(TrapTest, StrokedPathsAreAskedAboutAndOnlyTheirFillsUsed) {
     EXPECT_EQ(lines, 1);
 }
 
+// The groups the pieces came from (the outlines of a text, a group of the
+// user's) are not left behind empty.
+TEST_F(TrapTest, NoGroupIsLeftEmpty) {
+    const char* drawings[] = {
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="5" y="80" width="40" height="30" fill="#ff0000"/>
+           <text x="10" y="100" font-size="20">Ab</text></g>)",
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><g><rect x="50" y="10" width="10" height="10" fill="#00ff00"/></g>
+           <rect x="10" y="10" width="10" height="10" fill="#ff0000"/>
+           <rect x="20" y="10" width="10" height="10" fill="#0000ff"/></g>)",
+    };
+    for (const char* drawing : drawings) {
+        SCOPED_TRACE(drawing);
+        Prepare(drawing);
+        ASSERT_EQ(TrappingCommand(), 0);
+        EXPECT_GE(ShapesBelow(Root(Layer(0))).size(), 2u);
+        std::vector<hostsdk::ArtHandle> pending = Children(Root(Layer(0)));
+        while (!pending.empty()) {
+            const hostsdk::ArtHandle art = pending.back();
+            pending.pop_back();
+            if (Type(art) != hostsdk::kGroupArt) continue;
+            const std::vector<hostsdk::ArtHandle> members = Children(art);
+            EXPECT_FALSE(members.empty()) << "an empty group";
+            pending.insert(pending.end(), members.begin(), members.end());
+        }
+    }
+}
+
 TEST_F(TrapTest, OpenPathsStayOutCompoundPathsKeepTheirHolesAndStaleTagsAreIgnored) {
     // A red ring on top of a blue square that fills its hole, a filled open
     // path apart, and a piece that carries a trap tag of an earlier run.
