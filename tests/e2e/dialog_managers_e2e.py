@@ -186,6 +186,20 @@ def pixels():
 
 # ---- Plot ------------------------------------------------------------------------------------------
 
+def start_simulator(com, record, env, *options):
+    """plotsim on the pty COM1 linked in the folder com, recording into record, once its link is there;
+    the process and the link."""
+    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
+                                  record, *options], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    link = os.path.join(com, "COM1")
+    for _ in range(600):
+        if os.path.exists(link) or simulator.poll() is not None:
+            break
+        time.sleep(0.05)
+    assert os.path.exists(link), simulator.stderr.read().decode()
+    return simulator, link
+
+
 def plot_record(host):
     """Plots the sticker sheet through the plot dialog to plotsim on a pty; plotsim's record."""
     folder = os.path.join(WORK, f"plot_{host}")
@@ -194,15 +208,7 @@ def plot_record(host):
     os.makedirs(com)
     write_preferences(os.path.join(folder, "config"))
     record = os.path.join(folder, "cut.json")
-    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
-                                  record, "--timeout", "120", "--linger", "120000"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment(host, folder))
-    link = os.path.join(com, "COM1")
-    for _ in range(600):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
+    simulator, _ = start_simulator(com, record, environment(host, folder), "--timeout", "120", "--linger", "120000")
     try:
         run_plexhost(host, folder, [f"dialog {PLOT_DIALOG} click 9", 'dialog "Plexant Plot Param Dialog" click 1',
                                     f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
@@ -246,15 +252,7 @@ def simulator_record(folder, data):
     com = os.path.join(folder, "com")
     os.makedirs(com, exist_ok=True)
     record = os.path.join(folder, "cut.json")
-    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
-                                  record, "--timeout", "60"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                 env=dict(os.environ, PLEXANT_COM_DIR=com))
-    link = os.path.join(com, "COM1")
-    for _ in range(600):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
+    simulator, link = start_simulator(com, record, dict(os.environ, PLEXANT_COM_DIR=com), "--timeout", "60")
     with open(link, "wb") as line:
         line.write(data)
     simulator.wait(timeout=90)
