@@ -567,7 +567,7 @@ def shadow():
 
 
 def shadow_of_compound_art():
-    # Two shapes, a shape with a hole and text: the shadow is their united outline, filled with the shadow
+    # Two shapes, a shape with a hole, text and a stroke: the shadow is their united outline, filled with the shadow
     # colour (the factory grey, or one chosen in the swatch's chooser), moved for a drop shadow and grown by
     # the edge offset for an edge.
     e = w = h = 5 * MM
@@ -577,9 +577,12 @@ def shadow_of_compound_art():
                                       '<rect x="150" y="20" width="60" height="50" fill="#0000ff"/>'
                                       '<path d="M 250 50 L 350 50 L 350 150 L 250 150 Z M 275 75 L 275 125 L 325 125 '
                                       'L 325 75 Z" fill="#00aa00" fill-rule="evenodd"/>'
-                                      '<text x="40" y="200" font-size="40" fill="#ff00ff">Ab</text>')
+                                      '<text x="40" y="200" font-size="40" fill="#ff00ff">Ab</text>'
+                                      '<path d="M 200 300 L 300 300 L 300 250" fill="none" stroke="#000000" '
+                                      'stroke-width="4"/>')
+    stroke = shapely.geometry.LineString([(200, 300), (300, 300), (300, 250)]).buffer(2, cap_style=2, join_style=2)
     outline = shapely.ops.unary_union([shapely.geometry.box(20, 20, 120, 70), shapely.geometry.box(150, 20, 210, 70),
-                                       holed] + glyph_boxes(40, 200, 40, "Ab"))
+                                       holed, stroke] + glyph_boxes(40, 200, 40, "Ab"))
     for name, button, chosen, fill, expected in (
             ("drop", 8, [], "#808080", shapely.affinity.translate(outline, w, -h)),
             ("edge", 12, ["colour 0 128 255", f"{SHADOW} click 7 10 10"], "#0080ff", outline.buffer(e, 64))):
@@ -590,7 +593,7 @@ def shadow_of_compound_art():
         region = shapely.ops.unary_union([sh.region for sh in shadows])
         near(region.symmetric_difference(expected).area, 0, 0.005 * expected.area, f"{name}: the shadow's outline")
         near(sum(sh.area for sh in shadows), expected.area, 0.005 * expected.area, f"{name}: shadow pieces overlap")
-        assert sorted(c.fill for c in copies) == ["#0000ff", "#00aa00", "#ff0000"], f"{name}: the art copies"
+        assert sorted(c.fill for c in copies) == ["#0000ff", "#00aa00", "#ff0000", "none"], f"{name}: the art copies"
         order = [("OrventoPlexantShadowTag" in sh.tags) for sh in geo.shapes(saved)]
         assert order == sorted(order, reverse=True), f"{name}: a shadow in front of the art"
 
