@@ -95,7 +95,7 @@ int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
     return 0;
 }
 
-// Only OK counts; the 8-bit components come back in the high byte. A
+// Only OK counts; the 8-bit components come back scaled to 16 bits. A
 // script's answer is given in the real dialog.
 int32_t ChooseColour(int32_t h, int32_t v, const hostsdk::DialogRGB* seed, hostsdk::DialogRGB* chosen) {
     if (chosen == nullptr) return 0;
@@ -119,8 +119,9 @@ int32_t ChooseColour(int32_t h, int32_t v, const hostsdk::DialogRGB* seed, hosts
     } else if (!answer.ok) {
         return 0;
     }
-    *chosen = {static_cast<uint16_t>(colour.Red() << 8), static_cast<uint16_t>(colour.Green() << 8),
-               static_cast<uint16_t>(colour.Blue() << 8)};
+    // 255 becomes 65535: white stays white.
+    *chosen = {static_cast<uint16_t>(colour.Red() * 257), static_cast<uint16_t>(colour.Green() * 257),
+               static_cast<uint16_t>(colour.Blue() * 257)};
     return 1;
 }
 

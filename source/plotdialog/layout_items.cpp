@@ -511,12 +511,13 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
                 store(&s.markSize, value);
                 ShowMarkSizeItems();
                 break;
+            // The copies and the overlap are held to their items' limits and shown as they are used.
             case 39:
-                storeInt(&s.copiesX, sADMItem->ItemGetIntValue(item));
+                storeInt(&s.copiesX, TakeItemInt(item));
                 RecalcPlotLayout(39);
                 break;
             case 41:
-                storeInt(&s.copiesY, sADMItem->ItemGetIntValue(item));
+                storeInt(&s.copiesY, TakeItemInt(item));
                 RecalcPlotLayout(41);
                 break;
             case 44:
@@ -527,7 +528,7 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
                 store(&s.verticalSpace, value);
                 RecalcPlotLayout(46);
                 break;
-            case 93: store(&s.tilOverlap, value); break;
+            case 93: store(&s.tilOverlap, TakeItemFloat(item, s.tilOverlap)); break;
             case 99:
                 store(&s.tilMarkSize, value);
                 RecalcPlotLayout(kRecalcGeneral);

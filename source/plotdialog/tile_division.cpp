@@ -3,8 +3,10 @@
 #include "plotdialog/tile_division.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/path_geometry.h"
 #include "engine/plot_model.h"
 #include "engine/plot_transforms.h"
 #include "engine/artwork_analysis.h"
@@ -29,6 +31,12 @@ using hostsdk::RealRect;
 
 constexpr const char* kKnifeMenuItem = "Knife Tool2";
 constexpr float kPieceTolerance = 0.1f;  // points around the outline's bounds
+// A piece whose area is no more than this (pt) times its extent is a sliver
+// without area: a knife's cut that follows an edge of the art may leave one
+// along the tile's edge, which would cut that edge once more.
+constexpr double kNoWidth = 0.001;
+constexpr float kAreaFlatness = 0.01f;      // pt, for the area of a piece's curves
+constexpr float kAreaPieceLength = 10000.0f;
 
 CollectedArtwork& Model() { return gSettings->collected; }
 
@@ -89,6 +97,38 @@ TileMarkCorner MarkToDocument(const RealRect& mark) {
 bool Overlaps(const RealRect& a, const RealRect& b) {
     const RealRect x = NormalizedRect(a), y = NormalizedRect(b);
     return x.left <= y.right && y.left <= x.right && x.bottom <= y.top && y.bottom <= x.top;
+}
+
+// The area the path's outline encloses, its curves flattened, summed in
+// double about its first point, so that a sliver far from the origin keeps
+// its small area.
+double OutlineArea(ArtHandle path) {
+    std::vector<hostsdk::PathSegment> segments = SegmentsOf(path);
+    if (segments.size() < 2) return 0;
+    segments.push_back(segments.front());
+    const std::vector<RealPoint> points = FlattenCurves(segments, kAreaPieceLength, kAreaFlatness);
+    if (points.empty()) return 0;
+    const double x0 = points[0].h, y0 = points[0].v;
+    double twice = 0;
+    for (size_t k = 1; k + 1 < points.size(); ++k)
+        twice += (points[k].h - x0) * (points[k + 1].v - y0) - (points[k + 1].h - x0) * (points[k].v - y0);
+    return std::fabs(twice) / 2;
+}
+
+// Whether the piece (a path or compound path) has area: more than kNoWidth
+// times its extent (the width and height of its bounds).
+bool PieceHasArea(ArtHandle art) {
+    double area = 0;
+    if (ArtTypeOf(art) == hostsdk::kPathArt) {
+        area = OutlineArea(art);
+    } else {
+        for (ArtHandle member = FirstChildOf(art); member != nullptr; member = NextSiblingOf(member))
+            if (ArtTypeOf(member) == hostsdk::kPathArt) area += OutlineArea(member);
+    }
+    RealRect bounds{};
+    RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
+    const RealRect b = NormalizedRect(bounds);
+    return area > kNoWidth * ((static_cast<double>(b.right) - b.left) + (static_cast<double>(b.top) - b.bottom));
 }
 
 void SetWorkingLayersEditable(bool editable) {
@@ -174,7 +214,7 @@ void DivideCell(int32_t column, int32_t row, int32_t separation, Division* d) {
         }
         if (type != hostsdk::kPathArt && type != hostsdk::kCompoundPathArt) continue;
         if (std::find(taken.begin(), taken.end(), art) != taken.end()) continue;
-        if (!PieceBelongsToTile(art, b, shape)) continue;
+        if (!PieceBelongsToTile(art, b, shape) || !PieceHasArea(art)) continue;
         taken.push_back(art);
         if (group == nullptr) {
             const ArtHandle tileCopies = LayerGroupOf(m.tileCopyLayer);

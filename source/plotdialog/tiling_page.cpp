@@ -94,11 +94,10 @@ void OnEqualDivisionNotify(ItemRef item, NotifierRef) noexcept {
 void OnTileSizeNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
-        const float value = sADMItem->ItemGetFloatValue(item);
-        // The dialog manager may hand over a typed value beyond the item's
-        // limits: a step under 1 cm or not above 0 breaks the grid's order.
-        if (sADMItem->ItemGetID(item) == 88) s.tileWidth = ClampTileSize(value, s.tileWidth);
-        else s.tileHeight = ClampTileSize(value, s.tileHeight);
+        // A typed value beyond the item's limits is held to them and shown:
+        // a step under 1 cm or not above 0 breaks the grid's order.
+        float& size = sADMItem->ItemGetID(item) == 88 ? s.tileWidth : s.tileHeight;
+        size = TakeItemFloat(item, size);
         SetEqualDivision();
         NotifyPlotItem(180);
     });

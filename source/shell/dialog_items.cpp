@@ -1,6 +1,9 @@
 // Item work every dialog shares.
 #include "shell/dialog_items.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plexant {
 
 hostsdk::ItemRef DialogItem(hostsdk::DialogRef dialog, int32_t id) {
@@ -29,6 +32,25 @@ void SetItemNotify(hostsdk::ItemRef item, hostsdk::ItemNotifyProc proc) {
 
 int32_t ItemBool(hostsdk::ItemRef item) {
     return item != nullptr && sADMItem->ItemGetBooleanValue(item) != 0 ? 1 : 0;
+}
+
+float TakeItemFloat(hostsdk::ItemRef item, float current) {
+    if (item == nullptr) return current;
+    const float typed = sADMItem->ItemGetFloatValue(item);
+    const float least = sADMItem->ItemGetMinFloatValue(item);
+    const float most = std::max(least, sADMItem->ItemGetMaxFloatValue(item));
+    const float value = std::clamp(std::isnan(typed) ? current : typed, least, most);
+    sADMItem->ItemSetFloatValue(item, value);
+    return value;
+}
+
+int32_t TakeItemInt(hostsdk::ItemRef item) {
+    if (item == nullptr) return 0;
+    const int32_t least = sADMItem->ItemGetMinIntValue(item);
+    const int32_t value =
+        std::clamp(sADMItem->ItemGetIntValue(item), least, std::max(least, sADMItem->ItemGetMaxIntValue(item)));
+    sADMItem->ItemSetIntValue(item, value);
+    return value;
 }
 
 bool IsUserChange(hostsdk::NotifierRef notifier) {

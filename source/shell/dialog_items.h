@@ -19,6 +19,11 @@ void SetItemInt(hostsdk::ItemRef item, int32_t value);
 void SetItemNotify(hostsdk::ItemRef item, hostsdk::ItemNotifyProc proc);
 // 1 when the item is checked, else 0 (also for a null item).
 int32_t ItemBool(hostsdk::ItemRef item);
+// The number of a numeric item as it is to be used: the typed value held to
+// the item's limits (a text that is no number keeps `current`), shown in the
+// item again, so that what it shows is what is used and stored.
+float TakeItemFloat(hostsdk::ItemRef item, float current);
+int32_t TakeItemInt(hostsdk::ItemRef item);
 
 // The notification is a change the user made ("ADM User Changed Notifier").
 bool IsUserChange(hostsdk::NotifierRef notifier);

@@ -111,7 +111,7 @@ void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier)
     HandleItemNotify(item, notifier, true, [] {
         hostsdk::ItemRef range = joinDialog != nullptr ? sADMDialog->DialogGetItem(joinDialog, kRangeItem) : nullptr;
         if (range == nullptr) return;
-        gSettings->joinPathErrRange = sADMItem->ItemGetFloatValue(range);
+        gSettings->joinPathErrRange = TakeItemFloat(range, gSettings->joinPathErrRange);
         RaiseIfError(PutRealPref("JoinPathErrRange", gSettings->joinPathErrRange));
     });
 }

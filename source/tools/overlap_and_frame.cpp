@@ -40,6 +40,7 @@ constexpr int32_t kJoinPopupList = 172;
 constexpr float kLargestOffset = 16000.0f;  // pt, either way
 
 constexpr int32_t kNothingToCutCaution = 21;
+constexpr int32_t kOffsetTooLargeCaution = 10;
 // The join texts are shared with the shadow dialog.
 constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
 constexpr size_t kPopupTextSize = 128;
@@ -103,6 +104,11 @@ int32_t ExtractFrameCommand() {
         RaiseIfError(PrepareAndMergeSelection(0, 1));
         StepProgress();
         RaiseIfError(UniteSelection());
+        // Art without area leaves no outline: said before the dialog asks for an offset.
+        if (CountSelectedPaths() < 1) {
+            ShowCaution(kNothingToCutCaution);
+            RaiseIfError(UserCanceled);
+        }
         int32_t count = 0;
         RaiseIfError(GetSelectedArtSet(outline.Receive(), &count));
 
@@ -123,9 +129,9 @@ int32_t ExtractFrameCommand() {
         RaiseIfError(UngroupSelection());
         StepProgress();
         RaiseIfError(UniteSelection());
-        // An offset that swallowed every shape leaves nothing to cut.
+        // An inward offset that swallowed every shape leaves nothing to cut.
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNothingToCutCaution);
+            ShowCaution(kOffsetTooLargeCaution);
             RaiseIfError(UserCanceled);
         }
         RaiseIfError(TagExtractFrames());
@@ -179,8 +185,9 @@ void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
 void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         SettingsBlock& s = *gSettings;
-        if (ItemRef offset = Item(kOffsetItem)) s.extractFrameOffset = sADMItem->ItemGetFloatValue(offset);
-        if (ItemRef limit = Item(kMiterLimitItem)) s.extractFrameMiterLimit = sADMItem->ItemGetFloatValue(limit);
+        // What is stored and used is held to the edits' limits.
+        s.extractFrameOffset = TakeItemFloat(Item(kOffsetItem), s.extractFrameOffset);
+        s.extractFrameMiterLimit = TakeItemFloat(Item(kMiterLimitItem), s.extractFrameMiterLimit);
         // Only a join key is stored; any other text keeps the join as it was.
         if (const char* key = ChosenJoinKey())
             std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);

@@ -53,6 +53,22 @@ std::vector<ArtHandle> PathsInside(ArtHandle root) {
     return paths;
 }
 
+// Every path below root, each compound path just before its members: the
+// host's effects and drawing read a compound path's own style, not theirs.
+std::vector<ArtHandle> StyledArtInside(ArtHandle root) {
+    std::vector<ArtHandle> styled;
+    ArtHandle compound = nullptr;  // the last one taken; its members come one after another
+    for (ArtHandle path : PathsInside(root)) {
+        const ArtHandle parent = ParentOf(path);
+        if (parent != compound && parent != nullptr && ArtTypeOf(parent) == hostsdk::kCompoundPathArt) {
+            compound = parent;
+            styled.push_back(parent);
+        }
+        styled.push_back(path);
+    }
+    return styled;
+}
+
 void SelectTree(ArtHandle root, bool on) {
     if (Valid(root)) RaiseIfError(SetAttrOverTree(root, hostsdk::kArtSelected, on ? hostsdk::kArtSelected : 0));
 }
@@ -119,7 +135,7 @@ hostsdk::Color ShadowFillColour() {
 
 // Every path of root filled with the colour, unstroked, fully opaque.
 void PaintShadowColor(ArtHandle root, const hostsdk::Color& colour) {
-    for (ArtHandle path : PathsInside(root)) {
+    for (ArtHandle path : StyledArtInside(root)) {
         if (sAIBlendStyle != nullptr && sAIBlendStyle->SetOpacity != nullptr)
             RaiseIfError(sAIBlendStyle->SetOpacity(path, 1.0f));
         hostsdk::PathStyle style{};
@@ -140,7 +156,7 @@ int16_t JoinOf(const char* key) {
 // Every path of root stroked 2 e wide in its fill colour, so that the
 // outline of the stroke grows the shape by e; the fill stays.
 void ApplyEdgeOffsetStyle(ArtHandle root) {
-    for (ArtHandle path : PathsInside(root)) {
+    for (ArtHandle path : StyledArtInside(root)) {
         hostsdk::PathStyle style{};
         RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
         style.strokePaint = true;
@@ -219,10 +235,14 @@ void FinishShadow() {
     DeselectWorkingArt();
     RaiseIfError(DeleteUnpaintedPaths());
     TagShadowArt();
-    // The merged shapes behind every art copy, whatever order the merge left.
-    for (ArtHandle shape : SelectedObjects())
-        if (ParentOf(shape) != nullptr && !HasAncestorIn(shape, gShadow.artCopies))
+    // The merged shapes behind every art copy, whatever order the merge left;
+    // a compound path goes whole, its members (its holes) stay inside it.
+    for (ArtHandle shape : SelectedObjects()) {
+        const ArtHandle parent = ParentOf(shape);
+        if (parent != nullptr && ArtTypeOf(parent) != hostsdk::kCompoundPathArt &&
+            !HasAncestorIn(shape, gShadow.artCopies))
             RaiseIfError(sAIArt->ReorderArt(shape, hostsdk::kPlaceInsideOnBottom, gShadow.sourceGroup));
+    }
     DisposeEmptyGroups(gShadow.sourceGroup);
     RaiseIfError(DeselectAll());
     SelectTree(gShadow.sourceGroup, true);

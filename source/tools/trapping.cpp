@@ -10,6 +10,7 @@
 // dialog; the list drag and its drawing.
 #include "tools/trapping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -236,13 +237,27 @@ void TrapAllLevels(ArtHandle resultGroup) {
         RemoveTrapTag(row.art);
         RaiseIfError(SetStyleDeep(row.art, row.style));
     }
+    std::vector<ArtHandle> left;  // the groups the pieces leave
     for (int32_t level = 0; level < levels; ++level) {
         for (int32_t i = 0; i < gTrap.artCount; ++i) {
             const TrapArtEntry& row = Arts()[i];
             if (row.level != level) continue;
             if (!sAIArt->ValidArt(row.art)) RaiseIfError(kPieceVanished);
             if (!sAIArt->ValidArt(resultGroup)) RaiseIfError(kGroupVanished);
+            const ArtHandle from = ParentOf(row.art);
+            if (from != nullptr && from != resultGroup && std::find(left.begin(), left.end(), from) == left.end())
+                left.push_back(from);
             RaiseIfError(sAIArt->ReorderArt(row.art, hostsdk::kPlaceInsideOnTop, resultGroup));
+        }
+    }
+    // A group the pieces left empty (such as a text's outlines) goes, and so
+    // does a group that empties in turn; a layer's own group stays.
+    for (ArtHandle group : left) {
+        while (sAIArt->ValidArt(group) && ArtTypeOf(group) == hostsdk::kGroupArt && ParentOf(group) != nullptr &&
+               FirstChildOf(group) == nullptr) {
+            const ArtHandle parent = ParentOf(group);
+            RaiseIfError(sAIArt->DisposeArt(group));
+            group = parent;
         }
     }
 }
@@ -486,7 +501,7 @@ hostsdk::HostError InitTrappingDialog(hostsdk::DialogRef dialog) noexcept {
 
 void SaveTrappingSettings(ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        if (ItemRef width = Item(kWidthItem)) gSettings->trapSize = sADMItem->ItemGetFloatValue(width);
+        gSettings->trapSize = TakeItemFloat(Item(kWidthItem), gSettings->trapSize);
         // The colours in the list's order: entry k holds the index of its colour as its id.
         ItemRef listItem = Item(kListItem);
         hostsdk::ListRef list = listItem != nullptr ? sADMItem->ItemGetList(listItem) : nullptr;

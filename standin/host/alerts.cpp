@@ -137,15 +137,15 @@ int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
     answers.pop_front();
     return CopyAnswer(chosen, path, size);
 }
-// The chosen colour comes back with 8 bits a component, shifted into the high byte.
+// The chosen colour comes back with 8 bits a component, scaled to 16 bits (255 becomes 65535).
 int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB* chosen) {
     auto& answers = State().colourAnswers;
     if (answers.empty()) return 0;
     const ColourAnswer answer = answers.front();
     answers.pop_front();
     if (!answer.chosen || chosen == nullptr) return 0;
-    *chosen = {static_cast<uint16_t>(answer.red << 8), static_cast<uint16_t>(answer.green << 8),
-               static_cast<uint16_t>(answer.blue << 8)};
+    *chosen = {static_cast<uint16_t>(answer.red * 257), static_cast<uint16_t>(answer.green * 257),
+               static_cast<uint16_t>(answer.blue * 257)};
     return 1;
 }
 

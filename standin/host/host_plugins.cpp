@@ -17,11 +17,14 @@
 // and that overlaps the cutter's region is divided along the cutter: closed
 // art into the part inside and the part outside, each connected piece one
 // path (a compound path where it has holes), open paths into their line
-// pieces. Pieces keep the source's style, tags and parent, take its place,
+// pieces; a piece without area (a sliver along the cutter's edge, thinner on
+// average than the 0.001 pt the geometry holds) is no piece and is dropped.
+// Pieces keep the source's style, tags and parent, take its place,
 // and are selected; so is art lying wholly inside the cutter. The cutter is
 // disposed when it divided something, else it stays selected. The answer is
 // 0; no cutter does nothing.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <set>
@@ -43,6 +46,9 @@ namespace geo = geometry;
 
 // Regions below this area (pt²) are nothing.
 constexpr double kNoArea = 1e-6;
+// A region thinner than this on average (pt) is nothing either: the
+// geometry's results hold 0.001 pt.
+constexpr double kNoWidth = 0.001;
 // The host's menu its own plug-ins' items stand in.
 constexpr const char* kHostPluginMenu = "Object Path";
 
@@ -55,6 +61,7 @@ struct Faults {
     std::map<std::string, HostError> answers;  // by menu item
     std::string knifeDeletesLayer;             // title; empty: none
     bool knifeRemoved = false;
+    bool knifeKeepsSlivers = false;
 };
 Faults& TheFaults() {
     static Faults faults;
@@ -123,6 +130,26 @@ HostError OutlineStrokes(Document& doc) {
 
 // ---- Knife ----------------------------------------------------------------------------
 
+// The connected pieces of the region that have area: more than kNoArea, and
+// on average (twice the area over the length of the outlines) at least
+// kNoWidth wide. A cut along an edge of the art leaves slivers that are neither.
+std::vector<geo::Rings> PiecesWithArea(const geo::Rings& region) {
+    std::vector<geo::Rings> kept;
+    for (geo::Rings& piece : geo::Components(region)) {
+        const double area = std::fabs(geo::Area(piece));
+        double length = 0;
+        for (const geo::Ring& ring : piece) {
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const Point a = geo::FromGrid(ring[i]), b = geo::FromGrid(ring[(i + 1) % ring.size()]);
+                length += std::hypot(b.h - a.h, b.v - a.v);
+            }
+        }
+        const bool sliver = 2 * area < kNoWidth * length && !TheFaults().knifeKeepsSlivers;
+        if (area > kNoArea && !sliver) kept.push_back(std::move(piece));
+    }
+    return kept;
+}
+
 struct Division {
     ArtId target;
     std::vector<geo::Rings> pieces;       // closed art
@@ -164,14 +191,11 @@ HostError Cut(Document& doc) {
         } else {
             geo::Rings region;
             if (!geo::FillRegion(doc, unit, &region)) return kBadParameterError;
-            const geo::Rings inside = geo::Intersect(region, blade);
-            if (geo::Area(inside) <= kNoArea) continue;
-            const geo::Rings outside = geo::Subtract(region, blade);
-            d.divided = geo::Area(outside) > kNoArea;
-            d.pieces = geo::Components(inside);
-            if (d.divided) {
-                for (geo::Rings& piece : geo::Components(outside)) d.pieces.push_back(std::move(piece));
-            }
+            d.pieces = PiecesWithArea(geo::Intersect(region, blade));
+            if (d.pieces.empty()) continue;
+            std::vector<geo::Rings> outside = PiecesWithArea(geo::Subtract(region, blade));
+            d.divided = !outside.empty();
+            for (geo::Rings& piece : outside) d.pieces.push_back(std::move(piece));
         }
         for (const geo::Rings& piece : d.pieces) {
             if (!geo::FitsPaths(piece)) return hostsdk::kTooManySegmentsError;
@@ -264,6 +288,8 @@ void FailHostPlugin(const char* menuItem, hostsdk::HostError code) {
 }
 
 void KnifeDeletesLayer(const std::string& title) { TheFaults().knifeDeletesLayer = title; }
+
+void KnifeKeepsSlivers(bool keep) { TheFaults().knifeKeepsSlivers = keep; }
 
 void RemoveKnife() {
     TheFaults().knifeRemoved = true;

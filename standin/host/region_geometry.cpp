@@ -108,8 +108,12 @@ std::vector<Vec> Distinct(const Polyline& line) {
 }
 
 // The wedge that closes the gap on the outer side of the turn at v from the
-// edge along t1 to the edge along t2 (unit directions).
-void AddJoin(Vec v, Vec t1, Vec t2, double d, const StrokeShape& shape, Rings* pieces) {
+// edge along t1 to the edge along t2 (unit directions). Its inner corner lies
+// `reach` inside the turn, within both edges' strips, so that the wedge
+// overlaps them by area: a wedge that only shared their end lines could be
+// left a sliver of its own by the union's rounding where many short edges of
+// a flattened curve cross near v.
+void AddJoin(Vec v, Vec t1, Vec t2, double d, double reach, const StrokeShape& shape, Rings* pieces) {
     const double turn = Cross(t1, t2);
     const double c = Dot(t1, t2);
     if (std::fabs(turn) < 1e-12 && c > 0) return;  // straight on
@@ -123,29 +127,35 @@ void AddJoin(Vec v, Vec t1, Vec t2, double d, const StrokeShape& shape, Rings* p
     const Vec n1{-t1.y * side, t1.x * side};
     const Vec n2{-t2.y * side, t2.x * side};
     const Vec a1 = v + n1 * d, a2 = v + n2 * d;
+    // Into the turn: along the bisector of the incoming edge (backwards) and the outgoing one.
+    const Vec inward = (t2 - t1) * (reach / Length(t2 - t1));
+    const Vec inner = v + inward;
     // The miter's length over the half width is 1/sin(phi/2) = sqrt(2/(1+c)).
     if (shape.join == LineJoin::Miter && c > -1 + 1e-12 && 2 / (1 + c) <= shape.miterLimit * shape.miterLimit) {
         const Vec tip = v + (n1 + n2) * (d / (1 + c));
-        AddPiece({v, a1, tip, a2}, pieces);
+        AddPiece({inner, a1, tip, a2}, pieces);
         return;
     }
-    AddPiece({v, a1, a2}, pieces);
+    AddPiece({inner, a1, a2}, pieces);
 }
 
-void AddCap(Vec end, Vec outward, double d, LineCap cap, Rings* pieces) {
+// A cap at the end of an open line; a square one reaches `reach` back into
+// the end edge's strip, so that it overlaps it by area (as a join's wedge does).
+void AddCap(Vec end, Vec outward, double d, double reach, LineCap cap, Rings* pieces) {
     if (cap == LineCap::Round) {
         pieces->push_back(Disc(end, d));
         Orient(&pieces->back());
     } else if (cap == LineCap::Square) {
         const Vec n{-outward.y, outward.x};
-        AddPiece({end + n * d, end + n * d + outward * d, end - n * d + outward * d, end - n * d}, pieces);
+        const Vec back = end - outward * reach;
+        AddPiece({back + n * d, end + n * d + outward * d, end - n * d + outward * d, back - n * d}, pieces);
     }
 }
 
 void AddStrokePieces(const std::vector<Vec>& pts, bool closed, double d, const StrokeShape& shape, Rings* pieces) {
     if (pts.size() == 1) {
         // A lone point shows only as its caps: a disc, or a square along the axes.
-        if (shape.cap == LineCap::Round) AddCap(pts[0], Vec{1, 0}, d, LineCap::Round, pieces);
+        if (shape.cap == LineCap::Round) AddCap(pts[0], Vec{1, 0}, d, 0, LineCap::Round, pieces);
         if (shape.cap == LineCap::Square) {
             const Vec p = pts[0];
             AddPiece({p + Vec{-d, -d}, p + Vec{d, -d}, p + Vec{d, d}, p + Vec{-d, d}}, pieces);
@@ -155,19 +165,24 @@ void AddStrokePieces(const std::vector<Vec>& pts, bool closed, double d, const S
     const size_t n = pts.size();
     const size_t edges = closed ? n : n - 1;
     std::vector<Vec> dirs(edges);
+    std::vector<double> lengths(edges);
     for (size_t i = 0; i < edges; ++i) {
         const Vec a = pts[i], b = pts[(i + 1) % n];
-        const Vec t = (b - a) * (1 / Length(b - a));
+        lengths[i] = Length(b - a);
+        const Vec t = (b - a) * (1 / lengths[i]);
         dirs[i] = t;
         const Vec nn{-t.y * d, t.x * d};
         AddPiece({a + nn, b + nn, b - nn, a - nn}, pieces);
     }
+    // How far a join or cap may reach into an edge's strip and stay inside it.
+    auto reach = [&](size_t edge) { return std::min(d, lengths[edge]) / 2; };
     for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
-        AddJoin(pts[i], dirs[(i + edges - 1) % edges], dirs[i], d, shape, pieces);
+        const size_t before = (i + edges - 1) % edges;
+        AddJoin(pts[i], dirs[before], dirs[i], d, std::min(reach(before), reach(i)), shape, pieces);
     }
     if (!closed) {
-        AddCap(pts[0], dirs[0] * -1, d, shape.cap, pieces);
-        AddCap(pts[n - 1], dirs[edges - 1], d, shape.cap, pieces);
+        AddCap(pts[0], dirs[0] * -1, d, reach(0), shape.cap, pieces);
+        AddCap(pts[n - 1], dirs[edges - 1], d, reach(edges - 1), shape.cap, pieces);
     }
 }
 

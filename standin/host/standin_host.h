@@ -472,10 +472,13 @@ inline constexpr const char* kKnifeMenuItem = "Knife Tool2";
 const char* OutlineStrokeMenuItem();  // the name for the host version in force
 // Fault switches, cleared by ResetHost: the plug-in answers `code` without
 // doing anything (0 lifts it); the knife deletes the layer of that title
-// before it cuts; the knife's menu item is left out (as on a host without it).
+// before it cuts; the knife's menu item is left out (as on a host without it);
+// the knife keeps the slivers a cut along an edge of the art leaves (pieces
+// without area that it otherwise drops), as another host's knife may.
 void FailHostPlugin(const char* menuItem, hostsdk::HostError code);
 void KnifeDeletesLayer(const std::string& title);
 void RemoveKnife();
+void KnifeKeepsSlivers(bool keep);
 
 // ---- Sibling plug-ins ------------------------------------------------------------
 

@@ -92,17 +92,17 @@ TEST_F(ToolkitPicksTest, APopupMenusAnswerIsPickedInTheToolkitsMenu) {
     }
 }
 
-TEST_F(ToolkitPicksTest, AColourChosenInTheToolkitsDialogComesBackInTheHighBytes) {
+TEST_F(ToolkitPicksTest, AColourChosenInTheToolkitsDialogComesBackScaledToSixteenBits) {
     const hostsdk::DialogRGB seed{0x1100, 0x2200, 0x3300};
     hostsdk::DialogRGB chosen{};
     {
-        standin::AnswerColourChooser({true, 10, 200, 30});
+        standin::AnswerColourChooser({true, 10, 255, 0});
         OpenedWidgets opened;
         EXPECT_EQ(sADMBasic->ChooseColour(-1, -1, &seed, &chosen), 1);
         EXPECT_EQ(opened.colourDialogs, 1) << "the toolkit's colour dialog opened";
-        EXPECT_EQ(chosen.red, 10 << 8);
-        EXPECT_EQ(chosen.green, 200 << 8);
-        EXPECT_EQ(chosen.blue, 30 << 8);
+        EXPECT_EQ(chosen.red, 10 * 257);
+        EXPECT_EQ(chosen.green, 0xFFFF) << "full on is full on";
+        EXPECT_EQ(chosen.blue, 0);
     }
     chosen = {1, 2, 3};
     standin::AnswerColourChooser({false, 0, 0, 0});

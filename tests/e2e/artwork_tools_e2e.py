@@ -202,8 +202,8 @@ def glyph_boxes(x, y, size, text):
     for i, c in enumerate(text):
         if c.isspace():
             continue
-        left = x + (i + 0.05) * 0.6 * size
-        boxes.append(shapely.geometry.box(left, y - 0.7 * size, left + 0.5 * 0.6 * size, y))
+        left = x + (0.6 * i + 0.05) * size
+        boxes.append(shapely.geometry.box(left, y - 0.7 * size, left + 0.5 * size, y))
     return boxes
 
 
@@ -566,6 +566,38 @@ def shadow():
         near(abs(boxes[0][i] - boxes[1][i]), 5, 0.05, "the shadow's cut against the art's (mm)")
 
 
+def shadow_of_compound_art():
+    # Two shapes, a shape with a hole, text and a stroke: the shadow is their united outline, filled with the shadow
+    # colour (the factory grey, or one chosen in the swatch's chooser), moved for a drop shadow and grown by
+    # the edge offset for an edge.
+    e = w = h = 5 * MM
+    holed = shapely.geometry.Polygon([(250, 50), (350, 50), (350, 150), (250, 150)],
+                                     [[(275, 75), (275, 125), (325, 125), (325, 75)]])
+    path = drawing("shadow-compound", '<rect x="20" y="20" width="100" height="50" fill="#ff0000"/>'
+                                      '<rect x="150" y="20" width="60" height="50" fill="#0000ff"/>'
+                                      '<path d="M 250 50 L 350 50 L 350 150 L 250 150 Z M 275 75 L 275 125 L 325 125 '
+                                      'L 325 75 Z" fill="#00aa00" fill-rule="evenodd"/>'
+                                      '<text x="40" y="200" font-size="40" fill="#ff00ff">Ab</text>'
+                                      '<path d="M 200 300 L 300 300 L 300 250" fill="none" stroke="#000000" '
+                                      'stroke-width="4"/>')
+    stroke = shapely.geometry.LineString([(200, 300), (300, 300), (300, 250)]).buffer(2, cap_style=2, join_style=2)
+    outline = shapely.ops.unary_union([shapely.geometry.box(20, 20, 120, 70), shapely.geometry.box(150, 20, 210, 70),
+                                       holed, stroke] + glyph_boxes(40, 200, 40, "Ab"))
+    for name, button, chosen, fill, expected in (
+            ("drop", 8, [], "#808080", shapely.affinity.translate(outline, w, -h)),
+            ("edge", 12, ["colour 0 128 255", f"{SHADOW} click 7 10 10"], "#0080ff", outline.buffer(e, 64))):
+        saved, _ = plexhost("shadow-compound-" + name, path, ["select all"] + chosen + [
+            f"{SHADOW} click {button}", f"{SHADOW} click 3", 'menu "Plexant Shadow"'])
+        shadows, copies = shadow_parts(saved)
+        assert shadows and all(sh.fill == fill for sh in shadows), f"{name}: {[sh.fill for sh in shadows]}"
+        region = shapely.ops.unary_union([sh.region for sh in shadows])
+        near(region.symmetric_difference(expected).area, 0, 0.005 * expected.area, f"{name}: the shadow's outline")
+        near(sum(sh.area for sh in shadows), expected.area, 0.005 * expected.area, f"{name}: shadow pieces overlap")
+        assert sorted(c.fill for c in copies) == ["#0000ff", "#00aa00", "#ff0000", "none"], f"{name}: the art copies"
+        order = [("OrventoPlexantShadowTag" in sh.tags) for sh in geo.shapes(saved)]
+        assert order == sorted(order, reverse=True), f"{name}: a shadow in front of the art"
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, "com"))
@@ -580,7 +612,8 @@ def main():
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
     scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
-                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines, shadow]
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines, shadow,
+                 shadow_of_compound_art]
     failed = 0
     chosen = [s for s in scenarios if ONLY in (None, s.__name__)]
     assert chosen, f"no scenario {ONLY}"

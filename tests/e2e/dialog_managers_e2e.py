@@ -11,6 +11,9 @@ results must agree.
           other, so differences that are text on both sides are let through.
   plot    the sticker sheet plotted through the plot dialog to plotsim on a
           pty: the two builds' records of the cut must be equal.
+  tiled_plot  the sticker sheet divided into tiles and plotted into a plot
+          file: the same bytes from both builds, and every closed cut, as
+          plotsim reads the file, encloses area.
 
 usage: dialog_managers_e2e.py PLEXHOST PLUGIN_15 PLUGIN_19 PLOTSIM WORK_DIR SOURCE_DIR SCENARIO
 """
@@ -183,6 +186,20 @@ def pixels():
 
 # ---- Plot ------------------------------------------------------------------------------------------
 
+def start_simulator(com, record, env, *options):
+    """plotsim on the pty COM1 linked in the folder com, recording into record, once its link is there;
+    the process and the link."""
+    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
+                                  record, *options], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    link = os.path.join(com, "COM1")
+    for _ in range(600):
+        if os.path.exists(link) or simulator.poll() is not None:
+            break
+        time.sleep(0.05)
+    assert os.path.exists(link), simulator.stderr.read().decode()
+    return simulator, link
+
+
 def plot_record(host):
     """Plots the sticker sheet through the plot dialog to plotsim on a pty; plotsim's record."""
     folder = os.path.join(WORK, f"plot_{host}")
@@ -191,15 +208,7 @@ def plot_record(host):
     os.makedirs(com)
     write_preferences(os.path.join(folder, "config"))
     record = os.path.join(folder, "cut.json")
-    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
-                                  record, "--timeout", "120", "--linger", "120000"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment(host, folder))
-    link = os.path.join(com, "COM1")
-    for _ in range(600):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
+    simulator, _ = start_simulator(com, record, environment(host, folder), "--timeout", "120", "--linger", "120000")
     try:
         run_plexhost(host, folder, [f"dialog {PLOT_DIALOG} click 9", 'dialog "Plexant Plot Param Dialog" click 1',
                                     f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
@@ -238,7 +247,49 @@ def plot():
     assert a == b, f"the two builds sent different commands from command {first}: {a[first:first + 3]}, {b[first:first + 3]}"
 
 
-SCENARIOS = {f.__name__: f for f in (pixels, plot)}
+def simulator_record(folder, data):
+    """plotsim's record of the bytes, written into its pty."""
+    com = os.path.join(folder, "com")
+    os.makedirs(com, exist_ok=True)
+    record = os.path.join(folder, "cut.json")
+    simulator, link = start_simulator(com, record, dict(os.environ, PLEXANT_COM_DIR=com), "--timeout", "60")
+    with open(link, "wb") as line:
+        line.write(data)
+    simulator.wait(timeout=90)
+    assert simulator.returncode == 0, simulator.stderr.read().decode()
+    with open(record) as f:
+        return json.load(f)
+
+
+def tiled_plot():
+    # Tiles of 50 x 40 mm: several tile edges run along edges of the art, where a cut could leave a sliver.
+    files = {}
+    for host in (15, 19):
+        folder = os.path.join(WORK, f"tiled_{host}")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(os.path.join(folder, "com"))
+        write_preferences(os.path.join(folder, "config"))
+        plot_file = os.path.join(folder, "tiles.dat")
+        run_plexhost(host, folder, [f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 160 80 5",
+                                    f'dialog {PLOT_DIALOG} set 88 "50 mm"', f'dialog {PLOT_DIALOG} set 90 "40 mm"',
+                                    f"dialog {PLOT_DIALOG} click 84", f"dialog {PLOT_DIALOG} click 9",
+                                    'dialog "Plexant Plot Param Dialog" click 4', f"dialog {PLOT_DIALOG} click 11",
+                                    'menu "Plexant Plot"'])
+        with open(plot_file, "rb") as f:
+            files[host] = f.read()
+    assert files[15] == files[19], "the two builds wrote different plot files for one tiled job"
+    record = simulator_record(os.path.join(WORK, "tiled_sim"), files[15])
+    assert sum(1 for c in record["commands"] if c["name"] == "IN") > 1, "no tiles were plotted"
+    closed = [p["points"] for p in record["paths"] if len(p["points"]) > 3 and p["points"][0] == p["points"][-1]]
+    assert closed, "no closed cut"
+    for points in closed:
+        twice = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:]))
+        length = sum(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5 for (x0, y0), (x1, y1) in zip(points, points[1:]))
+        # On average at least a tenth of a plotter step wide: no sliver along a tile edge, cut twice.
+        assert abs(twice) >= 0.1 * length, f"a cut without area: {points}"
+
+
+SCENARIOS = {f.__name__: f for f in (pixels, plot, tiled_plot)}
 
 
 def main():

@@ -258,8 +258,8 @@ TEST_F(CutPreviewEndToEnd, APickedSwatchColourIsStoredAtCloseAndACancelKeepsIt) 
     std::string output =
         RunPreviewOnly("colour", {"click 10", "click 3"}, {}, &status, {"colour 0 128 255"});
     EXPECT_EQ(status, 0) << output;
-    // The chooser answers 8 bits a component in the high byte; the store shows each low byte first.
-    EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\t0000008000ff\n"), std::string::npos) << output;
+    // The chooser answers 8 bits a component scaled to 16 (255 is 0xffff); the store shows each low byte first.
+    EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\t00008080ffff\n"), std::string::npos) << output;
     output = RunPreviewOnly("cancel", {"click 10", "click 3"}, {}, &status, {"colour cancel"});
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("Plexant51\tPVCWColor\tblock\tffff00000000\n"), std::string::npos) << output;

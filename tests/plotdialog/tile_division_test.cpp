@@ -275,6 +275,39 @@ TEST_F(TileDivisionTest, EmptyCellsGiveNoTileTheOutlineIsNoPieceAndNoArtGivesNoD
     ExpectCleanedUp("nothing included");
 }
 
+// A rectangle (its left edge at sheet x 0) whose right edge lies 0.0003 pt
+// beyond the first column's outline (sheet x 110): the knife's cut along
+// that edge leaves a sliver without area outside it. No tile takes a piece
+// without area, whether the knife drops the sliver or (as a host's knife
+// may) leaves it.
+TEST_F(TileDivisionTest, NoTileTakesAPieceWithoutArea) {
+    for (const bool knifeKeepsSlivers : {false, true}) {
+        SCOPED_TRACE(knifeKeepsSlivers ? "the knife leaves the sliver" : "the knife drops it");
+        Analyze(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
+          <rect x="120" y="220" width="110.0003" height="40" fill="#ff0000"/>
+        </g>)");
+        standin::KnifeKeepsSlivers(knifeKeepsSlivers);
+        ASSERT_EQ(DivideIntoTiles(1), 0);
+        ASSERT_EQ(Model().tileCount, 2);
+        double total = 0;
+        for (int i = 0; i < Model().tileCount; ++i) {
+            const std::vector<ArtHandle> pieces = ShapesBelow(Tiles()[i].group);
+            EXPECT_EQ(pieces.size(), 1u) << "tile " << Tiles()[i].number;
+            for (ArtHandle piece : pieces) {
+                RealRect b{};
+                ASSERT_EQ(sAIArt->GetArtBounds(piece, &b), 0);
+                EXPECT_GT(AreaOf(piece), 1) << "tile " << Tiles()[i].number << ": a piece " << b.right - b.left
+                                            << " x " << b.top - b.bottom << " pt";
+            }
+            total += TotalArea(pieces);
+        }
+        // The first column's tile holds the rectangle up to its outline (or whole), the second from sheet x 100 on.
+        EXPECT_NEAR(total, 110 * 40 + 10 * 40, 0.1);
+        ASSERT_EQ(FreeTileEntries(), 0);
+        FreeCollectedArtwork();
+    }
+}
+
 TEST_F(TileDivisionTest, AnIncludedOpenPathOrATooWideOverlapIsRefusedBeforeAnythingIsMade) {
     const char* withOpen = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
       <rect x="50" y="100" width="300" height="200" fill="#ff0000"/>

@@ -4,8 +4,10 @@
 // taken on entering the tab.
 #include "plotdialog/tiling_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/model_capabilities.h"
 #include "plotdialog/layout_items.h"
@@ -81,6 +83,54 @@ TEST_F(TilingPageTest, RadiosSizesAndLabelsDriveTheLines) {
         sADMItem->ItemSetBooleanValue(PlotItem(91), shown == 0);
         NotifyPlotItem(91);
         EXPECT_EQ(s.tilShowSize, shown == 0 ? 1 : 0);
+        return kCloseItem;
+    });
+    hookRuns = 0;
+    standin::BeginTransaction();
+    OpenPlotDialog(kPlotWholeDocument);
+    EXPECT_EQ(hookRuns, 1);
+}
+
+// A typed number beyond an item's limits, or no number, is held to the
+// limits (no number keeps the value in use) and the item shows the value in
+// use: the tile sizes, the overlap and the copies.
+TEST_F(TilingPageTest, TypedNumbersBeyondTheLimitsShowTheValueInUse) {
+    Load(R"(<rect x="0" y="0" width="3000" height="2000" fill="none" stroke="#000000"/>)");
+    standin::SetModalHook([](const standin::ModalCall& call) {
+        if (call.name != kPlotDialogName) return 1;
+        ++hookRuns;
+        SettingsBlock& s = *gSettings;
+        EnterTilingTab();
+        Type(88, "500 mm");
+        Type(93, "5 mm");
+        Type(39, "2");
+        const struct {
+            int32_t item;
+            const char* typed;
+            float SettingsBlock::*field;  // null: the copies across
+            float expected;               // pt, or copies
+        } cases[] = {
+            {88, "0.5 mm", &SettingsBlock::tileWidth, 10 * kTilingMm},
+            {88, "nan", &SettingsBlock::tileWidth, 10 * kTilingMm},
+            {88, "1e999", &SettingsBlock::tileWidth, 144566.921875f},
+            {90, "-5 mm", &SettingsBlock::tileHeight, 10 * kTilingMm},
+            {93, "40 mm", &SettingsBlock::tilOverlap, 85.042206f},
+            {93, "nan", &SettingsBlock::tilOverlap, 85.042206f},
+            {93, "-1 mm", &SettingsBlock::tilOverlap, 0},
+            {39, "99999", nullptr, 5100},
+            {39, "0", nullptr, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " \"" + c.typed + "\"");
+            Type(c.item, c.typed);
+            const float used = c.field != nullptr ? s.*c.field : static_cast<float>(s.copiesX);
+            EXPECT_NEAR(used, c.expected, 1e-3f * std::max(1.0f, c.expected));
+            char text[64] = "";
+            sADMItem->ItemGetText(PlotItem(c.item), text, sizeof text);
+            EXPECT_STRNE(text, c.typed) << "the item still shows what was typed";
+            EXPECT_NEAR(sADMItem->ItemGetFloatValue(PlotItem(c.item)), used, 1e-3f * std::max(1.0f, used));
+        }
+        EXPECT_NEAR(s.verticalTileLines[0], 144566.921875f, 1) << "the lines follow the width in use";
         return kCloseItem;
     });
     hookRuns = 0;

@@ -331,16 +331,16 @@ TEST_F(DialogEventsTest, ChoosersAndPopupMenusTakeTheScriptedAnswers) {
               (std::vector<int32_t>{1, 2, -1, -1, -1}));
     s.basic->DestroyPopupMenuList(menu);
 
-    // Colours come back with their 8 bits in the high byte.
+    // Colours come back with their 8 bits scaled to 16: 0xFF is 0xFFFF.
     const hostsdk::DialogRGB seed{0x1234, 0x5678, 0x9ABC};
     hostsdk::DialogRGB out = seed;
     standin::AnswerColourChooser({true, 0x12, 0xFF, 0x00});
     standin::AnswerColourChooser({});
     EXPECT_EQ(s.basic->ChooseColour(0, 0, &seed, &out), 1);
-    EXPECT_EQ((std::vector<int>{out.red, out.green, out.blue}), (std::vector<int>{0x1200, 0xFF00, 0}));
+    EXPECT_EQ((std::vector<int>{out.red, out.green, out.blue}), (std::vector<int>{0x1212, 0xFFFF, 0}));
     EXPECT_EQ(s.basic->ChooseColour(0, 0, &seed, &out), 0);
     EXPECT_EQ(s.basic->ChooseColour(0, 0, &seed, &out), 0) << "unanswered";
-    EXPECT_EQ(out.red, 0x1200) << "a cancel leaves the output alone";
+    EXPECT_EQ(out.red, 0x1212) << "a cancel leaves the output alone";
 
     // Folders: a path, cut never, cancel.
     char path[16] = "old";
@@ -376,7 +376,7 @@ TEST_F(DialogEventsTest, ScriptAnswerLinesQueueTheAnswersInOrder) {
     s.basic->DestroyPopupMenuList(menu);
     hostsdk::DialogRGB out{};
     EXPECT_EQ(s.basic->ChooseColour(0, 0, &out, &out), 1);
-    EXPECT_EQ((std::vector<int>{out.red, out.green, out.blue}), (std::vector<int>{0xFF00, 0x8000, 0}));
+    EXPECT_EQ((std::vector<int>{out.red, out.green, out.blue}), (std::vector<int>{0xFFFF, 0x8080, 0}));
     EXPECT_EQ(s.basic->ChooseColour(0, 0, &out, &out), 0);
     char path[64] = "";
     EXPECT_EQ(s.basic->AskFolder("t", "", path, sizeof path), 1);

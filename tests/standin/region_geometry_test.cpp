@@ -259,6 +259,58 @@ TEST(RegionGeometry, OffsetRegionsMatchGeosForBevelAndRoundJoins) {
     }
 }
 
+// A flattened curve has many short edges, each shorter than the stroke is
+// wide: every join's wedge must become one with the edges beside it, never a
+// sliver of its own (which a plotter would cut as a speck beside the line).
+TEST(RegionGeometry, CurvedStrokesAreOnePieceForEveryJoinAndMatchGeos) {
+    struct Curve {
+        const char* name;
+        std::vector<Segment> segments;
+        bool closed;
+    };
+    const Curve curves[] = {
+        {"s-curve", {Segment{{50, 300}, {50, 300}, {100, 250}, 1}, Segment{{200, 300}, {150, 350}, {200, 300}, 1}},
+         false},
+        {"tight arc", {Segment{{0, 0}, {0, 0}, {0, 11}, 1}, Segment{{20, 0}, {20, 11}, {20, 0}, 1}}, false},
+        {"closed blob",
+         {Segment{{0, 0}, {-10, -10}, {10, 10}, 1}, Segment{{40, 0}, {30, 20}, {50, -20}, 1}},
+         true},
+    };
+    std::string json = "[";
+    std::vector<geo::Rings> results;
+    for (const Curve& curve : curves) {
+        Art art;
+        art.type = ArtType::Path;
+        art.closed = curve.closed;
+        art.segments.edit() = curve.segments;
+        geo::Polyline line;
+        ASSERT_TRUE(geo::FlattenPath(art, &line));
+        std::vector<P> points;
+        for (const auto& q : line.points) points.push_back({geo::FromGrid(q).h, geo::FromGrid(q).v});
+        if (curve.closed) points.push_back(points.front());
+        for (const LineJoin join : {LineJoin::Miter, LineJoin::Bevel, LineJoin::Round}) {
+            SCOPED_TRACE(std::string(curve.name) + " " + Word(join));
+            geo::StrokeShape shape;
+            shape.halfWidth = 1;
+            shape.join = join;
+            results.push_back(geo::Outlines(geo::StrokeRegion({line}, shape)));
+            const size_t outers = std::count_if(results.back().begin(), results.back().end(),
+                                                [](const geo::Ring& r) { return ClipperLib::Area(r) < 0; });
+            EXPECT_EQ(outers, 1u) << "one stroke, one piece";
+            json += std::string(json.size() > 1 ? "," : "") + "{\"line\":" + Json(points) + ",\"closed\":" +
+                    (curve.closed ? "true" : "false") + ",\"polygon\":false,\"halfWidth\":1,\"cap\":\"butt\"," +
+                    "\"join\":\"" + Word(join) + "\",\"miterLimit\":4,\"result\":" + Json(results.back()) + "}";
+        }
+    }
+    json += "]";
+    const auto answers = AskGeos(json);
+    ASSERT_EQ(answers.size(), results.size()) << "python3-shapely is needed (scripts/setup.sh installs it)";
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(answers[i].first, 0.002 * answers[i].second + 0.05);
+    }
+}
+
 // ---- Dashes, odd shapes ----------------------------------------------------------------
 
 TEST(RegionGeometry, DashesCutTheStrokeIntoItsDashes) {

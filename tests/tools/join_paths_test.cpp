@@ -185,6 +185,34 @@ TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
         EXPECT_NE(standin::DialogRuns()[i].name, kJoinPathDialogName);
 }
 
+// A tolerance typed beyond the edit's limits, or no number, joins and is
+// stored as the limit: "abc" as 0.01 mm (the half-point gaps stay open),
+// 5 mm as 1 mm (they close).
+TEST_F(JoinTest, AToleranceBeyondTheLimitsIsUsedAndStoredAsTheLimit) {
+    constexpr const char* kPieces = R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
+                                       <path d="M0,20.5 L0,0.5" stroke="#000"/>)";
+    const struct {
+        const char* typed;
+        double stored;  // mm
+        const char* paths;
+    } cases[] = {
+        {"abc", 0.01, "0,20.5 0,0.5 | 40,20.5 0,20 | 0,0 40,0 40,20"},
+        {"5 mm", 1, "0,20.5 0,0 40,0 40,20 Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Prepare(kPieces);
+        Queue(std::string(R"("Plexant Join Path Dialog" set 4 ")") + c.typed + "\"");
+        Queue(R"("Plexant Join Path Dialog" click 1)");
+        EXPECT_EQ(JoinPathsCommand(), 0);
+        EXPECT_EQ(Paths(), c.paths);
+        EXPECT_NEAR(gSettings->joinPathErrRange, c.stored * 72 / 25.4, 1e-5);
+        const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", "JoinPathErrRange");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_NEAR(stored->realValue, c.stored * 72 / 25.4, 1e-5);
+    }
+}
+
 TEST_F(JoinTest, WithoutDialogsJoinPathsIsNotAvailable) {
     const WithoutDialogManager noDialogs;
     Prepare(R"(<path d="M0,0 L10,0 L10,10 L0,0" stroke="#000"/>)");

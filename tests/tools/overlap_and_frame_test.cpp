@@ -96,17 +96,50 @@ TEST_F(FrameTest, ExtractFrameDrawsATaggedHairlineContourOnANewFrameLayer) {
     EXPECT_NEAR(bounds.right - bounds.left, 56.692913 + 0.002, 2e-4);
 }
 
+// Typed values beyond the edits' limits are used and stored as the limits:
+// an offset of 99 999 mm offsets by 16 000 pt, a miter limit of 0 is 1.
+TEST_F(FrameTest, TypedValuesBeyondTheLimitsAreUsedAndStoredAsTheLimits) {
+    Prepare(kSquare);
+    Queue(R"("Plexant Extract Frame Dialog" set 3 "99999 mm")");
+    Queue(R"("Plexant Extract Frame Dialog" choose 4 1)");  // miter: the limit is offered
+    Queue(R"("Plexant Extract Frame Dialog" set 5 "0")");
+    ASSERT_EQ(ExtractFrameCommand(), 0);
+    const auto frame = FramePaths("Frame1");
+    ASSERT_EQ(frame.size(), 1u);
+    hostsdk::RealRect bounds{};
+    ASSERT_EQ(sAIArt->GetArtBounds(frame[0], &bounds), 0);
+    EXPECT_NEAR(bounds.right - bounds.left, 56.692913 + 2 * 16000, 0.05);
+    const standin::PreferenceValue* offset = standin::FindPreference("Plexant51", "ExtractFrameOffset");
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(offset->realValue, 16000);
+    const standin::PreferenceValue* limit = standin::FindPreference("Plexant51", "ExtractFrameMiterLimit");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->realValue, kLeastMiterLimit);
+}
+
 TEST_F(FrameTest, ExtractFrameCancelAndACollapsedContourLeaveTheDocumentAsItWas) {
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" click 2)");
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
     ExpectUnchanged();
 
-    // An inward offset past the middle leaves nothing: the notice, then the roll-back.
+    // An inward offset past the middle leaves nothing: the notice that says so, then the roll-back.
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" set 3 "-15 mm")");
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
+    EXPECT_TRUE(NoticeShown("<kOffsetCautionMsg>"));
+    EXPECT_FALSE(NoticeShown("<kPathNotSelectMsg>"));
+    ExpectUnchanged();
+
+    // Art without area (a flat triangle, a rectangle of no width) leaves no
+    // outline: the notice comes before the dialog, which is not shown.
+    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><path d="M 200 200 L 300 200 L 250 200 Z" fill="#0000ff"/>
+               <rect x="100" y="100" width="0" height="50" fill="#00ff00"/></g>)");
+    const size_t runs = standin::DialogRuns().size();
+    EXPECT_EQ(ExtractFrameCommand(), UserCanceled);
     EXPECT_TRUE(NoticeShown("<kPathNotSelectMsg>"));
+    for (size_t i = runs; i < standin::DialogRuns().size(); ++i)
+        EXPECT_NE(standin::DialogRuns()[i].name, kExtractFrameDialogName);
     ExpectUnchanged();
 }
 

@@ -262,7 +262,7 @@ TEST_F(ShadowCommandTest, TheSwatchWarnsOfAColourOutsideTheDocumentsGamutAndTheS
     const std::vector<std::string>& log = standin::DrawLog();
     EXPECT_EQ(CallsAround(log, "picture 129 30,0", 2, 0),
               (std::vector<std::string>{"rgb 25,0,0", "fillrect 0,0,30,20", "picture 129 30,0"}));
-    EXPECT_EQ(gSettings->shadowColor.blue, 0xFF00);
+    EXPECT_EQ(gSettings->shadowColor.blue, 0xFFFF);
     EXPECT_TRUE(gShadow.colorInGamut);
     // The last swatch painted: the blue in the left half, no warning.
     const auto last = [&log](const char* call) { return std::find(log.rbegin(), log.rend(), call).base(); };

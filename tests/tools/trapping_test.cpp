@@ -79,6 +79,22 @@ TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
     EXPECT_NEAR(stored->realValue, 1.0, 1e-6);
 }
 
+// A trap width typed below the edit's limit traps by the limit (0.1 mm),
+// and the limit is stored: a width of 0 would trap nothing.
+TEST_F(TrapTest, AWidthBelowTheLimitTrapsByTheLimit) {
+    Prepare(kThreeSquares);
+    Queue(R"("Plexant Trapping Dialog" set 4 "0 mm")");
+    ASSERT_EQ(TrappingCommand(), 0);
+    const auto pieces = TrappedPieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    const double least = 0.1 * 72 / 25.4;
+    EXPECT_NEAR(AreaOf(pieces[0]), 100 + 10 * least, 0.01);  // under green
+    EXPECT_NEAR(AreaOf(pieces[1]), 100 + 10 * least, 0.01);  // under red
+    const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", "TrapSize");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NEAR(stored->realValue, least, 1e-6);
+}
+
 TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
     struct Case {
         const char* name;
@@ -138,6 +154,33 @@ TEST_F(TrapTest, StrokedPathsAreAskedAboutAndOnlyTheirFillsUsed) {
         EXPECT_FALSE(Style(art).fillPaint);
     }
     EXPECT_EQ(lines, 1);
+}
+
+// The groups the pieces came from (the outlines of a text, a group of the
+// user's) are not left behind empty.
+TEST_F(TrapTest, NoGroupIsLeftEmpty) {
+    const char* drawings[] = {
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="5" y="80" width="40" height="30" fill="#ff0000"/>
+           <text x="10" y="100" font-size="20">Ab</text></g>)",
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><g><rect x="50" y="10" width="10" height="10" fill="#00ff00"/></g>
+           <rect x="10" y="10" width="10" height="10" fill="#ff0000"/>
+           <rect x="20" y="10" width="10" height="10" fill="#0000ff"/></g>)",
+    };
+    for (const char* drawing : drawings) {
+        SCOPED_TRACE(drawing);
+        Prepare(drawing);
+        ASSERT_EQ(TrappingCommand(), 0);
+        EXPECT_GE(ShapesBelow(Root(Layer(0))).size(), 2u);
+        std::vector<hostsdk::ArtHandle> pending = Children(Root(Layer(0)));
+        while (!pending.empty()) {
+            const hostsdk::ArtHandle art = pending.back();
+            pending.pop_back();
+            if (Type(art) != hostsdk::kGroupArt) continue;
+            const std::vector<hostsdk::ArtHandle> members = Children(art);
+            EXPECT_FALSE(members.empty()) << "an empty group";
+            pending.insert(pending.end(), members.begin(), members.end());
+        }
+    }
 }
 
 TEST_F(TrapTest, OpenPathsStayOutCompoundPathsKeepTheirHolesAndStaleTagsAreIgnored) {
