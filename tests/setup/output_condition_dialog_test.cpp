@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/model_capabilities.h"
 #include "setup/condition_list.h"
+#include "setup/condition_params.h"
 #include "setup/condition_store.h"
 #include "setup/media_commands.h"
 #include "support/files.h"
@@ -62,9 +65,9 @@ protected:
         return names;
     }
     static int Run(int16_t entry = -1) { return RunOutputConditionDialog(&entry); }
-    std::string PerUserFile() {
+    static std::string PerUserFile(int index = kRova) {
         std::string path;
-        EXPECT_EQ(PerUserConditionPath(CurrentConditionFileName(kRova), &path), 0);
+        EXPECT_EQ(PerUserConditionPath(CurrentConditionFileName(index), &path), 0);
         return path;
     }
     static int Speed(int entry) {
@@ -132,6 +135,31 @@ TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
     EXPECT_EQ(entry, 149);
     EXPECT_EQ(StoredSpeed(149), 44);
     EXPECT_EQ(ConditionCount(kRova), 150);
+}
+
+TEST_F(OutputConditionDialogTest, OkWithoutAnEditKeepsEveryFamilysFile) {
+    for (int family = 0; family < kCondFamilyCount; ++family) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        SetCurrentConditionListIndex(static_cast<int16_t>(family));
+        ::unlink(PerUserFile(family).c_str());
+        ASSERT_EQ(LoadCurrentConditions(family), 0);  // the default file beside the plug-in
+        ASSERT_GT(ConditionCount(family), 0);
+        if (FindCondParam(family, CondDivideCut) != nullptr) {
+            // Divide cut on, with the other codes, in a medium of two rows.
+            ASSERT_EQ(DuplicateConditionOrRow(family, 0, 0, 1), 0);
+            ASSERT_EQ(DuplicateConditionOrRow(family, 1, 0, 2), 0);
+            for (int row = 0; row < 2; ++row)
+                ASSERT_EQ(WriteConditionParam(family, 1, row, CondDivideCut, "Available=1,[0][50.0][45.0][0][12.5]"), 0);
+        }
+        ASSERT_EQ(SaveCurrentConditions(family), 0);
+        const std::string before = ReadFile(PerUserFile(family));
+        // Every medium shown, then OK.
+        for (int n = 1; n <= ConditionCount(family); ++n) Script({"choose 3 " + std::to_string(n)});
+        Script({"click 166"});
+        EXPECT_EQ(Run(), 166);
+        EXPECT_EQ(ReadFile(PerUserFile(family)), before);
+        EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+    }
 }
 
 TEST_F(OutputConditionDialogTest, ClearingACheckBoxStoresNotUsed) {
