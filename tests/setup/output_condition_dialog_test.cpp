@@ -206,21 +206,36 @@ TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
 }
 
 TEST_F(OutputConditionDialogTest, ARefusedNameReopensTheNameDialogWithTheTypedText) {
-    SavedList(2);
-    Script({"click 169", "click 166"});
-    NameScript({"set 3 M1", "click 1"});  // taken
-    NameScript({"set 3 \"\"", "click 1"});    // empty
-    NameScript({"set 3 Vinyl", "click 1"});
-    EXPECT_EQ(Run(), 166);
-    EXPECT_EQ(MediaNames(), "M1,M2,Vinyl");
-    ASSERT_EQ(standin::Alerts().size(), 2u);
-    EXPECT_EQ(standin::Alerts()[0].text, Localize("<kOverlapedMediaNameErrMsg>"));
-    EXPECT_EQ(standin::Alerts()[1].text, Localize("<kMediaNameErrorMsg>"));
-    // Each reopening starts from what the user typed before.
-    const auto& runs = standin::DialogRuns();
-    int opened = 0;
-    for (const auto& run : runs) opened += run.name == kMediaNameDialogName;
-    EXPECT_EQ(opened, 3);
+    const char* const kTaken = "<kOverlapedMediaNameErrMsg>";
+    const char* const kEmpty = "<kMediaNameErrorMsg>";
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused;  // typed before Vinyl, each refused
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        {"taken, then empty", {"M1", "\"\""}, {kTaken, kEmpty}},
+        {"empty first", {"\"\""}, {kEmpty}},
+        {"empty, then taken", {"\"\"", "M2"}, {kEmpty, kTaken}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin::ClearAlerts();
+        SavedList(2);
+        const size_t runsBefore = standin::DialogRuns().size();
+        Script({"click 169", "click 166"});
+        for (const std::string& typed : c.refused) NameScript({"set 3 " + typed, "click 1"});
+        NameScript({"set 3 Vinyl", "click 1"});
+        EXPECT_EQ(Run(), 166);
+        EXPECT_EQ(MediaNames(), "M1,M2,Vinyl");
+        ASSERT_EQ(standin::Alerts().size(), c.messages.size());
+        for (size_t k = 0; k < c.messages.size(); ++k) EXPECT_EQ(standin::Alerts()[k].text, Localize(c.messages[k]));
+        // The name dialog came again after each refusal.
+        const auto& runs = standin::DialogRuns();
+        size_t opened = 0;
+        for (size_t k = runsBefore; k < runs.size(); ++k) opened += runs[k].name == kMediaNameDialogName;
+        EXPECT_EQ(opened, c.refused.size() + 1);
+    }
 }
 
 TEST_F(OutputConditionDialogTest, ALongNameIsCutOnACharacterBoundary) {
