@@ -312,6 +312,8 @@ int32_t ConvertLegacyMediaList(int index) {
             const LegacyMediaRecord legacy = DecodeLegacyMediaRecord(&data[static_cast<size_t>(k) * kLegacyRecordSize]);
             RaiseIfError(AppendLegacyMediaRecord(index, k, 0, WidenLegacyMediaRecord(legacy)));
         }
+        // The roll-cutter records name their tools as list 0 does; list 5 knows them by its own names.
+        RaiseIfError(RenameOldToolNames(index));
     });
     if (code != 0) FreeConditionList(index);
     return code;

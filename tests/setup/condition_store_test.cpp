@@ -210,6 +210,17 @@ TEST_F(StoreTest, LegacyRecordsBecomeEntriesWithExactTexts) {
     EXPECT_EQ(ConditionCount(2), 0);
 }
 
+TEST_F(StoreTest, LegacyRollCutterToolsTakeTheirRovaT3NamesInListFive) {
+    std::string block;
+    for (const char* tool : {"CT1", "PIN", "HLF", "CT4", "CT5", "PEN"}) block += LegacyBytes(tool, tool, 20, 80, 0.3f);
+    ASSERT_EQ(PutIntPref("RovaMediaCount", 6), 0);
+    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(0), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(5), 0);
+    EXPECT_EQ(Tools(0), "CT1|PIN|HLF|CT4|CT5|PEN");
+    EXPECT_EQ(Tools(5), "CT1|CT4|CT5|CT6|CT7|PEN");
+}
+
 TEST_F(StoreTest, LegacyCountOrBlockOutOfBoundsFails) {
     const std::string block = LegacyBytes("Vinyl", "CT1", 30, 100, 0.3f);
     ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
