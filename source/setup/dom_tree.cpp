@@ -169,6 +169,16 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node root, pugi::xml_node node) {
     return pugi::xml_node();
 }
 
+// The descendant elements of node in document order, appended. Only
+// elements have element children, so the walk goes down through them alone.
+void AppendDescendantElements(pugi::xml_node node, std::vector<pugi::xml_node>* elements) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        elements->push_back(child);
+        AppendDescendantElements(child, elements);
+    }
+}
+
 bool IsElementNamed(pugi::xml_node node, const char* name) {
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
@@ -320,6 +330,15 @@ int32_t DOMTree::CountElementsByTagName(XmlNodeRef element, const char* name, in
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         if (!element) RaiseIfError(XmlNullNode);
         FindDescendant(element, name, -1, count);
+    });
+}
+
+int32_t DOMTree::GetDescendantElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements) {
+    elements->clear();
+    return CatchErrors([&] {
+        if (document == nullptr) RaiseIfError(XmlNoDocument);
+        if (!element) RaiseIfError(XmlNullNode);
+        AppendDescendantElements(element, elements);
     });
 }
 
