@@ -169,13 +169,22 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node root, pugi::xml_node node) {
     return pugi::xml_node();
 }
 
-// The descendant elements of node in document order, appended. Only
-// elements have element children, so the walk goes down through them alone.
-void AppendDescendantElements(pugi::xml_node node, std::vector<pugi::xml_node>* elements) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        elements->push_back(child);
-        AppendDescendantElements(child, elements);
+// The descendant elements of root in document order, appended. Only
+// elements have element children, so the walk goes down through them alone;
+// it keeps no stack, so that no nesting of a file can exhaust one.
+void AppendDescendantElements(pugi::xml_node root, std::vector<pugi::xml_node>* elements) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            elements->push_back(node);
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+        }
+        while (node != root && !node.next_sibling()) node = node.parent();
+        if (node == root) break;
+        node = node.next_sibling();
     }
 }
 
