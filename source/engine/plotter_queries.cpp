@@ -82,10 +82,11 @@ int32_t CheckPlotterIdentity() {
             if (!IsIdentityReply(reply)) RaiseIfError(ForeignPlotter);
         }
         // The second query goes over the same connection. A line that went
-        // away is reported as such; no answer is a foreign plotter.
+        // away is reported as such; no answer after our identity is a plotter
+        // that does not answer (a late one), not a foreign one.
         FlushPort();
         RaiseIfError(Exchange(SemicolonColumn, CommandFormatIn(SemicolonColumn, CmdQueryZI), reply));
-        if (reply[0] == '\0') RaiseIfError(ForeignPlotter);
+        if (reply[0] == '\0') RaiseIfError(ReadTimeOver);
     });
     ClosePort();
     return code;

@@ -11,8 +11,9 @@ constexpr int kReplyBufferSize = 64;
 constexpr double kDefaultCutAreaMax = 144566.921875;  // points (51 m), when no area can be asked
 constexpr double kMillingMargin = 14.17322826385498;  // points (5 mm) on every side of the milling area
 
-// 0 for one of the maker's plotters; ReadTimeOver when it does not answer,
-// ForeignPlotter when it answers otherwise.
+// 0 for one of the maker's plotters; ReadTimeOver when it does not answer
+// (also when it answers its identity and then nothing), ForeignPlotter when
+// it answers with another identity.
 int32_t CheckPlotterIdentity();
 
 // The cutting area, points, in the plug-in's axes.

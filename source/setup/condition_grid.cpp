@@ -304,12 +304,16 @@ void ShowConditionColumn(int entry, int row, int c) {
                 RaiseIfError(ReadDivideCutSet(index, entry, row, &set));
                 available = set.available != 0;
                 if (j + 5 >= grid.rows) break;
-                ChoiceCodeToText(CondDirection, set.direction, sizeof set.direction);
-                ChoiceCodeToText(CondPosition, set.position, sizeof set.position);
-                SetPopupText(GridItem(GridEditorId(j + 1, c)), Localize(set.direction));
+                // The codes become their keys, which are longer than the set's code fields.
+                char direction[kConditionTextSize], position[kConditionTextSize];
+                CopyText(direction, sizeof direction, set.direction);
+                CopyText(position, sizeof position, set.position);
+                ChoiceCodeToText(CondDirection, direction, sizeof direction);
+                ChoiceCodeToText(CondPosition, position, sizeof position);
+                SetPopupText(GridItem(GridEditorId(j + 1, c)), Localize(direction));
                 sADMItem->ItemSetFloatValue(GridItem(GridEditorId(j + 2, c)), set.limit);
                 sADMItem->ItemSetFloatValue(GridItem(GridEditorId(j + 3, c)), set.angle);
-                SetPopupText(GridItem(GridEditorId(j + 4, c)), Localize(set.position));
+                SetPopupText(GridItem(GridEditorId(j + 4, c)), Localize(position));
                 sADMItem->ItemSetFloatValue(GridItem(GridEditorId(j + 5, c)), set.length);
                 for (int k = 1; k <= 5; ++k) EnableItem(GridItem(GridEditorId(j + k, c)), available);
                 SetItemBool(box, available);

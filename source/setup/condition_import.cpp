@@ -1,15 +1,20 @@
 // Loading, upgrading and importing condition files, and converting the
 // legacy media records.
 //
-// Divisions: legacy records, loading, import and replacement, legacy conversion.
+// Divisions: settling loaded entries, legacy records, loading, import and
+// replacement, legacy conversion.
 #include "setup/condition_import.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "setup/condition_list.h"
+#include "setup/condition_params.h"
 #include "setup/condition_store.h"
 #include "setup/dom_tree.h"
 #include "shell/c_locale.h"
@@ -84,6 +89,191 @@ void AddEntryNames(DOMTree* list, XmlNodeRef entry, ConditionNames* names) {
     }
 }
 
+// ---- Settling loaded entries ----------------------------------------------------
+//
+// A list read from outside is settled entry by entry, so that what the
+// dialogs show, what is stored and what the job uses are one text and one
+// value: names are cut to the name limit and made unique, numbers are held
+// to the ranges of their fields as the dialogs' editors hold them. Only the
+// values that change are rewritten.
+
+// The range and the default of a field as numbers, as the grid's editors scan them.
+struct FieldNumbers {
+    float low;
+    float high;
+    float fallback;  // the default
+};
+
+const FieldNumbers& NumbersOf(const CondParamRow& field) {
+    static const auto numbers = [] {
+        const auto scan = [](const char* text) {
+            float value = 0.0f;
+            if (text != nullptr) ScanC(text, "%f", &value);
+            return value;
+        };
+        std::array<FieldNumbers, kCondFamilyCount * kCondFamilySlots> all{};
+        const CondParamRow* rows = &CondParamTable[0][0];
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = {scan(rows[i].minText), scan(rows[i].maxText), scan(rows[i].defaultText)};
+        return all;
+    }();
+    return numbers[static_cast<size_t>(&field - &CondParamTable[0][0])];
+}
+
+bool SameReal(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// A real held to the field's range: the unset mark -1 of a field with a check
+// box stays, a number beyond a bound becomes that bound, and no number (none
+// read, or NaN) the field's default.
+float HoldReal(const CondParamRow& field, bool read, float value) {
+    const FieldNumbers& numbers = NumbersOf(field);
+    if (!read || std::isnan(value)) return numbers.fallback;
+    if (field.hasCheckBox == 1 && value == -1.0f) return value;
+    if (value < numbers.low) return numbers.low;
+    if (value > numbers.high) return numbers.high;
+    return value == 0.0f ? 0.0f : value;  // no "-0"
+}
+
+// An integer held likewise; its bounds are the editor's, the range texts cut to integers.
+long HoldInt(const CondParamRow& field, bool read, long value) {
+    const FieldNumbers& numbers = NumbersOf(field);
+    if (!read) return static_cast<long>(numbers.fallback);
+    if (field.hasCheckBox == 1 && value == -1) return value;
+    return std::clamp(value, static_cast<long>(numbers.low), static_cast<long>(numbers.high));
+}
+
+// A divide-cut code ("0" or "1", the two choices of its popup) held in place:
+// another number becomes the nearer choice, no number the field's default.
+// True when it changed.
+bool HoldCode(const CondParamRow& field, bool read, char* code, size_t size) {
+    int value = 0;
+    const bool number = read && ScanC(code, "%d", &value) == 1;
+    const int held = number ? std::clamp(value, 0, 1) : static_cast<int>(NumbersOf(field).fallback);
+    if (number && held == value) return false;
+    FormatC(code, size, "%d", held);
+    return true;
+}
+
+// The value text of the family's field held to its range into held; false
+// when the text stands as it is.
+bool HeldValueText(int family, const CondParamRow& field, const char* text, char* held, size_t size) {
+    switch (field.valueType) {
+        case CondValueInt: {
+            long wide = 0;
+            int16_t shown = 0;  // as the readers take it
+            const bool read = ScanC(text, "%ld", &wide) == 1 && ScanC(text, "%hd", &shown) == 1;
+            const long value = HoldInt(field, read, wide);
+            if (read && value == shown) return false;
+            FormatC(held, size, "%ld", value);
+            return true;
+        }
+        case CondValueReal: {
+            float value = 0.0f;
+            const bool read = ScanC(text, "%f", &value) == 1;
+            const float kept = HoldReal(field, read, value);
+            if (read && SameReal(kept, value)) return false;
+            FormatC(held, size, "%f", kept);
+            return true;
+        }
+        case CondValueThetaSet: {
+            int16_t available = 0;
+            float corrections[kThetaCount] = {};
+            const int scanned = ScanThetaSet(text, &available, corrections);
+            bool changed = scanned < 1 + kThetaCount;
+            for (int k = 0; k < kThetaCount; ++k) {
+                const float kept = HoldReal(*FindCondParam(family, CondTheta1 + k), scanned >= 2 + k, corrections[k]);
+                changed = changed || !SameReal(kept, corrections[k]);
+                corrections[k] = kept;
+            }
+            if (changed) FormatThetaSet(held, size, available, corrections);
+            return changed;
+        }
+        case CondValueDivideSet: {
+            DivideCutSet set{};
+            const int scanned = ScanDivideCutSet(text, &set);
+            bool changed = scanned < 6;
+            changed = HoldCode(*FindCondParam(family, CondDirection), scanned >= 2, set.direction,
+                               sizeof set.direction) || changed;
+            changed = HoldCode(*FindCondParam(family, CondPosition), scanned >= 5, set.position,
+                               sizeof set.position) || changed;
+            const struct {
+                int paramId;
+                bool read;
+                float* value;
+            } reals[] = {{CondLimit, scanned >= 3, &set.limit}, {CondAngle, scanned >= 4, &set.angle},
+                         {CondLength, scanned >= 6, &set.length}};
+            for (const auto& real : reals) {
+                const float kept = HoldReal(*FindCondParam(family, real.paramId), real.read, *real.value);
+                changed = changed || !SameReal(kept, *real.value);
+                *real.value = kept;
+            }
+            if (changed) FormatDivideCutSet(held, size, set);
+            return changed;
+        }
+        default: return false;
+    }
+}
+
+// The family's number or set field of that element name; null for any other element.
+const CondParamRow* NumberField(int family, const char* elementName) {
+    for (const CondParamRow& field : CondParamTable[family]) {
+        if (field.paramId == CondEnd) break;
+        if (field.valueType != CondValueList && !IsCondSetMember(field.paramId) &&
+            std::strcmp(field.elementName, elementName) == 0)
+            return &field;
+    }
+    return nullptr;
+}
+
+// Holds the element's number to its field's range (and a divide-cut code to
+// its choices), when the element's name is a number field of the family.
+// Every element of a field's name is held, also one that no reader takes (a
+// per-media value after the first).
+void HoldValue(DOMTree* tree, XmlNodeRef element, const char* elementName, int family) {
+    const CondParamRow* field = family >= 0 && family < kCondFamilyCount ? NumberField(family, elementName) : nullptr;
+    if (field == nullptr) return;
+    char text[kConditionTextSize];
+    char held[kConditionTextSize];
+    RaiseIfError(tree->GetNodeText(element, text, sizeof text));
+    if (HeldValueText(family, *field, text, held, sizeof held)) RaiseIfError(tree->SetNodeText(element, held));
+}
+
+// The entry's name cut to the name limit at a character boundary and made
+// unique among names, which then holds it too.
+void SettleName(DOMTree* tree, XmlNodeRef nameNode, ConditionNames* names) {
+    char name[kConditionTextSize];
+    RaiseIfError(tree->GetNodeText(nameNode, name, sizeof name));
+    const size_t length = std::strlen(name);
+    name[Utf8PrefixLength(name, kConditionNameMax)] = '\0';
+    if (MakeUniqueNameAmong(names, name) == OverlapedMediaNameErr || std::strlen(name) != length)
+        RaiseIfError(tree->SetNodeText(nameNode, name));
+    names->taken.insert(name);
+}
+
+// Settles every element under element: each entry's name in document order
+// (the first entry of a name keeps it), and every value of the family.
+void SettleElements(DOMTree* tree, XmlNodeRef element, int family, ConditionNames* names) {
+    std::vector<XmlNodeRef> elements;
+    RaiseIfError(tree->GetDescendantElements(element, &elements));
+    for (XmlNodeRef node : elements) {
+        char name[kConditionTextSize];
+        RaiseIfError(tree->GetNodeName(node, name, sizeof name));
+        XmlNodeRef nameNode;
+        if (std::strcmp(name, kEntryName) == 0) {
+            if (tree->GetElementByTagName(node, "Name", 0, &nameNode) == 0) SettleName(tree, nameNode, names);
+        } else {
+            HoldValue(tree, node, name, family);
+        }
+    }
+}
+
+// Settles list i as a whole.
+void SettleEntries(int index) {
+    DOMTree* list = List(index);
+    ConditionNames names;
+    SettleElements(list, Root(list), index, &names);
+}
+
 // Whether a file with this root may fill list i (replace also takes a
 // roll-cutter file into list 5).
 bool RootBelongsTo(int index, const char* root, bool replacing) {
@@ -113,14 +303,13 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         RaiseIfError(file->GetElementByTagName(fileRoot, kEntryName, 0, &entry));
         XmlNodeRef nameNode;
         RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
-        char name[kConditionTextSize];
-        RaiseIfError(file->GetNodeText(nameNode, name, sizeof name));
-        if (MakeUniqueNameAmong(&names, name) != 0) RaiseIfError(file->SetNodeText(nameNode, name));
+        SettleName(file.get(), nameNode, &names);
         if (UsesVersionTwo(index)) {
             int version = 0;
             RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
             if (version != 2) AppendUpgradeDivideCut(file.get(), entry);
         }
+        SettleElements(file.get(), entry, index, &names);  // entries nested in it, and its values
         XmlNodeRef moved;
         RaiseIfError(list->AppendChildNode(Root(list), entry, &moved));
         AddEntryNames(list, moved, &names);
@@ -186,6 +375,7 @@ int32_t LoadConditionList(int index, const char* path) {
                 AppendUpgradeDivideCut(list, root);
             }
         }
+        if (index < kCondFamilyCount) SettleEntries(index);
         if (index == 5) {
             char rootName[128];
             RaiseIfError(list->GetNodeName(root, rootName, sizeof rootName));
@@ -312,6 +502,9 @@ int32_t ConvertLegacyMediaList(int index) {
             const LegacyMediaRecord legacy = DecodeLegacyMediaRecord(&data[static_cast<size_t>(k) * kLegacyRecordSize]);
             RaiseIfError(AppendLegacyMediaRecord(index, k, 0, WidenLegacyMediaRecord(legacy)));
         }
+        // The roll-cutter records name their tools as list 0 does; list 5 knows them by its own names.
+        RaiseIfError(RenameOldToolNames(index));
+        SettleEntries(index);
     });
     if (code != 0) FreeConditionList(index);
     return code;

@@ -169,6 +169,25 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node root, pugi::xml_node node) {
     return pugi::xml_node();
 }
 
+// The descendant elements of root in document order, appended. Only
+// elements have element children, so the walk goes down through them alone;
+// it keeps no stack, so that no nesting of a file can exhaust one.
+void AppendDescendantElements(pugi::xml_node root, std::vector<pugi::xml_node>* elements) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            elements->push_back(node);
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
+        }
+        while (node != root && !node.next_sibling()) node = node.parent();
+        if (node == root) break;
+        node = node.next_sibling();
+    }
+}
+
 bool IsElementNamed(pugi::xml_node node, const char* name) {
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
@@ -320,6 +339,15 @@ int32_t DOMTree::CountElementsByTagName(XmlNodeRef element, const char* name, in
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         if (!element) RaiseIfError(XmlNullNode);
         FindDescendant(element, name, -1, count);
+    });
+}
+
+int32_t DOMTree::GetDescendantElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements) {
+    elements->clear();
+    return CatchErrors([&] {
+        if (document == nullptr) RaiseIfError(XmlNoDocument);
+        if (!element) RaiseIfError(XmlNullNode);
+        AppendDescendantElements(element, elements);
     });
 }
 

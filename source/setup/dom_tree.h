@@ -53,6 +53,8 @@ public:
     int32_t GetDocumentElement(XmlNodeRef* element);
     int32_t GetElementByTagName(XmlNodeRef element, const char* name, int index, XmlNodeRef* found);
     int32_t CountElementsByTagName(XmlNodeRef element, const char* name, int* count);
+    // Every descendant element of element in document order (an element before its children).
+    int32_t GetDescendantElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements);
     int32_t GetNodeText(XmlNodeRef node, char* buffer, size_t bufferSize);
     int32_t GetNodeName(XmlNodeRef node, char* buffer, size_t bufferSize);
     int32_t SetNodeText(XmlNodeRef node, const char* text);

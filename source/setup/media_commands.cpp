@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/model_capabilities.h"
@@ -85,7 +86,7 @@ void ProposeMediaName(int index) {
 // or the user gives up; true with the accepted name in mediaNameBuffer.
 bool AskMediaName() {
     std::snprintf(originalName, sizeof originalName, "%s", mediaNameBuffer);
-    std::string lastRefused;
+    std::optional<std::string> lastRefused;  // none yet: an empty name refused first is asked again too
     for (;;) {
         nameRefused = false;
         const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kMediaNameDialogName,

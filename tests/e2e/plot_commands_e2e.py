@@ -30,13 +30,20 @@ def write_preferences(folder, model, command="<Korvel-2>"):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
 
 
-def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>"):
+def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>",
+            user_files=None):
     """Runs plexhost with the script against plotsim; (record, output, raw
-    capture prefix). Each session starts from the same stored settings."""
+    capture prefix). Each session starts from the same stored settings, and
+    from the per-user files given (path under the user folder: text)."""
     folder = os.path.join(WORK, name)
     shutil.rmtree(folder, ignore_errors=True)
     com = os.path.join(folder, "com")
     os.makedirs(com)
+    for path, text in (user_files or {}).items():
+        path = os.path.join(folder, "user", path)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
     write_preferences(os.path.join(folder, "config"), model, command)
     env = dict(os.environ, PLEXANT_COM_DIR=com, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
                PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"))
@@ -328,9 +335,35 @@ def tiling():
     assert "unknown" not in (read.stdout + read.stderr).lower(), read.stdout + read.stderr
     assert os.path.getsize(gpt) > 0, "hp2xx drew nothing"
 
+# ---- Tool set-up ----------------------------------------------------------------------------------
+
+def tool_setup_ok():
+    """OK in the tool set-up of a flatbed list with every medium shown and nothing edited: the list file stays as
+    it was and the next plot's job is that of a plot without the dialog (divide cut on, whose settings the job
+    shows)."""
+    list_path = f"Orvento/Plexant/AI{HOST}/ENGLISH/CurrentTarnCondition.xml"
+    with open(os.path.join(SOURCE, "resources", "DefaultTarnCondition.xml")) as f:
+        default = f.read()
+    vinyl_divide = "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut>"
+    assert default.count(vinyl_divide) == 3, "the default Tarn list changed"
+    listed = default.replace(vinyl_divide, "<DivideCut>Available=1,[0][30.0][20.0][1][10.0]</DivideCut>", 1)
+    files = {list_path: listed}
+    straight, _, _ = session("tool_setup_straight", "<kTarnSeries>", plot_lines(["click 6", "choose 8 1"]),
+                             user_files=files)
+    shown, output, _ = session("tool_setup_ok", "<kTarnSeries>", plot_lines(
+        ["click 6", "click 9", "choose 8 1"], "Plexant Tool Setup Dialog",
+        ["choose 3 1", "choose 3 2", "choose 3 3", "click 166"]), user_files=files)
+    assert 'dialog "Plexant Tool Setup Dialog" (resource 16056) ended with item 166' in output, output
+    with open(os.path.join(WORK, "tool_setup_ok", "user", list_path)) as f:
+        assert f.read() == listed, "OK without an edit changed the list file"
+    # On a pty the queries and the job may share connections: every command in order, without its connection.
+    def commands(record):
+        return [(c["name"], c["params"]) for c in record["commands"]]
+    assert commands(shown) == commands(straight), "OK without an edit changed the plot"
+
 
 SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, file_plot_cancelled, firmware,
-                                     firmware_dropped_line, tiling)}
+                                     firmware_dropped_line, tiling, tool_setup_ok)}
 
 
 def main():

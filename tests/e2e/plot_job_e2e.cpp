@@ -35,6 +35,7 @@
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
+#include "engine/plotter_queries.h"
 #include "os/library_loader.h"
 #include "os/serial_port.h"
 #include "plotter.h"
@@ -511,6 +512,19 @@ TEST_F(PlotJobEndToEnd, EveryFailureShowsOneErrorClosesTheLineAndLeavesTheDocume
         ASSERT_EQ(AnalyzeArtwork(), 0);
         AssignLayerConditions();
     }
+}
+
+TEST_F(PlotJobEndToEnd, APlotterThatAnswersLateDoesNotAnswerItIsNotForeign) {
+    // Every answer 2.5 s late, past the 1.5 s read time-out, on a pty that keeps them across connections. The
+    // area query the plot dialog makes as it opens gets nothing; its answer then lands in the identity check's
+    // first read, and each later answer in a read after the one that waited for it. Whichever read an answer
+    // lands in, no step is a second short of its time-out.
+    Simulator sim(folder_.path());
+    ASSERT_TRUE(StartSimulator(&sim, true, 0, {"--late-reply", "2500"})) << sim.Errors();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    EXPECT_EQ(QueryCuttingArea(&x1, &y1, &x2, &y2), ReadTimeOver);
+    EXPECT_EQ(CheckPlotterIdentity(), ReadTimeOver);
+    EXPECT_EQ(gPortLibraries.serial, nullptr);
 }
 
 }  // namespace

@@ -357,7 +357,7 @@ TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade)
     } cases[] = {
         {"silent", {}, ReadTimeOver},
         {"foreign", {"HELLO\r", "", "HELLO\r"}, ForeignPlotter},  // asked again once the line is silent
-        {"no model answer", {kIdentity}, ForeignPlotter},
+        {"no model answer", {kIdentity}, ReadTimeOver},  // our identity, then silence
         {"no area", {kIdentity, kModelName, "?\r"}, ReadTimeOver},
     };
     for (const auto& c : cases) {

@@ -52,7 +52,8 @@ TEST_F(QueryTest, IdentityAsksOiThenZiOnOneConnection) {
         {"a plotter slower than the time-out", {"0,0,40000,20000\r", "7580B\r", "", ""}, 0, ReadTimeOver},
         {"silent", {}, 0, ReadTimeOver},
         {"read fails", {"7580B\r"}, 1121, ReadTimeOver},
-        {"empty ZI", {"7580B\r", ""}, 0, ForeignPlotter},
+        // Our identity, then silence: a plotter that does not answer (in time), not a foreign one.
+        {"empty ZI", {"7580B\r", ""}, 0, ReadTimeOver},
         // The line goes away before the second answer: the connection is named, not the plotter.
         {"line gone at ZI", {"7580B\r"}, 0, kWinIoDevice, kWinIoDevice},
     };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/model_capabilities.h"
+#include "engine/tool_commands.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/layout_model.h"
 #include "plotdialog/plot_items.h"
@@ -19,9 +20,12 @@
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "setup/condition_import.h"
+#include "setup/condition_list.h"
 #include "shell/preferences.h"
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
+#include "support/files.h"
 
 namespace plexant::testing {
 namespace {
@@ -39,6 +43,15 @@ int32_t CountingJob() {
     ++jobRuns;
     jobOutputToFile = gSettings->outputToFile;
     return 0;
+}
+
+// The condition commands the job sends for the saved condition it was given.
+std::string jobConditionCommands;
+int32_t ConditionCommandsJob() {
+    ++jobRuns;
+    jobConditionCommands.clear();
+    ResetLastToolCommand();
+    return MakeToolConditionCommand(gSettings->cutConditionName, 0, &jobConditionCommands);
 }
 
 class PlotDialogTest : public DocumentTest {
@@ -557,6 +570,63 @@ TEST_F(PlotDialogTest, ParameterOptionsShowTheirSettingsAndStoreWhatTheUserLeave
             EXPECT_EQ(*value, expected.value) << expected.key;
         }
         EXPECT_FALSE(HasErrorAlert());
+    }
+}
+
+// Media names past the 64-byte limit, as a file may hold them: the condition
+// chosen in the parameter dialog is the one shown and the one the job cuts with.
+TEST_F(PlotDialogTest, AChosenMediaOfALongNameIsTheOneShownAndCut) {
+    Load(kStickers);
+    SetPlotJobProc(ConditionCommandsJob);
+    const std::string e = "\xC3\xA9", zhong = "\xE4\xB8\xAD";
+    std::string ab;
+    for (int i = 0; i < 22; ++i) ab += "A&amp;B";
+    const struct {
+        const char* name;
+        std::vector<std::string> names;  // as the file spells them
+    } cases[] = {
+        {"64 and 70 bytes", {std::string(64, 'c'), std::string(70, 'c')}},
+        {"70 and 64 bytes", {std::string(70, 'c'), std::string(64, 'c')}},
+        {"63 and an e acute, 64 and a CJK character", {std::string(63, 'b') + e, std::string(64, 'b') + zhong}},
+        {"66 bytes with markup, alone", {ab}},
+    };
+    const int speeds[] = {10, 50}, presses[] = {60, 200};
+    const int list = ConditionListIndex(gSettings->plotter);
+    SetCurrentConditionListIndex(list);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = R"(<?xml version="1.0"?><TarnCutConditionList version="2.00">)";
+        for (size_t k = 0; k < c.names.size(); ++k)
+            file += "<CutCondition><Name>" + c.names[k] + "</Name><Condition><Tool>1</Tool><Speed>" +
+                    std::to_string(speeds[k]) + "</Speed><Press>" + std::to_string(presses[k]) +
+                    "</Press><Offset>0.300000</Offset><Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta>"
+                    "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition></CutCondition>";
+        const std::string path = userData_.File("long-names.xml");
+        WriteFile(path, file + "</TarnCutConditionList>");
+        ASSERT_EQ(LoadConditionList(list, path.c_str()), 0);
+        for (size_t k = 0; k < c.names.size(); ++k) {
+            SCOPED_TRACE("entry " + std::to_string(k + 1));
+            jobRuns = 0;
+            Script(kPlotDialogName, {"click 9", "click 11"});
+            const std::string choose = "choose 8 " + std::to_string(k + 1);
+            Script(kPlotParamDialogName, {"click 6", choose.c_str(), "click 1"});
+            Plot();
+            ASSERT_EQ(jobRuns, 1);
+            const standin::DialogRun* run = LastRun(kPlotParamDialogName);
+            ASSERT_NE(run, nullptr);
+            const auto shown = [run](int32_t id) {
+                for (const auto& item : run->items)
+                    if (item.id == id) return item.text;
+                return std::string("(no item)");
+            };
+            EXPECT_EQ(shown(13), std::to_string(speeds[k]));
+            EXPECT_EQ(shown(16), std::to_string(presses[k]));
+            const std::string vs = "VS" + std::to_string(speeds[k]) + ",";
+            const std::string zf = "ZF" + std::to_string(presses[k]) + ",";
+            EXPECT_NE(jobConditionCommands.find(vs), std::string::npos) << jobConditionCommands;
+            EXPECT_NE(jobConditionCommands.find(zf), std::string::npos) << jobConditionCommands;
+            EXPECT_FALSE(HasErrorAlert());
+        }
     }
 }
 

@@ -210,6 +210,17 @@ TEST_F(StoreTest, LegacyRecordsBecomeEntriesWithExactTexts) {
     EXPECT_EQ(ConditionCount(2), 0);
 }
 
+TEST_F(StoreTest, LegacyRollCutterToolsTakeTheirRovaT3NamesInListFive) {
+    std::string block;
+    for (const char* tool : {"CT1", "PIN", "HLF", "CT4", "CT5", "PEN"}) block += LegacyBytes(tool, tool, 20, 80, 0.3f);
+    ASSERT_EQ(PutIntPref("RovaMediaCount", 6), 0);
+    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(0), 0);
+    ASSERT_EQ(ConvertLegacyMediaList(5), 0);
+    EXPECT_EQ(Tools(0), "CT1|PIN|HLF|CT4|CT5|PEN");
+    EXPECT_EQ(Tools(5), "CT1|CT4|CT5|CT6|CT7|PEN");
+}
+
 TEST_F(StoreTest, LegacyCountOrBlockOutOfBoundsFails) {
     const std::string block = LegacyBytes("Vinyl", "CT1", 30, 100, 0.3f);
     ASSERT_EQ(ReplaceBlockPref("RovaMediaData", block.data(), block.size()), 0);
@@ -309,6 +320,67 @@ TEST_F(StoreTest, OldFlatbedListIsUpgradedOnLoad) {
         const std::string plain = Saved(index, "plain.xml");
         ASSERT_EQ(LoadConditionList(index, source.c_str()), 0);
         EXPECT_EQ(Saved(index, "loaded.xml"), plain);
+    }
+}
+
+// A value read from a file is held to its field's range at load, so that the
+// dialogs show what the job uses; only a value that changes is rewritten.
+TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
+    struct Case {
+        int list;
+        const char* element;
+        const char* text;
+        const char* loaded;
+    };
+    const Case cases[] = {
+        // Roll cutter: speed 1..120, press 1..500, offset 0..2.5, each with a check box (-1: not used).
+        {0, "Speed", "-0", "1"},
+        {0, "Speed", "0x1e", "1"},
+        {0, "Speed", "-5", "1"},
+        {0, "Speed", "99999", "120"},
+        {0, "Speed", "40000", "120"},  // beyond 16 bits, where the readers take it as negative
+        {0, "Speed", "abc", "30"},     // no number: the default
+        {0, "Speed", "1e400", "1e400"},  // every reader takes 1
+        {0, "Speed", "-1", "-1"},
+        {0, "Speed", "77", "77"},
+        {0, "Press", "600", "500"},
+        {0, "Offset", "1e400", "2.500000"},
+        {0, "Offset", "-0", "0.000000"},
+        {0, "Offset", "-0.5", "0.000000"},
+        {0, "Offset", "nan", "0.300000"},
+        {0, "Offset", "0.3F", "0.3F"},
+        {0, "Offset", "-1.000000", "-1.000000"},
+        {7, "Speed", "0.1", "0.200000"},  // a real on the Tarnex-R, 0.2..30
+        {2, "Thickness", "-1", "0.000000"},  // no check box: -1 is a number like another
+        // The sets' members: theta bands -20..20 and -9.8..9.8; direction and position 0 or 1, limit 5..1000,
+        // angle 1..180, length 2..1000 (Tarn3: limit from 10, length from 5).
+        {1, "Theta", "Available=1,[25.0][0.0][-10.0][0.0][0.0][0.0]", "Available=1,[20.0][0.0][-9.8][0.0][0.0][0.0]"},
+        {1, "Theta", "Available=1,[0.5][0.0][-0.2][0.0][0.0][0.0]", "Available=1,[0.5][0.0][-0.2][0.0][0.0][0.0]"},
+        {1, "DivideCut", "Available=1,[7][2000.0][0.0][-3][1.0]", "Available=1,[1][1000.0][1.0][0][2.0]"},
+        {3, "DivideCut", "Available=1,[0][5.0][30.0][1][3.0]", "Available=1,[0][10.0][30.0][1][5.0]"},
+        {1, "DivideCut", "Available=0,[0][50.0][45.0][0][12.5]", "Available=0,[0][50.0][45.0][0][12.5]"},
+        // Cut-off keys in place of the codes: what cannot be read takes the defaults.
+        {1, "DivideCut", "Available=0,[<kMediaInToOutT][30.0][20.0][<kMediaFromStar][10.0]",
+         "Available=0,[1][30.0][30.0][1][10.0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.text + " in list " + std::to_string(c.list));
+        const int scope = std::strcmp(c.element, "Thickness") == 0 ? CondScopePerMedia : CondScopePerRow;
+        MakeList(c.list, {"M"});
+        char text[kConditionTextSize];
+        ASSERT_EQ(WriteConditionElementText(c.list, 0, 0, scope, c.element, c.text), 0);
+        Saved(c.list);
+        for (bool imported : {false, true}) {
+            SCOPED_TRACE(imported ? "imported" : "loaded");
+            if (imported) {
+                ASSERT_EQ(NewConditionList(c.list), 0);
+                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("list.xml").c_str()), 0);
+            } else {
+                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("list.xml").c_str()), 0);
+            }
+            ASSERT_EQ(ReadConditionElementText(c.list, 0, 0, scope, c.element, text), 0);
+            EXPECT_STREQ(text, c.loaded);
+        }
     }
 }
 

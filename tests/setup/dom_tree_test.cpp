@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "setup/dom_tree.h"
 #include "support/condition_fixture.h"
@@ -48,6 +49,38 @@ TEST_F(DomTreeTest, DescendantLookupInDocumentOrder) {
     EXPECT_EQ(count, 0);
     ASSERT_EQ(tree.CountElementsByTagName(root, "R", &count), 0);
     EXPECT_EQ(count, 0);  // the element itself is not among its descendants
+}
+
+TEST_F(DomTreeTest, DescendantElementsInDocumentOrderStopAtTheirElement) {
+    DOMTree tree;
+    LoadText(&tree, "<R><A>t<B><C/></B>u<D/></A><E><F/></E></R>");
+    XmlNodeRef root, a;
+    ASSERT_EQ(tree.GetDocumentElement(&root), 0);
+    ASSERT_EQ(tree.GetElementByTagName(root, "A", 0, &a), 0);
+    const auto names = [&tree](XmlNodeRef element) {
+        std::vector<XmlNodeRef> elements;
+        EXPECT_EQ(tree.GetDescendantElements(element, &elements), 0);
+        std::string joined;
+        for (XmlNodeRef e : elements) {
+            char name[8];
+            tree.GetNodeName(e, name, sizeof name);
+            joined += name;
+        }
+        return joined;
+    };
+    EXPECT_EQ(names(root), "ABCDEF");
+    EXPECT_EQ(names(a), "BCD");  // not on past its own element
+
+    // A nesting deeper than any stack holds frames for.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<N>";
+    for (int i = 0; i < 200000; ++i) deep += "</N>";
+    DOMTree deepTree;
+    LoadText(&deepTree, deep);
+    ASSERT_EQ(deepTree.GetDocumentElement(&root), 0);
+    std::vector<XmlNodeRef> elements;
+    ASSERT_EQ(deepTree.GetDescendantElements(root, &elements), 0);
+    EXPECT_EQ(elements.size(), 199999u);
 }
 
 TEST_F(DomTreeTest, NoDocumentAndNullNode) {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/model_capabilities.h"
 #include "setup/condition_list.h"
+#include "setup/condition_params.h"
 #include "setup/condition_store.h"
 #include "setup/media_commands.h"
 #include "support/files.h"
@@ -62,9 +65,9 @@ protected:
         return names;
     }
     static int Run(int16_t entry = -1) { return RunOutputConditionDialog(&entry); }
-    std::string PerUserFile() {
+    static std::string PerUserFile(int index = kRova) {
         std::string path;
-        EXPECT_EQ(PerUserConditionPath(CurrentConditionFileName(kRova), &path), 0);
+        EXPECT_EQ(PerUserConditionPath(CurrentConditionFileName(index), &path), 0);
         return path;
     }
     static int Speed(int entry) {
@@ -134,6 +137,31 @@ TEST_F(OutputConditionDialogTest, AListOfMoreThanAHundredMediaIsShownAndSaved) {
     EXPECT_EQ(ConditionCount(kRova), 150);
 }
 
+TEST_F(OutputConditionDialogTest, OkWithoutAnEditKeepsEveryFamilysFile) {
+    for (int family = 0; family < kCondFamilyCount; ++family) {
+        SCOPED_TRACE("family " + std::to_string(family));
+        SetCurrentConditionListIndex(static_cast<int16_t>(family));
+        ::unlink(PerUserFile(family).c_str());
+        ASSERT_EQ(LoadCurrentConditions(family), 0);  // the default file beside the plug-in
+        ASSERT_GT(ConditionCount(family), 0);
+        if (FindCondParam(family, CondDivideCut) != nullptr) {
+            // Divide cut on, with the other codes, in a medium of two rows.
+            ASSERT_EQ(DuplicateConditionOrRow(family, 0, 0, 1), 0);
+            ASSERT_EQ(DuplicateConditionOrRow(family, 1, 0, 2), 0);
+            for (int row = 0; row < 2; ++row)
+                ASSERT_EQ(WriteConditionParam(family, 1, row, CondDivideCut, "Available=1,[0][50.0][45.0][0][12.5]"), 0);
+        }
+        ASSERT_EQ(SaveCurrentConditions(family), 0);
+        const std::string before = ReadFile(PerUserFile(family));
+        // Every medium shown, then OK.
+        for (int n = 1; n <= ConditionCount(family); ++n) Script({"choose 3 " + std::to_string(n)});
+        Script({"click 166"});
+        EXPECT_EQ(Run(), 166);
+        EXPECT_EQ(ReadFile(PerUserFile(family)), before);
+        EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+    }
+}
+
 TEST_F(OutputConditionDialogTest, ClearingACheckBoxStoresNotUsed) {
     SavedList(1);
     int16_t entry = 0;
@@ -178,21 +206,36 @@ TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
 }
 
 TEST_F(OutputConditionDialogTest, ARefusedNameReopensTheNameDialogWithTheTypedText) {
-    SavedList(2);
-    Script({"click 169", "click 166"});
-    NameScript({"set 3 M1", "click 1"});  // taken
-    NameScript({"set 3 \"\"", "click 1"});    // empty
-    NameScript({"set 3 Vinyl", "click 1"});
-    EXPECT_EQ(Run(), 166);
-    EXPECT_EQ(MediaNames(), "M1,M2,Vinyl");
-    ASSERT_EQ(standin::Alerts().size(), 2u);
-    EXPECT_EQ(standin::Alerts()[0].text, Localize("<kOverlapedMediaNameErrMsg>"));
-    EXPECT_EQ(standin::Alerts()[1].text, Localize("<kMediaNameErrorMsg>"));
-    // Each reopening starts from what the user typed before.
-    const auto& runs = standin::DialogRuns();
-    int opened = 0;
-    for (const auto& run : runs) opened += run.name == kMediaNameDialogName;
-    EXPECT_EQ(opened, 3);
+    const char* const kTaken = "<kOverlapedMediaNameErrMsg>";
+    const char* const kEmpty = "<kMediaNameErrorMsg>";
+    struct Case {
+        const char* name;
+        std::vector<std::string> refused;  // typed before Vinyl, each refused
+        std::vector<const char*> messages;
+    };
+    const Case cases[] = {
+        {"taken, then empty", {"M1", "\"\""}, {kTaken, kEmpty}},
+        {"empty first", {"\"\""}, {kEmpty}},
+        {"empty, then taken", {"\"\"", "M2"}, {kEmpty, kTaken}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin::ClearAlerts();
+        SavedList(2);
+        const size_t runsBefore = standin::DialogRuns().size();
+        Script({"click 169", "click 166"});
+        for (const std::string& typed : c.refused) NameScript({"set 3 " + typed, "click 1"});
+        NameScript({"set 3 Vinyl", "click 1"});
+        EXPECT_EQ(Run(), 166);
+        EXPECT_EQ(MediaNames(), "M1,M2,Vinyl");
+        ASSERT_EQ(standin::Alerts().size(), c.messages.size());
+        for (size_t k = 0; k < c.messages.size(); ++k) EXPECT_EQ(standin::Alerts()[k].text, Localize(c.messages[k]));
+        // The name dialog came again after each refusal.
+        const auto& runs = standin::DialogRuns();
+        size_t opened = 0;
+        for (size_t k = runsBefore; k < runs.size(); ++k) opened += runs[k].name == kMediaNameDialogName;
+        EXPECT_EQ(opened, c.refused.size() + 1);
+    }
 }
 
 TEST_F(OutputConditionDialogTest, ALongNameIsCutOnACharacterBoundary) {
