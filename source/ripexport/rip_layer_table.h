@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "hostsdk/hostsdk.h"
+#include "setup/condition_files.h"
 
 namespace plexant {
 
 constexpr int kRipTitleSize = 100;        // length byte + at most 99 bytes
 constexpr int kRipCutNameSize = 32;       // "KRW_CD_<index>"
-constexpr int kRipConditionNameSize = 64; // a media or tool name
+// A media or tool name: every name a condition list holds fits whole.
+constexpr int kRipConditionNameSize = kConditionNameMax + 1;
 
 struct RipLayerRecord {
     unsigned char title[kRipTitleSize] = {};  // the layer's title, length-prefixed

@@ -456,6 +456,21 @@ TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {
     }
 }
 
+TEST_F(RipOutputTest, AMediaOfTheLongestNameAListHoldsIsExported) {
+    const std::string longest(kConditionNameMax, 'm');
+    const int list = ConditionListIndex(gSettings->plotter);
+    ASSERT_EQ(SetConditionName(list, 0, longest.c_str()), 0);
+    standin::AnswerPopupMenu({6, ""});  // the list menu: media mode, every row the first media
+    Run(CutDrawing(), {"set 8 \"" + hot_ + "\"", "click 64", "click 4"});
+    EXPECT_EQ(LastRun().endItem, 4) << "OK took the media";
+    ASSERT_EQ(Jobs(), 2u) << "the print and cut jobs";
+    for (const auto& entry : fs::directory_iterator(hot_)) {
+        if (entry.path().extension() == ".tvxcps")
+            EXPECT_NE(ReadFile(entry.path().string()).find("%OrventoCutCondition: KRW_CD_1 [CUT1] 20 100"), std::string::npos)
+                << "the cut row has the media's condition";
+    }
+}
+
 TEST_F(RipOutputTest, CancelStoresTheOptionsAndWritesNoJob) {
     Run(Drawing(false), {"set 8 \"" + hot_ + "\"", "choose 47 4", "set 15 \"500 pt\"", "set 23 \"3 pt\"", "click 52",
                          "click 55", "set 50 42", "click 5"});
