@@ -3,6 +3,7 @@
 // answered with the configured answer. The host's file, folder and colour
 // choosers and its popup menus, answered from queues. The rest of "ADM
 // Basic Suite": the display's work area and the application units.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -76,6 +77,30 @@ hostsdk::HostError UserSaveFileDialog(const char* title, const char* defaultName
     return CopyChosenPath(chosen, path, size);
 }
 
+// The folder chooser: answered from the queue; unanswered it is cancelled.
+hostsdk::HostError UserFolderDialog(const char* title, const char* initialPath, char* path, size_t size) {
+    STANDIN_ENTER("AI User Suite.FolderDialog");
+    (void)title;
+    (void)initialPath;
+    std::string chosen;
+    auto& answers = State().folderAnswers;
+    if (!answers.empty()) {
+        chosen = answers.front();
+        answers.pop_front();
+    }
+    return CopyChosenPath(chosen, path, size);
+}
+
+// The name the host's dialog manager gives too.
+constexpr char kApplicationName[] = "plexhost";
+
+hostsdk::HostError UserGetApplicationName(char* buffer, size_t size) {
+    STANDIN_ENTER("AI User Suite.GetApplicationName");
+    if (buffer == nullptr || size == 0) return hostsdk::kBadParameterError;
+    std::snprintf(buffer, size, "%s", kApplicationName);
+    return hostsdk::kNoError;
+}
+
 // ---- ADM Basic Suite ----------------------------------------------------------
 
 void ADMErrorAlert(const char* text) {
@@ -130,12 +155,9 @@ int32_t AskSaveFile(const char*, const char*, const char*, const char* defaultNa
     }
     return CopyAnswer(chosen, path, size);
 }
-int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
-    auto& answers = State().folderAnswers;
-    if (answers.empty()) return 0;
-    const std::string chosen = answers.front();
-    answers.pop_front();
-    return CopyAnswer(chosen, path, size);
+int32_t AskFolder(const char* title, const char* initialPath, char* path, int32_t size) {
+    if (path == nullptr || size <= 0) return 0;
+    return UserFolderDialog(title, initialPath, path, static_cast<size_t>(size)) == hostsdk::kNoError;
 }
 // The chosen colour comes back with 8 bits a component, shifted into the high byte.
 int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB* chosen) {
@@ -246,7 +268,9 @@ const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
                                       detail::UserCloseProgress,
                                       UserOpenFileDialog,
                                       UserSaveFileDialog,
-                                      detail::UserCancelRequested};
+                                      detail::UserCancelRequested,
+                                      UserFolderDialog,
+                                      UserGetApplicationName};
 const hostsdk::ADMBasicSuite kADMBasicSuite = MakeBasicSuite();
 
 }  // namespace
@@ -262,7 +286,8 @@ const std::vector<Alert>& Alerts() { return State().alerts; }
 void ClearAlerts() { State().alerts.clear(); }
 void SetQuestionAnswer(bool answer) { State().questionAnswer = answer; }
 void AnswerFileDialog(const std::string& path) { State().fileDialogAnswers.push_back(path); }
-int32_t PluginCursor() { return State().pluginCursor; }
+// A plug-in with a dialog manager of its own sets its cursors there.
+int32_t PluginCursor() { return State().pluginCursor != 0 ? State().pluginCursor : detail::LentPluginCursor(); }
 void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_back(path); }
 void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }

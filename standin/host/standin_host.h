@@ -128,7 +128,8 @@ std::vector<std::string> LastPopupMenu();
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 // The plug-in cursor resource last set through "ADM Basic Suite"
-// SetPluginCursor; 0 while the host's own cursor shows.
+// SetPluginCursor (the host's, or that of the plug-in's own dialog manager);
+// 0 while the host's own cursor shows.
 int32_t PluginCursor();
 
 // ---- Dialog manager -----------------------------------------------------------------
