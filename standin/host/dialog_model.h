@@ -217,6 +217,9 @@ bool LentItemState(hostsdk::ItemRef item, DialogItemState* state);
 int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
 // The plug-in cursor the lent dialog manager made current; 0 without one.
 int32_t LentPluginCursor();
+// The plug-in looks at the Cancel of the host's progress display: true when
+// the press PressWhileBusy arranged arrives there now (dialog_manager.cpp).
+bool ProgressCancelPressedNow();
 // What LastPopupMenu answers from now (alerts.cpp).
 void SetLastPopupMenu(std::vector<std::string> entries);
 
