@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/model_capabilities.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/plot_layout_rows.h"
+#include "shell/settings_block.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -698,6 +700,9 @@ const PopupList kPopupLists[] = {
 };
 
 constexpr int32_t kPortList = 131;  // filled by its caller; falls back to its first entry
+constexpr int32_t kPlotLayout = 2;   // the plot dialog's items beside the preview
+// The plot dialog's rotate and alignment group, and how far tiling moves it.
+constexpr int32_t kPlotGroupFirst = 59, kPlotGroupLast = 70, kPlotGroupShift = 30;
 constexpr int32_t kEntryTextLength = 64;
 
 // ---- Helpers ---------------------------------------------------------------------------
@@ -872,6 +877,15 @@ hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy) 
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta) {
     if (layout != 0 && layout != 1 && layout != 2 && layout != 29) RaiseIfError(UnknownError);
     RelayoutRows(dialog, kLayouts[layout].rows, delta);
+    // The rows put the group where it stands without tiles.
+    if (layout == kPlotLayout && gSettings != nullptr && dialog == gSettings->plotDialog && IsTiledMode() != 0)
+        ShiftPlotItemGroup();
+}
+
+void ShiftPlotItemGroup() {
+    const int32_t dy = IsTiledMode() != 0 ? kPlotGroupShift : -kPlotGroupShift;
+    for (int32_t id = kPlotGroupFirst; id <= kPlotGroupLast; ++id)
+        if (hostsdk::ItemRef item = gSettings->plotDialogItems[id]) OffsetDialogItem(item, 0, dy);
 }
 
 void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta) {
