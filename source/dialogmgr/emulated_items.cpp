@@ -446,7 +446,8 @@ void SpinChanged(WxADMItem* item) {
 void SyncSpin(WxADMItem* item) {
     const bool resend = item->typed;
     item->typed = false;
-    SetFloat(item, CommittedValue(item));
+    // A text the dialog code set in its notify proc stays as it set it.
+    if (item->exactText.empty() || ItemText(item) != item->exactText) SetFloat(item, CommittedValue(item));
     if (resend && IsLive(item)) NotifyItem(item);
 }
 

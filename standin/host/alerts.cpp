@@ -155,9 +155,11 @@ int32_t AskSaveFile(const char*, const char*, const char*, const char* defaultNa
     }
     return CopyAnswer(chosen, path, size);
 }
+// The buffer is left alone unless a folder was chosen.
 int32_t AskFolder(const char* title, const char* initialPath, char* path, int32_t size) {
-    if (path == nullptr || size <= 0) return 0;
-    return UserFolderDialog(title, initialPath, path, static_cast<size_t>(size)) == hostsdk::kNoError;
+    char chosen[4096] = "";
+    if (UserFolderDialog(title, initialPath, chosen, sizeof chosen) != hostsdk::kNoError) return 0;
+    return CopyAnswer(chosen, path, size);
 }
 // The chosen colour comes back with 8 bits a component, shifted into the high byte.
 int32_t ChooseColour(int32_t, int32_t, const hostsdk::DialogRGB*, hostsdk::DialogRGB* chosen) {
