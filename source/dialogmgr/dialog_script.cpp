@@ -24,8 +24,8 @@ hostsdk::DialogPoint Centre(const WxADMItem* item) {
     return {(item->bounds.right - item->bounds.left) / 2, (item->bounds.bottom - item->bounds.top) / 2};
 }
 
-hostsdk::DialogPoint RowPoint(const WxADMItem* item, int32_t position) {
-    const int32_t h = item->list ? item->list->entryHeight : 17;
+hostsdk::DialogPoint RowPoint(const WxADMItem*, int32_t position) {
+    const int32_t h = kListRowHeight;
     return {2, (position - 1) * h + h / 2};
 }
 
@@ -135,10 +135,7 @@ bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std
     const hostsdk::DialogPoint at = action.at ? action.from : Centre(item);
     const bool right = action.right != 0;
     if (verb == "set") {
-        SetItemText(item, action.text);
-        SyncControl(item);
-        NotifyItem(item);
-        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
+        TypeText(item, action.text);
     } else if (verb == "click") {
         PressItem(item, at, action.modifiers, right);
         PaintPending(dialog);

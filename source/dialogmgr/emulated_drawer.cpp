@@ -534,7 +534,7 @@ int32_t TrackerGetModifiers(hostsdk::TrackerRef ref) {
 }
 int32_t TrackerTestModifier(hostsdk::TrackerRef ref, int32_t mask) {
     WxADMTracker* t = ToTracker(ref);
-    return t && (t->modifiers & mask) != 0 ? 1 : 0;
+    return t ? t->modifiers & mask : 0;
 }
 int32_t TrackerIsDragging(hostsdk::TrackerRef ref) {
     WxADMTracker* t = ToTracker(ref);

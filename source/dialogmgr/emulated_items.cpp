@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/cursor.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -97,22 +98,32 @@ std::string FormatItemNumber(const WxADMItem* item, float points) {
         }
         std::snprintf(text, sizeof text, "%s", s.c_str());
     }
-    const char* suffix = UnitSuffix(item->units);
-    return *suffix != '\0' ? std::string(text) + " " + suffix : std::string(text);
+    // A unit without a suffix still gets the blank: "0.3 ".
+    return std::string(text) + " " + UnitSuffix(item->units);
 }
 
 // A number as the user typed it, with a unit suffix of its own; under a
-// comma locale a point is read as the separator too.
-float ParseItemNumber(const WxADMItem* item, std::string text) {
+// comma locale a point is read as the separator too. False for a text that
+// holds no number (nothing read, or not a number at all); *points is then 0.
+bool ReadItemNumber(const WxADMItem* item, std::string text, float* points) {
     if (DecimalPoint() == ',') std::replace(text.begin(), text.end(), '.', ',');
-    const double value = std::strtod(text.c_str(), nullptr);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
     int32_t unit = item->units;
     if (text.size() > 2) {
         const std::string tail = text.substr(text.size() - 2);
         for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
             if (tail == UnitSuffix(u)) unit = u;
     }
-    return static_cast<float>(value * UnitFactor(unit));
+    const bool number = end != text.c_str() && !std::isnan(value);
+    *points = number ? static_cast<float>(value * UnitFactor(unit)) : 0.0f;
+    return number;
+}
+
+float ParseItemNumber(const WxADMItem* item, const std::string& text) {
+    float points = 0.0f;
+    ReadItemNumber(item, text, &points);
+    return points;
 }
 
 // At most length - 1 bytes, never half a character.
@@ -129,6 +140,15 @@ float GetFloat(const WxADMItem* item) {
     const std::string text = ItemText(item);
     if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
     return ParseItemNumber(item, text);
+}
+
+// The value a spin edit takes when its text is committed: the number shown
+// or typed, or, for a text that holds none, the last value it was given.
+float CommittedValue(const WxADMItem* item) {
+    const std::string text = ItemText(item);
+    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
+    float points = 0.0f;
+    return ReadItemNumber(item, text, &points) ? points : item->exactValue;
 }
 
 void SetFloat(WxADMItem* item, float points) {
@@ -198,7 +218,7 @@ void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
 
 void DrawListRows(WxADMItem* item, wxDC& dc, int32_t w) {
     WxADMList* list = item->list.get();
-    const int32_t rowHeight = std::max(1, list->entryHeight);
+    const int32_t rowHeight = kListRowHeight;
     for (size_t i = 0; i < list->entries.size(); ++i) {
         WxADMEntry* entry = list->entries[i].get();
         const int32_t top = static_cast<int32_t>(i) * rowHeight;
@@ -291,6 +311,7 @@ private:
 
 void StepSpin(WxADMItem* item, int direction);
 void SpinChanged(WxADMItem* item);
+void SyncSpin(WxADMItem* item);
 
 // The spin's arrow buttons, drawn here: the toolkit's own spin button needs
 // 116 x 34 pixels on GTK and loses an arrow in the dialogs' 80 x 20.
@@ -346,7 +367,7 @@ private:
 };
 
 // A right-aligned text field that takes Enter itself, with the arrow
-// buttons beside it inside the item's rectangle.
+// buttons at its left inside the item's rectangle.
 class SpinEdit : public wxWindow {
 public:
     SpinEdit(wxWindow* parent, WxADMItem* item, const wxRect& r)
@@ -371,11 +392,13 @@ public:
     bool AcceptsFocus() const override { return false; }  // its field does
 
 private:
+    // The arrows in the first 16 pixels inside a 1-pixel margin, the upper
+    // one down to the middle; the field from x 14 to the right edge.
     void Place(const wxSize& size) {
-        const int arrows = std::min(13, size.x / 3);
-        text_->SetSize(0, 0, std::max(1, size.x - arrows), size.y);
-        arrows_->SetSize(size.x - arrows, 0, std::max(1, arrows), size.y);
+        text_->SetSize(kFieldLeft, 0, std::max(1, size.x - kFieldLeft), size.y);
+        arrows_->SetSize(1, 1, kArrowsWidth, std::max(1, size.y - 2));
     }
+    static constexpr int kFieldLeft = 14, kArrowsWidth = 15;
     void OnSize(wxSizeEvent& e) { Place(e.GetSize()); }
     // The user's typing is kept as the item's text until Enter, an arrow or
     // leaving the field takes it as the value.
@@ -415,17 +438,23 @@ private:
 // hears of it again, as it now shows.
 void SpinChanged(WxADMItem* item) {
     NotifyItem(item);
-    if (!IsLive(item)) return;
+    if (IsLive(item)) SyncSpin(item);
+}
+
+// The value sync: the text held to the limits and shown with its unit;
+// after typing the dialog hears of the held value.
+void SyncSpin(WxADMItem* item) {
     const bool resend = item->typed;
     item->typed = false;
-    SetFloat(item, GetFloat(item));
+    // A text the dialog code set in its notify proc stays as it set it.
+    if (item->exactText.empty() || ItemText(item) != item->exactText) SetFloat(item, CommittedValue(item));
     if (resend && IsLive(item)) NotifyItem(item);
 }
 
 // One step of the arrows from the value shown (or typed), within the limits.
 void StepSpin(WxADMItem* item, int direction) {
     const double factor = UnitFactor(item->units);
-    const double shown = GetFloat(item) / factor;
+    const double shown = CommittedValue(item) / factor;
     const double least = item->minimum / factor, most = std::max(item->minimum, item->maximum) / factor;
     const double next = std::clamp(shown + direction * item->spinStep, least, most);
     if (next == shown && !item->typed) return;
@@ -470,7 +499,7 @@ int32_t EventBits(int32_t action, bool key) {
 
 int32_t RowAt(const WxADMList* list, hostsdk::DialogPoint point) {
     if (point.v < 0 || point.h < 0 || point.h >= list->entryRect.right) return -1;
-    const int32_t row = point.v / std::max(1, list->entryHeight);
+    const int32_t row = point.v / kListRowHeight;
     return row < static_cast<int32_t>(list->entries.size()) ? row : -1;
 }
 
@@ -500,7 +529,7 @@ int32_t TrackListEvent(WxADMItem* item, WxADMTracker* tracker, bool key) {
                          tracker->action == hostsdk::kTrackRightUp;
     if (follows && list->tracked != nullptr && IsLive(list->tracked) && RowIndex(list, list->tracked) >= 0) {
         WxADMEntry* entry = list->tracked;
-        tracker->point.v -= RowIndex(list, entry) * list->entryHeight;
+        tracker->point.v -= RowIndex(list, entry) * kListRowHeight;
         const bool release = tracker->action != hostsdk::kTrackMouseDrag;
         const int32_t result = CallEntryTrack(list, entry, tracker);
         if (release && result != 0 && IsLive(list) && list->pressTaken && IsLive(entry)) {
@@ -807,10 +836,16 @@ void ItemUpdate(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);
     if (item != nullptr && item->control != nullptr) item->control->Update();
 }
+// The control shows the cursor while the pointer is over it (a spin edit's
+// field and arrows too); 0 when the plug-in has no such cursor.
 int32_t ItemSetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t id) {
     WxADMItem* item = ToItem(ref);
     if (item == nullptr) return 0;
     item->cursorId = id;
+    const wxCursor* cursor = nullptr;
+    if (LoadPluginCursor(id, &cursor) != hostsdk::kNoError || cursor == nullptr || item->control == nullptr) return 0;
+    item->control->SetCursor(*cursor);
+    for (wxWindow* part : item->control->GetChildren()) part->SetCursor(*cursor);
     return 1;
 }
 void ItemGetCursorID(hostsdk::ItemRef ref, hostsdk::PluginRef, int32_t* id) {
@@ -927,6 +962,10 @@ void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
     }
     item->typed = false;
     SetItemText(item, std::to_string(value));
+    if (Is(item, hostsdk::kSpinEditType)) {
+        item->exactText = ItemText(item);
+        item->exactValue = ParseItemNumber(item, item->exactText);
+    }
     SyncControl(item);
 }
 int32_t ItemGetIntValue(hostsdk::ItemRef ref) {
@@ -1197,6 +1236,16 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
     if (item->trackProc == nullptr || !Selects(item->mask, tracker.action, key)) return 1;
     const int32_t result = item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
     return key ? 1 : result;
+}
+
+void TypeText(WxADMItem* item, const std::string& text) {
+    SetItemText(item, text);
+    if (Is(item, hostsdk::kSpinEditType)) item->typed = true;
+    SyncControl(item);
+    NotifyItem(item);
+    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
+    // Leaving the field commits what was typed.
+    if (IsLive(item) && Is(item, hostsdk::kSpinEditType)) SyncSpin(item);
 }
 
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right) {

@@ -58,13 +58,8 @@ void ListSetEntryTrackProc(hostsdk::ListRef ref, hostsdk::EntryTrackProc proc) {
 void ListSetEntryNotifyProc(hostsdk::ListRef ref, hostsdk::EntryNotifyProc proc) {
     if (WxADMList* list = ToList(ref)) list->notifyProc = proc;
 }
-// List boxes draw their rows at the height the dialog code designed them for.
-void ListSetEntryHeight(hostsdk::ListRef ref, int32_t height) {
-    WxADMList* list = ToList(ref);
-    if (list == nullptr || height <= 0) return;
-    list->entryHeight = height;
-    InvalidateList(list);
-}
+// Rows keep their 17 pixels (kListRowHeight).
+void ListSetEntryHeight(hostsdk::ListRef, int32_t) {}
 void ListSetEntryRect(hostsdk::ListRef ref, const hostsdk::DialogRect* rect) {
     if (WxADMList* list = ToList(ref); list && rect) {
         list->entryRect = {rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
@@ -203,12 +198,12 @@ void EntryMakeSeparator(hostsdk::EntryRef ref, int32_t) {
 void EntryGetLocalRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     WxADMEntry* entry = ToEntry(ref);
     if (entry == nullptr || rect == nullptr) return;
-    *rect = {0, 0, entry->list->entryRect.right, entry->list->entryHeight};
+    *rect = {0, 0, entry->list->entryRect.right, kListRowHeight};
 }
 void EntryGetBoundsRect(hostsdk::EntryRef ref, hostsdk::DialogRect* rect) {
     WxADMEntry* entry = ToEntry(ref);
     if (entry == nullptr || rect == nullptr) return;
-    const int32_t h = entry->list->entryHeight;
+    const int32_t h = kListRowHeight;
     const int32_t top = IndexOf(entry) * h;
     *rect = {0, top, entry->list->entryRect.right - 1, top + h - 1};
 }

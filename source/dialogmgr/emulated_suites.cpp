@@ -1,20 +1,27 @@
 // Registry of the emulated dialog-manager suites, with the Basic suite
-// (alerts, work area, choosers, units, popup menus) and the Host suite. The
-// alerts and the file choosers go to the host's user suite; with the host's
-// script suite the other choosers take its queued answers instead of a user.
+// (alerts, work area, choosers, units, cursors, popup menus) and the Host
+// suite. The alerts, the file and folder choosers and the application's name come from
+// the host's user suite; with the host's script suite the colour chooser and
+// the popup menus take its queued answers instead of a user.
 #include "dialogmgr/emulated_suites.h"
 
 #include <wx/colordlg.h>
+#include <wx/cursor.h>
 #include <wx/display.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dialogmgr/emulation.h"
 #include "hostsdk/suites.h"
+#include "shell/plugin_files.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -86,13 +93,13 @@ int32_t AskSaveFile(const char* title, const char*, const char*, const char* def
     return CopyPath(chosen, path, size);
 }
 
-int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
-    if (const hostsdk::DialogScriptSuite* script = ScriptSuite()) {
-        char chosen[4096] = "";
-        if (script->NextFolderAnswer == nullptr || script->NextFolderAnswer(chosen, sizeof chosen) == 0) return 0;
-        return CopyPath(chosen, path, size);
-    }
-    return 0;
+int32_t AskFolder(const char* title, const char* initialPath, char* path, int32_t size) {
+    if (sAIUser == nullptr || sAIUser->FolderDialog == nullptr) return 0;
+    char chosen[4096] = "";
+    if (sAIUser->FolderDialog(title ? title : "", initialPath ? initialPath : "", chosen, sizeof chosen) !=
+        hostsdk::kNoError)
+        return 0;
+    return CopyPath(chosen, path, size);
 }
 
 // Only OK counts; the 8-bit components come back scaled to 16 bits. A
@@ -136,7 +143,23 @@ hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
     return sAIDocument->SetDocumentRulerUnits(static_cast<int16_t>(RulerOfDialogUnit(unitCode)));
 }
 
-int32_t SetPluginCursor(hostsdk::PluginRef, int32_t) { return 0; }
+// ---- Cursors ---------------------------------------------------------------------------
+
+int32_t currentCursor = 0;
+
+// Made current for the whole application, as the host's own cursor call does;
+// the answer is the cursor shown before (0 the host's own), or 0 when the
+// plug-in has no such cursor, which leaves the one shown.
+int32_t SetPluginCursor(hostsdk::PluginRef, int32_t id) {
+    id &= 0xFFFF;
+    const wxCursor* cursor = nullptr;
+    if (const hostsdk::HostError refused = LoadPluginCursor(id, &cursor)) return refused;
+    if (cursor == nullptr) return 0;
+    if (WidgetsRunning()) wxSetCursor(*cursor);
+    const int32_t previous = currentCursor;
+    currentCursor = id;
+    return previous;
+}
 
 // ---- Popup menus: lists of entries shown as a menu ------------------------------------
 
@@ -244,7 +267,9 @@ hostsdk::ADMBasicSuite MakeBasic() {
 
 void GetAppName(char* buffer, int32_t size) {
     if (buffer == nullptr || size <= 0) return;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", "Plexant Host");
+    buffer[0] = '\0';
+    if (sAIUser != nullptr && sAIUser->GetApplicationName != nullptr)
+        sAIUser->GetApplicationName(buffer, static_cast<size_t>(size));
 }
 
 hostsdk::ADMHostSuite MakeHost() {
@@ -284,6 +309,34 @@ const EmulatedSuite kEmulatedSuites[] = {
 constexpr int32_t kUnitOfRuler[] = {0, 2, 4, 1, 5, 3, 10, 8};
 
 }  // namespace
+
+hostsdk::HostError dm::LoadPluginCursor(int32_t id, const wxCursor** cursor) {
+    static std::map<int32_t, wxCursor> cursors;
+    *cursor = nullptr;
+    auto it = cursors.find(id);
+    if (it == cursors.end()) {
+        char path[4096] = "";
+        const std::string name = "Cursors/" + std::to_string(id) + ".png";
+        if (const int32_t refused = FileBesidePlugin(name.c_str(), path, sizeof path)) return refused;
+        wxCursor loaded;
+        if (WidgetsRunning() && wxFileExists(wxString::FromUTF8(path))) {
+            wxLogNull quiet;  // a damaged file is no cursor
+            wxImage image;
+            if (image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
+                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+                loaded = wxCursor(image);
+            }
+        }
+        // Cached once the toolkit could answer, found or not.
+        if (!WidgetsRunning()) return hostsdk::kNoError;
+        it = cursors.emplace(id, loaded).first;
+    }
+    if (it->second.IsOk()) *cursor = &it->second;
+    return hostsdk::kNoError;
+}
+
+int32_t dm::CurrentPluginCursor() { return currentCursor; }
 
 hostsdk::DialogRect WorkAreaOf(int32_t x, int32_t y, int32_t width, int32_t height) {
     return {x + 4, y + 4, x + width - 12, y + height - 32};

@@ -19,6 +19,7 @@
 
 class wxBitmap;
 class wxColourDialog;
+class wxCursor;
 class wxFont;
 class wxMenu;
 class wxDC;
@@ -33,6 +34,8 @@ struct WxADMDialog;
 struct WxADMList;
 
 inline constexpr int32_t kAnyItemId = 2147483647;
+// Rows of a list box are 17 pixels high, whatever height the dialog code asks for.
+inline constexpr int32_t kListRowHeight = 17;
 
 struct WxADMEntry {
     WxADMList* list = nullptr;
@@ -51,7 +54,6 @@ struct WxADMList {
     int32_t active = -1;               // popup lists and menus: the active index
     int32_t mask = ~0x20000;           // which mouse and key events reach the entries
     hostsdk::DialogRect entryRect{};   // x, y, width, height
-    int32_t entryHeight = 19;          // list boxes: the row height the dialog code set
     hostsdk::EntryDrawProc drawProc = nullptr;
     hostsdk::EntryTrackProc trackProc = nullptr;
     hostsdk::EntryNotifyProc notifyProc = nullptr;
@@ -222,6 +224,10 @@ bool ChooseEntry(WxADMItem* item, int32_t position);
 // A mouse event or key release delivered through the mask to the track proc
 // (list boxes: to the entry under it); 1 when it goes on to the item.
 int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key = false);
+// A user's typing of the text into the item: its notify proc, the key coming
+// up, and for a spin edit the commit of the typed number (held to the limits,
+// a text without a number keeping the last value) with a second notify.
+void TypeText(WxADMItem* item, const std::string& text);
 // A user's press, move and release in the item (its pixels), as the mouse
 // and the script make them: tracked, and clicked by the press or the release.
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right);
@@ -271,6 +277,15 @@ struct ScriptedColour {
 // The dialog's modal result; with an answer, that colour is set in the
 // dialog once it shows and the dialog closes by OK or Cancel.
 int ShowColourDialog(wxColourDialog* dialog, const ScriptedColour* answer);
+
+// ---- Cursors (emulated_suites.cpp) --------------------------------------------------
+
+// The plug-in's cursor of that id (Cursors/ID.png beside it, hot spot at the
+// top left) in *cursor, null when it has none; the host's code when it
+// cannot say where the plug-in is.
+hostsdk::HostError LoadPluginCursor(int32_t id, const wxCursor** cursor);
+// The cursor SetPluginCursor made current; 0 while none is.
+int32_t CurrentPluginCursor();
 
 // ---- Read-back (read_back.cpp) ------------------------------------------------------
 

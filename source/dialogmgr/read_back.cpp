@@ -1,7 +1,8 @@
 // The read-back the emulated dialog manager lends a host that serves the
-// script suite: an item's, image's or dialog's pixels, an item's state, and
-// one user action on a live dialog, so that the host's picture, state and
-// action functions reach these dialogs as they reach its own.
+// script suite: an item's, image's or dialog's pixels, an item's state, one
+// user action on a live dialog and the plug-in cursor made current, so that
+// the host's picture, state, action and cursor functions reach these dialogs
+// as they reach its own.
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
@@ -76,7 +77,8 @@ int32_t RunUserAction(hostsdk::DialogRef ref, const hostsdk::DialogScriptAction*
     return 0;
 }
 
-const hostsdk::DialogReadBack kReadBack{ItemPicture, ImagePicture, DialogPicture, ItemState, RunUserAction};
+const hostsdk::DialogReadBack kReadBack{ItemPicture,   ImagePicture, DialogPicture, ItemState, RunUserAction,
+                                        CurrentPluginCursor};
 
 }  // namespace
 

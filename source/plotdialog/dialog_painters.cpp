@@ -11,6 +11,8 @@
 #include "engine/model_capabilities.h"
 #include "engine/plot_transforms.h"
 #include "engine/plot_units.h"
+#include "plotdialog/plot_items.h"
+#include "plotdialog/separation_list.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -141,7 +143,12 @@ void DrawSeparationTabStrip(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     DrawTabStrip(d, labels, count, gSettings->separation, gSettings->separationTabEdges, count == 2,
                  IsFlatbedCutterModel() ? 98 : 17);
     if (!HaveDrawer()) return;
-    const hostsdk::DialogRect titles{200, 17, 330, 29};
+    // Over the list's condition column: from the list's row width, up to the strip's end.
+    hostsdk::DialogRect strip{}, list{};
+    sADMDrawer->DrawerGetBoundsRect(d, &strip);
+    if (hostsdk::ItemRef listItem = PlotItem(kSeparationListItem)) sADMItem->ItemGetLocalRect(listItem, &list);
+    const ConditionColumn column = ConditionColumnFor(list.right - list.left + 1);
+    const hostsdk::DialogRect titles{column.line + 10, 17, strip.right, 29};
     sADMDrawer->DrawerSetColour(d, hostsdk::kColourBackground);
     sADMDrawer->DrawerFillRect(d, &titles);
     sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);

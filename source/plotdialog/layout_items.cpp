@@ -35,7 +35,6 @@ constexpr int32_t kUnitPercent = 6;
 constexpr int32_t kUnitNone = 0;
 constexpr int32_t kUnitPopupList = 162;
 
-constexpr int32_t kGroupShift = 30;                  // pixels the rotate and alignment group moves in tiled mode
 
 // The division the make-tiles button runs; tests put their own in.
 TileDivisionProc tileDivision = nullptr;
@@ -85,12 +84,6 @@ void ShowTotals() {
 void SetSizeMinima() {
     SetMinFloat(26, gSettings->selectionWidth / 100.0f);
     SetMinFloat(28, gSettings->selectionHeight / 100.0f);
-}
-
-// Items 59 to 70 move below the tiling controls while tiles exist, and back.
-void ShiftPlotItemGroup(bool down) {
-    for (int32_t id = 59; id <= 70; ++id)
-        if (ItemRef item = PlotItem(id)) OffsetDialogItem(item, 0, down ? kGroupShift : -kGroupShift);
 }
 
 }  // namespace
@@ -724,7 +717,7 @@ void UpdateTileButtons() {
     for (int32_t id = 85; id <= 96; ++id) ShowPlotItem(id, noTiles);
     for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, tiled);
     for (int32_t id = 59; id <= 70; ++id) ShowPlotItem(id, tiled);
-    ShiftPlotItemGroup(tiled);
+    ShiftPlotItemGroup();
     for (int32_t id : {26, 28, 31, 33, 175, 5}) EnablePlotItem(id, noTiles);
     if (tiled && s.previewTool == 1) {
         if (ItemRef layoutTool = PlotItem(174)) sADMItem->ItemSetBooleanValue(layoutTool, 1);

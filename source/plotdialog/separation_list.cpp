@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/artwork_analysis.h"
 #include "engine/plot_model.h"
@@ -134,10 +135,25 @@ void PictureAt(DrawerRef d, int32_t picture, int32_t x, int32_t y) {
     const DialogPoint at{x, y};
     sADMDrawer->DrawerDrawPictureAt(d, gSettings->pluginRef, picture, &at);
 }
-void TextAt(DrawerRef d, const char* text, int32_t x, int32_t y) {
+// The text from x, cut at a whole character so that it ends before `right`.
+void TextAt(DrawerRef d, const char* text, int32_t x, int32_t y, int32_t right) {
+    std::string shown = text;
+    while (!shown.empty() && x + sADMDrawer->DrawerGetTextWidth(d, shown.c_str()) > right) {
+        unsigned char last = 0;
+        do {
+            last = static_cast<unsigned char>(shown.back());
+            shown.pop_back();
+        } while (!shown.empty() && (last & 0xC0) == 0x80);
+    }
     const DialogPoint at{x, y};
     SetColour(d, hostsdk::kColourBlack);
-    sADMDrawer->DrawerDrawTextAt(d, text, &at);
+    sADMDrawer->DrawerDrawTextAt(d, shown.c_str(), &at);
+}
+
+int32_t RowWidth(EntryRef entry) {
+    DialogRect local{};
+    sADMEntry->EntryGetLocalRect(entry, &local);
+    return local.right - local.left;
 }
 
 // The record a row paints, or null while a drag is in progress (the rows
@@ -171,26 +187,26 @@ void DrawRowStart(EntryRef entry, DrawerRef d, int32_t included) {
 }
 
 // The condition column's lines and drop-down button; the text comes last.
-void DrawConditionColumn(DrawerRef d, bool whiteText) {
+void DrawConditionColumn(DrawerRef d, const ConditionColumn& c, bool whiteText) {
     SetColour(d, hostsdk::kColourBlack);
-    Line(d, 190, 0, 190, kSeparationRowHeight);
+    Line(d, c.line, 0, c.line, kSeparationRowHeight);
     if (whiteText) {
         SetColour(d, hostsdk::kColourWhite);
-        Fill(d, {195, 3, 329, 15});
+        Fill(d, {c.textLeft, 3, c.buttonLeft, 15});
         SetColour(d, hostsdk::kColourBlack);
     }
-    Line(d, 328, 0, 328, kSeparationRowHeight);
-    Line(d, 347, 0, 347, kSeparationRowHeight);
-    const DialogRect button{329, 0, 347, kSeparationRowHeight};
+    Line(d, c.buttonLeft - 1, 0, c.buttonLeft - 1, kSeparationRowHeight);
+    Line(d, c.right, 0, c.right, kSeparationRowHeight);
+    const DialogRect button{c.buttonLeft, 0, c.right, kSeparationRowHeight};
     SetColour(d, hostsdk::kColourBackground);
     Fill(d, button);
     sADMDrawer->DrawerDrawRaisedRect(d, &button);
-    PictureAt(d, kDropDownPicture, 329, 0);
+    PictureAt(d, kDropDownPicture, c.buttonLeft, 0);
 }
 
-void DrawConditionText(DrawerRef d, int32_t index) {
+void DrawConditionText(DrawerRef d, const ConditionColumn& c, int32_t index) {
     const char* name = GetRowConditionName(index);
-    TextAt(d, name != nullptr ? name : "", 195, 3);
+    TextAt(d, name != nullptr ? name : "", c.textLeft, 3, c.buttonLeft);
 }
 
 hostsdk::DialogRGB Rgb(const uint16_t rgb[3]) { return {rgb[0], rgb[1], rgb[2]}; }
@@ -225,14 +241,15 @@ void OpenRowPopup(EntryRef entry) {
     sADMItem->ItemGetBoundsRect(listItem, &bounds);
     sADMEntry->EntryGetBoundsRect(entry, &row);
     // A popup that cannot open says why; the row shows its name either way.
-    ReportUnlessCanceled(PickRowCondition(sADMEntry->EntryGetIndex(entry), bounds.left + 194, bounds.top + 4 + row.top));
+    const int32_t x = bounds.left + ConditionColumnFor(RowWidth(entry)).line + 4;
+    ReportUnlessCanceled(PickRowCondition(sADMEntry->EntryGetIndex(entry), x, bounds.top + 4 + row.top));
     sADMEntry->EntryInvalidate(entry);
 }
 
 void PressListEntry(EntryRef entry, DialogPoint p) {
     SettingsBlock& s = *gSettings;
     listPressArmsDrag = false;
-    const ListClick click = ListClickAt(s.separation, ConditionColumnShown(), p.h);
+    const ListClick click = ListClickAt(s.separation, ConditionColumnShown(), p.h, RowWidth(entry));
     switch (click) {
         case ListClick::ToggleIncluded: ToggleListEntryIncluded(entry); break;
         case ListClick::PickCondition:
@@ -316,13 +333,14 @@ void DrawLayerRow(EntryRef entry, DrawerRef d) noexcept {
     const LayerEntry& row = *record;
     const int32_t index = sADMEntry->EntryGetIndex(entry);
     const bool column = ConditionColumnShown();
+    const ConditionColumn c = ConditionColumnFor(RowWidth(entry));
     DrawRowStart(entry, d, row.included);
-    if (column) DrawConditionColumn(d, false);
+    if (column) DrawConditionColumn(d, c, false);
     SetRgb(d, Rgb(row.colour));
     Fill(d, {25, 3, 38, 16});
     FrameIn(d, {25, 3, 38, 16}, true);
-    TextAt(d, row.title, 40, 3);
-    if (column) DrawConditionText(d, index);
+    TextAt(d, row.title, 40, 3, column ? c.line : c.buttonLeft);
+    if (column) DrawConditionText(d, c, index);
 }
 
 void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
@@ -331,9 +349,10 @@ void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
     const ColorEntry& row = *record;
     const int32_t index = sADMEntry->EntryGetIndex(entry);
     const bool column = ConditionColumnShown();
+    const ConditionColumn c = ConditionColumnFor(RowWidth(entry));
     const bool fillSide = gSettings->colorNameSide == 1;
     DrawRowStart(entry, d, row.included);
-    if (column) DrawConditionColumn(d, true);
+    if (column) DrawConditionColumn(d, c, true);
 
     constexpr DialogRect kFill{25, 3, 38, 16}, kStroke{42, 3, 55, 16}, kInner{45, 6, 52, 13};
     uint16_t rgb[3] = {};
@@ -359,15 +378,15 @@ void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
         FrameIn(d, kStroke, !fillSide);
     }
     FrameIn(d, kInner, !fillSide);
-    TextAt(d, ColorRowText(row), 60, 3);
-    if (column) DrawConditionText(d, index);
+    TextAt(d, ColorRowText(row), 60, 3, column ? c.line : c.buttonLeft);
+    if (column) DrawConditionText(d, c, index);
 }
 
 void DrawTileRow(EntryRef entry, DrawerRef d) noexcept {
     const TileEntry* row = PaintedRecord(entry, TileRows());
     if (row == nullptr) return;
     DrawRowStart(entry, d, row->included);
-    TextAt(d, row->title, 25, 3);
+    TextAt(d, row->title, 25, 3, ConditionColumnFor(RowWidth(entry)).buttonLeft);
 }
 
 void DrawListDropMarker(hostsdk::ItemRef, DrawerRef d) noexcept {
@@ -400,16 +419,30 @@ bool ConditionColumnShown() {
     return (s.separation == 0 && s.colorAssignMode != 0) || (s.separation == 1 && s.layerAssignMode != 0);
 }
 
-ListClick ListClickAt(int32_t separation, bool conditionColumn, int32_t x) {
+ConditionColumn ConditionColumnFor(int32_t rowWidth) {
+    constexpr int32_t kDesignedWidth = 347, kDesignedLine = 190, kButtonWidth = 18;
+    const int32_t line = rowWidth >= kDesignedWidth ? kDesignedLine : rowWidth * kDesignedLine / kDesignedWidth;
+    return {line, line + 5, rowWidth - kButtonWidth, rowWidth};
+}
+
+namespace {
+bool InConditionColumn(bool shown, int32_t x, int32_t rowWidth) {
+    const ConditionColumn c = ConditionColumnFor(rowWidth);
+    return shown && x >= c.line + 2 && x < c.right;
+}
+}  // namespace
+
+ListClick ListClickAt(int32_t separation, bool conditionColumn, int32_t x, int32_t rowWidth) {
     if (x < 20) return ListClick::ToggleIncluded;
-    if (conditionColumn && x >= 192 && x < 347) return ListClick::PickCondition;
+    if (InConditionColumn(conditionColumn, x, rowWidth)) return ListClick::PickCondition;
     if (separation == 0 && x > 20 && x < 40) return ListClick::ShowFillName;
     if (separation == 0 && x >= 40 && x < 57) return ListClick::ShowStrokeName;
     return ListClick::ArmDrag;
 }
 
-int32_t ListCursorAt(int32_t separation, bool conditionColumn, int32_t x, int32_t dragState) {
-    const bool column = x < 20 || (separation == 0 && x >= 20 && x < 57) || (conditionColumn && x >= 192 && x < 347);
+int32_t ListCursorAt(int32_t separation, bool conditionColumn, int32_t x, int32_t rowWidth, int32_t dragState) {
+    const bool column =
+        x < 20 || (separation == 0 && x >= 20 && x < 57) || InConditionColumn(conditionColumn, x, rowWidth);
     if (column) return kPointingHandCursor;
     return dragState == 0 ? kOpenHandCursor : kClosedHandCursor;
 }
@@ -421,12 +454,13 @@ int32_t ListDragTarget(int32_t index, int32_t v, int32_t pitch, int32_t count) {
     return static_cast<int32_t>(std::clamp<int64_t>(index + rows, 0, count));
 }
 
-void SetListDragCursor(EntryRef, DialogPoint point) {
+void SetListDragCursor(EntryRef entry, DialogPoint point) {
     hostsdk::ItemRef listItem = PlotItem(kSeparationListItem);
     if (listItem == nullptr) return;
     const SettingsBlock& s = *gSettings;
-    sADMItem->ItemSetCursorID(listItem, s.pluginRef,
-                              ListCursorAt(s.separation, ConditionColumnShown(), point.h, s.listDragState));
+    sADMItem->ItemSetCursorID(
+        listItem, s.pluginRef,
+        ListCursorAt(s.separation, ConditionColumnShown(), point.h, RowWidth(entry), s.listDragState));
 }
 
 int32_t TrackListEntry(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {

@@ -33,14 +33,26 @@ void DrawTileRow(hostsdk::EntryRef entry, hostsdk::DrawerRef drawer) noexcept;
 // Item 172's draw proc: the drop marker in invert mode, erased by drawing it again.
 void DrawListDropMarker(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
 
+// Where the condition column stands in a row `rowWidth` pixels wide. The row
+// was designed 347 pixels wide (the line at 190, the name from 195, the
+// drop-down button from 329 to the end); the list is narrower, so the line
+// keeps its share of the row's width and the button stands at the row's end.
+struct ConditionColumn {
+    int32_t line;        // the line before it; the row's name ends here
+    int32_t textLeft;    // the assigned name from here to the button
+    int32_t buttonLeft;  // the drop-down button from here to `right`
+    int32_t right;       // the row's end
+};
+ConditionColumn ConditionColumnFor(int32_t rowWidth);
+
 // ---- Tracking -----------------------------------------------------------------------
 
-// What a left press at x in a row does.
+// What a left press at x in a row `rowWidth` pixels wide does.
 enum class ListClick : int32_t { ArmDrag, ToggleIncluded, PickCondition, ShowFillName, ShowStrokeName };
 // separation: 0 colour, 1 layer, 2 tiles; conditionColumn: the row shows it.
-ListClick ListClickAt(int32_t separation, bool conditionColumn, int32_t x);
+ListClick ListClickAt(int32_t separation, bool conditionColumn, int32_t x, int32_t rowWidth);
 // The cursor for a pointer at x: 130 over a click column, else 131 idle and 132 dragging.
-int32_t ListCursorAt(int32_t separation, bool conditionColumn, int32_t x, int32_t dragState);
+int32_t ListCursorAt(int32_t separation, bool conditionColumn, int32_t x, int32_t rowWidth, int32_t dragState);
 // The insertion index (0..count) a drag of row `index` by v pixels aims at,
 // the nearest row boundary for rows `pitch` pixels apart.
 int32_t ListDragTarget(int32_t index, int32_t v, int32_t pitch, int32_t count);

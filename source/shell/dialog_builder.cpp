@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/model_capabilities.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/plot_layout_rows.h"
+#include "shell/settings_block.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -225,35 +227,37 @@ const DialogItemRow kIntroRows[] = {
     kEndRow,
 };
 
-// The tool set-up dialog: the media list, the family defaults and the
-// buttons; the parameter grid (items 1000 and up) is built at run time.
+// The tool set-up dialog: the parameter grid (items 1000 and up, built at
+// run time with their label column from x 27) in the "Cut condition" frame on
+// the left, the media list with the family defaults below it in the middle,
+// the buttons on the right.
 const DialogItemRow kToolSetupRows[] = {
     {1, 0, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
     {2, 1, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
-    {3, 20, 40, 200, 386, kListBoxType, 0, "", 0, 0},
-    {4, 20, 20, 200, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
-    {11, 20, 445, 60, 16, kTextStaticType, 0, "<kToolText>", 0, 0},
-    {12, 85, 443, 80, 20, kPopupListType, 0, "", 0, 0},
-    {13, 20, 470, 60, 16, kTextStaticType, 0, "<kSpeedText>", 0, 0},
-    {14, 85, 468, 70, 20, kSpinEditType, 0, "", 0, 0},
-    {15, 160, 470, 40, 16, kTextStaticType, 0, "cm/s", 0, 0},
-    {16, 20, 495, 60, 16, kTextStaticType, 0, "<kPressText>", 0, 0},
-    {17, 85, 493, 70, 20, kSpinEditType, 0, "", 0, 0},
-    {18, 160, 495, 40, 16, kTextStaticType, 0, "g", 0, 0},
-    {19, 20, 520, 60, 16, kTextStaticType, 0, "<kOffsetText>", 0, 0},
-    {20, 85, 518, 70, 20, kSpinEditType, 0, "", 0, 0},
-    {21, 160, 520, 40, 16, kTextStaticType, 0, "mm", 0, 0},
-    {22, 10, 430, 220, 115, kFrameType, 0, "<kMediaDefaultText>", 0, 0},
-    {160, 240, 40, 410, 510, kFrameType, 0, "<kCutConditionTitleText>", 0, 0},
-    {166, 665, 20, 105, 20, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
-    {167, 665, 50, 105, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
-    {168, 665, 90, 105, 20, kTextPushButtonType, 0, "<kEditButton>", 0, kFitNoShrink},
-    {169, 665, 120, 105, 20, kTextPushButtonType, 0, "<kMediaAddButton>", 0, kFitNoShrink},
-    {170, 665, 150, 105, 20, kTextPushButtonType, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
-    {171, 665, 180, 105, 20, kTextPushButtonType, 0, "<kCountText>", 0, kFitNoShrink},
-    {172, 665, 210, 105, 20, kTextPushButtonType, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
-    {173, 665, 240, 105, 20, kTextPushButtonType, 0, "<kMediaImportButton>", 0, kFitNoShrink},
-    {174, 665, 270, 105, 20, kTextPushButtonType, 0, "<kMediaExportButton>", 0, kFitNoShrink},
+    {3, 665, 40, 200, 386, kListBoxType, 0, "", 0, 0},
+    {4, 665, 20, 200, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    {22, 655, 430, 220, 115, kFrameType, 0, "<kMediaDefaultText>", 0, 0},  // before what it frames
+    {11, 665, 445, 60, 16, kTextStaticType, 0, "<kToolText>", 0, 0},
+    {12, 730, 443, 80, 20, kPopupListType, 0, "", 0, 0},
+    {13, 665, 470, 60, 16, kTextStaticType, 0, "<kSpeedText>", 0, 0},
+    {14, 730, 468, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {15, 805, 470, 40, 16, kTextStaticType, 0, "cm/s", 0, 0},
+    {16, 665, 495, 60, 16, kTextStaticType, 0, "<kPressText>", 0, 0},
+    {17, 730, 493, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {18, 805, 495, 40, 16, kTextStaticType, 0, "g", 0, 0},
+    {19, 665, 520, 60, 16, kTextStaticType, 0, "<kOffsetText>", 0, 0},
+    {20, 730, 518, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {21, 805, 520, 40, 16, kTextStaticType, 0, "mm", 0, 0},
+    {160, 10, 40, 640, 510, kFrameType, 0, "<kCutConditionTitleText>", 0, 0},
+    {166, 890, 20, 105, 20, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {167, 890, 50, 105, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {168, 890, 90, 105, 20, kTextPushButtonType, 0, "<kEditButton>", 0, kFitNoShrink},
+    {169, 890, 120, 105, 20, kTextPushButtonType, 0, "<kMediaAddButton>", 0, kFitNoShrink},
+    {170, 890, 150, 105, 20, kTextPushButtonType, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
+    {171, 890, 180, 105, 20, kTextPushButtonType, 0, "<kCountText>", 0, kFitNoShrink},
+    {172, 890, 210, 105, 20, kTextPushButtonType, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
+    {173, 890, 240, 105, 20, kTextPushButtonType, 0, "<kMediaImportButton>", 0, kFitNoShrink},
+    {174, 890, 270, 105, 20, kTextPushButtonType, 0, "<kMediaExportButton>", 0, kFitNoShrink},
     kEndRow,
 };
 
@@ -288,15 +292,16 @@ const DialogItemRow kToolSetupGridRows[] = {
     kEndRow,
 };
 
-// Its milling and divide-cut pictures and the two help buttons.
+// Its milling and divide-cut pictures and the two help buttons, each at the
+// end of its row's shortened label (divide-cut limit, row 13, and angle, row 14).
 const DialogItemRow kToolSetupPictureRows[] = {
-    {161, 660, 300, 110, 110, kPictureStaticType, 0, "", 429, 0},
-    {162, 660, 300, 110, 110, kPictureStaticType, 0, "", 463, 0},
-    {163, 660, 300, 110, 110, kPictureStaticType, 0, "", 464, 0},
-    {164, 660, 300, 110, 110, kPictureStaticType, 0, "", 465, 0},
-    {165, 660, 300, 110, 110, kPictureStaticType, 0, "", 466, 0},
+    {161, 887, 300, 110, 110, kPictureStaticType, 0, "", 429, 0},
+    {162, 887, 300, 110, 110, kPictureStaticType, 0, "", 463, 0},
+    {163, 887, 300, 110, 110, kPictureStaticType, 0, "", 464, 0},
+    {164, 887, 300, 110, 110, kPictureStaticType, 0, "", 465, 0},
+    {165, 887, 300, 110, 110, kPictureStaticType, 0, "", 466, 0},
     {175, 230, 443, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
-    {176, 230, 483, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
+    {176, 230, 463, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
     kEndRow,
 };
 
@@ -597,9 +602,10 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {348, 177, "<kHeadMoveDlgCaption>", kHeadMoveRows},  // 3
     {398, 94, "<kProgressDlgCaption>", kProgressRows},   // 4
     {594, 414, "<kSettingDlgCaption>", kSetupRows},     // 5
-    {785, 557, "<kToolSetupDlgCaption>", kToolSetupRows},  // 6
-    {785, 557, "<kToolSetupDlgCaption>", kToolSetupGridRows},  // 7
-    {785, 557, "<kToolSetupDlgCaption>", kToolSetupPictureRows},  // 8
+    // Wider than designed (785): the grid's label column takes the left, the media list stands beside the grid.
+    {1010, 557, "<kToolSetupDlgCaption>", kToolSetupRows},  // 6
+    {1010, 557, "<kToolSetupDlgCaption>", kToolSetupGridRows},  // 7
+    {1010, 557, "<kToolSetupDlgCaption>", kToolSetupPictureRows},  // 8
     {450, 120, "<kMediaMakeDlgCaption>", kMediaNameRows},  // 9
     {205, 78, "<kLauncherDlgCaption>", kLauncherRows},  // 10
     {240, 270, "<kTrappingDlgCaption>", kTrappingRows},  // 11
@@ -698,6 +704,9 @@ const PopupList kPopupLists[] = {
 };
 
 constexpr int32_t kPortList = 131;  // filled by its caller; falls back to its first entry
+constexpr int32_t kPlotLayout = 2;   // the plot dialog's items beside the preview
+// The plot dialog's rotate and alignment group, and how far tiling moves it.
+constexpr int32_t kPlotGroupFirst = 59, kPlotGroupLast = 70, kPlotGroupShift = 30;
 constexpr int32_t kEntryTextLength = 64;
 
 // ---- Helpers ---------------------------------------------------------------------------
@@ -872,6 +881,15 @@ hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy) 
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta) {
     if (layout != 0 && layout != 1 && layout != 2 && layout != 29) RaiseIfError(UnknownError);
     RelayoutRows(dialog, kLayouts[layout].rows, delta);
+    // The rows put the group where it stands without tiles.
+    if (layout == kPlotLayout && gSettings != nullptr && dialog == gSettings->plotDialog && IsTiledMode() != 0)
+        ShiftPlotItemGroup();
+}
+
+void ShiftPlotItemGroup() {
+    const int32_t dy = IsTiledMode() != 0 ? kPlotGroupShift : -kPlotGroupShift;
+    for (int32_t id = kPlotGroupFirst; id <= kPlotGroupLast; ++id)
+        if (hostsdk::ItemRef item = gSettings->plotDialogItems[id]) OffsetDialogItem(item, 0, dy);
 }
 
 void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta) {

@@ -80,9 +80,15 @@ hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy);
 // Every existing item of rows: its rectangle recomputed from its row (not
 // from its bounds), moved or stretched by its anchor, and fitted to its text.
 void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk::IntPoint delta);
-// RelayoutRows over the rows of a resizable layout: 0, 1, 2 and 29 only.
-// Raises UnknownError for others.
+// RelayoutRows over the rows of a resizable layout: 0, 1, 2 and 29 only;
+// after layout 2 in the plot dialog in tiled mode the rotate and alignment
+// group goes back below the tiling controls (ShiftPlotItemGroup). Raises
+// UnknownError for others.
 void RelayoutDialogItems(hostsdk::DialogRef dialog, int32_t layout, hostsdk::IntPoint delta);
+
+// Moves the plot dialog's items 59 to 70 (rotate, alignment grid and their
+// labels) 30 pixels down in tiled mode, below the tiling controls, else 30 up.
+void ShiftPlotItemGroup();
 
 // Moves an item's bounds by (dx, dy).
 void OffsetDialogItem(hostsdk::ItemRef item, int32_t dx, int32_t dy);

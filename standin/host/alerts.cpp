@@ -3,6 +3,7 @@
 // answered with the configured answer. The host's file, folder and colour
 // choosers and its popup menus, answered from queues. The rest of "ADM
 // Basic Suite": the display's work area and the application units.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -76,6 +77,30 @@ hostsdk::HostError UserSaveFileDialog(const char* title, const char* defaultName
     return CopyChosenPath(chosen, path, size);
 }
 
+// The folder chooser: answered from the queue; unanswered it is cancelled.
+hostsdk::HostError UserFolderDialog(const char* title, const char* initialPath, char* path, size_t size) {
+    STANDIN_ENTER("AI User Suite.FolderDialog");
+    (void)title;
+    (void)initialPath;
+    std::string chosen;
+    auto& answers = State().folderAnswers;
+    if (!answers.empty()) {
+        chosen = answers.front();
+        answers.pop_front();
+    }
+    return CopyChosenPath(chosen, path, size);
+}
+
+// The name the host's dialog manager gives too.
+constexpr char kApplicationName[] = "plexhost";
+
+hostsdk::HostError UserGetApplicationName(char* buffer, size_t size) {
+    STANDIN_ENTER("AI User Suite.GetApplicationName");
+    if (buffer == nullptr || size == 0) return hostsdk::kBadParameterError;
+    std::snprintf(buffer, size, "%s", kApplicationName);
+    return hostsdk::kNoError;
+}
+
 // ---- ADM Basic Suite ----------------------------------------------------------
 
 void ADMErrorAlert(const char* text) {
@@ -130,11 +155,10 @@ int32_t AskSaveFile(const char*, const char*, const char*, const char* defaultNa
     }
     return CopyAnswer(chosen, path, size);
 }
-int32_t AskFolder(const char*, const char*, char* path, int32_t size) {
-    auto& answers = State().folderAnswers;
-    if (answers.empty()) return 0;
-    const std::string chosen = answers.front();
-    answers.pop_front();
+// The buffer is left alone unless a folder was chosen.
+int32_t AskFolder(const char* title, const char* initialPath, char* path, int32_t size) {
+    char chosen[4096] = "";
+    if (UserFolderDialog(title, initialPath, chosen, sizeof chosen) != hostsdk::kNoError) return 0;
     return CopyAnswer(chosen, path, size);
 }
 // The chosen colour comes back with 8 bits a component, scaled to 16 bits (255 becomes 65535).
@@ -246,7 +270,9 @@ const hostsdk::AIUserSuite kUserSuite{UserErrorAlert,
                                       detail::UserCloseProgress,
                                       UserOpenFileDialog,
                                       UserSaveFileDialog,
-                                      detail::UserCancelRequested};
+                                      detail::UserCancelRequested,
+                                      UserFolderDialog,
+                                      UserGetApplicationName};
 const hostsdk::ADMBasicSuite kADMBasicSuite = MakeBasicSuite();
 
 }  // namespace
@@ -262,7 +288,8 @@ const std::vector<Alert>& Alerts() { return State().alerts; }
 void ClearAlerts() { State().alerts.clear(); }
 void SetQuestionAnswer(bool answer) { State().questionAnswer = answer; }
 void AnswerFileDialog(const std::string& path) { State().fileDialogAnswers.push_back(path); }
-int32_t PluginCursor() { return State().pluginCursor; }
+// A plug-in with a dialog manager of its own sets its cursors there.
+int32_t PluginCursor() { return State().pluginCursor != 0 ? State().pluginCursor : detail::LentPluginCursor(); }
 void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_back(path); }
 void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }

@@ -657,7 +657,7 @@ int32_t TrackerTestModifier(hostsdk::TrackerRef ref, int32_t mask) { return Trac
 int32_t TrackerIsDragging(hostsdk::TrackerRef ref) { return ref && T(ref)->action == hostsdk::kTrackMouseDrag; }
 
 void GetAppName(char* buffer, int32_t size) {
-    if (buffer != nullptr && size > 0) std::snprintf(buffer, static_cast<size_t>(size), "%s", "plexhost");
+    if (buffer != nullptr && size > 0) UserSuiteRecord()->GetApplicationName(buffer, static_cast<size_t>(size));
 }
 
 const hostsdk::ADMDrawerSuite kDrawerSuite = MakeDrawerSuite();

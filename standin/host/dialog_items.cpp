@@ -89,15 +89,26 @@ std::string FormatItemNumber(const DmItem* item, float points) {
     return std::string(text) + " " + UnitSuffix(item->units);
 }
 
-float ParseItemNumber(const DmItem* item, const std::string& text) {
-    const float value = static_cast<float>(std::atof(text.c_str()));
+// False for a text that holds no number (nothing read, or not a number at
+// all); *points is then 0.
+bool ReadItemNumber(const DmItem* item, const std::string& text, float* points) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
     int32_t unit = item->units;
     if (text.size() > 2) {
         const std::string tail = text.substr(text.size() - 2);
         for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
             if (tail == UnitSuffix(u)) unit = u;
     }
-    return ToPoints(value, unit);
+    const bool number = end != text.c_str() && !std::isnan(value);
+    *points = number ? ToPoints(static_cast<float>(value), unit) : 0.0f;
+    return number;
+}
+
+float ParseItemNumber(const DmItem* item, const std::string& text) {
+    float points = 0.0f;
+    ReadItemNumber(item, text, &points);
+    return points;
 }
 
 std::string GetText(const DmItem* item) {
@@ -125,6 +136,15 @@ float GetFloat(const DmItem* item) {
     const std::string text = GetText(item);
     if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
     return ParseItemNumber(item, text);
+}
+
+// The value a spin edit takes when the user leaves it: the number it shows
+// or was typed, or, for a text that holds none, the last value it was given.
+float CommittedValue(const DmItem* item) {
+    const std::string text = GetText(item);
+    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
+    float points = 0.0f;
+    return ReadItemNumber(item, text, &points) ? points : item->exactValue;
 }
 
 void SetFloat(DmItem* item, float points) {
@@ -505,6 +525,10 @@ void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
         return;
     }
     SetItemText(item, std::to_string(value));
+    if (Is(item, hostsdk::kSpinEditType)) {
+        item->exactText = GetText(item);
+        item->exactValue = ParseItemNumber(item, item->exactText);
+    }
 }
 int32_t ItemGetIntValue(hostsdk::ItemRef ref) {
     DmItem* item = ToItem(ref);
@@ -772,6 +796,15 @@ void ClickItem(DmItem* item) {
         dialog->ended = true;
         dialog->endItem = id;
     }
+}
+
+void TypeText(DmItem* item, const std::string& text) {
+    SetItemText(item, text);
+    // The host takes a spin edit's number as the field is left, held to its
+    // limits and shown again; a text without a number keeps the last value.
+    if (Is(item, hostsdk::kSpinEditType)) SetFloat(item, CommittedValue(item));
+    NotifyItem(item);
+    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
 }
 
 bool ChooseEntry(DmItem* item, int32_t position) {

@@ -99,6 +99,18 @@ void DeliverArrangedPress(DialogManagerState& dm, DmDialog* dialog) {
     dialog->mouseMessages.push_back({hostsdk::kLeftButtonUpMessage, point});
 }
 
+}  // namespace
+
+bool detail::ProgressCancelPressedNow() {
+    DialogManagerState& dm = Dm();
+    if (dm.pressAt == 0 || FindModelessDialog(dm.pressDialog) != nullptr) return false;
+    if (++dm.pressLooks < dm.pressAt) return false;
+    dm.pressAt = 0;
+    return dm.pressItem == 1;
+}
+
+namespace {
+
 int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage* message) {
     STANDIN_COUNT("Dialog Window.TakeMouseMessage");
     DialogManagerState& dm = Dm();  // one look-up for the many looks of a long operation

@@ -215,6 +215,11 @@ bool LentImagePicture(hostsdk::ImageRef image, Picture* picture);
 bool LentDialogPicture(hostsdk::DialogRef dialog, Picture* picture);
 bool LentItemState(hostsdk::ItemRef item, DialogItemState* state);
 int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error);
+// The plug-in cursor the lent dialog manager made current; 0 without one.
+int32_t LentPluginCursor();
+// The plug-in looks at the Cancel of the host's progress display: true when
+// the press PressWhileBusy arranged arrives there now (dialog_manager.cpp).
+bool ProgressCancelPressedNow();
 // What LastPopupMenu answers from now (alerts.cpp).
 void SetLastPopupMenu(std::vector<std::string> entries);
 
@@ -241,6 +246,10 @@ void UseDialogFont(cairo_t* cr, double size);
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc
 void NotifyEntry(DmList* list, DmEntry* entry);    // the entry notify proc
 void SetItemText(DmItem* item, const std::string& text);
+// A user's typing of the text into the item: a spin edit's number is
+// committed (held to its limits, a text without a number keeping the last
+// value), then the notify proc runs and the key comes up.
+void TypeText(DmItem* item, const std::string& text);
 void ClickItem(DmItem* item);                      // a click's default handling
 bool ChooseEntry(DmItem* item, int32_t position);  // popup lists: false when there is no such entry
 void DestroyItemObject(DmItem* item);              // forgets it and its list

@@ -310,10 +310,7 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
     const hostsdk::DialogPoint at = action.at ? action.from : Centre(item);
     const std::string& verb = action.verb;
     if (verb == "set") {
-        SetItemText(item, action.text);
-        NotifyItem(item);
-        // Typing ends with a key coming up: the item's key tracking.
-        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
+        TypeText(item, action.text);
     } else if (verb == "click") {
         Press(item, at, action);
         if (IsLive(item)) Release(item, at, action);

@@ -124,14 +124,6 @@ int32_t NextColourAnswer(int32_t* chosen, uint8_t* red, uint8_t* green, uint8_t*
     return 1;
 }
 
-int32_t NextFolderAnswer(char* path, int32_t size) {
-    auto& answers = State().folderAnswers;
-    if (answers.empty()) return 0;
-    const std::string chosen = answers.front();
-    answers.pop_front();
-    return CopyText(chosen, path, size);
-}
-
 void DrawCall(const char* line) {
     if (line != nullptr) Dm().drawLog.emplace_back(line);
 }
@@ -165,8 +157,8 @@ void PopupShown(int32_t count, const char* const* entries) {
 }
 
 const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,     NextAction,      ScriptedEnd, ModalEnded,
-                                                    NextPopupAnswer,  NextColourAnswer, NextFolderAnswer,
-                                                    DrawCall,         SetReadBack,     PopupShown,  EnterCall};
+                                                    NextPopupAnswer,  NextColourAnswer, DrawCall,
+                                                    SetReadBack,      PopupShown,      EnterCall};
 
 }  // namespace
 
@@ -188,6 +180,10 @@ bool LentDialogPicture(hostsdk::DialogRef dialog, Picture* picture) {
 bool LentItemState(hostsdk::ItemRef item, DialogItemState* state) {
     const hostsdk::DialogReadBack* r = LentReadBack();
     return r != nullptr && r->ItemState(item, TakeItem, state) != 0;
+}
+int32_t LentPluginCursor() {
+    const hostsdk::DialogReadBack* r = LentReadBack();
+    return r != nullptr && r->PluginCursor != nullptr ? r->PluginCursor() : 0;
 }
 int LentRunAction(hostsdk::DialogRef dialog, const DialogAction& action, std::string* error) {
     const hostsdk::DialogReadBack* r = LentReadBack();

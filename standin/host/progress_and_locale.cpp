@@ -1,10 +1,11 @@
 // The host's locale and its progress display, both served through "AI User
 // Suite": the locale is configurable; progress is recorded, shown to an
-// observer and can be made to report a cancel request.
+// observer and reports a cancel request when a test asks for one or a
+// user's press on its Cancel arrives (PressWhileBusy).
 #include <algorithm>
 #include <cstring>
 
-#include "host_state.h"
+#include "dialog_model.h"
 
 namespace standin {
 namespace {
@@ -53,11 +54,14 @@ bool UserIsProgressCancelled() {
     STANDIN_COUNT("AI User Suite.IsProgressCancelled");
     HostState& state = State();
     ++state.progressCancelQueries;
-    return state.progressCancelAt != 0 && state.progressCancelQueries >= state.progressCancelAt;
+    if (state.progress.shown && ProgressCancelPressedNow()) state.progressCancelPressed = true;
+    return state.progressCancelPressed ||
+           (state.progressCancelAt != 0 && state.progressCancelQueries >= state.progressCancelAt);
 }
 
 void UserCloseProgress() {
     STANDIN_COUNT("AI User Suite.CloseProgress");
+    State().progressCancelPressed = false;
     ProgressState& progress = State().progress;
     progress.shown = false;
     ++progress.closes;

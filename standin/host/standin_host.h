@@ -128,7 +128,8 @@ std::vector<std::string> LastPopupMenu();
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 // The plug-in cursor resource last set through "ADM Basic Suite"
-// SetPluginCursor; 0 while the host's own cursor shows.
+// SetPluginCursor (the host's, or that of the plug-in's own dialog manager);
+// 0 while the host's own cursor shows.
 int32_t PluginCursor();
 
 // ---- Dialog manager -----------------------------------------------------------------
@@ -179,7 +180,10 @@ hostsdk::DialogRef FindModelessDialog(const std::string& name);
 // the plug-in is busy and dispatches nothing: the left press and release
 // wait in the dialog window's queue from the atLook-th time (1 = the next)
 // the plug-in looks at a queue of a dialog of that name; 0 takes the press
-// back. One press is arranged at a time.
+// back. One press is arranged at a time. While no modeless dialog of that
+// name is open, the host's own progress display takes it when it shows (a
+// plug-in that reports its progress there): item 1 is its Cancel, and the
+// plug-in looks at it each time it asks whether the user cancelled.
 void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook);
 // Destroys every modeless dialog still open, newest first, as the host
 // closes its floating palettes when it quits (each runs its notify proc).

@@ -2,8 +2,10 @@
 // track call per selected event whatever order the proc and the mask came
 // in, the mask's selection, a text edit's notify after the change, item
 // timers replaced and aborted from their tick, ItemNotify that never ends a
-// dialog, and a list box whose pressed entry is replaced during its drag.
+// dialog, a list box whose pressed entry is replaced during its drag, and
+// the cursors items show.
 #include <gtest/gtest.h>
+#include <wx/cursor.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -234,6 +236,22 @@ TEST_F(ItemEventsTest, AListsPressedEntryDestroyedByItsReleaseIsNotTrackedAgain)
     Mouse(box, wxEVT_LEFT_UP, 5, 5);
     EXPECT_EQ(gEntryIds, (std::vector<int32_t>{3, 3, 3, 103, 103}));
     EXPECT_EQ(sADMList->ListNumberOfEntries(list), 4);
+}
+
+// The plug-in's cursor becomes the control's (a spin edit's parts too); an
+// id without a cursor file leaves the control as it was.
+TEST_F(ItemEventsTest, AnItemsCursorIsTheControlsCursor) {
+    hostsdk::ItemRef user = Item(hostsdk::kUserType);
+    hostsdk::ItemRef spin = Item(hostsdk::kSpinEditType, {10, 70, 90, 90});
+    EXPECT_EQ(sADMItem->ItemSetCursorID(user, gSettings->pluginRef, 9999), 0);
+    EXPECT_FALSE(dm::ToItem(user)->control->GetCursor().IsOk());
+    EXPECT_EQ(sADMItem->ItemSetCursorID(user, gSettings->pluginRef, 130), 1);
+    EXPECT_TRUE(dm::ToItem(user)->control->GetCursor().IsOk());
+    EXPECT_EQ(sADMItem->ItemSetCursorID(spin, gSettings->pluginRef, 131), 1);
+    EXPECT_TRUE(dm::SpinText(dm::ToItem(spin))->GetCursor().IsOk());
+    int32_t id = 0;
+    sADMItem->ItemGetCursorID(user, gSettings->pluginRef, &id);
+    EXPECT_EQ(id, 130);
 }
 
 }  // namespace

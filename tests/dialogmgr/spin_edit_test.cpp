@@ -151,7 +151,8 @@ TEST_F(SpinEditTest, ArrowsAndArrowKeysStepByTheSmallIncrementWithinTheLimits) {
 }
 
 // The dialogs' spins are 70 to 100 by 18 to 20: the field keeps its value
-// and both arrow buttons show, inside the item's rectangle.
+// and both arrow buttons show, inside the item's rectangle, wherever its
+// bounds are set: the arrows at {1, 1, 16, h - 1}, the field from x 14.
 TEST_F(SpinEditTest, AtTheDialogsSizesTheValueAndBothArrowsShow) {
     const wxSize sizes[] = {{80, 20}, {70, 20}, {80, 18}, {100, 20}};
     for (const wxSize& size : sizes) {
@@ -160,25 +161,26 @@ TEST_F(SpinEditTest, AtTheDialogsSizesTheValueAndBothArrowsShow) {
         Settle();
         wxWindow* control = dm::ToItem(spin_)->control;
         EXPECT_EQ(control->GetRect(), wxRect(wxPoint(10, 10), size));
-        EXPECT_EQ(Field()->GetRect(), wxRect(0, 0, size.x - 13, size.y)) << size.x << " x " << size.y;
-        EXPECT_EQ(Arrows()->GetRect(), wxRect(size.x - 13, 0, 13, size.y)) << size.x << " x " << size.y;
+        EXPECT_EQ(Field()->GetRect(), wxRect(14, 0, size.x - 14, size.y)) << size.x << " x " << size.y;
+        EXPECT_EQ(Arrows()->GetRect(), wxRect(1, 1, 15, size.y - 2)) << size.x << " x " << size.y;
         EXPECT_EQ(Field()->GetValue(), "10 mm");
         Arrows()->Refresh();
         Arrows()->Update();
         Settle();
-        wxBitmap shot(13, size.y, 24);
+        const int h = size.y - 2;
+        wxBitmap shot(15, h, 24);
         {
             wxMemoryDC out(shot);
             wxClientDC screen(Arrows());
-            out.Blit(0, 0, 13, size.y, &screen, 0, 0);
+            out.Blit(0, 0, 15, h, &screen, 0, 0);
         }
         EXPECT_GE(Ink(Field(), 100), 10) << size.x << " x " << size.y << ": the value's glyphs";
         const wxImage image = shot.ConvertToImage();
         int upper = 0, lower = 0;
-        for (int y = 1; y < size.y - 1; ++y)
+        for (int y = 1; y < h - 1; ++y)
             for (int x = 1; x < 12; ++x)
                 if (image.GetRed(x, y) < 60 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60)
-                    ++(y < size.y / 2 ? upper : lower);
+                    ++(y < h / 2 ? upper : lower);
         EXPECT_GE(upper, 5) << size.x << " x " << size.y << ": the upper arrow's ink";
         EXPECT_GE(lower, 5) << size.x << " x " << size.y << ": the lower arrow's ink";
     }

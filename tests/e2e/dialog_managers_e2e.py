@@ -19,6 +19,7 @@ usage: dialog_managers_e2e.py PLEXHOST PLUGIN_15 PLUGIN_19 PLOTSIM WORK_DIR SOUR
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -210,15 +211,21 @@ def plot_record(host):
     record = os.path.join(folder, "cut.json")
     simulator, _ = start_simulator(com, record, environment(host, folder), "--timeout", "120", "--linger", "120000")
     try:
-        run_plexhost(host, folder, [f"dialog {PLOT_DIALOG} click 9", 'dialog "Plexant Plot Param Dialog" click 1',
-                                    f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
+        # The second colour row dragged 19 pixels down: past the next row with rows of 17 pixels, not with 18
+        # or 19. The order of the separation list is the plot order.
+        output = run_plexhost(host, folder, [f"dialog {PLOT_DIALOG} drag 171 100 25 100 44",
+                                             f"dialog {PLOT_DIALOG} click 9",
+                                             'dialog "Plexant Plot Param Dialog" click 1',
+                                             f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
     finally:
         if simulator.poll() is None:
             simulator.send_signal(signal.SIGTERM)
         simulator.wait(timeout=60)
     assert simulator.returncode == 0, f"host {host}: plotsim: {simulator.stderr.read().decode()}"
+    rows = [line for line in output.splitlines() if line.startswith("  item 171 ")]
+    assert rows, f"host {host}: no separation list\n{output}"
     with open(record) as f:
-        return json.load(f)
+        return json.load(f), re.sub(r"\s*(cursor|invalidated) \d+", "", rows[-1])
 
 
 # The plotter's identity queries: on a pty they may come in a connection of their own or in the job's.
@@ -236,7 +243,9 @@ def cut_paths(record):
 
 
 def plot():
-    records = {host: plot_record(host) for host in (15, 19)}
+    runs = {host: plot_record(host) for host in (15, 19)}
+    assert runs[15][1] == runs[19][1], f"the same drag ordered the rows differently:\n{runs[15][1]}\n{runs[19][1]}"
+    records = {host: run[0] for host, run in runs.items()}
     for host, record in records.items():
         paths = [p for p in record["paths"] if len(p["points"]) > 1]
         print(f"host {host}: {len(paths)} paths, {len(sent_commands(record))} commands")

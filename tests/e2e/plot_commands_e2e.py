@@ -189,9 +189,11 @@ def file_plot():
 
 
 def file_plot_cancelled():
-    """Cancel pressed in the own progress dialog while the file goes out: the
-    sending stops after the block in which the press came (the 1-byte first
-    block, then 512 bytes), quietly, and the plotter got just those bytes."""
+    """Cancel pressed in the progress window while the file goes out (the
+    plug-in's own progress dialog on host 15, the host's progress display on
+    host 19): the sending stops after the block in which the press came (the
+    1-byte first block, then 512 bytes), quietly, and the plotter got just
+    those bytes."""
     plot_file = plot_file_bytes()
     # The plug-in looks for a press before and after each block: the fourth look follows the second block.
     record, output, raw = session("file_plot_cancelled", "<kRovaSeries>", [

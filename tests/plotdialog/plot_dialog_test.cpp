@@ -93,6 +93,13 @@ protected:
         for (const auto& run : standin::DialogRuns()) n += run.name == name;
         return n;
     }
+    static const standin::DialogItemState& ItemOf(const standin::DialogRun& run, int32_t id) {
+        for (const auto& item : run.items)
+            if (item.id == id) return item;
+        static const standin::DialogItemState none{};
+        ADD_FAILURE() << "no item " << id;
+        return none;
+    }
     static bool HasErrorAlert() {
         for (const auto& alert : standin::Alerts())
             if (alert.kind == "error") {
@@ -333,6 +340,22 @@ TEST_F(PlotDialogTest, TheGripGrowsThePreviewAndNeverShrinksBelowTheDesign) {
     EXPECT_GT(paneAfterGrow[0], kPreviewPaneWidth);
     EXPECT_EQ(paneAfterShrink[0], kPreviewPaneWidth);
     EXPECT_EQ(paneAfterShrink[1], kPreviewPaneHeight);
+}
+
+// The grip lays the items out again from their rows: in tiled mode the rotate
+// and alignment group goes back below the tiling controls.
+TEST_F(PlotDialogTest, AResizeWhileTiledKeepsTheRotateGroupBelowTheTilingControls) {
+    Load(kStickers);
+    SetTileDivisionProc([](int32_t) { return 0; });
+    Script(kPlotDialogName, {"click 160 80 5", "click 84", "drag 173 6 6 106 56 steps 3", "end 11"});
+    Plot();
+    EXPECT_FALSE(HasErrorAlert());
+    const standin::DialogRun* run = LastRun(kPlotDialogName);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(ItemOf(*run, 84).text, Localize("<kCancelButton>")) << "tiles were made";
+    for (int32_t id : {59, 60, 61, 69, 70})
+        EXPECT_GT(ItemOf(*run, id).bounds.top, ItemOf(*run, 84).bounds.bottom) << id;
+    EXPECT_EQ(ItemOf(*run, 59).bounds.top, ItemOf(*run, 84).bounds.top + 30);
 }
 
 // ---- Layout handlers ----------------------------------------------------------------------

@@ -185,24 +185,36 @@ TEST_F(SeparationListTest, ADragTenRowsDownLandsTenRowsDown) {
 
 // ---- Click columns and cursors --------------------------------------------------------
 
+// The condition column lies inside the row whatever its width: the dialog's
+// list is 198 pixels wide, the rows were designed 347 wide.
 TEST_F(SeparationListTest, ClickColumnsAndCursors) {
     using enum ListClick;
     const struct {
         int32_t separation;
         bool column;
-        int32_t x;
+        int32_t x, width;
         ListClick click;
         int32_t cursor;
     } kCases[] = {
-        {1, false, 19, ToggleIncluded, 130}, {0, false, 20, ArmDrag, 130},    {0, false, 39, ShowFillName, 130},
-        {0, false, 56, ShowStrokeName, 130}, {0, false, 57, ArmDrag, 131},    {1, true, 192, PickCondition, 130},
-        {1, true, 346, PickCondition, 130},  {1, true, 347, ArmDrag, 131},    {1, false, 200, ArmDrag, 131},
+        {1, false, 19, 198, ToggleIncluded, 130}, {0, false, 20, 198, ArmDrag, 130},
+        {0, false, 39, 198, ShowFillName, 130},   {0, false, 56, 198, ShowStrokeName, 130},
+        {0, false, 57, 198, ArmDrag, 131},        {1, true, 109, 198, ArmDrag, 131},
+        {1, true, 110, 198, PickCondition, 130},  {1, true, 197, 198, PickCondition, 130},
+        {1, true, 198, 198, ArmDrag, 131},        {1, false, 150, 198, ArmDrag, 131},
+        {1, true, 192, 347, PickCondition, 130},  {1, true, 346, 347, PickCondition, 130},
+        {1, true, 347, 347, ArmDrag, 131},        {1, true, 191, 347, ArmDrag, 131},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(ListClickAt(c.separation, c.column, c.x), c.click) << c.separation << " " << c.x;
-        EXPECT_EQ(ListCursorAt(c.separation, c.column, c.x, 0), c.cursor) << c.separation << " " << c.x;
+        EXPECT_EQ(ListClickAt(c.separation, c.column, c.x, c.width), c.click) << c.separation << " " << c.x;
+        EXPECT_EQ(ListCursorAt(c.separation, c.column, c.x, c.width, 0), c.cursor) << c.separation << " " << c.x;
     }
-    EXPECT_EQ(ListCursorAt(1, false, 200, 2), 132);
+    EXPECT_EQ(ListCursorAt(1, false, 150, 198, 2), 132);
+    const ConditionColumn designed = ConditionColumnFor(347), list = ConditionColumnFor(198);
+    EXPECT_EQ(designed.line, 190);
+    EXPECT_EQ(designed.textLeft, 195);
+    EXPECT_EQ(designed.buttonLeft, 329);
+    EXPECT_EQ(list.buttonLeft, 180);
+    EXPECT_EQ(list.right, 198);
 }
 
 TEST_F(SeparationListTest, TheSwatchesChooseTheShownColourName) {
@@ -244,7 +256,7 @@ TEST_F(SeparationListTest, RowPaintersDrawSwatchesPicturesAndTheConditionColumn)
     EXPECT_TRUE(Logged("picture 140 25,3")) << Log();
     EXPECT_TRUE(Logged("picture 139 42,3")) << Log();
     EXPECT_TRUE(Logged("picture 128 4,3")) << Log();
-    EXPECT_FALSE(Logged("picture 348 329,0")) << "no condition column without assignment";
+    EXPECT_FALSE(Logged("picture 348 180,0")) << "no condition column without assignment";
 
     c.strokeOn = 1;
     c.strokeColor.kind = 4;  // gradient
@@ -253,7 +265,7 @@ TEST_F(SeparationListTest, RowPaintersDrawSwatchesPicturesAndTheConditionColumn)
     standin::ClearDrawLog();
     standin::RenderItem(list);
     EXPECT_TRUE(Logged("picture 143 42,3")) << Log();
-    EXPECT_TRUE(Logged("picture 348 329,0")) << Log();
+    EXPECT_TRUE(Logged("picture 348 180,0")) << "the drop-down button at the row's end: " << Log();
     // The fill swatch is framed grey, the stroke swatch black, while the stroke name shows.
     const auto& log = standin::DrawLog();
     for (size_t i = 1; i < log.size(); ++i) {
@@ -264,6 +276,15 @@ TEST_F(SeparationListTest, RowPaintersDrawSwatchesPicturesAndTheConditionColumn)
             EXPECT_EQ(log[i - 1], "colour 0");
         }
     }
+
+    // A long name ends before the column; the assigned name stands in it.
+    gSettings->separation = 1;
+    Layers({"A very long layer title"});
+    gSettings->layerAssignMode = 2;
+    standin::ClearDrawLog();
+    standin::RenderItem(list);
+    EXPECT_TRUE(Logged("textat 40,3 A very long")) << Log();
+    EXPECT_TRUE(Logged("textat 113,3 n0")) << Log();
 
     // Tile rows: the include column and the name, no swatch.
     std::vector<TileEntry> tiles(1);

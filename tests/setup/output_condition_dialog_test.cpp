@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/model_capabilities.h"
 #include "setup/condition_list.h"
@@ -103,6 +104,35 @@ TEST_F(OutputConditionDialogTest, OnlyOkKeepsAnEdit) {
         EXPECT_EQ(StoredSpeed(1), c.kept ? 77 : before);
         EXPECT_EQ(entry, c.kept ? 2 : -1);
         EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+    }
+}
+
+// What shows stands apart, whatever the family's grid: no item covers
+// another (a frame holds what it frames) and none lies outside the dialog.
+TEST_F(OutputConditionDialogTest, NoShownItemCoversAnotherInAnyFamilysGrid) {
+    for (int index = 0; index <= 7; ++index) {
+        SCOPED_TRACE("list " + std::to_string(index));
+        SetCurrentConditionListIndex(index);
+        ASSERT_EQ(NewConditionList(index), 0);
+        for (int i = 1; i <= 30; ++i)
+            ASSERT_EQ(AddConditionWithDefaults(index, ConditionCount(index), ("M" + std::to_string(i)).c_str()), 0);
+        Script({"click 166"});
+        Run(0);
+        const standin::DialogRun& run = standin::DialogRuns().back();
+        const int32_t width = run.bounds.right - run.bounds.left, height = run.bounds.bottom - run.bounds.top;
+        std::vector<const standin::DialogItemState*> shown;
+        for (const auto& item : run.items)
+            if (item.visible && item.type != hostsdk::kFrameType) shown.push_back(&item);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& a = shown[i]->bounds;
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right < width && a.bottom < height) << "item " << shown[i]->id;
+            // Neighbours may share their edge pixel: the builder's items are a pixel larger than their rows.
+            for (size_t k = i + 1; k < shown.size(); ++k) {
+                const auto& b = shown[k]->bounds;
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "items " << shown[i]->id << " and " << shown[k]->id;
+            }
+        }
     }
 }
 

@@ -74,19 +74,25 @@ TEST_F(DialogBuilderTest, CaptionSizeAndCentringOnTheWorkArea) {
     const struct {
         int32_t layout;
         const char* caption;
-        hostsdk::DialogRect bounds;
+        int32_t width, height;
     } cases[] = {
-        // Centre of the work area: (956, 526); odd sizes lose the half on the far side.
-        {23, "Caution", {956 - 174, 526 - 82, 956 + 174, 526 + 82}},
-        {31, "<kJoinPathDlgCaption>", {816, 468, 1096, 585}},
-        {22, "Please Confirm", {766, 432, 1146, 620}},
+        {23, "Caution", 348, 164},
+        {31, "<kJoinPathDlgCaption>", 280, 117},
+        {22, "Please Confirm", 380, 188},
     };
+    // The work area of the display the build runs on (the host's 1920 x 1080 on host 15).
+    hostsdk::DialogRect work{};
+    sADMBasic->GetWorkArea(&work);
+    const int32_t h = (work.left + work.right) / 2, v = (work.top + work.bottom) / 2;
     for (const auto& c : cases) {
         hostsdk::DialogRef dialog = Build(c.layout);
         ASSERT_EQ(gBuildResult, 0) << c.layout;
         hostsdk::DialogRect bounds{};
         sADMDialog->DialogGetBoundsRect(dialog, &bounds);
-        EXPECT_EQ(Show(bounds), Show(c.bounds)) << c.layout;
+        // Odd sizes lose the half on the far side.
+        const hostsdk::DialogRect centred{h - c.width / 2, v - c.height / 2, h - c.width / 2 + c.width,
+                                          v - c.height / 2 + c.height};
+        EXPECT_EQ(Show(bounds), Show(centred)) << c.layout;
         EXPECT_EQ(standin::DialogRuns().size(), 0u);
     }
     hostsdk::DialogRect local{};

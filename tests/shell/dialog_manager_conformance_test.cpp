@@ -183,6 +183,35 @@ TEST_F(ConformanceTest, PictureItemsShowTheirPicture) {
     EXPECT_EQ(standin::RenderItem(button).At(8, 8), 0xFFFF0000u) << "the picture button's draw proc paints it";
 }
 
+TEST_F(ConformanceTest, ListRowsAre17PixelsWhateverTheDialogCodeAsks) {
+    hostsdk::ItemRef box = Item(hostsdk::kListBoxType, {10, 5, 210, 105});
+    hostsdk::ListRef list = sADMItem->ItemGetList(box);
+    sADMList->ListSetEntryHeight(list, 19);
+    for (int i = 0; i < 3; ++i) sADMEntry->EntryCreate(list);
+    hostsdk::DialogRect local{}, bounds{};
+    sADMEntry->EntryGetLocalRect(sADMList->ListIndexEntry(list, 2), &local);
+    sADMEntry->EntryGetBoundsRect(sADMList->ListIndexEntry(list, 2), &bounds);
+    EXPECT_EQ(local.bottom - local.top, 17);
+    EXPECT_EQ(bounds.top, 34);
+    EXPECT_EQ(bounds.bottom, 50);
+}
+
+// The folder chooser is the host's, and so is the application's name.
+TEST_F(ConformanceTest, TheFolderChooserAndTheApplicationNameAreTheHosts) {
+    const int asked = standin::CallCount("AI User Suite.FolderDialog");
+    standin::AnswerFolderChooser("/tmp/jobs");
+    standin::AnswerFolderChooser("");
+    char path[64] = "";
+    EXPECT_EQ(sADMBasic->AskFolder("Hot folder", "/tmp", path, sizeof path), 1);
+    EXPECT_STREQ(path, "/tmp/jobs");
+    EXPECT_EQ(sADMBasic->AskFolder("Hot folder", "/tmp", path, sizeof path), 0) << "cancelled";
+    EXPECT_EQ(standin::CallCount("AI User Suite.FolderDialog"), asked + 2);
+    char name[64] = "";
+    sADMHost->GetAppName(name, sizeof name);
+    EXPECT_STREQ(name, "plexhost");
+}
+
+
 // A modal dialog under the host's script: button 4 and every event of the
 // user item 5 invalidate item 5, which counts its paints.
 int gPaints = 0;
@@ -228,6 +257,86 @@ TEST_F(DialogTest, AScriptedEventsInvalidationsArePaintedBeforeTheNextEvent) {
     ASSERT_EQ(gPaintsSeen.size(), 2u + 6u);
     // Painted once when it showed, however often the display exposed it; then once for each event.
     for (size_t i = 0; i < gPaintsSeen.size(); ++i) EXPECT_EQ(gPaintsSeen[i], 1 + static_cast<int>(i)) << i;
+}
+
+// TrackerTestModifier answers the bits of the mask that are set.
+int32_t gTestedBits = -1;
+
+hostsdk::HostError InitTrackDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 200, 100}, ok{10, 10, 60, 30}, user{80, 10, 180, 90};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    hostsdk::ItemRef canvas = sADMItem->ItemCreate(dialog, 5, hostsdk::kUserType, &user, nullptr, nullptr);
+    sADMItem->ItemSetTrackProc(canvas, [](hostsdk::ItemRef, hostsdk::TrackerRef tracker) noexcept -> int32_t {
+        if (sADMTracker->TrackerGetAction(tracker) == hostsdk::kTrackLeftDown)
+            gTestedBits = sADMTracker->TrackerTestModifier(tracker, hostsdk::kModLeftButton | hostsdk::kModShift |
+                                                                        hostsdk::kModAlt);
+        return 1;
+    });
+    return 0;
+}
+
+TEST_F(DialogTest, TrackerTestModifierAnswersTheMaskedBits) {
+    gTestedBits = -1;
+    QueueDialogLine(R"("Conformance Track" click 5 shift)");
+    QueueDialogLine(R"("Conformance Track" click 1)");
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Track", 0, 0, InitTrackDialog, nullptr), 1);
+    EXPECT_EQ(gTestedBits, hostsdk::kModLeftButton | hostsdk::kModShift);
+}
+
+// A typed number is held to the spin edit's limits as the user leaves the
+// field and shown again; a text without a number keeps the last value. What
+// the last notify reads and what the field shows at the end is one value.
+std::vector<float> gSpinValues;  // what the notify proc read, in points
+
+hostsdk::HostError InitSpinDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 200, 100}, ok{10, 10, 60, 30}, mm{80, 10, 160, 30}, plain{80, 40, 160, 60};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    const auto record = [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept {
+        gSpinValues.push_back(sADMItem->ItemGetFloatValue(item));
+    };
+    constexpr float kMmPoints = 2.834645669291339f;
+    hostsdk::ItemRef length = sADMItem->ItemCreate(dialog, 3, hostsdk::kSpinEditType, &mm, nullptr, nullptr);
+    sADMItem->ItemSetUnits(length, hostsdk::kUnitMillimetres);
+    sADMItem->ItemSetMinFloatValue(length, 1 * kMmPoints);
+    sADMItem->ItemSetMaxFloatValue(length, 100 * kMmPoints);
+    sADMItem->ItemSetFloatValue(length, 10 * kMmPoints);
+    sADMItem->ItemSetNotifyProc(length, record);
+    hostsdk::ItemRef count = sADMItem->ItemCreate(dialog, 4, hostsdk::kSpinEditType, &plain, nullptr, nullptr);
+    sADMItem->ItemSetUnits(count, 0);
+    sADMItem->ItemSetPrecision(count, 1);
+    sADMItem->ItemSetMinFloatValue(count, 0);
+    sADMItem->ItemSetMaxFloatValue(count, 2.5f);
+    sADMItem->ItemSetFloatValue(count, 0.3f);
+    sADMItem->ItemSetNotifyProc(count, record);
+    return 0;
+}
+
+TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
+    constexpr float kMmPoints = 2.834645669291339f;
+    const struct {
+        int32_t item;
+        const char* typed;
+        const char* shown;
+        float points;
+    } cases[] = {
+        {3, "50 mm", "50 mm", 50 * kMmPoints},   {3, "500 mm", "100 mm", 100 * kMmPoints},
+        {3, "0.5", "1 mm", 1 * kMmPoints},       {3, "-5 mm", "1 mm", 1 * kMmPoints},
+        {3, "3 cm", "30 mm", 30 * kMmPoints},    {3, "1e999", "100 mm", 100 * kMmPoints},
+        {3, "abc", "10 mm", 10 * kMmPoints},     {3, "nan", "10 mm", 10 * kMmPoints},
+        {3, "", "10 mm", 10 * kMmPoints},        {4, "9", "2.5 ", 2.5f},
+        {4, "x", "0.3 ", 0.3f},
+    };
+    for (const auto& c : cases) {
+        gSpinValues.clear();
+        QueueDialogLine("\"Conformance Spin\" set " + std::to_string(c.item) + " \"" + c.typed + "\"");
+        QueueDialogLine(R"("Conformance Spin" click 1)");
+        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Spin", 0, 0, InitSpinDialog, nullptr), 1);
+        ASSERT_FALSE(gSpinValues.empty()) << c.typed;
+        EXPECT_NEAR(gSpinValues.back(), c.points, 1e-3) << c.typed;
+        EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).text, c.shown) << c.typed;
+    }
 }
 
 }  // namespace

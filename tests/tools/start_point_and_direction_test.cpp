@@ -246,13 +246,13 @@ TEST_F(ToolsTest, ChoosingAToolClearsTheSelectionAndSwitchesItsAnnotatorAndCurso
     EXPECT_TRUE(SameRect(standin::InvalidatedViewRects()[0], IntRect{-5, -5, 805, 605})) << "the whole view";
 
     ASSERT_EQ(standin::SendToolEvent(PluginMain, kStartTool, hostsdk::kSelectorTrackCursor, 0, 0), 0);
-    // On the host-19 build the cursor goes to the plug-in's own dialog manager: the host records none.
-    EXPECT_EQ(standin::PluginCursor(), PLEXANT_HOST_VERSION <= 15 ? 145 : 0);
+    // The host's dialog manager or, on the host-19 build, the plug-in's own sets it.
+    EXPECT_EQ(standin::PluginCursor(), 145);
     ASSERT_EQ(standin::ChooseTool(PluginMain, kDirectionTool, standin::ToolChoice::Select), 0);
     EXPECT_FALSE(active(kStartAnnotator));
     EXPECT_TRUE(active(kDirectionAnnotator));
     ASSERT_EQ(standin::SendToolEvent(PluginMain, kDirectionTool, hostsdk::kSelectorTrackCursor, 0, 0), 0);
-    EXPECT_EQ(standin::PluginCursor(), PLEXANT_HOST_VERSION <= 15 ? 146 : 0);
+    EXPECT_EQ(standin::PluginCursor(), 146);
     ASSERT_EQ(standin::ChooseTool(PluginMain, kDirectionTool, standin::ToolChoice::Deselect), 0);
     EXPECT_FALSE(active(kDirectionAnnotator));
 }

@@ -96,10 +96,7 @@ TEST_F(ToolsThroughPlexhost, ClicksChangeTheSavedPathsAndTheViewShowsThem) {
     std::string output;
     ASSERT_EQ(RunPlexhost("--open '" + DocumentFile() + "' --script '" + script + "' --save '" + saved + "'", &output), 0)
         << output;
-    // On the host-19 build the cursor goes to the plug-in's own dialog manager: the host records none.
-    EXPECT_NE(output.find(PLEXANT_HOST_VERSION <= 15 ? "track -> 0, cursor 145" : "track -> 0, cursor 0"),
-              std::string::npos)
-        << output;
+    EXPECT_NE(output.find("track -> 0, cursor 145"), std::string::npos) << output;
     const std::vector<std::string> expected = {"34012", "3210", "0123", "0123"};
     EXPECT_EQ(SavedOrders(saved), expected);
 

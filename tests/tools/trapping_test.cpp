@@ -318,8 +318,8 @@ TEST_F(TrapTest, TheDragMarkerFollowsThePointerAndIsErasedAtTheDrop) {
             group.push_back(line);
         }
     }
-    // The rows of the host's list control; the plug-in's own list keeps the height the builder set.
-    const int32_t row = PLEXANT_HOST_VERSION <= 15 ? 17 : kListEntryHeight;
+    // List rows are 17 pixels on both dialog managers, whatever height the builder asks for.
+    const int32_t row = 17;
     const auto marker = [=](int32_t pointer, int32_t drop) {
         const int32_t top = pointer - row / 2;
         const int32_t boundary = drop * row;

@@ -5,7 +5,7 @@
 // each modal dialog showed as it ended, so that one script and one expected
 // output serve the builds with and without the host's dialogs. The dialog
 // manager also reports each drawer call and lends the host a read-back of
-// its items, images and live dialogs, so that a test reads the same draw log,
+// its items, images, live dialogs and cursor, so that a test reads the same draw log,
 // pictures and states on both builds. A real host does not serve it; without
 // it the dialogs run for the user alone.
 #pragma once
@@ -88,6 +88,9 @@ struct DialogReadBack {
     // Runs one user action on a live dialog: -1 not its dialog, 0 the action
     // could not run (the reason in error), 1 it ran.
     int32_t (*RunAction)(DialogRef dialog, const DialogScriptAction* action, char* error, int32_t size);
+    // The plug-in cursor its Basic suite's SetPluginCursor made current; 0
+    // while none is.
+    int32_t (*PluginCursor)();
 };
 
 struct DialogScriptSuite {
@@ -101,12 +104,13 @@ struct DialogScriptSuite {
     int32_t (*ScriptedEnd)(const char* name, int32_t resourceId, void* userData, int32_t* item);
     // A modal dialog ended with what it showed.
     void (*ModalEnded)(const DialogRunRecord* run);
-    // The answers queued for the choosers: 1 and the answer when there is one
-    // (a popup menu: the position from 1, else the entry text; the colour
-    // chooser: chosen 0 for Cancel, else 8-bit components), 0 when none is.
+    // The answers queued for the choosers a script picks in the toolkit's own
+    // widgets: 1 and the answer when there is one (a popup menu: the position
+    // from 1, else the entry text; the colour chooser: chosen 0 for Cancel,
+    // else 8-bit components), 0 when none is. The folder chooser is the
+    // host's (AI User Suite).
     int32_t (*NextPopupAnswer)(int32_t* position, char* text, int32_t size);
     int32_t (*NextColourAnswer)(int32_t* chosen, uint8_t* red, uint8_t* green, uint8_t* blue);
-    int32_t (*NextFolderAnswer)(char* path, int32_t size);
     // One drawer call, as the host's own draw log writes it ("text 5,13 Layout").
     void (*DrawCall)(const char* line);
     // The read-back of the plug-in's dialog manager; null withdraws it.

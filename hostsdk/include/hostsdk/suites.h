@@ -94,6 +94,10 @@ struct AIUserSuite {
     HostError (*SaveFileDialog)(const char* title, const char* defaultName, char* path, size_t size);
     // The host's cancel test: true when the user has asked to stop (Escape).
     bool (*CancelRequested)();
+    // The host's folder dialog, opening at initialPath: as the file dialogs.
+    HostError (*FolderDialog)(const char* title, const char* initialPath, char* path, size_t size);
+    // The application's name (UTF-8), cut to size-1 and NUL-terminated.
+    HostError (*GetApplicationName)(char* buffer, size_t size);
 };
 struct AIBlockSuite {
     HOSTSDK_SUITE("AI Block Suite", 4);
