@@ -135,13 +135,6 @@ void CopyOut(const std::string& text, char* buffer, int32_t length) {
     buffer[n] = '\0';
 }
 
-float GetFloat(const WxADMItem* item) {
-    if (HasPosition(item)) return static_cast<float>(item->intValue);
-    const std::string text = ItemText(item);
-    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
-    return ParseItemNumber(item, text);
-}
-
 // The value a spin edit takes when its text is committed: the number shown
 // or typed, or, for a text that holds none, the last value it was given.
 float CommittedValue(const WxADMItem* item) {
@@ -149,6 +142,13 @@ float CommittedValue(const WxADMItem* item) {
     if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
     float points = 0.0f;
     return ReadItemNumber(item, text, &points) ? points : item->exactValue;
+}
+
+// What the item's value reads as, also before its text is committed: a text
+// that holds no number reads as the value the commit would keep.
+float GetFloat(const WxADMItem* item) {
+    if (HasPosition(item)) return static_cast<float>(item->intValue);
+    return CommittedValue(item);
 }
 
 void SetFloat(WxADMItem* item, float points) {

@@ -130,21 +130,21 @@ void CopyOut(const std::string& text, char* buffer, int32_t length) {
     buffer[n] = '\0';
 }
 
-// The exact value last set, while the text still shows it; else the text read.
-float GetFloat(const DmItem* item) {
-    if (HasPosition(item)) return static_cast<float>(item->intValue);
-    const std::string text = GetText(item);
-    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
-    return ParseItemNumber(item, text);
-}
-
-// The value a spin edit takes when the user leaves it: the number it shows
-// or was typed, or, for a text that holds none, the last value it was given.
+// The value a spin edit takes when the user leaves it: the exact value last
+// set while the text still shows it, the number typed, or, for a text that
+// holds none, the last value it was given.
 float CommittedValue(const DmItem* item) {
     const std::string text = GetText(item);
     if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
     float points = 0.0f;
     return ReadItemNumber(item, text, &points) ? points : item->exactValue;
+}
+
+// What the item's value reads as, also before its text is committed: a text
+// that holds no number reads as the value the commit would keep.
+float GetFloat(const DmItem* item) {
+    if (HasPosition(item)) return static_cast<float>(item->intValue);
+    return CommittedValue(item);
 }
 
 void SetFloat(DmItem* item, float points) {

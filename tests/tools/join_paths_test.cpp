@@ -185,9 +185,9 @@ TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
         EXPECT_NE(standin::DialogRuns()[i].name, kJoinPathDialogName);
 }
 
-// A tolerance typed beyond the edit's limits, or no number, joins and is
-// stored as the limit: "abc" as 0.01 mm (the half-point gaps stay open),
-// 5 mm as 1 mm (they close).
+// A tolerance typed beyond the edit's limits joins and is stored as the
+// limit, 5 mm as 1 mm (the half-point gaps close); no number keeps the
+// tolerance in use, "abc" the factory 0.05 mm (they stay open).
 TEST_F(JoinTest, AToleranceBeyondTheLimitsIsUsedAndStoredAsTheLimit) {
     constexpr const char* kPieces = R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
                                        <path d="M0,20.5 L0,0.5" stroke="#000"/>)";
@@ -196,7 +196,7 @@ TEST_F(JoinTest, AToleranceBeyondTheLimitsIsUsedAndStoredAsTheLimit) {
         double stored;  // mm
         const char* paths;
     } cases[] = {
-        {"abc", 0.01, "0,20.5 0,0.5 | 40,20.5 0,20 | 0,0 40,0 40,20"},
+        {"abc", 0.05, "0,20.5 0,0.5 | 40,20.5 0,20 | 0,0 40,0 40,20"},
         {"5 mm", 1, "0,20.5 0,0 40,0 40,20 Z"},
     };
     for (const auto& c : cases) {
