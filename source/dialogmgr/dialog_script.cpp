@@ -3,13 +3,20 @@
 // `dialog NAME VERB ...` lines), each as the user's press, move, release,
 // typing or key would reach the item, then ends as the script says, else as
 // the host decides, else by its default button. What an event made change is
-// painted before the next one, as the toolkit paints between a user's events.
+// painted before the next one, and between two actions the toolkit's loop
+// runs until the window shows what the action changed, as it does between a
+// user's actions; a whole-dialog picture is the window's content then, as
+// the toolkit draws it.
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
+
+#include <cairo.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <string>
@@ -44,37 +51,104 @@ bool SavePicture(const wxBitmap& bitmap, const std::string& file) {
 bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) { return SavePicture(DialogBitmap(dialog), file); }
 
 // The paints that the invalidations and refreshes of an event asked for, now:
-// the script's events follow each other without the modal loop in between.
+// the events of one action follow each other without the modal loop in between.
 void PaintPending(WxADMDialog* dialog) {
     if (IsLive(dialog)) dialog->Update();
 }
 
-// The dialog as the user first sees it: what showing it asked of the display
-// has come back (its exposes, its size) and is painted before the first
-// action, however long the display took.
-void SettleShownDialog(WxADMDialog* dialog) {
-    PaintPending(dialog);  // waits for the display to have handled every request
+#if defined(__WXGTK__)
+template <class Function>
+Function Toolkit(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+void OnFramePainted(void*, void* painted) { *static_cast<bool*>(painted) = true; }
+
+// The toolkit's loop runs until the dialog's window has painted a frame that
+// began after the display had answered every request made so far (a closed
+// window's exposes, a new widget's mapping): its layout and every repaint
+// asked for are then on the screen; again while the display sent more
+// meanwhile. The guards only keep a display that never answers from
+// holding the script.
+void Settle(WxADMDialog* dialog) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+    auto clockOf = Toolkit<void* (*)(void*)>("gtk_widget_get_frame_clock");
+    auto queueDraw = Toolkit<void (*)(void*, int, int, int, int)>("gtk_widget_queue_draw_area");
+    auto display = Toolkit<void* (*)()>("gdk_display_get_default");
+    auto sync = Toolkit<void (*)(void*)>("gdk_display_sync");
+    auto pending = Toolkit<int (*)()>("gtk_events_pending");
+    auto connect = Toolkit<unsigned long (*)(void*, const char*, void (*)(void*, void*), void*, void*, int)>(
+        "g_signal_connect_data");
+    auto disconnect = Toolkit<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    if (loop == nullptr || !mapped || !clockOf || !queueDraw || !display || !sync || !pending || !connect ||
+        !disconnect)
+        return;
+    const wxStopWatch watch;
+    constexpr long kGuardMs = 10000;
+    const auto live = [dialog] { return IsLive(dialog) && !dialog->ended && dialog->IsShown(); };
+    while (live() && mapped(dialog->GetHandle()) == 0 && watch.Time() < kGuardMs) loop->DispatchTimeout(50);
+    for (int round = 0; round < 5 && live() && mapped(dialog->GetHandle()) != 0; ++round) {
+        sync(display());
+        void* clock = clockOf(dialog->GetHandle());
+        if (clock == nullptr) return;
+        bool painted = false;
+        const unsigned long handler = connect(clock, "after-paint", OnFramePainted, &painted, nullptr, 0);
+        queueDraw(dialog->GetHandle(), 0, 0, 1, 1);
+        while (!painted && live() && watch.Time() < kGuardMs) loop->DispatchTimeout(50);
+        if (IsLive(dialog)) disconnect(clock, handler);
+        sync(display());
+        if (pending() == 0) return;
+    }
+}
+#else
+void Settle(WxADMDialog* dialog) {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop != nullptr && IsLive(dialog))
         loop->YieldFor(wxEVT_CATEGORY_UI);
-    PaintPending(dialog);
 }
+#endif
 
 bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error);
 
 }  // namespace
 
 wxBitmap DialogBitmap(WxADMDialog* dialog) {
+    Settle(dialog);
     const wxSize size = dialog->GetClientSize();
-    wxBitmap bitmap(std::max(1, size.x), std::max(1, size.y), 24);
+    const int w = std::max(1, size.x), h = std::max(1, size.y);
+#if defined(__WXGTK__)
+    // The window's content as the toolkit draws it on the screen, drawn once more into pixels of our own:
+    // other programs' windows over it on a shared display do not show.
+    auto draw = Toolkit<void (*)(void*, cairo_t*)>("gtk_widget_draw");
+    auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+    void* client = dialog->m_wxwindow != nullptr ? dialog->m_wxwindow : dialog->GetHandle();
+    if (draw != nullptr && mapped != nullptr && client != nullptr && mapped(client) != 0) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_t* cr = cairo_create(surface);
+        draw(client, cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        wxImage image(w, h);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        unsigned char* rgb = image.GetData();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x, rgb += 3) {
+                rgb[0] = static_cast<unsigned char>(row[x] >> 16);
+                rgb[1] = static_cast<unsigned char>(row[x] >> 8);
+                rgb[2] = static_cast<unsigned char>(row[x]);
+            }
+        }
+        cairo_surface_destroy(surface);
+        return wxBitmap(image);
+    }
+#endif
+    wxBitmap bitmap(w, h, 24);
     {
         wxMemoryDC out(bitmap);
         wxClientDC screen(dialog);
-        out.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        for (auto& item : dialog->items) {
-            if (!item->visible) continue;
-            PaintItem(item.get());
-            if (item->backing) out.DrawBitmap(*item->backing, item->bounds.left, item->bounds.top);
-        }
+        out.Blit(0, 0, w, h, &screen, 0, 0);
     }
     return bitmap;
 }
@@ -82,6 +156,7 @@ wxBitmap DialogBitmap(WxADMDialog* dialog) {
 bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error) {
     const bool ran = RunVerb(dialog, action, error);
     PaintPending(dialog);
+    if (IsLive(dialog) && !dialog->ended) Settle(dialog);
     return ran;
 }
 
@@ -105,6 +180,7 @@ bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std
                 *error = where + ": snapshot: cannot write " + std::string(action.text);
                 return false;
             }
+            dialog->snapshots.emplace_back(action.text);
             return true;
         }
         if (item == nullptr) {
@@ -220,7 +296,7 @@ void RunScript(WxADMDialog* dialog) {
     const hostsdk::DialogScriptSuite* script = ScriptSuite();
     if (script == nullptr || !IsLive(dialog)) return;
     hostsdk::DialogScriptAction action{};
-    SettleShownDialog(dialog);
+    Settle(dialog);  // the dialog as the user first sees it
     while (IsLive(dialog) && !dialog->ended && script->NextAction(dialog->name.c_str(), &action) != 0) {
         std::string error;
         if (!RunAction(dialog, action, &error)) dialog->problems.push_back(error);

@@ -80,6 +80,8 @@ WxADMDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t reso
     auto* dialog = new WxADMDialog;
     dialog->Create(HostTopWindow(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 100),
                    wxDEFAULT_DIALOG_STYLE, "dialog");
+    dialog->SetBackgroundColour(wxColour(kDialogGrey, kDialogGrey, kDialogGrey));
+    StyleDialogWindow(dialog);
     dialog->plugin = plugin;
     dialog->name = name ? name : "";
     dialog->resourceId = resourceId;
@@ -115,8 +117,9 @@ void RecordRun(WxADMDialog* dialog) {
         record.text = texts[i].c_str();
         items.push_back(record);
     }
-    std::vector<const char*> problems;
+    std::vector<const char*> problems, snapshots;
     for (const std::string& p : dialog->problems) problems.push_back(p.c_str());
+    for (const std::string& s : dialog->snapshots) snapshots.push_back(s.c_str());
     const hostsdk::DialogRunRecord run{dialog->name.c_str(),
                                        dialog->resourceId,
                                        dialog->userData,
@@ -126,7 +129,9 @@ void RecordRun(WxADMDialog* dialog) {
                                        items.data(),
                                        dialog->endItem,
                                        static_cast<int32_t>(problems.size()),
-                                       problems.data()};
+                                       problems.data(),
+                                       static_cast<int32_t>(snapshots.size()),
+                                       snapshots.data()};
     script->ModalEnded(&run);
 }
 
@@ -138,11 +143,13 @@ void PlaceDialog(WxADMDialog* dialog) {
 
 void OnDialogPaint(WxADMDialog* dialog) {
     wxPaintDC dc(dialog);
-    if (dialog->drawProc == nullptr) return;
-    const wxSize size = dialog->GetClientSize();
-    std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, size.x, size.y, dialog->plugin);
-    dialog->drawProc(Ref(dialog), Ref(drawer.get()));
-    FreeDrawer(drawer.get());
+    if (dialog->drawProc != nullptr) {
+        const wxSize size = dialog->GetClientSize();
+        std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, size.x, size.y, dialog->plugin);
+        dialog->drawProc(Ref(dialog), Ref(drawer.get()));
+        FreeDrawer(drawer.get());
+    }
+    if (IsLive(dialog)) PaintFrames(dialog, dc);
 }
 
 // ---- Dialog suite -----------------------------------------------------------------

@@ -1,9 +1,11 @@
 // "ADM Item Suite" of the emulated dialog manager. Every item keeps its own
 // state (text, values, units, limits, pictures, procs) and shows it on one
 // control: the toolkit's own where it must stay native (text fields, push
-// buttons for Enter and Escape, check boxes, popups), a self-drawn window
-// everywhere the dialog code paints or the toolkit would not let it paint
-// (statics, pictures, frames, radio buttons, user items, lists, sliders).
+// buttons for Enter and Escape, check boxes, popups) or must lie under the
+// other items (frames), a self-drawn window everywhere the dialog code
+// paints or the toolkit would not let it paint (statics, pictures, radio
+// buttons, user items, lists, sliders). Statics and pictures show what lies
+// under them on the dialog's own colour.
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -14,6 +16,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -25,6 +29,7 @@
 #include <cstring>
 
 #include "dialogmgr/emulation.h"
+#include "hostsdk/text_wrap.h"
 
 namespace plexant::dm {
 
@@ -171,31 +176,70 @@ wxFont ItemFont(const WxADMItem* item) { return DialogFont(item->font); }
 
 // ---- Self-drawn control ----------------------------------------------------------------
 
-constexpr uint8_t kBackground = 240;
+const wxColour kDisabledInk(160, 160, 160);
+
+// One line of text at (x, top); a line the font draws wider than `width`
+// (the layout's metric is narrower there) is drawn in the font made smaller
+// to fit.
+void DrawLine(wxDC& dc, const wxString& text, int x, int top, int width) {
+    const int wide = dc.GetTextExtent(text).x;
+    if (width <= 0 || wide <= width) {
+        dc.DrawText(text, x, top);
+        return;
+    }
+    const wxFont font = dc.GetFont();
+    wxCoord ignored = 0, height = 0, descent = 0;
+    dc.GetTextExtent(text, &ignored, &height, &descent);
+    const int ascent = height - descent;
+    wxFont smaller = font;
+    double size = font.GetFractionalPointSize() * width / wide;
+    smaller.SetFractionalPointSize(size);
+    dc.SetFont(smaller);
+    for (int tries = 0; tries < 4 && dc.GetTextExtent(text).x > width; ++tries) {
+        size *= 0.95;
+        smaller.SetFractionalPointSize(size);
+        dc.SetFont(smaller);
+    }
+    dc.GetTextExtent(text, &ignored, &height, &descent);
+    dc.DrawText(text, x, top + ascent - (height - descent));  // on the line's baseline
+    dc.SetFont(font);
+}
+
+// A static text wrapped at the item's width with its line breaks, each line
+// placed by the justification (1 centre, 2 right); lines below the item are
+// not drawn.
+void DrawStaticText(const WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
+    const int32_t font = item->font;
+    int32_t top = 0;
+    for (const std::string& line :
+         hostsdk::WrapText(item->text, w, [font](const std::string& l) { return TextWidth(l, font); })) {
+        if (top >= h) break;
+        const wxString shown = FromUtf8(line);
+        const int width = std::min(w, dc.GetTextExtent(shown).x);
+        const int x = item->justify == 1 ? (w - width) / 2 : item->justify == 2 ? w - width : 0;
+        DrawLine(dc, shown, std::max(0, x), top, w);
+        top += FontHeight(font);
+    }
+}
 
 void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
     dc.SetFont(ItemFont(item));
-    dc.SetTextForeground(item->enabled ? *wxBLACK : wxColour(160, 160, 160));
+    const wxColour ink = item->enabled ? *wxBLACK : kDisabledInk;
+    dc.SetTextForeground(ink);
     const int32_t picture = item->boolValue && item->selectedPictureId != 0 ? item->selectedPictureId
                             : !item->enabled && item->disabledPictureId != 0 ? item->disabledPictureId
                                                                              : item->pictureId;
     if (Is(item, hostsdk::kTextStaticType)) {
-        const int align = item->justify == 1 ? wxALIGN_RIGHT : item->justify == 2 ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT;
-        dc.DrawLabel(FromUtf8(item->text), wxRect(0, 0, w, h), align | wxALIGN_TOP);
+        DrawStaticText(item, dc, w, h);
     } else if (Is(item, hostsdk::kTextRadioButtonType)) {
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.SetPen(wxPen(ink));
+        dc.SetBrush(item->enabled ? *wxWHITE_BRUSH : wxBrush(wxColour(232, 232, 232)));
         dc.DrawEllipse(1, 3, 11, 11);
         if (item->boolValue) {
-            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.SetBrush(wxBrush(ink));
             dc.DrawEllipse(4, 6, 5, 5);
         }
-        dc.DrawText(FromUtf8(item->text), 16, 0);
-    } else if (Is(item, hostsdk::kFrameType)) {
-        dc.SetPen(wxPen(wxColour(160, 160, 160)));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(0, 0, w, h);
-        if (!item->text.empty()) dc.DrawText(FromUtf8(item->text), 8, 0);
+        DrawLine(dc, FromUtf8(item->text), 16, 0, w - 16);
     } else if (Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType)) {
         dc.SetPen(wxPen(wxColour(160, 160, 160)));
         dc.SetBrush(wxBrush(wxColour(220, 220, 220)));
@@ -205,8 +249,10 @@ void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(x, 0, 8, h);
     } else if (picture != 0) {
-        if (const wxBitmap* bitmap = PluginPicture(picture))
-            dc.DrawBitmap(*bitmap, (w - bitmap->GetWidth()) / 2, (h - bitmap->GetHeight()) / 2, true);
+        if (const wxBitmap* bitmap = PluginPicture(picture)) {
+            const wxBitmap shown = item->enabled ? *bitmap : bitmap->ConvertToDisabled();
+            dc.DrawBitmap(shown, (w - shown.GetWidth()) / 2, (h - shown.GetHeight()) / 2, true);
+        }
         if ((Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) &&
             item->boolValue) {
             dc.SetPen(*wxBLACK_PEN);
@@ -332,7 +378,7 @@ private:
         const wxSize size = GetClientSize();
         const int w = size.x, h = size.y, half = h / 2;
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(kBackground, kBackground, kBackground)));
+        dc.SetBrush(wxBrush(wxColour(kDialogGrey, kDialogGrey, kDialogGrey)));
         dc.DrawRectangle(0, 0, w, h);
         if (pressed_ != 0) {
             dc.SetBrush(wxBrush(wxColour(200, 200, 200)));
@@ -603,6 +649,7 @@ void ItemSetDrawProc(hostsdk::ItemRef ref, hostsdk::ItemDrawProc proc) {
     WxADMItem* item = ToItem(ref);
     if (item == nullptr) return;
     item->drawProc = proc;
+    if (Is(item, hostsdk::kFrameType)) SyncControl(item);  // its own drawing takes the toolkit's place
     Invalidate(item);
 }
 hostsdk::ItemDrawProc ItemGetDrawProc(hostsdk::ItemRef ref) {
@@ -1133,16 +1180,19 @@ int32_t TextWidth(const std::string& text, int32_t font) {
 }
 
 namespace {
-// Sizing a font to a pixel height measures text on the screen, item by item
-// and paint by paint: the two fonts are made once while the toolkit runs.
+// The two fonts are made once while the toolkit runs.
 wxFont dialogFonts[2];
 }  // namespace
 
+// The face at a size of 10 pixels (8 in the small font) at the toolkit's
+// 96 pixels an inch, as the host's dialogs draw it: 7.5 and 6 points. (A
+// font sized to a pixel height by the toolkit comes out at 6 points, its
+// text a fifth narrower than the host's.)
 wxFont DialogFont(int32_t font) {
     wxFont& f = dialogFonts[font == 2 ? 1 : 0];
     if (!f.IsOk()) {
         f = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-        f.SetPixelSize(wxSize(0, font == 2 ? 8 : 10));
+        f.SetFractionalPointSize(font == 2 ? 6.0 : 7.5);
     }
     return f;
 }
@@ -1320,6 +1370,14 @@ void CreateControl(WxADMItem* item) {
         auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
         control = combo;
+    } else if (Is(item, hostsdk::kFrameType)) {
+        // The toolkit's group box draws its outline and label on the dialog, under every item; a
+        // frame a few pixels thin is a rule, the toolkit's line.
+        if (r.GetHeight() <= 3 || r.GetWidth() <= 3)
+            control = new wxStaticLine(dialog, wxID_ANY, r.GetPosition(), r.GetSize(),
+                                       r.GetHeight() <= 3 ? wxLI_HORIZONTAL : wxLI_VERTICAL);
+        else
+            control = new wxStaticBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
     } else {
         // Pictures and picture buttons too: a picture button's picture is its
         // whole face at the item's size, drawn by its draw proc in the state's
@@ -1337,7 +1395,7 @@ void SyncControl(WxADMItem* item) {
     const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
                    std::max(1, item->bounds.bottom - item->bounds.top));
     if (control->GetRect() != r) control->SetSize(r);
-    control->Show(item->visible);
+    control->Show(item->visible && !FrameDrawsItself(item));
     control->Enable(item->enabled);
     const wxString text = FromUtf8(ItemText(item));
     if (auto* spin = dynamic_cast<SpinEdit*>(control)) {
@@ -1363,6 +1421,8 @@ void SyncControl(WxADMItem* item) {
         }
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
+    } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
+        if (frame->GetLabel() != text) frame->SetLabel(text);
     } else if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
         if (box->GetLabel() != text) box->SetLabel(text);
         if (box->GetValue() != (item->boolValue != 0)) box->SetValue(item->boolValue != 0);
@@ -1374,7 +1434,35 @@ void SyncControl(WxADMItem* item) {
 }
 
 void Invalidate(WxADMItem* item) {
-    if (item->control != nullptr && dynamic_cast<ItemCanvas*>(item->control) != nullptr) item->control->Refresh(false);
+    if (FrameDrawsItself(item)) {
+        item->needsPaint = true;
+        const hostsdk::DialogRect& b = item->bounds;
+        item->dialog->RefreshRect(wxRect(b.left, b.top, std::max(1, b.right - b.left), std::max(1, b.bottom - b.top)),
+                                  false);
+    } else if (item->control != nullptr && dynamic_cast<ItemCanvas*>(item->control) != nullptr) {
+        item->control->Refresh(false);
+    }
+}
+
+bool FrameDrawsItself(const WxADMItem* item) { return item->drawProc != nullptr && Is(item, hostsdk::kFrameType); }
+
+void PaintFrames(WxADMDialog* dialog, wxDC& dc) {
+    std::vector<WxADMItem*> frames;
+    for (auto& item : dialog->items)
+        if (item->visible && FrameDrawsItself(item.get())) frames.push_back(item.get());
+    for (WxADMItem* frame : frames) {
+        if (!IsLive(frame) || !IsLive(dialog)) return;
+        const hostsdk::DialogRect& b = frame->bounds;
+        const int32_t w = std::max(1, b.right - b.left), h = std::max(1, b.bottom - b.top);
+        dc.SetDeviceOrigin(b.left, b.top);
+        dc.SetClippingRegion(0, 0, w, h);
+        std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, dialog->plugin);
+        frame->drawProc(Ref(frame), Ref(drawer.get()));
+        FreeDrawer(drawer.get());
+        dc.DestroyClippingRegion();
+        dc.SetDeviceOrigin(0, 0);
+        if (IsLive(frame)) frame->needsPaint = false;
+    }
 }
 
 bool NeedsPaint(const WxADMItem* item) {
@@ -1383,27 +1471,69 @@ bool NeedsPaint(const WxADMItem* item) {
     return item->needsPaint || !item->backing || item->backing->GetWidth() != w || item->backing->GetHeight() != h;
 }
 
+namespace {
+
+// Statics and pictures leave their background to what lies under them.
+bool SeeThrough(const WxADMItem* item) {
+    return Is(item, hostsdk::kTextStaticType) || Is(item, hostsdk::kPictureStaticType);
+}
+
+bool Overlap(const hostsdk::DialogRect& a, const hostsdk::DialogRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The pictures of the self-drawn items made before it that it lies on, as
+// its background: each is a window of its own, so the toolkit shows none of
+// them through it.
+void PaintUnder(const WxADMItem* item, wxDC& dc) {
+    for (const auto& under : item->dialog->items) {
+        if (under.get() == item) return;
+        if (!under->visible || !under->backing || !Overlap(under->bounds, item->bounds)) continue;
+        dc.DrawBitmap(*under->backing, under->bounds.left - item->bounds.left, under->bounds.top - item->bounds.top);
+    }
+}
+
+// What lies on the item and shows it through is painted again after it.
+void RefreshOver(const WxADMItem* item) {
+    bool after = false;
+    for (const auto& over : item->dialog->items) {
+        if (over.get() == item) {
+            after = true;
+        } else if (after && over->visible && SeeThrough(over.get()) && Overlap(over->bounds, item->bounds) &&
+                   over->control != nullptr) {
+            over->control->Refresh(false);
+        }
+    }
+}
+
+}  // namespace
+
 void PaintItem(WxADMItem* item) {
-    if (item->control == nullptr || dynamic_cast<ItemCanvas*>(item->control) == nullptr) return;
+    if (item->control == nullptr || (dynamic_cast<ItemCanvas*>(item->control) == nullptr && !FrameDrawsItself(item)))
+        return;
     const int32_t w = std::max(1, item->bounds.right - item->bounds.left);
     const int32_t h = std::max(1, item->bounds.bottom - item->bounds.top);
     // A change the draw proc itself makes is painted next time.
     item->needsPaint = false;
     if (!item->backing || item->backing->GetWidth() != w || item->backing->GetHeight() != h)
         item->backing = std::make_unique<wxBitmap>(w, h, 24);
-    wxMemoryDC dc(*item->backing);
-    dc.SetBackground(wxBrush(wxColour(kBackground, kBackground, kBackground)));
-    dc.Clear();
-    ++item->paints;
-    if (IsListBox(item)) {
-        DrawListRows(item, dc, w);
-    } else if (item->drawProc != nullptr) {
-        std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, item->dialog->plugin);
-        item->drawProc(Ref(item), Ref(drawer.get()));
-        FreeDrawer(drawer.get());
-    } else {
-        DefaultDraw(item, dc, w, h);
+    {
+        wxMemoryDC dc(*item->backing);
+        dc.SetBackground(wxBrush(wxColour(kDialogGrey, kDialogGrey, kDialogGrey)));
+        dc.Clear();
+        ++item->paints;
+        if (IsListBox(item)) {
+            DrawListRows(item, dc, w);
+        } else if (item->drawProc != nullptr) {
+            std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, item->dialog->plugin);
+            item->drawProc(Ref(item), Ref(drawer.get()));
+            FreeDrawer(drawer.get());
+        } else {
+            if (SeeThrough(item)) PaintUnder(item, dc);
+            DefaultDraw(item, dc, w, h);
+        }
     }
+    if (IsLive(item)) RefreshOver(item);
 }
 
 void DestroyItemObject(WxADMItem* item) {

@@ -36,6 +36,9 @@ struct WxADMList;
 inline constexpr int32_t kAnyItemId = 2147483647;
 // Rows of a list box are 17 pixels high, whatever height the dialog code asks for.
 inline constexpr int32_t kListRowHeight = 17;
+// The dialogs' own background (the host's dialog colour), grey 240: every
+// self-drawn item starts from it.
+inline constexpr uint8_t kDialogGrey = 240;
 
 struct WxADMEntry {
     WxADMList* list = nullptr;
@@ -133,6 +136,7 @@ struct WxADMDialog : wxDialog {
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<WxADMItem>> items;  // creation order
     std::vector<std::string> problems;              // script actions that could not run
+    std::vector<std::string> snapshots;             // whole-dialog pictures a script saved
 };
 
 // One pass of a draw proc onto a DC.
@@ -241,6 +245,10 @@ bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
 void Invalidate(WxADMItem* item);
+// A frame with a draw proc of its own draws on the dialog, under every item,
+// where the dialog paints (PaintFrames), instead of the toolkit's group box.
+bool FrameDrawsItself(const WxADMItem* item);
+void PaintFrames(WxADMDialog* dialog, wxDC& dc);
 void PaintItem(WxADMItem* item);      // self-drawn items: into the backing bitmap now
 bool NeedsPaint(const WxADMItem* item);  // refreshed since its last painting, or never painted at its size
 void DestroyItemObject(WxADMItem* item);  // stops its timer, forgets it and its list
@@ -252,14 +260,19 @@ std::string ShownText(const WxADMItem* item);
 void EndDialog(WxADMDialog* dialog, int32_t itemId);
 WxADMItem* FindItem(WxADMDialog* dialog, int32_t id);
 
+// ---- The toolkit's controls (toolkit_style.cpp) --------------------------------------
+
+// The dialog's own controls of the toolkit take the compact look the layouts are made for.
+void StyleDialogWindow(wxWindow* dialog);
+
 // ---- Scripts (dialog_script.cpp) ----------------------------------------------------
 
 // Runs the host's queued actions for the dialog, then ends it as the host
 // says or by its default button. Called inside the modal loop.
 void RunScript(WxADMDialog* dialog);
 bool RunAction(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std::string* error);
-// The dialog as it shows: its window's pixels, with every visible self-drawn
-// item's picture painted now on them.
+// The dialog as it shows: its window's content as the toolkit draws it,
+// once it has drawn every change asked for.
 wxBitmap DialogBitmap(WxADMDialog* dialog);
 
 // ---- A scripted user's picks in the toolkit's widgets (toolkit_picks.cpp) ----------

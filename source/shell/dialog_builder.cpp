@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/model_capabilities.h"
+#include "hostsdk/text_wrap.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -789,6 +792,41 @@ void CreateRowItems(hostsdk::DialogRef dialog, const DialogItemRow* rows) {
 
 // ---- Fitting ----------------------------------------------------------------------------
 
+namespace {
+
+// The best size of a static text as the dialog manager shows it in an item
+// of that width: wrapped there (each line measured as a static text of its
+// own), the widest line by the lines' height.
+hostsdk::DialogPoint WrappedBestSize(hostsdk::ItemRef item, int32_t width) {
+    hostsdk::DialogPoint best{};
+    sADMItem->ItemGetBestSize(item, &best);
+    if (best.h <= width || best.v <= 0) return best;  // every line fits as it is
+    char text[1024];  // the longest texts (the cautions) are cut to 512 bytes
+    sADMItem->ItemGetText(item, text, sizeof text);
+    hostsdk::DialogRect b{};
+    sADMItem->ItemGetBoundsRect(item, &b);
+    hostsdk::ItemRef measure =
+        sADMItem->ItemCreate(sADMItem->ItemGetDialog(item), kMeasureItemId, kTextStaticType, &b, nullptr, nullptr);
+    if (measure == nullptr) return best;
+    sADMItem->ItemSetFont(measure, sADMItem->ItemGetFont(item));
+    int32_t lineHeight = 0;
+    const auto widthOf = [measure, &lineHeight](const std::string& line) {
+        sADMItem->ItemSetText(measure, line.c_str());
+        hostsdk::DialogPoint size{};
+        sADMItem->ItemGetBestSize(measure, &size);
+        lineHeight = std::max(lineHeight, size.v);
+        return size.h;
+    };
+    const std::vector<std::string> lines = hostsdk::WrapText(text, width, widthOf);
+    hostsdk::DialogPoint wrapped{0, 0};
+    for (const std::string& line : lines) wrapped.h = std::max(wrapped.h, widthOf(line));
+    sADMItem->ItemDestroy(measure);
+    wrapped.v = static_cast<int32_t>(lines.size()) * lineHeight;
+    return wrapped;
+}
+
+}  // namespace
+
 void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags) {
     RequireSuites();
     hostsdk::DialogRect b{};
@@ -797,11 +835,10 @@ void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags) {
 
     if (IsType(type, kTextStaticType)) {
         if (!HasText(item)) return;
-        hostsdk::DialogPoint best{};
-        sADMItem->ItemGetBestSize(item, &best);
+        const hostsdk::DialogPoint best = WrappedBestSize(item, b.right - b.left);
         if (best.v <= 0) return;
         const int32_t w = best.h;
-        if ((b.right - b.left) * ((b.bottom - b.top) / best.v) < w) {
+        if (best.v > b.bottom - b.top) {  // too many lines even wrapped
             sADMItem->ItemSetFont(item, kSmallFont);
             b.top += 2;
         } else if (mayShrink && w < b.right - b.left) {

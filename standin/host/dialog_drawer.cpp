@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "dialog_model.h"
+#include "hostsdk/text_wrap.h"
 
 namespace standin {
 namespace detail {
@@ -39,6 +40,10 @@ int32_t TextWidth(const std::string& text, int32_t font) {
         }
     }
     return std::max(widest, current);
+}
+
+std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_t font) {
+    return hostsdk::WrapText(text, width, [font](const std::string& line) { return TextWidth(line, font); });
 }
 
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height) {
@@ -789,6 +794,26 @@ const hostsdk::ADMHostSuite* ADMHostSuiteRecord() { return &kHostSuite; }
 uint32_t Picture::At(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     return argb[static_cast<size_t>(y) * width + x];
+}
+
+Picture Picture::ReadPngOn(const std::string& path, uint32_t background) {
+    cairo_surface_t* file = cairo_image_surface_create_from_png(path.c_str());
+    Picture picture;
+    if (cairo_surface_status(file) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cairo_image_surface_get_width(file),
+                                                            cairo_image_surface_get_height(file));
+        cairo_t* cr = cairo_create(shown);
+        cairo_set_source_rgb(cr, ((background >> 16) & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
+                             (background & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, file, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        picture = detail::FromSurface(shown);
+        cairo_surface_destroy(shown);
+    }
+    cairo_surface_destroy(file);
+    return picture;
 }
 
 Picture Picture::ReadPng(const std::string& path) {

@@ -54,4 +54,26 @@ void UseDialogFont(cairo_t* cr, double size) {
     cairo_set_font_size(cr, size);
 }
 
+double DialogFontSize(int32_t font) { return font == 2 ? 8.0 : 10.0; }
+
 }  // namespace standin::detail
+
+namespace standin {
+
+DialogTextExtent MeasureDialogText(const std::string& text, int32_t font) {
+    if (text.empty()) return {};
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    detail::UseDialogFont(cr, detail::DialogFontSize(font));
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return {extents.width, extents.x_advance};
+}
+
+std::vector<std::string> DialogTextLines(const std::string& text, int32_t width, int32_t font) {
+    return detail::WrapText(text, width, font);
+}
+
+}  // namespace standin

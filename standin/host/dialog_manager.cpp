@@ -61,6 +61,8 @@ namespace {
 
 using namespace detail;
 
+std::string Quoted(const std::string& text);
+
 DmItem* FindItem(DmDialog* dialog, int32_t id) {
     if (dialog == nullptr) return nullptr;
     for (auto& item : dialog->items)
@@ -99,6 +101,17 @@ void DeliverArrangedPress(DialogManagerState& dm, DmDialog* dialog) {
     dialog->mouseMessages.push_back({hostsdk::kLeftButtonUpMessage, point});
 }
 
+// A picture arranged by SnapshotWhileBusy is taken at its look.
+void TakeArrangedSnapshot(DialogManagerState& dm, DmDialog* dialog) {
+    if (dm.snapshotAt == 0 || dialog->modal || dialog->name != dm.snapshotDialog) return;
+    if (++dm.snapshotLooks < dm.snapshotAt) return;
+    dm.snapshotAt = 0;
+    PaintPending(dialog);
+    const Surface surface = DialogSurface(dialog);
+    if (!FromSurface(surface.get()).SavePng(dm.snapshotFile))
+        dm.busyProblems.push_back("busy " + Quoted(dialog->name) + " snapshot 0: cannot write " + dm.snapshotFile);
+}
+
 }  // namespace
 
 bool detail::ProgressCancelPressedNow() {
@@ -117,6 +130,7 @@ int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage*
     DmDialog* dialog = OfWindow(dm, window);
     if (dialog == nullptr || message == nullptr) return 0;
     DeliverArrangedPress(dm, dialog);
+    TakeArrangedSnapshot(dm, dialog);
     if (dialog->mouseMessages.empty()) return 0;
     *message = dialog->mouseMessages.front();
     dialog->mouseMessages.pop_front();
@@ -183,6 +197,7 @@ DialogRun Snapshot(DmDialog* dialog) {
     run.userData = dialog->userData;
     run.caption = dialog->caption;
     run.bounds = dialog->bounds;
+    run.snapshots = dialog->snapshots;
     for (auto& item : dialog->items) run.items.push_back(ItemState(Ref(item.get())));
     return run;
 }
@@ -500,6 +515,27 @@ void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook) {
     dm.pressLooks = 0;
 }
 
+void SnapshotWhileBusy(const std::string& dialogName, const std::string& file, int atLook) {
+    DialogManagerState& dm = Dm();
+    dm.snapshotDialog = dialogName;
+    dm.snapshotFile = file;
+    dm.snapshotAt = atLook > 0 ? atLook : 0;
+    dm.snapshotLooks = 0;
+}
+
+std::vector<std::string> UnusedDialogActions() {
+    DialogManagerState& dm = Dm();
+    std::vector<std::string> unused;
+    for (const auto& [name, queue] : dm.scripts) {
+        for (const DialogAction& action : queue)
+            unused.push_back("dialog " + (action.line.empty() ? Quoted(name) + " " + action.verb : action.line));
+    }
+    if (dm.pressAt != 0) unused.push_back("busy " + Quoted(dm.pressDialog) + " click " + std::to_string(dm.pressItem));
+    if (dm.snapshotAt != 0) unused.push_back("busy " + Quoted(dm.snapshotDialog) + " snapshot 0 " + dm.snapshotFile);
+    for (const std::string& problem : dm.busyProblems) unused.push_back(problem);
+    return unused;
+}
+
 hostsdk::DialogRef FindModelessDialog(const std::string& name) {
     auto& dialogs = Dm().dialogs;
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
@@ -538,6 +574,7 @@ std::string DescribeDialogRun(const DialogRun& run) {
     if (run.userData != nullptr) text += " userdata " + Address(run.userData);
     text += "\n";
     text += "  caption " + Quoted(run.caption) + "\n";
+    for (const std::string& file : run.snapshots) text += "  snapshot " + Quoted(file) + "\n";
     for (const DialogItemState& item : run.items) {
         char line[160];
         std::snprintf(line, sizeof line, "  item %d %s (%d,%d)-(%d,%d)", item.id, item.type.c_str(), item.bounds.left,
@@ -563,6 +600,7 @@ std::string DescribeDialogRun(const DialogRun& run) {
         if (item.invalidations != 0) text += " invalidated " + std::to_string(item.invalidations);
         if (!item.visible) text += " hidden";
         if (!item.enabled) text += " disabled";
+        if (item.font == 2) text += " small font";
         text += "\n";
     }
     for (const std::string& problem : run.problems) text += "  script: " + problem + "\n";

@@ -62,6 +62,8 @@ struct DmPlainLook {
     std::string type;
     int32_t width = 0, height = 0;
     bool enabled = true;
+    int32_t font = 0;
+    int32_t justify = 0;
     std::string text;
     int32_t boolValue = 0;
     int32_t picture = 0;  // the picture of its state
@@ -147,6 +149,7 @@ struct DmDialog {
     hostsdk::DialogDrawProc drawProc = nullptr;
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<DmItem>> items;  // creation order
+    std::vector<std::string> snapshots;          // whole-dialog pictures a script saved
 };
 
 // One pass of a draw proc into pixels.
@@ -197,6 +200,10 @@ struct DialogManagerState {
     int32_t pressItem = 0;
     int pressAt = 0;     // 0: none
     int pressLooks = 0;  // looks since it was arranged
+    // Likewise a picture of such a dialog, taken at its look (SnapshotWhileBusy).
+    std::string snapshotDialog, snapshotFile;
+    int snapshotAt = 0, snapshotLooks = 0;
+    std::vector<std::string> busyProblems;  // pictures taken while busy that could not be saved
     std::vector<DialogRun> runs;
     std::map<std::string, DialogRun> closedModeless;  // by name: as each was destroyed last
     std::function<void(const DialogRun&)> observer;
@@ -239,8 +246,13 @@ inline hostsdk::DrawerRef Ref(DmDrawer* d) { return reinterpret_cast<hostsdk::Dr
 int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
 int32_t TextLineCount(const std::string& text);
 int32_t FontHeight(int32_t font);
-// Text drawn on `cr` from now is drawn in the dialogs' face at that size.
+// The lines a static text shows in an item of that width, wrapped by the
+// dialog manager's rule (hostsdk/text_wrap.h) with the metric.
+std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_t font);
+// Text drawn on `cr` from now is drawn in the dialogs' face at that size;
+// the size of a font code (the small font 2, or the normal one).
 void UseDialogFont(cairo_t* cr, double size);
+double DialogFontSize(int32_t font);
 
 // Item behaviour shared with the script runner.
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc

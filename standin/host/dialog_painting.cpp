@@ -9,7 +9,10 @@
 // pixels only when someone reads it (FromSurface), and a plain look is drawn
 // only then, from what the item showed: a scripted run that reads no
 // snapshot never fills the pixels of a screen-sized dialog nor lays out the
-// text of every progress message.
+// text of every progress message. In the dialog's picture the frames lie
+// under every other item, and a plain look is drawn in its place, so that
+// what it leaves clear shows what lies under it, as a person sees a text on
+// a picture or the fields inside a group box.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -37,13 +40,49 @@ int32_t Height(const DmItem* item) { return item->bounds.bottom - item->bounds.t
 
 // ---- The plain look of items without a draw proc -----------------------------------
 
-void Text(cairo_t* cr, const std::string& text, double x, double top, double grey = 0) {
+constexpr double kGrey = 128 / 255.0, kLightGrey = 180 / 255.0, kDisabledInk = 160 / 255.0;
+constexpr double kFieldWhite = 1.0, kDisabledField = 232 / 255.0;
+
+// One line of text with its top at `top`, starting at x, in the font of
+// that code; a line wider than `width` (the face is wider than the layout's
+// metric there) is drawn narrower to fit.
+void Line(cairo_t* cr, const std::string& text, double x, double top, int32_t font, double width, double grey) {
     if (text.empty()) return;
+    const double size = DialogFontSize(font);
     cairo_set_source_rgb(cr, grey, grey, grey);
-    UseDialogFont(cr, 10.0);
-    cairo_move_to(cr, x, top + 10);
+    UseDialogFont(cr, size);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_save(cr);
+    cairo_translate(cr, x, top + size);
+    if (width > 0 && extents.x_advance > width) cairo_scale(cr, width / extents.x_advance, 1);
+    cairo_move_to(cr, 0, 0);
     cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
     cairo_new_path(cr);
+}
+
+// The width a line takes in the face.
+double Advance(cairo_t* cr, const std::string& text, int32_t font) {
+    UseDialogFont(cr, DialogFontSize(font));
+    cairo_text_extents_t extents{};
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// A static text: wrapped at the item's width, its line breaks kept, each
+// line placed by the justification (1 centre, 2 right); lines below the
+// item are not drawn.
+void StaticText(cairo_t* cr, const DmPlainLook& look, double grey) {
+    const int32_t pitch = FontHeight(look.font);
+    int32_t top = 0;
+    for (const std::string& line : WrapText(look.text, look.width, look.font)) {
+        if (top >= look.height) break;
+        const double width = std::min<double>(look.width, Advance(cr, line, look.font));
+        const double x = look.justify == 1 ? (look.width - width) / 2 : look.justify == 2 ? look.width - width : 0;
+        Line(cr, line, std::max(0.0, x), top, look.font, look.width, grey);
+        top += pitch;
+    }
 }
 
 void Box(cairo_t* cr, double x, double y, double w, double h, double grey, bool fill) {
@@ -57,41 +96,63 @@ void Box(cairo_t* cr, double x, double y, double w, double h, double grey, bool 
     }
 }
 
-void Picture(cairo_t* cr, int32_t id, int32_t x, int32_t y) {
+void Circle(cairo_t* cr, double x, double y, double diameter, double grey, bool fill) {
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_new_path(cr);
+    cairo_arc(cr, x + diameter / 2, y + diameter / 2, fill ? diameter / 2 : diameter / 2 - 0.5, 0, 2 * 3.14159265358979);
+    if (fill) cairo_fill(cr);
+    else cairo_stroke(cr);
+}
+
+// A picture at its top left; a disabled item's faded on the background.
+void Picture(cairo_t* cr, int32_t id, int32_t x, int32_t y, bool enabled) {
     Surface picture = LoadPluginPicture(id);
     if (!picture) return;
     cairo_set_source_surface(cr, picture.get(), x, y);
-    cairo_paint(cr);
+    if (enabled) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, 0.4);
 }
 
 void PlainLook(const DmPlainLook& look, cairo_t* cr) {
-    const int32_t w = look.width, h = look.height;
-    const double ink = look.enabled ? 0.0 : 160 / 255.0;
+    const int32_t w = look.width, h = look.height, font = look.font;
+    const bool enabled = look.enabled;
+    const double ink = enabled ? 0.0 : kDisabledInk, outline = enabled ? kGrey : kLightGrey;
     const std::string& text = look.text;
     const std::string& type = look.type;
+    const int32_t line = FontHeight(font);
     if (type == hostsdk::kTextStaticType) {
-        Text(cr, text, 0, 0, ink);
+        StaticText(cr, look, ink);
     } else if (type == hostsdk::kTextPushButtonType) {
-        Box(cr, 0, 0, w, h, 128 / 255.0, false);
-        Text(cr, text, std::max(2, (w - TextWidth(text, 0)) / 2), std::max(0, (h - 12) / 2), ink);
-    } else if (type == hostsdk::kTextCheckBoxType || type == hostsdk::kTextRadioButtonType) {
-        Box(cr, 0, 1, 12, 12, 1.0, true);
-        Box(cr, 0, 1, 12, 12, 128 / 255.0, false);
+        Box(cr, 0, 0, w, h, outline, false);
+        const double width = std::min<double>(w - 4, Advance(cr, text, font));
+        Line(cr, text, std::max(2.0, (w - width) / 2), std::max(0, (h - line) / 2), font, w - 4, ink);
+    } else if (type == hostsdk::kTextCheckBoxType) {
+        Box(cr, 0, 1, 12, 12, enabled ? kFieldWhite : kDisabledField, true);
+        Box(cr, 0, 1, 12, 12, outline, false);
         if (look.boolValue) Box(cr, 3, 4, 6, 6, ink, true);
-        Text(cr, text, 16, 0, ink);
+        Line(cr, text, 16, 0, font, w - 16, ink);
+    } else if (type == hostsdk::kTextRadioButtonType) {
+        Circle(cr, 0, 1, 12, enabled ? kFieldWhite : kDisabledField, true);
+        Circle(cr, 0, 1, 12, outline, false);
+        if (look.boolValue) Circle(cr, 3.5, 4.5, 5, ink, true);
+        Line(cr, text, 16, 0, font, w - 16, ink);
     } else if (type == hostsdk::kTextEditType || type == hostsdk::kSpinEditType || type == hostsdk::kPopupListType ||
                type == hostsdk::kTextEditPopupType) {
-        Box(cr, 0, 0, w, h, 1.0, true);
-        Box(cr, 0, 0, w, h, 128 / 255.0, false);
-        Text(cr, text, 3, std::max(0, (h - 12) / 2), ink);
+        Box(cr, 0, 0, w, h, enabled ? kFieldWhite : kDisabledField, true);
+        Box(cr, 0, 0, w, h, outline, false);
+        Line(cr, text, 3, std::max(0, (h - line) / 2), font, 0, ink);
     } else if (type == hostsdk::kFrameType) {
-        Box(cr, 0, 0, w, h, 128 / 255.0, false);
-        Text(cr, text, 6, 0, ink);
+        Box(cr, 0, 0, w, h, outline, false);
+        Line(cr, text, 6, 0, font, w - 6, ink);
     } else if (type == hostsdk::kSliderType || type == hostsdk::kScrollbarType) {
         Box(cr, 0, 0, w, h, 200 / 255.0, true);
-        Box(cr, 0, 0, w, h, 128 / 255.0, false);
+        Box(cr, 0, 0, w, h, outline, false);
     } else {
-        Picture(cr, look.picture, 0, 0);
+        Picture(cr, look.picture, 0, 0, enabled);
+        // A push button shows its edge; a picture radio button that is on is framed, as the
+        // pressed one of its group.
+        if (type == hostsdk::kPicturePushButtonType) Box(cr, 0, 0, w, h, outline, false);
+        if (type == hostsdk::kPictureRadioButtonType && look.boolValue) Box(cr, 0, 0, w, h, ink, false);
     }
 }
 
@@ -106,7 +167,20 @@ void PlainRows(const DmPlainLook& look, cairo_t* cr) {
             cairo_rectangle(cr, 0, top, look.width, kListRowHeight);
             cairo_fill(cr);
         }
-        Text(cr, text, 2, top + 2, selected ? 1.0 : 0.0);
+        Line(cr, text, 2, top + 2, look.font, 0, selected ? 1.0 : 0.0);
+    }
+}
+
+// The plain look on `cr` at its origin: a list box's rows on its white, any
+// other item on what lies under it.
+void DrawPlainLook(const DmPlainLook& look, cairo_t* cr) {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    if (look.listBox) {
+        Box(cr, 0, 0, look.width, look.height, 1.0, true);
+        PlainRows(look, cr);
+    } else {
+        PlainLook(look, cr);
     }
 }
 
@@ -117,6 +191,8 @@ std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
     look->width = Width(item);
     look->height = Height(item);
     look->enabled = item->enabled;
+    look->font = item->font;
+    look->justify = item->justify;
     look->boolValue = item->boolValue;
     look->listBox = IsListBox(item);
     if (look->listBox) {
@@ -182,13 +258,11 @@ void PaintItem(DmItem* item) {
 }
 
 cairo_surface_t* PaintedSurface(DmItem* item) {
-    if (const std::unique_ptr<DmPlainLook> look = std::move(item->plainLook)) {
-        item->painted = NewSurface(look->width, look->height, look->listBox ? 1.0 : kWindowBackground);
+    if (!item->painted && item->plainLook) {
+        const DmPlainLook& look = *item->plainLook;
+        item->painted = NewSurface(look.width, look.height, look.listBox ? 1.0 : kWindowBackground);
         cairo_t* cr = cairo_create(item->painted.get());
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_width(cr, 1.0);
-        if (look->listBox) PlainRows(*look, cr);
-        else PlainLook(*look, cr);
+        DrawPlainLook(look, cr);
         cairo_destroy(cr);
     }
     return item->painted.get();
@@ -222,6 +296,10 @@ void PaintPending(DmDialog* dialog) {
     }
 }
 
+// The dialog as it shows: the items that draw themselves lay their pictures
+// on it; a plain look is drawn in its place, so that what it leaves clear
+// (around a text, inside a frame) shows what lies under it. Frames lie under
+// everything, whenever they were made.
 Surface DialogSurface(DmDialog* dialog) {
     const int32_t w = dialog->bounds.right - dialog->bounds.left, h = dialog->bounds.bottom - dialog->bounds.top;
     Surface surface = NewSurface(w, h, kWindowBackground);
@@ -230,12 +308,21 @@ Surface DialogSurface(DmDialog* dialog) {
         cairo_set_source_surface(cr, dialog->painted.get(), 0, 0);
         cairo_paint(cr);
     }
-    for (auto& item : dialog->items) {
-        if (!item->visible) continue;
-        cairo_surface_t* painted = PaintedSurface(item.get());
-        if (painted == nullptr) continue;
-        cairo_set_source_surface(cr, painted, item->bounds.left, item->bounds.top);
-        cairo_paint(cr);
+    for (const bool frames : {true, false}) {
+        for (auto& item : dialog->items) {
+            if (!item->visible || (item->type == hostsdk::kFrameType) != frames) continue;
+            cairo_save(cr);
+            cairo_rectangle(cr, item->bounds.left, item->bounds.top, Width(item.get()), Height(item.get()));
+            cairo_clip(cr);
+            if (item->plainLook) {
+                cairo_translate(cr, item->bounds.left, item->bounds.top);
+                DrawPlainLook(*item->plainLook, cr);
+            } else if (cairo_surface_t* painted = PaintedSurface(item.get())) {
+                cairo_set_source_surface(cr, painted, item->bounds.left, item->bounds.top);
+                cairo_paint(cr);
+            }
+            cairo_restore(cr);
+        }
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());

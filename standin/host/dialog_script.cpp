@@ -295,6 +295,7 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
             *error = where + ": snapshot: " + *error;
             return false;
         }
+        if (item == nullptr) dialog->snapshots.push_back(action.text);
         return true;
     }
     if (item == nullptr) {
@@ -388,6 +389,7 @@ bool RunDialogLine(const std::string& argument, DialogLine* what, std::string* e
     DialogAction action;
     *what = DialogLine::Queued;
     if (!ParseDialogAction(argument, &name, &action, error)) return false;
+    action.line = argument;
     if (hostsdk::DialogRef open = FindModelessDialog(name)) {
         *what = DialogLine::Ran;
         BeginTransaction();  // a user's action in a palette is one undoable change, as a message is
@@ -396,6 +398,11 @@ bool RunDialogLine(const std::string& argument, DialogLine* what, std::string* e
     if (hostsdk::PanelHandle panel = FindPanel(name); panel != nullptr && action.verb == "click") {
         *what = DialogLine::Ran;
         return ClickPanelControl(panel, action.item, error);
+    }
+    if (hostsdk::PanelHandle panel = FindPanel(name);
+        panel != nullptr && action.verb == "snapshot" && action.item == 0) {
+        *what = DialogLine::Ran;
+        return SnapshotPanel(panel, action.text, error);
     }
     QueueDialogAction(name, action);
     return true;

@@ -91,6 +91,8 @@ void ModalEnded(const hostsdk::DialogRunRecord* record) {
     for (int32_t i = 0; i < record->itemCount; ++i) run.items.push_back(StateOf(record->items[i]));
     for (int32_t i = 0; i < record->problemCount; ++i)
         run.problems.emplace_back(record->problems[i] ? record->problems[i] : "");
+    for (int32_t i = 0; i < record->snapshotCount; ++i)
+        run.snapshots.emplace_back(record->snapshots[i] ? record->snapshots[i] : "");
     Dm().runs.push_back(run);
     const auto observer = Dm().observer;
     if (observer) observer(run);

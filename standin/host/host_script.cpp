@@ -173,19 +173,24 @@ bool ReadScript(const std::string& path, std::vector<ScriptLine>* lines, std::st
         if (line.verb == "busy") {
             std::vector<std::string> words;
             char* end = nullptr;
-            bool parsed = Words(rest, &words) && (words.size() == 3 || words.size() == 5) && !words[0].empty() &&
-                          words[1] == "click";
+            bool parsed = Words(rest, &words) && !words.empty() && !words[0].empty();
+            // NAME click ITEM, or NAME snapshot 0 FILE; then at LOOK.
+            const size_t at = parsed && words.size() > 1 && words[1] == "snapshot" ? 4 : 3;
+            parsed = parsed && (words.size() == at || words.size() == at + 2) &&
+                     (words[1] == "click" || (words[1] == "snapshot" && words[2] == "0" && !words[3].empty()));
             if (parsed) {
                 line.argument = words[0];
                 line.item = static_cast<int32_t>(std::strtol(words[2].c_str(), &end, 10));
                 parsed = *end == '\0' && !words[2].empty();
+                if (at == 4) line.file = words[3];
             }
-            if (parsed && words.size() == 5) {
-                line.look = static_cast<int>(std::strtol(words[4].c_str(), &end, 10));
-                parsed = words[3] == "at" && *end == '\0' && line.look >= 1;
+            if (parsed && words.size() == at + 2) {
+                line.look = static_cast<int>(std::strtol(words[at + 1].c_str(), &end, 10));
+                parsed = words[at] == "at" && *end == '\0' && line.look >= 1;
             }
             if (!parsed) {
-                *error = path + ":" + std::to_string(number) + ": busy takes NAME click ITEM [at LOOK]: " + text;
+                *error = path + ":" + std::to_string(number) +
+                         ": busy takes NAME click ITEM [at LOOK] or NAME snapshot 0 FILE [at LOOK]: " + text;
                 return false;
             }
             lines->push_back(line);

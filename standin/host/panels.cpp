@@ -4,10 +4,12 @@
 // a control arrives there as a command message with the control's id.
 // Destroyed panels stay allocated so that their handles remain detectably
 // invalid.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dialog_model.h"
 #include "host_state.h"
 
 namespace standin {
@@ -176,6 +178,51 @@ std::vector<PanelControlInfo> PanelControls(hostsdk::PanelHandle handle) {
         for (const PanelControl& c : panel->controls) infos.push_back({c.kind, c.id, c.bounds, c.pictureId, c.tip});
     }
     return infos;
+}
+
+bool SnapshotPanel(hostsdk::PanelHandle handle, const std::string& file, std::string* error) {
+    Panel* panel = LivePanel(handle);
+    if (panel == nullptr) {
+        *error = "no such panel";
+        return false;
+    }
+    // The panel as its controls show on the window background: pictures at
+    // their top left, buttons as a framed face with their picture centred.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, panel->width),
+                                                          std::max(1, panel->height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgb(cr, detail::kWindowBackground, detail::kWindowBackground, detail::kWindowBackground);
+    cairo_paint(cr);
+    for (const PanelControl& control : panel->controls) {
+        const hostsdk::IntRect& b = control.bounds;
+        const int32_t w = b.right - b.left, h = b.bottom - b.top;
+        const detail::Surface picture = detail::LoadPluginPicture(control.pictureId);
+        double x = b.left, y = b.top;
+        if (control.kind == hostsdk::kIconButtonControl) {
+            cairo_set_source_rgb(cr, 128 / 255.0, 128 / 255.0, 128 / 255.0);
+            cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, w - 1, h - 1);
+            cairo_stroke(cr);
+            if (picture) {
+                x += (w - cairo_image_surface_get_width(picture.get())) / 2;
+                y += (h - cairo_image_surface_get_height(picture.get())) / 2;
+            }
+        }
+        if (!picture) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, b.left, b.top, w, h);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, picture.get(), x, y);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const bool saved = detail::FromSurface(surface).SavePng(file);
+    cairo_surface_destroy(surface);
+    if (!saved) *error = "panel \"" + panel->id + "\": snapshot: cannot write " + file;
+    return saved;
 }
 
 bool ClickPanelControl(hostsdk::PanelHandle handle, int32_t id, std::string* error) {

@@ -17,9 +17,10 @@
 // block, point or rect, and VALUE is written as the store's file writes it.
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
-// blocks behind, a scripted dialog action could not run, or the preference
-// store or the --save document could not be saved; 2 a bad command line, an
-// --open document that cannot be read, or a plug-in that does not load.
+// blocks behind, a scripted dialog action could not run or no dialog took
+// it, or the preference store or the --save document could not be saved; 2
+// a bad command line, an --open document that cannot be read, or a plug-in
+// that does not load.
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -197,8 +198,9 @@ public:
                 continue;
             }
             if (action.verb == "busy") {
-                // A press on a window of the plug-in while the next commands keep it busy.
-                standin::PressWhileBusy(action.argument, action.item, action.look);
+                // A press on a window of the plug-in, or its picture, while the next commands keep it busy.
+                if (action.file.empty()) standin::PressWhileBusy(action.argument, action.item, action.look);
+                else standin::SnapshotWhileBusy(action.argument, action.file, action.look);
                 continue;
             }
             if (standin::RunAnswerLine(action)) continue;
@@ -501,6 +503,9 @@ int Run(int argc, char** argv) {
     }
     standin::SetPluginMain(standin::GetPluginRef(), nullptr);
     standin::UnloadPlugin(&loaded);
+    // A script action that no dialog took checked nothing: a misspelt dialog, or a dialog that never opened.
+    const std::vector<std::string> unused = standin::UnusedDialogActions();
+    for (const std::string& action : unused) std::fprintf(stderr, "plexhost: no dialog took %s\n", action.c_str());
     bool documentSaved = true;
     if (!line.save.empty()) {
         documentSaved = standin::SaveDocument(line.save, &error);
@@ -518,7 +523,9 @@ int Run(int argc, char** argv) {
     }
     standin::SetAlertObserver(nullptr);
     standin::SetDialogObserver(nullptr);
-    return session.failed() || errorAlert || dialogProblems || !balanced || !saved || !documentSaved ? kExitPluginError : kExitClean;
+    return session.failed() || errorAlert || dialogProblems || !unused.empty() || !balanced || !saved || !documentSaved
+               ? kExitPluginError
+               : kExitClean;
 }
 
 // The process heap, made ready before the session allocates. A drawing host

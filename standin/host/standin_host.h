@@ -163,6 +163,7 @@ struct DialogAction {
     int32_t modifiers = 0;  // hostsdk::kModShift, kModControl | kModControl2, kModAlt
     bool right = false;     // the right button
     int32_t steps = 1;      // drag: moves from the start to the end
+    std::string line;       // the script's text of it (`"NAME" VERB ...`), for messages
 };
 // Parses `NAME VERB ARGS...` (NAME bare or in double quotes); false with a reason.
 bool ParseDialogAction(const std::string& text, std::string* dialogName, DialogAction* action, std::string* error);
@@ -185,6 +186,15 @@ hostsdk::DialogRef FindModelessDialog(const std::string& name);
 // plug-in that reports its progress there): item 1 is its Cancel, and the
 // plug-in looks at it each time it asks whether the user cancelled.
 void PressWhileBusy(const std::string& dialogName, int32_t item, int atLook);
+// The picture of the modeless dialog `dialogName` as it shows at the
+// plug-in's atLook-th look at its queue, saved as PNG into `file`; 0 takes
+// it back. One picture is arranged at a time; the problems of those taken
+// (a file that cannot be written) are kept for UnusedDialogActions.
+void SnapshotWhileBusy(const std::string& dialogName, const std::string& file, int atLook);
+// The script's dialog actions that no dialog took: those still queued, and
+// a press or picture arranged while busy that never came, each as a line
+// of text; then the problems of the pictures taken while busy.
+std::vector<std::string> UnusedDialogActions();
 // Destroys every modeless dialog still open, newest first, as the host
 // closes its floating palettes when it quits (each runs its notify proc).
 void CloseModelessDialogs();
@@ -228,6 +238,7 @@ struct DialogRun {
     std::vector<DialogItemState> items;  // creation order
     int32_t endItem = 0;
     std::vector<std::string> problems;   // script actions that could not run
+    std::vector<std::string> snapshots;  // the files of the whole-dialog pictures a script saved while it ran
 };
 const std::vector<DialogRun>& DialogRuns();
 // The modeless dialog of that name as it is while open, else as it was when
@@ -252,6 +263,8 @@ struct Picture {
     bool SavePng(const std::string& path) const;
     // A PNG file's pixels, such as a saved view; 0 x 0 when it cannot be read.
     static Picture ReadPng(const std::string& path);
+    // A PNG file with transparent parts as it shows on an opaque colour (0xRRGGBB).
+    static Picture ReadPngOn(const std::string& path, uint32_t background);
 };
 // Paints the item now (its draw proc, or a list box's rows through the entry
 // draw proc, on its background) and answers the picture.
@@ -265,6 +278,14 @@ Picture ImagePicture(hostsdk::ImageRef image);
 // Every drawer call since the reset, one line each ("text 5,13 Layout").
 const std::vector<std::string>& DrawLog();
 void ClearDrawLog();
+// A text as the dialogs draw it in their face, in the font of that code (2
+// the small one): the width of its ink and its advance, in pixels.
+struct DialogTextExtent {
+    double ink = 0, advance = 0;
+};
+DialogTextExtent MeasureDialogText(const std::string& text, int32_t font);
+// The lines a static text shows in an item that wide, in the font of that code.
+std::vector<std::string> DialogTextLines(const std::string& text, int32_t width, int32_t font);
 // Where the plug-in's pictures are found, as ID.png (default: the folder
 // "Pictures" beside the plug-in file).
 void SetPictureFolder(const std::string& folder);
@@ -416,6 +437,9 @@ std::vector<PanelControlInfo> PanelControls(hostsdk::PanelHandle panel);
 // message to the window's procedure; false with a reason when the panel
 // has no such button or is hidden.
 bool ClickPanelControl(hostsdk::PanelHandle panel, int32_t id, std::string* error);
+// The panel's picture, as its controls show, saved as PNG; false with a
+// reason when the panel is gone or the file cannot be written.
+bool SnapshotPanel(hostsdk::PanelHandle panel, const std::string& file, std::string* error);
 
 // What the delivery functions answer when no item or tool has the name, and
 // for a disabled item.
@@ -547,8 +571,10 @@ struct ScriptLine {
     // (the document view; argument empty), `annotate OUT.png` (argument: the file).
     std::string action{};
     double x = 0, y = 0, zoom = 0;
-    // `busy NAME click ITEM [at LOOK]` (argument: NAME): PressWhileBusy.
+    // `busy NAME click ITEM [at LOOK]` (argument: NAME): PressWhileBusy;
+    // `busy NAME snapshot 0 FILE [at LOOK]` (file: FILE): SnapshotWhileBusy.
     int32_t item = 0;
+    std::string file{};
     int look = 1;
 };
 // Reads every action; blank lines and `#` comments are skipped. False with

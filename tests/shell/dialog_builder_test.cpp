@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/text_wrap.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -134,9 +135,17 @@ TEST_F(DialogBuilderTest, FitItemToTextShrinksOrSwitchesToTheSmallFont) {
         {kTextStaticType, "abcd", 2, 0, {10, 10, 110, 26}, {86, 10, 110, 26}, 0},
         {kTextStaticType, "abcd", 1, 0, {10, 10, 110, 26}, {48, 10, 72, 26}, 0},
         {kTextStaticType, "abcd", 0, kFitNoShrink, {10, 10, 110, 26}, {10, 10, 110, 26}, 0},
-        // 180 units of text: not on one line of 100, but on three.
+        // 180 units of one word: not on one line of 100, but broken on two of 96, to which it shrinks.
         {kTextStaticType, "abcdefghijklmnopqrstuvwxyz1234", 0, 0, {10, 10, 110, 26}, {10, 12, 110, 26}, 2},
-        {kTextStaticType, "abcdefghijklmnopqrstuvwxyz1234", 0, 0, {10, 10, 110, 50}, {10, 10, 110, 50}, 0},
+        {kTextStaticType, "abcdefghijklmnopqrstuvwxyz1234", 0, 0, {10, 10, 110, 50}, {10, 10, 106, 50}, 0},
+        // Wrapped between words: "aaaa bbbb cccc" / "dddd eeee ffff" / "gg" is 84 wide on three lines of 12,
+        // which is what counts, not its 200 units on one line (two rows of 100 would hold those).
+        {kTextStaticType, "aaaa bbbb cccc dddd eeee ffff gg", 0, 0, {10, 10, 110, 34}, {10, 12, 110, 34}, 2},
+        {kTextStaticType, "aaaa bbbb cccc dddd eeee ffff gg", 0, 0, {10, 10, 110, 46}, {10, 10, 94, 46}, 0},
+        {kTextStaticType, "aaaa bbbb cccc dddd eeee ffff gg", 1, 0, {10, 10, 110, 46}, {18, 10, 102, 46}, 0},
+        // Its own line breaks count as lines.
+        {kTextStaticType, "ab\ncd\nef", 0, 0, {10, 10, 110, 34}, {10, 12, 110, 34}, 2},
+        {kTextStaticType, "ab\ncd\nef", 2, 0, {10, 10, 110, 46}, {98, 10, 110, 46}, 0},
         {kTextCheckBoxType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 54, 26}, 0},
         {kTextRadioButtonType, "abcd", 0, 0, {10, 10, 110, 26}, {10, 10, 54, 26}, 0},
         {kTextCheckBoxType, "abcd", 0, kFitNoShrink, {10, 10, 110, 26}, {10, 10, 110, 26}, 0},
@@ -159,6 +168,31 @@ TEST_F(DialogBuilderTest, FitItemToTextShrinksOrSwitchesToTheSmallFont) {
         EXPECT_EQ(sADMItem->ItemGetFont(item), c.font) << c.type << " " << c.text;
     }
     EXPECT_EQ(sADMDialog->DialogGetItem(dialog_, kMeasureItemId), nullptr) << "the measuring item is destroyed";
+}
+
+// The dialog managers' wrapping rule, by a metric of one unit a character.
+TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
+    const auto characters = [](const std::string& line) {
+        int32_t n = 0;
+        for (unsigned char c : line) n += (c & 0xC0) == 0x80 ? 0 : 1;
+        return n;
+    };
+    const struct {
+        const char* text;
+        int32_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
+        {"aaa bbb ccc", 11, {"aaa bbb ccc"}},
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {"ab abcdefghij", 4, {"ab", "abcd", "efgh", "ij"}},
+        {"  R < 5", 10, {"  R < 5"}},           // an indent is kept
+        {"size:  4 mm", 8, {"size:  4", "mm"}},  // so is a second blank
+        {"one\n\ntwo\n\n", 10, {"one", "", "two"}},
+        {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", 3, {"\xc3\xa4\xc3\xb6\xc3\xbc", "\xc3\x9f"}},  // whole characters
+        {"", 5, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hostsdk::WrapText(c.text, c.width, characters), c.lines) << c.text;
 }
 
 // The group of items of a layout that its dialog shows in turn at one place
@@ -260,7 +294,10 @@ void ExpectLaidOut(hostsdk::DialogRef dialog, int32_t number, const DialogLayout
                                  (layout.rows == FindDialogLayout(29)->rows && row.id == 49);
             const bool mayClip = what.rfind("long", 0) == 0 && (boxedIn || ClipsWhenLong(number, row.id));
             if (!mayClip && type == hostsdk::kTextStaticType) {
-                EXPECT_GE(width * (height / best.v), best.h) << where << " clips \"" << text << "\"";
+                // As the dialogs wrap it at the item's width.
+                const int32_t font = sADMItem->ItemGetFont(items[i]);
+                const int32_t lines = static_cast<int32_t>(standin::DialogTextLines(text, width + 1, font).size());
+                EXPECT_LE(lines * (font == kSmallFont ? 10 : 12), height + 1) << where << " clips \"" << text << "\"";
             } else if (!mayClip) {
                 EXPECT_GE(width, best.h + 20) << where << " clips \"" << text << "\"";
                 EXPECT_GE(height, best.v) << where;

@@ -9,6 +9,7 @@
 
 #include "shell/errors.h"
 #include "support/dialog_fixture.h"
+#include "support/dialog_pixels.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"
 
@@ -144,6 +145,57 @@ TEST_F(CautionDialogTest, HelpDialogsCarryTheirLayout) {
     EXPECT_EQ(standin::DialogRuns().size(), runs);
 }
 
+// ---- As a person sees them ---------------------------------------------------------------
+
+// Every caution in the English texts, each shown as its callers show it (a
+// number no caller shows as a question), saved as a picture: its whole text
+// is drawn in its item. The pictures go to $PLEXANT_CAUTION_PICTURES when it
+// is set (the dialog gallery keeps them), else to a folder of the test's.
+class CautionPicturesTest : public DialogTest {};
+
+TEST_F(CautionPicturesTest, EveryCautionTextIsDrawnWhole) {
+    enum Kind { kNotice, kQuestion, kInfo, kDontShow, kDontShowWithoutCancel };
+    const auto kindOf = [](int32_t n) {
+        for (int32_t notice : {0, 3, 4, 18, 20, 21, 22, 28, 29, 31, 36, 38, 45})
+            if (n == notice) return kNotice;
+        for (int32_t info : {27, 39, 41, 42, 44, 46})
+            if (n == info) return kInfo;
+        if (n == 6 || n == 7 || n == 8 || n == 9 || n == 43) return kDontShow;
+        if (n >= 23 && n <= 26) return kDontShowWithoutCancel;  // a row's cut condition, from the separation list
+        return kQuestion;
+    };
+    TempFolder temp("caution-pictures");
+    const char* kept = std::getenv("PLEXANT_CAUTION_PICTURES");
+    const std::string folder = kept != nullptr && kept[0] != '\0' ? kept : temp.path();
+    int shown = 0;
+    for (int32_t number = 0; number < 48; ++number) {
+        if (number == 34) continue;
+        const Kind kind = kindOf(number);
+        const bool box = kind == kDontShow || kind == kDontShowWithoutCancel;
+        const std::string file = folder + "/caution-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png";
+        QueueDialogActions(box ? kCaution2 : kCaution,
+                           std::vector<std::string>{"snapshot 0 \"" + file + "\"",
+                                                    kind == kNotice || kind == kInfo ? "end 1" : "end 2"});
+        bool showAgain = true;
+        switch (kind) {
+            case kNotice: ShowCaution(number); break;
+            case kQuestion: AskCaution(number); break;
+            case kInfo: ShowCautionInfo(number); break;
+            case kDontShow: AskCautionWithDontShow(number, &showAgain, true); break;
+            case kDontShowWithoutCancel: AskCautionWithDontShow(number, &showAgain, false); break;
+        }
+        const standin::DialogRun& run = standin::DialogRuns().back();
+        EXPECT_TRUE(run.problems.empty()) << number << ": " << ::testing::PrintToString(run.problems);
+        const standin::Picture picture = standin::Picture::ReadPng(file);
+        ASSERT_GT(picture.width, 0) << number << ": no picture " << file;
+        const std::vector<std::string> faults =
+            DialogPixels(picture, std::string(PLEXANT_BIN_DIR) + "/Pictures").Faults(run.items);
+        EXPECT_TRUE(faults.empty()) << "caution " << number << " (" << file << "):\n" << ::testing::PrintToString(faults);
+        ++shown;
+    }
+    EXPECT_EQ(shown, 47);
+}
+
 // ---- Whole runs -----------------------------------------------------------------------
 
 class CautionRunTest : public ::testing::Test {
@@ -207,6 +259,24 @@ TEST_F(CautionRunTest, UnscriptedDialogsEndByTheirDefaultButton) {
               1)
         << output;
     EXPECT_NE(output.find("item 9: no such item"), std::string::npos) << output;
+}
+
+TEST_F(CautionRunTest, AnActionNoDialogTookFailsTheRunAndIsNamed) {
+    std::string output;
+    // A misspelt dialog, and a second action for a dialog that opens once.
+    EXPECT_EQ(Run("blank.svg",
+                  "dialog \"Plexant No Such Dialog\" click 1\n"
+                  "dialog \"Plexant Caution Dialog\" click 1\n"
+                  "dialog \"Plexant Caution Dialog\" end 1\n"
+                  "menu \"Plexant Move to Cut Layer\"\n",
+                  &output),
+              1)
+        << output;
+    EXPECT_NE(output.find("plexhost: no dialog took dialog \"Plexant No Such Dialog\" click 1"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("plexhost: no dialog took dialog \"Plexant Caution Dialog\" end 1"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("no dialog took dialog \"Plexant Caution Dialog\" click 1"), std::string::npos) << output;
 }
 
 TEST_F(CautionRunTest, BadDialogLinesAreRefusedBeforeTheRun) {

@@ -10,6 +10,8 @@
 
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"
+#include "support/dialog_pixels.h"
+#include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
@@ -337,6 +339,64 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         EXPECT_NEAR(gSpinValues.back(), c.points, 1e-3) << c.typed;
         EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).text, c.shown) << c.typed;
     }
+}
+
+// A check box and a field made before the frames round them; three statics,
+// one of each justification; a sentence wrapped on three lines of 200.
+hostsdk::HostError InitSeenDialog(hostsdk::DialogRef dialog) noexcept {
+    const auto make = [dialog](int32_t id, const char* type, hostsdk::DialogRect r, const char* text, int32_t justify = 0) {
+        hostsdk::ItemRef item = sADMDialog->DialogCreateItem(dialog, id, type, &r, nullptr, nullptr);
+        sADMItem->ItemSetText(item, text);
+        sADMItem->ItemSetJustify(item, justify);
+    };
+    const hostsdk::DialogRect local{0, 0, 320, 260};
+    sADMDialog->DialogSetLocalRect(dialog, &local);
+    make(1, hostsdk::kTextPushButtonType, {220, 230, 300, 250}, "OK");
+    make(2, hostsdk::kTextCheckBoxType, {30, 30, 120, 46}, "Inside");
+    make(3, hostsdk::kTextEditType, {30, 55, 150, 75}, "a value");
+    make(4, hostsdk::kFrameType, {20, 10, 300, 90}, "Group");
+    make(5, hostsdk::kFrameType, {20, 95, 300, 97}, "");
+    make(6, hostsdk::kTextStaticType, {10, 105, 310, 121}, "Left", 0);
+    make(7, hostsdk::kTextStaticType, {10, 125, 310, 141}, "Centre", 1);
+    make(8, hostsdk::kTextStaticType, {10, 145, 310, 161}, "Right", 2);
+    make(9, hostsdk::kTextStaticType, {10, 170, 210, 210}, "The quick brown fox jumps over the lazy dog\nand then the cat.");
+    return 0;
+}
+
+// The columns of the box (edges included) with ink, as the first and the last.
+std::pair<int32_t, int32_t> InkColumns(const standin::Picture& picture, const hostsdk::IntRect& box) {
+    const uint32_t background = picture.At(1, picture.height - 2);
+    int32_t first = -1, last = -1;
+    for (int32_t x = box.left; x <= box.right; ++x)
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+            if (picture.At(x, y) != background) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(DialogTest, WhatAPersonSeesFramesUnderTheirItemsTextsWrappedAndJustified) {
+    const TempFolder folder("conformance-seen");
+    const std::string file = folder.File("seen.png");
+    QueueDialogActions("Conformance Seen", std::vector<std::string>{"snapshot 0 \"" + file + "\"", "end 1"});
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Seen", 0, 0, InitSeenDialog, nullptr), 1);
+    const standin::DialogRun& run = standin::DialogRuns().back();
+    ASSERT_EQ(run.snapshots, std::vector<std::string>{file});
+    const standin::Picture picture = standin::Picture::ReadPng(file);
+    ASSERT_EQ(picture.width, 320);
+    EXPECT_EQ(DialogPixels(picture, std::string(PLEXANT_BIN_DIR) + "/Pictures").Faults(run.items),
+              std::vector<std::string>{});
+    // Left from the left edge, centred about the middle, right to the right edge (2 pixels of the face's bearings).
+    const auto [leftFrom, leftTo] = InkColumns(picture, ItemOf(run, 6).bounds);
+    const auto [centreFrom, centreTo] = InkColumns(picture, ItemOf(run, 7).bounds);
+    const auto [rightFrom, rightTo] = InkColumns(picture, ItemOf(run, 8).bounds);
+    EXPECT_LE(leftFrom, 10 + 2);
+    EXPECT_LE(std::abs((centreFrom + centreTo) / 2 - 160), 3) << centreFrom << ".." << centreTo;
+    EXPECT_GE(rightTo, 309 - 2);
+    EXPECT_LT(leftTo, 160);
+    EXPECT_GT(rightFrom, 160);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ struct DialogRunRecord {
     int32_t endItem;
     int32_t problemCount;
     const char* const* problems;    // actions that could not run
+    int32_t snapshotCount;
+    const char* const* snapshots;   // files of the whole-dialog pictures saved while it ran
 };
 
 // Pixels handed to the host: 0xAARRGGBB, rows from the top, valid for the call.
@@ -94,7 +96,7 @@ struct DialogReadBack {
 };
 
 struct DialogScriptSuite {
-    HOSTSDK_SUITE("Plexant Dialog Script Suite", 2);
+    HOSTSDK_SUITE("Plexant Dialog Script Suite", 3);
     // A modal dialog starts (before its init proc).
     void (*ModalStarted)(const char* name, int32_t resourceId, void* userData);
     // 1 and the next action queued for a dialog of that name; 0 when none is left.

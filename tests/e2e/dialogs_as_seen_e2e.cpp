@@ -1,0 +1,169 @@
+// Every dialog of the gallery (scripts/dialog-gallery) as a person sees it
+// on this build: the gallery opens each dialog through plexhost and saves its
+// picture as its last action, and --print-dialogs lists its items, and the
+// pictures it saved, as it ends; each picture must show each of its shown
+// items whole (tests/support/dialog_pixels.h).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/dialog_pixels.h"
+
+namespace plexant::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text of a quoted field from at (on its opening quote); at ends after the closing one.
+std::string Unquote(const std::string& line, size_t* at) {
+    std::string text;
+    size_t i = *at + 1;
+    for (; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            text += line[i] == 'n' ? '\n' : line[i];
+        } else {
+            text += line[i];
+        }
+    }
+    *at = i + 1;
+    return text;
+}
+
+// One item line of --print-dialogs: `  item ID TYPE (L,T)-(R,B) ["TEXT"] ...`.
+standin::DialogItemState ParseItem(const std::string& line) {
+    standin::DialogItemState item;
+    std::istringstream head(line);
+    std::string word;
+    head >> word >> item.id;
+    const size_t typeStart = line.find("ADM ");
+    const size_t bounds = line.find(" (", typeStart);
+    item.type = line.substr(typeStart, bounds - typeStart);
+    std::sscanf(line.c_str() + bounds, " (%d,%d)-(%d,%d)", &item.bounds.left, &item.bounds.top, &item.bounds.right,
+                &item.bounds.bottom);
+    size_t at = line.find(')', line.find(")-(", bounds) + 3) + 1;
+    if (at + 1 < line.size() && line[at] == ' ' && line[at + 1] == '"') {
+        ++at;
+        item.text = Unquote(line, &at);
+    }
+    // The rest, with quoted texts and lists of entries passed over.
+    std::vector<std::string> words;
+    std::string current;
+    for (size_t i = at; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '"') {
+            Unquote(line, &i);
+            --i;
+            current += "\"\"";
+        } else if (i == line.size() || line[i] == ' ') {
+            if (!current.empty()) words.push_back(current);
+            current.clear();
+        } else {
+            current += line[i];
+        }
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "picture" && i + 1 < words.size()) item.pictureId = std::atoi(words[i + 1].c_str());
+        if (words[i] == "hidden") item.visible = false;
+        if (words[i] == "disabled") item.enabled = false;
+        if (words[i] == "small" && i + 1 < words.size() && words[i + 1] == "font") item.font = 2;
+        if (words[i] == "on") item.boolValue = 1;
+        if (!words[i].empty() && words[i][0] == '[') item.entries.push_back("");
+    }
+    return item;
+}
+
+// The dialogs a plexhost output lists as they ended, in that order.
+std::vector<standin::DialogRun> ParseRuns(const std::string& file) {
+    std::vector<standin::DialogRun> runs;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("dialog \"", 0) == 0 && line.find(" ended with item ") != std::string::npos) {
+            size_t at = 7;
+            runs.emplace_back();
+            runs.back().name = Unquote(line, &at);
+        } else if (line.rfind("  snapshot \"", 0) == 0 && !runs.empty()) {
+            size_t at = 11;
+            runs.back().snapshots.push_back(Unquote(line, &at));
+        } else if (line.rfind("  item ", 0) == 0 && !runs.empty()) {
+            runs.back().items.push_back(ParseItem(line));
+        }
+    }
+    return runs;
+}
+
+// Items that lie on others as their dialog lays them out: the plot dialog's
+// turn label reaching into the move pad above it, the output dialog's list
+// menu button on the right end of its list's header; and the tool set-up
+// dialog's condition grid, whose rows (items from 1000) are placed over the
+// media list and the defaults until the grid is laid out again.
+bool LaidOutSo(const std::string& dialog, const std::string& fault) {
+    // A fault begins "item ID (" and names a second item after "opaque item ID (".
+    const int32_t id = std::atoi(fault.c_str() + 5);
+    const size_t under = fault.find("opaque item ");
+    const int32_t other = under == std::string::npos ? 0 : std::atoi(fault.c_str() + under + 12);
+    if (dialog == "Plexant Plot Dialog") return id == 70 && other >= 67 && other <= 69;
+    if (dialog == "Plexant Dyelane Output Dialog") return id == 64 && other == 65;
+    if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 || (id >= 11 && id <= 21);
+    return false;
+}
+
+TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
+    // Kept after the run, for a person to look at what failed.
+    const fs::path work = PLEXANT_WORK_DIR;
+    fs::remove_all(work);
+    const std::string host = std::to_string(PLEXANT_HOST_VERSION);
+    const std::string command = std::string("'") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
+                                "/scripts/dialog-gallery' --without-cautions --bin '" + PLEXANT_BIN_DIR + "' --out '" +
+                                work.string() + "' --host " + host + " 2>&1";
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << output;
+
+    const fs::path folder = work / host;
+    std::ifstream manifest(folder / "gallery.tsv");
+    std::map<std::string, std::vector<standin::DialogRun>> outputs;
+    std::string row;
+    int pictures = 0;
+    std::string faults;
+    while (std::getline(manifest, row)) {
+        std::vector<std::string> fields;
+        std::istringstream split(row);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 4u) << row;
+        const std::string &run = fields[0], &dialog = fields[1], &file = fields[2];
+        const standin::Picture picture = standin::Picture::ReadPng((folder / file).string());
+        EXPECT_GT(picture.width, 0) << file << " was not written";
+        if (picture.width == 0) continue;
+        ++pictures;
+        // A palette or a progress dialog, whose items plexhost does not list, is only looked at.
+        if (!outputs.contains(run)) outputs[run] = ParseRuns((folder / (run + ".out")).string());
+        std::vector<standin::DialogItemState> items;
+        for (const standin::DialogRun& r : outputs[run])
+            for (const std::string& snapshot : r.snapshots)
+                if (snapshot == (folder / file).string()) {
+                    EXPECT_EQ(r.name, dialog) << file;
+                    items = r.items;
+                }
+        const DialogPixels pixels(picture, std::string(PLEXANT_BIN_DIR) + "/Pictures");
+        for (const std::string& fault : pixels.Faults(items)) {
+            if (LaidOutSo(dialog, fault)) std::printf("%s: as laid out: %s\n", file.c_str(), fault.c_str());
+            else faults += file + ": " + fault + "\n";
+        }
+    }
+    EXPECT_GT(pictures, 30) << "the gallery's pictures";
+    if (!faults.empty()) ADD_FAILURE() << "what a person cannot see on host " << host << ":\n" << faults;
+}
+
+}  // namespace
+}  // namespace plexant::testing
