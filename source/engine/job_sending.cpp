@@ -236,15 +236,13 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
         BeginProgress();
         progress = true;
         const char* format = Localize(isPlotFile != 0 ? "<kFilePlotProgressMsg>" : "<kFWUDProgressMsg>");
-        const bool formatFits = FormatHasConversions(format, "d");
         char block[kFileBlockSize];
         int64_t remaining = size;
         int blockSize = kFileFirstBlockSize;
         while (remaining > 0) {
             const int64_t sent = size - remaining;
             const int percent = static_cast<int16_t>(100 * sent / size);
-            const std::string text = formatFits ? FormatCommand(format, percent) : std::string(format);
-            SetProgressText(text.c_str());
+            SetProgressText(FormatWithInts(format, percent).c_str());
             // The bar counts in kilobytes when the file is too large for its range.
             const int64_t scale = size > std::numeric_limits<int32_t>::max() ? 1024 : 1;
             UpdateProgress(static_cast<int32_t>(sent / scale), static_cast<int32_t>(size / scale));

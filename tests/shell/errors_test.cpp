@@ -206,8 +206,20 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
         {"%d", "", false},          {"%s", "d", false},     {"%ld", "d", false},
         {"%n", "d", false},         {"%d %s", "ds", true},  {"%.2f mm", "f", true},
         {"trailing %", "", false},
+        // A width or precision of more than two digits would pad one text to any size.
+        {"%3d", "d", true},         {"%02d", "d", true},    {"%99d %.99d", "dd", true},
+        {"%100d", "d", false},      {"%.100d", "d", false}, {"%d %d %1000000000d", "ddd", false},
+        {"%.2147483647d", "d", false}, {"%-0100d", "d", false}, {"%99999f", "f", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
+}
+
+TEST(TextFormat, FormatsIntsOnlyIntoTheirOwnConversions) {
+    EXPECT_EQ(FormatWithInts("Plotting copy %d of %d... %d%%", 1, 2, 50), "Plotting copy 1 of 2... 50%");
+    EXPECT_EQ(FormatWithInts("%3d|%-3d|", 7, 8), "  7|8  |");
+    EXPECT_EQ(FormatWithInts("%d %d %100d", 1, 2, 3), "%d %d %100d");
+    EXPECT_EQ(FormatWithInts("%d of %d", 1), "%d of %d");
+    EXPECT_EQ(FormatWithInts("%s", 1), "%s");
 }
 
 }  // namespace
