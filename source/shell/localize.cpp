@@ -15,6 +15,7 @@
 #include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -57,10 +58,11 @@ constexpr LocaleRow kLocales[] = {
 const LanguageEntry* Entries() { return static_cast<const LanguageEntry*>(gSettings->languageTable); }
 bool HasTable() { return gSettings != nullptr && gSettings->languageTable != nullptr; }
 
-// Copies at most length bytes of text, cut to the field, NUL-terminated.
+// Copies at most length bytes of text, cut to the field at a character
+// boundary, NUL-terminated.
 template <size_t N>
 void CopyField(char (&field)[N], const char* text, size_t length) {
-    if (length > N - 1) length = N - 1;
+    if (length > N - 1) length = Utf8PrefixLength(text, N - 1);
     std::memcpy(field, text, length);
     field[length] = '\0';
 }

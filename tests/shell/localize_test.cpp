@@ -87,6 +87,30 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
     EXPECT_STREQ(gSettings->language, "ENGLISH");
 }
 
+// A text longer than its 511 bytes loses whole characters only.
+TEST_F(LocalizeTest, LongTextsAreCutBetweenCharacters) {
+    const struct {
+        const char* key;
+        std::string character;
+        size_t count;  // with "<kN>=" a line of at most 575 bytes
+        size_t kept;   // whole characters within 511 bytes
+    } cases[] = {
+        {"<k2>", "\u00e9", 285, 255},
+        {"<k3>", "\u9078", 190, 170},
+        {"<k4>", "\U0001F600", 142, 127},
+        {"<k1>", "a", 570, 511},
+    };
+    std::string file;
+    auto repeated = [](const std::string& character, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += character;
+        return text;
+    };
+    for (const auto& c : cases) file += std::string(c.key) + "=" + repeated(c.character, c.count) + "\n";
+    StartWith(file);
+    for (const auto& c : cases) EXPECT_EQ(Localize(c.key), repeated(c.character, c.kept)) << c.key;
+}
+
 // Lookups follow the table that is in place now: one put there directly
 // after the loaded one, one of the same length in the same memory changed
 // in its keys, and the loaded one again.
