@@ -49,6 +49,7 @@ enum ErrorCode : int32_t {
     SerialPortNotFoundErr = 0x702F,
     PortNotSelectedErr = 0x7030,
     FavoriteSetSizeErr = 0x7031,
+    PluginPathTooLong = 0x7032,  // the plug-in's folder path is longer than the host's file record holds
     BitmapFontErr = 0xDD,
 };
 

@@ -73,6 +73,7 @@ int CallCount(const char* function);
 int LiveNamedBlockCount();                  // "SP Blocks Suite" blocks not freed
 std::vector<std::string> LiveNamedBlocks();  // their debug names
 int LiveHostBlockCount();                   // "AI Block Suite" blocks not disposed
+size_t LiveHostBlockBytes();                // their sizes together
 int LiveDrawPortCount();                    // "AI Draw Art Suite" ports not disposed
 
 // ---- Plug-in file --------------------------------------------------------------

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* table = static_cast<const LanguageEntry*>(gSettings->languageTable);
     for (int32_t i = 0; i < gSettings->languageCount; ++i) {
         const LanguageEntry& entry = table[i];
-        if (std::memchr(entry.key, '\0', sizeof entry.key) == nullptr ||
-            std::memchr(entry.text, '\0', sizeof entry.text) == nullptr ||
-            std::memchr(entry.section, '\0', sizeof entry.section) == nullptr)
-            fuzz::Fail("an unterminated field");
+        if (strnlen(entry.key, kLanguageKeyMax + 1) > kLanguageKeyMax ||
+            strnlen(entry.text, kLanguageTextMax + 1) > kLanguageTextMax ||
+            strnlen(entry.section, kLanguageSectionMax + 1) > kLanguageSectionMax)
+            fuzz::Fail("a text beyond its limit");
         Localize(entry.key);
         KeyForText(entry.section, entry.text);
     }

@@ -10,6 +10,7 @@
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/text_format.h"
+#include "support/language_entries.h"
 #include "support/plugin_fixture.h"
 
 namespace plexant::testing {
@@ -90,12 +91,7 @@ protected:
     std::vector<LanguageEntry> language_;
 };
 
-LanguageEntry Entry(const char* key, const std::string& text) {
-    LanguageEntry e{};
-    std::snprintf(e.key, sizeof e.key, "%s", key);
-    std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
-    return e;
-}
+LanguageEntry Entry(const char* key, const std::string& text) { return MakeEntry("", key, text); }
 
 TEST_F(ReportErrorTest, ShowsTheMessageOfEveryKindOfCode) {
     UseLanguage({Entry("<kPlotOutErrorMsg>", "The plot could not be sent."),

@@ -274,6 +274,7 @@ const FormatKey kFormatKeys[] = {
     {"<kPlottingMsg>", "ddd", 0},         // copy number, copy count, percentage
     {"<kDefaultMedia>", "d", 64},         // proposed media name, a 64-character edit
     {"<kTileIDText>", "d", 103},          // tile title, cut at 103 characters
+    {"<kLanguageLineTooLongMsg>", "dd", 0},  // lines left out: how many, the first one's number
 };
 
 TEST(language_file, FormatsCarryExactlyTheirCallersConversions) {
