@@ -98,6 +98,9 @@ const ErrorRow kErrorTable[] = {
     {kWinDiskFull, "<kDiskFullErrMsg>"},
     {kWinWriteProtect, "<kFolderWriteErrMsg>"},
     {kWinCannotMake, "<kFolderWriteErrMsg>"},
+    {FileToSendNotFound, "<kFileToSendNotFoundMsg>"},
+    {FileToSendIsFolder, "<kFileToSendIsFolderMsg>"},
+    {FileToSendEmpty, "<kFileToSendEmptyMsg>"},
 };
 
 struct CautionRow {

@@ -256,7 +256,7 @@ int32_t ReadLanguageFile(const char* name) {
 void ReportSkippedLines() {
     if (sSkippedLines.count == 0) return;
     const std::string text =
-        FormatWithInts(Localize("<kLanguageLineTooLongMsg>"), sSkippedLines.count, sSkippedLines.first);
+        FormatLocalized(Localize("<kLanguageLineTooLongMsg>"), sSkippedLines.count, sSkippedLines.first);
     ShowErrorAlert(text.c_str());
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "shell/c_locale.h"
 
@@ -24,18 +25,27 @@ bool FormatHasConversions(const char* format, const char* expected);
 // as it stands.
 void FormatWithInt(char* text, size_t textSize, const char* format, int value);
 
-// The text of format with the ints when its conversions are exactly one int
-// conversion per value; otherwise the format as it stands.
-template <class... Ints>
-std::string FormatWithInts(const char* format, Ints... values) {
-    static constexpr char kIntConversions[] = {((void)sizeof(Ints), 'd')..., '\0'};
-    if (!FormatHasConversions(format, kIntConversions)) return format;
+// The conversion letter FormatHasConversions expects for a value passed as T.
+template <class T>
+constexpr char ConversionLetter() {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double> || std::is_same_v<T, const char*>,
+                  "a localised text takes ints, doubles and texts");
+    return std::is_same_v<T, int> ? 'd' : std::is_same_v<T, double> ? 'f' : 's';
+}
+
+// The text of format with the values when its conversions are exactly the
+// values' ('d' for an int, 'f' for a double, 's' for a text); otherwise the
+// format as it stands.
+template <class... Args>
+std::string FormatLocalized(const char* format, Args... values) {
+    static constexpr char kConversions[] = {ConversionLetter<Args>()..., '\0'};
+    if (!FormatHasConversions(format, kConversions)) return format;
     std::string text;
     // The format was checked against the values just above.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    AppendFormatC(&text, format, static_cast<int>(values)...);
+    AppendFormatC(&text, format, values...);
 #pragma GCC diagnostic pop
     return text;
 }

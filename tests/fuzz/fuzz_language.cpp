@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // 99 characters each.
     constexpr size_t kLongestFilledText = 1024;
     const std::string texts[] = {
-        FormatWithInts(Localize("<kPlottingMsg>"), 2, 3, 100),
-        FormatWithInts(Localize("<kFilePlotProgressMsg>"), 100),
-        FormatWithInts(Localize("<kFWUDProgressMsg>"), 100),
+        FormatLocalized(Localize("<kPlottingMsg>"), 2, 3, 100),
+        FormatLocalized(Localize("<kFilePlotProgressMsg>"), 100),
+        FormatLocalized(Localize("<kFWUDProgressMsg>"), 100),
     };
     for (const std::string& filled : texts)
         if (filled.size() > kLongestFilledText) fuzz::Fail("a progress text of unbounded length");

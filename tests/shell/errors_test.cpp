@@ -210,12 +210,16 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
 }
 
-TEST(TextFormat, FormatsIntsOnlyIntoTheirOwnConversions) {
-    EXPECT_EQ(FormatWithInts("Plotting copy %d of %d... %d%%", 1, 2, 50), "Plotting copy 1 of 2... 50%");
-    EXPECT_EQ(FormatWithInts("%3d|%-3d|", 7, 8), "  7|8  |");
-    EXPECT_EQ(FormatWithInts("%d %d %100d", 1, 2, 3), "%d %d %100d");
-    EXPECT_EQ(FormatWithInts("%d of %d", 1), "%d of %d");
-    EXPECT_EQ(FormatWithInts("%s", 1), "%s");
+TEST(TextFormat, FormatsValuesOnlyIntoTheirOwnConversions) {
+    EXPECT_EQ(FormatLocalized("Plotting copy %d of %d... %d%%", 1, 2, 50), "Plotting copy 1 of 2... 50%");
+    EXPECT_EQ(FormatLocalized("%3d|%-3d|", 7, 8), "  7|8  |");
+    EXPECT_EQ(FormatLocalized("%d %d %100d", 1, 2, 3), "%d %d %100d");
+    EXPECT_EQ(FormatLocalized("%d of %d", 1), "%d of %d");
+    EXPECT_EQ(FormatLocalized("%s", 1), "%s");
+    EXPECT_EQ(FormatLocalized("%s could not be opened: %s", "/a/b.pdf", "No such file"),
+              "/a/b.pdf could not be opened: No such file");
+    EXPECT_EQ(FormatLocalized("%d: %s", "text", "text"), "%d: %s");
+    EXPECT_EQ(FormatLocalized("%.1f mm", 2.5), "2.5 mm");
 }
 
 }  // namespace
