@@ -271,9 +271,9 @@ int32_t DOMTree::Save(const char* path) {
         std::ostringstream stream;
         document->save(stream, "", kSaveOptions, pugi::encoding_utf8);
         if (!stream) RaiseIfError(XMLFileWritingErr);
-        // A full disk, a read-only medium or folder say so; any other failure is the list's own message.
+        // A full disk says so; any other failure is the list's own message.
         if (const int error = WriteAtomically(path, stream.str()); error != 0)
-            RaiseIfError(FileErrorCode(error) != UnknownError ? FileErrorCode(error) : XMLFileWritingErr);
+            RaiseIfError(FileErrorCode(error) == kWinDiskFull ? kWinDiskFull : XMLFileWritingErr);
     });
 }
 
