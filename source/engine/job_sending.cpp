@@ -5,6 +5,8 @@
 // FeedAfterPlot; SendFileToPlotter; mark ID tags.
 #include "engine/job_sending.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -223,9 +225,12 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
     bool progress = false;
     const int32_t code = CatchErrors([&] {
         if (!IsJapaneseUi()) RaiseIfError(CheckPlotterIdentity());
+        if (path == nullptr) RaiseIfError(UnknownError);
         // Only read: a file on read-only media or without write permission is sent as well.
-        file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-        if (file == nullptr) RaiseIfError(UnknownError);
+        file = std::fopen(path, "rb");
+        if (file == nullptr) RaiseIfError(errno == ENOENT || errno == ENOTDIR ? FileToSendNotFound : UnknownError);
+        struct stat info {};
+        if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) RaiseIfError(FileToSendIsFolder);
         if (std::fseek(file, 0, SEEK_END) != 0) RaiseIfError(UnknownError);
         const long length = std::ftell(file);
         if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) RaiseIfError(UnknownError);
@@ -236,18 +241,21 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
         BeginProgress();
         progress = true;
         const char* format = Localize(isPlotFile != 0 ? "<kFilePlotProgressMsg>" : "<kFWUDProgressMsg>");
-        const bool formatFits = FormatHasConversions(format, "d");
+        // The bar, then its percentage as the text, so that the text never
+        // claims more than the bar shows. The bar counts in kilobytes when the
+        // file is too large for its range.
+        const auto showProgress = [&](int64_t sent) {
+            const int64_t scale = size > std::numeric_limits<int32_t>::max() ? 1024 : 1;
+            UpdateProgress(static_cast<int32_t>(sent / scale), static_cast<int32_t>(size / scale));
+            const int percent = static_cast<int16_t>(100 * sent / size);
+            SetProgressText(FormatLocalized(format, percent).c_str());
+        };
+        SetProgressText(FormatLocalized(format, 0).c_str());
         char block[kFileBlockSize];
         int64_t remaining = size;
         int blockSize = kFileFirstBlockSize;
         while (remaining > 0) {
-            const int64_t sent = size - remaining;
-            const int percent = static_cast<int16_t>(100 * sent / size);
-            const std::string text = formatFits ? FormatCommand(format, percent) : std::string(format);
-            SetProgressText(text.c_str());
-            // The bar counts in kilobytes when the file is too large for its range.
-            const int64_t scale = size > std::numeric_limits<int32_t>::max() ? 1024 : 1;
-            UpdateProgress(static_cast<int32_t>(sent / scale), static_cast<int32_t>(size / scale));
+            showProgress(size - remaining);
             if (IsProgressCancelled()) RaiseIfError(UserCanceled);
             const size_t want = static_cast<size_t>(std::min<int64_t>(blockSize, remaining));
             const size_t got = std::fread(block, 1, want, file);
@@ -258,6 +266,7 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
             blockSize = kFileBlockSize;
         }
         RaiseIfError(SendBytes(0, nullptr, 0));
+        if (size > 0) showProgress(size);  // every byte has left
     });
     if (progress) EndProgress();
     const int32_t result = portOpen ? WithCloseResult(code) : code;

@@ -62,8 +62,7 @@ bool HasPrefix(const std::string& text, const char* prefix) {
 // `format` is the localized "<kPlottingMsg>".
 void ShowCopyProgress(const char* format, int copy, int copies, float done, float total) {
     const int percent = static_cast<int16_t>(done / total * 100.0f);
-    std::string text = FormatHasConversions(format, "ddd") ? FormatCommand(format, copy, copies, percent) : format;
-    SetProgressText(text.c_str());
+    SetProgressText(FormatLocalized(format, copy, copies, percent).c_str());
     UpdateProgress(static_cast<int32_t>(done), static_cast<int32_t>(total));
 }
 

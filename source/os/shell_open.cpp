@@ -16,11 +16,6 @@ namespace {
 
 std::vector<pid_t> sRunningOpeners;
 
-const char* OpenerProgram() {
-    const char* program = std::getenv("PLEXANT_SHELL_OPEN");
-    return program != nullptr && *program != '\0' ? program : "xdg-open";
-}
-
 void ReapEndedOpeners(int options) {
     std::vector<pid_t> running;
     for (pid_t pid : sRunningOpeners) {
@@ -33,6 +28,11 @@ void ReapEndedOpeners(int options) {
 }
 
 }  // namespace
+
+const char* OpenerProgram() {
+    const char* program = std::getenv("PLEXANT_SHELL_OPEN");
+    return program != nullptr && *program != '\0' ? program : "xdg-open";
+}
 
 int SpawnOpener(const char* target, const char* parameters) {
     ReapEndedOpeners(WNOHANG);

@@ -14,4 +14,7 @@ int SpawnOpener(const char* target, const char* parameters);
 // Waits for every opener still running (shut-down and tests).
 void WaitForOpeners();
 
+// The opener program: PLEXANT_SHELL_OPEN when set, else xdg-open.
+const char* OpenerProgram();
+
 }  // namespace plexant

@@ -360,7 +360,7 @@ MediaConditionRecord WidenLegacyMediaRecord(const LegacyMediaRecord& legacy) {
 
 // ---- Loading ------------------------------------------------------------------
 
-int32_t LoadConditionList(int index, const char* path) {
+int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved) {
     bool rollCutterFile = false;
     const int32_t code = CatchErrors([&] {
         RaiseIfError(NewConditionList(index));
@@ -387,10 +387,12 @@ int32_t LoadConditionList(int index, const char* path) {
         return code;
     }
     if (rollCutterFile) {
-        // The codes are not checked: the list holds what could be converted.
+        // The list holds what could be converted; only a failed save is worth
+        // telling, as the conversion is done again until list 5's file is written.
         ReplaceConditionListFromFile(5, path);
         RenameOldToolNames(5);
-        SaveCurrentConditions(5);
+        const int32_t saved = SaveCurrentConditions(5);
+        if (conversionSaved != nullptr) *conversionSaved = saved;
     }
     return 0;
 }

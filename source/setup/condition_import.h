@@ -47,9 +47,10 @@ MediaConditionRecord WidenLegacyMediaRecord(const LegacyMediaRecord& legacy);
 
 // List i := the file, upgraded: lists 1 and 3 below version 2 gain the
 // DivideCut set in every row; a roll-cutter file loaded as list 5 becomes
-// list 5 with the new tool names and is saved as list 5's current file.
-// On failure list i is absent.
-int32_t LoadConditionList(int index, const char* path);
+// list 5 with the new tool names and is saved as list 5's current file, the
+// save's code going to *conversionSaved when given (the list stays loaded
+// whether or not it was saved). On failure list i is absent.
+int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved = nullptr);
 // Appends the file's entries to list i under unique names; 28709 for a file
 // of another family.
 int32_t ImportConditionFile(int index, const char* path);

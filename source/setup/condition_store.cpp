@@ -41,8 +41,11 @@ std::string CurrentPath(const char* fileName) {
     return path;
 }
 
-int32_t LoadCurrent(int index, bool* setAside) {
+// Fills list i; *setAside tells that a damaged current file was renamed,
+// *conversionSaved the code of saving list 5 made from a roll-cutter file.
+int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
     *setAside = false;
+    *conversionSaved = 0;
     const int32_t code = CatchErrors([&] {
         if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
         sFilledFromLegacy[index] = false;
@@ -50,7 +53,7 @@ int32_t LoadCurrent(int index, bool* setAside) {
         std::string path = CurrentPath(kCurrentFiles[index]);
         std::error_code error;
         const bool exists = std::filesystem::exists(path, error);
-        if (LoadConditionList(index, path.c_str()) == 0) return;
+        if (LoadConditionList(index, path.c_str(), conversionSaved) == 0) return;
         if (exists) {
             SetAsideDamagedFile(path);
             *setAside = true;
@@ -68,8 +71,10 @@ int32_t LoadCurrent(int index, bool* setAside) {
 
         if (index == 0) gSettings->rovaListFromDefault = 1;
         if (index == 5 && gSettings->rovaListFromDefault == 0) {
-            // List 0 is the user's own: list 5 is made from it, saved, and read back.
-            RaiseIfError(LoadConditionList(5, CurrentPath(kCurrentFiles[0]).c_str()));
+            // List 0 is the user's own: list 5 is made from it, saved, and read
+            // back; unsaved it stays as made, rather than empty for the run.
+            RaiseIfError(LoadConditionList(5, CurrentPath(kCurrentFiles[0]).c_str(), conversionSaved));
+            if (*conversionSaved != 0) return;
             path = CurrentPath(kCurrentFiles[5]);
         } else {
             char beside[1024];
@@ -111,7 +116,8 @@ const char* CurrentConditionFileName(int index) {
 
 int32_t LoadCurrentConditions(int index) {
     bool setAside = false;
-    return LoadCurrent(index, &setAside);
+    int32_t conversionSaved = 0;
+    return LoadCurrent(index, &setAside, &conversionSaved);
 }
 
 int32_t SaveCurrentConditions(int index) {
@@ -137,14 +143,17 @@ int32_t SaveCurrentConditions(int index) {
 
 int32_t LoadConditionStore() {
     bool anySetAside = false;
+    int32_t conversionUnsaved = 0;
     for (int index : kStartupOrder) {
         bool setAside = false;
-        LoadCurrent(index, &setAside);
+        int32_t conversionSaved = 0;
+        LoadCurrent(index, &setAside, &conversionSaved);
         anySetAside = anySetAside || setAside;
+        if (conversionUnsaved == 0) conversionUnsaved = conversionSaved;
     }
     bool favoritesSetAside = false;
     LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
-    return anySetAside || favoritesSetAside ? XMLFileReadingErr : 0;
+    return anySetAside || favoritesSetAside ? XMLFileReadingErr : conversionUnsaved;
 }
 
 void FreeConditionStore() {

@@ -32,9 +32,10 @@ int32_t LoadCurrentConditions(int index);
 int32_t SaveCurrentConditions(int index);
 
 // Start-up: lists 0, 5, 1, 7, 2, 3, 4, 6, then the favourites. The lists'
-// codes are not returned; the result is XMLFileReadingErr when a damaged
-// current or favourites file was set aside (so the caller may tell the
-// user), else 0.
+// codes are not returned; the result, for the caller to tell the user, is
+// XMLFileReadingErr when a damaged current or favourites file was set aside,
+// else the code of a list 5 made from the roll-cutter list that could not be
+// saved (made again at the next start), else 0.
 int32_t LoadConditionStore();
 
 // Shut-down: frees lists 0..8.

@@ -131,24 +131,26 @@ bool ReadAsUtf8(const char* path, std::string* data) {
 }
 
 // Writes bytes to a temporary file beside path, then renames it over path.
-bool WriteAtomically(const char* path, const std::string& bytes) {
+// 0, or the errno of the step that failed (EIO when a write wrote nothing).
+int WriteAtomically(const char* path, const std::string& bytes) {
     RemoveStaleTemporaries(path);  // left by a save that was interrupted
     std::string temporary = TemporaryFilePattern(path);
     const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0644) == 0;
+    if (fd < 0) return errno;
+    int error = fchmod(fd, 0644) == 0 ? 0 : errno;
     size_t written = 0;
-    while (ok && written < bytes.size()) {
+    while (error == 0 && written < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
+        if (n < 0) error = errno;
+        else if (n == 0) error = EIO;
         else written += static_cast<size_t>(n);
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(temporary.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && std::rename(temporary.c_str(), path) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
+    return error;
 }
 
 // The joined text of node and all its descendants.
@@ -287,7 +289,10 @@ int32_t DOMTree::Save(const char* path) {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         std::ostringstream stream;
         document->save(stream, "", kSaveOptions, pugi::encoding_utf8);
-        if (!stream || !WriteAtomically(path, stream.str())) RaiseIfError(XMLFileWritingErr);
+        if (!stream) RaiseIfError(XMLFileWritingErr);
+        // A full disk says so; any other failure is the list's own message.
+        if (const int error = WriteAtomically(path, stream.str()); error != 0)
+            RaiseIfError(FileErrorCode(error) == kWinDiskFull ? kWinDiskFull : XMLFileWritingErr);
     });
 }
 

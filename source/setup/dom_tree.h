@@ -47,6 +47,8 @@ public:
 
     int32_t Create();
     int32_t Load(const char* path);
+    // XMLFileWritingErr when the file cannot be written, kWinDiskFull when
+    // the disk has no room for it.
     int32_t Save(const char* path);
     int32_t AddXmlDeclaration();
     int32_t NewDocument(const char* rootName, XmlNodeRef* root);

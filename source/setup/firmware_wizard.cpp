@@ -180,7 +180,7 @@ void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
         const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kPathItem));
         // A ROM file without a byte would update nothing yet look sent.
         struct stat info;
-        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(NoDataError);
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(FileToSendEmpty);
         RaiseIfError(SendFileToPlotter(path.c_str(), 0));
     });
 }

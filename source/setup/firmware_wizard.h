@@ -39,7 +39,7 @@ void PreviousFirmwareStep(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) 
 void ChooseRomFile(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 void OpenPortSettingsFromWizard(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Sends the file whose path item 10 holds, whatever its length; an empty
-// file is refused with NoDataError. A cancel is silent; the step stays.
+// file is refused with FileToSendEmpty. A cancel is silent; the step stays.
 void ExecuteFirmwareUpdate(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Typing in the path edit enables Next as choosing a file does.
 int32_t TrackRomPathEdit(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;

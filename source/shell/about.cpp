@@ -21,6 +21,7 @@
 #include "shell/settings_block.h"
 #include "shell/startup.h"
 #include "shell/suites.h"
+#include "shell/text_format.h"
 
 namespace plexant {
 namespace {
@@ -42,11 +43,12 @@ bool IsWebAddress(std::string_view target) {
     return target.starts_with("http://") || target.starts_with("https://");
 }
 
-// The system's text for an errno, in the user's language.
-void ShowSystemError(int error) {
+// The localised message of `key` with what could not be opened (or started)
+// and the system's text for the errno, in the user's language.
+void ShowOpenFailure(const char* key, const char* what, int error) {
     locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
-    const char* text = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
-    ShowErrorAlert(text);
+    const char* reason = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
+    ShowErrorAlert(FormatLocalized(Localize(key), what, reason).c_str());
     if (user != static_cast<locale_t>(0)) freelocale(user);
 }
 
@@ -110,11 +112,15 @@ hostsdk::HostError InitAboutDialog(hostsdk::DialogRef dialog) noexcept {
 }  // namespace
 
 int32_t ShellOpen(const char* file, const char* parameters) {
-    int error = CheckOpenTarget(file);
-    if (error == 0) error = SpawnOpener(file, parameters);
-    if (error == 0) return 0;
-    ShowSystemError(error);
-    return UserCanceled;
+    if (const int error = CheckOpenTarget(file); error != 0) {
+        ShowOpenFailure("<kOpenFailedMsg>", file != nullptr ? file : "", error);
+        return UserCanceled;
+    }
+    if (const int error = SpawnOpener(file, parameters); error != 0) {
+        ShowOpenFailure("<kOpenerFailedMsg>", OpenerProgram(), error);
+        return UserCanceled;
+    }
+    return 0;
 }
 
 void DrawFirmwareLink(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept {
@@ -143,7 +149,7 @@ void OpenFirmwareLink(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noex
     char text[kLinkTextSize];
     sADMItem->ItemGetText(item, text, sizeof text);
     if (!IsWebAddress(text)) {
-        ShowSystemError(EINVAL);
+        ShowOpenFailure("<kOpenFailedMsg>", text, EINVAL);
         return;
     }
     ReportUnlessCanceled(ShellOpen(text, nullptr));

@@ -17,8 +17,10 @@ int32_t ShowAboutDialog();
 
 // Opens a file (an absolute path that exists) or an http/https address with
 // the desktop's opener, without waiting for it. 0 when the opener started;
-// a failure shows the system's text for it in the error alert and answers
-// UserCanceled, so that no caller reports it again or takes it for success.
+// a failure is shown in the error alert, naming the file or address, or the
+// opener that could not be started, with the system's text for it, and
+// answers UserCanceled, so that no caller reports it again or takes it for
+// success.
 int32_t ShellOpen(const char* file, const char* parameters);
 
 // A link item: its text drawn blue and underlined on the dialog background,

@@ -63,6 +63,10 @@ const ErrorRow kErrorTable[] = {
     {FitErr, "<kFitErrMsg>"},
     {BitmapFontErr, "<kBitmapFontErrMsg>"},
     {LanguageFileNotFound, "The language file used by Plexant is not found."},
+    // Fixed too: the files beside the plug-in, its language file among them, cannot be found.
+    {PluginPathTooLong,
+     "The path of the folder Plexant is installed in is too long, so its files (the language file among them) "
+     "cannot be read. Install Plexant in a folder with a shorter path."},
     {TilingDataNotFound, "<kTilingDataNotFoundMsg>"},
     {ForeignPlotter, "<kNotOrventoPlotterMsg>"},
     {XMLFileReadingErr, "<kXMLFileReadingErrMsg>"},
@@ -96,6 +100,9 @@ const ErrorRow kErrorTable[] = {
     {hostsdk::kCantWriteFileError, "<kDiskFullErrMsg>"},
     {kWinWriteProtect, "<kFolderWriteErrMsg>"},
     {kWinCannotMake, "<kFolderWriteErrMsg>"},
+    {FileToSendNotFound, "<kFileToSendNotFoundMsg>"},
+    {FileToSendIsFolder, "<kFileToSendIsFolderMsg>"},
+    {FileToSendEmpty, "<kFileToSendEmptyMsg>"},
 };
 
 struct CautionRow {

@@ -49,6 +49,10 @@ enum ErrorCode : int32_t {
     SerialPortNotFoundErr = 0x702F,
     PortNotSelectedErr = 0x7030,
     FavoriteSetSizeErr = 0x7031,
+    PluginPathTooLong = 0x7032,  // the plug-in's folder path is longer than the host's file record holds
+    FileToSendNotFound = 0x7033,  // the firmware or plot file to send does not exist
+    FileToSendIsFolder = 0x7034,  // a folder was given as the file to send
+    FileToSendEmpty = 0x7035,     // the firmware file holds no byte
     BitmapFontErr = 0xDD,
 };
 

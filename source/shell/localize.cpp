@@ -15,6 +15,8 @@
 #include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
+#include "shell/text_format.h"
 
 namespace plexant {
 
@@ -57,85 +59,6 @@ constexpr LocaleRow kLocales[] = {
 const LanguageEntry* Entries() { return static_cast<const LanguageEntry*>(gSettings->languageTable); }
 bool HasTable() { return gSettings != nullptr && gSettings->languageTable != nullptr; }
 
-// Copies at most length bytes of text, cut to the field, NUL-terminated.
-template <size_t N>
-void CopyField(char (&field)[N], const char* text, size_t length) {
-    if (length > N - 1) length = N - 1;
-    std::memcpy(field, text, length);
-    field[length] = '\0';
-}
-
-// "\n" becomes CR LF and "\t" a tab, in place; neither lengthens the text.
-void ExpandEscapes(char* text) {
-    char* out = text;
-    for (const char* in = text; *in != '\0'; ++in) {
-        if (in[0] == '\\' && in[1] == 'n') {
-            *out++ = '\r';
-            *out++ = '\n';
-            ++in;
-        } else if (in[0] == '\\' && in[1] == 't') {
-            *out++ = '\t';
-            ++in;
-        } else {
-            *out++ = *in;
-        }
-    }
-    *out = '\0';
-}
-
-// Reads the next line, or the next kLanguageLineMax characters of a longer
-// one, without its line end: LF or CR LF, as a text-mode read would see it.
-// False at the end of the file.
-bool ReadLine(std::FILE* file, char (&line)[kLanguageLineMax + 1]) {
-    size_t length = 0;
-    int c = std::getc(file);
-    if (c == EOF) return false;
-    while (c != EOF) {
-        if (c == '\n') break;
-        if (c == '\r') {
-            const int next = std::getc(file);
-            if (next == '\n') break;
-            if (next != EOF) std::ungetc(next, file);
-        }
-        line[length++] = static_cast<char>(c);
-        if (length == kLanguageLineMax) break;
-        c = std::getc(file);
-    }
-    line[length] = '\0';
-    return true;
-}
-
-// Closes the file whatever way the reading ends.
-struct FileCloser {
-    std::FILE* file;
-    ~FileCloser() {
-        if (file != nullptr) std::fclose(file);
-    }
-};
-
-// Interprets one line; raises LanguageFileNotFound for an entry without "=".
-void ReadEntryLine(const char* line, char (&section)[64]) {
-    if (std::strncmp(line, "<!--", 4) == 0) return;
-    if (line[0] == '[') {
-        const char* close = std::strchr(line, ']');
-        CopyField(section, line, close == nullptr ? std::strlen(line) : static_cast<size_t>(close - line + 1));
-        return;
-    }
-    if (line[0] != '<') return;
-    const char* equals = std::strchr(line, '=');
-    if (equals == nullptr) RaiseIfError(LanguageFileNotFound);
-    const char* text = equals + 1;
-    if (*text == '\0') return;
-
-    LanguageEntry entry{};
-    std::memcpy(entry.section, section, sizeof entry.section);
-    CopyField(entry.key, line, static_cast<size_t>(equals - line));
-    CopyField(entry.text, text, std::strlen(text));
-    ExpandEscapes(entry.text);
-    AppendToBlockArray(&entry, &gSettings->languageTable, sizeof entry, gSettings->languageCount);
-    ++gSettings->languageCount;
-}
-
 // The first entry of each key, so that a lookup does not scan the table. A
 // table is known by its place, its length and three of its keys: a new table
 // (a language loaded, or one put in place directly) gets a new index.
@@ -167,6 +90,174 @@ struct KeyIndex {
 KeyIndex& TheKeyIndex() {
     static KeyIndex index;
     return index;
+}
+
+// The bytes of text kept in a field of at most `most` bytes: length, or
+// less at a character boundary.
+size_t KeptLength(const char* text, size_t length, size_t most) {
+    return length <= most ? length : Utf8PrefixLength(text, most);
+}
+
+// "\n" becomes CR LF and "\t" a tab, in place; neither lengthens the text.
+void ExpandEscapes(char* text) {
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in) {
+        if (in[0] == '\\' && in[1] == 'n') {
+            *out++ = '\r';
+            *out++ = '\n';
+            ++in;
+        } else if (in[0] == '\\' && in[1] == 't') {
+            *out++ = '\t';
+            ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    *out = '\0';
+}
+
+// Reads the next line without its line end (LF or CR LF, as a text-mode read
+// would see it). A line longer than kLanguageLineMax characters is read to its
+// end with its first kLanguageLineMax characters kept, and *tooLong is set.
+// False at the end of the file.
+bool ReadLine(std::FILE* file, char (&line)[kLanguageLineMax + 1], bool* tooLong) {
+    size_t length = 0;
+    *tooLong = false;
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::getc(file)) {
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n') break;
+            if (next != EOF) std::ungetc(next, file);
+        }
+        if (length < kLanguageLineMax) {
+            line[length++] = static_cast<char>(c);
+        } else {
+            *tooLong = true;
+        }
+    }
+    line[length] = '\0';
+    return true;
+}
+
+// Closes the file whatever way the reading ends.
+struct FileCloser {
+    std::FILE* file;
+    ~FileCloser() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
+// Bytes of each host block the entries' texts are kept in: room for many
+// entries, and always for the longest.
+constexpr size_t kTextBlockSize = 64 * 1024;
+static_assert(kTextBlockSize > kLanguageKeyMax + kLanguageTextMax + 2);
+
+// Where the reader keeps the texts of the entries, each by its size: host
+// blocks that never move once made (so that entries point into them), filled
+// one after another and listed in gSettings->languageTexts.
+class TextStore {
+public:
+    // A NUL-terminated copy of length bytes of text, valid while the table is.
+    char* Keep(const char* text, size_t length) {
+        if (block_ == nullptr || used_ + length + 1 > kTextBlockSize) NewBlock();
+        char* kept = block_ + used_;
+        std::memcpy(kept, text, length);
+        kept[length] = '\0';
+        used_ += length + 1;
+        return kept;
+    }
+
+private:
+    // Listed before it is made, so that a failure leaves nothing unlisted.
+    void NewBlock() {
+        hostsdk::HostBlock block = nullptr;
+        const int32_t index = gSettings->languageTextCount;
+        AppendToBlockArray(&block, &gSettings->languageTexts, sizeof block, index);
+        ++gSettings->languageTextCount;
+        auto* listed = static_cast<hostsdk::HostBlock*>(gSettings->languageTexts) + index;
+        RaiseIfError(sAIBlock->AllocateBlock(kTextBlockSize, listed));
+        block_ = static_cast<char*>(*listed);
+        used_ = 0;
+    }
+
+    char* block_ = nullptr;
+    size_t used_ = 0;
+};
+
+// Interprets one line; raises LanguageFileNotFound for an entry without "=".
+void ReadEntryLine(const char* line, const char** section, TextStore* texts) {
+    if (std::strncmp(line, "<!--", 4) == 0) return;
+    if (line[0] == '[') {
+        const char* close = std::strchr(line, ']');
+        const size_t length = close == nullptr ? std::strlen(line) : static_cast<size_t>(close - line + 1);
+        *section = texts->Keep(line, KeptLength(line, length, kLanguageSectionMax));
+        return;
+    }
+    if (line[0] != '<') return;
+    const char* equals = std::strchr(line, '=');
+    if (equals == nullptr) RaiseIfError(LanguageFileNotFound);
+    const char* text = equals + 1;
+    if (*text == '\0') return;
+
+    LanguageEntry entry{*section, nullptr, nullptr};
+    entry.key = texts->Keep(line, KeptLength(line, static_cast<size_t>(equals - line), kLanguageKeyMax));
+    char* kept = texts->Keep(text, KeptLength(text, std::strlen(text), kLanguageTextMax));
+    ExpandEscapes(kept);
+    entry.text = kept;
+    AppendToBlockArray(&entry, &gSettings->languageTable, sizeof entry, gSettings->languageCount);
+    ++gSettings->languageCount;
+}
+
+// The lines the last load left out for their length (comments aside): how
+// many, and the number of the first, from 1.
+struct SkippedLines {
+    int32_t count = 0;
+    int32_t first = 0;
+};
+SkippedLines sSkippedLines;
+
+// Reads the language's file into the table; 0, or the code of what failed
+// (the table is then freed and empty).
+int32_t ReadLanguageFile(const char* name) {
+    TheKeyIndex() = KeyIndex{};  // the entries are read again
+    sSkippedLines = SkippedLines{};
+    FileCloser closer{nullptr};
+    const int32_t code = CatchErrors([&] {
+        char path[1024];
+        RaiseIfError(LanguageFilePath(name, path, sizeof path));
+        // Binary: line ends are handled by ReadLine, the same on every platform.
+        closer.file = std::fopen(path, "rb");
+        if (closer.file == nullptr) RaiseIfError(LanguageFileNotFound);
+
+        FreeLanguageTable();
+        TextStore texts;
+        const char* section = "";
+        char line[kLanguageLineMax + 1];
+        bool tooLong = false;
+        for (int32_t number = 1; ReadLine(closer.file, line, &tooLong); ++number) {
+            // A CR that is not part of a line end still leads the line.
+            const char* content = line[0] == '\r' ? line + 1 : line;
+            if (!tooLong) {
+                ReadEntryLine(content, &section, &texts);
+            } else if (std::strncmp(content, "<!--", 4) != 0) {
+                if (sSkippedLines.count++ == 0) sSkippedLines.first = number;
+            }
+        }
+        if (std::ferror(closer.file)) RaiseIfError(LanguageFileNotFound);
+    });
+    if (code != 0) FreeLanguageTable();
+    return code;
+}
+
+// Tells the user which lines the last load left out, so that a translator
+// finds them; the texts they held show as their keys.
+void ReportSkippedLines() {
+    if (sSkippedLines.count == 0) return;
+    const std::string text =
+        FormatLocalized(Localize("<kLanguageLineTooLongMsg>"), sSkippedLines.count, sSkippedLines.first);
+    ShowErrorAlert(text.c_str());
 }
 
 }  // namespace
@@ -246,41 +337,33 @@ int32_t LanguageFilePath(const char* name, char* path, size_t pathSize) {
     return FileBesidePlugin(relative, path, pathSize);
 }
 
-int LoadLanguageFile(const char* name) {
-    TheKeyIndex() = KeyIndex{};  // the entries are read again in place
-    FileCloser closer{nullptr};
-    const int32_t code = CatchErrors([&] {
-        char path[1024];
-        RaiseIfError(LanguageFilePath(name, path, sizeof path));
-        // Binary: line ends are handled by ReadLine, the same on every platform.
-        closer.file = std::fopen(path, "rb");
-        if (closer.file == nullptr) RaiseIfError(LanguageFileNotFound);
+int LoadLanguageFile(const char* name) { return ReadLanguageFile(name) == 0 ? 1 : 0; }
 
-        gSettings->languageCount = 0;
-        char section[64] = "";
-        char line[kLanguageLineMax + 1];
-        while (ReadLine(closer.file, line)) {
-            // A CR that is not part of a line end still leads the line.
-            ReadEntryLine(line[0] == '\r' ? line + 1 : line, section);
-        }
-        if (std::ferror(closer.file)) RaiseIfError(LanguageFileNotFound);
-    });
-    if (code == 0) return 1;
+void FreeLanguageTable() {
+    if (gSettings == nullptr) return;
     FreeBlock(gSettings->languageTable);
     gSettings->languageTable = nullptr;
     gSettings->languageCount = 0;
-    return 0;
+    const auto* texts = static_cast<const hostsdk::HostBlock*>(gSettings->languageTexts);
+    for (int32_t i = 0; i < gSettings->languageTextCount; ++i) FreeBlock(texts[i]);
+    FreeBlock(gSettings->languageTexts);
+    gSettings->languageTexts = nullptr;
+    gSettings->languageTextCount = 0;
 }
 
 int32_t InitLanguage() {
     return CatchErrors([] {
         char name[sizeof gSettings->language];
         RaiseIfError(LanguageFromHostLocale(name, sizeof name));
-        if (LoadLanguageFile(name) == 0) {
+        if (ReadLanguageFile(name) != 0) {
             std::snprintf(name, sizeof name, "%s", kEnglish);
-            if (LoadLanguageFile(name) == 0) RaiseIfError(LanguageFileNotFound);
+            // Without a language file only the fixed texts can be shown: the
+            // folder's too long path says what is wrong, any other failure is "not found".
+            const int32_t code = ReadLanguageFile(name);
+            if (code != 0) RaiseIfError(code == PluginPathTooLong ? code : LanguageFileNotFound);
         }
         std::snprintf(gSettings->language, sizeof gSettings->language, "%s", name);
+        ReportSkippedLines();
     });
 }
 

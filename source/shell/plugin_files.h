@@ -9,7 +9,8 @@
 namespace plexant {
 
 // The full path of a file in the plug-in's folder; an error code
-// (kBadParameterError, and an empty path, when it does not fit the buffer).
+// (PluginPathTooLong, and an empty path, when the host's record cannot hold
+// the plug-in's path or the file's does not fit the buffer).
 int32_t FileBesidePlugin(const char* fileName, char* path, size_t pathSize);
 
 // Fills a host file record with zero bytes.

@@ -10,6 +10,7 @@
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/launcher.h"
+#include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/startup.h"
 #include "shell/suites.h"
@@ -61,12 +62,10 @@ int32_t HandleStartup(hostsdk::MessageData* message) {
 int32_t HandleShutdown(hostsdk::MessageData* message) {
     ShutdownUserInterface();
     if (gSettings != nullptr) {
-        // The language table is an "AI Block Suite" block: free it whether or
-        // not the blocks suite below can be had.
+        // The language table is in "AI Block Suite" blocks: free them whether
+        // or not the blocks suite below can be had.
         FreeConditionStore();
-        FreeBlock(gSettings->languageTable);
-        gSettings->languageTable = nullptr;
-        gSettings->languageCount = 0;
+        FreeLanguageTable();
     }
     const void* suite = nullptr;
     const int32_t code =

@@ -89,7 +89,8 @@ void UpdateProgressDialog(int32_t done, int32_t total) {
     double fraction = total > 0 ? static_cast<double>(done) / total : 0.0;
     if (fraction < 0) fraction = 0;
     if (fraction > 1) fraction = 1;
-    if (fraction - sProgress.lastFraction <= 0.01) return;
+    // In steps of more than 1 %, and once more when the work is done, so that the bar ends full.
+    if (fraction - sProgress.lastFraction <= 0.01 && !(fraction == 1 && sProgress.lastFraction < 1)) return;
     sProgress.lastFraction = fraction;
     DialogRect bounds{};
     sADMItem->ItemGetBoundsRect(bar, &bounds);
@@ -115,10 +116,11 @@ bool IsProgressDialogCancelled() {
 
 void CloseProgressDialog() { DestroyProgressDialog(); }
 
-void DrawProgressBar(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
+void DrawProgressBar(ItemRef, hostsdk::DrawerRef drawer) noexcept {
     if (sADMDrawer == nullptr || sProgress.lastFraction <= 0) return;
+    // The drawer's area, whose right edge is past the last pixel: a whole bar fills the item.
     DialogRect rect{};
-    sADMItem->ItemGetLocalRect(item, &rect);
+    sADMDrawer->DrawerGetBoundsRect(drawer, &rect);
     rect.right = rect.left + static_cast<int32_t>((rect.right - rect.left) * sProgress.lastFraction);
     sADMDrawer->DrawerSetColour(drawer, kProgressBarColour);
     sADMDrawer->DrawerFillRect(drawer, &rect);

@@ -82,6 +82,8 @@ struct SettingsBlock {
     char language[64];                                  // UI language name, e.g. "ENGLISH"; written to "Language", never read back
     hostsdk::HostBlock languageTable;                   // LanguageEntry array in file order
     int32_t languageCount;                              // entries in languageTable
+    hostsdk::HostBlock languageTexts;                   // HostBlock array: the blocks that hold the entries' texts
+    int32_t languageTextCount;                          // blocks in languageTexts
     int16_t setupTab;                                   // tab the settings dialog opens on: 0 plotter, 1 communication, 2 plot dialog, 3 alert, 4 others
     int32_t setup;                                      // "Setup": first-run set-up done; 0 shows the intro on the first document
     int32_t moveToCutLayerCaution;                      // "MoveToCutLayerCaution": ask before moving art to the cut layer

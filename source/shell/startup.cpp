@@ -316,8 +316,9 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
         CheckStoredVersion();
         RaiseIfError(PutStringPref("Language", gSettings->language));
         // A list that fails stays empty and start-up goes on; a damaged file
-        // that was set aside is worth telling the user about.
-        if (LoadConditionStore() == XMLFileReadingErr) ReportError(XMLFileReadingErr);
+        // that was set aside, or a converted list that could not be saved, is
+        // worth telling the user about.
+        ReportUnlessCanceled(LoadConditionStore());
         RequireSuite(sAINotifier);
         RaiseIfError(sAINotifier->AddNotifier(gSettings->pluginRef, kDocumentOpenedNotifierName,
                                               kDocumentOpenedNotifierType, &gSettings->documentOpenedNotifier));

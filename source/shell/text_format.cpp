@@ -17,6 +17,15 @@ static char ConversionClass(char letter) {
     }
 }
 
+// Moves past the digits of a width or precision; false when there are more
+// than kMaxFieldDigits of them.
+static bool SkipFieldDigits(const char** p) {
+    int digits = 0;
+    for (; **p >= '0' && **p <= '9'; ++*p)
+        if (++digits > kMaxFieldDigits) return false;
+    return true;
+}
+
 bool FormatHasConversions(const char* format, const char* expected) {
     size_t found = 0;
     const size_t wanted = std::strlen(expected);
@@ -25,10 +34,10 @@ bool FormatHasConversions(const char* format, const char* expected) {
         ++p;
         if (*p == '%') continue;
         while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
+        if (!SkipFieldDigits(&p)) return false;
         if (*p == '.') {
             ++p;
-            while (*p >= '0' && *p <= '9') ++p;
+            if (!SkipFieldDigits(&p)) return false;
         }
         const char kind = ConversionClass(*p);
         if (kind == 0 || found >= wanted || kind != expected[found]) return false;

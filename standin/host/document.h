@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -507,8 +508,14 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // when the text cannot be taken (the document is then left empty).
 bool ReadSvg(const std::string& text, Document* doc, std::string* error);
 bool ReadSvgFile(const std::string& path, Document* doc, std::string* error);
+// The document as SVG; throws SvgWriteError, with a message for people, for
+// a number the reader would refuse (beyond kMaxSvgNumber or not finite).
+struct SvgWriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 std::string WriteSvg(const Document& doc);
-// Writes to a temporary file beside `path` and renames it over `path`.
+// Writes to a temporary file beside `path` and renames it over `path`; false
+// with the reason, `path` untouched, when the document cannot be written.
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error);
 
 // ---- EPS ---------------------------------------------------------------------

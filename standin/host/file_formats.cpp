@@ -117,7 +117,11 @@ HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileF
         options.title = doc.filePath.empty() ? "Untitled-1" : std::filesystem::path(doc.filePath).filename().string();
         bytes = WriteEps(doc, options);
     } else {
-        bytes = WriteSvg(doc);
+        try {
+            bytes = WriteSvg(doc);
+        } catch (const SvgWriteError&) {
+            return hostsdk::kBadParameterError;  // a document no file can hold
+        }
     }
     return WriteFileAtomically(file->path, bytes) ? hostsdk::kNoError : hostsdk::kCantWriteFileError;
 }

@@ -189,4 +189,10 @@ std::vector<std::string> LiveNamedBlocks() {
 
 int LiveHostBlockCount() { return static_cast<int>(State().hostBlocks.size()); }
 
+size_t LiveHostBlockBytes() {
+    size_t bytes = 0;
+    for (const auto& block : State().hostBlocks) bytes += block.second;
+    return bytes;
+}
+
 }  // namespace standin

@@ -7,8 +7,11 @@
 // "OrventoImportPlotFile": with "HideDialog" true it reads the file named by
 // "DeliveryFilePath" without asking; otherwise it asks with the host's
 // open-file dialog. "DeliveryStepSize" is the size of one plotter step in mm.
+// A command longer than the simulator reads is left out, as a plotter refuses
+// it, and the importer says so in a message alert.
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,37 @@ void PlaceCut(Document& doc, LayerId layer, const plotsim::CutPath& cut, double 
     path->style = cutStyle;
 }
 
+// The commands the plotter's reader cut off for their length: each is a run
+// of pieces of kMaxCommandBytes bytes that follow one another.
+struct Skipped {
+    size_t count = 0;
+    size_t firstOffset = 0;  // of the first one, in the file
+};
+
+Skipped OverlongCommands(const std::vector<plotsim::WireFlag>& flags) {
+    Skipped skipped;
+    size_t nextPiece = std::numeric_limits<size_t>::max();
+    for (const plotsim::WireFlag& flag : flags) {
+        if (flag.kind != "missing-terminator" || flag.text.size() < plotsim::kMaxCommandBytes) continue;
+        if (flag.offset != nextPiece && skipped.count++ == 0) skipped.firstOffset = flag.offset;
+        nextPiece = flag.offset + flag.text.size();
+    }
+    return skipped;
+}
+
+void TellSkipped(const Skipped& skipped) {
+    if (skipped.count == 0) return;
+    const std::string limit = std::to_string(plotsim::kMaxCommandBytes);
+    const std::string at = std::to_string(skipped.firstOffset);
+    const std::string text =
+        skipped.count == 1
+            ? "Import Plot File: a command longer than " + limit + " bytes was left out (at byte " + at +
+                  "); the rest of the file was placed."
+            : "Import Plot File: " + std::to_string(skipped.count) + " commands longer than " + limit +
+                  " bytes were left out (the first at byte " + at + "); the rest of the file was placed.";
+    detail::UserSuiteRecord()->MessageAlert(text.c_str());
+}
+
 hostsdk::HostError Import() {
     const PreferenceValue* step = Preference("DeliveryStepSize", PreferenceType::Real);
     const double stepMm = step != nullptr ? step->realValue : kDefaultStepMm;
@@ -101,6 +135,7 @@ hostsdk::HostError Import() {
     plotsim::FeedPlotter(&plotter, bytes.data(), bytes.size());
     plotsim::FinishPlotter(&plotter);
     for (const plotsim::CutPath& cut : plotter.paths) PlaceCut(doc, layer, cut, stepMm * kPointsPerMm);
+    TellSkipped(OverlongCommands(plotter.flags));
     return hostsdk::kNoError;
 }
 

@@ -73,6 +73,7 @@ int CallCount(const char* function);
 int LiveNamedBlockCount();                  // "SP Blocks Suite" blocks not freed
 std::vector<std::string> LiveNamedBlocks();  // their debug names
 int LiveHostBlockCount();                   // "AI Block Suite" blocks not disposed
+size_t LiveHostBlockBytes();                // their sizes together
 int LiveDrawPortCount();                    // "AI Draw Art Suite" ports not disposed
 
 // ---- Plug-in file --------------------------------------------------------------
@@ -516,8 +517,9 @@ void KnifeKeepsSlivers(bool keep);
 // true the one named by "DeliveryFilePath", otherwise the one the user
 // picks in the open-file dialog), reads it as a plotter would, with steps of
 // "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
-// path on top of the current layer. It answers 0 (also when the user
-// cancels the file dialog), kPlotFileUnreadable for a file that cannot be
+// path on top of the current layer; a command longer than the simulator
+// reads is left out and named in a message alert. It answers 0 (also when the
+// user cancels the file dialog), kPlotFileUnreadable for a file that cannot be
 // read, kNoDocumentError without a layer. Answers its plug-in reference.
 inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
 inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");

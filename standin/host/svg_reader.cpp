@@ -26,8 +26,6 @@ namespace {
 
 // Deeper nesting than any drawing needs; it bounds the reader's recursion.
 constexpr int kMaxDepth = 200;
-// Coordinates beyond this (pt) are no drawing's and would overflow later work.
-constexpr double kMaxCoordinate = 1e9;
 // Room for the points of a small subpath (four curves), so most never regrow.
 constexpr size_t kSubpathReserve = 13;
 
@@ -64,7 +62,7 @@ const char* SkipSeparators(const char* s, const char* end) {
 }
 
 double CheckedNumber(double v, const std::string& where) {
-    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) {
+    if (!std::isfinite(v) || std::fabs(v) > kMaxSvgNumber) {
         throw SvgError("number out of range in " + where);
     }
     return v;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,14 @@
 namespace standin {
 namespace {
 
-// Shortest text that reads back to the same double, in any locale.
+// Shortest text that reads back to the same double, in any locale; a number
+// the reader would refuse stops the writing.
 std::string Num(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > kMaxSvgNumber) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        throw SvgWriteError(std::string("number out of range: ") + text + " (at most 1e9 in size can be read back)");
+    }
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
     (void)ec;
@@ -245,10 +252,17 @@ std::string WriteSvg(const Document& doc) { return Writer(doc).Write(); }
 
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error) {
     namespace fs = std::filesystem;
+    std::string text;
+    try {
+        text = WriteSvg(doc);
+    } catch (const SvgWriteError& refused) {
+        if (error) *error = refused.what();
+        return false;
+    }
     const std::string temporary = path + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << WriteSvg(doc);
+        out << text;
         out.close();
         if (!out) {
             std::error_code ignored;

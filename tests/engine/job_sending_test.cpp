@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -568,19 +569,53 @@ TEST_F(FileSendTest, PlotFileIsSentRawAfterTheIdentityCheck) {
     ExpectFileUntouched(bytes);
 }
 
+// The percentage in the text of the progress display a user watches:
+// the number before its last '%'.
+int TextPercent(const std::string& text) {
+    const size_t sign = text.rfind('%');
+    size_t start = sign;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    return sign == std::string::npos || start == sign ? -1 : std::stoi(text.substr(start, sign - start));
+}
+
+// The display a user watches ends at the whole file, and its text never
+// runs ahead of its bar (a pixel of the own dialog's bar aside).
+TEST_F(FileSendTest, ProgressEndsAtTheWholeFileAndTheTextFollowsTheBar) {
+    const std::string bytes = MakeFile(20000);
+    testing::InstallFakeSerial();
+    gSettings->portType = SerialPortType;
+    SetText(gSettings->port, "COM1");
+    SetText(gSettings->language, "JAPANESE");  // no identity check
+    std::vector<standin::ProgressState> seen;
+    standin::SetProgressObserver([&](const standin::ProgressState& state) {
+        if (state.shown && state.total > 0) seen.push_back(state);
+    });
+    ASSERT_EQ(SendFileToPlotter(path_.c_str(), 0), 0);
+    standin::SetProgressObserver(nullptr);
+    ASSERT_FALSE(seen.empty());
+    for (const standin::ProgressState& state : seen) {
+        const double bar = 100.0 * state.done / state.total;
+        EXPECT_LE(TextPercent(state.text), bar + 1) << state.text << " over a bar at " << bar << " %";
+    }
+    EXPECT_EQ(seen.back().done, seen.back().total);
+    EXPECT_EQ(TextPercent(seen.back().text), 100) << seen.back().text;
+}
+
 TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
+    enum class Given { TheFile, AMissingFile, AFolder };
     struct Case {
         const char* name;
-        bool missingFile;
+        Given given;
         std::vector<std::string> replies;
         int cancelAfter;
         int32_t code;
     };
     const Case cases[] = {
-        {"cancelled", false, {"7580B\r", "Rova-N\r"}, 3, UserCanceled},
-        {"missing file", true, {"7580B\r", "Rova-N\r"}, 0, UnknownError},
-        {"silent plotter", false, {}, 0, ReadTimeOver},
-        {"foreign plotter", false, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},  // asked again after a silence
+        {"cancelled", Given::TheFile, {"7580B\r", "Rova-N\r"}, 3, UserCanceled},
+        {"missing file", Given::AMissingFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendNotFound},
+        {"folder", Given::AFolder, {"7580B\r", "Rova-N\r"}, 0, FileToSendIsFolder},
+        {"silent plotter", Given::TheFile, {}, 0, ReadTimeOver},
+        {"foreign plotter", Given::TheFile, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},  // asked again after a silence
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,12 +624,14 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         Model("<kRovaNSeries>", 0);
         port_->replies.assign(c.replies.begin(), c.replies.end());
         CancelProgressAfter(c.cancelAfter);
-        const std::string path = c.missingFile ? path_ + ".missing" : path_;
+        const std::string path = c.given == Given::TheFile        ? path_
+                                 : c.given == Given::AMissingFile ? path_ + ".missing"
+                                                                  : userData_.path();
         EXPECT_EQ(SendFileToPlotter(path.c_str(), 0), c.code);
         ASSERT_FALSE(port_->calls.empty());
         EXPECT_EQ(port_->calls.back(), "close");
         EXPECT_FALSE(standin::Progress().shown);
-        if (!c.missingFile) {
+        if (c.given == Given::TheFile) {
             ExpectFileUntouched(bytes);
         }
         CancelProgressAfter(0);

@@ -1,7 +1,9 @@
 // The condition store (start-up fall-backs, saving, legacy keys), file
 // import and upgrade, and the favourites file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +161,31 @@ TEST_F(StoreTest, ListFiveIsMadeFromTheUsersRollCutterList) {
     EXPECT_EQ(XmlLint(Current("CurrentRova2Condition.xml"), true), 0);
     Restart();
     EXPECT_EQ(Tools(5), "CT4 CT6|CT5 CT7 CT1");
+}
+
+// A list 5 made from the user's roll-cutter list that cannot be written is
+// there all the same for this run (not read back empty), and start-up is
+// given the save's code to tell the user; the next start makes it again.
+TEST_F(StoreTest, ListFiveThatCannotBeSavedIsKeptAndItsFailureReturned) {
+    PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
+    // No file may grow beyond 16 bytes, as on a disk with no room left: the
+    // save's write fails (EFBIG, with the signal of it ignored).
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit small{16, before.rlim_max};
+    void (*const signalBefore)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int32_t code = LoadConditionStore();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalBefore);
+    EXPECT_EQ(code, XMLFileWritingErr);
+    EXPECT_EQ(Names(5), "Pins,Half");
+    EXPECT_FALSE(std::filesystem::exists(Current("CurrentRova2Condition.xml")));
+
+    FreeConditionStore();
+    EXPECT_EQ(LoadConditionStore(), 0);
+    EXPECT_EQ(Names(5), "Pins,Half");
+    EXPECT_TRUE(std::filesystem::exists(Current("CurrentRova2Condition.xml")));
 }
 
 TEST_F(StoreTest, FailedLoadsLeaveAbsentOrEmptyLists) {

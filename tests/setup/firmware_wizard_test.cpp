@@ -183,8 +183,9 @@ TEST_F(FirmwareWizardTest, UpdateFailuresAlertOnceAndACancelIsSilent) {
         size_t alerts;
         const char* message;  // the alert's key; null for none
     } cases[] = {
-        {"missing file", folder_ / "none.rom", 0, 1, nullptr},
-        {"empty file", empty, 0, 1, "<kNoDataErrorMsg>"},
+        {"missing file", folder_ / "none.rom", 0, 1, "<kFileToSendNotFoundMsg>"},
+        {"folder", folder_, 0, 1, "<kFileToSendIsFolderMsg>"},
+        {"empty file", empty, 0, 1, "<kFileToSendEmptyMsg>"},
         {"cancelled", rom, 2, 0, nullptr},
     };
     for (const auto& c : cases) {

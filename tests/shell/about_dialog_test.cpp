@@ -13,7 +13,9 @@
 #include "os/shell_open.h"
 #include "shell/about.h"
 #include "shell/errors.h"
+#include "shell/localize.h"
 #include "shell/startup.h"
+#include "shell/text_format.h"
 #include "support/dialog_fixture.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"
@@ -76,8 +78,11 @@ TEST_F(ShellOpenTest, EachTargetReachesTheOpenerAsOneUntouchedArgument) {
     EXPECT_TRUE(standin::Alerts().empty());
 }
 
+// The one error names what could not be opened, or the opener that could
+// not be started, before the system's reason.
 TEST_F(ShellOpenTest, RefusedTargetsAndAMissingOpenerShowOneErrorAndAnswerTheSilentCode) {
     const std::string missing = (folder_ / "none.pdf").string();
+    const std::string noOpener = (folder_ / "no-such-opener").string();
     const struct {
         std::string target;
         bool openerThere;
@@ -91,11 +96,14 @@ TEST_F(ShellOpenTest, RefusedTargetsAndAMissingOpenerShowOneErrorAndAnswerTheSil
     };
     for (const auto& c : cases) {
         standin::ClearAlerts();
-        if (!c.openerThere) setenv("PLEXANT_SHELL_OPEN", (folder_ / "no-such-opener").c_str(), 1);
+        if (!c.openerThere) setenv("PLEXANT_SHELL_OPEN", noOpener.c_str(), 1);
         EXPECT_EQ(ShellOpen(c.target.c_str(), nullptr), UserCanceled) << c.target;
         ASSERT_EQ(standin::Alerts().size(), 1u) << c.target;
         EXPECT_EQ(standin::Alerts()[0].kind, "error");
-        EXPECT_FALSE(standin::Alerts()[0].text.empty());
+        const std::string named = c.openerThere ? FormatLocalized(Localize("<kOpenFailedMsg>"), c.target.c_str(), "")
+                                                : FormatLocalized(Localize("<kOpenerFailedMsg>"), noOpener.c_str(), "");
+        EXPECT_EQ(standin::Alerts()[0].text.rfind(named, 0), 0u) << standin::Alerts()[0].text;
+        EXPECT_GT(standin::Alerts()[0].text.size(), named.size()) << "and the reason";
     }
     EXPECT_TRUE(Recorded().empty());
 }

@@ -344,7 +344,7 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
     std::vector<LanguageEntry> longer = english;
     for (LanguageEntry& e : longer) {
         const std::string text = e.text;
-        std::snprintf(e.text, sizeof e.text, "%s %s", text.c_str(), text.substr(0, text.size() / 2).c_str());
+        e = MakeEntry(e.section, e.key, text + " " + text.substr(0, text.size() / 2));
     }
     int built = 0;
     for (const auto& [name, language] : {std::pair{"short", english}, std::pair{"long", longer}}) {

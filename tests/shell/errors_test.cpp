@@ -10,6 +10,7 @@
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/text_format.h"
+#include "support/language_entries.h"
 #include "support/plugin_fixture.h"
 
 namespace plexant::testing {
@@ -90,12 +91,7 @@ protected:
     std::vector<LanguageEntry> language_;
 };
 
-LanguageEntry MessageEntry(const char* key, const std::string& text) {
-    LanguageEntry e{};
-    std::snprintf(e.key, sizeof e.key, "%s", key);
-    std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
-    return e;
-}
+LanguageEntry MessageEntry(const char* key, const std::string& text) { return MakeEntry("", key, text); }
 
 TEST_F(ReportErrorTest, ShowsTheMessageOfEveryKindOfCode) {
     UseLanguage({MessageEntry("<kPlotOutErrorMsg>", "The plot could not be sent."),
@@ -206,8 +202,24 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
         {"%d", "", false},          {"%s", "d", false},     {"%ld", "d", false},
         {"%n", "d", false},         {"%d %s", "ds", true},  {"%.2f mm", "f", true},
         {"trailing %", "", false},
+        // A width or precision of more than two digits would pad one text to any size.
+        {"%3d", "d", true},         {"%02d", "d", true},    {"%99d %.99d", "dd", true},
+        {"%100d", "d", false},      {"%.100d", "d", false}, {"%d %d %1000000000d", "ddd", false},
+        {"%.2147483647d", "d", false}, {"%-0100d", "d", false}, {"%99999f", "f", false},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
+}
+
+TEST(TextFormat, FormatsValuesOnlyIntoTheirOwnConversions) {
+    EXPECT_EQ(FormatLocalized("Plotting copy %d of %d... %d%%", 1, 2, 50), "Plotting copy 1 of 2... 50%");
+    EXPECT_EQ(FormatLocalized("%3d|%-3d|", 7, 8), "  7|8  |");
+    EXPECT_EQ(FormatLocalized("%d %d %100d", 1, 2, 3), "%d %d %100d");
+    EXPECT_EQ(FormatLocalized("%d of %d", 1), "%d of %d");
+    EXPECT_EQ(FormatLocalized("%s", 1), "%s");
+    EXPECT_EQ(FormatLocalized("%s could not be opened: %s", "/a/b.pdf", "No such file"),
+              "/a/b.pdf could not be opened: No such file");
+    EXPECT_EQ(FormatLocalized("%d: %s", "text", "text"), "%d: %s");
+    EXPECT_EQ(FormatLocalized("%.1f mm", 2.5), "2.5 mm");
 }
 
 }  // namespace

@@ -274,6 +274,9 @@ const FormatKey kFormatKeys[] = {
     {"<kPlottingMsg>", "ddd", 0},         // copy number, copy count, percentage
     {"<kDefaultMedia>", "d", 64},         // proposed media name, a 64-character edit
     {"<kTileIDText>", "d", 103},          // tile title, cut at 103 characters
+    {"<kLanguageLineTooLongMsg>", "dd", 0},  // lines left out: how many, the first one's number
+    {"<kOpenFailedMsg>", "ss", 0},           // the file or address, the system's reason
+    {"<kOpenerFailedMsg>", "ss", 0},         // the opener program, the system's reason
 };
 
 TEST(language_file, FormatsCarryExactlyTheirCallersConversions) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plugin_folder_fixture.h"
+#include "support/language_entries.h"
 #include "shell/errors.h"
 #include "shell/text_format.h"
 
@@ -42,7 +43,7 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
         "[SHADOW_DIALOG]\n" +
         longKey + "=long key\n" +
         "<kLongText>=" + std::string(500, 'a') + "\n" +
-        "<kSplit>=" + std::string(575 - 9, 's') + "<kSecondPiece>=from the same line\n" +
+        "<kFullLine>=" + std::string(575 - 12, 's') + "\n" +
         "<kLast>=no line end");
 
     const struct {
@@ -56,7 +57,6 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
         {"<kEscapes>", "Line1\r\nLine2\tEnd"},
         {"<kWindows>", "crlf text"},
         {"<kInOpenSection>", "open"},
-        {"<kSecondPiece>", "from the same line"},
         {"<kLast>", "no line end"},
         {"<kMissing>", "<kMissing>"},
     };
@@ -69,12 +69,11 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
     EXPECT_STREQ(KeyForText("[NO_CLOSE", "open"), "<kInOpenSection>");
     EXPECT_STREQ(KeyForText("", "no section yet"), "<kBeforeSection>");
 
-    // Over-long keys and texts are cut to their fields, and a line longer than
-    // a line is read in pieces.
+    // Over-long keys and texts are cut to their limits.
     const auto* entries = static_cast<const LanguageEntry*>(gSettings->languageTable);
     bool sawLongKey = false;
     for (int32_t i = 0; i < gSettings->languageCount; ++i) {
-        EXPECT_LT(std::strlen(entries[i].key), sizeof entries[i].key);
+        EXPECT_LE(std::strlen(entries[i].key), kLanguageKeyMax);
         if (std::strcmp(entries[i].text, "long key") == 0) {
             sawLongKey = true;
             EXPECT_EQ(std::string(entries[i].key), longKey.substr(0, 63));
@@ -83,8 +82,43 @@ TEST_F(LocalizeTest, LinesAreReadAsTheFormatSays) {
     }
     EXPECT_TRUE(sawLongKey);
     EXPECT_EQ(std::string(Localize("<kLongText>")), std::string(500, 'a'));
-    EXPECT_EQ(std::strlen(Localize("<kSplit>")), 511u);
+    EXPECT_EQ(std::string(Localize("<kFullLine>")), std::string(511, 's'));
     EXPECT_STREQ(gSettings->language, "ENGLISH");
+    EXPECT_TRUE(standin::Alerts().empty()) << "no line was too long";
+}
+
+// A text longer than its 511 bytes loses whole characters only.
+TEST_F(LocalizeTest, LongTextsAreCutBetweenCharacters) {
+    const struct {
+        const char* key;
+        std::string character;
+        size_t count;  // with "<kN>=" a line of at most 575 bytes
+        size_t kept;   // whole characters within 511 bytes
+    } cases[] = {
+        {"<k2>", "\u00e9", 285, 255},
+        {"<k3>", "\u9078", 190, 170},
+        {"<k4>", "\U0001F600", 142, 127},
+        {"<k1>", "a", 570, 511},
+    };
+    std::string file;
+    auto repeated = [](const std::string& character, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += character;
+        return text;
+    };
+    for (const auto& c : cases) file += std::string(c.key) + "=" + repeated(c.character, c.count) + "\n";
+    StartWith(file);
+    for (const auto& c : cases) EXPECT_EQ(Localize(c.key), repeated(c.character, c.kept)) << c.key;
+}
+
+// Each entry takes the room of its own texts: a file of many short entries
+// is held in not much more memory than the file.
+TEST_F(LocalizeTest, EntriesAreKeptByTheirSize) {
+    std::string file;
+    for (int i = 0; i < 10000; ++i) file += "<k" + std::to_string(10000 + i) + ">=a short text\n";
+    StartWith(file);
+    EXPECT_STREQ(Localize("<k12345>"), "a short text");
+    EXPECT_LE(standin::LiveHostBlockBytes(), 3 * file.size());
 }
 
 // Lookups follow the table that is in place now: one put there directly
@@ -96,12 +130,7 @@ TEST_F(LocalizeTest, LookupsFollowATableThatWasSwapped) {
     const hostsdk::HostBlock loaded = gSettings->languageTable;
     const int32_t loadedCount = gSettings->languageCount;
 
-    auto entry = [](const char* key, const char* text) {
-        LanguageEntry e{};
-        std::snprintf(e.key, sizeof e.key, "%s", key);
-        std::snprintf(e.text, sizeof e.text, "%s", text);
-        return e;
-    };
+    auto entry = [](const char* key, const char* text) { return MakeEntry("", key, text); };
     std::vector<LanguageEntry> own = {entry("<kB>", "first"), entry("<kD>", "date"), entry("<kB>", "second")};
     gSettings->languageTable = own.data();
     gSettings->languageCount = static_cast<int32_t>(own.size());
@@ -189,13 +218,27 @@ TEST_F(LocalizeTest, LocaleTableAndFileNames) {
     EXPECT_STREQ(name, "ENGLISH");
 }
 
-// A piece of a long key line holds no "=", so the file is unusable.
-TEST_F(LocalizeTest, KeyLongerThanALineMakesTheFileUnusable) {
-    WriteEnglish();
-    WriteLanguageFile("French.tfd", "<k" + std::string(1000, 'k') + ">=text\n");
-    standin::SetHostLocale("fr_FR");
-    ASSERT_EQ(Start(), 0);
+// A line longer than a line can be is left out whole, whatever it holds (a
+// key of any length), the lines after it are read, and the user is told
+// which lines were left out; a long comment is no loss and goes unmentioned.
+TEST_F(LocalizeTest, LinesLongerThanALineAreLeftOutAndTold) {
+    StartWith("[ERROR]\n"
+              "<kLanguageLineTooLongMsg>=%d lines left out, the first is line %d.\n"
+              "<!-- " + std::string(1000, '-') + " -->\n"
+              "<kFits>=" + std::string(575 - 8, 'f') + "\r\n"
+              "<k" + std::string(10000, 'k') + ">=long key\n"
+              "<kTooLong>=" + std::string(575 - 11 + 1, 't') + "\n"
+              "<kAfter>=read on\n"
+              "[" + std::string(600, 'S') + "]\n"
+              "<kInLastSection>=still [ERROR]\n");
     EXPECT_STREQ(gSettings->language, "ENGLISH");
+    EXPECT_EQ(std::strlen(Localize("<kFits>")), 511u);
+    EXPECT_STREQ(Localize("<kTooLong>"), "<kTooLong>");
+    EXPECT_STREQ(Localize("<kAfter>"), "read on");
+    EXPECT_STREQ(KeyForText("[ERROR]", "still [ERROR]"), "<kInLastSection>");
+    ASSERT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_EQ(standin::Alerts()[0].kind, "error");
+    EXPECT_EQ(standin::Alerts()[0].text, "3 lines left out, the first is line 5.");
 }
 
 TEST_F(LocalizeTest, WithoutAnyFileStartupFailsWithTheBuiltInText) {
@@ -215,12 +258,29 @@ TEST_F(LocalizeTest, WithoutAnyFileStartupFailsWithTheBuiltInText) {
     EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
 }
 
+// A plug-in folder whose path the host's file record cannot hold: the
+// language file is there, but start-up can only say what keeps it from it.
+TEST_F(LocalizeTest, PluginFolderWithTooLongAPathFailsStartupSayingSo) {
+    WriteEnglish();
+    std::filesystem::path deep = folder_;
+    while (deep.string().size() < sizeof(hostsdk::PlatformFileSpec)) deep /= std::string(200, 'e');
+    std::filesystem::create_directories(deep / "Language");
+    std::filesystem::copy_file(folder_ / "Language" / "English.tfd", deep / "Language" / "English.tfd");
+    standin::SetPluginFilePath((deep / "OrventoPlexantAI.so").string());
+    EXPECT_EQ(Start(), PluginPathTooLong);
+    ASSERT_EQ(standin::Alerts().size(), 1u);
+    EXPECT_NE(standin::Alerts()[0].text.find("The path of the folder Plexant is installed in is too long"),
+              std::string::npos)
+        << standin::Alerts()[0].text;
+    EXPECT_EQ(gSettings, nullptr);
+}
+
 // A file written to break the program: enormous lines, conversions in a
 // format text, a text without a terminator at the end of the file.
 TEST_F(LocalizeTest, HostileFileCanNeitherOverflowNorInjectConversions) {
     std::string hostile = "[" + std::string(100000, '[') + "\n";
     hostile += "<kHuge>=" + std::string(200000, 'v') + "\n";
-    hostile += "<kErrorMsg>=%s%s%n%d" + std::string(600, '%') + "\n";
+    hostile += "<kErrorMsg>=%s%s%n%d" + std::string(500, '%') + "\n";
     hostile += "<kPercentN>=Done %n of %d\n";
     hostile += "<kTwoInts>=%d and %d\n";
     hostile += "<kTail>=" + std::string(100000, 'z');
@@ -233,12 +293,13 @@ TEST_F(LocalizeTest, HostileFileCanNeitherOverflowNorInjectConversions) {
     EXPECT_STREQ(text, "Done %n of %d");
     FormatWithInt(text, sizeof text, Localize("<kTwoInts>"), 5);
     EXPECT_STREQ(text, "%d and %d");
-    EXPECT_EQ(std::strlen(Localize("<kTail>")), 511u);
+    EXPECT_STREQ(Localize("<kHuge>"), "<kHuge>");
+    EXPECT_STREQ(Localize("<kTail>"), "<kTail>");
     const auto* entries = static_cast<const LanguageEntry*>(gSettings->languageTable);
     for (int32_t i = 0; i < gSettings->languageCount; ++i) {
-        EXPECT_LT(std::strlen(entries[i].section), sizeof entries[i].section);
-        EXPECT_LT(std::strlen(entries[i].key), sizeof entries[i].key);
-        EXPECT_LT(std::strlen(entries[i].text), sizeof entries[i].text);
+        EXPECT_LE(std::strlen(entries[i].section), kLanguageSectionMax);
+        EXPECT_LE(std::strlen(entries[i].key), kLanguageKeyMax);
+        EXPECT_LE(std::strlen(entries[i].text), kLanguageTextMax);
     }
 }
 

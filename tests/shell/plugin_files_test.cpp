@@ -7,6 +7,7 @@
 #include <string>
 
 #include "os/user_folders.h"
+#include "shell/errors.h"
 #include "plugin_folder_fixture.h"
 
 namespace plexant::testing {
@@ -39,8 +40,12 @@ TEST_F(PluginFilesTest, FilesBesideThePluginUseOneSeparator) {
     char small[8];
     EXPECT_EQ(JoinPath("/a/b", "c.txt", small, sizeof small), hostsdk::kBadParameterError);
     EXPECT_STREQ(small, "");
-    EXPECT_EQ(FileBesidePlugin("English.tfd", small, sizeof small), hostsdk::kBadParameterError);
+    EXPECT_EQ(FileBesidePlugin("English.tfd", small, sizeof small), PluginPathTooLong);
     EXPECT_STREQ(small, "");
+    // A plug-in path the host's record cannot hold.
+    standin::SetPluginFilePath("/" + std::string(sizeof(hostsdk::PlatformFileSpec), 'p') + "/OrventoPlexantAI.so");
+    EXPECT_EQ(FileBesidePlugin("English.tfd", path, sizeof path), PluginPathTooLong);
+    EXPECT_STREQ(path, "");
 }
 
 TEST(PluginFiles, FileSpecIsCleared) {

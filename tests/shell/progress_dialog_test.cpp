@@ -88,20 +88,22 @@ TEST_F(ProgressDialogTest, BarRedrawsOnlyInStepsOfMoreThanOnePercentTextOnlyWhen
         int32_t done, total;
         bool redraws;
     };
-    const Step steps[] = {{0, 1000, true}, {5, 1000, false}, {9, 1000, false}, {11, 1000, true},
-                          {20, 1000, false}, {22, 1000, true}, {5, 0, false}, {2000, 1000, true}};
+    // The end is drawn whatever the step to it: the bar ends full.
+    const Step steps[] = {{0, 1000, true},    {5, 1000, false},    {9, 1000, false},     {11, 1000, true},
+                          {20, 1000, false},  {22, 1000, true},    {5, 0, false},        {995, 1000, true},
+                          {1000, 1000, true}, {2000, 1000, false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.done) + "/" + std::to_string(step.total));
         const int before = BarPaints();
         UpdateProgress(step.done, step.total);
         EXPECT_EQ(BarPaints() > before, step.redraws);
     }
-    // The full bar: colour 2 over the whole item.
+    // The full bar: colour 2 over the whole item, to its last pixel.
     standin::ClearDrawLog();
     standin::RenderItem(sADMDialog->DialogGetItem(Dialog(), kProgressBarItem));
     const auto& log = standin::DrawLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "colour 2"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "fillrect 0,0,261,15"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "fillrect 0,0,262,16"), log.end());
 
     const hostsdk::ItemRef text = sADMDialog->DialogGetItem(Dialog(), kProgressTextItem);
     SetProgressText("Sorting paths... 0%");
@@ -128,9 +130,9 @@ TEST_F(ProgressDialogTest, TheObserverSeesTheTextAndTheFilledBarAsShown) {
     SetProgressText("Sending 50%");
     EndProgress();
     standin::SetProgressObserver(nullptr);
-    // The bar as the stand-in paints it is 262 pixels wide: half of it filled is 130.
-    const std::vector<std::string> expected{"Sending 0% 0/262", "Sending 0% 0/262", "Sending 0% 130/262",
-                                            "Sending 50% 130/262", "closed", "closed"};
+    // The bar as the stand-in paints it is 262 pixels wide: half of it filled is 131.
+    const std::vector<std::string> expected{"Sending 0% 0/262", "Sending 0% 0/262", "Sending 0% 131/262",
+                                            "Sending 50% 131/262", "closed", "closed"};
     EXPECT_EQ(seen, expected);
 }
 

@@ -80,6 +80,42 @@ TEST_F(ImporterTest, ETXCommandsReadAsWell) {
     EXPECT_EQ(standin::CurrentDocument().GetArt(Imported()[0])->segments.size(), 3u);
 }
 
+// A command longer than the plotter reads is left out, and the importer
+// says how many and where the first lies; the rest is placed.
+TEST_F(ImporterTest, CommandsTooLongToReadAreLeftOutAndNamed) {
+    std::string points;
+    for (int i = 1; i <= 1000; ++i) points += (i > 1 ? "," : "") + std::to_string(i) + "," + std::to_string(i);
+    const std::string overlong = "PD" + points + ";";
+    const struct {
+        std::string bytes;
+        size_t cuts;
+        std::string alert;
+    } cases[] = {
+        {"IN;PU0,0;" + overlong + "PU0,0;PD10,10;PU;", 1,
+         "Import Plot File: a command longer than 256 bytes was left out (at byte 9); the rest of the file was "
+         "placed."},
+        {"IN;PU0,0;" + overlong + overlong + "PU;", 0,
+         "Import Plot File: 2 commands longer than 256 bytes were left out (the first at byte 9); the rest of the "
+         "file was placed."},
+        {"IN;PU0,0;PD10,10;PU;", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        const size_t before = Imported().size();
+        standin::ClearAlerts();
+        Deliver(c.bytes, 0.025);
+        ASSERT_EQ(RunImporter(), kNoError);
+        EXPECT_EQ(Imported().size() - before, c.cuts);
+        if (c.alert.empty()) {
+            EXPECT_TRUE(standin::Alerts().empty());
+        } else {
+            ASSERT_EQ(standin::Alerts().size(), 1u);
+            EXPECT_EQ(standin::Alerts()[0].kind, "message");
+            EXPECT_EQ(standin::Alerts()[0].text, c.alert);
+        }
+    }
+}
+
 TEST_F(ImporterTest, TheFileDialogUnreadableFilesAndCancelsAreAnswered) {
     Deliver("PU0,0;PD10,10;", 0.025, false);
     standin::AnswerFileDialog(file.string());

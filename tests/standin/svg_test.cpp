@@ -438,6 +438,34 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     std::filesystem::remove(file);
 }
 
+// The writer writes only numbers the reader takes: a document with a
+// coordinate beyond them is not saved, and the file it would have replaced
+// stays as it was; one at the bound saves and opens again.
+TEST_F(SvgRoundTrip, OnlyWhatReadsBackIsWritten) {
+    const std::string file = testing::TempDir() + "/far_out.svg";
+    const struct {
+        double x;
+        bool saved;
+    } cases[] = {{1e9, true}, {-1e9, true}, {1e20, false}, {-2e9, false}, {std::nan(""), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<path d="M0 0 L10 10"/>)~"), &standin::CurrentDocument(), &error));
+        ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
+        Document& doc = standin::CurrentDocument();
+        doc.GetArt(doc.LayerArt(doc.NthLayer(0))[0])->segments.edit()[1].p.h = c.x;
+        EXPECT_EQ(standin::SaveDocument(file, &error), c.saved) << error;
+        if (!c.saved) {
+            EXPECT_NE(error.find("number out of range"), std::string::npos) << error;
+        }
+        Document again;
+        ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
+        const double written = again.GetArt(again.LayerArt(again.NthLayer(0))[0])->segments[1].p.h;
+        EXPECT_EQ(written, c.saved ? c.x : 10.0);
+    }
+    std::filesystem::remove(file);
+}
+
 TEST_F(SvgRoundTrip, OpenFailureKeepsTheCurrentDocument) {
     std::string error;
     const standin::LayerId before = standin::CurrentDocument().InsertLayer(0, "Kept");

@@ -11,17 +11,10 @@
 
 #include "shell/localize.h"
 #include "support/dialog_actions.h"
+#include "support/language_entries.h"
 #include "support/plugin_fixture.h"
 
 namespace plexant::testing {
-
-inline LanguageEntry MakeEntry(const char* section, const char* key, const std::string& text) {
-    LanguageEntry e{};
-    std::snprintf(e.section, sizeof e.section, "%s", section);
-    std::snprintf(e.key, sizeof e.key, "%s", key);
-    std::snprintf(e.text, sizeof e.text, "%s", text.c_str());
-    return e;
-}
 
 class DialogTest : public PluginTest {
 protected:

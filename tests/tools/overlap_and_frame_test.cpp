@@ -205,7 +205,7 @@ TEST_F(FrameTest, OnlyAJoinKeyIsEverStored) {
     // text is no key, and the join stays what it was.
     auto* entries = static_cast<LanguageEntry*>(gSettings->languageTable);
     for (int32_t i = 0; i < gSettings->languageCount; ++i)
-        if (std::strcmp(entries[i].key, "<kMiterJoinType>") == 0) std::snprintf(entries[i].section, 64, "[OTHER]");
+        if (std::strcmp(entries[i].key, "<kMiterJoinType>") == 0) entries[i].section = "[OTHER]";
     std::snprintf(gSettings->extractFrameJoin, sizeof gSettings->extractFrameJoin, "<kBevelJoinType>");
     Prepare(kSquare);
     Queue(R"("Plexant Extract Frame Dialog" choose 4 1)");
