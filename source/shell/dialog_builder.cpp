@@ -581,7 +581,7 @@ const DialogItemRow kRipOutputRows[] = {
     {56, 626, 338, 86, 20, kTextPushButtonType, 2, "<kSetButton>", 0, 0},
     {63, 404, 402, 370, 112, kListBoxType, 8, "", 0, 0},
     {64, 765, 371, 16, 16, kPicturePushButtonType, 2, "", 152, 0},
-    {65, 397, 373, 384, 15, kUserType, 2, "", 0, 0},
+    {65, 397, 373, 368, 15, kUserType, 2, "", 0, 0},  // ends where the list menu button 64 begins
     {69, 781, 521, 13, 13, kPictureStaticType, 1, "", 180, 0},
     {70, 16, 479, 329, 14, kUserType, 6, "", 0, 0},
     {71, 345, 58, 14, 421, kUserType, 8, "", 0, 0},

@@ -140,11 +140,15 @@ float CommittedValue(const DmItem* item) {
     return ReadItemNumber(item, text, &points) ? points : item->exactValue;
 }
 
-// What the item's value reads as, also before its text is committed: a text
-// that holds no number reads as the value the commit would keep.
+// What the item's value reads as: the exact value last set while the text
+// still shows it, else the text read; a spin edit's text that holds no
+// number reads as the value its commit keeps.
 float GetFloat(const DmItem* item) {
     if (HasPosition(item)) return static_cast<float>(item->intValue);
-    return CommittedValue(item);
+    if (Is(item, hostsdk::kSpinEditType)) return CommittedValue(item);
+    const std::string text = GetText(item);
+    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
+    return ParseItemNumber(item, text);
 }
 
 void SetFloat(DmItem* item, float points) {

@@ -149,9 +149,8 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         Box(cr, 0, 0, w, h, outline, false);
     } else {
         Picture(cr, look.picture, 0, 0, enabled);
-        // A push button shows its edge; a picture radio button that is on is framed, as the
-        // pressed one of its group.
-        if (type == hostsdk::kPicturePushButtonType) Box(cr, 0, 0, w, h, outline, false);
+        // A push button's picture is its whole face, edge included; a picture radio button
+        // that is on is framed, as the pressed one of its group.
         if (type == hostsdk::kPictureRadioButtonType && look.boolValue) Box(cr, 0, 0, w, h, ink, false);
     }
 }

@@ -99,19 +99,17 @@ std::vector<standin::DialogRun> ParseRuns(const std::string& file) {
     return runs;
 }
 
-// Items that lie on others as their dialog lays them out: the plot dialog's
-// turn label reaching into the move pad above it, the output dialog's list
-// menu button on the right end of its list's header; and the tool set-up
-// dialog's condition grid, whose rows (items from 1000) are placed over the
-// media list and the defaults until the grid is laid out again.
+// What a dialog draws so on purpose: the plot dialog's turn label reaching
+// into the move pad above it; and the tool set-up grid's label cells
+// (items from 1000), which draw their grid lines out to the cell's right
+// edge, where the last-word check takes a line's end for the text's.
 bool LaidOutSo(const std::string& dialog, const std::string& fault) {
     // A fault begins "item ID (" and names a second item after "opaque item ID (".
     const int32_t id = std::atoi(fault.c_str() + 5);
     const size_t under = fault.find("opaque item ");
     const int32_t other = under == std::string::npos ? 0 : std::atoi(fault.c_str() + under + 12);
     if (dialog == "Plexant Plot Dialog") return id == 70 && other >= 67 && other <= 69;
-    if (dialog == "Plexant Dyelane Output Dialog") return id == 64 && other == 65;
-    if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 || (id >= 11 && id <= 21);
+    if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 && fault.find("its last word") != std::string::npos;
     return false;
 }
 
