@@ -235,6 +235,8 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
         const long length = std::ftell(file);
         if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) RaiseIfError(UnknownError);
         const int64_t size = length;
+        // A file without a byte would send nothing yet look sent.
+        if (size == 0) RaiseIfError(FileToSendEmpty);
         RaiseIfError(OpenPort());
         portOpen = true;
         ResetOutputBuffer();

@@ -23,7 +23,8 @@ int32_t FeedAfterPlot(float distance);
 // Sends the file's bytes unchanged (isPlotFile 1 a plot file, 0 firmware),
 // with progress (ending at 100 % once every byte has left) and cancel; the
 // file is only read. 0, UserCanceled or a code: FileToSendNotFound for a
-// missing file, FileToSendIsFolder for a folder.
+// missing file, FileToSendIsFolder for a folder, FileToSendEmpty for a file
+// without a byte (before the port opens).
 int32_t SendFileToPlotter(const char* path, int isPlotFile);
 
 }  // namespace plexant

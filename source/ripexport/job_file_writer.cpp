@@ -86,9 +86,9 @@ const char* RipToolCode(const char* tool) {
 }
 
 // Moves the line built in *line to the block with its CR LF; a line over
-// the DSC limit fails.
+// the DSC limit fails (only a condition's tool text can make one that long).
 void EndLine(std::string* block, std::string* line) {
-    if (line->size() > kJobLineLimit) RaiseIfError(UnknownError);
+    if (line->size() > kJobLineLimit) RaiseIfError(JobLineTooLong);
     block->append(*line).append(kCrLf);
     line->clear();
 }

@@ -20,8 +20,8 @@ std::string JobFileTitle(const std::string& title);
 // The job comment block of a print (isPrintJob 1) or cut job from
 // gRipLayerTable, gRipMarkInfo and gSettings; every line ends in CR LF. A
 // cut job has a cut condition line for every cut record with a cut colour.
-// (frame) UnknownError for a media that cannot be read, or a line over
-// kJobLineLimit.
+// (frame) UnknownError for a media that cannot be read, JobLineTooLong for a
+// line over kJobLineLimit.
 int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* block);
 
 // Makes the job file for targetPath from the EPS at tempPath under a hidden

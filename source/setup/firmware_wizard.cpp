@@ -4,8 +4,6 @@
 // procedures; the banner.
 #include "setup/firmware_wizard.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <string>
 
@@ -178,9 +176,6 @@ void OpenPortSettingsFromWizard(ItemRef item, NotifierRef notifier) noexcept {
 void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kPathItem));
-        // A ROM file without a byte would update nothing yet look sent.
-        struct stat info;
-        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) RaiseIfError(FileToSendEmpty);
         RaiseIfError(SendFileToPlotter(path.c_str(), 0));
     });
 }

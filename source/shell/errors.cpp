@@ -103,6 +103,7 @@ const ErrorRow kErrorTable[] = {
     {FileToSendNotFound, "<kFileToSendNotFoundMsg>"},
     {FileToSendIsFolder, "<kFileToSendIsFolderMsg>"},
     {FileToSendEmpty, "<kFileToSendEmptyMsg>"},
+    {JobLineTooLong, "<kJobLineTooLongMsg>"},
 };
 
 struct CautionRow {

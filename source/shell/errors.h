@@ -52,7 +52,8 @@ enum ErrorCode : int32_t {
     PluginPathTooLong = 0x7032,  // the plug-in's folder path is longer than the host's file record holds
     FileToSendNotFound = 0x7033,  // the firmware or plot file to send does not exist
     FileToSendIsFolder = 0x7034,  // a folder was given as the file to send
-    FileToSendEmpty = 0x7035,     // the firmware file holds no byte
+    FileToSendEmpty = 0x7035,     // the firmware or plot file to send holds no byte
+    JobLineTooLong = 0x7036,      // a print-and-cut job comment would exceed the job file's line limit
     BitmapFontErr = 0xDD,
 };
 

@@ -602,7 +602,7 @@ TEST_F(FileSendTest, ProgressEndsAtTheWholeFileAndTheTextFollowsTheBar) {
 }
 
 TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
-    enum class Given { TheFile, AMissingFile, AFolder };
+    enum class Given { TheFile, AMissingFile, AFolder, AnEmptyFile };
     struct Case {
         const char* name;
         Given given;
@@ -614,6 +614,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         {"cancelled", Given::TheFile, {"7580B\r", "Rova-N\r"}, 3, UserCanceled},
         {"missing file", Given::AMissingFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendNotFound},
         {"folder", Given::AFolder, {"7580B\r", "Rova-N\r"}, 0, FileToSendIsFolder},
+        {"empty file", Given::AnEmptyFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendEmpty},
         {"silent plotter", Given::TheFile, {}, 0, ReadTimeOver},
         {"foreign plotter", Given::TheFile, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},  // asked again after a silence
     };
@@ -624,8 +625,13 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         Model("<kRovaNSeries>", 0);
         port_->replies.assign(c.replies.begin(), c.replies.end());
         CancelProgressAfter(c.cancelAfter);
+        const std::string empty = path_ + ".empty";
+        std::FILE* made = std::fopen(empty.c_str(), "wb");
+        ASSERT_NE(made, nullptr);
+        std::fclose(made);
         const std::string path = c.given == Given::TheFile        ? path_
                                  : c.given == Given::AMissingFile ? path_ + ".missing"
+                                 : c.given == Given::AnEmptyFile  ? empty
                                                                   : userData_.path();
         EXPECT_EQ(SendFileToPlotter(path.c_str(), 0), c.code);
         ASSERT_FALSE(port_->calls.empty());

@@ -142,6 +142,7 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         const char* folder;  // the target's folder below the scratch folder
         int conditionMode;
         const char* media;
+        int32_t code = UnknownError;
     } cases[] = {
         {"no %%EndComments", Sample([](EpsSample& s) { s.endComments = ""; }).Bytes(), "hot", 0, ""},
         {"a 256-byte header line", Sample([](EpsSample& s) { s.extraHeaderLine = "%%Note: " + std::string(248, 'x'); }).Bytes(), "hot", 0,
@@ -151,7 +152,7 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         {"no input", "", "hot", 0, ""},
         {"no hot folder", EpsSample{}.Bytes(), "missing", 0, ""},
         {"unknown media", EpsSample{}.Bytes(), "hot", 1, "Nope"},
-        {"media tool text of 255 bytes", EpsSample{}.Bytes(), "hot", 1, "Long"},
+        {"media tool text of 255 bytes", EpsSample{}.Bytes(), "hot", 1, "Long", JobLineTooLong},
     };
     MakeList(CurrentConditionListIndex(), {"Long"});
     ASSERT_EQ(WriteConditionParam(CurrentConditionListIndex(), 0, 0, CondTool, std::string(255, 'T').c_str()), 0);
@@ -163,7 +164,7 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         fs::remove(temp_);
         if (!c.input.empty()) WriteFile(temp_, c.input);
         const std::string target = scratch_.File(c.folder) + "/" + kCutJob + ".tvxcps";
-        EXPECT_EQ(WriteJobFile(temp_.c_str(), target.c_str(), 0, kCutJob, "t"), UnknownError);
+        EXPECT_EQ(WriteJobFile(temp_.c_str(), target.c_str(), 0, kCutJob, "t"), c.code);
         EXPECT_FALSE(fs::exists(temp_));
         EXPECT_TRUE(HotFiles().empty());
     }
