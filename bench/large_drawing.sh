@@ -11,7 +11,8 @@
 # medians of R timed runs are printed: wall time, processor time (user +
 # system) and peak resident memory as wait4 reports them. After the table:
 # the plot's growth per doubling of the count, and the preview's own part
-# (preview less dialogs) over the smallest count's. The goals: a plot at most
+# (preview less dialogs) over the smallest count's, both in processor time,
+# which a shared machine disturbs less than the wall time. The goals: a plot at most
 # x 2.3 per doubling from 100 000 paths on, and the preview's own part
 # linear (at most 1.25 times the growth of the count); the exit status is 1
 # when a figure misses its goal.
@@ -113,7 +114,7 @@ printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
 printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
     Port string COM1 SheetRead bool 0 Setup bool 1 >>"$work/config/preferences.txt"
 
-declare -A wall
+declare -A cpu
 printf '%-8s' paths
 for road in "${roads[@]}"; do printf ' | %-30s' "$road: wall  cpu  peak"; done
 printf '\n'
@@ -127,7 +128,7 @@ for n in "${COUNTS[@]}"; do
         timed "$doc" /dev/null
         for _ in $(seq "$REPEAT"); do timed "$doc" "$work/times"; done
         w=$(median "$work/times" 1) c=$(median "$work/times" 3) p=$(median "$work/times" 2 1)
-        wall[$road.$n]=$w
+        cpu[$road.$n]=$c
         printf ' | %7s s %6s s %7s MB' "$w" "$c" "$p"
     done
     printf '\n'
@@ -138,8 +139,8 @@ if [[ " ${roads[*]} " == *" plot "* ]]; then
     previous=
     for n in "${COUNTS[@]}"; do
         if [ -n "$previous" ] && [ "$n" -eq $((2 * previous)) ]; then
-            awk -v a="${wall[plot.$previous]}" -v b="${wall[plot.$n]}" -v p="$previous" -v n="$n" \
-                'BEGIN { over = p >= 100000 && b / a > 2.3; printf "plot, %d over %d paths: x %.2f%s\n", n, p, b / a,
+            awk -v a="${cpu[plot.$previous]}" -v b="${cpu[plot.$n]}" -v p="$previous" -v n="$n" \
+                'BEGIN { over = p >= 100000 && b / a > 2.3; printf "plot, %d over %d paths: processor x %.2f%s\n", n, p, b / a,
                          over ? "  (goal: at most x 2.3)" : ""; exit over }' || missed=1
         fi
         previous=$n
@@ -148,10 +149,10 @@ fi
 if [[ " ${roads[*]} " == *" preview "* && " ${roads[*]} " == *" dialogs "* ]]; then
     first=${COUNTS[0]}
     for n in "${COUNTS[@]}"; do
-        awk -v a="${wall[preview.$n]}" -v b="${wall[dialogs.$n]}" -v a0="${wall[preview.$first]}" \
-            -v b0="${wall[dialogs.$first]}" -v n="$n" -v n0="$first" \
+        awk -v a="${cpu[preview.$n]}" -v b="${cpu[dialogs.$n]}" -v a0="${cpu[preview.$first]}" \
+            -v b0="${cpu[dialogs.$first]}" -v n="$n" -v n0="$first" \
             'BEGIN { own = a - b; own0 = a0 - b0; over = own / own0 > 1.25 * n / n0
-                     printf "preview less dialogs, %d paths: %.3f s (x %.2f for x %.1f paths)%s\n", n, own, own / own0,
+                     printf "preview less dialogs, %d paths: processor %.3f s (x %.2f for x %.1f paths)%s\n", n, own, own / own0,
                             n / n0, over ? "  (goal: linear)" : ""; exit over }' || missed=1
     done
 fi
