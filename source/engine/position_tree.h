@@ -1,8 +1,9 @@
 // FirstPositionTree: a static k-d tree over K-dimensional points in which
 // every item has a position (its place in an order) or is inactive, and a
-// query answers the active item of lowest position that a test accepts. The
-// plot sort uses it inside one band to find the exchanges a plain scan over
-// the band would make.
+// query answers the active item of lowest position that a test accepts, or
+// the active item of least key. The plot sort uses it inside one band to find
+// the exchanges a plain scan over the band would make, and the nearest path
+// not placed yet.
 #pragma once
 #include <algorithm>
 #include <array>
