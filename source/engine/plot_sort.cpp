@@ -1,7 +1,8 @@
 // The order of the plot path records on the values read once per record:
 // the band key pass, then the enclosed-first pass (flatbeds) or the
 // nearest-start pass (the other models), each with the plain scan for small
-// runs and the position tree for large ones.
+// runs and the position tree for large ones; a large nearest-start band
+// places its unique nearest paths from a tree of the paths left.
 //
 // Divisions: run and step helpers; the passes.
 #include "engine/plot_sort.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <utility>
 
 #include "engine/position_tree.h"
@@ -123,6 +126,154 @@ bool NearestChainStep(FirstPositionTree<2>* tree, std::vector<int32_t>* itemAt, 
     return true;
 }
 
+// The exact order of one large nearest-start band, step by step as the plain
+// scan makes it: through the chain tree while its chains stay short, then by
+// the scan itself over the band's own arrays. Items are the band's entries
+// by their place in it when the band begins.
+class NearestBandScan {
+public:
+    NearestBandScan(const std::vector<RealPoint>& starts, int32_t base, int32_t end)
+        : starts_(starts), base_(base), end_(end) {
+        std::vector<std::array<float, 2>> points;
+        std::vector<int32_t> positions;
+        for (int32_t item = 0; item < end - base; ++item) {
+            points.push_back({starts[item].h, starts[item].v});
+            positions.push_back(base + item);
+            itemAt_.push_back(item);
+        }
+        tree_ = std::make_unique<FirstPositionTree<2>>(std::move(points), positions);
+    }
+
+    // The step at position i with the pen at `pen`. `least` is the least
+    // distance among the entries from i on, or below every distance when not
+    // known: once the entry at i has it no later entry is strictly nearer,
+    // so the scan ends there.
+    void Step(int32_t i, RealPoint pen, float least) {
+        if (tree_ != nullptr) {
+            if (NearestChainStep(tree_.get(), &itemAt_, base_, end_, i, starts_, pen)) return;
+            tree_.reset();
+            for (const int32_t item : itemAt_) {
+                x_.push_back(starts_[item].h);
+                y_.push_back(starts_[item].v);
+            }
+        }
+        // SheetDistance on the squares first: the rounded distance of an
+        // entry can only be below the current one's if its square is.
+        const int32_t at = i - base_;
+        const int32_t count = end_ - base_;
+        const auto square = [this, pen](int32_t k) {
+            const double dx = x_[k] - pen.h;
+            const double dy = y_[k] - pen.v;
+            return dx * dx + dy * dy;
+        };
+        double nearestSquare = square(at);
+        float nearest = static_cast<float>(std::sqrt(nearestSquare));
+        for (int32_t k = at + 1; k < count && nearest != least; ++k) {
+            const double d2 = square(k);
+            if (!(d2 < nearestSquare)) continue;
+            const float distance = static_cast<float>(std::sqrt(d2));
+            if (!(distance < nearest)) continue;
+            std::swap(itemAt_[at], itemAt_[k]);
+            std::swap(x_[at], x_[k]);
+            std::swap(y_[at], y_[k]);
+            nearest = distance;
+            nearestSquare = d2;
+        }
+    }
+
+    int32_t ItemAt(int32_t i) const { return itemAt_[i - base_]; }
+
+private:
+    const std::vector<RealPoint>& starts_;
+    int32_t base_, end_;
+    std::vector<int32_t> itemAt_;
+    std::unique_ptr<FirstPositionTree<2>> tree_;  // null once its chains grew long
+    std::vector<double> x_, y_;                   // start of the entry at each position, after the tree
+};
+
+// One large band [begin, end) of the nearest-start pass, its outer steps
+// begin .. last - 1, from `pen`; *pen becomes the end of the last path placed.
+// Each step places the entry of least distance, of the lowest position among
+// equals; where that least is one entry's alone, the order of the others
+// does not matter for the step, so a tree of the entries not yet placed finds
+// it. Only where another entry has the same distance does the exact scan run,
+// brought up to the step from where it stopped. False when cancelled.
+bool SortNearestBand(const std::vector<PlotSortEntry>& entries, std::vector<int32_t>* order, int32_t begin,
+                     int32_t end, int32_t last, int32_t steps, RealPoint* pen, const SortStepProc& step) {
+    const int32_t count = end - begin;
+    std::vector<RealPoint> starts, ends;
+    const auto finite = [](RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); };
+    // A NaN distance never compares, so a path without a finite start or end
+    // makes the scan's order depend on positions: the band then takes the scan.
+    bool allFinite = finite(*pen);
+    std::vector<std::array<float, 2>> points;
+    for (int32_t p = begin; p < end; ++p) {
+        const PlotSortEntry& e = entries[(*order)[p]];
+        starts.push_back(e.start);
+        ends.push_back(e.end);
+        allFinite = allFinite && finite(e.start) && finite(e.end);
+        points.push_back({e.start.h, e.start.v});
+    }
+    std::vector<int32_t> placed;  // the item placed at each position from begin
+    placed.reserve(static_cast<size_t>(count));
+    std::vector<char> done(static_cast<size_t>(count), 0);
+    const auto storeBand = [&] {
+        std::vector<int32_t> band;
+        for (const int32_t item : placed) band.push_back((*order)[begin + item]);
+        for (int32_t item = 0; item < count; ++item)
+            if (done[item] == 0) band.push_back((*order)[begin + item]);
+        std::copy(band.begin(), band.end(), order->begin() + begin);
+    };
+    const RealPoint firstPen = *pen;
+    const auto penAt = [&](int32_t i) { return i == begin ? firstPen : ends[placed[i - 1 - begin]]; };
+
+    std::unique_ptr<NearestBandScan> scan;
+    int32_t scanNext = begin;  // the scan's next step
+    std::unique_ptr<FirstPositionTree<2>> left;  // the items not placed yet, by start
+    if (allFinite) left = std::make_unique<FirstPositionTree<2>>(std::move(points), std::vector<int32_t>(count, 0));
+    for (int32_t i = begin; i < last; ++i) {
+        if (!step(i, steps)) {
+            storeBand();
+            return false;
+        }
+        const RealPoint at = *pen;
+        float least = -std::numeric_limits<float>::infinity();
+        int32_t item = -1;
+        if (left != nullptr) {
+            const auto nodeKey = [at](const std::array<float, 2>& lo, const std::array<float, 2>& hi) {
+                const double dx = std::max({static_cast<double>(lo[0]) - at.h, 0.0, static_cast<double>(at.h) - hi[0]});
+                const double dy = std::max({static_cast<double>(lo[1]) - at.v, 0.0, static_cast<double>(at.v) - hi[1]});
+                return std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-6);
+            };
+            const auto itemKey = [&starts, at](int32_t k) {
+                return static_cast<double>(SheetDistance(starts[k], at.h, at.v));
+            };
+            double key = 0;
+            bool tied = false;
+            item = left->LeastKeyActive(nodeKey, itemKey, &key, &tied);
+            least = static_cast<float>(key);
+            if (tied) item = -1;
+        }
+        if (item < 0) {
+            if (scan == nullptr) scan = std::make_unique<NearestBandScan>(starts, begin, end);
+            for (; scanNext < i; ++scanNext) {
+                const RealPoint from = penAt(scanNext);
+                const int32_t known = placed[scanNext - begin];
+                scan->Step(scanNext, from, SheetDistance(starts[known], from.h, from.v));
+            }
+            scan->Step(i, at, least);
+            scanNext = i + 1;
+            item = scan->ItemAt(i);
+        }
+        placed.push_back(item);
+        done[item] = 1;
+        if (left != nullptr) left->SetPosition(item, kInactivePosition);
+        *pen = ends[item];
+    }
+    storeBand();
+    return true;
+}
+
 }  // namespace
 
 // ---- The passes ----------------------------------------------------------------------------
@@ -222,40 +373,8 @@ bool SortNearestStart(const std::vector<PlotSortEntry>& entries, int32_t sortTyp
                 }
                 pen = entries[(*order)[i]].end;
             }
-        } else {
-            std::vector<std::array<float, 2>> points;
-            std::vector<int32_t> positions, itemAt;
-            std::vector<RealPoint> starts;
-            for (int32_t p = begin; p < end; ++p) {
-                const RealPoint s = entries[(*order)[p]].start;
-                starts.push_back(s);
-                points.push_back({s.h, s.v});
-                positions.push_back(p);
-                itemAt.push_back(p - begin);
-            }
-            FirstPositionTree<2> tree(std::move(points), positions);
-            const auto storeRun = [&] {
-                std::vector<int32_t> runOrder(itemAt.size());
-                for (size_t k = 0; k < itemAt.size(); ++k) runOrder[k] = (*order)[begin + itemAt[k]];
-                std::copy(runOrder.begin(), runOrder.end(), order->begin() + begin);
-            };
-            int32_t i = begin;
-            for (; i < last; ++i) {
-                if (!step(i, n - 2)) {
-                    storeRun();
-                    return false;
-                }
-                if (!NearestChainStep(&tree, &itemAt, begin, end, i, starts, pen)) break;
-                pen = entries[(*order)[begin + itemAt[i - begin]]].end;
-            }
-            storeRun();
-            // Long exchange chains: the rest of the band by the plain scan (the
-            // step at i has been counted already).
-            for (bool counted = true; i < last; ++i, counted = false) {
-                if (!counted && !step(i, n - 2)) return false;
-                NearestScanStep(order, i, end, entries, pen);
-                pen = entries[(*order)[i]].end;
-            }
+        } else if (!SortNearestBand(entries, order, begin, end, last, n - 2, &pen, step)) {
+            return false;
         }
         begin = end;
     }

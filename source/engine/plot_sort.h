@@ -3,9 +3,10 @@
 // since the sort only permutes records. The band key pass is a stable sort;
 // the second pass finds the exchanges of each step through a k-d tree over
 // the band (engine/position_tree.h) instead of a linear scan, making exactly
-// the exchanges the linear scan makes, ties included (a nearest-start band
-// whose exchange chains grow long goes on with the scan itself, the cheaper
-// way to the same order there).
+// the exchanges the linear scan makes, ties included. A large nearest-start
+// band places each step's nearest path straight from a tree of the paths
+// left, and runs the exact exchanges only up to the steps where two paths are
+// equally near (where positions decide).
 //
 // Coordinates are sheet points unless said otherwise.
 #pragma once

@@ -1,8 +1,9 @@
 // FirstPositionTree: a static k-d tree over K-dimensional points in which
 // every item has a position (its place in an order) or is inactive, and a
-// query answers the active item of lowest position that a test accepts. The
-// plot sort uses it inside one band to find the exchanges a plain scan over
-// the band would make.
+// query answers the active item of lowest position that a test accepts, or
+// the active item of least key. The plot sort uses it inside one band to find
+// the exchanges a plain scan over the band would make, and the nearest path
+// not placed yet.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -114,6 +115,20 @@ public:
         return true;
     }
 
+    // The active item of least key, or -1 when none is active; *tied tells
+    // whether another active item has that key too. NodeKey(lo, hi) is a
+    // lower bound of the keys inside a box; boxes whose bound lies above the
+    // least key found are left out, boxes at it are not (they may hold a tie).
+    template <class NodeKey, class ItemKey>
+    int32_t LeastKeyActive(const NodeKey& nodeKey, const ItemKey& itemKey, double* key, bool* tied) const {
+        LeastKeySearch search{-1, std::numeric_limits<double>::infinity(), false};
+        if (!nodes_.empty() && nodes_[0].minPosition != kInactivePosition)
+            LeastKey(0, nodeKey(nodes_[0].lo, nodes_[0].hi), nodeKey, itemKey, &search);
+        *key = search.key;
+        *tied = search.tied;
+        return search.item;
+    }
+
     // BoxTest(lo, hi): may an item inside the box pass? ItemTest(item): does it?
     template <class BoxTest, class ItemTest>
     int32_t FindFirst(const BoxTest& boxTest, const ItemTest& itemTest) const {
@@ -169,6 +184,44 @@ private:
         nodes_[index].left = left;
         nodes_[index].right = right;
         return index;
+    }
+
+    struct LeastKeySearch {
+        int32_t item;
+        double key;
+        bool tied;
+    };
+
+    // The subtree at index, whose box has the bound `bound`: its active
+    // items of key at most the least found so far, nearer child first.
+    template <class NodeKey, class ItemKey>
+    void LeastKey(int32_t index, double bound, const NodeKey& nodeKey, const ItemKey& itemKey,
+                  LeastKeySearch* search) const {
+        if (bound > search->key) return;
+        const Node& node = nodes_[index];
+        if (node.left < 0) {
+            for (int32_t k = node.begin; k < node.end; ++k) {
+                const int32_t item = items_[k];
+                if (position_[item] == kInactivePosition) continue;
+                const double key = itemKey(item);
+                if (key < search->key || search->item < 0) {
+                    *search = LeastKeySearch{item, key, false};
+                } else if (key == search->key) {
+                    search->tied = true;
+                }
+            }
+            return;
+        }
+        int32_t first = node.left, second = node.right;
+        double firstBound = nodes_[first].minPosition != kInactivePosition
+                                ? nodeKey(nodes_[first].lo, nodes_[first].hi)
+                                : std::numeric_limits<double>::infinity();
+        double secondBound = nodes_[second].minPosition != kInactivePosition
+                                 ? nodeKey(nodes_[second].lo, nodes_[second].hi)
+                                 : std::numeric_limits<double>::infinity();
+        if (secondBound < firstBound) std::swap(first, second), std::swap(firstBound, secondBound);
+        if (nodes_[first].minPosition != kInactivePosition) LeastKey(first, firstBound, nodeKey, itemKey, search);
+        if (nodes_[second].minPosition != kInactivePosition) LeastKey(second, secondBound, nodeKey, itemKey, search);
     }
 
     template <class BoxTest, class ItemTest>

@@ -3,7 +3,9 @@
 // corners, errors and progress through the stand-in host's document.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -114,6 +116,42 @@ TEST(PlotPathOrder, EqualsThePlainScanOnAGridInRowOrder) {
             ASSERT_TRUE(SortNearestStart(entries, 0, pen, &actual, kNoCancel));
             EXPECT_EQ(actual, expected);
         }
+    }
+}
+
+TEST(PlotPathOrder, EqualsThePlainScanWhereEqualDistancesAreRare) {
+    // Distinct starts but for a few paths stacked on an earlier one: long
+    // runs of steps with one nearest path, then a step where positions
+    // decide between equals. A start or end that is not a number makes
+    // positions decide throughout.
+    struct RareCase {
+        const char* name;
+        int stackedEvery;  // 0: none
+        int nanStartAt, infiniteEndAt;  // -1: none
+    };
+    const RareCase cases[] = {
+        {"distinct", 0, -1, -1},
+        {"a few stacked", 251, -1, -1},
+        {"a start not a number", 0, 1700, -1},
+        {"an end not finite", 0, -1, 900},
+    };
+    for (const RareCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> place(0, 140);
+        std::vector<PlotSortEntry> entries(3000);
+        for (int k = 0; k < 3000; ++k) {
+            PlotSortEntry& e = entries[k];
+            e.start = c.stackedEvery > 0 && k > 0 && k % c.stackedEvery == 0 ? entries[k / 3].start
+                                                                              : RealPoint{place(rng), place(rng)};
+            e.end = k % 2 == 0 ? e.start : RealPoint{e.start.h + 3, e.start.v};
+        }
+        if (c.nanStartAt >= 0) entries[c.nanStartAt].start.v = std::nanf("");
+        if (c.infiniteEndAt >= 0) entries[c.infiniteEndAt].end.h = std::numeric_limits<float>::infinity();
+        std::vector<int32_t> expected = Identity(entries.size()), actual = expected;
+        reference::SortNearestStart(entries, 0, RealPoint{70, -5}, &expected);
+        ASSERT_TRUE(SortNearestStart(entries, 0, RealPoint{70, -5}, &actual, kNoCancel));
+        EXPECT_EQ(actual, expected);
     }
 }
 
