@@ -1408,21 +1408,9 @@ void SyncControl(WxADMItem* item) {
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-        const size_t count = item->list ? item->list->entries.size() : 0;
-        if (combo->GetCount() != count) {
-            combo->Clear();
-            for (size_t i = 0; i < count; ++i) combo->Append(FromUtf8(item->list->entries[i]->text));
-        }
+        // Its menu's entries are kept by SyncEntry.
         if (combo->GetValue() != text) combo->ChangeValue(text);
     } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-        const size_t count = item->list ? item->list->entries.size() : 0;
-        bool same = choice->GetCount() == count;
-        for (size_t i = 0; same && i < count; ++i)
-            same = choice->GetString(static_cast<unsigned>(i)) == FromUtf8(item->list->entries[i]->text);
-        if (!same) {
-            choice->Clear();
-            for (size_t i = 0; i < count; ++i) choice->Append(FromUtf8(item->list->entries[i]->text));
-        }
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
     } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
@@ -1435,6 +1423,23 @@ void SyncControl(WxADMItem* item) {
     } else {
         control->Refresh(false);
     }
+}
+
+// A popup's menu takes each change where it is made: refilled whole, a list
+// filled entry by entry would rebuild the toolkit's menu once per entry.
+void SyncEntry(WxADMItem* item, EntryChange change, int32_t index) {
+    auto* menu = dynamic_cast<wxControlWithItems*>(item->control);
+    const WxADMList* list = item->list.get();
+    if (menu != nullptr && list != nullptr && index >= 0) {
+        const auto at = static_cast<unsigned>(index);
+        switch (change) {
+            case EntryChange::kInserted: menu->Insert(FromUtf8(list->entries[at]->text), at); break;
+            case EntryChange::kRemoved: menu->Delete(at); break;
+            case EntryChange::kText: menu->SetString(at, FromUtf8(list->entries[at]->text)); break;
+            case EntryChange::kOther: break;
+        }
+    }
+    SyncControl(item);
 }
 
 void Invalidate(WxADMItem* item) {

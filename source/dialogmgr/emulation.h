@@ -244,6 +244,11 @@ wxWindow* SpinArrowButtons(const WxADMItem* item);
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
+// A change of the list's entry at that index (kOther: of no one entry's
+// text) onto the item's control, then the rest of its state as SyncControl
+// shows it. A popup's toolkit menu is kept in step one entry at a time.
+enum class EntryChange { kInserted, kRemoved, kText, kOther };
+void SyncEntry(WxADMItem* item, EntryChange change, int32_t index);
 void Invalidate(WxADMItem* item);
 // A frame with a draw proc of its own draws on the dialog, under every item,
 // where the dialog paints (PaintFrames), instead of the toolkit's group box.
