@@ -1347,6 +1347,30 @@ void FireTimer(WxADMItem* item) {
     if (more == 0 && IsLive(item) && item->timer != nullptr) item->timer->Stop();
 }
 
+namespace {
+
+std::vector<WxADMItem*>& ChangedMenus() {
+    static std::vector<WxADMItem*> items;
+    return items;
+}
+
+bool ShowsToolkitMenu(const WxADMItem* item) {
+    return item->list != nullptr && dynamic_cast<wxControlWithItems*>(item->control) != nullptr;
+}
+
+// A popup's entries onto its toolkit menu, when they changed since it was made.
+void ShowEntries(WxADMItem* item) {
+    WxADMList* list = item->list.get();
+    if (list == nullptr || !list->menuStale) return;
+    list->menuStale = false;
+    std::vector<wxString> texts;
+    texts.reserve(list->entries.size());
+    for (const auto& entry : list->entries) texts.push_back(FromUtf8(entry->text));
+    SetToolkitEntries(item->control, texts);
+}
+
+}  // namespace
+
 void CreateControl(WxADMItem* item) {
     WxADMDialog* dialog = item->dialog;
     const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
@@ -1368,6 +1392,7 @@ void CreateControl(WxADMItem* item) {
         control = box;
     } else if (Is(item, hostsdk::kPopupListType)) {
         auto* choice = new wxChoice(dialog, wxID_ANY, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(choice);
         choice->Bind(wxEVT_CHOICE, [item, choice](wxCommandEvent&) { ChooseEntry(item, choice->GetSelection() + 1); });
         control = choice;
     } else if (Is(item, hostsdk::kTextEditPopupType)) {
@@ -1408,9 +1433,10 @@ void SyncControl(WxADMItem* item) {
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-        // Its menu's entries are kept by SyncEntry.
+        ShowEntries(item);
         if (combo->GetValue() != text) combo->ChangeValue(text);
     } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        ShowEntries(item);
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
     } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
@@ -1425,21 +1451,27 @@ void SyncControl(WxADMItem* item) {
     }
 }
 
-// A popup's menu takes each change where it is made: refilled whole, a list
-// filled entry by entry would rebuild the toolkit's menu once per entry.
-void SyncEntry(WxADMItem* item, EntryChange change, int32_t index) {
-    auto* menu = dynamic_cast<wxControlWithItems*>(item->control);
-    const WxADMList* list = item->list.get();
-    if (menu != nullptr && list != nullptr && index >= 0) {
-        const auto at = static_cast<unsigned>(index);
-        switch (change) {
-            case EntryChange::kInserted: menu->Insert(FromUtf8(list->entries[at]->text), at); break;
-            case EntryChange::kRemoved: menu->Delete(at); break;
-            case EntryChange::kText: menu->SetString(at, FromUtf8(list->entries[at]->text)); break;
-            case EntryChange::kOther: break;
-        }
+void ListChanged(WxADMItem* item, bool entries) {
+    if (!ShowsToolkitMenu(item)) {
+        SyncControl(item);
+        return;
     }
-    SyncControl(item);
+    if (entries) item->list->menuStale = true;
+    if (item->list->syncPending) return;
+    item->list->syncPending = true;
+    if (ChangedMenus().empty()) BeforeToolkitRuns(ShowChangedMenus);
+    ChangedMenus().push_back(item);
+}
+
+void ShowChangedMenus() {
+    CancelBeforeToolkitRuns();
+    std::vector<WxADMItem*> items;
+    items.swap(ChangedMenus());
+    for (WxADMItem* item : items) {
+        if (!IsLive(item) || item->list == nullptr || !item->list->syncPending) continue;
+        item->list->syncPending = false;
+        SyncControl(item);
+    }
 }
 
 void Invalidate(WxADMItem* item) {
@@ -1546,6 +1578,8 @@ void PaintItem(WxADMItem* item) {
 }
 
 void DestroyItemObject(WxADMItem* item) {
+    // Emptied in one go: the control's own clearing as it goes would take it row by row.
+    if (ShowsToolkitMenu(item)) SetToolkitEntries(item->control, {});
     if (item->timer != nullptr) {
         item->timer->Stop();
         delete item->timer;
