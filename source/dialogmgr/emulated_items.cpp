@@ -1397,6 +1397,7 @@ void CreateControl(WxADMItem* item) {
         control = choice;
     } else if (Is(item, hostsdk::kTextEditPopupType)) {
         auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(combo);
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
         control = combo;
     } else if (Is(item, hostsdk::kFrameType)) {

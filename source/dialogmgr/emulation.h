@@ -312,7 +312,8 @@ int32_t CurrentPluginCursor();
 
 // ---- The toolkit's popups (toolkit_popups.cpp) ---------------------------------------
 
-// The control measured by the entry it shows rather than by the widest of all.
+// The control measured by the entry it shows rather than by the widest of
+// all, its menu measured without a lookup of each item.
 void PrepareToolkitPopup(wxWindow* control);
 // The control's menu made of these entries in one go.
 void SetToolkitEntries(wxWindow* control, const std::vector<wxString>& texts);

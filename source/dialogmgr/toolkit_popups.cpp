@@ -4,7 +4,8 @@
 // its rows at every layout (again a walk per row): filled, emptied or
 // measured row by row, a popup of n entries costs n squared. Here its rows
 // are made in one go in a model it takes whole, and it is measured by the
-// row it shows (the control's size is the item's, whatever it measures).
+// row it shows (the control's size is the item's, whatever it measures);
+// its menu's items are not looked up by row as the rows are measured.
 #include <wx/app.h>
 #include <wx/ctrlsub.h>
 
@@ -42,13 +43,31 @@ int RunPending(void*) {
 
 void PrepareToolkitPopup(wxWindow* control) {
 #if defined(__WXGTK__)
+    struct List {  // GList
+        void* data;
+        List* next;
+        List* previous;
+    };
+    constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
     auto child = Toolkit<void* (*)(void*)>("gtk_bin_get_child");
-    auto isCellView = Toolkit<unsigned long (*)()>("gtk_cell_view_get_type");
+    auto cellViewType = Toolkit<unsigned long (*)()>("gtk_cell_view_get_type");
     auto isA = Toolkit<int (*)(void*, unsigned long)>("g_type_check_instance_is_a");
     auto fitModel = Toolkit<void (*)(void*, int)>("gtk_cell_view_set_fit_model");
-    if (!child || !isCellView || !isA || !fitModel || control->GetHandle() == nullptr) return;
-    void* view = child(control->GetHandle());
-    if (view != nullptr && isA(view, isCellView()) != 0) fitModel(view, 0);
+    auto areaOf = Toolkit<void* (*)(void*)>("gtk_cell_layout_get_area");
+    auto menusOf = Toolkit<List* (*)(void*)>("gtk_menu_get_for_attach_widget");
+    auto block = Toolkit<unsigned (*)(void*, int, unsigned, unsigned, void*, void*, void*)>(
+        "g_signal_handlers_block_matched");
+    void* combo = control->GetHandle();
+    if (combo == nullptr || !child || !cellViewType || !isA || !fitModel || !areaOf || !menusOf || !block) return;
+    // Measured by the row it shows.
+    void* view = child(combo);
+    if (view != nullptr && isA(view, cellViewType()) != 0) fitModel(view, 0);
+    // Its menu's items keep the sensitivity they have (every row's is the
+    // same): the menu would look each item up by a walk over all of them as
+    // the rows are measured for it.
+    if (void* area = areaOf(combo))
+        for (List* menu = menusOf(combo); menu != nullptr; menu = menu->next)
+            block(area, kMatchData, 0, 0, nullptr, nullptr, menu->data);
 #else
     (void)control;
 #endif
