@@ -10,9 +10,9 @@ virtual display:
   setup    ... and from the parameter dialog, its media chosen as the source
            (item 6), the tool set-up (the media list box) and back by its OK.
 
-Each road's own part is its time less the plot dialog's; the growth column is
+Each road's own part is its time less the plot dialog's; a growth column is
 that part's ratio to the one of the previous N, next to the ratio of the Ns
-(linear: the two alike).
+(linear or better: the first at most about the second).
 
 usage: bench/media_dialogs.py [--bin DIR] [--runs R] [--display N] [N ...]
        (default N: 100 300 1000 3000; without --display an Xvfb of its own)
