@@ -53,6 +53,7 @@ bool SnapshotDialog(WxADMDialog* dialog, const std::string& file) { return SaveP
 // The paints that the invalidations and refreshes of an event asked for, now:
 // the events of one action follow each other without the modal loop in between.
 void PaintPending(WxADMDialog* dialog) {
+    ShowChangedMenus();
     if (IsLive(dialog)) dialog->Update();
 }
 
@@ -113,6 +114,7 @@ bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std
 }  // namespace
 
 wxBitmap DialogBitmap(WxADMDialog* dialog) {
+    ShowChangedMenus();
     Settle(dialog);
     const wxSize size = dialog->GetClientSize();
     const int w = std::max(1, size.x), h = std::max(1, size.y);

@@ -195,6 +195,7 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     if (!dialog->ended) {
         PlaceDialog(dialog);
         for (auto& item : dialog->items) SyncControl(item.get());
+        ShowChangedMenus();
         dialog->Bind(wxEVT_PAINT, [dialog](wxPaintEvent&) { OnDialogPaint(dialog); });
         if (script != nullptr) dialog->CallAfter([dialog] { RunScript(dialog); });
         EnterModal();
@@ -249,6 +250,7 @@ void DialogShow(hostsdk::DialogRef ref, int32_t show) {
     WxADMDialog* dialog = ToDialog(ref);
     if (dialog == nullptr) return;
     dialog->visibleFlag = show != 0;
+    ShowChangedMenus();
     if (!dialog->modal) dialog->Show(show != 0);
 }
 int32_t DialogIsVisible(hostsdk::DialogRef ref) {

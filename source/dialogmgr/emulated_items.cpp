@@ -1347,6 +1347,30 @@ void FireTimer(WxADMItem* item) {
     if (more == 0 && IsLive(item) && item->timer != nullptr) item->timer->Stop();
 }
 
+namespace {
+
+std::vector<WxADMItem*>& ChangedMenus() {
+    static std::vector<WxADMItem*> items;
+    return items;
+}
+
+bool ShowsToolkitMenu(const WxADMItem* item) {
+    return item->list != nullptr && dynamic_cast<wxControlWithItems*>(item->control) != nullptr;
+}
+
+// A popup's entries onto its toolkit menu, when they changed since it was made.
+void ShowEntries(WxADMItem* item) {
+    WxADMList* list = item->list.get();
+    if (list == nullptr || !list->menuStale) return;
+    list->menuStale = false;
+    std::vector<wxString> texts;
+    texts.reserve(list->entries.size());
+    for (const auto& entry : list->entries) texts.push_back(FromUtf8(entry->text));
+    SetToolkitEntries(item->control, texts);
+}
+
+}  // namespace
+
 void CreateControl(WxADMItem* item) {
     WxADMDialog* dialog = item->dialog;
     const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
@@ -1368,10 +1392,12 @@ void CreateControl(WxADMItem* item) {
         control = box;
     } else if (Is(item, hostsdk::kPopupListType)) {
         auto* choice = new wxChoice(dialog, wxID_ANY, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(choice);
         choice->Bind(wxEVT_CHOICE, [item, choice](wxCommandEvent&) { ChooseEntry(item, choice->GetSelection() + 1); });
         control = choice;
     } else if (Is(item, hostsdk::kTextEditPopupType)) {
         auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(combo);
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
         control = combo;
     } else if (Is(item, hostsdk::kFrameType)) {
@@ -1408,21 +1434,10 @@ void SyncControl(WxADMItem* item) {
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
-        const size_t count = item->list ? item->list->entries.size() : 0;
-        if (combo->GetCount() != count) {
-            combo->Clear();
-            for (size_t i = 0; i < count; ++i) combo->Append(FromUtf8(item->list->entries[i]->text));
-        }
+        ShowEntries(item);
         if (combo->GetValue() != text) combo->ChangeValue(text);
     } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
-        const size_t count = item->list ? item->list->entries.size() : 0;
-        bool same = choice->GetCount() == count;
-        for (size_t i = 0; same && i < count; ++i)
-            same = choice->GetString(static_cast<unsigned>(i)) == FromUtf8(item->list->entries[i]->text);
-        if (!same) {
-            choice->Clear();
-            for (size_t i = 0; i < count; ++i) choice->Append(FromUtf8(item->list->entries[i]->text));
-        }
+        ShowEntries(item);
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
     } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
@@ -1434,6 +1449,29 @@ void SyncControl(WxADMItem* item) {
         if (button->GetLabel() != text) button->SetLabel(text);
     } else {
         control->Refresh(false);
+    }
+}
+
+void ListChanged(WxADMItem* item, bool entries) {
+    if (!ShowsToolkitMenu(item)) {
+        SyncControl(item);
+        return;
+    }
+    if (entries) item->list->menuStale = true;
+    if (item->list->syncPending) return;
+    item->list->syncPending = true;
+    if (ChangedMenus().empty()) BeforeToolkitRuns(ShowChangedMenus);
+    ChangedMenus().push_back(item);
+}
+
+void ShowChangedMenus() {
+    CancelBeforeToolkitRuns();
+    std::vector<WxADMItem*> items;
+    items.swap(ChangedMenus());
+    for (WxADMItem* item : items) {
+        if (!IsLive(item) || item->list == nullptr || !item->list->syncPending) continue;
+        item->list->syncPending = false;
+        SyncControl(item);
     }
 }
 
@@ -1541,6 +1579,8 @@ void PaintItem(WxADMItem* item) {
 }
 
 void DestroyItemObject(WxADMItem* item) {
+    // Emptied in one go: the control's own clearing as it goes would take it row by row.
+    if (ShowsToolkitMenu(item)) SetToolkitEntries(item->control, {});
     if (item->timer != nullptr) {
         item->timer->Stop();
         delete item->timer;

@@ -23,9 +23,9 @@ int32_t ActiveIndex(const WxADMList* list) {
     return -1;
 }
 
-// An entry repaints with its list.
-void InvalidateList(WxADMList* list) {
-    if (IsLive(list->item)) SyncControl(list->item);
+// An entry repaints with its list; `entries`: the entries or their texts changed.
+void InvalidateList(WxADMList* list, bool entries = false) {
+    if (IsLive(list->item)) ListChanged(list->item, entries);
 }
 
 WxADMEntry* Insert(WxADMList* list, int32_t index) {
@@ -36,7 +36,7 @@ WxADMEntry* Insert(WxADMList* list, int32_t index) {
     list->entries.insert(list->entries.begin() + index, std::move(entry));
     if (!list->listBox && list->active >= index) ++list->active;
     Live().insert(raw);
-    InvalidateList(list);
+    InvalidateList(list, true);
     return raw;
 }
 
@@ -135,7 +135,7 @@ void EntryDestroy(hostsdk::EntryRef ref) {
     if (list->tracked == entry) list->tracked = nullptr;
     Live().erase(entry);
     list->entries.erase(list->entries.begin() + index);
-    InvalidateList(list);
+    InvalidateList(list, true);
 }
 // The entry's text at the top left of the list's entry rectangle (list boxes only).
 void EntryDefaultDraw(hostsdk::EntryRef ref, hostsdk::DrawerRef drawer) {
@@ -224,7 +224,7 @@ void EntrySetText(hostsdk::EntryRef ref, const char* text) {
     WxADMEntry* entry = ToEntry(ref);
     if (entry == nullptr) return;
     entry->text = text ? text : "";
-    InvalidateList(entry->list);
+    InvalidateList(entry->list, true);
 }
 void EntryGetText(hostsdk::EntryRef ref, char* buffer, int32_t length) {
     WxADMEntry* entry = ToEntry(ref);

@@ -53,6 +53,8 @@ struct WxADMEntry {
 
 struct WxADMList {
     struct WxADMItem* item = nullptr;  // null for a popup-menu list
+    bool menuStale = false;            // popups: the entries changed since their toolkit menu was made
+    bool syncPending = false;          // popups: a change waits for ShowChangedMenus
     std::vector<std::unique_ptr<WxADMEntry>> entries;
     int32_t active = -1;               // popup lists and menus: the active index
     int32_t mask = ~0x20000;           // which mouse and key events reach the entries
@@ -244,6 +246,14 @@ wxWindow* SpinArrowButtons(const WxADMItem* item);
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
+// A change of the item's list (`entries`: of its entries or their texts, else
+// of the active one or a repaint): a list box repaints; a popup's toolkit menu
+// shows it once the plug-in's code gives the toolkit back, or as the item is
+// synced before that, its entries made again in one go. Made entry by entry,
+// n entries would take the toolkit n times the work of all of them.
+void ListChanged(WxADMItem* item, bool entries);
+// The popups' changes not shown yet, now: before a dialog shows or paints.
+void ShowChangedMenus();
 void Invalidate(WxADMItem* item);
 // A frame with a draw proc of its own draws on the dialog, under every item,
 // where the dialog paints (PaintFrames), instead of the toolkit's group box.
@@ -299,6 +309,18 @@ int ShowColourDialog(wxColourDialog* dialog, const ScriptedColour* answer);
 hostsdk::HostError LoadPluginCursor(int32_t id, const wxCursor** cursor);
 // The cursor SetPluginCursor made current; 0 while none is.
 int32_t CurrentPluginCursor();
+
+// ---- The toolkit's popups (toolkit_popups.cpp) ---------------------------------------
+
+// The control measured by the entry it shows rather than by the widest of
+// all, its menu measured without a lookup of each item.
+void PrepareToolkitPopup(wxWindow* control);
+// The control's menu made of these entries in one go.
+void SetToolkitEntries(wxWindow* control, const std::vector<wxString>& texts);
+// The function runs once the toolkit's loop next runs, before the input,
+// layout and painting waiting there; CancelBeforeToolkitRuns withdraws it.
+void BeforeToolkitRuns(void (*function)());
+void CancelBeforeToolkitRuns();
 
 // ---- Read-back (read_back.cpp) ------------------------------------------------------
 

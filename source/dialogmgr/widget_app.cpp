@@ -188,6 +188,7 @@ void StopWidgetApp() {
     if (widgets.userLocale != static_cast<locale_t>(0)) freelocale(widgets.userLocale);
     widgets.userLocale = static_cast<locale_t>(0);
     if (widgets.hostTopWindow == nullptr) return;
+    ShowChangedMenus();
     delete widgets.hostTopWindow;
     widgets.hostTopWindow = nullptr;
     ForgetDialogFonts();
