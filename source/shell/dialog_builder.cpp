@@ -94,7 +94,7 @@ const DialogItemRow kLimitHelpRows[] = {
     kEndRow,
 };
 
-// Help on the divide-cut angles.
+// Help on the divide-cut angles; each example's labels lie on its picture.
 const DialogItemRow kAngleHelpRows[] = {
     {1, 375, 400, 80, 21, kTextPushButtonType, 0, "<kCPCloseButton>", 0, 0},
     {2, 20, 20, 400, 64, kTextStaticType, 0, "<kLAHelpMainText>", 0, 0},
@@ -105,11 +105,11 @@ const DialogItemRow kAngleHelpRows[] = {
     {7, 225, 115, 220, 96, kTextStaticType, 0, "<kLAHelpExp1MainText>", 0, 0},
     {8, 225, 265, 220, 112, kTextStaticType, 0, "<kLAHelpExp2MainText>", 0, 0},
     {9, 90, 120, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
-    {10, 30, 365, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
+    {10, 30, 276, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
     {11, 30, 185, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
     {12, 30, 330, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
     {13, 120, 185, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
-    {14, 160, 335, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
+    {14, 130, 335, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
     {15, 125, 162, 60, 16, kTextStaticType, 0, "<kLAHelpExp1Deg60Text>", 0, 0},
     {16, 125, 315, 60, 16, kTextStaticType, 0, "<kLAHelpExp2Deg120Text>", 0, 0},
     kEndRow,
