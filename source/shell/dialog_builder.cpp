@@ -569,7 +569,7 @@ const DialogItemRow kRipOutputRows[] = {
     {43, 412, 250, 50, 50, kPicturePushButtonType, 2, "", 435, 0},
     {44, 407, 300, 60, 16, kTextStaticType, 2, "<kTurnText>", 0, 0},
     {45, 512, 253, 70, 16, kTextCheckBoxType, 2, "<kMirrorCheckBox>", 0, 0},
-    {46, 456, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},
+    {46, 452, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},  // ends short of its popup
     {47, 511, 278, 65, 20, kPopupListType, 2, "", 0, 0},
     {49, 400, 340, 116, 16, kTextStaticType, 2, "<kDylOutputWaitTimeText>", 0, 0},
     {50, 521, 339, 59, 18, kSpinEditType, 2, "", 0, 0},
