@@ -67,6 +67,8 @@ struct DmPlainLook {
     std::string text;
     int32_t boolValue = 0;
     int32_t picture = 0;  // the picture of its state
+    double position = 0;  // sliders and scroll bars: the value's place in the range, 0 to 1,
+    double thumb = 0;     // and a scroll bar's thumb as a part of its track
     bool listBox = false;
     std::vector<std::pair<std::string, bool>> rows;  // list boxes: text, selected
 };
