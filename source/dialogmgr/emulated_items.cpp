@@ -254,7 +254,9 @@ void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
         dc.DrawRectangle(x, 0, 8, h);
     } else if (picture != 0) {
         if (const wxBitmap* bitmap = PluginPicture(picture)) {
-            const wxBitmap shown = item->enabled ? *bitmap : bitmap->ConvertToDisabled();
+            // A picture static is no control: disabled, it looks the same.
+            const bool faded = !item->enabled && !Is(item, hostsdk::kPictureStaticType);
+            const wxBitmap shown = faded ? bitmap->ConvertToDisabled() : *bitmap;
             dc.DrawBitmap(shown, (w - shown.GetWidth()) / 2, (h - shown.GetHeight()) / 2, true);
         }
         if ((Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) &&
