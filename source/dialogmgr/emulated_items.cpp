@@ -1394,6 +1394,24 @@ void CreateControl(WxADMItem* item) {
     item->control = control;
 }
 
+// What the toolkit's controls take of their width (the compact style of
+// toolkit_style.cpp): a field's frame and padding, a popup's arrow button.
+constexpr int kFieldPadding = 6, kArrowButton = 22;
+
+// The item's font on a toolkit control that shows `text` in `room` pixels,
+// made smaller where the control would cut the text (the layouts' metric is
+// narrower than the font there), as a self-drawn item draws it.
+void FitControlFont(const WxADMItem* item, wxWindow* control, const wxString& text, int room) {
+    wxFont font = ItemFont(item);
+    int wide = 0;
+    control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    for (int tries = 0; tries < 6 && room > 0 && wide > room; ++tries) {
+        font.SetFractionalPointSize(font.GetFractionalPointSize() * std::max(0.8, static_cast<double>(room) / wide));
+        control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    }
+    if (control->GetFont() != font) control->SetFont(font);
+}
+
 // The item's state onto its control; programmatic changes send no events.
 void SyncControl(WxADMItem* item) {
     wxWindow* control = item->control;
@@ -1406,6 +1424,7 @@ void SyncControl(WxADMItem* item) {
     const wxString text = FromUtf8(ItemText(item));
     if (auto* spin = dynamic_cast<SpinEdit*>(control)) {
         if (spin->Text()->GetValue() != text) spin->Text()->ChangeValue(text);
+        FitControlFont(item, spin->Text(), text, spin->Text()->GetSize().x - kFieldPadding);
         spin->Arrows()->Refresh(false);
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
@@ -1416,6 +1435,7 @@ void SyncControl(WxADMItem* item) {
             for (size_t i = 0; i < count; ++i) combo->Append(FromUtf8(item->list->entries[i]->text));
         }
         if (combo->GetValue() != text) combo->ChangeValue(text);
+        FitControlFont(item, combo, text, r.GetWidth() - kArrowButton - kFieldPadding);
     } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
         const size_t count = item->list ? item->list->entries.size() : 0;
         bool same = choice->GetCount() == count;
@@ -1427,6 +1447,7 @@ void SyncControl(WxADMItem* item) {
         }
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
+        FitControlFont(item, choice, choice->GetStringSelection(), r.GetWidth() - kArrowButton - kFieldPadding);
     } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
         if (frame->GetLabel() != text) frame->SetLabel(text);
     } else if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
