@@ -1546,7 +1546,9 @@ void PaintItem(WxADMItem* item) {
         item->backing = std::make_unique<wxBitmap>(w, h, 24);
     {
         wxMemoryDC dc(*item->backing);
-        dc.SetBackground(wxBrush(wxColour(kDialogGrey, kDialogGrey, kDialogGrey)));
+        // A list box is white to its edges, under its rows and below the last.
+        const unsigned char grey = IsListBox(item) ? 255 : kDialogGrey;
+        dc.SetBackground(wxBrush(wxColour(grey, grey, grey)));
         dc.Clear();
         ++item->paints;
         if (IsListBox(item)) {
