@@ -254,7 +254,9 @@ void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h) {
         dc.DrawRectangle(x, 0, 8, h);
     } else if (picture != 0) {
         if (const wxBitmap* bitmap = PluginPicture(picture)) {
-            const wxBitmap shown = item->enabled ? *bitmap : bitmap->ConvertToDisabled();
+            // A picture static is no control: disabled, it looks the same.
+            const bool faded = !item->enabled && !Is(item, hostsdk::kPictureStaticType);
+            const wxBitmap shown = faded ? bitmap->ConvertToDisabled() : *bitmap;
             dc.DrawBitmap(shown, (w - shown.GetWidth()) / 2, (h - shown.GetHeight()) / 2, true);
         }
         if ((Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) &&
@@ -1418,6 +1420,24 @@ void CreateControl(WxADMItem* item) {
     item->control = control;
 }
 
+// What the toolkit's controls take of their width (the compact style of
+// toolkit_style.cpp): a field's frame and padding, a popup's arrow button.
+constexpr int kFieldPadding = 6, kArrowButton = 22;
+
+// The item's font on a toolkit control that shows `text` in `room` pixels,
+// made smaller where the control would cut the text (the layouts' metric is
+// narrower than the font there), as a self-drawn item draws it.
+void FitControlFont(const WxADMItem* item, wxWindow* control, const wxString& text, int room) {
+    wxFont font = ItemFont(item);
+    int wide = 0;
+    control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    for (int tries = 0; tries < 6 && room > 0 && wide > room; ++tries) {
+        font.SetFractionalPointSize(font.GetFractionalPointSize() * std::max(0.8, static_cast<double>(room) / wide));
+        control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    }
+    if (control->GetFont() != font) control->SetFont(font);
+}
+
 // The item's state onto its control; programmatic changes send no events.
 void SyncControl(WxADMItem* item) {
     wxWindow* control = item->control;
@@ -1430,16 +1450,19 @@ void SyncControl(WxADMItem* item) {
     const wxString text = FromUtf8(ItemText(item));
     if (auto* spin = dynamic_cast<SpinEdit*>(control)) {
         if (spin->Text()->GetValue() != text) spin->Text()->ChangeValue(text);
+        FitControlFont(item, spin->Text(), text, spin->Text()->GetSize().x - kFieldPadding);
         spin->Arrows()->Refresh(false);
     } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
         if (edit->GetValue() != text) edit->ChangeValue(text);
     } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
         ShowEntries(item);
         if (combo->GetValue() != text) combo->ChangeValue(text);
+        FitControlFont(item, combo, text, r.GetWidth() - kArrowButton - kFieldPadding);
     } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
         ShowEntries(item);
         const int active = item->list ? item->list->active : -1;
         if (choice->GetSelection() != active) choice->SetSelection(active);
+        FitControlFont(item, choice, choice->GetStringSelection(), r.GetWidth() - kArrowButton - kFieldPadding);
     } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
         if (frame->GetLabel() != text) frame->SetLabel(text);
     } else if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
@@ -1561,7 +1584,9 @@ void PaintItem(WxADMItem* item) {
         item->backing = std::make_unique<wxBitmap>(w, h, 24);
     {
         wxMemoryDC dc(*item->backing);
-        dc.SetBackground(wxBrush(wxColour(kDialogGrey, kDialogGrey, kDialogGrey)));
+        // A list box is white to its edges, under its rows and below the last.
+        const unsigned char grey = IsListBox(item) ? 255 : kDialogGrey;
+        dc.SetBackground(wxBrush(wxColour(grey, grey, grey)));
         dc.Clear();
         ++item->paints;
         if (IsListBox(item)) {

@@ -3,8 +3,8 @@
 // check box's text 16 pixels from its left, where the toolkit's theme would
 // pad them so that a field's value, a button's picture or a label's end
 // falls outside the control. One style, named for the dialogs' windows only,
-// takes that padding away (looked up in the loaded toolkit, which wx
-// already uses).
+// takes that padding away and gives disabled boxes and fields the host's
+// grey (looked up in the loaded toolkit, which wx already uses).
 #include <wx/window.h>
 
 #include <dlfcn.h>
@@ -23,7 +23,12 @@ constexpr const char* kCompactStyle =
     "#plexant-dialog combobox button { padding: 0 2px; min-height: 0; }"
     "#plexant-dialog checkbutton, #plexant-dialog radiobutton { padding: 0; }"
     "#plexant-dialog checkbutton check, #plexant-dialog radiobutton radio"
-    " { margin: 0 3px 0 0; min-width: 12px; min-height: 12px; }";
+    " { margin: 0 3px 0 0; min-width: 12px; min-height: 12px; }"
+    // Disabled, a ticked box and a field look disabled, as the host's: grey, not the theme's
+    // full colour or white.
+    "#plexant-dialog checkbutton check:checked:disabled, #plexant-dialog radiobutton radio:checked:disabled"
+    " { background-image: none; background-color: #c8c8c8; border-color: #b4b4b4; color: #f4f4f4; }"
+    "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
 
 template <class Function>

@@ -66,7 +66,7 @@ bool LayoutModeIs(int16_t mode) { return gSettings->tomboState == mode; }
 // ---- Tab strips ---------------------------------------------------------------------
 
 void DrawTabStrip(hostsdk::DrawerRef d, const char* const* labels, int32_t count, int32_t selected, int32_t* edges,
-                  bool enabled, int32_t rightInset) {
+                  bool enabled, int32_t rightInset, int32_t firstTabX) {
     if (!HaveDrawer() || count <= 0) return;
     hostsdk::DialogRect r{};
     sADMDrawer->DrawerGetBoundsRect(d, &r);
@@ -88,7 +88,7 @@ void DrawTabStrip(hostsdk::DrawerRef d, const char* const* labels, int32_t count
     const hostsdk::DialogRect row{L, T, R - rightInset, base};
     sADMDrawer->DrawerFillRect(d, &row);
 
-    int32_t x = L + kFirstTabX;
+    int32_t x = L + firstTabX;
     for (int32_t i = 0; i < count; ++i) {
         edges[i] = x;
         const char* label = labels[i];

@@ -17,11 +17,11 @@ constexpr int32_t kLayoutTabStripItem = 160;
 constexpr int32_t kSeparationTabStripItem = 164;
 constexpr int32_t kBannerPicture = 451;
 
-// Paints `count` tabs along the top of the drawer's area and the panel below
-// them; edges receives count + 1 x positions (each tab's start, then the end
-// of the last).
+// Paints `count` tabs along the top of the drawer's area, the first from x
+// firstTabX, and the panel below them; edges receives count + 1 x positions
+// (each tab's start, then the end of the last).
 void DrawTabStrip(hostsdk::DrawerRef drawer, const char* const* labels, int32_t count, int32_t selected,
-                  int32_t* edges, bool enabled, int32_t rightInset);
+                  int32_t* edges, bool enabled, int32_t rightInset, int32_t firstTabX = kFirstTabX);
 
 // The tab whose edges enclose x (left inclusive, right exclusive) for a
 // point in the tab row; -1 for none.

@@ -740,8 +740,9 @@ void DrawRipLayerListHeader(ItemRef, DrawerRef d) noexcept {
     if (sADMDrawer == nullptr) return;
     const char* label = Localize("<kLayerTabText>");
     int32_t edges[2] = {};
-    DrawTabStrip(d, &label, 1, 0, edges, true, 0);
     const int32_t offset = 404 - 397;  // the list's rows start right of the header
+    // The pictures stand over the print and cut cells, the tab over the titles.
+    DrawTabStrip(d, &label, 1, 0, edges, true, 0, offset + kCutCellEnd + 2);
     const hostsdk::PluginRef plugin = gSettings->pluginRef;
     const hostsdk::DialogPoint printAt{offset + 2, 0}, cutAt{offset + kPrintCellEnd + 2, 0};
     sADMDrawer->DrawerDrawPictureAt(d, plugin, kPrintPicture, &printAt);

@@ -59,6 +59,7 @@ const FirmwareStepRow kSteps[kFirmwareStepCount] = {
 
 constexpr int16_t kRomFileStep = 3;
 constexpr int32_t kBannerTitleLeft = 20;  // pixels from the banner's left edge
+constexpr int32_t kBannerTitleTop = 17;   // the title line (some 15 pixels) in the middle of the 50-pixel band
 constexpr int32_t kBannerFont = 5;
 constexpr size_t kChosenPathSize = 4096;
 
@@ -191,7 +192,7 @@ void DrawFirmwareBanner(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     if (firmwareStepTitle == nullptr) return;
     sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
     sADMDrawer->DrawerSetFont(drawer, kBannerFont);
-    const hostsdk::DialogPoint topLeft{area.left + kBannerTitleLeft, area.top};
+    const hostsdk::DialogPoint topLeft{area.left + kBannerTitleLeft, area.top + kBannerTitleTop};
     sADMDrawer->DrawerDrawTextAt(drawer, Localize(firmwareStepTitle), &topLeft);
 }
 

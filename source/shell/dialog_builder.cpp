@@ -94,7 +94,7 @@ const DialogItemRow kLimitHelpRows[] = {
     kEndRow,
 };
 
-// Help on the divide-cut angles.
+// Help on the divide-cut angles; each example's labels lie on its picture.
 const DialogItemRow kAngleHelpRows[] = {
     {1, 375, 400, 80, 21, kTextPushButtonType, 0, "<kCPCloseButton>", 0, 0},
     {2, 20, 20, 400, 64, kTextStaticType, 0, "<kLAHelpMainText>", 0, 0},
@@ -105,11 +105,11 @@ const DialogItemRow kAngleHelpRows[] = {
     {7, 225, 115, 220, 96, kTextStaticType, 0, "<kLAHelpExp1MainText>", 0, 0},
     {8, 225, 265, 220, 112, kTextStaticType, 0, "<kLAHelpExp2MainText>", 0, 0},
     {9, 90, 120, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
-    {10, 30, 365, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
+    {10, 30, 276, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
     {11, 30, 185, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
     {12, 30, 330, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
     {13, 120, 185, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
-    {14, 160, 335, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
+    {14, 130, 335, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
     {15, 125, 162, 60, 16, kTextStaticType, 0, "<kLAHelpExp1Deg60Text>", 0, 0},
     {16, 125, 315, 60, 16, kTextStaticType, 0, "<kLAHelpExp2Deg120Text>", 0, 0},
     kEndRow,
@@ -569,7 +569,7 @@ const DialogItemRow kRipOutputRows[] = {
     {43, 412, 250, 50, 50, kPicturePushButtonType, 2, "", 435, 0},
     {44, 407, 300, 60, 16, kTextStaticType, 2, "<kTurnText>", 0, 0},
     {45, 512, 253, 70, 16, kTextCheckBoxType, 2, "<kMirrorCheckBox>", 0, 0},
-    {46, 456, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},
+    {46, 452, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},  // ends short of its popup
     {47, 511, 278, 65, 20, kPopupListType, 2, "", 0, 0},
     {49, 400, 340, 116, 16, kTextStaticType, 2, "<kDylOutputWaitTimeText>", 0, 0},
     {50, 521, 339, 59, 18, kSpinEditType, 2, "", 0, 0},

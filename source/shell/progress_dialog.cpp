@@ -117,10 +117,16 @@ bool IsProgressDialogCancelled() {
 void CloseProgressDialog() { DestroyProgressDialog(); }
 
 void DrawProgressBar(ItemRef, hostsdk::DrawerRef drawer) noexcept {
-    if (sADMDrawer == nullptr || sProgress.lastFraction <= 0) return;
-    // The drawer's area, whose right edge is past the last pixel: a whole bar fills the item.
+    if (sADMDrawer == nullptr) return;
+    // The drawer's area, whose right edge is past the last pixel: the trough, white in a grey
+    // edge, then the bar over it; a whole bar fills the item.
     DialogRect rect{};
     sADMDrawer->DrawerGetBoundsRect(drawer, &rect);
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(drawer, &rect);
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourDisabled);
+    sADMDrawer->DrawerFrameRect(drawer, &rect);
+    if (sProgress.lastFraction <= 0) return;
     rect.right = rect.left + static_cast<int32_t>((rect.right - rect.left) * sProgress.lastFraction);
     sADMDrawer->DrawerSetColour(drawer, kProgressBarColour);
     sADMDrawer->DrawerFillRect(drawer, &rect);

@@ -716,7 +716,7 @@ Picture FromSurface(cairo_surface_t* surface) {
     return picture;
 }
 
-int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width) {
+int32_t RowPixelsOf(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width) {
     const uint32_t* pixels = nullptr;
     if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING) {
         // One row, played into pixels kept for the next read of the same
@@ -748,9 +748,9 @@ int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, 
         pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
                                                    static_cast<size_t>(row) * cairo_image_surface_get_stride(surface));
     }
-    int32_t unlike = 0;
-    for (int32_t x = 0; x < *width; ++x) unlike += (pixels[x] | 0xFF000000u) != colour ? 1 : 0;
-    return unlike;
+    int32_t of = 0;
+    for (int32_t x = 0; x < *width; ++x) of += (pixels[x] | 0xFF000000u) == colour ? 1 : 0;
+    return of;
 }
 
 // Each picture file is read once while it stays as it is: the dialogs

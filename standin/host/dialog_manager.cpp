@@ -37,14 +37,12 @@ void ReportFloatingRedraw(DmDialog* dialog) {
         if (item->type == hostsdk::kTextStaticType && !item->text.empty()) {
             shown.text += (shown.text.empty() ? "" : " ") + item->text;
         } else if (!bar && item->type == hostsdk::kUserType && PaintedSurface(item.get()) != nullptr) {
-            // The bar fills from the left: what differs from the background
-            // along its middle, read again only from a new picture.
+            // The bar fills its trough from the left in the highlight colour:
+            // its pixels along the middle, read again only from a new picture.
             bar = true;
             if (item->barReadFrom != item->pictures) {
                 const int32_t middle = (item->bounds.bottom - item->bounds.top) / 2;
-                const uint32_t grey = static_cast<uint32_t>(kWindowBackground * 255 + 0.5);
-                const uint32_t background = 0xFF000000u | grey << 16 | grey << 8 | grey;
-                item->barDone = RowPixelsUnlike(item->painted.get(), middle, background, &item->barTotal);
+                item->barDone = RowPixelsOf(item->painted.get(), middle, kHighlightPixel, &item->barTotal);
                 item->barReadFrom = item->pictures;
             }
             shown.total = item->barTotal;

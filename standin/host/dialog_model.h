@@ -67,6 +67,8 @@ struct DmPlainLook {
     std::string text;
     int32_t boolValue = 0;
     int32_t picture = 0;  // the picture of its state
+    double position = 0;  // sliders and scroll bars: the value's place in the range, 0 to 1,
+    double thumb = 0;     // and a scroll bar's thumb as a part of its track
     bool listBox = false;
     std::vector<std::pair<std::string, bool>> rows;  // list boxes: text, selected
 };
@@ -301,9 +303,11 @@ void ReportFloatingRedraw(DmDialog* dialog);
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height);
 // The surface's pixels as they are now (opaque).
 Picture FromSurface(cairo_surface_t* surface);
-// How many pixels of the surface's row `row` (opaque) differ from `colour`;
-// the row's width in `width`.
-int32_t RowPixelsUnlike(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width);
+// How many pixels of the surface's row `row` (opaque) are of `colour`; the
+// row's width in `width`.
+int32_t RowPixelsOf(cairo_surface_t* surface, int32_t row, uint32_t colour, int32_t* width);
+// The pixel (opaque) of the drawer's colour 2, the highlight a progress bar is drawn in.
+constexpr uint32_t kHighlightPixel = 0xFF00C0FFu;
 void FreeDrawer(DmDrawer* drawer);
 // The plug-in's picture of that id (ID.png in its picture folder); empty
 // when it has none.

@@ -42,10 +42,13 @@ int32_t Height(const DmItem* item) { return item->bounds.bottom - item->bounds.t
 
 constexpr double kGrey = 128 / 255.0, kLightGrey = 180 / 255.0, kDisabledInk = 160 / 255.0;
 constexpr double kFieldWhite = 1.0, kDisabledField = 232 / 255.0;
+constexpr double kButtonFace = 225 / 255.0, kTrough = 200 / 255.0;
 
 // One line of text with its top at `top`, starting at x, in the font of
 // that code; a line wider than `width` (the face is wider than the layout's
-// metric there) is drawn narrower to fit.
+// metric there) is drawn in a narrower font to fit. The narrower font is
+// measured as it is drawn, its glyphs' advances rounded to whole pixels, so
+// that its last letter ends inside the width.
 void Line(cairo_t* cr, const std::string& text, double x, double top, int32_t font, double width, double grey) {
     if (text.empty()) return;
     const double size = DialogFontSize(font);
@@ -54,9 +57,14 @@ void Line(cairo_t* cr, const std::string& text, double x, double top, int32_t fo
     cairo_text_extents_t extents{};
     cairo_text_extents(cr, text.c_str(), &extents);
     cairo_save(cr);
-    cairo_translate(cr, x, top + size);
-    if (width > 0 && extents.x_advance > width) cairo_scale(cr, width / extents.x_advance, 1);
-    cairo_move_to(cr, 0, 0);
+    for (int narrower = 0; width > 0 && extents.x_advance > width && narrower < 8; ++narrower) {
+        cairo_matrix_t matrix;
+        cairo_get_font_matrix(cr, &matrix);
+        matrix.xx *= std::max(0.5, (width - 0.5 * narrower) / extents.x_advance);
+        cairo_set_font_matrix(cr, &matrix);
+        cairo_text_extents(cr, text.c_str(), &extents);
+    }
+    cairo_move_to(cr, x, top + size);
     cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
     cairo_new_path(cr);
@@ -96,6 +104,19 @@ void Box(cairo_t* cr, double x, double y, double w, double h, double grey, bool 
     }
 }
 
+// A small filled arrow head centred at x, y, pointing the way `towards` shows
+// ('<', '>', '^' or 'v'), `size` from its centre to its tip.
+void Triangle(cairo_t* cr, double x, double y, double size, char towards, double grey) {
+    const double dx = towards == '<' ? -1 : towards == '>' ? 1 : 0, dy = towards == '^' ? -1 : towards == 'v' ? 1 : 0;
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x + dx * size, y + dy * size);
+    cairo_line_to(cr, x - dx * size + dy * size * 1.5, y - dy * size + dx * size * 1.5);
+    cairo_line_to(cr, x - dx * size - dy * size * 1.5, y - dy * size - dx * size * 1.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 void Circle(cairo_t* cr, double x, double y, double diameter, double grey, bool fill) {
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_new_path(cr);
@@ -104,7 +125,7 @@ void Circle(cairo_t* cr, double x, double y, double diameter, double grey, bool 
     else cairo_stroke(cr);
 }
 
-// A picture at its top left; a disabled item's faded on the background.
+// A picture at its top left; a disabled control's faded on the background.
 void Picture(cairo_t* cr, int32_t id, int32_t x, int32_t y, bool enabled) {
     Surface picture = LoadPluginPicture(id);
     if (!picture) return;
@@ -136,19 +157,60 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         Circle(cr, 0, 1, 12, outline, false);
         if (look.boolValue) Circle(cr, 3.5, 4.5, 5, ink, true);
         Line(cr, text, 16, 0, font, w - 16, ink);
-    } else if (type == hostsdk::kTextEditType || type == hostsdk::kSpinEditType || type == hostsdk::kPopupListType ||
-               type == hostsdk::kTextEditPopupType) {
+    } else if (type == hostsdk::kTextEditType || type == hostsdk::kSpinEditType) {
         Box(cr, 0, 0, w, h, enabled ? kFieldWhite : kDisabledField, true);
         Box(cr, 0, 0, w, h, outline, false);
         Line(cr, text, 3, std::max(0, (h - line) / 2), font, 0, ink);
+    } else if (type == hostsdk::kPopupListType || type == hostsdk::kTextEditPopupType) {
+        // A field with its drop-down arrow at the right; the text ends before the arrow.
+        const int32_t arrow = std::min(h, 16);
+        Box(cr, 0, 0, w, h, enabled ? kFieldWhite : kDisabledField, true);
+        Box(cr, 0, 0, w, h, outline, false);
+        Box(cr, w - arrow, 1, arrow - 1, h - 2, enabled ? kButtonFace : kDisabledField, true);
+        Box(cr, w - arrow, 0, 1, h, outline, true);
+        Triangle(cr, w - arrow / 2.0, h / 2.0, arrow / 4.0, 'v', ink);
+        Line(cr, text, 3, std::max(0, (h - line) / 2), font, w - arrow - 5, ink);
     } else if (type == hostsdk::kFrameType) {
         Box(cr, 0, 0, w, h, outline, false);
         Line(cr, text, 6, 0, font, w - 6, ink);
-    } else if (type == hostsdk::kSliderType || type == hostsdk::kScrollbarType) {
-        Box(cr, 0, 0, w, h, 200 / 255.0, true);
+    } else if (type == hostsdk::kScrollbarType) {
+        // The trough between two arrow buttons, the thumb where the value lies.
+        const bool across = w >= h;
+        const int32_t length = across ? w : h, girth = across ? h : w;
+        const int32_t button = std::min(girth, length / 3);
+        Box(cr, 0, 0, w, h, kTrough, true);
         Box(cr, 0, 0, w, h, outline, false);
+        const int32_t track = length - 2 * button;
+        const int32_t thumb = std::clamp(static_cast<int32_t>(track * look.thumb), std::min(track, 8), track);
+        const int32_t at = button + static_cast<int32_t>((track - thumb) * look.position);
+        const auto raised = [&](int32_t from, int32_t size) {
+            const double x = across ? from : 0, y = across ? 0 : from;
+            const double bw = across ? size : w, bh = across ? h : size;
+            Box(cr, x, y, bw, bh, enabled ? kButtonFace : kDisabledField, true);
+            Box(cr, x, y, bw, bh, outline, false);
+        };
+        raised(0, button);
+        raised(length - button, button);
+        if (enabled && track > 0) raised(at, thumb);
+        const double middle = girth / 2.0, size = std::max(2.0, girth / 4.0);
+        if (across) {
+            Triangle(cr, button / 2.0, middle, size, '<', ink);
+            Triangle(cr, length - button / 2.0, middle, size, '>', ink);
+        } else {
+            Triangle(cr, middle, button / 2.0, size, '^', ink);
+            Triangle(cr, middle, length - button / 2.0, size, 'v', ink);
+        }
+    } else if (type == hostsdk::kSliderType) {
+        // A groove along the middle and the thumb where the value lies.
+        const int32_t thumb = std::min(8, w);
+        Box(cr, 0, h / 2 - 2, w, 4, kTrough, true);
+        Box(cr, 0, h / 2 - 2, w, 4, outline, false);
+        const double at = (w - thumb) * look.position;
+        Box(cr, at, 1, thumb, h - 2, enabled ? kButtonFace : kDisabledField, true);
+        Box(cr, at, 1, thumb, h - 2, outline, false);
     } else {
-        Picture(cr, look.picture, 0, 0, enabled);
+        // A picture static is no control: disabled, it looks the same (a banner stays dark).
+        Picture(cr, look.picture, 0, 0, enabled || type == hostsdk::kPictureStaticType);
         // A push button's picture is its whole face, edge included; a picture radio button
         // that is on is framed, as the pressed one of its group.
         if (type == hostsdk::kPictureRadioButtonType && look.boolValue) Box(cr, 0, 0, w, h, ink, false);
@@ -199,6 +261,15 @@ std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
         return look;
     }
     look->text = ItemValueText(item);
+    if (item->type == hostsdk::kSliderType || item->type == hostsdk::kScrollbarType) {
+        const double range = static_cast<double>(item->maximum) - item->minimum;
+        if (range > 0) {
+            look->position = std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0);
+            look->thumb = std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0);
+        } else {
+            look->thumb = 1;
+        }
+    }
     // Pictures: the one of the item's state.
     look->picture = item->pictureId;
     if (!item->enabled && item->disabledPictureId != 0) look->picture = item->disabledPictureId;

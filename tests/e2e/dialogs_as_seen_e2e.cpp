@@ -99,16 +99,12 @@ std::vector<standin::DialogRun> ParseRuns(const std::string& file) {
     return runs;
 }
 
-// What a dialog draws so on purpose: the plot dialog's turn label reaching
-// into the move pad above it; and the tool set-up grid's label cells
+// What a dialog draws so on purpose: the tool set-up grid's label cells
 // (items from 1000), which draw their grid lines out to the cell's right
 // edge, where the last-word check takes a line's end for the text's.
 bool LaidOutSo(const std::string& dialog, const std::string& fault) {
-    // A fault begins "item ID (" and names a second item after "opaque item ID (".
+    // A fault begins "item ID (".
     const int32_t id = std::atoi(fault.c_str() + 5);
-    const size_t under = fault.find("opaque item ");
-    const int32_t other = under == std::string::npos ? 0 : std::atoi(fault.c_str() + under + 12);
-    if (dialog == "Plexant Plot Dialog") return id == 70 && other >= 67 && other <= 69;
     if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 && fault.find("its last word") != std::string::npos;
     return false;
 }

@@ -187,7 +187,11 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
         {"ab abcdefghij", 4, {"ab", "abcd", "efgh", "ij"}},
         {"  R < 5", 10, {"  R < 5"}},           // an indent is kept
-        {"size:  4 mm", 8, {"size:  4", "mm"}},  // so is a second blank
+        {"a:  bb cc", 6, {"a:  bb", "cc"}},      // so is a second blank
+        {"longer than 51 m. The", 15, {"longer than", "51 m. The"}},  // a number keeps its unit
+        {"to -0.5 mm or 1,300 mm", 9, {"to", "-0.5 mm", "or", "1,300 mm"}},
+        {"is 3. Then go", 8, {"is 3.", "Then go"}},  // a sentence's end is no number
+        {"12345 mm", 6, {"12345", "mm"}},            // nor are the two kept when wider than a line
         {"one\n\ntwo\n\n", 10, {"one", "", "two"}},
         {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", 3, {"\xc3\xa4\xc3\xb6\xc3\xbc", "\xc3\x9f"}},  // whole characters
         {"", 5, {}},

@@ -12,12 +12,25 @@ namespace hostsdk {
 
 inline bool ContinuesCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// A number as a text writes it: digits, with a sign before them and points or
+// commas between them ("51", "-0.5", "1,300"); not one that ends a sentence ("3.").
+inline bool IsNumberWord(const std::string& word) {
+    size_t at = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    if (at >= word.size() || word.back() < '0' || word.back() > '9') return false;
+    for (; at < word.size(); ++at) {
+        const char c = word[at];
+        if ((c < '0' || c > '9') && c != '.' && c != ',') return false;
+    }
+    return true;
+}
+
 // The lines of `text` in an item `width` wide, `widthOf` (line) giving a
 // line's width: the text's own line breaks kept; each paragraph broken
 // between words where the next word would take the line past the width, a
 // word wider than the width broken between characters; the blanks that
 // begin a paragraph indent its first line, a second blank between words is
-// kept, trailing empty lines are dropped.
+// kept, trailing empty lines are dropped. A number and the word after it
+// (its unit: "51 m.") go on one line whenever the two fit in one.
 template <class WidthOf>
 std::vector<std::string> WrapText(const std::string& text, int32_t width, const WidthOf& widthOf) {
     std::vector<std::string> lines;
@@ -36,6 +49,14 @@ std::vector<std::string> WrapText(const std::string& text, int32_t width, const 
             const size_t space = paragraph.find(' ', at);
             std::string word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
             at = space == std::string::npos ? paragraph.size() : space + 1;
+            if (IsNumberWord(word) && at < paragraph.size() && paragraph[at] != ' ') {
+                const size_t next = paragraph.find(' ', at);
+                const std::string unit = paragraph.substr(at, next == std::string::npos ? std::string::npos : next - at);
+                if (fits(word + " " + unit)) {
+                    word += " " + unit;
+                    at = next == std::string::npos ? paragraph.size() : next + 1;
+                }
+            }
             if (word.empty()) {  // a second blank between words keeps its width
                 if (words) line += ' ';
                 continue;
