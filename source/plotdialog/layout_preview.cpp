@@ -249,9 +249,10 @@ CopyStamp EntryStamp(hostsdk::ArtHandle group, const RealMatrix& drawing, const 
     CopyStamp stamp;
     if (left >= right || top >= bottom) return stamp;
     const int32_t w = right - left, h = bottom - top;
-    // A large picture (a copy far longer one way than the other) is drawn at one phase.
-    constexpr int64_t kPhasedPixels = 256 * 256;
-    stamp.phases = int64_t{w} * h <= kPhasedPixels ? kStampPhases : 1;
+    // A larger picture (a copy far longer one way than the other) is drawn at one phase: the port of
+    // every phase would be too large.
+    constexpr int32_t kPhasedSide = 256, kPhasedPixels = 64 * 64;
+    stamp.phases = w <= kPhasedSide && h <= kPhasedSide && w * h <= kPhasedPixels ? kStampPhases : 1;
     const int32_t n = stamp.phases;
     HeldPort held;
     RaiseIfError(sAIDrawArt->CreateImagePort(w * n, h * n, &held.port));

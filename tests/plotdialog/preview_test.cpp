@@ -362,10 +362,11 @@ std::vector<uint8_t> WhitePicture(int32_t w, int32_t h, const std::function<void
     return out;
 }
 
-// Copies of a few pixels and less, set down from each layer's pictures at
-// a fraction of a pixel, show the picture of every copy drawn by the host:
-// nearly every pixel the same, each colour about as often. (Below a pixel
-// the copies' pattern is a moire of their places, less like at each step.)
+// Copies of three pixels and of one, set down from each layer's pictures at
+// a sixteenth of a pixel, show the picture of every copy drawn by the host:
+// nearly every pixel the same, each colour about as often. (Copies far
+// smaller than a pixel draw a moire of their places that no rounding of
+// the places keeps; they are not compared.)
 TEST_F(PreviewTest, ManySmallCopiesSetDownShowWhatEachCopyDrawnShows) {
     const struct {
         const char* copies;
@@ -454,7 +455,9 @@ TEST_F(PreviewTest, FramesSetDownAreTheFramesDrawnOneByOne) {
                 EXPECT_EQ(CatchErrors([&] { StampFrames(layout.first, layout.pitch, range, image, w, h, pane); }), 0);
             });
             EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0), w * h / 20 * 3) << "frames that show";
-            EXPECT_TRUE(drawn == stamped);
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != stamped[i];
+            EXPECT_EQ(differ, 0u) << "bytes that differ";
             checked = true;
         });
         EXPECT_TRUE(checked) << "the dialog ran the comparison to its end";
