@@ -428,7 +428,7 @@ TEST_F(PreviewTest, FramesSetDownAreTheFramesDrawnOneByOne) {
     const struct {
         const char* copies;
         const char* zoom;
-    } rows[] = {{"30", "set 186 17%"}, {"400", "click 185"}};
+    } rows[] = {{"30", "set 186 17%"}, {"200", "click 185"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.copies) + " copies, " + row.zoom);
         bool checked = false;
