@@ -2,7 +2,8 @@
 //
 // Divisions: constants and the entries of the separation; geometry (stroke
 // width, visible copies, plot outline); the art with its temporary styles;
-// marks and dashes; the picture; the item's draw procedure.
+// many copies set down from one drawing; marks and dashes; the picture; the
+// item's draw procedure.
 #include "plotdialog/layout_preview.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/model_capabilities.h"
@@ -173,27 +176,190 @@ void DashedEdge(DrawerRef drawer, int32_t from, int32_t to, int32_t at, int32_t 
     }
 }
 
-// ---- The picture -----------------------------------------------------------------------
+// ---- The entries' art -----------------------------------------------------------------------
 
-// Step 7: every copy's frame that shows, with its marks.
-void DrawFrames(DrawerRef drawer, const RealRect& first, RealPoint pitch, const IntRect& pane) {
+// Every included entry of the separation, last to first (the tile
+// separation: the current tile alone), its group drawn by `draw` (an error
+// code) with the preview's styles on its working copies; whatever fails,
+// they get their own styles back before the failure goes on. (raises)
+template <class Draw>
+void ForEachPreviewEntry(Draw&& draw) {
     const SettingsBlock& s = *gSettings;
-    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
-    const CopyRange range = VisibleCopies(first, pitch, pane);
-    for (int32_t j = range.firstY; j < range.endY; ++j) {
-        for (int32_t i = range.firstX; i < range.endX; ++i) {
-            const double dx = static_cast<double>(i) * pitch.h, dy = -static_cast<double>(j) * pitch.v;
-            const double v[] = {first.left + dx + 0.5, first.top + dy + 0.5, first.right + dx + 0.5,
-                                first.bottom + dy + 0.5};
-            if (std::any_of(std::begin(v), std::end(v), [](double x) { return !(x >= -32768 && x <= 32767); }))
-                continue;
-            const IntRect r{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
-                            static_cast<int32_t>(v[3])};
-            sADMDrawer->DrawerFrameRect(drawer, &r);
-            if (s.centerMark != 0 || s.cornerMark != 0) DrawCenterAndCornerMarks(drawer, r);
+    const float width = PreviewStrokeWidth(s.artPreviewMatrix);
+    auto drawOne = [&](int32_t index) {
+        const EntryView e = Entry(index);
+        if (e.group == nullptr) return;
+        int32_t code = SetPreviewPathStyles(index, width);
+        if (code == 0) code = draw(e.group);
+        const int32_t restored = RestorePreviewPathStyles(index);
+        RaiseIfError(code != 0 ? code : restored);
+    };
+    if (s.separation == 2) {
+        drawOne(s.collected.currentTile);
+        return;
+    }
+    for (int32_t i = EntryCount() - 1; i >= 0; --i)
+        if (Entry(i).included) drawOne(i);
+}
+
+hostsdk::DrawArtData PreviewDrawData(hostsdk::ArtHandle group, const RealMatrix& drawing,
+                                     hostsdk::DrawPortHandle port, const IntRect& portRect) {
+    hostsdk::DrawArtData data{};
+    data.version = hostsdk::kDrawArtVersion;
+    data.port = port;
+    data.portRect = portRect;
+    data.matrix = drawing;
+    data.art = group;
+    data.threshold = kDrawArtThreshold;
+    data.selectionColor = {0x4F00, 0x8000, 0xFF00};
+    return data;
+}
+
+// A port disposed of when it goes.
+struct HeldPort {
+    hostsdk::DrawPortHandle port = nullptr;
+    ~HeldPort() {
+        if (port != nullptr) sAIDrawArt->DisposeImagePort(port);
+    }
+};
+
+// (raises) The group's first copy at each phase, drawn into one port, each
+// phase in a tile of its own; the pictures hold what the places can bring
+// into the pane.
+CopyStamp EntryStamp(hostsdk::ArtHandle group, const RealMatrix& drawing, const CopyPlaces& places,
+                     const IntRect& pane) {
+    RealRect bounds{};
+    RaiseIfError(sAIArt->GetArtBounds(group, &bounds));
+    const RealRect b = MappedNormalised(gSettings->artPreviewMatrix, bounds);
+    const auto [minX, maxX] = std::minmax_element(places.x.begin(), places.x.end());
+    const auto [minY, maxY] = std::minmax_element(places.y.begin(), places.y.end());
+    // Strokes and their joins reach past the bounds, a phase up to a pixel; only what the places' whole
+    // pixels can bring into the pane is kept.
+    const double loX = pane.left - std::ceil(static_cast<double>(*maxX) / kStampPhases);
+    const double hiX = pane.right - std::floor(static_cast<double>(*minX) / kStampPhases);
+    const double loY = pane.top - std::ceil(static_cast<double>(*maxY) / kStampPhases);
+    const double hiY = pane.bottom - std::floor(static_cast<double>(*minY) / kStampPhases);
+    const auto edge = [](double v, double lo, double hi) {
+        return static_cast<int32_t>(std::clamp(std::isfinite(v) ? v : lo, lo, hi));
+    };
+    const int32_t left = edge(std::floor(b.left) - kLineReach, loX, hiX);
+    const int32_t right = edge(std::ceil(b.right) + kLineReach + 1, loX, hiX);
+    const int32_t top = edge(std::floor(b.top) - kLineReach, loY, hiY);
+    const int32_t bottom = edge(std::ceil(b.bottom) + kLineReach + 1, loY, hiY);
+    CopyStamp stamp;
+    if (left >= right || top >= bottom) return stamp;
+    const int32_t w = right - left, h = bottom - top;
+    // A larger picture (a copy far longer one way than the other) is drawn at one phase: the port of
+    // every phase would be too large.
+    constexpr int32_t kPhasedSide = 256, kPhasedPixels = 64 * 64;
+    stamp.phases = w <= kPhasedSide && h <= kPhasedSide && w * h <= kPhasedPixels ? kStampPhases : 1;
+    const int32_t n = stamp.phases;
+    HeldPort held;
+    RaiseIfError(sAIDrawArt->CreateImagePort(w * n, h * n, &held.port));
+    hostsdk::DrawArtData data = PreviewDrawData(group, drawing, held.port, IntRect{0, 0, w * n, h * n});
+    RaiseIfError(sAIDrawArt->BeginDrawArt(&data));
+    // The middle of each phase's span; a copy rarely lies on a pixel's edge, the span's start often would.
+    const auto phase = [n](int32_t q) { return n == 1 ? 0.0 : (q + 0.5) / n; };
+    int32_t failure = 0;
+    for (int32_t qy = 0; qy < n && failure == 0; ++qy) {
+        for (int32_t qx = 0; qx < n && failure == 0; ++qx) {
+            data.portRect = IntRect{qx * w, qy * h, (qx + 1) * w, (qy + 1) * h};
+            data.matrix = drawing;
+            sAIRealMath->ConcatTranslate(&data.matrix, static_cast<float>(qx * w - left + phase(qx)),
+                                         static_cast<float>(qy * h - top + phase(qy)));
+            const int32_t code = sAIDrawArt->DrawArt(&data);
+            if (code != 0 && code != hostsdk::kCanceledError) failure = code;
         }
     }
+    const int32_t ended = sAIDrawArt->EndDrawArt(&data);
+    RaiseIfError(failure != 0 ? failure : ended);
+    uint8_t* pixels = nullptr;
+    int32_t rowBytes = 0, portW = 0, portH = 0;
+    RaiseIfError(sAIDrawArt->GetImagePixelData(held.port, &pixels, &rowBytes, &portW, &portH));
+    if (pixels == nullptr || portW < w * n || portH < h * n) RaiseIfError(hostsdk::kOutOfMemoryError);
+    stamp.pictures.resize(static_cast<size_t>(n) * n);
+    for (int32_t qy = 0; qy < n; ++qy) {
+        for (int32_t qx = 0; qx < n; ++qx) {
+            std::vector<StampPixel>& picture = stamp.pictures[static_cast<size_t>(qy) * n + qx];
+            for (int32_t y = 0; y < h; ++y) {
+                const uint8_t* from =
+                    pixels + static_cast<size_t>(qy * h + y) * rowBytes + static_cast<size_t>(qx) * w * 4;
+                for (int32_t x = 0; x < w; ++x, from += 4)
+                    if (from[0] != 0) picture.push_back(StampPixel{left + x, top + y, {from[1], from[2], from[3]}});
+            }
+        }
+    }
+    return stamp;
 }
+
+// The picture's pixels moved by (dx, dy) into the image's memory (RGB, `width` pixels a row), within `within`.
+void SetDown(const std::vector<StampPixel>& picture, int64_t dx, int64_t dy, uint8_t* base, int32_t width,
+             const IntRect& within) {
+    for (const StampPixel& p : picture) {
+        const int64_t x = p.x + dx, y = p.y + dy;
+        if (x < within.left || x >= within.right || y < within.top || y >= within.bottom) continue;
+        std::memcpy(base + (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3, p.rgb, 3);
+    }
+}
+
+// The image's pixels that `clip` leaves to be drawn.
+IntRect ImageClip(int32_t width, int32_t height, const IntRect& clip) {
+    return IntRect{std::max(clip.left, 0), std::max(clip.top, 0), std::min(width, clip.right),
+                   std::min(height, clip.bottom)};
+}
+
+// The image's memory, handed back when it goes. (raises)
+struct ImageMemory {
+    hostsdk::ImageRef image;
+    uint8_t* base;
+    explicit ImageMemory(hostsdk::ImageRef of) : image(of), base(sADMImage->ImageBeginBaseAddressAccess(of)) {
+        if (base == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    }
+    ~ImageMemory() { sADMImage->ImageEndBaseAddressAccess(image); }
+    ImageMemory(const ImageMemory&) = delete;
+    ImageMemory& operator=(const ImageMemory&) = delete;
+};
+
+// (raises) One frame of width x height with its marks, drawn on white in an
+// image of its own: the pixels that are not white, the frame's corner at 0, 0.
+std::vector<StampPixel> FramePicture(int32_t w, int32_t h) {
+    // Room for the marks' lines around the frame.
+    const int32_t iw = w + 2 * kLineReach, ih = h + 2 * kLineReach;
+    struct HeldImage {
+        hostsdk::ImageRef image = nullptr;
+        bool drawing = false;
+        ~HeldImage() {
+            if (drawing) sADMImage->ImageEndDrawer(image);
+            if (image != nullptr) sADMImage->ImageDestroy(image);
+        }
+    } held;
+    held.image = sADMImage->ImageCreate(iw, ih);
+    if (held.image == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    DrawerRef d = sADMImage->ImageBeginDrawer(held.image);
+    if (d == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    held.drawing = true;
+    const IntRect whole{0, 0, iw, ih};
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(d, &whole);
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const IntRect frame{kLineReach, kLineReach, kLineReach + w, kLineReach + h};
+    sADMDrawer->DrawerFrameRect(d, &frame);
+    const SettingsBlock& s = *gSettings;
+    if (s.centerMark != 0 || s.cornerMark != 0) DrawCenterAndCornerMarks(d, frame);
+    sADMImage->ImageEndDrawer(held.image);
+    held.drawing = false;
+    std::vector<StampPixel> picture;
+    const ImageMemory memory(held.image);
+    for (int32_t y = 0; y < ih; ++y) {
+        const uint8_t* p = memory.base + static_cast<size_t>(y) * iw * 3;
+        for (int32_t x = 0; x < iw; ++x, p += 3)
+            if (p[0] != 0xFF || p[1] != 0xFF || p[2] != 0xFF)
+                picture.push_back(StampPixel{x - kLineReach, y - kLineReach, {p[0], p[1], p[2]}});
+    }
+    return picture;
+}
+
+// ---- The picture -----------------------------------------------------------------------
 
 // Step 10: the register-mark cut area; a number outside the areas found
 // draws nothing, so that a stale area of an earlier search never shows.
@@ -213,15 +379,10 @@ void DrawCutArea(DrawerRef drawer) {
 
 void PaintLayout(DrawerRef drawer, PaintResources* res) {
     SettingsBlock& s = *gSettings;
-    RealRect artBounds{};
-    BuildArtPreviewMatrix(&s.artPreviewMatrix, &artBounds);
-    BuildSheetPreviewMatrix(&s.sheetPreviewMatrix);
-    RealMatrix drawing{};
-    BuildArtDrawingMatrix(&drawing, artBounds);
-    // The art's corners change places under a turn or a mirror: normalised
-    // once, the frames, the pitch and the plot outline all grow outwards.
-    const RealRect art = MappedNormalised(s.artPreviewMatrix, artBounds);
-    ComputePreviewTransform(art, &s.previewPlotRect);
+    const PreviewLayout layout = BuildPreviewLayout();
+    const RealMatrix& drawing = layout.drawing;
+    const RealRect& first = layout.first;
+    const RealPoint pitch = layout.pitch;
     const IntRect sheet = SheetRectInPreview(s.sheetWidth, s.sheetHeight);
     const IntRect area = SheetRectInPreview(kPlotAreaExtent, kPlotAreaExtent);
 
@@ -232,21 +393,17 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
     if (IsRegisterMarkMode() != 0) FillPreviewGround(d, pane, kMarkModeColour, nullptr, sheet);
     else FillPreviewGround(d, pane, kPreviewPaneColour, &area, sheet);
 
-    RealRect first = art;
-    if (s.frame != 0) {
-        const float fw = SheetLengthToPreview(s.frameMarginWidth), fh = SheetLengthToPreview(s.frameMarginHeight);
-        first = RealRect{art.left - fw, art.top - fh, art.right + fw, art.bottom + fh};
+    const CopyRange copies = VisibleCopies(first, pitch, pane);
+    if (PaintsCopiesAsStamps(first, copies, pane)) {
+        RaiseIfError(StampPreviewEntries(drawing, VisibleCopyPlaces(copies, pitch), res->image, width, height, pane));
+        if (s.frame != 0) StampFrames(first, pitch, copies, res->image, width, height, pane);
+    } else {
+        RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &res->port));
+        RaiseIfError(DrawPreviewEntries(drawing, pitch, res->port, pane));
+        CopyPortIntoImage(res->port, res->image, width, height, pane);
+        res->DisposePort();
+        if (s.frame != 0) DrawFrames(d, first, pitch, pane);
     }
-    RealPoint pitch{first.right - first.left + SheetLengthToPreview(s.horizontalSpace),
-                    first.bottom - first.top + SheetLengthToPreview(s.verticalSpace)};
-    if (OriginIsLeft() == 0) pitch.h = -pitch.h;
-
-    RaiseIfError(sAIDrawArt->CreateImagePort(width, height, &res->port));
-    RaiseIfError(DrawPreviewEntries(drawing, pitch, res->port, pane));
-    CopyPortIntoImage(res->port, res->image, width, height, pane);
-    res->DisposePort();
-
-    if (s.frame != 0) DrawFrames(d, first, pitch, pane);
     DrawTileGrid(d);
     SetRgb(d, kPreviewOutlineColour);
     // Only the pane shows: an outline far larger than it is dashed where it crosses the pane.
@@ -258,6 +415,28 @@ void PaintLayout(DrawerRef drawer, PaintResources* res) {
 }  // namespace
 
 // ---- Exported: geometry ------------------------------------------------------------------
+
+PreviewLayout BuildPreviewLayout() {
+    SettingsBlock& s = *gSettings;
+    PreviewLayout layout;
+    RealRect artBounds{};
+    BuildArtPreviewMatrix(&s.artPreviewMatrix, &artBounds);
+    BuildSheetPreviewMatrix(&s.sheetPreviewMatrix);
+    BuildArtDrawingMatrix(&layout.drawing, artBounds);
+    // The art's corners change places under a turn or a mirror: normalised
+    // once, the frames, the pitch and the plot outline all grow outwards.
+    const RealRect art = MappedNormalised(s.artPreviewMatrix, artBounds);
+    ComputePreviewTransform(art, &s.previewPlotRect);
+    layout.first = art;
+    if (s.frame != 0) {
+        const float fw = SheetLengthToPreview(s.frameMarginWidth), fh = SheetLengthToPreview(s.frameMarginHeight);
+        layout.first = RealRect{art.left - fw, art.top - fh, art.right + fw, art.bottom + fh};
+    }
+    layout.pitch = RealPoint{layout.first.right - layout.first.left + SheetLengthToPreview(s.horizontalSpace),
+                             layout.first.bottom - layout.first.top + SheetLengthToPreview(s.verticalSpace)};
+    if (OriginIsLeft() == 0) layout.pitch.h = -layout.pitch.h;
+    return layout;
+}
 
 void FillPreviewGround(DrawerRef drawer, const IntRect& pane, const DialogRGB& ground, const IntRect* area,
                        const IntRect& sheet) {
@@ -464,14 +643,7 @@ int32_t RestorePreviewPathStyles(int32_t entry) {
 int32_t DrawEntryArt(hostsdk::ArtHandle group, const RealMatrix& drawing, RealPoint pitch,
                      hostsdk::DrawPortHandle port, const IntRect& pane) {
     return CatchErrors([&] {
-        hostsdk::DrawArtData data{};
-        data.version = hostsdk::kDrawArtVersion;
-        data.port = port;
-        data.portRect = pane;
-        data.matrix = drawing;
-        data.art = group;
-        data.threshold = kDrawArtThreshold;
-        data.selectionColor = {0x4F00, 0x8000, 0xFF00};
+        hostsdk::DrawArtData data = PreviewDrawData(group, drawing, port, pane);
         RealRect bounds{};
         RaiseIfError(sAIArt->GetArtBounds(group, &bounds));
         const CopyRange range = VisibleCopies(MappedNormalised(gSettings->artPreviewMatrix, bounds), pitch, pane);
@@ -496,25 +668,122 @@ int32_t DrawEntryArt(hostsdk::ArtHandle group, const RealMatrix& drawing, RealPo
 int32_t DrawPreviewEntries(const RealMatrix& drawing, RealPoint pitch, hostsdk::DrawPortHandle port,
                            const IntRect& pane) {
     return CatchErrors([&] {
-        const SettingsBlock& s = *gSettings;
-        const float width = PreviewStrokeWidth(s.artPreviewMatrix);
-        auto drawOne = [&](int32_t index) {
-            const EntryView e = Entry(index);
-            if (e.group == nullptr) return;
-            // The working copies are what is plotted: whatever fails, they
-            // get their own styles back before the failure goes on.
-            int32_t code = SetPreviewPathStyles(index, width);
-            if (code == 0) code = DrawEntryArt(e.group, drawing, pitch, port, pane);
-            const int32_t restored = RestorePreviewPathStyles(index);
-            RaiseIfError(code != 0 ? code : restored);
-        };
-        if (s.separation == 2) {
-            drawOne(s.collected.currentTile);
-            return;
-        }
-        for (int32_t i = EntryCount() - 1; i >= 0; --i)
-            if (Entry(i).included) drawOne(i);
+        ForEachPreviewEntry([&](hostsdk::ArtHandle group) { return DrawEntryArt(group, drawing, pitch, port, pane); });
     });
+}
+
+// ---- Exported: many copies ------------------------------------------------------------------
+
+bool PaintsCopiesAsStamps(const RealRect& first, const CopyRange& range, const IntRect& pane) {
+    if (range.Empty()) return false;
+    const int64_t copies = int64_t{range.endX - range.firstX} * (range.endY - range.firstY);
+    const int64_t pixels = int64_t{pane.right - pane.left} * (pane.bottom - pane.top);
+    // A copy larger than the pane keeps its own drawing: its stamp would be larger than the pane.
+    return copies * kStampedCopyPixels > pixels && first.right - first.left <= pane.right - pane.left &&
+           first.bottom - first.top <= pane.bottom - pane.top;
+}
+
+CopyPlaces VisibleCopyPlaces(const CopyRange& range, RealPoint pitch) {
+    // The copies' translations as DrawEntryArt makes them, taken down to a phase; equal neighbours once.
+    const auto places = [](int32_t from, int32_t to, double step) {
+        std::vector<int64_t> out;
+        for (int32_t k = from; k < to; ++k) {
+            const double at = std::floor(static_cast<double>(static_cast<float>(k * step)) * kStampPhases);
+            if (out.empty() || out.back() != static_cast<int64_t>(at)) out.push_back(static_cast<int64_t>(at));
+        }
+        return out;
+    };
+    return CopyPlaces{places(range.firstX, range.endX, pitch.h), places(range.firstY, range.endY, -pitch.v)};
+}
+
+void StampIntoImage(const CopyStamp& stamp, const CopyPlaces& places, hostsdk::ImageRef image, int32_t width,
+                    int32_t height, const IntRect& clip) {
+    const int64_t n = stamp.phases;
+    if (stamp.pictures.size() != static_cast<size_t>(n * n) || places.x.empty() || places.y.empty()) return;
+    const ImageMemory memory(image);
+    const IntRect within = ImageClip(width, height, clip);
+    // A place in 1/kStampPhases of a pixel: its whole pixels and phase, or with one phase the nearest whole pixel.
+    const auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const auto split = [&](int64_t place, int64_t* whole, int64_t* phase) {
+        *whole = n == kStampPhases ? floorDiv(place, kStampPhases) : floorDiv(place + kStampPhases / 2, kStampPhases);
+        *phase = n == kStampPhases ? place - *whole * kStampPhases : 0;
+    };
+    for (const int64_t py : places.y) {
+        int64_t dy = 0, qy = 0;
+        split(py, &dy, &qy);
+        for (const int64_t px : places.x) {
+            int64_t dx = 0, qx = 0;
+            split(px, &dx, &qx);
+            SetDown(stamp.pictures[static_cast<size_t>(qy * n + qx)], dx, dy, memory.base, width, within);
+        }
+    }
+}
+
+int32_t StampPreviewEntries(const RealMatrix& drawing, const CopyPlaces& places, hostsdk::ImageRef image,
+                            int32_t width, int32_t height, const IntRect& pane) {
+    return CatchErrors([&] {
+        if (places.x.empty() || places.y.empty()) return;
+        ForEachPreviewEntry([&](hostsdk::ArtHandle group) {
+            return CatchErrors([&] {
+                StampIntoImage(EntryStamp(group, drawing, places, pane), places, image, width, height, pane);
+            });
+        });
+    });
+}
+
+void StampFrames(const RealRect& first, RealPoint pitch, const CopyRange& range, hostsdk::ImageRef image,
+                 int32_t width, int32_t height, const IntRect& pane) {
+    // Each copy's frame edges as DrawFrames rounds them; equal neighbours once, those out of reach left out.
+    struct Span {
+        int32_t from, to;
+        bool operator==(const Span& o) const { return from == o.from && to == o.to; }
+    };
+    const auto spans = [](int32_t begin, int32_t end, double step, double lo, double hi) {
+        std::vector<Span> out;
+        for (int32_t k = begin; k < end; ++k) {
+            const double d = k * step, a = lo + d + 0.5, b = hi + d + 0.5;
+            if (!(a >= -32768 && a <= 32767 && b >= -32768 && b <= 32767)) continue;
+            const Span span{static_cast<int32_t>(a), static_cast<int32_t>(b)};
+            if (out.empty() || !(out.back() == span)) out.push_back(span);
+        }
+        return out;
+    };
+    const std::vector<Span> across = spans(range.firstX, range.endX, pitch.h, first.left, first.right);
+    const std::vector<Span> along =
+        spans(range.firstY, range.endY, -static_cast<double>(pitch.v), first.top, first.bottom);
+    if (across.empty() || along.empty()) return;
+    // The rounding gives a frame one of few sizes: each drawn once.
+    std::map<std::pair<int32_t, int32_t>, std::vector<StampPixel>> pictures;
+    for (const Span& y : along) {
+        for (const Span& x : across) {
+            const std::pair<int32_t, int32_t> size{x.to - x.from, y.to - y.from};
+            if (pictures.count(size) == 0) pictures.emplace(size, FramePicture(size.first, size.second));
+        }
+    }
+    const ImageMemory memory(image);
+    const IntRect within = ImageClip(width, height, pane);
+    for (const Span& y : along)
+        for (const Span& x : across)
+            SetDown(pictures.at({x.to - x.from, y.to - y.from}), x.from, y.from, memory.base, width, within);
+}
+
+void DrawFrames(DrawerRef drawer, const RealRect& first, RealPoint pitch, const IntRect& pane) {
+    const SettingsBlock& s = *gSettings;
+    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
+    const CopyRange range = VisibleCopies(first, pitch, pane);
+    for (int32_t j = range.firstY; j < range.endY; ++j) {
+        for (int32_t i = range.firstX; i < range.endX; ++i) {
+            const double dx = static_cast<double>(i) * pitch.h, dy = -static_cast<double>(j) * pitch.v;
+            const double v[] = {first.left + dx + 0.5, first.top + dy + 0.5, first.right + dx + 0.5,
+                                first.bottom + dy + 0.5};
+            if (std::any_of(std::begin(v), std::end(v), [](double x) { return !(x >= -32768 && x <= 32767); }))
+                continue;
+            const IntRect r{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                            static_cast<int32_t>(v[3])};
+            sADMDrawer->DrawerFrameRect(drawer, &r);
+            if (s.centerMark != 0 || s.cornerMark != 0) DrawCenterAndCornerMarks(drawer, r);
+        }
+    }
 }
 
 // ---- Exported: marks and dashes ------------------------------------------------------------

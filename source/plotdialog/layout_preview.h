@@ -1,11 +1,13 @@
 // The plot dialog's layout preview (item 180): the sheet on the 51 m
 // plotting area, the art of every included entry drawn by the host once per
-// visible copy with temporary path styles, the frames with their marks, the
+// visible copy with temporary path styles (very many small copies: drawn
+// once and set down at each), the frames with their marks, the
 // dashed outline of the whole plot, the register-mark cut area and the rubber
 // band, composed in an image and drawn into the item in one step. Painting
 // also stores the matrices and the plot outline the mouse tools work from.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "hostsdk/hostsdk.h"
 
@@ -48,6 +50,15 @@ void ShowPreviewImage(hostsdk::DrawerRef drawer, PaintResources* res);
 // within `clip` (pixels).
 void CopyPortIntoImage(hostsdk::DrawPortHandle port, hostsdk::ImageRef image, int32_t width, int32_t height,
                        const hostsdk::IntRect& clip);
+// What a paint lays out: the preview matrices and the plot outline (stored
+// in the settings, as the mouse tools use them), the matrix the art is drawn
+// through, the first copy's cell with its frame and the copy pitch (pixels).
+struct PreviewLayout {
+    hostsdk::RealMatrix drawing{};
+    hostsdk::RealRect first{};
+    hostsdk::RealPoint pitch{};
+};
+PreviewLayout BuildPreviewLayout();
 // The pane's ground: `ground` (the pane's colour, or the mark mode's) where
 // neither the plot area (when `area` is given) nor the sheet lies, the
 // area grey, the sheet white; each pixel filled once.
@@ -83,6 +94,50 @@ struct CopyRange {
 };
 CopyRange VisibleCopies(const hostsdk::RealRect& first, hostsdk::RealPoint pitch, const hostsdk::IntRect& pane);
 
+// Many copies. Above one visible copy per kStampedCopyPixels pixels of the
+// pane (copy cells of about 4 x 4 pixels or less), each entry's art is drawn
+// once at each of kStampPhases x kStampPhases places within a pixel and that
+// picture of the nearest place is set down at every copy: the same picture to
+// a fraction of a pixel, at a cost bound by the pane instead of the copies.
+// The frames, whole pixels already, are set down as drawn.
+constexpr int64_t kStampedCopyPixels = 16;
+constexpr int32_t kStampPhases = 16;
+// Whether the copies in `range` of the cell `first` (pixels) are painted so.
+bool PaintsCopiesAsStamps(const hostsdk::RealRect& first, const CopyRange& range, const hostsdk::IntRect& pane);
+// The places i * pitch.h and -j * pitch.v of the copies in the range, in
+// 1/kStampPhases of a pixel rounded down, each once, in the order of drawing.
+struct CopyPlaces {
+    std::vector<int64_t> x, y;
+};
+CopyPlaces VisibleCopyPlaces(const CopyRange& range, hostsdk::RealPoint pitch);
+// A covered pixel of a picture (pane pixels) and its colour.
+struct StampPixel {
+    int32_t x, y;
+    uint8_t rgb[3];
+};
+// One copy's pictures: `phases` x `phases` of them, pictures[qy * phases + qx]
+// drawn qx / phases and qy / phases of a pixel right and down of the copy.
+struct CopyStamp {
+    int32_t phases = 1;
+    std::vector<std::vector<StampPixel>> pictures;
+};
+// At every place, y outer and x inner, the picture of its phase at its whole
+// pixels, into the image (RGB, width x height) within `clip`.
+void StampIntoImage(const CopyStamp& stamp, const CopyPlaces& places, hostsdk::ImageRef image, int32_t width,
+                    int32_t height, const hostsdk::IntRect& clip);
+// (frame) Every included entry as DrawPreviewEntries draws it, each entry's
+// pictures drawn into a port of their own and stamped into the image.
+int32_t StampPreviewEntries(const hostsdk::RealMatrix& drawing, const CopyPlaces& places, hostsdk::ImageRef image,
+                            int32_t width, int32_t height, const hostsdk::IntRect& pane);
+// (raises) The frames with their marks of the copies in the range, as
+// DrawFrames draws them: each size of frame drawn once into an image of its
+// own and set down at every frame of that size.
+void StampFrames(const hostsdk::RealRect& first, hostsdk::RealPoint pitch, const CopyRange& range,
+                 hostsdk::ImageRef image, int32_t width, int32_t height, const hostsdk::IntRect& pane);
+
+// Every copy's frame that shows, with its marks, one by one.
+void DrawFrames(hostsdk::DrawerRef drawer, const hostsdk::RealRect& first, hostsdk::RealPoint pitch,
+                const hostsdk::IntRect& pane);
 // The marks of one copy's frame, in the drawer's colour.
 void DrawCenterAndCornerMarks(hostsdk::DrawerRef drawer, const hostsdk::IntRect& frame);
 // A dashed outline: along the top and bottom edges from left to right, then

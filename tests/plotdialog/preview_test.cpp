@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,122 @@ TEST_F(PreviewTest, ThousandsOfCopiesPaintOnlyWhatShows) {
                  EXPECT_LT(images, 100000) << "only the copies that show are drawn";
                  EXPECT_GT(CountPixels(p, [](uint32_t c) { return c == kRed; }), 100) << "the copies that show";
              });
+}
+
+// The pane's pixels (RGB) of an image drawn by `draw` over white.
+std::vector<uint8_t> WhitePicture(int32_t w, int32_t h, const std::function<void(hostsdk::ImageRef)>& draw) {
+    hostsdk::ImageRef image = sADMImage->ImageCreate(w, h);
+    uint8_t* base = sADMImage->ImageBeginBaseAddressAccess(image);
+    std::memset(base, 0xFF, static_cast<size_t>(w) * h * 3);
+    sADMImage->ImageEndBaseAddressAccess(image);
+    draw(image);
+    base = sADMImage->ImageBeginBaseAddressAccess(image);
+    std::vector<uint8_t> out(base, base + static_cast<size_t>(w) * h * 3);
+    sADMImage->ImageEndBaseAddressAccess(image);
+    sADMImage->ImageDestroy(image);
+    return out;
+}
+
+// Copies of three pixels and of one, set down from each layer's pictures at
+// a sixteenth of a pixel, show the picture of every copy drawn by the host:
+// nearly every pixel the same, each colour about as often. (Copies far
+// smaller than a pixel draw a moire of their places that no rounding of
+// the places keeps; they are not compared.)
+TEST_F(PreviewTest, ManySmallCopiesSetDownShowWhatEachCopyDrawnShows) {
+    const struct {
+        const char* copies;
+        const char* spacing;
+        int differing;  // at most one covered pixel in this many differs
+    } rows[] = {{"90", "20", 40}, {"300", "0", 10}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.copies) + " copies, spacing " + row.spacing);
+        bool checked = false;
+        InDialog(kTwoLayers, [&row, &checked] {
+            Act(std::string("set 39 ") + row.copies);
+            Act(std::string("set 41 ") + row.copies);
+            Act(std::string("set 44 ") + row.spacing);
+            Act(std::string("set 46 ") + row.spacing);
+            Act("click 185");
+            Paint();
+            const SettingsBlock& s = *gSettings;
+            const int32_t w = s.previewPaneWidth, h = s.previewPaneHeight;
+            const IntRect pane{0, 0, w, h};
+            const PreviewLayout layout = BuildPreviewLayout();
+            const CopyRange range = VisibleCopies(layout.first, layout.pitch, pane);
+            ASSERT_TRUE(PaintsCopiesAsStamps(layout.first, range, pane));
+            const std::vector<uint8_t> drawn = WhitePicture(w, h, [&](hostsdk::ImageRef image) {
+                hostsdk::DrawPortHandle port = nullptr;
+                ASSERT_EQ(sAIDrawArt->CreateImagePort(w, h, &port), 0);
+                EXPECT_EQ(DrawPreviewEntries(layout.drawing, layout.pitch, port, pane), 0);
+                CopyPortIntoImage(port, image, w, h, pane);
+                EXPECT_EQ(sAIDrawArt->DisposeImagePort(port), 0);
+            });
+            const std::vector<uint8_t> stamped = WhitePicture(w, h, [&](hostsdk::ImageRef image) {
+                const CopyPlaces places = VisibleCopyPlaces(range, layout.pitch);
+                EXPECT_EQ(StampPreviewEntries(layout.drawing, places, image, w, h, pane), 0);
+            });
+            std::map<uint32_t, int> drawnColours, stampedColours;
+            int covered = 0, differ = 0;
+            for (size_t i = 0; i < drawn.size(); i += 3) {
+                const uint32_t a = drawn[i] << 16 | drawn[i + 1] << 8 | drawn[i + 2];
+                const uint32_t b = stamped[i] << 16 | stamped[i + 1] << 8 | stamped[i + 2];
+                ++drawnColours[a], ++stampedColours[b];
+                covered += a != 0xFFFFFF;
+                differ += a != b;
+            }
+            ASSERT_GT(covered, w * h / 4);
+            EXPECT_LT(differ, covered / row.differing);
+            for (const auto& [colour, count] : drawnColours)
+                if (count > covered / 50) {
+                    EXPECT_NEAR(stampedColours[colour], count, count / 10) << std::hex << colour;
+                }
+            checked = true;
+        });
+        EXPECT_TRUE(checked) << "the dialog ran the comparison to its end";
+    }
+}
+
+// Frames set down, one picture for each size, are the frames with their
+// marks drawn one by one, pixel for pixel, at a scale where the marks show
+// and where a frame is a pixel or two.
+TEST_F(PreviewTest, FramesSetDownAreTheFramesDrawnOneByOne) {
+    const struct {
+        const char* copies;
+        const char* zoom;
+    } rows[] = {{"30", "set 186 17%"}, {"200", "click 185"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.copies) + " copies, " + row.zoom);
+        bool checked = false;
+        InDialog(kPieces, [&row, &checked] {
+            Act(std::string("set 39 ") + row.copies);
+            Act(std::string("set 41 ") + row.copies);
+            if (gSettings->frame == 0) Act("click 48");
+            Act(row.zoom);
+            SettingsBlock& s = *gSettings;
+            ASSERT_EQ(s.frame, 1);
+            s.centerMark = s.cornerMark = 1;
+            s.markSize = 15, s.frameMarginWidth = s.frameMarginHeight = 19;
+            Paint();
+            const int32_t w = s.previewPaneWidth, h = s.previewPaneHeight;
+            const IntRect pane{0, 0, w, h};
+            const PreviewLayout layout = BuildPreviewLayout();
+            const std::vector<uint8_t> drawn = WhitePicture(w, h, [&](hostsdk::ImageRef image) {
+                hostsdk::DrawerRef d = sADMImage->ImageBeginDrawer(image);
+                DrawFrames(d, layout.first, layout.pitch, pane);
+                sADMImage->ImageEndDrawer(image);
+            });
+            const std::vector<uint8_t> stamped = WhitePicture(w, h, [&](hostsdk::ImageRef image) {
+                const CopyRange range = VisibleCopies(layout.first, layout.pitch, pane);
+                EXPECT_EQ(CatchErrors([&] { StampFrames(layout.first, layout.pitch, range, image, w, h, pane); }), 0);
+            });
+            EXPECT_GT(std::count(drawn.begin(), drawn.end(), 0), w * h / 20 * 3) << "frames that show";
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) differ += drawn[i] != stamped[i];
+            EXPECT_EQ(differ, 0u) << "bytes that differ";
+            checked = true;
+        });
+        EXPECT_TRUE(checked) << "the dialog ran the comparison to its end";
+    }
 }
 
 // The outline of the whole plot in pixels, as the layout tool's handles use
