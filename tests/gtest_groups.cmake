@@ -8,7 +8,7 @@
 #                      [TEST_TIMEOUT <seconds>] [PROPERTIES <ctest properties>...])
 # lists the program's tests just before ctest runs them (as gtest_discover_tests
 # does with PRE_TEST), when the program or the list of own-process tests is newer
-# than the entries made last. TEST_TIMEOUT (300 s unless given) is how long one
+# than the entries made last. TEST_TIMEOUT (PLEXANT_TEST_GUARD unless given) is how long one
 # test may run: tests/support/test_watchdog.cpp names a test that runs longer
 # and stops its process; ctest's own TIMEOUT of the entry only backs it up.
 # -DPLEXANT_TEST_PROCESS_EACH=ON gives every test its own process and entry,
@@ -28,7 +28,7 @@ function(plexant_gtest_groups target)
     set(arg_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(NOT arg_TEST_TIMEOUT)
-    set(arg_TEST_TIMEOUT 300)
+    set(arg_TEST_TIMEOUT ${PLEXANT_TEST_GUARD})
   endif()
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/test_watchdog.cpp)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups_include.cmake)
@@ -70,7 +70,7 @@ function(plexant_gtest_groups_write)
   cmake_parse_arguments(arg "" "PROGRAM;PREFIX;WORKING_DIRECTORY;TEST_TIMEOUT;EACH;OUTPUT" "EMULATOR;PROPERTIES"
                         ${ARGN})
   execute_process(COMMAND ${arg_EMULATOR} ${arg_PROGRAM} --gtest_list_tests
-                  WORKING_DIRECTORY ${arg_WORKING_DIRECTORY} TIMEOUT 120
+                  WORKING_DIRECTORY ${arg_WORKING_DIRECTORY} TIMEOUT ${arg_TEST_TIMEOUT}
                   OUTPUT_VARIABLE listing RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${arg_PROGRAM} failed (${result}):\n${listing}")

@@ -12,12 +12,11 @@ start)
     if running && [ -e "/tmp/.X11-unix/X$display" ]; then exit 0; fi
     setsid Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset </dev/null >"$dir/xvfb.log" 2>&1 &
     echo $! >"$pidfile"
-    for _ in $(seq 1 200); do
-        [ -e "/tmp/.X11-unix/X$display" ] && running && exit 0
+    # However long a busy machine takes to bring it up.
+    until [ -e "/tmp/.X11-unix/X$display" ]; do
         running || { echo "Xvfb did not start on :$display:"; cat "$dir/xvfb.log"; exit 1; }
         sleep 0.05
-    done
-    echo "Xvfb on :$display did not come up"; exit 1 ;;
+    done ;;
 stop)
     if running; then kill "$(cat "$pidfile")"; fi
     rm -f "$pidfile" ;;

@@ -134,6 +134,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
             if (connected) endConnection(now);
         }
     }
+    gStopRequested = 0;
     FinishPlotter(state);
     WriteOutputs(*state, options);
 }

@@ -31,7 +31,8 @@ bool ListenLoopback(int port, int* listener, int* boundPort, std::string* error)
 void ServePty(PlotterState* state, const ServeOptions& options, int master);
 void ServeTcp(PlotterState* state, const ServeOptions& options, int listener);
 
-// Asks a running serve loop to finish (from a signal handler).
+// Asks a running serve loop to finish (from a signal handler, or another
+// thread of a test); the request ends with that loop.
 void RequestStop();
 
 }  // namespace plotsim

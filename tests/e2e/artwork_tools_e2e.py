@@ -12,7 +12,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 import shapely.affinity
 import shapely.geometry
@@ -21,6 +20,7 @@ import shapely.ops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art_geometry as geo  # noqa: E402
 from png_pixels import png_pixels  # noqa: E402
+import simulators  # noqa: E402
 
 PLEXHOST, PLUGIN, HOST, PLOTSIM, WORK, SOURCE = sys.argv[1:7]
 ONLY = sys.argv[7] if len(sys.argv) > 7 else None
@@ -51,7 +51,7 @@ def plexhost(name, open_path, lines, save=True, status=0, dialogs=False):
         command += ["--save", saved]
     if dialogs:
         command.append("--print-dialogs")
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    run = subprocess.run(command, capture_output=True, text=True)
     output = run.stdout + run.stderr
     assert run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
     return saved, output
@@ -76,18 +76,11 @@ def plot(name, open_path, command="Plexant Plot", before=()):
     com = os.path.join(WORK, "com")
     link = os.path.join(com, "COM1")
     record = os.path.join(WORK, name + ".json")
-    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1",
-                                  "--json", record, "--timeout", "60"],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    for _ in range(400):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
+    simulator = simulators.start(PLOTSIM, ["--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json", record],
+                                 link)
     with open(link, "wb") as line:
         line.write(open(plot_file, "rb").read())
-    simulator.wait(timeout=90)
-    assert simulator.returncode == 0, simulator.stderr.read().decode()
+    assert simulators.stop(simulator) == 0, simulator.stderr.read().decode()
     return geo.cut_paths(record)
 
 

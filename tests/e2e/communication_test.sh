@@ -48,23 +48,12 @@ store() {
     cp "$work/config/preferences.txt" "$work/store.before"
 }
 
-# start_sim ARGS...: plotsim in the background, its address in $address.
-start_sim() {
-    rm -f "$work/sim.json" "$work/addr"
-    "$bin/plotsim" "$@" --json "$work/sim.json" --timeout 30 --linger 20000 >"$work/addr" 2>"$work/sim.err" &
-    sim_pid=$!
-    for _ in $(seq 200); do
-        [ -s "$work/addr" ] && break
-        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start: $(cat "$work/sim.err")"
-        sleep 0.05
-    done
+source "$(dirname "$0")/simulator.sh"
+# sim ARGS...: plotsim in the background, its address in $address.
+sim() {
+    rm -f "$work/sim.json"
+    start_sim "$work/addr" "$work/sim.err" "$@" --json "$work/sim.json"
     address=$(head -n1 "$work/addr")
-}
-stop_sim() {
-    [ -n "$sim_pid" ] || return 0
-    kill "$sim_pid" 2>/dev/null || true
-    wait "$sim_pid" 2>/dev/null || true
-    sim_pid=
 }
 
 # A plug-in folder whose Japanese language file (a copy of the English one)
@@ -94,9 +83,9 @@ json_lacks() { ! grep -qF -- "$1" "$work/sim.json" || fail "plotsim record has $
 
 case_name="serial, answering"
 store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
-PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
+PLEXANT_COM_DIR=$work/com sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
 run 1 1
-stop_sim
+stop_sim || true
 shows "$success"
 json_has '"query": "OH"'
 json_lacks '"query": "OI"'
@@ -105,9 +94,9 @@ case_name="serial, Korvel-1 under a Japanese host"
 plugin="$work/ja/OrventoPlexantAI15.so"
 locale=(--locale ja_JP)
 store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3 Command string "<Korvel-1>"
-PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel1
+PLEXANT_COM_DIR=$work/com sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel1
 run 1 1
-stop_sim
+stop_sim || true
 shows "$success"
 json_has '"query": "area?"'
 plugin="$bin/OrventoPlexantAI15.so"
@@ -115,9 +104,9 @@ locale=()
 
 case_name="serial, silent"
 store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
-PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2 --no-reply
+PLEXANT_COM_DIR=$work/com sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2 --no-reply
 run 1
-stop_sim
+stop_sim || true
 shows "error: $silent"
 
 case_name="serial, no port"
@@ -127,35 +116,35 @@ shows "error: $no_serial"
 
 case_name="start question declined"
 store Plotter string "<kRovaNSeries>" PortType int 0 Port string COM3
-PLEXANT_COM_DIR=$work/com start_sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
+PLEXANT_COM_DIR=$work/com sim --pty COM3 --model "<kRovaNSeries>" --dialect korvel2
 run 2
-stop_sim
+stop_sim || true
 json_lacks '"query"'
 ! grep -qF "error:" "$work/host.out" || fail "an error after a declined test"
 
 case_name="USB printer/cutter without media"
 store Plotter string "<kPella-ASeries>" PortType int 1 USBPort string Pella-A-00
-start_sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-media
+sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-media
 printf 'Pella-A-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
 run 1
-stop_sim
+stop_sim || true
 shows "error: $no_media"
 json_has '"job_begins": 1,'
 json_has '"job_ends": 1,'
 
 case_name="USB printer/cutter, silent"
 store Plotter string "<kPella-ASeries>" PortType int 1 USBPort string Pella-A-00
-start_sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-reply
+sim --pty "$work/usbdev" --model "<kPella-ASeries>" --no-reply
 printf 'Pella-A-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
 run 1
-stop_sim
+stop_sim || true
 shows "error: $not_sent"
 
 case_name="LAN by address"
-start_sim --tcp 0 --model "<kRovaT3Series>" --dialect korvel2
+sim --tcp 0 --model "<kRovaT3Series>" --dialect korvel2
 store Plotter string "<kRovaT3Series>" PortType int 2 IPAddressCheck bool 1 IPAddress string "$address"
 run 1 1
-stop_sim
+stop_sim || true
 shows "$success"
 json_has '"query": "OH"'
 

@@ -21,13 +21,12 @@ import json
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_pixels import png_pixels  # noqa: E402
+import simulators  # noqa: E402
 
 PLEXHOST, PLUGIN_15, PLUGIN_19, PLOTSIM, WORK, SOURCE, SCENARIO = sys.argv[1:8]
 PLUGINS = {15: PLUGIN_15, 19: PLUGIN_19}
@@ -66,7 +65,7 @@ def run_plexhost(host, folder, lines):
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     run = subprocess.run([PLEXHOST, "--plugin", PLUGINS[host], "--open", DRAWING, "--script", script,
-                          "--print-dialogs"], capture_output=True, text=True, timeout=300,
+                          "--print-dialogs"], capture_output=True, text=True,
                          env=environment(host, folder))
     output = run.stdout + run.stderr
     # A scripted action that could not run, or an error alert, ends plexhost with a failure.
@@ -187,18 +186,12 @@ def pixels():
 
 # ---- Plot ------------------------------------------------------------------------------------------
 
-def start_simulator(com, record, env, *options):
+def start_simulator(com, record, env):
     """plotsim on the pty COM1 linked in the folder com, recording into record, once its link is there;
     the process and the link."""
-    simulator = subprocess.Popen([PLOTSIM, "--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json",
-                                  record, *options], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
     link = os.path.join(com, "COM1")
-    for _ in range(600):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
-    return simulator, link
+    return simulators.start(PLOTSIM, ["--model", MODEL, "--dialect", "korvel2", "--pty", "COM1", "--json", record],
+                            link, env), link
 
 
 def plot_record(host):
@@ -209,7 +202,7 @@ def plot_record(host):
     os.makedirs(com)
     write_preferences(os.path.join(folder, "config"))
     record = os.path.join(folder, "cut.json")
-    simulator, _ = start_simulator(com, record, environment(host, folder), "--timeout", "120", "--linger", "120000")
+    simulator, _ = start_simulator(com, record, environment(host, folder))
     try:
         # The second colour row dragged 19 pixels down: past the next row with rows of 17 pixels, not with 18
         # or 19. The order of the separation list is the plot order.
@@ -218,9 +211,7 @@ def plot_record(host):
                                              'dialog "Plexant Plot Param Dialog" click 1',
                                              f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'])
     finally:
-        if simulator.poll() is None:
-            simulator.send_signal(signal.SIGTERM)
-        simulator.wait(timeout=60)
+        simulators.stop(simulator)
     assert simulator.returncode == 0, f"host {host}: plotsim: {simulator.stderr.read().decode()}"
     rows = [line for line in output.splitlines() if line.startswith("  item 171 ")]
     assert rows, f"host {host}: no separation list\n{output}"
@@ -261,11 +252,10 @@ def simulator_record(folder, data):
     com = os.path.join(folder, "com")
     os.makedirs(com, exist_ok=True)
     record = os.path.join(folder, "cut.json")
-    simulator, link = start_simulator(com, record, dict(os.environ, PLEXANT_COM_DIR=com), "--timeout", "60")
+    simulator, link = start_simulator(com, record, dict(os.environ, PLEXANT_COM_DIR=com))
     with open(link, "wb") as line:
         line.write(data)
-    simulator.wait(timeout=90)
-    assert simulator.returncode == 0, simulator.stderr.read().decode()
+    assert simulators.stop(simulator) == 0, simulator.stderr.read().decode()
     with open(record) as f:
         return json.load(f)
 

@@ -21,14 +21,10 @@ export PLEXANT_USBLINE_CONFIG="$work/usb.conf"
 mkdir -p "$work/com"
 printf 'Rova-N-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
 
-# The set-up's port scan may connect without a byte: plotsim lingers, and is stopped here.
-"$bin/plotsim" --pty "$work/usbdev" --model "<kRovaNSeries>" --dialect korvel2 --json "$work/cut.json" \
-    --timeout 60 --linger 60000 >"$work/addr" 2>"$work/sim.err" &
-sim_pid=$!
-for _ in $(seq 200); do
-    [ -s "$work/addr" ] && break
-    sleep 0.05
-done
+# The set-up's port scan may connect without a byte: plotsim is stopped here once the plot is over.
+source "$(dirname "$0")/simulator.sh"
+start_sim "$work/addr" "$work/sim.err" --pty "$work/usbdev" --model "<kRovaNSeries>" --dialect korvel2 \
+    --json "$work/cut.json"
 
 # The model Rova-N (the seventh entry), the Communication tab (the strip's
 # second), its USB port, OK; then the first document and a plot.
@@ -46,9 +42,7 @@ menu "Plexant Plot"
 END
 "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --open "$drawing" --script "$work/script" --print-dialogs \
     >"$work/out.txt" 2>&1 || fail "plexhost failed"
-kill "$sim_pid"
-wait "$sim_pid" || true
-sim_pid=
+stop_sim || true
 
 grep -qF 'dialog "Plexant Intro Dialog" (resource 16076) ended with item 1' "$work/out.txt" || fail "no intro"
 grep -qF 'dialog "Plexant Setting Dialog" (resource 16003) ended with item 1' "$work/out.txt" || fail "no set-up"

@@ -7,6 +7,7 @@
 // on the left and turned a quarter clockwise, (x, y) to (y, -x), for the
 // others; both compared up to where the layout put them.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/simulator_priority.h"
 
 namespace {
 
@@ -110,15 +113,21 @@ TEST_P(OriginSides, TheCutIsTheDrawingTurnedAsTheOriginSideSays) {
                                      << "dialog \"Plexant Plot Dialog\" click 11\n"
                                      << "menu \"Plexant Plot\"\n";
     const std::string bin = PLEXANT_BIN_DIR;
-    const std::string sim = "'" + bin + "/plotsim' --model '" + c.model + "' --dialect " + c.simDialect + " --pty '" +
-                            (folder / "com" / "COM1").string() + "' --json '" + (folder / "cut.json").string() +
-                            "' --timeout 20" +
-                            // A plot to a file: the area query, then the file fed in after the
-                            // host has ended, however long its plot took.
-                            (c.toFile ? " --connections 2 --linger 20000" : " --linger 200");
+    // The simulator (its process id first) serves until it is stopped once
+    // the plot is over: a pty cannot tell the plug-in's close and reopen
+    // between the area query and the job from the end, however long they
+    // take; the time-out and the linger only guard against a hang. A plot to
+    // a file: the area query, then the file fed in after the host has ended.
+    const std::string sim = "echo $$; exec '" + bin + "/plotsim' --model '" + c.model + "' --dialect " + c.simDialect +
+                            " --pty '" + (folder / "com" / "COM1").string() + "' --json '" +
+                            (folder / "cut.json").string() + "' --timeout 3600 --linger 3600000";
     std::FILE* simulator = ::popen(sim.c_str(), "r");
     ASSERT_NE(simulator, nullptr);
     char ready[256] = {};
+    ASSERT_NE(std::fgets(ready, sizeof ready, simulator), nullptr) << "the simulator did not start";
+    const pid_t simulatorPid = static_cast<pid_t>(std::atol(ready));
+    ASSERT_GT(simulatorPid, 0);
+    plexant::testing::AnswerPromptly(simulatorPid);
     ASSERT_NE(std::fgets(ready, sizeof ready, simulator), nullptr) << "the simulator did not start";
     const std::string host = "PLEXHOST_CONFIG_DIR='" + (folder / "cfg").string() + "' PLEXANT_COM_DIR='" +
                              (folder / "com").string() + "' PLEXANT_USER_DATA_DIR='" + (folder / "data").string() +
@@ -131,7 +140,8 @@ TEST_P(OriginSides, TheCutIsTheDrawingTurnedAsTheOriginSideSays) {
         EXPECT_FALSE(bytes.empty());
         std::ofstream((folder / "com" / "COM1").string(), std::ios::binary) << bytes;
     }
-    ::pclose(simulator);  // ends once the line has been closed
+    ::kill(simulatorPid, SIGTERM);  // reads what had come in, then ends
+    ::pclose(simulator);
 
     std::vector<Point> expected;
     for (const Point& p : kCorners) {

@@ -8,10 +8,11 @@ usage: plot_commands_e2e.py PLEXHOST PLUGIN HOST_VERSION PLOTSIM WORK_DIR SOURCE
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import simulators  # noqa: E402
 
 PLEXHOST, PLUGIN, HOST, PLOTSIM, WORK, SOURCE, SCENARIO = sys.argv[1:8]
 HOST = int(HOST)
@@ -51,24 +52,15 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     record, raw = os.path.join(folder, "cut.json"), os.path.join(folder, "raw")
-    simulator = subprocess.Popen([PLOTSIM, "--model", model, "--dialect", "korvel2", "--pty", "COM1", "--json",
-                                  record, "--raw", raw, "--timeout", "120", "--linger", "120000", *sim_args],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
-    link = os.path.join(com, "COM1")
-    for _ in range(400):
-        if os.path.exists(link) or simulator.poll() is not None:
-            break
-        time.sleep(0.05)
-    assert os.path.exists(link), simulator.stderr.read().decode()
+    simulator = simulators.start(PLOTSIM, ["--model", model, "--dialect", "korvel2", "--pty", "COM1", "--json", record,
+                                           "--raw", raw, *sim_args], os.path.join(com, "COM1"), env)
     command = [PLEXHOST, "--plugin", plugin, "--open", DRAWING, "--script", script, "--print-dialogs"]
     if locale:
         command += ["--locale", locale]
     command += list(extra)
-    run = subprocess.run(command, capture_output=True, text=True, timeout=300, env=env)
+    run = subprocess.run(command, capture_output=True, text=True, env=env)
     output = run.stdout + run.stderr
-    if simulator.poll() is None:
-        simulator.send_signal(signal.SIGTERM)
-    simulator.wait(timeout=60)
+    simulators.stop(simulator)
     assert run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
     assert simulator.returncode == 0, f"{name}: plotsim: {simulator.stderr.read().decode()}"
     with open(record) as f:

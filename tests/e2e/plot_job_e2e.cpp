@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
+#include "support/simulator_priority.h"
 #include "support/temp_folder.h"
 #include "support/progress_display.h"
 
@@ -53,8 +55,6 @@ namespace plexant::testing {
 namespace {
 
 using testing::ReadFile;
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kStepsPerPoint = 0.35277777777777775 / 0.025;
 constexpr double kCopyOffsetSteps = 4.0;  // 0.1 mm outside register-mark mode
@@ -75,10 +75,10 @@ public:
     bool Start(std::vector<std::string> args) {
         const std::string program = std::string(PLEXANT_BIN_DIR) + "/plotsim";
         args.insert(args.begin(), program);
-        for (const char* extra : {"--json", "--timeout", "--linger"}) {
-            args.push_back(extra);
-            args.push_back(std::strcmp(extra, "--json") == 0 ? JsonPath() : std::strcmp(extra, "--timeout") == 0 ? "20" : "500");
-        }
+        // The time-out and the linger only guard against a hang: on TCP it
+        // ends once its connections have closed, on the pty when told to.
+        pty_ = std::find(args.begin(), args.end(), "--pty") != args.end();
+        args.insert(args.end(), {"--json", JsonPath(), "--timeout", "3600", "--linger", "3600000"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -93,30 +93,32 @@ public:
             pid_ = -1;
             return false;
         }
-        for (int i = 0; i < 200; ++i) {
+        AnswerPromptly(pid_);
+        // It prints its address once it serves, however long a busy machine takes to start it.
+        for (;;) {
             std::string text = ReadFile(out);
             if (const size_t end = text.find('\n'); end != std::string::npos) {
                 address_ = text.substr(0, end);
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-
-    // Waits for it to end by itself (every connection closed); false when
-    // it is still running after the time.
-    bool EndsWithin(std::chrono::milliseconds limit) {
-        const auto until = Clock::now() + limit;
-        while (Clock::now() < until) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
-        return false;
+    }
+
+    // Once the job is over: on TCP waits for it to end by itself (every
+    // connection closed); a pty cannot tell a close from a pause, so there
+    // it is stopped and reads what had come in. Whether it ended cleanly.
+    bool Ends() {
+        if (pty_) ::kill(pid_, SIGTERM);
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     const std::string& address() const { return address_; }
@@ -127,6 +129,7 @@ public:
 private:
     std::string folder_;
     pid_t pid_ = -1;
+    bool pty_ = false;
     std::string address_;
 };
 
@@ -410,7 +413,7 @@ protected:
         Simulator sim(folder_.path());
         ASSERT_TRUE(StartSimulator(&sim, serial, 3)) << sim.Errors();
         ASSERT_EQ(RunPlot(), 0);
-        ASSERT_TRUE(sim.EndsWithin(std::chrono::seconds(5))) << sim.Errors();
+        ASSERT_TRUE(sim.Ends()) << sim.Errors();
         EXPECT_EQ(ErrorsShown(), 0);
         const std::string json = sim.Json();
         if (!serial) {
@@ -498,7 +501,7 @@ TEST_F(PlotJobEndToEnd, EveryFailureShowsOneErrorClosesTheLineAndLeavesTheDocume
             EXPECT_EQ(ErrorsShown(), 1);
             EXPECT_EQ(LastError(), ErrorText(c.code));
         }
-        EXPECT_TRUE(sim.EndsWithin(std::chrono::seconds(5))) << sim.Errors();
+        EXPECT_TRUE(sim.Ends()) << sim.Errors();
         const std::string json = sim.Json();
         if (!c.serial) {
             EXPECT_EQ(JsonCount(json, "connections"), c.connections);

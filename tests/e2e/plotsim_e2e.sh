@@ -21,9 +21,8 @@ fail() { echo "FAIL [$scenario]: $*" >&2; [ -f "$work/err" ] && cat "$work/err" 
 start_sim() {
     "$bin/plotsim" "$@" --json "$work/out.json" --svg "$work/out.svg" >"$work/addr" 2>"$work/err" &
     sim_pid=$!
-    # Up to 30 s: a loaded machine can take seconds to start plotsim.
-    for _ in $(seq 600); do
-        [ -s "$work/addr" ] && break
+    # However long a busy machine takes to start it.
+    until [ -s "$work/addr" ]; do
         kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start"
         sleep 0.05
     done

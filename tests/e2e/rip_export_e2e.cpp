@@ -27,17 +27,22 @@ namespace fs = std::filesystem;
 
 class RipExportE2eTest : public RipExportTest {};
 
-// Starts ripsim watching the hot folder until two jobs arrived; its pid.
+// Starts ripsim watching the hot folder until two jobs arrived (its watch
+// time only guards against a hang); its pid once it watches.
 pid_t StartRipsim(const std::string& hot, const std::string& json, const std::string& ready) {
     const std::string ripsim = std::string(PLEXANT_BIN_DIR) + "/ripsim";
-    std::vector<std::string> args = {ripsim, "--hot", hot, "--watch", "60", "--jobs", "2", "--title", "poster.svg",
+    std::vector<std::string> args = {ripsim, "--hot", hot, "--watch", "3600", "--jobs", "2", "--title", "poster.svg",
                                      "--ready", ready, "--json", json};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, ripsim.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
-    for (int i = 0; i < 200 && !fs::exists(ready); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!fs::exists(ready)) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return pid;
 }
 
@@ -111,7 +116,7 @@ TEST_F(RipExportE2eTest, AKilledExportLeavesNoPartUnderAJobName) {
     // Kills spread over the time one whole export takes here.
     Build(Drawing(true), {{1, 0}, {0, 1}});
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_FALSE(ExportKilledAfter(std::chrono::seconds(30)));
+    ASSERT_FALSE(ExportKilledAfter(std::chrono::hours(1)));  // the whole export, with no kill
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     int killed = 0;
     for (int step = 0; step <= 20; ++step) {

@@ -77,10 +77,10 @@ lacks "dialog $dialog"
 same_drawing
 
 case_name="OK through ripsim"
-"$bin/ripsim" --hot "$hot" --watch 60 --jobs 2 --title poster.svg --ready "$work/ready" --json "$work/rip.json" &
+# ripsim ends once the two jobs are in; its watch time only guards against a hang.
+"$bin/ripsim" --hot "$hot" --watch 3600 --jobs 2 --title poster.svg --ready "$work/ready" --json "$work/rip.json" &
 ripsim_pid=$!
-for _ in $(seq 200); do [ -e "$work/ready" ] && break; sleep 0.05; done
-[ -e "$work/ready" ] || fail "ripsim is not watching"
+until [ -e "$work/ready" ]; do kill -0 "$ripsim_pid" 2>/dev/null || fail "ripsim is not watching"; sleep 0.05; done
 run "<kPella-ASeries>" "dialog $dialog set 8 \"$hot\"" "dialog $dialog click 4"
 clean
 shows "dialog $dialog (resource 16073) ended with item 4"

@@ -25,22 +25,14 @@ printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
 printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "$model" Command string "<Korvel-2>" PortType int 0 \
     Port string COM1 Setup bool 1 >>"$work/config/preferences.txt"
 
+source "$(dirname "$0")/simulator.sh"
 # plot SCRIPT JSON: plexhost runs the script against plotsim on COM1.
 plot() {
     rm -f "$work/com/COM1"
-    "$bin/plotsim" --model "$model" --dialect korvel2 --pty COM1 --json "$2" --timeout 30 \
-        >"$work/sim.out" 2>"$work/sim.err" &
-    sim_pid=$!
-    # Up to 30 s: a loaded machine can take seconds to start plotsim.
-    for _ in $(seq 600); do
-        [ -e "$work/com/COM1" ] && break
-        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start: $(cat "$work/sim.err")"
-        sleep 0.05
-    done
+    start_sim "$work/sim.out" "$work/sim.err" --model "$model" --dialect korvel2 --pty COM1 --json "$2"
     "$bin/plexhost" --plugin "$bin/OrventoPlexantAI15.so" --open "$drawing" --script "$1" >"$work/host.out" 2>&1 ||
         { cat "$work/host.out" >&2; fail "plexhost failed"; }
-    wait "$sim_pid" || fail "plotsim ended with $?"
-    sim_pid=
+    stop_sim || fail "plotsim ended with $?"
 }
 # has JSON COMMAND PARAMS: the record holds the command with those parameters.
 has() { grep -qF "\"name\": \"$2\", \"params\": [$3]" "$1" || { grep '"name"' "$1" | head -20 >&2; fail "no $2 $3"; }; }

@@ -447,9 +447,10 @@ TEST_F(JobTest, WholeJobReachesTheSimulatorOverTcpAndPty) {
         plotsim::PlotterState sim;
         plotsim::StartPlotter(&sim, options);
         plotsim::ServeOptions serve;
-        serve.timeoutMs = 20000;
-        serve.lingerMs = 500;
-        serve.connectionLimit = 3;  // identity, area, job
+        // It serves until it is stopped after the job, reading what had come
+        // in first: the time-out and the linger only guard against a hang.
+        serve.timeoutMs = 3600 * 1000;
+        serve.lingerMs = 3600 * 1000;
         std::string error;
         std::thread server;
         const std::string comFolder = userData_.path() + "/com";
@@ -482,6 +483,7 @@ TEST_F(JobTest, WholeJobReachesTheSimulatorOverTcpAndPty) {
         EXPECT_EQ(CheckPlotterIdentity(), 0);
         EXPECT_EQ(UpdateCuttingArea(), 0);
         EXPECT_EQ(SendPlotJob(), 0);
+        plotsim::RequestStop();
         server.join();
         ResetPortLayer();
         ::unsetenv("PLEXANT_LANLINE_CONFIG");

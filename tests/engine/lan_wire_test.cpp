@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -31,9 +32,25 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return all_;
     }
+    // Every byte, once a connection was served and every one served has closed.
+    std::string ReceivedOnceClosed() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        served_.wait(lock, [this] { return opened_ > 0 && closed_ == opened_; });
+        return all_;
+    }
 
 private:
     void Serve(int client) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++opened_;
+        }
+        ServeUntilClosed(client);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++closed_;
+        served_.notify_all();
+    }
+    void ServeUntilClosed(int client) {
         std::string pending;
         peer_.ReadUntilClosed(client, [&](std::string_view bytes) {
             {
@@ -50,6 +67,8 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable served_;
+    int opened_ = 0, closed_ = 0;
     std::string all_;
     testing::LoopbackPlotter peer_{[this](int client) { Serve(client); }};  // last: it uses the members above
 };
@@ -108,8 +127,7 @@ TEST_F(LanWireTest, BufferedBytesArriveCompleteAndInOrder) {
     ASSERT_EQ(SendBytes(1, ";", 0), 0);
     sent += ";";
     ClosePort();
-    for (int i = 0; i < 200 && plotter_.Received().size() < sent.size(); ++i) ::usleep(10000);
-    EXPECT_EQ(plotter_.Received(), sent);
+    EXPECT_EQ(plotter_.ReceivedOnceClosed(), sent);
 }
 
 }  // namespace

@@ -76,8 +76,7 @@ TEST_F(SerialWireTest, AGarbageAnswerIsAForeignPlotter) {
 }
 
 TEST_F(SerialWireTest, AStaleReplyCannotAnswerTheNextQuery) {
-    pty_.Send("9,9,9,9\r");  // a late reply already waiting in the line
-    ::usleep(20000);
+    pty_.SendAndAwaitArrival("9,9,9,9\r");  // a late reply already waiting in the line
     pty_.Start(Answers({{"OH;", "0,0,800,400\r"}}));
     double x1, y1, x2, y2;
     ASSERT_EQ(QueryCuttingArea(&x1, &y1, &x2, &y2), 0);
@@ -159,7 +158,6 @@ TEST_F(SerialWireTest, ThePlotFileGetsExactlyTheBytesOfThePort) {
     ASSERT_EQ(OpenPort(), 0);
     sendJob();
     ClosePort();
-    ::usleep(50000);
     gSettings->outputToFile = 1;
     gSettings->previewOutput = 1;
     ASSERT_EQ(OpenPlotFile(), 0);
@@ -168,6 +166,8 @@ TEST_F(SerialWireTest, ThePlotFileGetsExactlyTheBytesOfThePort) {
     std::ifstream file(gSettings->previewFilePath, std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
+    // The plotter's thread may still be reading the line.
+    while (pty_.Received().size() < content.str().size()) ::usleep(1000);
     EXPECT_EQ(content.str(), pty_.Received());
     EXPECT_EQ(content.str(), "IN;IP0,0,1,1;PU100.00,200.00;PD400.00,200.00;PU;;");
 }

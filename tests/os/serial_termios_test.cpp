@@ -110,8 +110,7 @@ TEST_F(TermiosTest, ReadsWaitForTheTimeOutAndNoLonger) {
 
 TEST_F(TermiosTest, FlushDiscardsUnreadInput) {
     UseTimeouts(100, 1);
-    pty_.Send("0,0,1,1\r");
-    ::usleep(50000);
+    pty_.SendAndAwaitArrival("0,0,1,1\r");
     ASSERT_EQ(api_.Flush(device_), 0);
     char byte = 0;
     int32_t count = -1;

@@ -2,6 +2,7 @@
 // plug-in loads them, against a scripted plotter on TCP loopback or on a pty.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -138,13 +139,15 @@ TEST_F(PortLibraries, RepliesSplitOnCrNotOnReads) {
 }
 
 TEST_F(PortLibraries, ClearDiscardsAStaleReply) {
-    std::string address = Serve([](int client) {
-        Send(client, "STALE\r");
+    std::atomic<bool> staleSent{false};
+    std::string address = Serve([&staleSent](int client) {
+        Send(client, "STALE\r");  // on loopback it waits in the library's socket once sent
+        staleSent = true;
         ReadUntil(client, "OH;");
         Send(client, "0,0,40000,20000\r");
     });
     ASSERT_EQ(LanOpen(address), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!staleSent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     lan.Get<LANReadBuffClearFn>("LANReadBuffClear")();
     ASSERT_EQ(LanWrite("OH;"), 0);
     std::string reply;

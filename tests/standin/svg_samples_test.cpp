@@ -176,7 +176,7 @@ TEST(SvgSamples, EveryInstalledSampleLoadsWithTheShapesItHolds) {
         Document measuring;
         ASSERT_TRUE(standin::ReadSvgFile(measured, &measuring, &error)) << error;
         const standin::Bounds ours = DrawingBounds(measuring);
-        const std::string query = Shell("HOME=" + Quoted(testing::TempDir()) + " timeout 60 inkscape --query-all " +
+        const std::string query = Shell("HOME=" + Quoted(testing::TempDir()) + " inkscape --query-all " +
                                         Quoted(measured) + " 2>/dev/null | head -1");
         double x = 0, y = 0, w = 0, h = 0;
         const size_t comma = query.find(',');

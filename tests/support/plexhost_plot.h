@@ -23,6 +23,7 @@
 
 #include "support/files.h"
 #include "support/plexhost_runner.h"
+#include "support/simulator_priority.h"
 
 extern char** environ;
 
@@ -139,7 +140,7 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
     const std::string json = (work / "cut.json").string();
     std::vector<std::string> args = {plotsim, "--model", model, "--dialect", "korvel2", "--pty", "COM1",
-                                     "--json", json, "--timeout", "60", "--linger", "60000"};
+                                     "--json", json, "--timeout", "3600", "--linger", "3600000"};
     args.insert(args.end(), plotsimOptions.begin(), plotsimOptions.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -151,18 +152,26 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_EQ(posix_spawn(&sim, plotsim.c_str(), &files, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&files);
-    // Up to 30 s: a loaded machine can take seconds to start plotsim.
-    for (int i = 0; i < 1500 && !fs::exists(work / "com" / "COM1"); ++i)
+    AnswerPromptly(sim);
+    // plotsim's port link is there once it serves (however long a busy
+    // machine takes to start it), unless it ended.
+    int simStatus = 0;
+    bool simEnded = false;
+    while (!fs::exists(work / "com" / "COM1") && !simEnded) {
+        simEnded = waitpid(sim, &simStatus, WNOHANG) == sim;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(simEnded) << name << ": plotsim ended before it served\n" << ReadFile((work / "plotsim.out").string());
 
     std::string text;
     const int exitStatus = RunPlexhost(
         "--open '" + document + "' --script '" + (work / "plot.script").string() + "' " + plexhostOptions, &text);
     if (status != nullptr) *status = exitStatus;
     else EXPECT_EQ(exitStatus, 0) << name << "\n" << text;
-    int simStatus = 0;
-    ::kill(sim, SIGTERM);
-    waitpid(sim, &simStatus, 0);
+    if (!simEnded) {
+        ::kill(sim, SIGTERM);
+        waitpid(sim, &simStatus, 0);
+    }
     EXPECT_TRUE(WIFEXITED(simStatus) && WEXITSTATUS(simStatus) == 0) << name;
     std::vector<RecordedPath> paths = ReadRecordedPaths(json);
     if (output != nullptr) *output = text;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -79,6 +80,13 @@ public:
     }
     void Send(const std::string& bytes) const {
         if (::write(master_, bytes.data(), bytes.size()) < 0) ADD_FAILURE() << "write to the pty failed";
+    }
+    // Sends bytes to an empty line and returns once they wait in its input:
+    // the pty hands them over on a kernel thread, later on a busy machine.
+    void SendAndAwaitArrival(const std::string& bytes) const {
+        Send(bytes);
+        int pending = 0;
+        while (::ioctl(slave_, FIONREAD, &pending) == 0 && pending < static_cast<int>(bytes.size())) ::usleep(1000);
     }
 
 private:
