@@ -367,13 +367,7 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
         for (const geo::Rings& part : geo::Components(pieces[k].region)) {
             const geo::Ring& outline = part.front();
             const geo::Box box = geo::BoxOf({outline});
-            std::vector<size_t> around;
-            for (size_t c : index.Overlapping(box)) {
-                if (boxes[c].left <= box.left && boxes[c].right >= box.right && boxes[c].top <= box.top &&
-                    boxes[c].bottom >= box.bottom) {
-                    around.push_back(c);
-                }
-            }
+            std::vector<size_t> around = index.Overlapping(box);
             std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
             size_t best = components.size(), most = 0;
             for (size_t c : around) {
