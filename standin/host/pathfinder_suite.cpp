@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <vector>
@@ -282,22 +283,40 @@ struct Visible {
     std::vector<geo::Polyline> lines;
 };
 
+// Each piece is cut by the closed regions in front of it whose boxes meet
+// its own, added up non-zero as one clip: the same as cutting by the union
+// of everything in front, without building that union.
 std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operand>& ops, bool* failed) {
     std::vector<Visible> out;
-    geo::Rings above;
-    for (const Operand& op : ops) {
+    std::vector<std::vector<geo::Polyline>> lines(ops.size());
+    std::vector<geo::Box> boxes(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Operand& op = ops[i];
+        if (!op.filled) continue;
+        if (!op.open) {
+            boxes[i] = geo::BoxOf(op.region);
+            continue;
+        }
+        if (!geo::FlattenArt(doc, op.art, &lines[i])) {
+            *failed = true;
+            return {};
+        }
+        for (const geo::Polyline& line : lines[i]) boxes[i].Add(line.points);
+    }
+    geo::BoxIndex front(boxes);
+    bool anyInFront = false;  // the frontmost closed piece is taken as it is
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Operand& op = ops[i];
         if (!op.filled) continue;
         Visible v{&op, {}, {}};
+        geo::Rings cover;
+        for (size_t k : front.Overlapping(boxes[i])) cover.insert(cover.end(), ops[k].region.begin(), ops[k].region.end());
         if (op.open) {
-            std::vector<geo::Polyline> lines;
-            if (!geo::FlattenArt(doc, op.art, &lines)) {
-                *failed = true;
-                return {};
-            }
-            v.lines = above.empty() ? lines : geo::ClipLines(lines, above, false);
+            v.lines = anyInFront ? geo::ClipLines(lines[i], cover, false) : std::move(lines[i]);
         } else {
-            v.region = above.empty() ? op.region : geo::Subtract(op.region, above);
-            above = geo::Unite(above, op.region);
+            v.region = anyInFront ? geo::Subtract(op.region, cover) : op.region;
+            front.Insert(i);
+            anyInFront = anyInFront || !op.region.empty();
         }
         out.push_back(std::move(v));
     }
@@ -324,6 +343,52 @@ HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
         if (!r.outlines.empty() || !r.lines.empty()) results.push_back(std::move(r));
     }
     return Commit(doc, results, replaced, clipping);
+}
+
+// For each component of the union of the pieces (given front to back), the
+// arts whose pieces cover more than kNoArea of it, front to back. Each
+// connected part of a piece lies in one component: the smallest whose outer
+// outline has every point of the part's outer outline inside or on it (else,
+// for a point the union's rounding moved, the one that has the most).
+std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& pieces, const std::vector<size_t>& order,
+                                                    const std::vector<geo::Rings>& components) {
+    std::vector<geo::Box> boxes(components.size());
+    std::vector<double> areas(components.size());
+    std::vector<std::unique_ptr<geo::RingLocator>> locators(components.size());
+    for (size_t c = 0; c < components.size(); ++c) {
+        boxes[c].Add(components[c].front());
+        areas[c] = std::fabs(ClipperLib::Area(components[c].front()));
+    }
+    geo::BoxIndex index(boxes);
+    for (size_t c = 0; c < components.size(); ++c) index.Insert(c);
+    std::vector<std::vector<ArtId>> sources(components.size());
+    for (size_t k : order) {
+        std::map<size_t, double> covered;
+        for (const geo::Rings& part : geo::Components(pieces[k].region)) {
+            const geo::Ring& outline = part.front();
+            const geo::Box box = geo::BoxOf({outline});
+            std::vector<size_t> around = index.Overlapping(box);
+            std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
+            size_t best = components.size(), most = 0;
+            for (size_t c : around) {
+                if (!locators[c]) locators[c] = std::make_unique<geo::RingLocator>(components[c].front());
+                const size_t within =
+                    std::count_if(outline.begin(), outline.end(),
+                                  [&](const ClipperLib::IntPoint& q) { return locators[c]->Locate(q) != 0; });
+                if (within > most) {
+                    best = c;
+                    most = within;
+                }
+                if (within == outline.size()) break;
+            }
+            // Outlines run the host's way round, clockwise: their area counts negative.
+            if (best < components.size()) covered[best] -= geo::Area(part);
+        }
+        for (const auto& [c, area] : covered) {
+            if (area > kNoArea) sources[c].push_back(pieces[k].source->art);
+        }
+    }
+    return sources;
 }
 
 HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
@@ -358,13 +423,11 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
         geo::Rings all;
         for (size_t k : colour) all.insert(all.end(), pieces[k].region.begin(), pieces[k].region.end());
         // One result per connected piece: an outer outline with its holes.
-        for (const geo::Rings& component : geo::Components(all)) {
-            std::vector<ArtId> sources;
-            for (size_t k : colour) {
-                if (geo::Area(geo::Intersect(pieces[k].region, component)) > kNoArea) {
-                    sources.push_back(pieces[k].source->art);
-                }
-            }
+        const std::vector<geo::Rings> components = geo::Components(all);
+        const std::vector<std::vector<ArtId>> found = SourcesOfComponents(pieces, colour, components);
+        for (size_t c = 0; c < components.size(); ++c) {
+            const geo::Rings& component = components[c];
+            std::vector<ArtId> sources = found[c];
             if (sources.empty()) sources.push_back(pieces[colour.front()].source->art);
             const Art* front = doc.GetArt(sources.front());
             results.push_back(Result{sources.front(), FillOnly(front->style), TagsOf(doc, sources), component, {}});
@@ -393,19 +456,28 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         if (it == colours.end()) {
             colours.push_back(ColourRegion{fill, op.region});
         } else {
-            it->region = geo::Unite(it->region, op.region);
+            it->region.insert(it->region.end(), op.region.begin(), op.region.end());
         }
     }
+    // Each colour's regions added up non-zero, united at once.
+    for (ColourRegion& c : colours) c.region = geo::Unite(c.region, {});
+    // Each colour's region grown by the trap thickness, made when first needed.
+    std::vector<geo::Rings> grown(colours.size());
+    std::vector<bool> grownMade(colours.size(), false);
     std::vector<Result> results;
     for (size_t i = 0; i < colours.size(); ++i) {
         for (size_t j = i + 1; j < colours.size(); ++j) {
             // Equal lightness: the colour met first counts as the lighter.
             const bool iLighter = Lightness(colours[i].color) >= Lightness(colours[j].color);
             const bool iSpreads = iLighter != (data.trapReverse != 0);
-            const ColourRegion& spread = iSpreads ? colours[i] : colours[j];
+            const size_t s = iSpreads ? i : j;
+            const ColourRegion& spread = colours[s];
             const ColourRegion& under = iSpreads ? colours[j] : colours[i];
-            const geo::Rings grown = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
-            const geo::Rings band = geo::Subtract(geo::Intersect(grown, under.region), spread.region);
+            if (!grownMade[s]) {
+                grown[s] = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
+                grownMade[s] = true;
+            }
+            const geo::Rings band = geo::Subtract(geo::Intersect(grown[s], under.region), spread.region);
             if (geo::Area(band) <= kNoArea) continue;
             Result r;
             r.place = arts.front();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numeric>
 
 namespace standin::geometry {
@@ -57,22 +59,75 @@ void Orient(Ring* ring) {
     if (ClipperLib::Area(*ring) < 0) ClipperLib::ReversePath(*ring);
 }
 
+// The rings of a and b in groups, one to each connected set of overlapping
+// boxes, in the order of their first rings: rings of different groups share
+// no point, so a non-zero operation on each group alone gives that group's
+// part of the result. With a margin (grid units) every box is first grown
+// by it, for offsets by up to that distance.
+struct Group {
+    Rings a, b;
+};
+std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cInt margin = 0) {
+    const size_t n = a.size() + b.size();
+    const auto ring = [&](size_t i) -> const Ring& { return i < a.size() ? a[i] : b[i - a.size()]; };
+    std::vector<Box> boxes(n);
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i].Add(ring(i));
+        if (boxes[i].Empty()) continue;
+        boxes[i].left -= margin;
+        boxes[i].top -= margin;
+        boxes[i].right += margin;
+        boxes[i].bottom += margin;
+    }
+    // Union-find over the overlapping boxes, each set named by its first ring.
+    std::vector<size_t> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    BoxIndex index(boxes);
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t k : index.Overlapping(boxes[i])) {
+            const size_t x = root(i), y = root(k);
+            if (x != y) parent[std::max(x, y)] = std::min(x, y);
+        }
+        index.Insert(i);
+    }
+    std::vector<Group> groups;
+    std::vector<size_t> groupOf(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (boxes[i].Empty()) continue;
+        const size_t r = root(i);
+        if (r == i) {
+            groupOf[i] = groups.size();
+            groups.emplace_back();
+        }
+        Group& g = groups[groupOf[r]];
+        (i < a.size() ? g.a : g.b).push_back(ring(i));
+    }
+    return groups;
+}
+
+// Clipper's sweep visits every edge across the line at each step: each
+// group of overlapping rings is done on its own, so that far-apart shapes
+// do not lengthen each other's sweep.
 Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(a, ClipperLib::ptSubject, true);
-    clipper.AddPaths(b, ClipperLib::ptClip, true);
     Rings out;
-    clipper.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    for (const Group& g : SeparateGroups(a, b)) {
+        if (g.a.empty() && type != ClipperLib::ctUnion) continue;
+        if (g.b.empty() && type == ClipperLib::ctIntersection) continue;
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
+        clipper.AddPaths(g.b, ClipperLib::ptClip, true);
+        Rings part;
+        clipper.Execute(type, part, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
     return out;
 }
 
-Rings UnionOfPieces(const Rings& pieces) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(pieces, ClipperLib::ptSubject, true);
-    Rings out;
-    clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
+Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, pieces, {}); }
 
 // A polygon within kArcTolerance of the circle of radius r (grid units).
 Ring Disc(Vec centre, double r) {
@@ -229,18 +284,6 @@ std::vector<std::vector<Vec>> Dashes(const std::vector<Vec>& pts, bool closed, c
     }
     if (on && !current.empty()) out.push_back(std::move(current));
     return out;
-}
-
-void CollectOutlines(const ClipperLib::PolyNode& node, Rings* out) {
-    for (const ClipperLib::PolyNode* child : node.Childs) {
-        if (child->Contour.size() >= 3) {
-            Ring ring = child->Contour;
-            // Clipper's outers run counter-clockwise with y up; the host's clockwise.
-            ClipperLib::ReversePath(ring);
-            out->push_back(std::move(ring));
-        }
-        CollectOutlines(*child, out);
-    }
 }
 
 std::vector<Segment> SegmentsOf(const Ring& ring) {
@@ -401,10 +444,16 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
 Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double miterLimit) {
     if (region.empty() || distance == 0) return region;
     if (join == LineJoin::Round) {
-        ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
-        offset.AddPaths(region, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        // Groups farther apart than twice the distance do not meet.
+        const auto margin = static_cast<ClipperLib::cInt>(std::ceil(std::fabs(distance) * kGridPerPoint)) + 1;
         Rings out;
-        offset.Execute(out, distance * kGridPerPoint);
+        for (const Group& g : SeparateGroups(region, {}, margin)) {
+            ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
+            offset.AddPaths(g.a, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            Rings part;
+            offset.Execute(part, distance * kGridPerPoint);
+            out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        }
         return out;
     }
     std::vector<Polyline> boundary;
@@ -441,6 +490,190 @@ std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings&
     return out;
 }
 
+void Box::Add(const Ring& ring) {
+    for (const ClipperLib::IntPoint& q : ring) {
+        left = std::min(left, q.X);
+        right = std::max(right, q.X);
+        top = std::min(top, q.Y);
+        bottom = std::max(bottom, q.Y);
+    }
+}
+
+void Box::Add(const Box& b) {
+    left = std::min(left, b.left);
+    right = std::max(right, b.right);
+    top = std::min(top, b.top);
+    bottom = std::max(bottom, b.bottom);
+}
+
+Box BoxOf(const Rings& rings) {
+    Box box;
+    for (const Ring& ring : rings) box.Add(ring);
+    return box;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
+           b.top <= a.bottom;
+}
+
+BoxIndex::BoxIndex(const std::vector<Box>& boxes) : boxes_(boxes), seen_(boxes.size(), 0) {
+    for (const Box& b : boxes) all_.Add(b);
+    if (all_.Empty()) return;
+    // About one cell a box.
+    const double side = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
+    columns_ = static_cast<int>(std::clamp(side, 1.0, 1024.0));
+    cellWidth_ = static_cast<double>(all_.right - all_.left) / columns_ + 1;
+    cellHeight_ = static_cast<double>(all_.bottom - all_.top) / columns_ + 1;
+    cells_.resize(static_cast<size_t>(columns_) * columns_);
+}
+
+int BoxIndex::Cell(ClipperLib::cInt at, ClipperLib::cInt from, double size) const {
+    return std::clamp(static_cast<int>(std::floor((static_cast<double>(at) - from) / size)), 0, columns_ - 1);
+}
+
+template <typename F>
+void BoxIndex::ForCells(const Box& b, F&& visit) {
+    const int x0 = Cell(b.left, all_.left, cellWidth_), x1 = Cell(b.right, all_.left, cellWidth_);
+    const int y0 = Cell(b.top, all_.top, cellHeight_), y1 = Cell(b.bottom, all_.top, cellHeight_);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) visit(cells_[static_cast<size_t>(y) * columns_ + x]);
+    }
+}
+
+void BoxIndex::Insert(size_t id) {
+    if (boxes_[id].Empty()) return;
+    ForCells(boxes_[id], [&](std::vector<size_t>& cell) { cell.push_back(id); });
+}
+
+std::vector<size_t> BoxIndex::Overlapping(const Box& box) {
+    std::vector<size_t> found;
+    if (!Overlap(box, all_)) return found;
+    ++stamp_;
+    ForCells(box, [&](std::vector<size_t>& cell) {
+        for (size_t id : cell) {
+            if (seen_[id] == stamp_) continue;
+            seen_[id] = stamp_;
+            if (Overlap(box, boxes_[id])) found.push_back(id);
+        }
+    });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+RingLocator::RingLocator(const Ring& ring) : ring_(ring) {
+    if (ring.size() < 3) return;
+    for (const ClipperLib::IntPoint& q : ring) {
+        top_ = std::min(top_, q.Y);
+        bottom_ = std::max(bottom_, q.Y);
+    }
+    bands_.resize(std::clamp<size_t>(ring.size() / 16, 1, 4096));
+    height_ = static_cast<double>(bottom_ - top_) / bands_.size() + 1;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const ClipperLib::IntPoint& a = ring[i];
+        const ClipperLib::IntPoint& b = ring[(i + 1) % ring.size()];
+        for (size_t k = Band(std::min(a.Y, b.Y)); k <= Band(std::max(a.Y, b.Y)); ++k) bands_[k].push_back(i);
+    }
+}
+
+size_t RingLocator::Band(ClipperLib::cInt y) const {
+    return std::min(bands_.size() - 1, static_cast<size_t>((static_cast<double>(y) - top_) / height_));
+}
+
+int RingLocator::Locate(const ClipperLib::IntPoint& pt) const {
+    if (bands_.empty() || pt.Y < top_ || pt.Y > bottom_) return 0;
+    int result = 0;
+    for (size_t i : bands_[Band(pt.Y)]) {
+        const ClipperLib::IntPoint& ip = ring_[i];
+        const ClipperLib::IntPoint& next = ring_[(i + 1) % ring_.size()];
+        if (next.Y == pt.Y && (next.X == pt.X || (ip.Y == pt.Y && ((next.X > pt.X) == (ip.X < pt.X))))) return -1;
+        if ((ip.Y < pt.Y) == (next.Y < pt.Y)) continue;
+        if (ip.X < pt.X && next.X <= pt.X) continue;
+        if (ip.X >= pt.X && next.X > pt.X) {
+            result = 1 - result;
+            continue;
+        }
+        const double d = static_cast<double>(ip.X - pt.X) * static_cast<double>(next.Y - pt.Y) -
+                         static_cast<double>(next.X - pt.X) * static_cast<double>(ip.Y - pt.Y);
+        if (d == 0) return -1;
+        if ((d > 0) == (next.Y > ip.Y)) result = 1 - result;
+    }
+    return result;
+}
+
+namespace {
+
+// The rings of a flat union (outlines and holes that do not cross) in
+// nesting order, as Clipper's PolyTree gives them: each ring followed by the
+// rings inside it, siblings in the union's order, every ring reversed (the
+// host's orientation). A ring's parent is the smallest ring around it.
+Rings Nested(const Rings& united) {
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < united.size(); ++i) {
+        if (united[i].size() >= 3) kept.push_back(i);
+    }
+    const size_t n = kept.size();
+    std::vector<Box> boxes(n);
+    std::vector<double> areas(n);
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i].Add(united[kept[i]]);
+        areas[i] = std::fabs(ClipperLib::Area(united[kept[i]]));
+    }
+    BoxIndex index(boxes);
+    for (size_t i = 0; i < n; ++i) index.Insert(i);
+    std::vector<std::unique_ptr<RingLocator>> locators(n);
+    constexpr size_t kRoot = static_cast<size_t>(-1);
+    std::vector<std::vector<size_t>> children(n);
+    std::vector<size_t> roots;
+    for (size_t i = 0; i < n; ++i) {
+        const Box& box = boxes[i];
+        std::vector<size_t> around;
+        for (size_t j : index.Overlapping(box)) {
+            const Box& b = boxes[j];
+            if (j != i && areas[j] > areas[i] && b.left <= box.left && b.right >= box.right && b.top <= box.top &&
+                b.bottom >= box.bottom) {
+                around.push_back(j);
+            }
+        }
+        std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
+        size_t parent = kRoot;
+        for (size_t j : around) {
+            if (!locators[j]) locators[j] = std::make_unique<RingLocator>(united[kept[j]]);
+            // Inside unless a point of the ring off j's boundary lies outside it.
+            bool inside = true;
+            for (const ClipperLib::IntPoint& q : united[kept[i]]) {
+                const int at = locators[j]->Locate(q);
+                if (at >= 0) {
+                    inside = at > 0;
+                    break;
+                }
+            }
+            if (inside) {
+                parent = j;
+                break;
+            }
+        }
+        (parent == kRoot ? roots : children[parent]).push_back(i);
+    }
+    Rings out;
+    std::vector<std::pair<const std::vector<size_t>*, size_t>> stack{{&roots, 0}};
+    while (!stack.empty()) {
+        auto& [siblings, next] = stack.back();
+        if (next == siblings->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const size_t i = (*siblings)[next++];
+        Ring ring = united[kept[i]];
+        ClipperLib::ReversePath(ring);
+        out.push_back(std::move(ring));
+        stack.emplace_back(&children[i], 0);
+    }
+    return out;
+}
+
+}  // namespace
+
 double Area(const Rings& region) {
     double total = 0;
     for (const Ring& ring : region) total += ClipperLib::Area(ring);
@@ -459,13 +692,9 @@ bool Contains(const Rings& region, const Point& p) {
 }
 
 Rings Outlines(const Rings& region) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(region, ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree tree;
-    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    Rings out;
-    CollectOutlines(tree, &out);
-    return out;
+    // Clipper's own nesting (its PolyTree) tests every outline it builds
+    // against every other, so the union is taken flat and nested here.
+    return Nested(UnionOfPieces(region));
 }
 
 std::vector<Rings> Components(const Rings& region) {

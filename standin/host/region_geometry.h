@@ -14,6 +14,7 @@
 #pragma once
 #include <clipper.hpp>
 
+#include <limits>
 #include <vector>
 
 #include "document.h"
@@ -72,6 +73,64 @@ Rings Subtract(const Rings& a, const Rings& b);
 Rings Intersect(const Rings& a, const Rings& b);
 // Open polylines clipped to the part outside (keepInside false) or inside the region.
 std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings& region, bool keepInside);
+
+// A bounding box on the grid; empty while left > right.
+struct Box {
+    ClipperLib::cInt left = std::numeric_limits<ClipperLib::cInt>::max();
+    ClipperLib::cInt top = std::numeric_limits<ClipperLib::cInt>::max();
+    ClipperLib::cInt right = std::numeric_limits<ClipperLib::cInt>::min();
+    ClipperLib::cInt bottom = std::numeric_limits<ClipperLib::cInt>::min();
+
+    bool Empty() const { return left > right; }
+    void Add(const Ring& ring);
+    void Add(const Box& b);
+};
+Box BoxOf(const Rings& rings);
+// Boxes that touch count as overlapping.
+bool Overlap(const Box& a, const Box& b);
+
+// Boxes bucketed in the cells of a uniform grid over all of them, so that
+// the boxes a box may overlap are looked for only in the cells it covers.
+// The boxes are not copied: they must outlive the index.
+class BoxIndex {
+public:
+    explicit BoxIndex(const std::vector<Box>& boxes);
+    void Insert(size_t id);
+    // The inserted boxes that overlap the box, in ascending order.
+    std::vector<size_t> Overlapping(const Box& box);
+
+private:
+    int Cell(ClipperLib::cInt at, ClipperLib::cInt from, double size) const;
+    template <typename F>
+    void ForCells(const Box& b, F&& visit);
+
+    const std::vector<Box>& boxes_;
+    Box all_;
+    int columns_ = 1;
+    double cellWidth_ = 1, cellHeight_ = 1;
+    std::vector<std::vector<size_t>> cells_;
+    std::vector<unsigned> seen_;
+    unsigned stamp_ = 0;
+};
+
+// Where points lie against one ring, as ClipperLib::PointInPolygon answers
+// (1 inside, 0 outside, -1 on its boundary), by the same test of each edge;
+// the edges are bucketed in horizontal bands, so that a point is tested only
+// against the edges of its band. The ring must outlive the locator.
+class RingLocator {
+public:
+    explicit RingLocator(const Ring& ring);
+    int Locate(const ClipperLib::IntPoint& pt) const;
+
+private:
+    size_t Band(ClipperLib::cInt y) const;
+
+    const Ring& ring_;
+    ClipperLib::cInt top_ = std::numeric_limits<ClipperLib::cInt>::max();
+    ClipperLib::cInt bottom_ = std::numeric_limits<ClipperLib::cInt>::min();
+    double height_ = 1;
+    std::vector<std::vector<size_t>> bands_;
+};
 
 double Area(const Rings& region);  // pt², holes counted negative
 bool Contains(const Rings& region, const Point& p);  // non-zero; the boundary counts as inside
