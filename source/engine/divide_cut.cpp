@@ -47,59 +47,18 @@ int EntryOf(const char* name) { return FindCondition(CurrentConditionListIndex()
 
 // ---- Inside marking -----------------------------------------------------------------------
 
-struct Bounds {
-    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
-    void Add(const RealPoint& p) {
-        left = std::min<double>(left, p.h);
-        right = std::max<double>(right, p.h);
-        bottom = std::min<double>(bottom, p.v);
-        top = std::max<double>(top, p.v);
-    }
-    bool Empty() const { return left > right; }
-};
-
 // What the inside marking reads of one path, once.
 struct InsideEntry {
     ArtHandle path;
-    float area;       // |host area|
-    Bounds anchors;   // of the anchors
-    Bounds controls;  // of anchors and handles, a little widened
+    float area;  // |host area|
+    InsideBoxes boxes;
     int32_t flag;
 };
 
-// A path can lie inside another only when its anchors lie within the other's
-// control points: the inside test checks the inner path's flattened points,
-// anchors among them, against the outer path's flattened outline, which
-// lies on its curves and so within their control points. The control bounds
-// are widened by a rounding margin, so this only ever skips pairs the
-// inside test would reject.
-bool MayLieInside(const InsideEntry& inner, const InsideEntry& outer) {
-    if (inner.anchors.Empty() || outer.controls.Empty()) return false;
-    return inner.anchors.left >= outer.controls.left && inner.anchors.right <= outer.controls.right &&
-           inner.anchors.bottom >= outer.controls.bottom && inner.anchors.top <= outer.controls.top;
-}
-
 InsideEntry ReadInsideEntry(ArtHandle path) {
-    InsideEntry entry{path, 0.0f, {}, {}, 0};
     float area = 0;
     RaiseIfError(sAIPath->GetPathArea(path, &area));
-    entry.area = std::fabs(area);
-    for (const PathSegment& s : SegmentsOf(path)) {
-        entry.anchors.Add(s.p);
-        entry.controls.Add(s.p);
-        entry.controls.Add(s.in);
-        entry.controls.Add(s.out);
-    }
-    if (!entry.controls.Empty()) {
-        const double scale = std::max({std::fabs(entry.controls.left), std::fabs(entry.controls.right),
-                                       std::fabs(entry.controls.bottom), std::fabs(entry.controls.top), 1.0});
-        const double margin = 0.01 + scale * 1e-5;
-        entry.controls.left -= margin;
-        entry.controls.bottom -= margin;
-        entry.controls.right += margin;
-        entry.controls.top += margin;
-    }
-    return entry;
+    return InsideEntry{path, std::fabs(area), ReadInsideBoxes(path), 0};
 }
 
 // ---- Divide points ------------------------------------------------------------------------
@@ -253,7 +212,7 @@ int32_t MarkInsidePaths(const PlotPathRecord* records, int32_t count) {
         // of the number of paths around it.
         for (size_t k = 0; k < list.size(); ++k) {
             for (size_t j = k + 1; j < list.size(); ++j) {
-                if (list[j].flag != list[k].flag || !MayLieInside(list[j], list[k])) continue;
+                if (list[j].flag != list[k].flag || !MayLieInside(list[j].boxes, list[k].boxes)) continue;
                 int32_t inside = 0;
                 RaiseIfError(IsPathInsidePath(list[j].path, list[k].path, &inside));
                 if (inside != 0) list[j].flag ^= 1;

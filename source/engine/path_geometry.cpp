@@ -557,6 +557,40 @@ int32_t IsPathInsidePath(ArtHandle inner, ArtHandle outer, int32_t* inside) {
     });
 }
 
+void PointBounds::Add(const RealPoint& p) {
+    left = std::min<double>(left, p.h);
+    right = std::max<double>(right, p.h);
+    bottom = std::min<double>(bottom, p.v);
+    top = std::max<double>(top, p.v);
+}
+
+InsideBoxes ReadInsideBoxes(ArtHandle path) {
+    InsideBoxes boxes;
+    for (const PathSegment& s : SegmentsOf(path)) {
+        boxes.anchors.Add(s.p);
+        boxes.controls.Add(s.p);
+        boxes.controls.Add(s.in);
+        boxes.controls.Add(s.out);
+    }
+    PointBounds& c = boxes.controls;
+    if (!c.Empty()) {
+        const double scale = std::max({std::fabs(c.left), std::fabs(c.right), std::fabs(c.bottom), std::fabs(c.top), 1.0});
+        const double margin = 0.01 + scale * 1e-5;
+        c.left -= margin;
+        c.bottom -= margin;
+        c.right += margin;
+        c.top += margin;
+    }
+    return boxes;
+}
+
+bool MayLieInside(const InsideBoxes& inner, const InsideBoxes& outer) {
+    const PointBounds& a = inner.anchors;
+    const PointBounds& c = outer.controls;
+    if (a.Empty() || c.Empty()) return false;
+    return a.left >= c.left && a.right <= c.right && a.bottom >= c.bottom && a.top <= c.top;
+}
+
 int32_t SetPathDirections(int32_t direction) {
     return CatchErrors([&] {
         const std::vector<ArtHandle> paths = SelectedPaths();
@@ -569,18 +603,20 @@ int32_t SetPathDirectionsOf(const ArtHandle* paths, int32_t count, int32_t direc
         struct Entry {
             ArtHandle path;
             float area;
+            InsideBoxes boxes;
         };
         std::vector<Entry> list;
         for (int32_t i = 0; i < count; ++i) {
             if (IsClockwise(paths[i]) == (direction != 0)) RaiseIfError(ReversePath(paths[i]));
             float area = 0;
             RaiseIfError(sAIPath->GetPathArea(paths[i], &area));
-            list.push_back(Entry{paths[i], std::fabs(area)});
+            list.push_back(Entry{paths[i], std::fabs(area), ReadInsideBoxes(paths[i])});
         }
         // Largest first; equal areas keep their order.
         std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.area > b.area; });
         for (size_t i = 0; i < list.size(); ++i) {
             for (size_t j = i + 1; j < list.size(); ++j) {
+                if (!MayLieInside(list[j].boxes, list[i].boxes)) continue;
                 int32_t inside = 0;
                 RaiseIfError(IsPathInsidePath(list[j].path, list[i].path, &inside));
                 if (inside && IsClockwise(list[i].path) == IsClockwise(list[j].path)) {

@@ -8,6 +8,7 @@
 // Error forms as tagged in shell/error_frames.h; a "(frame)" function frees
 // the buffers it took before it returns its failure.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -118,6 +119,26 @@ int32_t NearestAnchor(hostsdk::ArtHandle path, const hostsdk::RealPoint& point, 
 int32_t IsPointInsideOutline(hostsdk::ArtHandle path, const hostsdk::RealPoint& point, int32_t* inside);
 // (frame) *inside 1 when every flattened point of inner lies inside outer.
 int32_t IsPathInsidePath(hostsdk::ArtHandle inner, hostsdk::ArtHandle outer, int32_t* inside);
+
+// What a pairwise inside test can tell from a path's points alone: the box of
+// its anchors, and the box of its anchors and handles widened by a rounding
+// margin. Reversing a path leaves both as they are.
+struct PointBounds {
+    double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+    void Add(const hostsdk::RealPoint& p);
+    bool Empty() const { return left > right; }
+};
+struct InsideBoxes {
+    PointBounds anchors;
+    PointBounds controls;
+};
+// Raises a host failure.
+InsideBoxes ReadInsideBoxes(hostsdk::ArtHandle path);
+// False only for pairs IsPathInsidePath rejects: its test checks the inner
+// path's flattened points, anchors among them, against the outer path's
+// flattened outline, which lies on its curves and so within their control
+// points.
+bool MayLieInside(const InsideBoxes& inner, const InsideBoxes& outer);
 
 // (frame) Gives the selected paths alternating directions by nesting: the
 // outermost counter-clockwise for direction 1, clockwise for 0.
