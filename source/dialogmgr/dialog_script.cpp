@@ -16,8 +16,6 @@
 #include <wx/stopwatch.h>
 
 #include <cairo.h>
-#include <dlfcn.h>
-
 #include <cmath>
 #include <string>
 
@@ -58,11 +56,6 @@ void PaintPending(WxADMDialog* dialog) {
 }
 
 #if defined(__WXGTK__)
-template <class Function>
-Function Toolkit(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 void OnFramePainted(void*, void* painted) { *static_cast<bool*>(painted) = true; }
 
 // The toolkit's loop runs until the dialog's window has painted a frame that

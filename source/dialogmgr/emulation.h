@@ -7,6 +7,8 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <dlfcn.h>
+
 #include <clocale>
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,15 @@ class wxTimer;
 class wxWindow;
 
 namespace plexant::dm {
+
+#if defined(__WXGTK__)
+// A function of the loaded toolkit (which wx already uses) by its name; null
+// where the toolkit has none of that name.
+template <class Function>
+Function Toolkit(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+#endif
 
 struct WxADMDialog;
 struct WxADMList;

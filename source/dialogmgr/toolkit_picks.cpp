@@ -10,8 +10,6 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
-#include <dlfcn.h>
-
 #include "dialogmgr/emulation.h"
 
 namespace plexant::dm {
@@ -19,11 +17,6 @@ namespace plexant::dm {
 namespace {
 
 #if defined(__WXGTK__)
-template <class Function>
-Function Toolkit(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 struct ToolkitRgba {
     double red, green, blue, alpha;
 };

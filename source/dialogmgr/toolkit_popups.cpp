@@ -9,8 +9,6 @@
 #include <wx/app.h>
 #include <wx/ctrlsub.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include "dialogmgr/emulation.h"
@@ -20,11 +18,6 @@ namespace plexant::dm {
 namespace {
 
 #if defined(__WXGTK__)
-template <class Function>
-Function Toolkit(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
-
 constexpr int kPriorityHigh = -100;  // G_PRIORITY_HIGH: before input, layout and painting
 unsigned pendingSource = 0;
 void (*pendingFunction)() = nullptr;

@@ -7,8 +7,6 @@
 // grey (looked up in the loaded toolkit, which wx already uses).
 #include <wx/window.h>
 
-#include <dlfcn.h>
-
 #include "dialogmgr/emulation.h"
 
 namespace plexant::dm {
@@ -30,11 +28,6 @@ constexpr const char* kCompactStyle =
     " { background-image: none; background-color: #c8c8c8; border-color: #b4b4b4; color: #f4f4f4; }"
     "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
-
-template <class Function>
-Function Toolkit(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 // Made once, for the screen; it reaches only the windows that carry the name.
 void InstallStyle() {
