@@ -697,9 +697,13 @@ Rings Outlines(const Rings& region) {
     return Nested(UnionOfPieces(region));
 }
 
-std::vector<Rings> Components(const Rings& region) {
+Rings OutlinesOfUnion(const Rings& united) { return Nested(united); }
+
+std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UnionOfPieces(region)); }
+
+std::vector<Rings> ComponentsOfUnion(const Rings& united) {
     std::vector<Rings> out;
-    for (const Ring& ring : Outlines(region)) {
+    for (const Ring& ring : Nested(united)) {
         if (ClipperLib::Area(ring) < 0 || out.empty()) {
             out.push_back({ring});
         } else {
