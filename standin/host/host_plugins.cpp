@@ -92,7 +92,7 @@ HostError OutlineStrokes(Document& doc) {
         if (!art->style->stroke || !(art->style->strokeWidth > 0)) continue;
         std::vector<geo::Polyline> lines;
         if (!geo::FlattenArt(doc, id, &lines)) return kBadParameterError;
-        StrokeOutline o{id, geo::Outlines(geo::StrokeRegion(lines, geo::StrokeShapeOf(art->style)))};
+        StrokeOutline o{id, geo::OutlinesOfUnion(geo::StrokeRegion(lines, geo::StrokeShapeOf(art->style)))};
         if (!geo::FitsPaths(o.outlines)) return hostsdk::kTooManySegmentsError;
         work.push_back(std::move(o));
     }
@@ -135,7 +135,7 @@ HostError OutlineStrokes(Document& doc) {
 // kNoWidth wide. A cut along an edge of the art leaves slivers that are neither.
 std::vector<geo::Rings> PiecesWithArea(const geo::Rings& region) {
     std::vector<geo::Rings> kept;
-    for (geo::Rings& piece : geo::Components(region)) {
+    for (geo::Rings& piece : geo::ComponentsOfUnion(region)) {
         const double area = std::fabs(geo::Area(piece));
         double length = 0;
         for (const geo::Ring& ring : piece) {

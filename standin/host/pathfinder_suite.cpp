@@ -338,7 +338,7 @@ HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
         r.place = v.source->art;
         r.style = FillOnly(doc.GetArt(v.source->art)->style);
         r.tags = doc.GetArt(v.source->art)->tags.get();
-        r.outlines = geo::Outlines(v.region);
+        r.outlines = geo::OutlinesOfUnion(v.region);
         r.lines = v.lines;
         if (!r.outlines.empty() || !r.lines.empty()) results.push_back(std::move(r));
     }
@@ -364,7 +364,7 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
     std::vector<std::vector<ArtId>> sources(components.size());
     for (size_t k : order) {
         std::map<size_t, double> covered;
-        for (const geo::Rings& part : geo::Components(pieces[k].region)) {
+        for (const geo::Rings& part : geo::ComponentsOfUnion(pieces[k].region)) {
             const geo::Ring& outline = part.front();
             const geo::Box box = geo::BoxOf({outline});
             std::vector<size_t> around = index.Overlapping(box);
@@ -484,7 +484,7 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
             r.style.fill = true;
             r.style.fillColor = spread.color;
             r.style.stroke = false;
-            r.outlines = geo::Outlines(band);
+            r.outlines = geo::OutlinesOfUnion(band);
             results.push_back(std::move(r));
         }
     }

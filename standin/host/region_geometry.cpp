@@ -111,8 +111,10 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
 
 // Clipper's sweep visits every edge across the line at each step: each
 // group of overlapping rings is done on its own, so that far-apart shapes
-// do not lengthen each other's sweep.
-Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b) {
+// do not lengthen each other's sweep. Rings of other groups do not wind
+// around a point of the group, so this holds for either fill rule.
+Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
+              ClipperLib::PolyFillType rule = ClipperLib::pftNonZero) {
     Rings out;
     for (const Group& g : SeparateGroups(a, b)) {
         if (g.a.empty() && type != ClipperLib::ctUnion) continue;
@@ -121,7 +123,7 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b) {
         clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
         clipper.AddPaths(g.b, ClipperLib::ptClip, true);
         Rings part;
-        clipper.Execute(type, part, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        clipper.Execute(type, part, rule, rule);
         out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
     return out;
@@ -389,9 +391,7 @@ bool FillRegion(const Document& doc, ArtId id, Rings* region) {
     if (rings.empty()) return true;
     const Art* art = doc.GetArt(id);
     const ClipperLib::PolyFillType rule = art->style->evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(rings, ClipperLib::ptSubject, true);
-    clipper.Execute(ClipperLib::ctUnion, *region, rule, rule);
+    *region = Boolean(ClipperLib::ctUnion, rings, {}, rule);
     return true;
 }
 
@@ -697,9 +697,13 @@ Rings Outlines(const Rings& region) {
     return Nested(UnionOfPieces(region));
 }
 
-std::vector<Rings> Components(const Rings& region) {
+Rings OutlinesOfUnion(const Rings& united) { return Nested(united); }
+
+std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UnionOfPieces(region)); }
+
+std::vector<Rings> ComponentsOfUnion(const Rings& united) {
     std::vector<Rings> out;
-    for (const Ring& ring : Outlines(region)) {
+    for (const Ring& ring : Nested(united)) {
         if (ClipperLib::Area(ring) < 0 || out.empty()) {
             out.push_back({ring});
         } else {

@@ -138,10 +138,14 @@ bool Contains(const Rings& region, const Point& p);  // non-zero; the boundary c
 // The region's outlines in nesting order, each outer outline followed by its
 // holes, outer ones clockwise (the host's way) and holes counter-clockwise.
 Rings Outlines(const Rings& region);
+// The same for a region that is already a union (as FillRegion, StrokeRegion,
+// OffsetRegion and the Boolean operations give): not united again.
+Rings OutlinesOfUnion(const Rings& united);
 
 // The region's connected pieces, each an outer outline (clockwise) followed
 // by its holes.
 std::vector<Rings> Components(const Rings& region);
+std::vector<Rings> ComponentsOfUnion(const Rings& united);
 
 // Places the outlines as art: one outline as a path, several as a compound
 // path (or always a compound path with forceCompound), styled, tagged and
