@@ -85,6 +85,14 @@ void TreeStep(FirstPositionTree<K>* tree, std::vector<int32_t>* itemAt, int32_t 
     for (const auto& [item, position] : waiting) tree->SetPosition(item, position);
 }
 
+// A lower bound of the distance from pen to any point of the box, a little
+// under the exact one, so that it stays below every rounded distance inside.
+double BoxDistanceBelow(const std::array<float, 2>& lo, const std::array<float, 2>& hi, RealPoint pen) {
+    const double dx = std::max({static_cast<double>(lo[0]) - pen.h, 0.0, static_cast<double>(pen.h) - hi[0]});
+    const double dy = std::max({static_cast<double>(lo[1]) - pen.v, 0.0, static_cast<double>(pen.v) - hi[1]});
+    return std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-6);
+}
+
 // One outer step of the nearest-start scan at position i, over the band's
 // positions base .. end - 1. The scan's exchanges run along the strict
 // prefix minima of the distances from position i on: the items that no item
@@ -98,12 +106,8 @@ bool NearestChainStep(FirstPositionTree<2>* tree, std::vector<int32_t>* itemAt, 
     const int32_t current = (*itemAt)[i - base];
     tree->SetPosition(current, kInactivePosition);
     const float radius = SheetDistance(starts[current], pen.h, pen.v);
-    // A box lower bound a little under the exact distance, so that it stays
-    // below every rounded distance inside the box.
     const auto nodeKey = [pen](const std::array<float, 2>& lo, const std::array<float, 2>& hi) {
-        const double dx = std::max({static_cast<double>(lo[0]) - pen.h, 0.0, static_cast<double>(pen.h) - hi[0]});
-        const double dy = std::max({static_cast<double>(lo[1]) - pen.v, 0.0, static_cast<double>(pen.v) - hi[1]});
-        return std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-6);
+        return BoxDistanceBelow(lo, hi, pen);
     };
     const auto itemKey = [&starts, pen](int32_t item) {
         return static_cast<double>(SheetDistance(starts[item], pen.h, pen.v));
@@ -241,9 +245,7 @@ bool SortNearestBand(const std::vector<PlotSortEntry>& entries, std::vector<int3
         int32_t item = -1;
         if (left != nullptr) {
             const auto nodeKey = [at](const std::array<float, 2>& lo, const std::array<float, 2>& hi) {
-                const double dx = std::max({static_cast<double>(lo[0]) - at.h, 0.0, static_cast<double>(at.h) - hi[0]});
-                const double dy = std::max({static_cast<double>(lo[1]) - at.v, 0.0, static_cast<double>(at.v) - hi[1]});
-                return std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-6);
+                return BoxDistanceBelow(lo, hi, at);
             };
             const auto itemKey = [&starts, at](int32_t k) {
                 return static_cast<double>(SheetDistance(starts[k], at.h, at.v));
