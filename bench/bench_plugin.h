@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/plugin_main.h"
+#include "app/plugin_main.h"
 #include "shell/suites.h"
 #include "standin_host.h"
 #include "support/temp_folder.h"

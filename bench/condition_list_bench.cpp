@@ -23,10 +23,10 @@
 #include <utility>
 
 #include "bench_plugin.h"
+#include "conditions/condition_import.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_store.h"
 #include "setup/condition_file_maker.h"
-#include "setup/condition_import.h"
-#include "setup/condition_list.h"
-#include "setup/condition_store.h"
 
 namespace plexant {
 namespace {

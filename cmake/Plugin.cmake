@@ -9,7 +9,7 @@ find_package(wxWidgets REQUIRED COMPONENTS core base)
 
 # The plug-in's subsystems, one folder of source/ each (the unit tests have
 # one folder of tests/ each, by the same names).
-set(PLEXANT_SUBSYSTEMS shell engine setup plotdialog tools ripexport os dialogmgr)
+set(PLEXANT_SUBSYSTEMS shell art conditions engine ui setup plotdialog tools ripexport os dialogmgr app)
 
 function(plexant_plugin HOST)
   set(sources)

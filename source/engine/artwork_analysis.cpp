@@ -11,11 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/selection_preparation.h"
 #include "engine/rects.h"
 #include "engine/register_marks.h"
 #include "engine/tile_entries.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
@@ -25,7 +26,6 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_copy.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/plot_model.h"
+#include "shell/plot_model.h"
 
 namespace plexant {
 

@@ -11,18 +11,18 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/host_art_operations.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
 #include "engine/plot_paths.h"
-#include "engine/plot_units.h"
-#include "setup/condition_list.h"
-#include "setup/condition_params.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
 
 namespace plexant {
 namespace {

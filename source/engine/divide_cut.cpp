@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
-#include "engine/plot_units.h"
-#include "setup/condition_list.h"
-#include "shell/art_access.h"
+#include "art/art_access.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
+#include "conditions/condition_list.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

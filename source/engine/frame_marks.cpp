@@ -5,17 +5,17 @@
 
 #include <utility>
 
-#include "engine/model_capabilities.h"
+#include "art/plot_units.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_model.h"
 #include "engine/plot_transforms.h"
-#include "engine/plot_units.h"
-#include "engine/spool_replay.h"
-#include "engine/tool_commands.h"
 #include "engine/rects.h"
+#include "engine/spool_replay.h"
 #include "engine/tile_entries.h"
+#include "engine/tool_commands.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

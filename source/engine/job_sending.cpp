@@ -17,11 +17,10 @@
 #include <limits>
 #include <utility>
 
-#include "engine/model_capabilities.h"
+#include "art/plot_units.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_units.h"
 #include "engine/plotter_commands.h"
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
@@ -32,6 +31,7 @@
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

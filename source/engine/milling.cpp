@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
+#include "art/art_access.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
+#include "conditions/condition_list.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_paths.h"
-#include "engine/plot_units.h"
 #include "engine/plotter_commands.h"
 #include "engine/spool_replay.h"
 #include "engine/tool_commands.h"
-#include "setup/condition_list.h"
-#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

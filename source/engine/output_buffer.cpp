@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

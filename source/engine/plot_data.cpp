@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/path_geometry.h"
+#include "conditions/condition_list.h"
 #include "engine/cut_offset.h"
 #include "engine/divide_cut.h"
 #include "engine/frame_marks.h"
 #include "engine/milling.h"
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_paths.h"
@@ -22,11 +23,10 @@
 #include "engine/spool_replay.h"
 #include "engine/step_size.h"
 #include "engine/tool_commands.h"
-#include "setup/condition_list.h"
-#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

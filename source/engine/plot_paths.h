@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/plot_units.h"
+#include "art/plot_units.h"
 #include "hostsdk/geometry_suites.h"
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"

@@ -6,10 +6,10 @@
 #include <limits>
 #include <utility>
 
+#include "art/plot_units.h"
 #include "engine/artwork_analysis.h"
-#include "engine/model_capabilities.h"
-#include "engine/plot_units.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

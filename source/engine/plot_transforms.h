@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/plot_units.h"
+#include "art/plot_units.h"
 #include "hostsdk/types.h"
 
 namespace plexant {

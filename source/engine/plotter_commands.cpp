@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "engine/model_capabilities.h"
+#include "shell/model_capabilities.h"
 
 namespace plexant {
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_commands.h"
@@ -13,6 +12,7 @@
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
+#include "art/art_access.h"
+#include "art/plot_units.h"
 #include "engine/plot_transforms.h"
-#include "engine/plot_units.h"
 #include "engine/rects.h"
-#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

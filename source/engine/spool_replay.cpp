@@ -12,16 +12,16 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/model_capabilities.h"
+#include "art/plot_units.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_units.h"
 #include "engine/step_size.h"
 #include "os/user_folders.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/text_format.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/plot_units.h"
+#include "art/plot_units.h"
 #include "shell/c_locale.h"
 #include "shell/settings_block.h"
 

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
+#include "conditions/condition_list.h"
 #include "engine/plotter_commands.h"
 #include "engine/spool_replay.h"
-#include "setup/condition_list.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

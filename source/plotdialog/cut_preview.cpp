@@ -8,19 +8,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
+#include "art/art_sets.h"
+#include "art/host_art_operations.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
+#include "engine/layout_model.h"
 #include "engine/plot_job.h"
-#include "engine/plot_units.h"
 #include "plotdialog/cut_simulation_dialog.h"
-#include "plotdialog/layout_model.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
 
 namespace plexant {
 

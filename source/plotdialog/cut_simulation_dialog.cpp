@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plotdialog/dialog_painters.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -18,6 +17,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
 
 namespace plexant {
 namespace {

@@ -9,20 +9,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_units.h"
+#include "art/plot_units.h"
+#include "engine/layout_model.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
 #include "plotdialog/tile_division.h"
 #include "plotdialog/tiling_page.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -15,17 +15,17 @@
 #include <utility>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
+#include "engine/layout_model.h"
 #include "engine/plot_transforms.h"
-#include "plotdialog/layout_model.h"
 #include "plotdialog/plot_dialog.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/tile_preview.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
-#include "plotdialog/dialog_painters.h"
+#include "conditions/favorites.h"
+#include "conditions/row_conditions.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/separation_list.h"
-#include "setup/favorites.h"
 #include "setup/output_condition_dialog.h"
-#include "setup/row_conditions.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_copy.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

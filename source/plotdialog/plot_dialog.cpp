@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/art_sets.h"
 #include "engine/artwork_analysis.h"
-#include "engine/model_capabilities.h"
-#include "plotdialog/dialog_painters.h"
+#include "engine/layout_model.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/list_menus.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/plot_param_dialog.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
@@ -24,16 +22,18 @@
 #include "plotdialog/separation_list.h"
 #include "plotdialog/tiling_page.h"
 #include "setup/setup_dialog.h"
-#include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -8,22 +8,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
+#include "conditions/row_conditions.h"
 #include "engine/plot_job.h"
 #include "plotdialog/cut_preview.h"
-#include "plotdialog/plot_items.h"
-#include "setup/condition_list.h"
-#include "setup/condition_params.h"
 #include "setup/output_condition_dialog.h"
 #include "setup/plot_option_dialogs.h"
-#include "setup/row_conditions.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
+#include "engine/layout_model.h"
 #include "engine/plot_transforms.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
 #include "plotdialog/layout_preview.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/preview_view.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
+#include "engine/layout_model.h"
 #include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

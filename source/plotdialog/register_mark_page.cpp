@@ -10,20 +10,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
+#include "engine/layout_model.h"
 #include "engine/plotter_queries.h"
 #include "engine/register_marks.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/preview_view.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 

@@ -9,18 +9,18 @@
 #include <span>
 #include <string>
 
+#include "conditions/row_conditions.h"
 #include "engine/artwork_analysis.h"
-#include "engine/plot_model.h"
-#include "plotdialog/dialog_painters.h"
+#include "engine/layout_model.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
-#include "setup/row_conditions.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -6,20 +6,20 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/path_geometry.h"
-#include "engine/plot_model.h"
-#include "engine/plot_transforms.h"
+#include "art/art_access.h"
+#include "art/host_art_operations.h"
+#include "art/path_geometry.h"
 #include "engine/artwork_analysis.h"
+#include "engine/plot_transforms.h"
 #include "engine/rects.h"
 #include "engine/tile_entries.h"
 #include "plotdialog/tiling_page.h"
-#include "shell/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/host_art_operations.h"
 
 namespace plexant {
 namespace {

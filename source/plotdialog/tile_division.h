@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 
+#include "art/art_sets.h"
 #include "hostsdk/hostsdk.h"
 #include "plotdialog/tile_geometry.h"
-#include "shell/art_sets.h"
 
 namespace plexant {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/plot_model.h"
 #include "engine/plot_transforms.h"
 #include "engine/rects.h"
 #include "engine/tile_entries.h"
@@ -12,6 +11,7 @@
 #include "plotdialog/tile_geometry.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/error_frames.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

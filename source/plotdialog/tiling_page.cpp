@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "engine/plot_units.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
+#include "art/plot_units.h"
+#include "engine/layout_model.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 

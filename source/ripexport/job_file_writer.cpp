@@ -22,13 +22,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model_capabilities.h"
+#include "conditions/condition_list.h"
 #include "os/user_folders.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
-#include "setup/condition_list.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/text_copy.h"
 

@@ -19,19 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/selection_preparation.h"
 #include "engine/register_marks.h"
 #include "os/local_time.h"
 #include "os/user_folders.h"
-#include "plotdialog/dialog_painters.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_layer_table.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/length_prefixed.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "tools/selection_preparation.h"
+#include "ui/dialog_painters.h"
 
 namespace plexant {
 

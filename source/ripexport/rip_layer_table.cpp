@@ -7,10 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/selection_preparation.h"
 #include "engine/rects.h"
 #include "ripexport/rip_export.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/length_prefixed.h"
 #include "shell/localize.h"
@@ -19,7 +20,6 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_copy.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "conditions/condition_files.h"
 #include "hostsdk/hostsdk.h"
-#include "setup/condition_files.h"
 
 namespace plexant {
 

@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "engine/model_capabilities.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/selection_preparation.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "ripexport/rip_output_dialog.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/suites.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 

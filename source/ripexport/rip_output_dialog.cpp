@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_units.h"
-#include "plotdialog/dialog_painters.h"
+#include "art/plot_units.h"
+#include "conditions/condition_list.h"
+#include "conditions/row_conditions.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "ripexport/rip_output_preview.h"
-#include "setup/condition_list.h"
 #include "setup/output_condition_dialog.h"
 #include "setup/plot_option_dialogs.h"
-#include "setup/row_conditions.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/length_prefixed.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
 
 namespace plexant {
 namespace {

@@ -15,14 +15,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/plot_units.h"
-#include "plotdialog/dialog_painters.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/plot_units.h"
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "ripexport/rip_output_dialog.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -30,6 +29,7 @@
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
 
 namespace plexant {
 

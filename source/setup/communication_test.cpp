@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/model_capabilities.h"
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
 #include "os/system_files.h"
@@ -12,11 +11,12 @@
 #include "setup/setup_dialog.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
-#include "shell/plugin_files.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
+#include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "plotdialog/plot_items.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

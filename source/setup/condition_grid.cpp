@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
-#include "plotdialog/plot_items.h"
-#include "setup/condition_list.h"
-#include "setup/condition_params.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
 #include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/suites.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/about.h"
 #include "engine/job_sending.h"
 #include "engine/plot_files.h"
-#include "shell/about.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"

@@ -10,22 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "engine/model_capabilities.h"
+#include "conditions/condition_import.h"
+#include "conditions/condition_list.h"
+#include "conditions/dom_tree.h"
 #include "engine/plot_files.h"
-#include "plotdialog/plot_items.h"
 #include "setup/condition_grid.h"
-#include "setup/condition_import.h"
-#include "setup/condition_list.h"
-#include "setup/dom_tree.h"
 #include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_copy.h"
 #include "shell/text_format.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

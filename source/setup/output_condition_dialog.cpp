@@ -7,21 +7,21 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "plotdialog/dialog_painters.h"
-#include "plotdialog/plot_items.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_store.h"
 #include "setup/condition_grid.h"
-#include "setup/condition_list.h"
-#include "setup/condition_store.h"
 #include "setup/media_commands.h"
-#include "setup/tool_defaults.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/tool_defaults.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -7,18 +7,18 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_units.h"
-#include "plotdialog/dialog_painters.h"
+#include "art/plot_units.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "ui/dialog_painters.h"
 
 namespace plexant {
 namespace {

@@ -12,22 +12,22 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/model_capabilities.h"
 #include "engine/plotter_ports.h"
-#include "plotdialog/dialog_painters.h"
-#include "plotdialog/plot_items.h"
 #include "setup/communication_test.h"
 #include "setup/output_condition_dialog.h"
-#include "shell/text_copy.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
 #include "hostsdk/text_wrap.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/plot_layout_rows.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "setup/tool_defaults.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/tool_defaults.h"
 
 namespace plexant {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "setup/tool_defaults.h"
+#include "shell/tool_defaults.h"
 
 namespace plexant {
 

@@ -25,9 +25,9 @@
 
 #include "hostsdk/handles.h"
 #include "hostsdk/types.h"
-#include "engine/plot_model.h"
-#include "setup/favorite_record.h"
-#include "setup/tool_defaults.h"
+#include "shell/favorite_record.h"
+#include "shell/plot_model.h"
+#include "shell/tool_defaults.h"
 
 namespace hostsdk {
 struct BasicSuite;
@@ -301,7 +301,7 @@ struct SettingsBlock {
     // ---- 10. Working state that is not stored -------------------------------
     int16_t familyIndex;  // ConditionListIndex (0..7) of the current model
 
-    // The collected artwork: the plot model (engine/plot_model.h).
+    // The collected artwork: the plot model (shell/plot_model.h).
     CollectedArtwork collected;
 
     // Plot modes.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/art_access.h"
+#include "art/art_access.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/suites.h"

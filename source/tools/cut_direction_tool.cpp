@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/path_geometry.h"
-#include "shell/art_access.h"
+#include "art/art_access.h"
+#include "art/path_geometry.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

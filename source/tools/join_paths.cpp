@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/art_sets.h"
+#include "art/host_art_operations.h"
+#include "art/selection_preparation.h"
 #include "engine/artwork_analysis.h"
-#include "shell/art_sets.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -20,8 +22,6 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
-#include "tools/host_art_operations.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {

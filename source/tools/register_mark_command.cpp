@@ -10,15 +10,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_units.h"
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/plot_units.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/not_available.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"

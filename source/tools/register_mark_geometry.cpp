@@ -11,15 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/model_capabilities.h"
-#include "shell/art_access.h"
+#include "art/art_access.h"
+#include "art/selection_preparation.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/pattern_id_marks.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {

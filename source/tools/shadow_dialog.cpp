@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/host_art_operations.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -20,7 +21,6 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/art_preview.h"
-#include "tools/host_art_operations.h"
 #include "tools/shadow_edge.h"
 
 namespace plexant {

@@ -9,15 +9,15 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/host_art_operations.h"
+#include "art/selection_preparation.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/not_available.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
-#include "tools/host_art_operations.h"
-#include "tools/selection_preparation.h"
 #include "tools/shadow_dialog.h"
 
 namespace plexant {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/path_geometry.h"
-#include "shell/art_access.h"
+#include "art/art_access.h"
+#include "art/path_geometry.h"
 #include "shell/error_frames.h"
 #include "shell/suites.h"
 #include "tools/tool_view.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/art_access.h"
-#include "shell/art_sets.h"
+#include "art/art_access.h"
+#include "art/art_sets.h"
 #include "shell/error_frames.h"
 #include "shell/suites.h"
 

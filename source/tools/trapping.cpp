@@ -16,8 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/host_art_operations.h"
+#include "art/selection_preparation.h"
 #include "engine/artwork_analysis.h"
-#include "shell/art_access.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -30,8 +32,6 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
-#include "tools/host_art_operations.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant {
 namespace {

@@ -9,8 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "art/art_sets.h"
 #include "hostsdk/hostsdk.h"
-#include "shell/art_sets.h"
 
 namespace plexant {
 

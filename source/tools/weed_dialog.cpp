@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "art/art_access.h"
 #include "engine/plot_transforms.h"
-#include "shell/art_access.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"

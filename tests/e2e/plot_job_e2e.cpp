@@ -30,7 +30,6 @@
 
 #include "document.h"
 #include "engine/artwork_analysis.h"
-#include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job.h"
@@ -39,15 +38,16 @@
 #include "engine/plotter_queries.h"
 #include "os/library_loader.h"
 #include "os/serial_port.h"
+#include "shell/model_capabilities.h"
 #include "plotter.h"
-#include "setup/condition_list.h"
-#include "setup/condition_params.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
+#include "support/progress_display.h"
 #include "support/simulator_priority.h"
 #include "support/temp_folder.h"
-#include "support/progress_display.h"
 
 extern char** environ;
 

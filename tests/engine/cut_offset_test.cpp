@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model_capabilities.h"
+#include "art/art_sets.h"
 #include "engine/plot_job_state.h"
-#include "shell/art_sets.h"
+#include "shell/model_capabilities.h"
 #include "support/condition_fixture.h"
 #include "support/path_art.h"
 

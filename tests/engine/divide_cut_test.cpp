@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
+#include "art/path_geometry.h"
+#include "shell/model_capabilities.h"
 #include "support/condition_fixture.h"
 #include "support/path_art.h"
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
@@ -20,6 +19,7 @@
 #include "os/os_version.h"
 #include "os/serial_port.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"
 

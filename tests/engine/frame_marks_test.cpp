@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "engine/model_capabilities.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_model.h"
-#include "engine/tool_commands.h"
 #include "engine/rects.h"
 #include "engine/tile_entries.h"
+#include "engine/tool_commands.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

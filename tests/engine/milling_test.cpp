@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "engine/model_capabilities.h"
-#include "engine/path_geometry.h"
+#include "art/art_sets.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_units.h"
 #include "engine/tool_commands.h"
-#include "shell/art_sets.h"
 #include "shell/c_locale.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
 #include "support/condition_fixture.h"
 #include "support/path_art.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 
 namespace plexant {

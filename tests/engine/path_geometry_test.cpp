@@ -12,8 +12,8 @@
 
 #include "document.h"
 #include "engine_fixture.h"
-#include "engine/path_geometry.h"
-#include "engine/plot_units.h"
+#include "art/path_geometry.h"
+#include "art/plot_units.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

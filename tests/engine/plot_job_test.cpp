@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "engine/job_sending.h"
-#include "engine/model_capabilities.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/tool_commands.h"
+#include "shell/model_capabilities.h"
 #include "fake_port_library.h"
 #include "hostsdk/adm_suites.h"
 #include "os/library_loader.h"

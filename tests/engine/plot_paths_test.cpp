@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "engine/model_capabilities.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_model.h"
 #include "engine/plot_paths.h"
 #include "engine/plot_sort.h"
 #include "engine/rects.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"

@@ -10,10 +10,10 @@
 
 #include "document.h"
 #include "engine_fixture.h"
-#include "engine/plot_model.h"
 #include "engine/plot_transforms.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "art/plot_units.h"
 #include "engine/plot_job_state.h"
-#include "engine/plot_units.h"
 #include "engine/spool_replay.h"
 #include "engine_fixture.h"
 #include "fake_port_library.h"

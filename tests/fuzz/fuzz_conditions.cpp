@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz_plugin.h"
-#include "setup/condition_import.h"
-#include "setup/condition_list.h"
-#include "setup/condition_store.h"
+#include "conditions/condition_import.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_store.h"
 
 using namespace plexant;
 

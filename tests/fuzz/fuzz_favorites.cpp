@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_plugin.h"
-#include "setup/condition_store.h"
-#include "setup/favorites.h"
+#include "conditions/condition_store.h"
+#include "conditions/favorites.h"
 
 using namespace plexant;
 

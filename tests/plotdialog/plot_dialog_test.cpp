@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
+#include "conditions/condition_import.h"
+#include "conditions/condition_list.h"
+#include "engine/layout_model.h"
 #include "engine/tool_commands.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/plot_param_dialog.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
-#include "setup/condition_import.h"
-#include "setup/condition_list.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
+#include "ui/plot_items.h"
 
 namespace plexant::testing {
 namespace {

@@ -2,15 +2,15 @@
 // recalculation, linked scales, rotation, register-mark origins, the sheet and
 // 51 m limits, units, the sheet read from the plotter and the tiling mode,
 // with the plotted bounds given by the test instead of a document.
+#include "engine/layout_model.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/plot_model.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
 

@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
+#include "engine/layout_model.h"
 #include "engine/plot_transforms.h"
-#include "plotdialog/dialog_painters.h"
-#include "plotdialog/layout_model.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
+#include "ui/dialog_painters.h"
+#include "ui/plot_items.h"
 
 namespace plexant::testing {
 namespace {

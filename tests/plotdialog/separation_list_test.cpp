@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
+#include "conditions/condition_store.h"
+#include "conditions/favorites.h"
+#include "engine/layout_model.h"
 #include "plotdialog/layout_items.h"
-#include "plotdialog/layout_model.h"
 #include "plotdialog/list_menus.h"
-#include "setup/condition_store.h"
-#include "setup/favorites.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"

@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
 #include "engine/tile_entries.h"
 #include "plotdialog/plot_dialog.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/tile_geometry.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
+#include "ui/plot_items.h"
 
 namespace plexant::testing {
 namespace {

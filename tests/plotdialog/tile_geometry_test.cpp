@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/plot_model.h"
 #include "shell/errors.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
 

@@ -9,14 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/model_capabilities.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/plot_dialog.h"
-#include "plotdialog/plot_items.h"
 #include "plotdialog/plot_param_dialog.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
+#include "ui/plot_items.h"
 
 namespace plexant::testing {
 namespace {

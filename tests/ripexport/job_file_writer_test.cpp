@@ -14,11 +14,11 @@
 
 #include "document.h"
 #include "job_checks.h"
+#include "conditions/condition_list.h"
+#include "ripexport/eps_samples.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
-#include "ripexport/eps_samples.h"
-#include "setup/condition_list.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
 #include "support/files.h"

@@ -11,16 +11,16 @@
 #include <string>
 
 #include "job_checks.h"
+#include "art/art_access.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
-#include "shell/art_access.h"
 #include "shell/errors.h"
 #include "shell/length_prefixed.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "support/rip_export_fixture.h"
 #include "support/files.h"
+#include "support/rip_export_fixture.h"
 #include "support/temp_folder.h"
 
 namespace plexant::testing {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "conditions/condition_list.h"
 #include "ripexport/rip_output.h"
 #include "ripexport/rip_output_dialog.h"
 #include "ripexport/rip_output_preview.h"
-#include "setup/condition_list.h"
-#include "engine/model_capabilities.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "support/progress_display.h"
 #include "support/rip_export_fixture.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "conditions/condition_import.h"
+#include "conditions/condition_store.h"
+#include "conditions/favorites.h"
 #include "setup/condition_file_maker.h"
-#include "setup/condition_import.h"
-#include "setup/condition_store.h"
-#include "setup/favorites.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/dom_tree.h"
+#include "conditions/dom_tree.h"
 #include "support/condition_fixture.h"
 
 namespace plexant::testing {

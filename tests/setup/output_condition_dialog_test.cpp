@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "setup/condition_list.h"
-#include "setup/condition_params.h"
-#include "setup/condition_store.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
+#include "conditions/condition_store.h"
 #include "setup/media_commands.h"
-#include "support/files.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
 #include "support/dialog_fixture.h"
+#include "support/files.h"
 
 namespace plexant::testing {
 namespace {

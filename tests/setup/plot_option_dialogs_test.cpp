@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/model_capabilities.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
-#include "engine/plot_model.h"
-#include "setup/favorites.h"
-#include "setup/row_conditions.h"
+#include "conditions/favorites.h"
+#include "conditions/row_conditions.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
+#include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model_capabilities.h"
+#include "app/startup.h"
 #include "setup/communication_test.h"
 #include "shell/localize.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
-#include "shell/startup.h"
 #include "support/dialog_fixture.h"
 #include "support/pty_pair.h"
 #include "support/temp_folder.h"

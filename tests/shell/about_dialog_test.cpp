@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/about.h"
+#include "app/startup.h"
 #include "os/shell_open.h"
-#include "shell/about.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
-#include "shell/startup.h"
 #include "shell/text_format.h"
 #include "support/dialog_fixture.h"
 #include "support/plexhost_runner.h"

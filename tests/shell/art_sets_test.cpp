@@ -1,6 +1,6 @@
 // Selection sets, tree walks, attribute changes over trees and lists, and the
 // selection bracket around host operations.
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
 
 #include <gtest/gtest.h>
 

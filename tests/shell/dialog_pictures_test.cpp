@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model_capabilities.h"
-#include "plotdialog/dialog_painters.h"
-#include "plotdialog/layout_model.h"
+#include "app/launcher.h"
+#include "engine/layout_model.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
 #include "shell/dialog_builder.h"
-#include "shell/launcher.h"
+#include "shell/model_capabilities.h"
+#include "ui/dialog_painters.h"
 #include "standin_host.h"
 
 namespace plexant::testing {

@@ -1,5 +1,5 @@
 // The one-time import of the previous version's settings at start-up.
-#include "shell/import_settings.h"
+#include "app/import_settings.h"
 
 #include <cstring>
 #include <set>
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "plugin_folder_fixture.h"
+#include "app/startup.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
-#include "shell/startup.h"
 
 namespace plexant::testing {
 namespace {

@@ -3,14 +3,14 @@
 // call of its opening leaves it closed with nothing held; its hold on the
 // suites outlives an unload and reload and ends with the shut-down; a click
 // while a command of the plug-in runs is ignored; the dialog form's place.
-#include "shell/launcher.h"
+#include "app/launcher.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "app/startup.h"
 #include "shell/settings_block.h"
-#include "shell/startup.h"
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"
 

@@ -1,5 +1,5 @@
 // Moving the selection to a new numbered cut layer.
-#include "shell/move_to_cut_layer.h"
+#include "app/move_to_cut_layer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/startup.h"
 #include "shell/preferences.h"
-#include "shell/startup.h"
 #include "standin_host.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "plugin_folder_fixture.h"
+#include "app/startup.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
-#include "shell/startup.h"
 #include "support/temp_folder.h"
 
 namespace plexant::testing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/tool_defaults.h"
+#include "shell/tool_defaults.h"
 
 namespace plexant {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "os/os_version.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/preferences.h"
-#include "shell/startup.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "setup/condition_list.h"
-#include "setup/dom_tree.h"
+#include "conditions/condition_list.h"
+#include "conditions/dom_tree.h"
 #include "support/files.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/plugin_main.h"
+#include "app/plugin_main.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "standin_host.h"

@@ -1,6 +1,6 @@
 // Geometry run through the host: another plug-in's menu command, the
 // offset action, the outline stroke and the pathfinder effects.
-#include "tools/host_art_operations.h"
+#include "art/host_art_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/art_access.h"
+#include "art/art_access.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 #include "support/progress_display.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
+#include "art/selection_preparation.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
-#include "tools/artwork_commands.h"
 #include "support/document_fixture.h"
-#include "tools/selection_preparation.h"
+#include "tools/artwork_commands.h"
 
 namespace plexant::testing {
 namespace {

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "art/art_access.h"
+#include "art/selection_preparation.h"
 #include "engine/job_sending.h"
-#include "engine/model_capabilities.h"
 #include "engine/register_marks.h"
-#include "shell/art_access.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "support/document_fixture.h"
 #include "tools/artwork_commands.h"
 #include "tools/pattern_id_marks.h"
 #include "tools/register_mark_command.h"
 #include "tools/register_mark_geometry.h"
-#include "tools/selection_preparation.h"
 
 namespace plexant::testing {
 namespace {

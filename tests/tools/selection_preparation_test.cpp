@@ -1,14 +1,14 @@
 // The selection preparation steps, the pipeline and the shared services:
 // numbered layers, visibility, expansion, text, images, clip groups, copies
 // into a layer and compound paths.
-#include "tools/selection_preparation.h"
+#include "art/selection_preparation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 

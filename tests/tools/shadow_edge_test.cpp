@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
 #include "shell/errors.h"
-#include "support/document_fixture.h"
 #include "shell/settings_block.h"
+#include "support/document_fixture.h"
 #include "tools/artwork_commands.h"
 
 namespace plexant::testing {

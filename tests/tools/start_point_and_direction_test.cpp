@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_geometry.h"
-#include "shell/art_access.h"
-#include "shell/plugin_main.h"
+#include "app/plugin_main.h"
+#include "art/art_access.h"
+#include "art/path_geometry.h"
 #include "support/document_fixture.h"
 
 namespace plexant::testing {

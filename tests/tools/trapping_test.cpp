@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
+#include "shell/dialog_builder.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
-#include "shell/dialog_builder.h"
 #include "tools/artwork_commands.h"
 
 namespace plexant::testing {

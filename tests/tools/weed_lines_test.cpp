@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "shell/art_sets.h"
+#include "art/art_sets.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 #include "tools/artwork_commands.h"

@@ -1,0 +1,528 @@
+// The selection preparation steps and the pipeline. Each step opens its own
+// catch point, takes the art it works on as a snapshot and tests every art
+// for validity before it touches it, since an earlier step of the same pass
+// may have disposed it.
+//
+// Divisions: constants and state; clip-group passes; the pipeline and
+// progress; expansion and text; images and convertibility; paint; layers,
+// copies and compound paths.
+#include "art/selection_preparation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "art/art_access.h"
+#include "art/art_sets.h"
+#include "art/host_art_operations.h"
+#include "shell/error_frames.h"
+#include "shell/errors.h"
+#include "shell/localize.h"
+#include "shell/progress.h"
+#include "shell/suites.h"
+
+namespace plexant {
+namespace {
+
+using hostsdk::ArtHandle;
+using hostsdk::LayerHandle;
+
+// Expand flags: plug-in art, symbol instances, with the host's progress.
+constexpr int32_t kExpandFlags = 0x8041;
+constexpr int32_t kExpandSteps = 255;
+// Expanding can make new plug-in or symbol art (a symbol holding a blend);
+// no real artwork nests deeper than this.
+constexpr int kMostExpansionPasses = 16;
+
+// Width of a numbered layer title, terminator included.
+constexpr size_t kNumberedTitleWidth = 256;
+
+constexpr int32_t kNothingToCutCaution = 21;
+
+// The progress text's step counter.
+int16_t progressStep = 0;
+int16_t progressTotal = 0;
+
+bool GroupClipped(ArtHandle group) {
+    bool clipped = false;
+    RaiseIfError(sAIGroup->GetGroupClipped(group, &clipped));
+    return clipped;
+}
+
+hostsdk::PathStyle StyleOf(ArtHandle art) {
+    hostsdk::PathStyle style{};
+    RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
+    return style;
+}
+
+bool Unpainted(const hostsdk::PathStyle& style) { return !style.fillPaint && !style.strokePaint && !style.clip; }
+
+// ---- Clip groups ------------------------------------------------------------------
+
+// Pass 1: only the outermost clipping of each clip group stays.
+void ReleaseNestedClipping(int32_t selectedOnly) {
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
+        if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
+        bool releasing = false;
+        ArtHandle art = nullptr;
+        RaiseIfError(NextArtInTree(group, nullptr, &art));
+        for (; art != nullptr; RaiseIfError(NextArtInTree(group, art, &art))) {
+            const int16_t type = ArtTypeOf(art);
+            if (type == hostsdk::kGroupArt && GroupClipped(art)) {
+                RaiseIfError(sAIGroup->SetGroupClipped(art, false));
+                releasing = true;
+            } else if (releasing && type == hostsdk::kPathArt) {
+                hostsdk::PathStyle style = StyleOf(art);
+                if (style.clip) {
+                    style.clip = false;
+                    RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
+                }
+            }
+        }
+    }
+}
+
+// Pass 2: the visible paint of a clipping path survives outside its group.
+void SplitPaintedClippingPaths(int32_t selectedOnly) {
+    for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, selectedOnly)) {
+        if (!sAIArt->ValidArt(path) || !IsArtVisible(path)) continue;
+        hostsdk::PathStyle style = StyleOf(path);
+        if (!style.clip || (!style.fillPaint && !style.strokePaint)) continue;
+        ArtHandle parent = ParentOf(path);
+        if (parent == nullptr) continue;
+        // A plain copy beside the group with one of the two paints.
+        const auto copy = [&](int16_t place, bool fill) {
+            ArtHandle made = nullptr;
+            RaiseIfError(sAIArt->DuplicateArt(path, place, parent, &made));
+            hostsdk::PathStyle paint = style;
+            paint.fillPaint = fill;
+            paint.strokePaint = !fill;
+            paint.clip = false;
+            RaiseIfError(sAIPathStyle->SetPathStyle(made, &paint));
+        };
+        if (style.fillPaint) copy(hostsdk::kPlaceBelow, true);
+        if (style.strokePaint) copy(hostsdk::kPlaceAbove, false);
+        style.fillPaint = false;
+        style.strokePaint = false;
+        RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+    }
+}
+
+// The host's merge applies the clipping of the group: it is run on the group
+// alone, and the selection is given back afterwards.
+void ApplyClipGroup(ArtHandle group) {
+    ScopedArtSet kept;
+    int32_t count = 0;
+    RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
+    RaiseIfError(DeselectAll());
+    RaiseIfError(SetAttrOverTree(group, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    RaiseIfError(MergeSelection());
+    RaiseIfError(SelectArtInSet(kept.get()));
+}
+
+// Pass 3: redundant nesting removed and clip groups resolved.
+void FlattenGroups(int32_t selectedOnly) {
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
+        if (!sAIArt->ValidArt(group) || !IsArtVisible(group)) continue;
+        ArtHandle parent = ParentOf(group);
+        ArtHandle first = FirstChildOf(group);
+        if (parent != nullptr && first == nullptr) continue;
+        if (parent != nullptr && NextSiblingOf(first) == nullptr && ArtTypeOf(first) == hostsdk::kGroupArt &&
+            !GroupClipped(first)) {
+            RaiseIfError(sAIArt->ReorderArt(first, hostsdk::kPlaceAbove, group));
+            RaiseIfError(sAIArt->DisposeArt(group));
+            continue;
+        }
+        if (GroupClipped(group)) ApplyClipGroup(group);
+    }
+}
+
+// Paint that the strict mode refuses.
+bool IsPatternOrGradient(const hostsdk::Color& color) {
+    return color.kind == hostsdk::kPatternColor || color.kind == hostsdk::kGradientColor;
+}
+
+// What the art shows of itself: its own opacity times that of every group around it.
+float ShownOpacity(ArtHandle art) {
+    float shown = 1.0f;
+    for (ArtHandle at = art; at != nullptr; at = ParentOf(at)) {
+        float opacity = 1.0f;
+        RaiseIfError(sAIBlendStyle->GetOpacity(at, &opacity));
+        shown *= opacity;
+    }
+    return shown;
+}
+
+// Not a layer's group, and its parent is not among the members.
+bool IsTopmostOf(ArtHandle art, const std::unordered_set<ArtHandle>& members) {
+    const ArtHandle parent = ParentOf(art);
+    return parent != nullptr && members.count(parent) == 0;
+}
+
+bool IsUnconvertibleKind(int16_t type) {
+    return type == hostsdk::kUnknownArt || type == hostsdk::kPlacedArt || type == hostsdk::kMysteryPathArt ||
+           type == hostsdk::kRasterArt || type == hostsdk::kMeshArt;
+}
+
+}  // namespace
+
+// ---- The pipeline and progress ------------------------------------------------------------
+
+int32_t PrepareAndMergeSelection(int32_t errorMode, int32_t outlineMode) {
+    return CatchErrors([&] {
+        RaiseIfError(ExpandArtStyles(1));
+        RaiseIfError(ExpandPluginAndSymbolArtFully(1));
+        RaiseIfError(ExpandArtStyles(1));
+        RaiseIfError(ConvertTextToOutlines(1));
+        if (outlineMode != 0) RaiseIfError(ReplaceImagesWithBounds());
+        RaiseIfError(CheckSelectionConvertible(errorMode));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        RaiseIfError(DeselectUnpaintedPaths());
+        if (CountSelectedPaths() < 1) {
+            ShowCaution(kNothingToCutCaution);
+            RaiseIfError(UserCanceled);
+        }
+        StepProgress();
+        RaiseIfError(OutlineSelectedStrokes());
+        StepProgress();
+        RaiseIfError(MergeSelection());
+        if (outlineMode == 0) RaiseIfError(DeleteUnpaintedPaths());
+    });
+}
+
+void SetProgressSteps(int16_t total) {
+    progressStep = 0;
+    progressTotal = total;
+}
+
+void StepProgress() {
+    ++progressStep;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s (%d / %d) ", Localize("<kProgressTextShori>"), progressStep, progressTotal);
+    SetHostProgressText(text);
+}
+
+// ---- Expansion and text ------------------------------------------------------------------
+
+int32_t ExpandArtStyles(int32_t selectedOnly) {
+    return CatchErrors([&] {
+        for (ArtHandle art : ArtOfTypes({hostsdk::kAnyArt}, selectedOnly)) {
+            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
+            int16_t mode = hostsdk::kNormalBlendMode;
+            RaiseIfError(sAIBlendStyle->GetBlendingMode(art, &mode));
+            if (mode != hostsdk::kNormalBlendMode)
+                RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
+            hostsdk::ArtStyleHandle style = nullptr;
+            RaiseIfError(sAIArtStyle->GetArtStyle(art, &style));
+            if (style != nullptr) sAIArtStyle->ExpandArtStyle(art);  // a failed expansion leaves the art as it is
+        }
+    });
+}
+
+int32_t ExpandPluginAndSymbolArt(int32_t selectedOnly, int32_t* count) {
+    if (count != nullptr) *count = 0;
+    return CatchErrors([&] {
+        if (count == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        for (ArtHandle art : ArtOfTypes({hostsdk::kPluginArt, hostsdk::kSymbolArt}, selectedOnly)) {
+            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
+            ArtHandle target = art;
+            if (ArtTypeOf(art) == hostsdk::kPluginArt) {
+                ArtHandle edit = nullptr;
+                ArtHandle result = nullptr;
+                RaiseIfError(sAIPluginGroup->GetPluginArtEditArt(art, &edit));
+                if (edit != nullptr) RaiseIfError(SetAttrOverTree(edit, hostsdk::kArtLocked, 0));
+                RaiseIfError(sAIPluginGroup->GetPluginArtResultArt(art, &result));
+                if (result != nullptr) RaiseIfError(SetAttrOverTree(result, hostsdk::kArtLocked, 0));
+            } else {
+                ArtHandle inserted = nullptr;
+                RaiseIfError(sAISymbol->BreakLinkToSymbol(art, &inserted));
+                RaiseIfError(sAIArt->DisposeArt(art));
+                RaiseIfError(SetAttrOverTree(inserted, hostsdk::kArtLocked, 0));
+                target = inserted;
+            }
+            RaiseIfError(sAIExpand->Expand(target, kExpandFlags, kExpandSteps));
+            ++*count;
+        }
+    });
+}
+
+int32_t ExpandPluginAndSymbolArtFully(int32_t selectedOnly) {
+    return CatchErrors([&] {
+        for (int pass = 1;; ++pass) {
+            int32_t expanded = 0;
+            RaiseIfError(ExpandPluginAndSymbolArt(selectedOnly, &expanded));
+            if (expanded == 0) return;
+            if (pass == kMostExpansionPasses) RaiseIfError(UnknownError);
+        }
+    });
+}
+
+int32_t ConvertTextToOutlines(int32_t selectedOnly) {
+    return CatchErrors([&] {
+        for (ArtHandle art : ArtOfTypes({hostsdk::kTextArt, hostsdk::kLegacyTextArt}, selectedOnly)) {
+            if (!sAIArt->ValidArt(art) || !IsArtVisible(art)) continue;
+            ArtHandle frame = art;
+            if (ArtTypeOf(art) == hostsdk::kLegacyTextArt)
+                RaiseIfError(sAILegacyTextConversion->ConvertToNative(art, &frame));
+            ArtHandle outline = nullptr;
+            RaiseIfError(sAITextFrame->CreateOutline(frame, &outline));
+            RaiseIfError(sAIArt->DisposeArt(frame));
+            if (selectedOnly != 0) RaiseIfError(SetAttrOverTree(outline, hostsdk::kArtSelected, hostsdk::kArtSelected));
+        }
+    });
+}
+
+// ---- Images and convertibility ---------------------------------------------------------------
+
+int32_t ReplaceImagesWithBounds() {
+    return CatchErrors([] {
+        for (ArtHandle art : SelectedArt()) {
+            if (!sAIArt->ValidArt(art)) continue;
+            const int16_t type = ArtTypeOf(art);
+            if (type == hostsdk::kUnknownArt || type == hostsdk::kMysteryPathArt || type == hostsdk::kMeshArt) {
+                RaiseIfError(sAIArt->DisposeArt(art));
+                continue;
+            }
+            if (type != hostsdk::kPlacedArt && type != hostsdk::kRasterArt) continue;
+            hostsdk::RealRect b{};
+            RaiseIfError(sAIArt->GetArtBounds(art, &b));
+            ArtHandle path = nullptr;
+            RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceAbove, art, &path));
+            const hostsdk::RealPoint corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+            hostsdk::PathSegment segments[4];
+            for (int i = 0; i < 4; ++i) segments[i] = {corners[i], corners[i], corners[i], 1};
+            RaiseIfError(sAIPath->SetPathSegmentCount(path, 4));
+            RaiseIfError(sAIPath->SetPathSegments(path, 0, 4, segments));
+            RaiseIfError(sAIPath->SetPathClosed(path, true));
+            hostsdk::PathStyle style{};
+            style.fillPaint = true;
+            style.fill.color.kind = hostsdk::kGrayColor;
+            style.fill.color.gray.gray = 0.0f;
+            style.strokePaint = false;
+            style.resolution = 72.0f;
+            RaiseIfError(sAIPathStyle->SetPathStyle(path, &style));
+            RaiseIfError(sAIArt->SetArtUserAttr(path, hostsdk::kArtSelected, hostsdk::kArtSelected));
+            RaiseIfError(sAIArt->DisposeArt(art));
+        }
+    });
+}
+
+int32_t CheckSelectionConvertible(int32_t errorMode) {
+    return CatchErrors([&] {
+        const int32_t refused = errorMode == 0 ? ImpossibleArtErr : ImpossibleArt2Err;
+        for (ArtHandle art : SelectedArt()) {
+            const int16_t type = ArtTypeOf(art);
+            if (IsUnconvertibleKind(type)) RaiseIfError(refused);
+            if (errorMode == 0 || type != hostsdk::kPathArt) continue;
+            const hostsdk::PathStyle style = StyleOf(art);
+            if ((style.fillPaint && IsPatternOrGradient(style.fill.color)) ||
+                (style.strokePaint && IsPatternOrGradient(style.stroke.color)) || ShownOpacity(art) < 1.0f)
+                RaiseIfError(ImpossibleArt2Err);
+        }
+    });
+}
+
+int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly) {
+    return CatchErrors([&] {
+        ReleaseNestedClipping(selectedOnly);
+        SplitPaintedClippingPaths(selectedOnly);
+        FlattenGroups(selectedOnly);
+    });
+}
+
+// ---- Paint --------------------------------------------------------------------------------------
+
+int32_t DeselectUnpaintedPaths() {
+    return CatchErrors([] {
+        for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1))
+            if (Unpainted(StyleOf(path))) RaiseIfError(sAIArt->SetArtUserAttr(path, hostsdk::kArtSelected, 0));
+    });
+}
+
+int32_t DeleteUnpaintedPaths() {
+    return CatchErrors([] {
+        for (ArtHandle art : SelectedArt()) {
+            if (!sAIArt->ValidArt(art) || ArtTypeOf(art) != hostsdk::kPathArt) continue;
+            if (Unpainted(StyleOf(art))) RaiseIfError(sAIArt->DisposeArt(art));
+        }
+    });
+}
+
+// ---- Layers, copies and compound paths -------------------------------------------------------------
+
+bool IsArtVisible(ArtHandle art) { return ArtVisibility(false).Visible(art); }
+
+bool ArtVisibility::Visible(ArtHandle art) {
+    bool visible = false;
+    RaiseIfError(sAILayer->GetLayerVisible(LayerOf(art), &visible));
+    if (!visible || UserAttrOf(art, hostsdk::kArtHidden) != 0) return false;
+    return ShownWithParents(ParentOf(art));
+}
+
+bool ArtVisibility::ShownWithParents(ArtHandle art) {
+    chain_.clear();
+    bool shown = true;
+    for (ArtHandle current = art; current != nullptr; current = ParentOf(current)) {
+        if (!remember_) {
+            if (UserAttrOf(current, hostsdk::kArtHidden) != 0) return false;
+            continue;
+        }
+        auto found = known_.find(current);
+        if (found != known_.end()) {
+            shown = found->second;
+            break;
+        }
+        if (UserAttrOf(current, hostsdk::kArtHidden) != 0) {
+            known_.emplace(current, false);
+            shown = false;
+            break;
+        }
+        chain_.push_back(current);
+    }
+    for (ArtHandle shownItself : chain_) known_.emplace(shownItself, shown);
+    return shown;
+}
+
+int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, LayerHandle* layer) {
+    return CatchErrors([&] {
+        if (layer != nullptr) *layer = nullptr;
+        if (baseTitle == nullptr || layer == nullptr) RaiseIfError(hostsdk::kBadParameterError);
+        // Every title in use, sublayers included.
+        std::unordered_set<std::string> titles;
+        std::vector<LayerHandle> pending;
+        int32_t count = 0;
+        RaiseIfError(sAILayer->CountLayers(&count));
+        for (int32_t i = 0; i < count; ++i) {
+            LayerHandle top = nullptr;
+            RaiseIfError(sAILayer->GetNthLayer(i, &top));
+            pending.push_back(top);
+        }
+        while (!pending.empty()) {
+            LayerHandle current = pending.back();
+            pending.pop_back();
+            char title[kNumberedTitleWidth] = "";
+            RaiseIfError(sAILayer->GetLayerTitle(current, title, sizeof title));
+            titles.insert(title);
+            LayerHandle child = nullptr;
+            RaiseIfError(sAILayer->GetLayerFirstChild(current, &child));
+            while (child != nullptr) {
+                pending.push_back(child);
+                RaiseIfError(sAILayer->GetNextLayer(child, &child));
+            }
+        }
+        // With n layers one of the numbers 1 .. n + 1 is free; a title cut
+        // short would make every number the same title.
+        char candidate[kNumberedTitleWidth];
+        bool found = false;
+        for (size_t n = 1; n <= titles.size() + 1 && !found; ++n) {
+            const int length = std::snprintf(candidate, sizeof candidate, "%s%zu", baseTitle, n);
+            if (length < 0 || static_cast<size_t>(length) >= sizeof candidate) RaiseIfError(UnknownError);
+            found = titles.count(candidate) == 0;
+        }
+        if (!found) RaiseIfError(UnknownError);
+        LayerHandle made = nullptr;
+        RaiseIfError(sAILayer->InsertLayer(nullptr, aboveAll != 0 ? hostsdk::kPlaceAboveAll : hostsdk::kPlaceBelowAll,
+                                           &made));
+        RaiseIfError(sAILayer->SetLayerTitle(made, candidate));
+        RaiseIfError(sAILayer->SetLayerVisible(made, true));
+        RaiseIfError(sAILayer->SetLayerPrintable(made, false));
+        *layer = made;
+    });
+}
+
+int32_t CopySelectionToLayer(LayerHandle layer) {
+    return CatchErrors([&] {
+        ArtHandle group = nullptr;
+        RaiseIfError(sAILayer->GetFirstArtOfLayer(layer, &group));
+        ScopedArtSet selection;
+        int32_t count = 0;
+        RaiseIfError(GetSelectedArtSet(selection.Receive(), &count));
+        RaiseIfError(DeselectAll());
+        RaiseIfError(DuplicateSelectionInto(selection.get(), group));
+    });
+}
+
+bool TopLevelSelectedAncestor(ArtHandle art, hostsdk::ArtSetHandle set) {
+    const std::vector<ArtHandle> members = ArtInSet(set);
+    return IsTopmostOf(art, std::unordered_set<ArtHandle>(members.begin(), members.end()));
+}
+
+int32_t DuplicateSelectionInto(hostsdk::ArtSetHandle set, ArtHandle group) {
+    return CatchErrors([&] {
+        const std::vector<ArtHandle> members = ArtInSet(set);
+        const std::unordered_set<ArtHandle> inSet(members.begin(), members.end());
+        // Copied from the back to the front, each above the one before, so
+        // that the copies keep the stacking of their sources whatever the
+        // order of the set.
+        std::vector<ArtHandle> topmost;
+        for (ArtHandle art : ArtOfTypes({hostsdk::kAnyArt}, 0)) {  // walk order: front first
+            if (inSet.count(art) != 0 && IsTopmostOf(art, inSet)) topmost.push_back(art);
+        }
+        for (auto it = topmost.rbegin(); it != topmost.rend(); ++it) {
+            ArtHandle copy = nullptr;
+            RaiseIfError(sAIArt->DuplicateArt(*it, hostsdk::kPlaceInsideOnTop, group, &copy));
+            RaiseIfError(SetAttrOverTree(copy, hostsdk::kArtSelected, hostsdk::kArtSelected));
+        }
+    });
+}
+
+int32_t UngroupSelection() {
+    return CatchErrors([] {
+        ScopedArtSet compounds;
+        int32_t count = 0;
+        RaiseIfError(GetSelectedCompoundPathSet(compounds.Receive(), &count));
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle compound = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(compounds.get(), i, &compound));
+            if (!sAIArt->ValidArt(compound)) continue;
+            for (ArtHandle member = FirstChildOf(compound); member != nullptr; member = FirstChildOf(compound)) {
+                RaiseIfError(sAIArt->ReorderArt(member, hostsdk::kPlaceAbove, compound));
+                RaiseIfError(sAIArt->SetArtUserAttr(member, hostsdk::kArtSelected, hostsdk::kArtSelected));
+            }
+            RaiseIfError(sAIArt->DisposeArt(compound));
+        }
+    });
+}
+
+int32_t DisposeNonGroupArt(hostsdk::ArtSetHandle set) {
+    return CatchErrors([&] {
+        int32_t count = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle art = nullptr;
+            RaiseIfError(sAIArtSet->IndexArtSet(set, i, &art));
+            if (sAIArt->ValidArt(art) && ArtTypeOf(art) != hostsdk::kGroupArt) RaiseIfError(sAIArt->DisposeArt(art));
+        }
+    });
+}
+
+int32_t TagExtractFrames() {
+    return CatchErrors([] {
+        hostsdk::PathStyle frame{};
+        frame.fillPaint = false;
+        frame.strokePaint = true;
+        frame.stroke.color.kind = hostsdk::kGrayColor;
+        frame.stroke.color.gray.gray = 1.0f;
+        frame.stroke.overprint = false;
+        frame.stroke.width = 0.001f;
+        frame.stroke.dash.length = 0;
+        frame.stroke.cap = hostsdk::kButtCap;
+        frame.stroke.join = hostsdk::kMiterJoin;
+        frame.stroke.miterLimit = 1.0f;
+        frame.resolution = 72.0f;
+        // A member of a compound path is drawn and plotted with its compound
+        // path, which gets the style and the tag too.
+        for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) {
+            const ArtHandle parent = ParentOf(path);
+            for (ArtHandle art : {path, parent}) {
+                if (art != path && (art == nullptr || ArtTypeOf(art) != hostsdk::kCompoundPathArt)) continue;
+                RaiseIfError(sAIPathStyle->SetPathStyle(art, &frame));
+                RaiseIfError(sAITag->SetTag(art, kExtractFrameTag, ""));
+            }
+        }
+    });
+}
+
+}  // namespace plexant

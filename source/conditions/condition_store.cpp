@@ -1,0 +1,164 @@
+// The condition store: per-user paths, start-up loading with its fall-backs,
+// saving and the retirement of the legacy preference keys.
+#include "conditions/condition_store.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "conditions/condition_import.h"
+#include "conditions/condition_list.h"
+#include "conditions/favorites.h"
+#include "os/user_folders.h"
+#include "shell/c_locale.h"
+#include "shell/error_frames.h"
+#include "shell/plugin_files.h"
+#include "shell/preferences.h"
+#include "shell/settings_block.h"
+
+namespace plexant {
+
+namespace {
+
+const char* const kCurrentFiles[kFamilyCount] = {
+    "CurrentRovaCondition.xml",   "CurrentTarnCondition.xml",  "CurrentTarn3MCondition.xml",
+    "CurrentTarn3Condition.xml",  "CurrentPellaCondition.xml", "CurrentRova2Condition.xml",
+    "CurrentRovaPCCondition.xml", "CurrentTarnexCondition.xml",
+};
+
+constexpr int kStartupOrder[kFamilyCount] = {0, 5, 1, 7, 2, 3, 4, 6};
+
+// Lists filled from legacy records in this run and not saved since. The
+// legacy keys of a group stay until none of its lists is marked, so that a
+// sibling's records are not lost when another list of the group is saved first.
+bool sFilledFromLegacy[kFamilyCount] = {};
+
+bool SameLegacyGroup(int a, int b) { return (a == 0 || a == 5) == (b == 0 || b == 5); }
+
+// The per-user path of a file, raising the folder lookup's code.
+std::string CurrentPath(const char* fileName) {
+    std::string path;
+    RaiseIfError(PerUserConditionPath(fileName, &path));
+    return path;
+}
+
+// Fills list i; *setAside tells that a damaged current file was renamed,
+// *conversionSaved the code of saving list 5 made from a roll-cutter file.
+int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
+    *setAside = false;
+    *conversionSaved = 0;
+    const int32_t code = CatchErrors([&] {
+        if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
+        sFilledFromLegacy[index] = false;
+        if (index == 0) gSettings->rovaListFromDefault = 0;
+        std::string path = CurrentPath(kCurrentFiles[index]);
+        std::error_code error;
+        const bool exists = std::filesystem::exists(path, error);
+        if (LoadConditionList(index, path.c_str(), conversionSaved) == 0) return;
+        if (exists) {
+            SetAsideDamagedFile(path);
+            *setAside = true;
+        }
+
+        const LegacyMediaKeys& keys = LegacyKeysOf(index);
+        int32_t legacy = 0;
+        // The wrapper does not tell an absent key from a failed read; both mean no legacy list.
+        if (GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
+        if (legacy != 0) {
+            RaiseIfError(ConvertLegacyMediaList(index));
+            sFilledFromLegacy[index] = index == 0 || index == 5 || index == 1 || index == 3;
+            return;
+        }
+
+        if (index == 0) gSettings->rovaListFromDefault = 1;
+        if (index == 5 && gSettings->rovaListFromDefault == 0) {
+            // List 0 is the user's own: list 5 is made from it, saved, and read
+            // back; unsaved it stays as made, rather than empty for the run.
+            RaiseIfError(LoadConditionList(5, CurrentPath(kCurrentFiles[0]).c_str(), conversionSaved));
+            if (*conversionSaved != 0) return;
+            path = CurrentPath(kCurrentFiles[5]);
+        } else {
+            char beside[1024];
+            RaiseIfError(FileBesidePlugin(DefaultConditionFileName(index), beside, sizeof beside));
+            path = beside;
+        }
+        RaiseIfError(LoadConditionList(index, path.c_str()));
+    });
+    if (code != 0) NewConditionList(index);
+    return code;
+}
+
+}  // namespace
+
+void SetAsideDamagedFile(const std::string& path) {
+    std::error_code error;
+    std::string target = path + ".damaged";
+    for (int n = 2; std::filesystem::exists(target, error); ++n) target = path + ".damaged-" + std::to_string(n);
+    std::filesystem::rename(path, target, error);
+}
+
+int32_t PerUserConditionPath(const char* fileName, std::string* path) {
+    path->clear();
+    std::string folder;
+    const int32_t code = UserDataFolder(&folder);
+    if (code != 0) return code;
+    char version[16];
+    FormatC(version, sizeof version, "AI%d", static_cast<int>(gSettings->hostMajorVersion));
+    const std::string parent = JoinPath(JoinPath(JoinPath(folder, "Orvento/Plexant"), version), gSettings->language);
+    // A failure to create shows as the load's or save's own failure.
+    MakeFolders(parent);
+    *path = JoinPath(parent, fileName);
+    return 0;
+}
+
+const char* CurrentConditionFileName(int index) {
+    return index >= 0 && index < kFamilyCount ? kCurrentFiles[index] : nullptr;
+}
+
+int32_t LoadCurrentConditions(int index) {
+    bool setAside = false;
+    int32_t conversionSaved = 0;
+    return LoadCurrent(index, &setAside, &conversionSaved);
+}
+
+int32_t SaveCurrentConditions(int index) {
+    return CatchErrors([&] {
+        if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
+        RaiseIfError(SaveConditionList(index, CurrentPath(kCurrentFiles[index]).c_str()));
+        sFilledFromLegacy[index] = false;
+        bool siblingsSaved = true;
+        for (int j = 0; j < kFamilyCount; ++j) {
+            if (!sFilledFromLegacy[j] || !SameLegacyGroup(index, j)) continue;
+            if (SaveConditionList(j, CurrentPath(kCurrentFiles[j]).c_str()) == 0)
+                sFilledFromLegacy[j] = false;
+            else
+                siblingsSaved = false;
+        }
+        if (!siblingsSaved) return;
+        const LegacyMediaKeys& keys = LegacyKeysOf(index);
+        RemovePref(keys.count);
+        RemovePref(keys.data);
+        RemovePref(keys.list);
+    });
+}
+
+int32_t LoadConditionStore() {
+    bool anySetAside = false;
+    int32_t conversionUnsaved = 0;
+    for (int index : kStartupOrder) {
+        bool setAside = false;
+        int32_t conversionSaved = 0;
+        LoadCurrent(index, &setAside, &conversionSaved);
+        anySetAside = anySetAside || setAside;
+        if (conversionUnsaved == 0) conversionUnsaved = conversionSaved;
+    }
+    bool favoritesSetAside = false;
+    LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
+    return anySetAside || favoritesSetAside ? XMLFileReadingErr : conversionUnsaved;
+}
+
+void FreeConditionStore() {
+    for (int index = 0; index < kConditionListCount; ++index) FreeConditionList(index);
+    for (bool& marked : sFilledFromLegacy) marked = false;
+}
+
+}  // namespace plexant
