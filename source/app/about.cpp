@@ -1,27 +1,19 @@
 // The About dialog: version, rights notice, the maker's link and the manual,
-// online information, FAQ and firmware buttons; the link items; ShellOpen.
+// online information, FAQ and firmware buttons (the link items are shell/links.h).
 #include "app/about.h"
-
-#include <locale.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <string_view>
 
 #include "app/online_info.h"
 #include "app/startup.h"
-#include "os/shell_open.h"
 #include "setup/firmware_wizard.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/links.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
 #include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "shell/text_format.h"
 
 namespace plexant {
 namespace {
@@ -36,30 +28,6 @@ constexpr int32_t kFirmwareItem = 9;
 constexpr int32_t kLinkItem = 11;
 constexpr int32_t kLinkWidening = 10;
 constexpr int32_t kFirmwareCaution = 30;
-constexpr int32_t kLinkTextSize = 301;  // at most 300 bytes of the item's text
-constexpr int32_t kBackgroundColour = 5;
-
-bool IsWebAddress(std::string_view target) {
-    return target.starts_with("http://") || target.starts_with("https://");
-}
-
-// The localised message of `key` with what could not be opened (or started)
-// and the system's text for the errno, in the user's language.
-void ShowOpenFailure(const char* key, const char* what, int error) {
-    locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
-    const char* reason = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
-    ShowErrorAlert(FormatLocalized(Localize(key), what, reason).c_str());
-    if (user != static_cast<locale_t>(0)) freelocale(user);
-}
-
-// Only what the opener can take for a file or an address, never an option.
-int CheckOpenTarget(const char* target) {
-    if (target == nullptr || *target == '\0') return EINVAL;
-    if (IsWebAddress(target)) return 0;
-    if (target[0] != '/') return EINVAL;
-    struct stat info;
-    return stat(target, &info) == 0 ? 0 : errno;
-}
 
 void OpenManual() {
     char path[4096];
@@ -110,50 +78,6 @@ hostsdk::HostError InitAboutDialog(hostsdk::DialogRef dialog) noexcept {
 }
 
 }  // namespace
-
-int32_t ShellOpen(const char* file, const char* parameters) {
-    if (const int error = CheckOpenTarget(file); error != 0) {
-        ShowOpenFailure("<kOpenFailedMsg>", file != nullptr ? file : "", error);
-        return UserCanceled;
-    }
-    if (const int error = SpawnOpener(file, parameters); error != 0) {
-        ShowOpenFailure("<kOpenerFailedMsg>", OpenerProgram(), error);
-        return UserCanceled;
-    }
-    return 0;
-}
-
-void DrawFirmwareLink(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept {
-    hostsdk::DialogRect area;
-    sADMDrawer->DrawerGetBoundsRect(drawer, &area);
-    sADMDrawer->DrawerSetColour(drawer, kBackgroundColour);
-    sADMDrawer->DrawerFillRect(drawer, &area);
-    if (!sADMItem->ItemIsVisible(item)) return;
-    char text[kLinkTextSize];
-    sADMItem->ItemGetText(item, text, sizeof text);
-    const hostsdk::DialogRGB blue{0, 0, 0xFFFF};
-    sADMDrawer->DrawerSetRGBColour(drawer, &blue);
-    const hostsdk::DialogPoint topLeft{area.left, area.top};
-    sADMDrawer->DrawerDrawTextAt(drawer, text, &topLeft);
-    const int32_t width = sADMDrawer->DrawerGetTextWidth(drawer, text);
-    const hostsdk::DialogPoint from{area.left, area.bottom - 1}, to{area.left + width, area.bottom - 1};
-    sADMDrawer->DrawerDrawLine(drawer, &from, &to);
-}
-
-// Opens the clicked item's own text: the link procedures serve several
-// dialogs, whose other items differ. The text comes from the language file,
-// so only a web address is opened, never a local program or document.
-void OpenFirmwareLink(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
-    sADMItem->ItemDefaultNotify(item, notifier);
-    if (!sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
-    char text[kLinkTextSize];
-    sADMItem->ItemGetText(item, text, sizeof text);
-    if (!IsWebAddress(text)) {
-        ShowOpenFailure("<kOpenFailedMsg>", text, EINVAL);
-        return;
-    }
-    ReportUnlessCanceled(ShellOpen(text, nullptr));
-}
 
 int32_t ShowAboutDialog() {
     if (!HaveDialogs()) return ShowNotAvailable();

@@ -9,7 +9,10 @@
 #include "app/launcher.h"
 #include "app/startup.h"
 #include "conditions/condition_store.h"
+#include "dialogmgr/emulated_suites.h"
+#include "setup/setup_dialog.h"
 #include "shell/error_frames.h"
+#include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
@@ -101,6 +104,13 @@ int32_t HandleAbout(hostsdk::MessageData*) {
     return 0;
 }
 
+void InstallLayerCallbacks() {
+#if PLEXANT_HOST_VERSION >= 16
+    SetDialogManagerSuiteSource(LookupEmulatedSuite);
+#endif
+    SetCommunicationSettingsOpener(OpenCommunicationSettings);
+}
+
 void ReportEntryError(hostsdk::MessageData*, int32_t) {}
 
 void UnloadPlugin(hostsdk::MessageData*) {}
@@ -118,6 +128,7 @@ extern "C" int32_t PluginMain(const char* caller, const char* selector, void* me
     if (caller == nullptr || selector == nullptr || data == nullptr || data->basicSuite == nullptr)
         return hostsdk::kBadParameterError;
     hostsdk::BasicSuite* basic = data->basicSuite;
+    InstallLayerCallbacks();
     if (basic->IsEqual(caller, hostsdk::kCallerSPAccess)) {
         if (basic->IsEqual(selector, hostsdk::kSelectorUnload)) return HandleUnload(data);
         if (basic->IsEqual(selector, hostsdk::kSelectorReload)) return HandleReload(data);

@@ -9,6 +9,11 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(const char*
 
 namespace plexant {
 
+// Installs what the lower layers call upward: the emulated dialog-manager
+// suites (hosts 16 and later) and the settings dialog that the port-not-found
+// message opens. PluginMain does it at every entry; doing it again is harmless.
+void InstallLayerCallbacks();
+
 int32_t HandleStartup(hostsdk::MessageData* message);
 int32_t HandleShutdown(hostsdk::MessageData* message);
 int32_t HandleUnload(hostsdk::MessageData* message);

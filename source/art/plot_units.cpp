@@ -1,9 +1,8 @@
-// The display units and the conversion from points to plotter steps.
+// The display units and points to millimetres.
 #include "art/plot_units.h"
 
 #include <cstring>
 
-#include "engine/step_size.h"
 #include "hostsdk/adm_suites.h"
 
 namespace plexant {
@@ -33,7 +32,5 @@ const DisplayUnit& DisplayUnitFor(const char* key) {
 }
 
 float PointsToMm(float points) { return static_cast<float>(points * kMmPerPoint); }
-
-float PointsToSteps(float points) { return PointsToMm(points) / StepSizeMm(); }
 
 }  // namespace plexant

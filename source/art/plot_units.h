@@ -44,11 +44,6 @@ struct DisplayUnit {
 // The unit of a key; points for any other key, null included.
 const DisplayUnit& DisplayUnitFor(const char* key);
 
-// ---- Points to steps ---------------------------------------------------------------
-
-// Points to steps: (points x mm per point, as a float) / StepSizeMm(), as a float.
-float PointsToSteps(float points);
-
 // Points to millimetres, rounded to single precision.
 float PointsToMm(float points);
 

@@ -11,6 +11,7 @@
 #include "engine/plot_transforms.h"
 #include "engine/rects.h"
 #include "engine/spool_replay.h"
+#include "engine/step_size.h"
 #include "engine/tile_entries.h"
 #include "engine/tool_commands.h"
 #include "shell/error_frames.h"

@@ -19,6 +19,7 @@
 #include "engine/plot_paths.h"
 #include "engine/plotter_commands.h"
 #include "engine/spool_replay.h"
+#include "engine/step_size.h"
 #include "engine/tool_commands.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"

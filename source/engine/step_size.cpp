@@ -25,4 +25,6 @@ float StepSizeMm() {
 
 float StepsToPoints(double steps, float stepMm) { return static_cast<float>(steps * stepMm * kPointsPerMm); }
 
+float PointsToSteps(float points) { return PointsToMm(points) / StepSizeMm(); }
+
 }  // namespace plexant

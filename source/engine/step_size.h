@@ -1,4 +1,4 @@
-// The plotter step size and the conversion of plotter steps to points.
+// The plotter step size and the conversions between plotter steps and points.
 #pragma once
 
 namespace plexant {
@@ -9,5 +9,8 @@ float StepSizeMm();
 
 // Plotter steps to points: v x step x 72 / 25.4, rounded to single precision.
 float StepsToPoints(double steps, float stepMm);
+
+// Points to steps: (points x mm per point, as a float) / StepSizeMm(), as a float.
+float PointsToSteps(float points);
 
 }  // namespace plexant

@@ -14,8 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "os/error_codes.h"
 #include "os/user_folders.h"
-#include "shell/errors.h"
 
 namespace plexant {
 

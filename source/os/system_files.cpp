@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "shell/errors.h"
+#include "os/error_codes.h"
 
 extern char** environ;
 

@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/errors.h"
+#include "hostsdk/errors.h"
+#include "os/error_codes.h"
 
 namespace plexant {
 

@@ -4,6 +4,7 @@
 // model picture, bounds, grip); the state at open; the init steps;
 // procedures of the frame (tabs, setting, Close, grip); the plot commands.
 #include "plotdialog/plot_dialog.h"
+#include "plotdialog/plot_tab_strips.h"
 
 #include <algorithm>
 #include <cstdio>

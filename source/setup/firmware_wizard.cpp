@@ -7,13 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/about.h"
 #include "engine/job_sending.h"
 #include "engine/plot_files.h"
+#include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/links.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
 #include "shell/settings_block.h"

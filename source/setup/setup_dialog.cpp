@@ -615,4 +615,21 @@ hostsdk::HostError InitIntroDialog(DialogRef dialog) noexcept {
     return 0;
 }
 
+namespace {
+
+// The settings dialog opened for a port that cannot be found.
+constexpr const char* kSettingDialogName = "Plexant Setting Dialog";
+constexpr int32_t kSettingDialogResource = 16003;
+constexpr intptr_t kSettingDialogCommunicationOnly = 2;  // user data: only the communication tab
+constexpr int16_t kCommunicationTab = 1;
+
+}  // namespace
+
+void OpenCommunicationSettings() {
+    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
+    gSettings->setupTab = kCommunicationTab;
+    sADMDialog->DialogModal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
+                            reinterpret_cast<void*>(kSettingDialogCommunicationOnly));
+}
+
 }  // namespace plexant

@@ -20,6 +20,10 @@ constexpr int32_t kCommTestButton = 32;
 // Initialisation of the settings dialog; its user data says which tabs it
 // shows, `setupTab` which one it opens on. A failure is reported and returned.
 hostsdk::HostError InitSetupDialog(hostsdk::DialogRef dialog) noexcept;
+
+// The settings dialog on its communication tab alone (modal), for a port that
+// cannot be found; nothing without a dialog manager.
+void OpenCommunicationSettings();
 // Initialisation of the intro dialog "Plexant Intro Dialog" of the first run.
 hostsdk::HostError InitIntroDialog(hostsdk::DialogRef dialog) noexcept;
 

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "hostsdk/fourcc.h"
-#include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/localize.h"
@@ -142,11 +141,8 @@ constexpr int kErrorTextSize = 512;          // a message of the language file, 
 constexpr int kNumberedErrorTextSize = 128;  // the "<kErrorMsg>" text with the code's number
 constexpr int kCautionTextSize = 512;        // every caution's text
 
-// The settings dialog opened for a port that cannot be found.
-constexpr const char* kSettingDialogName = "Plexant Setting Dialog";
-constexpr int32_t kSettingDialogResource = 16003;
-constexpr intptr_t kSettingDialogCommunicationOnly = 2;  // user data: only the communication tab
-constexpr int16_t kCommunicationTab = 1;
+// Opens the settings dialog on its communication tab (installed at start-up).
+void (*gCommunicationSettingsOpener)() = nullptr;
 
 // The caution dialogs and their layouts.
 constexpr const char* kCautionDialogName = "Plexant Caution Dialog";
@@ -242,12 +238,7 @@ int32_t RunCaution(const char* name, int32_t resource, hostsdk::DialogInitProc i
 
 }  // namespace
 
-void OpenCommunicationSettings() {
-    if (gSettings == nullptr || sADMDialog == nullptr || sADMDialog->DialogModal == nullptr) return;
-    gSettings->setupTab = kCommunicationTab;
-    sADMDialog->DialogModal(gSettings->pluginRef, kSettingDialogName, kSettingDialogResource, 0, InitSetupDialog,
-                            reinterpret_cast<void*>(kSettingDialogCommunicationOnly));
-}
+void SetCommunicationSettingsOpener(void (*open)()) { gCommunicationSettingsOpener = open; }
 
 bool HaveDialogs() { return gSettings != nullptr && DialogSuitesServed(); }
 
@@ -281,7 +272,8 @@ void ShowErrorMessage(int32_t code) {
 void ReportError(int32_t code) {
     ShowErrorMessage(code);
     const char* key = ErrorMessageKey(code);
-    if (key != nullptr && std::strcmp(key, kPortNotFoundMsg) == 0) OpenCommunicationSettings();
+    if (key != nullptr && std::strcmp(key, kPortNotFoundMsg) == 0 && gCommunicationSettingsOpener != nullptr)
+        gCommunicationSettingsOpener();
 }
 
 void ReportUnlessCanceled(int32_t code) {

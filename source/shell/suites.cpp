@@ -3,7 +3,6 @@
 #include "shell/suites.h"
 
 #if PLEXANT_HOST_VERSION >= 16
-#include "dialogmgr/emulated_suites.h"
 #endif
 
 namespace plexant {
@@ -165,6 +164,14 @@ static HostSuiteRow DialogManagerSuiteTable[] = {
 
 int16_t suiteNestingCount;
 
+#if PLEXANT_HOST_VERSION >= 16
+const void* (*gDialogManagerSuiteSource)(const char* name, int32_t version) = nullptr;
+
+void SetDialogManagerSuiteSource(const void* (*lookup)(const char* name, int32_t version)) {
+    gDialogManagerSuiteSource = lookup;
+}
+#endif
+
 static const void* AcquireOne(hostsdk::BasicSuite* basic, const char* name, int32_t version) {
     const void* suite = nullptr;
     basic->AcquireSuite(name, version, &suite);
@@ -185,7 +192,8 @@ int32_t AcquireSuites(hostsdk::BasicSuite* basic) {
         }
 #if PLEXANT_HOST_VERSION >= 16
         for (HostSuiteRow& row : DialogManagerSuiteTable)
-            *row.suite = LookupEmulatedSuite(row.name, row.version);
+            *row.suite = gDialogManagerSuiteSource != nullptr ? gDialogManagerSuiteSource(row.name, row.version)
+                                                              : nullptr;
 #endif
     }
     ++suiteNestingCount;

@@ -89,6 +89,12 @@ extern HostSuiteRow HostSuiteTable[kHostSuiteCount];
 extern int16_t suiteNestingCount;
 
 int32_t AcquireSuites(hostsdk::BasicSuite* basic);
+#if PLEXANT_HOST_VERSION >= 16
+// Where AcquireSuites takes the dialog-manager suites from on hosts that no
+// longer offer them: the plug-in's emulation, which lives above this layer,
+// so start-up installs it (null: those suites stay null).
+void SetDialogManagerSuiteSource(const void* (*lookup)(const char* name, int32_t version));
+#endif
 int32_t ReleaseSuites(hostsdk::BasicSuite* basic);
 
 }  // namespace plexant

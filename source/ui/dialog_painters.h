@@ -1,6 +1,6 @@
-// Painters and small procedures shared by the dialogs: the tab strip and the
-// plot dialog's three strips with their hit tests, the picture button, the
-// plot dialog's banner, the two rulers, and the empty procedures.
+// Painters and small procedures shared by the dialogs: the tab strip with its
+// hit test and tracking, the picture button, the plot dialog's banner, the
+// two rulers, and the empty procedures.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -27,18 +27,11 @@ void DrawTabStrip(hostsdk::DrawerRef drawer, const char* const* labels, int32_t 
 // point in the tab row; -1 for none.
 int32_t HitTab(const int32_t* edges, int32_t count, hostsdk::DialogPoint point);
 
-// Draw procedures of the plot dialog's strips.
-void DrawPreviewTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
-void DrawLayoutTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
-void DrawSeparationTabStrip(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
+// A tab strip's tracking: a left press in the tab row of a strip that accepts
+// clicks selects the tab under it into *selected (1); then default tracking.
+int32_t TrackTabs(hostsdk::ItemRef item, hostsdk::TrackerRef tracker, const int32_t* edges, int32_t count,
+                  bool accepts, int32_t* selected);
 
-// Track procedures: a press in a tab selects it (true); then default tracking.
-int32_t TrackPreviewTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
-int32_t TrackLayoutTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
-int32_t TrackSeparationTab(hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept;
-
-// The preview strip's notification: repaint it and the preview.
-void OnPreviewTabNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 // Only the item's default notification.
 void DefaultNotifyOnly(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 

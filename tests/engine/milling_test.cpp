@@ -22,6 +22,7 @@
 #include "engine/plot_data.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
+#include "engine/step_size.h"
 #include "engine/tool_commands.h"
 #include "shell/c_locale.h"
 #include "shell/host_memory.h"

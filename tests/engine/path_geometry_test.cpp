@@ -14,6 +14,7 @@
 #include "engine_fixture.h"
 #include "art/path_geometry.h"
 #include "art/plot_units.h"
+#include "engine/step_size.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

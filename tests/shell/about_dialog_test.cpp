@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "os/shell_open.h"
 #include "shell/errors.h"
+#include "shell/links.h"
 #include "shell/localize.h"
 #include "shell/text_format.h"
 #include "support/dialog_fixture.h"

@@ -20,7 +20,10 @@ namespace plexant::testing {
 // as the launcher does between messages.
 class SuitesHeld {
 public:
-    explicit SuitesHeld(hostsdk::BasicSuite* basic) : basic_(basic) { AcquireSuites(basic_); }
+    explicit SuitesHeld(hostsdk::BasicSuite* basic) : basic_(basic) {
+        InstallLayerCallbacks();
+        AcquireSuites(basic_);
+    }
     ~SuitesHeld() { ReleaseSuites(basic_); }
 
 private:
