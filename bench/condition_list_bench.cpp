@@ -1,7 +1,7 @@
 // Loading, upgrading, importing and saving cut-condition lists of 100, 1 000
 // and 10 000 entries, and the start-up that loads them.
 //
-// Lists (tests/setup/condition_file_maker.h): one to three rows per entry,
+// Lists (tests/conditions/condition_file_maker.h): one to three rows per entry,
 // tool names mixed old and new, some names repeated or long enough that a
 // unique suffix cuts them.
 //
@@ -26,7 +26,7 @@
 #include "conditions/condition_import.h"
 #include "conditions/condition_list.h"
 #include "conditions/condition_store.h"
-#include "setup/condition_file_maker.h"
+#include "conditions/condition_file_maker.h"
 
 namespace plexant {
 namespace {

@@ -22,9 +22,9 @@
 namespace plexant::testing {
 namespace {
 
-constexpr double kMm = 2.834645669291339;
+constexpr double kPointsInMm = 2.834645669291339;
 // The marks' rectangle: 200 x 150 mm at (20, 20) mm; SVG y runs down from 600.
-constexpr double kLeft = 20 * kMm, kBottom = 20 * kMm, kRight = 220 * kMm, kTop = 170 * kMm;
+constexpr double kLeft = 20 * kPointsInMm, kBottom = 20 * kPointsInMm, kRight = 220 * kPointsInMm, kTop = 170 * kPointsInMm;
 
 std::string Points(const std::vector<std::pair<double, double>>& points, bool closed) {
     std::string d;
@@ -42,7 +42,7 @@ std::string TaggedPath(const std::string& d, const char* tag, const std::string&
 // The four L marks with arms of `armMm`, corners out.
 std::string LMarks(double armMm, const char* tag = "OrventoPlexantTomboTag", const std::string& value = "") {
     std::string marks;
-    const double a = armMm * kMm;
+    const double a = armMm * kPointsInMm;
     for (auto [x, y] : {std::pair{kLeft, kBottom}, {kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}}) {
         const double dx = x < 300 ? -a : a, dy = y < 200 ? -a : a;
         marks += TaggedPath(Points({{x + dx, y}, {x, y}, {x, y + dy}}, false), tag, value);
@@ -50,7 +50,7 @@ std::string LMarks(double armMm, const char* tag = "OrventoPlexantTomboTag", con
     return marks;
 }
 std::string Square(double cx, double cy, const char* tag) {
-    const double h = 5 * kMm;
+    const double h = 5 * kPointsInMm;
     return TaggedPath(Points({{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}}, true), tag);
 }
 std::string SquareMarks() {

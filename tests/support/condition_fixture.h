@@ -18,7 +18,7 @@ namespace plexant::testing {
 // xmllint's exit status on the file: well-formedness only, or against our schema.
 inline int XmlLint(const std::string& path, bool withSchema) {
     std::string command = "xmllint --noout ";
-    if (withSchema) command += "--schema " PLEXANT_SOURCE_DIR "/tests/setup/condition.xsd ";
+    if (withSchema) command += "--schema " PLEXANT_SOURCE_DIR "/tests/conditions/condition.xsd ";
     command += "'" + path + "' 2>/dev/null";
     return std::system(command.c_str());
 }

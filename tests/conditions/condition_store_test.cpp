@@ -16,7 +16,7 @@
 #include "conditions/condition_import.h"
 #include "conditions/condition_store.h"
 #include "conditions/favorites.h"
-#include "setup/condition_file_maker.h"
+#include "conditions/condition_file_maker.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
@@ -25,7 +25,7 @@
 namespace plexant::testing {
 namespace {
 
-const std::string kFixtures = PLEXANT_SOURCE_DIR "/tests/setup/fixtures/";
+const std::string kFixtures = PLEXANT_SOURCE_DIR "/tests/conditions/fixtures/";
 
 // The 104 stored bytes of one legacy media record, little-endian.
 std::string LegacyBytes(const char* name, const char* tool, int16_t speed, int16_t press, float offset) {

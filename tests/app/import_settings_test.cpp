@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin_folder_fixture.h"
+#include "shell/plugin_folder_fixture.h"
 #include "app/startup.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "document.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 #include "art/path_geometry.h"
 #include "art/plot_units.h"
 #include "engine/step_size.h"
