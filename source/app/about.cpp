@@ -27,7 +27,6 @@ constexpr int32_t kFaqItem = 8;
 constexpr int32_t kFirmwareItem = 9;
 constexpr int32_t kLinkItem = 11;
 constexpr int32_t kLinkWidening = 10;
-constexpr int32_t kFirmwareCaution = 30;
 
 void OpenManual() {
     char path[4096];

@@ -17,8 +17,6 @@
 namespace plexant {
 namespace {
 
-constexpr int32_t kNothingSelectedCaution = 21;
-constexpr int32_t kMoveToCutLayerCaution = 43;
 constexpr size_t kCutLayerBaseWidth = 256;
 
 }  // namespace

@@ -39,7 +39,6 @@ constexpr int kMostExpansionPasses = 16;
 // Width of a numbered layer title, terminator included.
 constexpr size_t kNumberedTitleWidth = 256;
 
-constexpr int32_t kNothingToCutCaution = 21;
 
 // The progress text's step counter.
 int16_t progressStep = 0;
@@ -181,7 +180,7 @@ int32_t PrepareAndMergeSelection(int32_t errorMode, int32_t outlineMode) {
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
         RaiseIfError(DeselectUnpaintedPaths());
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNothingToCutCaution);
+            ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         StepProgress();

@@ -35,9 +35,6 @@ using hostsdk::LayerHandle;
 
 constexpr const char* kWeedTag = "OrventoPlexantWeedTag";
 
-constexpr int32_t kOpenPathCaution = 6;
-constexpr int32_t kLineWidthCaution = 7;
-constexpr int32_t kOtherObjectCaution = 8;
 
 constexpr int32_t kProgressSteps = 5;
 constexpr float kWorkingStrokeWidth = 0.001f;

@@ -20,7 +20,6 @@ constexpr float kMarkSizeMinPt = 8.503908f;       // 3 mm as the items take it
 constexpr float kMarkSizeMaxPt = 85.042206f;      // 3 cm
 constexpr float kFrameMarginMaxPt = 72283.46f;    // 25.5 m
 constexpr float kItemLengthMaxPt = 144566.92f;
-constexpr int32_t kLimitOutCaution = 4;           // "<kLimitOutMsg2>"
 
 // Change codes of RecalcPlotLayout besides the item ids.
 constexpr int32_t kRecalcGeneral = 0;

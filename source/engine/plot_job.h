@@ -11,8 +11,6 @@
 namespace plexant {
 
 // Caution numbers the job asks.
-constexpr int32_t kOverSheetCaution = 2;
-constexpr int32_t kCrossCutCaution = 32;
 // The plot dialog's item that warns of a layout beyond the sheet.
 constexpr int kOverSheetWarningItem = 3;
 // RecalcPlotLayout code that lays out the tile `currentTile`.

@@ -644,10 +644,10 @@ void OnReadSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         switch (sADMItem->ItemGetID(item)) {
-            case 3: ShowCaution(0); break;
-            case 78: ShowCaution(18); break;
+            case 3: ShowCaution(kOffSheetCaution); break;
+            case 78: ShowCaution(kMarkCaution); break;
             case 4:
-                if (AskCaution(1)) {
+                if (AskCaution(kReadSheetCaution)) {
                     const int32_t code = ReadSheetSizeFromPlotter(item);
                     if (gSettings->plotDialog != nullptr) sADMDialog->DialogUpdate(gSettings->plotDialog);
                     RaiseIfError(code);

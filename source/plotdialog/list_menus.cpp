@@ -32,7 +32,6 @@ using hostsdk::EntryRef;
 using hostsdk::ItemRef;
 
 constexpr int16_t kNoAssignment = 0, kMediaPerRow = 1, kToolPerRow = 2;
-constexpr int32_t kFavoriteSetCaution = 47;
 
 int16_t& CurrentAssignMode() {
     SettingsBlock& s = *gSettings;
@@ -259,8 +258,8 @@ int32_t AssignmentCaution(int16_t mode) {
     if (mode != kMediaPerRow && mode != kToolPerRow) return 0;
     if (IsMillingModel() != 0) return 0;
     const bool plotterHolds = IsTarn3Model() != 0 || IsPrintAndCutModel() != 0;
-    if (mode == kMediaPerRow) return plotterHolds ? 24 : 23;
-    return plotterHolds ? 26 : 25;
+    if (mode == kMediaPerRow) return plotterHolds ? kConditionPerRowOnPlotterCaution : kConditionPerRowCaution;
+    return plotterHolds ? kToolPerRowOnPlotterCaution : kToolPerRowCaution;
 }
 
 void OnListMenuNotify(ItemRef item, hostsdk::NotifierRef notifier) noexcept {

@@ -559,11 +559,11 @@ void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 void OnOptimizeStartInfo(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(44); });
+    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(kOptimizeStartCaution); });
 }
 
 void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(46); });
+    HandleItemNotify(item, notifier, true, [] { ShowCautionInfo(kOptimizeCutDirectionCaution); });
 }
 
 void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {

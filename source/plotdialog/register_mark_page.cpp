@@ -150,7 +150,7 @@ void MeasureMarksThroughPlotter(float designWidth, float designHeight) {
     if (width == 0 && height == 0) RaiseIfError(TomboNotDetected);
     if (width == 0 && s.tomboRecog != 0) {
         bool showAgain = true;
-        const bool ok = AskCautionWithDontShow(9, &showAgain, true);
+        const bool ok = AskCautionWithDontShow(kMarkWidthDetectCaution, &showAgain, true);
         s.tomboRecog = showAgain ? 1 : 0;
         RaiseIfError(StoreSetting("TomboRecog"));
         if (!ok) RaiseIfError(UserCanceled);
@@ -169,7 +169,7 @@ void MarksOn(SettingsBlock& s) {
     s.markRect = rect;
     s.foundMarkSize = size;
     ShowMarkSizeText();
-    if (s.scaleX != 100 || s.scaleY != 100) ShowCautionInfo(41);
+    if (s.scaleX != 100 || s.scaleY != 100) ShowCautionInfo(kMarkScaleChangedCaution);
     float designWidth = rect.right - rect.left, designHeight = rect.top - rect.bottom;
     if (s.rotation == 90 || s.rotation == 270) std::swap(designWidth, designHeight);
     ApplySearchTypeRadios();

@@ -52,7 +52,6 @@ constexpr int32_t kClampPressItem = 55, kClampPressSetItem = 56;
 constexpr int32_t kLayerListItem = 63, kListMenuItem = 64, kListHeaderItem = 65;
 constexpr int32_t kPaneItem = 72, kPartTabsItem = 78;
 constexpr int32_t kUnitPopupList = 162;
-constexpr int32_t kOffSheetCaution = 0, kOffSheetAskCaution = 35;
 constexpr int32_t kPrintPicture = 433, kCutPicture = 434, kDropDownPicture = 348;
 constexpr int32_t kEveryAction = -1;
 constexpr int32_t kMediaListFamily = 6, kOtherFamily = 4;  // condition lists of the printer/cutters

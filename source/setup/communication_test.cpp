@@ -66,7 +66,7 @@ void QuerySerialOrUsb() {
     if (code == PortNotFound || code == kWinFileNotFound || code == kWinPathNotFound || code == kWinBadPathName)
         ReportError(PortNotSelectedErr);
     else if (code != 0) ReportError(code);
-    else ShowCaution(38);
+    else ShowCaution(kCommunicationSucceededCaution);
 }
 
 void TestPort() {
@@ -77,7 +77,7 @@ void TestPort() {
     }
     if (s.portType == UsbPortType) {
         if (IsUsbDriverInstalled() == 0) {
-            if (AskCaution(37)) ReportUnlessCanceled(RunUsbDriverInstaller());
+            if (AskCaution(kUsbDriverInstallCaution)) ReportUnlessCanceled(RunUsbDriverInstaller());
             return;
         }
         if (IsNoPort(s.usbPort)) return ReportError(USBPortNotFoundErr);
@@ -87,14 +87,14 @@ void TestPort() {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     const int32_t code = QueryCuttingArea(&x1, &y1, &x2, &y2);
     if (code != 0) ShowErrorMessage(code);
-    else ShowCaution(38);
+    else ShowCaution(kCommunicationSucceededCaution);
 }
 
 }  // namespace
 
 void RunCommunicationTest(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        if (!AskCaution(40)) return;
+        if (!AskCaution(kCommunicationTestStartCaution)) return;
         const BorrowedSettings saved;
         TakeCommunicationValues(sADMItem->ItemGetDialog(item));
         TestPort();

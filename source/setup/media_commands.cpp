@@ -35,7 +35,6 @@ using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
 constexpr size_t kMediaNameMax = 64;  // bytes of a media name
-constexpr int32_t kFavoriteMediaCaution = 33;
 constexpr int kMaxConditionRows = 100;
 constexpr size_t kPathBytes = 1024;
 

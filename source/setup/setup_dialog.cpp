@@ -149,7 +149,7 @@ void ApplyCommandChoices(DialogRef d, bool notice) {
     SetupPopupText(d, 12, step, sizeof step);
     SetupPopupText(d, 14, approximation, sizeof approximation);
     if (std::strcmp(language, kKorvel1) == 0) {
-        if (notice) ShowCautionInfo(39);
+        if (notice) ShowCautionInfo(kKorvel1Caution);
         RefillPopup(d, 12, 140, step, "0.05mm");
         RefillPopup(d, 14, 142, approximation, kLine);
         Enable(d, 15, false);

@@ -8,6 +8,58 @@
 
 namespace plexant {
 
+// The numbered cautions, named once: each number's row of the caution table
+// (shell/errors.cpp) gives its message in the language file.
+enum Caution : int32_t {
+    kOffSheetCaution = 0,                       // <kOffscaleMsg>
+    kReadSheetCaution = 1,                      // <kReedSheetMsg>
+    kOverSheetCaution = 2,                      // <kOffscaleMsg2>
+    kLimitOutNoticeCaution = 3,                 // <kLimitOutMsg>
+    kLimitOutCaution = 4,                       // <kLimitOutMsg2>
+    kTextOutlineCaution = 5,                    // <kTextOutlineMsg>
+    kOpenPathCaution = 6,                       // <kOpenPathMsg>
+    kLineWidthCaution = 7,                      // <kLineWidthMsg>
+    kOtherObjectCaution = 8,                    // <kOtherCheckMsg>
+    kMarkWidthDetectCaution = 9,                // <kTomboWidthDetectMsg>
+    kOffsetTooLargeCaution = 10,                // <kOffsetCautionMsg>
+    kPileChangeArtCaution = 11,                 // <kPileChangeArtMsg>
+    kBlendStepsCaution = 12,                    // <kBlendCaution8Msg>
+    kBlendSpineCaution = 13,                    // <kBlendCaution9Msg>
+    kMeshCaution = 14,                          // <kMeshCautionMsg>
+    kTextUseCaution = 15,                       // <kTextUseCautionMsg>
+    kTextPathUseCaution = 16,                   // <kTextPathUseCautionMsg>
+    kOtherUseCaution = 17,                      // <kOtherUseCautionMsg>
+    kMarkCaution = 18,                          // <kMarkCautionMsg>
+    kStrokeCaution = 19,                        // <kTrapStrokeCautionMsg>
+    kNothingToTrapCaution = 20,                 // <kTrapNoDataMsg>
+    kNothingSelectedCaution = 21,               // <kPathNotSelectMsg>
+    kCannotMakeMarksCaution = 22,               // <kCanNotTomboCreateMsg>
+    kConditionPerRowCaution = 23,               // <kCutConditionDefaultMsg>
+    kConditionPerRowOnPlotterCaution = 24,      // <kCutConditionPlotterMsg>
+    kToolPerRowCaution = 25,                    // <kCutToolDefaultMsg>
+    kToolPerRowOnPlotterCaution = 26,           // <kCutToolPlotterMsg>
+    kGamutCaution = 27,                         // <kShadowColorCautionMsg>
+    kNothingToRemoveCaution = 28,               // <kShadowRemoveCautionMsg>
+    kNothingToWeedCaution = 29,                 // <kWeedRemoveCautionMsg>
+    kFirmwareCaution = 30,                      // <kFWUpdateCautionMsg>
+    kAreaCaution = 31,                          // <kTomboAreaCautionMsg>
+    kCrossCutCaution = 32,                      // <kTomboCrossCutCautionMsg>
+    kFavoriteMediaCaution = 33,                 // <kFavoriteMediaCautionMsg>
+    kOffSheetAskCaution = 35,                   // <kOffscaleMsg3>
+    kNoPathSelectedCaution = 36,                // <kPathNotSelectMsg2>
+    kUsbDriverInstallCaution = 37,              // <kUSBDriverInstallMsg>
+    kCommunicationSucceededCaution = 38,        // <kCommTestSuccessMsg>
+    kKorvel1Caution = 39,                       // <kKorvel1CautionMsg>
+    kCommunicationTestStartCaution = 40,        // <kCommTestStartMsg>
+    kMarkScaleChangedCaution = 41,              // <kChangedTomboScaleMsg>
+    kSizeFlagCaution = 42,                      // <kTomboSizeCautionMsg>
+    kMoveToCutLayerCaution = 43,                // <kMoveToCutLayerCautionMsg>
+    kOptimizeStartCaution = 44,                 // <kOptimizeStartCautionMsg>
+    kAreaInchCaution = 45,                      // <kTomboAreaCautionInchMsg>
+    kOptimizeCutDirectionCaution = 46,          // <kOptimizeCutDirectCautionMsg>
+    kFavoriteSetCaution = 47,                   // <kFavoriteSetMsg>
+};
+
 // Message lookup: the key (or fixed text) of a code's row, or null when the
 // code has no row.
 const char* ErrorMessageKey(int32_t code);

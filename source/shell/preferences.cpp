@@ -298,4 +298,11 @@ int32_t StoreSettings(std::initializer_list<const char*> keys) {
     return 0;
 }
 
+int32_t StoreEverySetting(std::initializer_list<const char*> keys) {
+    int32_t first = 0;
+    for (const char* key : keys)
+        if (const int32_t code = StoreSetting(key); code != 0 && first == 0) first = code;
+    return first;
+}
+
 }  // namespace plexant

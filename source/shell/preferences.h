@@ -66,5 +66,8 @@ int32_t StoreSetting(const char* key);
 
 // Stores the keys in their order and stops at the first that fails; its code.
 int32_t StoreSettings(std::initializer_list<const char*> keys);
+// Stores every key in its order, also past a failure, so that one refused
+// write loses no other setting; the first failure's code.
+int32_t StoreEverySetting(std::initializer_list<const char*> keys);
 
 }  // namespace plexant

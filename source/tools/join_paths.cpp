@@ -26,7 +26,6 @@ using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
 using hostsdk::RealPoint;
 
-constexpr int32_t kNothingSelectedCaution = 36;
 constexpr int32_t kOkItem = 1;
 constexpr int32_t kRangeItem = 4;
 constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
@@ -74,7 +73,7 @@ int32_t JoinPathsCommand() {
         int32_t count = 0;
         RaiseIfError(GetSelectedArtSet(selection.Receive(), &count));
         if (count == 0) {
-            ShowCaution(kNothingSelectedCaution);
+            ShowCaution(kNoPathSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         hostsdk::ArtSetHandle done = selection.Release();

@@ -39,8 +39,6 @@ constexpr int32_t kMiterLimitLabel = 8;
 constexpr int32_t kJoinPopupList = 172;
 constexpr float kLargestOffset = 16000.0f;  // pt, either way
 
-constexpr int32_t kNothingToCutCaution = 21;
-constexpr int32_t kOffsetTooLargeCaution = 10;
 // The join texts are shared with the shadow dialog.
 constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
 constexpr size_t kPopupTextSize = 128;
@@ -106,7 +104,7 @@ int32_t ExtractFrameCommand() {
         RaiseIfError(UniteSelection());
         // Art without area leaves no outline: said before the dialog asks for an offset.
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNothingToCutCaution);
+            ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         int32_t count = 0;

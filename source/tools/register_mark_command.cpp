@@ -40,10 +40,6 @@ constexpr float kLeastMarkArea = 141.72945f;  // 49.999 mm
 constexpr float kOneMm = static_cast<float>(kPointsPerMm);
 constexpr float kFiveMm = static_cast<float>(5 * kPointsPerMm);
 
-constexpr int32_t kCannotMakeCaution = 22;
-constexpr int32_t kAreaCaution = 31;
-constexpr int32_t kSizeFlagCaution = 42;
-constexpr int32_t kAreaInchCaution = 45;
 constexpr int32_t kSizeFlagCursor = 130;
 
 // Items of the three layouts.
@@ -209,7 +205,7 @@ int32_t GetTomboBaseRectangle(hostsdk::ArtHandle* art) {
             usable = width > 0 && height > 0;
         }
         if (!usable) {
-            ShowCaution(kCannotMakeCaution);
+            ShowCaution(kCannotMakeMarksCaution);
             RaiseIfError(UserCanceled);
         }
         *art = path;

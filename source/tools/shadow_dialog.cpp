@@ -47,7 +47,6 @@ constexpr int32_t kMiterLabelItem = 26;
 constexpr int32_t kMiterLimitItem = 27;
 constexpr int32_t kOptionsFrameItem = 28;
 constexpr int32_t kJoinPopupList = 172;
-constexpr int32_t kGamutCaution = 27;
 constexpr int32_t kPreviewTrackMask = 0x60006;
 constexpr int32_t kSwatchTrackMask = 4;
 constexpr int32_t kHandleReach = 3;  // pixels

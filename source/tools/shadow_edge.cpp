@@ -28,8 +28,6 @@ using hostsdk::PathSegment;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr int32_t kNothingToRemoveCaution = 28;
-constexpr int32_t kNoPathCaution = 21;
 constexpr int32_t kCurvePieces = 5;  // side faces of one curved segment
 
 // ---- Helpers -------------------------------------------------------------------------
@@ -400,7 +398,7 @@ int32_t ShadowCommand() {
         DeselectParentlessArt();
         RaiseIfError(DeselectPluginArtInternals());
         if (SelectedArt().empty()) {
-            ShowCaution(kNoPathCaution);
+            ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         const std::vector<ArtHandle> objects = SelectedObjects();
@@ -422,7 +420,7 @@ int32_t ShadowCommand() {
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
         DeselectWorkingArt();
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNoPathCaution);
+            ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         RaiseIfError(OutlineSelectedStrokes());

@@ -41,8 +41,6 @@ using hostsdk::DialogPoint;
 using hostsdk::DialogRect;
 using hostsdk::ItemRef;
 
-constexpr int32_t kStrokeCaution = 19;
-constexpr int32_t kNothingToTrapCaution = 20;
 // Failures of the restack, shown as unknown errors with their numbers.
 constexpr int32_t kPieceVanished = 30;
 constexpr int32_t kGroupVanished = 40;

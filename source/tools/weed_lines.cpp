@@ -31,9 +31,6 @@ using hostsdk::PathSegment;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
-constexpr int32_t kStrokeCaution = 19;
-constexpr int32_t kNothingToCutCaution = 21;
-constexpr int32_t kNothingToRemoveCaution = 29;
 constexpr float kHitTolerance = 3;  // pixels across a line
 
 hostsdk::Color Gray(float gray) {
@@ -541,7 +538,7 @@ int32_t WeedToolCommand() {
         RaiseIfError(CheckSelectionConvertible(0));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
         if (CountSelectedPaths() < 1) {
-            ShowCaution(kNothingToCutCaution);
+            ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);
         }
         RaiseIfError(FillUnfilledClosedPaths());
@@ -572,6 +569,6 @@ int32_t WeedToolCommand() {
     return code;
 }
 
-int32_t WeedRemoveCommand() { return RemoveTaggedArt(kWeedTag, kNothingToRemoveCaution); }
+int32_t WeedRemoveCommand() { return RemoveTaggedArt(kWeedTag, kNothingToWeedCaution); }
 
 }  // namespace plexant
