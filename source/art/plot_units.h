@@ -1,9 +1,7 @@
 // Units and the constants every length and angle is measured with: points
 // per millimetre, π at single precision, the curve parameters near a
-// segment's ends, the display units the dialogs show lengths in, and the one
-// conversion from document points to plotter steps. Both steps of that
-// conversion round to single precision, as every coordinate the engine
-// writes does.
+// segment's ends, and the display units the dialogs show lengths in. The
+// conversion from document points to plotter steps is in engine/step_size.h.
 #pragma once
 #include <cstdint>
 #include <numbers>
@@ -23,6 +21,9 @@ constexpr float kTwoPi = 2 * kPi;
 constexpr float kQuarterTurn = kPi / 2;
 constexpr float kHalfTurn = kPi;
 constexpr float kThreeQuarterTurn = 3 * kPi / 2;
+// π to seven figures in double precision: the divide cut has always measured
+// its turn angles in degrees with it, and its split decisions stay as they were.
+constexpr double kPiSevenFigures = 3.1415927;
 
 // The curve parameters at which a segment's direction near its start and
 // near its end is taken.

@@ -27,7 +27,7 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
 // π as the divide rule measures turns with: eight figures, held in a double.
-constexpr double kTurnPi = 3.1415927;
+constexpr double kTurnPi = kPiSevenFigures;
 
 // ---- Segments and tags --------------------------------------------------------------------
 
