@@ -7,6 +7,7 @@
 
 #include "art/art_access.h"
 #include "art/art_sets.h"
+#include "art/plot_units.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -29,7 +30,7 @@ using hostsdk::RealPoint;
 constexpr int32_t kOkItem = 1;
 constexpr int32_t kRangeItem = 4;
 constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
-constexpr float kLargestRange = 2.8346457f;   // 1 mm
+constexpr float kLargestRange = kMillimetrePt;
 constexpr float kSmallStep = 0.14173229f;     // 0.05 mm
 constexpr float kLargeStep = 0.28346458f;     // 0.1 mm
 

@@ -30,7 +30,7 @@ using hostsdk::NotifierRef;
 // Millimetres are rounded to this before whole or tenth millimetres are
 // taken: float points of a typed whole millimetre lie a hair above it.
 constexpr double kMmRounding = 1e-3;
-constexpr float kOneMm = static_cast<float>(kPointsPerMm);
+constexpr float kOneMm = kMillimetrePt;
 constexpr float kFiveMm = static_cast<float>(5 * kPointsPerMm);
 
 constexpr int32_t kSizeFlagCursor = 130;
@@ -145,7 +145,7 @@ void ShowRecommendedTomboSize(DialogRef dialog) {
     int32_t shownSize = 0;
     if (RulerInInches()) {
         std::snprintf(text, sizeof text, "%s:  %.2f in", Localize("<kTomboRecommendSizeText>"),
-                      std::floor(recommended / 25.4 * 100) / 100);
+                      std::floor(recommended / kMmPerInch * 100) / 100);
         shownSize = static_cast<int32_t>(std::ceil(entered - kMmRounding));
     } else {
         std::snprintf(text, sizeof text, "%s:  %d mm", Localize("<kTomboRecommendSizeText>"),
@@ -363,7 +363,7 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         }
         SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm, shownSize);
         const float leastWidth = fat ? (inches ? 1.404f : 1.4173229f) : (inches ? 0.8424f : 0.8503937f);
-        const float largestWidth = fat ? (inches ? 5.688f : 5.6692915f) : (inches ? 2.88f : 2.8346457f);
+        const float largestWidth = fat ? (inches ? 5.688f : 2 * kOneMm) : (inches ? 2.88f : kOneMm);
         SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, 0.28346458f, shownWidth);
         if (inches)
             if (ItemRef width = DialogItem(dialog, kTomboLineWidthItem)) sADMItem->ItemSetPrecision(width, 3);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/plot_units.h"
 #include "hostsdk/hostsdk.h"
 #include "shell/settings_block.h"
 
@@ -33,7 +34,7 @@ inline constexpr int32_t kWeedDistance = 2;
 inline constexpr float kWeedLargestOffset = 2834.6458f;    // 1000 mm
 inline constexpr int32_t kWeedLeastDivide = 1;
 inline constexpr int32_t kWeedLargestDivide = 100;
-inline constexpr float kWeedLeastDistance = 2.8346457f;    // 1 mm
+inline constexpr float kWeedLeastDistance = kMillimetrePt;
 inline constexpr float kWeedLargestDistance = 2834.6458f;  // 1000 mm
 // At most this many lines in one direction (1 mm apart over 10 m).
 inline constexpr int32_t kWeedMostLines = 10000;
