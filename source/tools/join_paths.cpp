@@ -112,7 +112,7 @@ void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier)
         hostsdk::ItemRef range = joinDialog != nullptr ? sADMDialog->DialogGetItem(joinDialog, kRangeItem) : nullptr;
         if (range == nullptr) return;
         gSettings->joinPathErrRange = TakeItemFloat(range, gSettings->joinPathErrRange);
-        RaiseIfError(PutRealPref("JoinPathErrRange", gSettings->joinPathErrRange));
+        RaiseIfError(StoreSetting("JoinPathErrRange"));
     });
 }
 

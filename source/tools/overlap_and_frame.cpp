@@ -189,9 +189,7 @@ void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
         // Only a join key is stored; any other text keeps the join as it was.
         if (const char* key = ChosenJoinKey())
             std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);
-        RaiseIfError(PutRealPref("ExtractFrameOffset", s.extractFrameOffset));
-        RaiseIfError(PutStringPref("ExtractFrameJoin", s.extractFrameJoin));
-        RaiseIfError(PutRealPref("ExtractFrameMiterLimit", s.extractFrameMiterLimit));
+        RaiseIfError(StoreSettings({"ExtractFrameOffset", "ExtractFrameJoin", "ExtractFrameMiterLimit"}));
     });
 }
 

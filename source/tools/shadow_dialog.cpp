@@ -352,15 +352,8 @@ void OnShadowPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveShadowSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = *gSettings;
-        RaiseIfError(PutIntPref("ShadowFunction", s.shadowFunction));
-        RaiseIfError(ReplaceBlockPref("ShadowColor", &s.shadowColor, sizeof s.shadowColor));
-        RaiseIfError(PutRealPref("ShadowWidthOffset", s.shadowWidthOffset));
-        RaiseIfError(PutRealPref("ShadowHeightOffset", s.shadowHeightOffset));
-        RaiseIfError(PutRealPref("ShadowScale", s.shadowScale));
-        RaiseIfError(PutRealPref("ShadowEdgeOffset", s.shadowEdgeOffset));
-        RaiseIfError(PutStringPref("ShadowEdgeJoin", s.shadowEdgeJoin));
-        RaiseIfError(PutRealPref("ShadowEdgeMiterLimit", s.shadowEdgeMiterLimit));
+        RaiseIfError(StoreSettings({"ShadowFunction", "ShadowColor", "ShadowWidthOffset", "ShadowHeightOffset",
+                                    "ShadowScale", "ShadowEdgeOffset", "ShadowEdgeJoin", "ShadowEdgeMiterLimit"}));
         sADMDialog->DialogEndModal(shadowDialog, kShadowOkItem);
     });
 }

@@ -130,7 +130,7 @@ void SaveTrappingSettings(ItemRef item, hostsdk::NotifierRef notifier) noexcept 
                 Colors()[k] = copy[static_cast<size_t>(id)];
             }
         }
-        RaiseIfError(PutRealPref("TrapSize", gSettings->trapSize));
+        RaiseIfError(StoreSetting("TrapSize"));
     });
 }
 

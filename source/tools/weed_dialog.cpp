@@ -289,15 +289,8 @@ void OnClearWeedLinesButton(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveWeedSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = *gSettings;
-        RaiseIfError(PutRealPref("WeedWidthOffset", s.weedWidthOffset));
-        RaiseIfError(PutRealPref("WeedHeightOffset", s.weedHeightOffset));
-        RaiseIfError(PutIntPref("WeedType", s.weedType));
-        RaiseIfError(PutIntPref("WeedHorizontalDivide", s.weedHorizontalDivide));
-        RaiseIfError(PutIntPref("WeedVerticalDivide", s.weedVerticalDivide));
-        RaiseIfError(PutRealPref("WeedWidthDistance", s.weedWidthDistance));
-        RaiseIfError(PutRealPref("WeedHeightDistance", s.weedHeightDistance));
-        RaiseIfError(PutBoolPref("WeedDirection", s.weedDirection));
+        RaiseIfError(StoreSettings({"WeedWidthOffset", "WeedHeightOffset", "WeedType", "WeedHorizontalDivide",
+                                    "WeedVerticalDivide", "WeedWidthDistance", "WeedHeightDistance", "WeedDirection"}));
         sADMDialog->DialogEndModal(weedDialog, kWeedOkItem);
     });
 }
