@@ -465,19 +465,14 @@ void OnRipRulerNotify(ItemRef item, NotifierRef notifier) noexcept { RedrawOnCha
 
 void DrawRipRuler(ItemRef, hostsdk::DrawerRef d) noexcept {
     if (sADMDrawer == nullptr) return;
-    hostsdk::DialogRect r{};
-    sADMDrawer->DrawerGetBoundsRect(d, &r);
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    const bool horizontal = w > h;
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &r);
-    sADMDrawer->DrawerSetFont(d, kSmallFont);
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const RulerFrame frame = BeginRuler(d);
+    const bool horizontal = frame.horizontal;
     // No tick step fits a zoom of 0 or one not finite.
     if (!UsableZoom(gRipPreview.zoom)) return;
     const double scroll = horizontal ? gRipPreview.scrollX : gRipPreview.scrollY;
     const RulerTicks ticks =
-        ComputeRulerTicks(horizontal ? w : h, gRipPreview.zoom, scroll, RulerUnitStep(gSettings->dylOutputUnit));
+        ComputeRulerTicks(horizontal ? frame.width : frame.height, gRipPreview.zoom, scroll,
+                          RulerUnitStep(gSettings->dylOutputUnit));
     PaintRuler(d, ticks, true);
 }
 
