@@ -27,15 +27,13 @@ using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
 using hostsdk::RealPoint;
 
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kRangeItem = 4;
 constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
 constexpr float kLargestRange = kMillimetrePt;
 constexpr float kSmallStep = 0.14173229f;     // 0.05 mm
 constexpr float kLargeStep = 0.28346458f;     // 0.1 mm
 
-hostsdk::DialogRef joinDialog = nullptr;
-int32_t initFailure = 0;
+hostsdk::DialogRef gJoinDialog = nullptr;
+int32_t gInitFailure = 0;
 
 RealPoint Minus(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
 
@@ -57,12 +55,12 @@ void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
 }
 
 int32_t RunJoinPathDialog() {
-    initFailure = 0;
+    gInitFailure = 0;
     const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kJoinPathDialogName, kJoinPathDialogResource,
                                                   0, InitJoinPathDialog, nullptr);
-    joinDialog = nullptr;
-    if (initFailure != 0) return initFailure;
-    return ended == kOkItem ? 0 : UserCanceled;
+    gJoinDialog = nullptr;
+    if (gInitFailure != 0) return gInitFailure;
+    return ended == kJoinOkItem ? 0 : UserCanceled;
 }
 
 }  // namespace
@@ -89,10 +87,10 @@ int32_t JoinPathsCommand() {
 // ---- The dialog ---------------------------------------------------------------------
 
 hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept {
-    joinDialog = dialog;
-    initFailure = CatchErrors([dialog] {
+    gJoinDialog = dialog;
+    gInitFailure = CatchErrors([dialog] {
         BuildDialog(dialog, kJoinPathLayout);
-        if (hostsdk::ItemRef range = sADMDialog->DialogGetItem(dialog, kRangeItem)) {
+        if (hostsdk::ItemRef range = sADMDialog->DialogGetItem(dialog, kJoinRangeItem)) {
             sADMItem->ItemSetUnits(range, hostsdk::kUnitMillimetres);
             sADMItem->ItemSetPrecision(range, 2);
             sADMItem->ItemSetSmallIncrement(range, kSmallStep);
@@ -101,15 +99,16 @@ hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept {
             sADMItem->ItemSetMaxFloatValue(range, kLargestRange);
             sADMItem->ItemSetFloatValue(range, gSettings->joinPathErrRange);
         }
-        SetItemNotify(sADMDialog->DialogGetItem(dialog, kOkItem), OnJoinErrRangeChanged);
+        SetItemNotify(sADMDialog->DialogGetItem(dialog, kJoinOkItem), OnJoinErrRangeChanged);
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 2);
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, 2);
     return hostsdk::kNoError;
 }
 
 void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        hostsdk::ItemRef range = joinDialog != nullptr ? sADMDialog->DialogGetItem(joinDialog, kRangeItem) : nullptr;
+        hostsdk::ItemRef range =
+            gJoinDialog != nullptr ? sADMDialog->DialogGetItem(gJoinDialog, kJoinRangeItem) : nullptr;
         if (range == nullptr) return;
         gSettings->joinPathErrRange = TakeItemFloat(range, gSettings->joinPathErrRange);
         RaiseIfError(StoreSetting("JoinPathErrRange"));

@@ -13,6 +13,12 @@ inline constexpr const char* kJoinPathDialogName = "Plexant Join Path Dialog";
 inline constexpr int32_t kJoinPathDialogResource = 16075;
 inline constexpr int32_t kJoinPathLayout = 31;
 
+// Items of the Join Path dialog.
+enum JoinPathItem : int32_t {
+    kJoinOkItem = 1,
+    kJoinRangeItem = 4,
+};
+
 // The dialog's procedures.
 hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept;
 void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;

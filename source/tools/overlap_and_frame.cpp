@@ -30,12 +30,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kOffsetItem = 3;
-constexpr int32_t kJoinItem = 4;
-constexpr int32_t kMiterLimitItem = 5;
-constexpr int32_t kMiterLimitLabel = 8;
 constexpr int32_t kJoinPopupList = 172;
 constexpr float kLargestOffset = 16000.0f;  // pt, either way
 
@@ -43,15 +37,15 @@ constexpr float kLargestOffset = 16000.0f;  // pt, either way
 constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
 constexpr size_t kPopupTextSize = 128;
 
-DialogRef frameDialog = nullptr;
-int32_t initFailure = 0;  // what the dialog's init failed with
+DialogRef gFrameDialog = nullptr;
+int32_t gInitFailure = 0;  // what the dialog's init failed with
 
-ItemRef Item(int32_t id) { return DialogItem(frameDialog, id); }
+ItemRef Item(int32_t id) { return DialogItem(gFrameDialog, id); }
 
 // The join key of the popup's text; null when the text is none of the joins.
 const char* ChosenJoinKey() {
     char text[kPopupTextSize] = "";
-    if (ItemRef popup = Item(kJoinItem)) sADMItem->ItemGetText(popup, text, sizeof text);
+    if (ItemRef popup = Item(kFrameJoinItem)) sADMItem->ItemGetText(popup, text, sizeof text);
     const char* key = KeyForText(kJoinSection, text);
     return IsJoinTypeKey(key) ? key : nullptr;
 }
@@ -62,12 +56,12 @@ void KeepJoinValid(char (&join)[32]) {
 }
 
 int32_t RunExtractFrameDialog() {
-    initFailure = 0;
+    gInitFailure = 0;
     const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kExtractFrameDialogName,
                                                   kExtractFrameDialogResource, 0, InitExtractFrameDialog, nullptr);
-    frameDialog = nullptr;
-    if (initFailure != 0) return initFailure;
-    return ended == kOkItem ? 0 : UserCanceled;
+    gFrameDialog = nullptr;
+    if (gInitFailure != 0) return gInitFailure;
+    return ended == kFrameOkItem ? 0 : UserCanceled;
 }
 
 // Ends a failed command: the document as it was, the failure shown.
@@ -139,12 +133,12 @@ int32_t ExtractFrameCommand() {
 // ---- The dialog -----------------------------------------------------------------------------
 
 hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
-    frameDialog = dialog;
-    initFailure = CatchErrors([dialog] {
+    gFrameDialog = dialog;
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kExtractFrameLayout);
         KeepJoinValid(s.extractFrameJoin);
-        if (ItemRef offset = Item(kOffsetItem)) {
+        if (ItemRef offset = Item(kFrameOffsetItem)) {
             const int32_t units = sADMBasic->GetAppUnits != nullptr ? sADMBasic->GetAppUnits() : 0;
             sADMItem->ItemSetUnits(offset, units != 0 ? units : hostsdk::kUnitPoints);
             sADMItem->ItemSetPrecision(offset, 3);
@@ -152,7 +146,7 @@ hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
             sADMItem->ItemSetMaxFloatValue(offset, kLargestOffset);
             sADMItem->ItemSetFloatValue(offset, s.extractFrameOffset);
         }
-        if (ItemRef limit = Item(kMiterLimitItem)) {
+        if (ItemRef limit = Item(kFrameMiterLimitItem)) {
             // A limit below 1 means nothing, and the host refuses a negative one.
             sADMItem->ItemSetUnits(limit, 0);
             sADMItem->ItemSetPrecision(limit, 2);
@@ -160,14 +154,14 @@ hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
             sADMItem->ItemSetMaxFloatValue(limit, kLargestMiterLimit);
             sADMItem->ItemSetFloatValue(limit, s.extractFrameMiterLimit);
         }
-        RaiseIfError(FillPopup(dialog, kJoinItem, s.extractFrameJoin, kJoinPopupList, true));
-        SetItemNotify(Item(kOkItem), SaveExtractFrameSettings);
-        if (ItemRef join = Item(kJoinItem)) {
+        RaiseIfError(FillPopup(dialog, kFrameJoinItem, s.extractFrameJoin, kJoinPopupList, true));
+        SetItemNotify(Item(kFrameOkItem), SaveExtractFrameSettings);
+        if (ItemRef join = Item(kFrameJoinItem)) {
             SetItemNotify(join, OnExtractFrameJoinChanged);
             sADMItem->ItemNotify(join, nullptr);
         }
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, kFrameCancelItem);
     return hostsdk::kNoError;
 }
 
@@ -175,8 +169,8 @@ void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         const char* key = ChosenJoinKey();
         const bool miter = key != nullptr && std::strcmp(key, kMiterJoinKey) == 0;
-        EnableItem(Item(kMiterLimitItem), miter);
-        EnableItem(Item(kMiterLimitLabel), miter);
+        EnableItem(Item(kFrameMiterLimitItem), miter);
+        EnableItem(Item(kFrameMiterLabelItem), miter);
     });
 }
 
@@ -184,8 +178,8 @@ void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         SettingsBlock& s = *gSettings;
         // What is stored and used is held to the edits' limits.
-        s.extractFrameOffset = TakeItemFloat(Item(kOffsetItem), s.extractFrameOffset);
-        s.extractFrameMiterLimit = TakeItemFloat(Item(kMiterLimitItem), s.extractFrameMiterLimit);
+        s.extractFrameOffset = TakeItemFloat(Item(kFrameOffsetItem), s.extractFrameOffset);
+        s.extractFrameMiterLimit = TakeItemFloat(Item(kFrameMiterLimitItem), s.extractFrameMiterLimit);
         // Only a join key is stored; any other text keeps the join as it was.
         if (const char* key = ChosenJoinKey())
             std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);

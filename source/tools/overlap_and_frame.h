@@ -15,6 +15,16 @@ inline constexpr const char* kExtractFrameDialogName = "Plexant Extract Frame Di
 inline constexpr int32_t kExtractFrameDialogResource = 16077;
 inline constexpr int32_t kExtractFrameLayout = 33;
 
+// Items of the Extract Frame dialog.
+enum ExtractFrameItem : int32_t {
+    kFrameOkItem = 1,
+    kFrameCancelItem = 2,
+    kFrameOffsetItem = 3,
+    kFrameJoinItem = 4,
+    kFrameMiterLimitItem = 5,
+    kFrameMiterLabelItem = 8,
+};
+
 // The miter limits the dialog offers and the offset is made with.
 inline constexpr float kLeastMiterLimit = 1.0f;
 inline constexpr float kLargestMiterLimit = 500.0f;

@@ -140,7 +140,8 @@ int32_t RecommendedTomboSize(DialogRef dialog) {
 
 void ShowRecommendedTomboSize(DialogRef dialog) {
     const int32_t recommended = RecommendedTomboSize(dialog);
-    const double entered = FloatOf(dialog, UsesFlatbedMarkSearch() != 0 ? kTomboSquareSizeItem : kTomboSizeItem) * kMmPerPoint;
+    const double entered =
+        FloatOf(dialog, UsesFlatbedMarkSearch() != 0 ? kTomboSquareSizeItem : kTomboSizeItem) * kMmPerPoint;
     char text[512];
     int32_t shownSize = 0;
     if (RulerInInches()) {
@@ -208,7 +209,8 @@ void UpdateFlatbedShapePicture(ItemRef item, NotifierRef notifier) noexcept {
         const DialogRef dialog = DialogOf(item);
         const bool arrow = On(dialog, kTomboDirectionMarkItem);
         if (On(dialog, kTomboSquareRadioItem)) SetPicture(dialog, arrow ? kSquareArrowPicture : kSquarePicture);
-        else if (On(dialog, kTomboFlatbedOuterRadioItem)) SetPicture(dialog, arrow ? kOuterArrowPicture : kOuterPicture);
+        else if (On(dialog, kTomboFlatbedOuterRadioItem))
+            SetPicture(dialog, arrow ? kOuterArrowPicture : kOuterPicture);
     });
 }
 
@@ -227,7 +229,10 @@ void OnTomboMidReviseNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         const DialogRef dialog = DialogOf(item);
         const bool on = On(dialog, kTomboMidReviseItem);
-        EnableItems(dialog, {kTomboMidLabelItem, kTomboMidCountLabelItem, kTomboMidCountItem, kTomboMidWidthRadioItem, kTomboMidHeightRadioItem}, on);
+        EnableItems(dialog,
+                    {kTomboMidLabelItem, kTomboMidCountLabelItem, kTomboMidCountItem, kTomboMidWidthRadioItem,
+                     kTomboMidHeightRadioItem},
+                    on);
         EnableItem(DialogItem(dialog, kTomboDirectionMarkItem), !on);
         ShowRecommendedTomboSize(dialog);
         SendUserChange(dialog, kTomboPreviewItem);
@@ -361,7 +366,8 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         } else if (fat) {
             SetText(dialog, kTomboLineRangeTextItem, "     (0.5-2.0mm)");
         }
-        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm, shownSize);
+        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm,
+                    shownSize);
         const float leastWidth = fat ? (inches ? 1.404f : 1.4173229f) : (inches ? 0.8424f : 0.8503937f);
         const float largestWidth = fat ? (inches ? 5.688f : 2 * kOneMm) : (inches ? 2.88f : kOneMm);
         SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, 0.28346458f, shownWidth);
@@ -382,10 +388,13 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         SetItemBool(DialogItem(dialog, kTomboMidReviseItem), fat && s.tomboMidRevise != 0);
         EnableItem(DialogItem(dialog, kTomboMidReviseItem), fat);
 
-        for (int32_t id : {kTomboOuterRadioItem, kTomboInnerRadioItem}) SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
-        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem}) SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
+        for (int32_t id : {kTomboOuterRadioItem, kTomboInnerRadioItem})
+            SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
+        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem})
+            SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
         SetItemNotify(DialogItem(dialog, kTomboOkItem), SaveTomboSettingsRoll);
-        for (int32_t id : {kTomboSizeItem, kTomboLineWidthItem, kTomboMidWidthRadioItem, kTomboMidHeightRadioItem, kTomboMidCountItem})
+        for (int32_t id : {kTomboSizeItem, kTomboLineWidthItem, kTomboMidWidthRadioItem, kTomboMidHeightRadioItem,
+                           kTomboMidCountItem})
             SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);
         SetFlagItem(dialog);
         SetItemNotify(DialogItem(dialog, kTomboMidReviseItem), OnTomboMidReviseNotify);
@@ -416,8 +425,10 @@ hostsdk::HostError InitTomboDialogLargeFlatbed(DialogRef dialog) noexcept {
         SetItemBool(DialogItem(dialog, kTomboRoundFillItem), s.tomboRoundFill);
         SetItemBool(DialogItem(dialog, kTomboSeparationItem), s.tomboSeparation);
 
-        for (int32_t id : {kTomboOuterRadioItem, kTomboInnerRadioItem}) SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
-        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem}) SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
+        for (int32_t id : {kTomboOuterRadioItem, kTomboInnerRadioItem})
+            SetItemNotify(DialogItem(dialog, id), OnTomboShapeNotify);
+        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem})
+            SetItemNotify(DialogItem(dialog, id), UpdateTomboShapePicture);
         SetItemNotify(DialogItem(dialog, kTomboOkItem), SaveTomboSettingsLargeFlatbed);
         for (int32_t id : {kTomboSizeItem, kTomboSepWidthRadioItem, kTomboSepHeightRadioItem, kTomboSepCountItem})
             SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);
@@ -452,7 +463,8 @@ hostsdk::HostError InitTomboDialogFlatbed(DialogRef dialog) noexcept {
             SetItemNotify(DialogItem(dialog, id), OnTomboFlatbedShapeNotify);
         SetItemNotify(DialogItem(dialog, kTomboSquareSizeItem), OnTomboSquareSizeNotify);
         SetItemNotify(DialogItem(dialog, kTomboSeparationItem), OnTomboSeparationNotify);
-        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem}) SetItemNotify(DialogItem(dialog, id), UpdateFlatbedShapePicture);
+        for (int32_t id : {kTomboPreviewItem, kTomboDirectionMarkItem})
+            SetItemNotify(DialogItem(dialog, id), UpdateFlatbedShapePicture);
         SetItemNotify(DialogItem(dialog, kTomboOkItem), SaveTomboSettingsFlatbed);
         for (int32_t id : {kTomboSepWidthRadioItem, kTomboSepHeightRadioItem, kTomboSepCountItem})
             SetItemNotify(DialogItem(dialog, id), OnTomboValueNotify);

@@ -23,7 +23,6 @@ inline constexpr const char* kWeedTag = "OrventoPlexantWeedTag";
 inline constexpr const char* kWeedDialogName = "Plexant Weed Tool Dialog";
 inline constexpr int32_t kWeedDialogResource = 16069;
 inline constexpr int32_t kWeedLayout = 20;
-inline constexpr int32_t kWeedOkItem = 3;
 
 // Weed types (weedType).
 inline constexpr int32_t kWeedFree = 0;
