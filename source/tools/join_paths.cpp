@@ -1,4 +1,5 @@
-// Join paths: the command, its dialog and the join loop.
+// Join paths: the command and the join loop; the dialog is in
+// tools/join_path_dialog.cpp.
 #include "tools/join_paths.h"
 
 #include <cmath>
@@ -7,18 +8,15 @@
 
 #include "art/art_access.h"
 #include "art/art_sets.h"
-#include "art/plot_units.h"
-#include "shell/dialog_builder.h"
-#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
-#include "shell/preferences.h"
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
+#include "tools/join_path_dialog.h"
 
 namespace plexant {
 namespace {
@@ -26,14 +24,6 @@ namespace {
 using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
 using hostsdk::RealPoint;
-
-constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
-constexpr float kLargestRange = kMillimetrePt;
-constexpr float kSmallStep = 0.14173229f;     // 0.05 mm
-constexpr float kLargeStep = 0.28346458f;     // 0.1 mm
-
-hostsdk::DialogRef gJoinDialog = nullptr;
-int32_t gInitFailure = 0;
 
 RealPoint Minus(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
 
@@ -52,15 +42,6 @@ PathSegment Swapped(PathSegment segment) {
 
 void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
     RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
-}
-
-int32_t RunJoinPathDialog() {
-    gInitFailure = 0;
-    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kJoinPathDialogName, kJoinPathDialogResource,
-                                                  0, InitJoinPathDialog, nullptr);
-    gJoinDialog = nullptr;
-    if (gInitFailure != 0) return gInitFailure;
-    return ended == kJoinOkItem ? 0 : UserCanceled;
 }
 
 }  // namespace
@@ -82,37 +63,6 @@ int32_t JoinPathsCommand() {
     });
     ReportUnlessCanceled(code);
     return code;
-}
-
-// ---- The dialog ---------------------------------------------------------------------
-
-hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept {
-    gJoinDialog = dialog;
-    gInitFailure = CatchErrors([dialog] {
-        BuildDialog(dialog, kJoinPathLayout);
-        if (hostsdk::ItemRef range = sADMDialog->DialogGetItem(dialog, kJoinRangeItem)) {
-            sADMItem->ItemSetUnits(range, hostsdk::kUnitMillimetres);
-            sADMItem->ItemSetPrecision(range, 2);
-            sADMItem->ItemSetSmallIncrement(range, kSmallStep);
-            sADMItem->ItemSetLargeIncrement(range, kLargeStep);
-            sADMItem->ItemSetMinFloatValue(range, kLeastRange);
-            sADMItem->ItemSetMaxFloatValue(range, kLargestRange);
-            sADMItem->ItemSetFloatValue(range, gSettings->joinPathErrRange);
-        }
-        SetItemNotify(sADMDialog->DialogGetItem(dialog, kJoinOkItem), OnJoinErrRangeChanged);
-    });
-    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, 2);
-    return hostsdk::kNoError;
-}
-
-void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] {
-        hostsdk::ItemRef range =
-            gJoinDialog != nullptr ? sADMDialog->DialogGetItem(gJoinDialog, kJoinRangeItem) : nullptr;
-        if (range == nullptr) return;
-        gSettings->joinPathErrRange = TakeItemFloat(range, gSettings->joinPathErrRange);
-        RaiseIfError(StoreSetting("JoinPathErrRange"));
-    });
 }
 
 // ---- The join loop ------------------------------------------------------------------------
