@@ -67,7 +67,8 @@ float FloorToTenthMillimetre(float points);
 
 // The recommended mark size in mm for the dialog's current items.
 int32_t RecommendedTomboSize(hostsdk::DialogRef dialog);
-// Refreshes the recommended-size text (item 14) and the flag (item 13).
+// Refreshes the recommended-size text and the size flag, shown when the
+// entered size is below the recommended one.
 void ShowRecommendedTomboSize(hostsdk::DialogRef dialog);
 
 hostsdk::HostError InitTomboDialogRoll(hostsdk::DialogRef dialog) noexcept;
