@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "art/art_access.h"
@@ -223,7 +224,8 @@ PieceFit FitPiece(const RealBezier& b, SegmentRecord* arc, float stepMm) {
     const double side2 = cx * (p2.v - p0.v) - cy * (p2.h - p0.h);
     if (side1 * side2 <= 0) return PieceFit::Split;
     const double theta = std::acos((l0m * l0m + lm3 * lm3 - l03 * l03) / (2 * l0m * lm3));
-    if (!(theta >= 0 && theta <= 3.14159265)) return PieceFit::Split;
+    // acos gives π only for a straight angle, which no circle fits.
+    if (!(theta >= 0 && theta < std::numbers::pi)) return PieceFit::Split;
     const double r = l03 / (2 * std::sin(theta));
     const double sMid = (m.h - p0.h) / (m.v - p0.v);
     const double sChord = (p3.h - p0.h) / (p3.v - p0.v);

@@ -10,8 +10,10 @@ namespace plexant {
 
 // ---- Constants ---------------------------------------------------------------------
 
-constexpr double kPointsPerMm = 72.0 / 25.4;  // 2.834645669291339
-constexpr double kMmPerPoint = 25.4 / 72.0;   // 0.35277777777777775
+constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerMm = 72.0 / kMmPerInch;  // 2.834645669291339
+constexpr double kMmPerPoint = kMmPerInch / 72.0;   // 0.35277777777777775
+constexpr float kMillimetrePt = static_cast<float>(kPointsPerMm);       // 2.8346457f
 constexpr float kCentimetrePt = static_cast<float>(10 * kPointsPerMm);  // 28.346457f
 
 // π and the quarter turns, counter-clockwise in the y-up page, at single

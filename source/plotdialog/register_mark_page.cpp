@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "art/plot_units.h"
 #include "engine/layout_model.h"
 #include "engine/plotter_queries.h"
 #include "engine/register_marks.h"
@@ -74,7 +75,7 @@ void ShowMarkSizeText() {
     char text[160];
     if (std::strcmp(s.unit, "<kUnitInch>") == 0)
         std::snprintf(text, sizeof text, "%s:  %.2f in", Localize("<kTomboSizeText>"),
-                      std::floor(s.foundMarkSize / 25.4 * 100) / 100);
+                      std::floor(s.foundMarkSize / kMmPerInch * 100) / 100);
     else
         std::snprintf(text, sizeof text, "%s:  %d mm", Localize("<kTomboSizeText>"), static_cast<int>(s.foundMarkSize));
     SetPlotItemText(103, text);

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/plot_units.h"
 #include "conditions/condition_list.h"
 #include "os/user_folders.h"
 #include "ripexport/rip_export.h"
@@ -35,7 +36,6 @@
 namespace plexant {
 namespace {
 
-constexpr double kMillimetresPerPoint = 0.35277777777777775;
 constexpr size_t kBodyBlockSize = 153600;
 // The DOS EPS binary header: magic, then little-endian fields.
 constexpr size_t kDosHeaderSize = 30;
@@ -54,9 +54,6 @@ void ReplaceControlCharacters(std::string* text) {
         if (byte < 0x20 || byte == 0x7F) c = '_';
     }
 }
-
-// Points as the job comments give them: millimetres rounded to single precision.
-double Millimetres(float points) { return static_cast<float>(points * kMillimetresPerPoint); }
 
 // ---- Title and job comment block ---------------------------------------------------------
 
@@ -302,10 +299,10 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
         AppendFormatC(&line, "%%OrventoDataType: %s", jobName);
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoCopy: %d %lld %f %f", table.ripCopiesX,
-                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY, Millimetres(s.dylOutputWidthMargin),
-                      Millimetres(s.dylOutputHeightMargin));
+                      static_cast<long long>(table.ripCopiesX) * table.ripCopiesY, PointsToMm(s.dylOutputWidthMargin),
+                      PointsToMm(s.dylOutputHeightMargin));
         EndLine(&text, &line);
-        AppendFormatC(&line, "%%OrventoOffset: %f %f", Millimetres(table.offsetX), Millimetres(table.offsetY));
+        AppendFormatC(&line, "%%OrventoOffset: %f %f", PointsToMm(table.offsetX), PointsToMm(table.offsetY));
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoMirror: %d", table.mirror);
         EndLine(&text, &line);
@@ -313,15 +310,15 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
         EndLine(&text, &line);
         if (table.registerMarksOn) {
             const RipMarkInfo& marks = gRipMarkInfo;
-            AppendFormatC(&line, "%%OrventoTombo: %d %f %f", marks.markType + 1, Millimetres(marks.markLength),
-                                   Millimetres(marks.markLineWidth));
+            AppendFormatC(&line, "%%OrventoTombo: %d %f %f", marks.markType + 1, PointsToMm(marks.markLength),
+                                   PointsToMm(marks.markLineWidth));
             EndLine(&text, &line);
-            AppendFormatC(&line, "%%OrventoTomboBoundingBox: %f %f %f %f", Millimetres(marks.marksBox.left),
-                                   Millimetres(marks.marksBox.bottom), Millimetres(marks.marksBox.right),
-                                   Millimetres(marks.marksBox.top));
+            AppendFormatC(&line, "%%OrventoTomboBoundingBox: %f %f %f %f", PointsToMm(marks.marksBox.left),
+                                   PointsToMm(marks.marksBox.bottom), PointsToMm(marks.marksBox.right),
+                                   PointsToMm(marks.marksBox.top));
             EndLine(&text, &line);
         }
-        AppendFormatC(&line, "%%OrventoAutoCut: %d %f %d", s.dylOutputAutoCut, Millimetres(s.autoCutPosition),
+        AppendFormatC(&line, "%%OrventoAutoCut: %d %f %d", s.dylOutputAutoCut, PointsToMm(s.autoCutPosition),
                                s.autoCutLineCut);
         EndLine(&text, &line);
         AppendFormatC(&line, "%%OrventoClampPress: %d %d %d %d", s.dylOutputClampPress,

@@ -38,20 +38,14 @@ using hostsdk::EntryRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr int32_t kHiddenDefaultItem = 1, kHiddenCancelItem = 2;
-constexpr int32_t kWarningItem = 6;
-constexpr int32_t kFolderButtonItem = 7;
-constexpr int32_t kHotFolderItem = 8;
-constexpr int32_t kSheetWidthItem = 15, kSheetHeightItem = 16, kOriginXItem = 17, kOriginYItem = 18;
-constexpr int32_t kObjectWidthItem = 19, kObjectHeightItem = 20;
-constexpr int32_t kCopiesXItem = 21, kCopiesYItem = 22, kWidthMarginItem = 23, kHeightMarginItem = 24;
-constexpr int32_t kTotalWidthItem = 25, kTotalHeightItem = 26;
-constexpr int32_t kRotateItem = 43, kMirrorItem = 45, kUnitItem = 47;
-constexpr int32_t kWaitTimeItem = 50, kSheetFeedItem = 52, kAutoCutItem = 53, kAutoCutSetItem = 54;
-constexpr int32_t kClampPressItem = 55, kClampPressSetItem = 56;
-constexpr int32_t kLayerListItem = 63, kListMenuItem = 64, kListHeaderItem = 65;
-constexpr int32_t kPaneItem = 72, kPartTabsItem = 78;
 constexpr int32_t kUnitPopupList = 162;
+// The items that show lengths in the dialog's unit, and the typed values the layout is made from.
+constexpr int32_t kLengthItems[] = {
+    kRipSheetWidthItem,   kRipSheetHeightItem, kRipOriginXItem,      kRipOriginYItem,    kRipObjectWidthItem,
+    kRipObjectHeightItem, kRipWidthMarginItem, kRipHeightMarginItem, kRipTotalWidthItem, kRipTotalHeightItem};
+constexpr int32_t kLayoutValueItems[] = {kRipSheetWidthItem,  kRipSheetHeightItem, kRipOriginXItem,
+                                         kRipOriginYItem,     kRipCopiesXItem,     kRipCopiesYItem,
+                                         kRipWidthMarginItem, kRipHeightMarginItem};
 constexpr int32_t kPrintPicture = 433, kCutPicture = 434, kDropDownPicture = 348;
 constexpr int32_t kEveryAction = -1;
 constexpr int32_t kMediaListFamily = 6, kOtherFamily = 4;  // condition lists of the printer/cutters
@@ -65,9 +59,9 @@ constexpr int16_t kNoCondition = 0, kMediaCondition = 1, kToolCondition = 2;
 constexpr int32_t kPrintCellEnd = 20, kCutCellEnd = 40, kTitleX = 45, kSeparatorX = 185, kConditionX = 190,
                   kDropDownX = 329, kDropDownEnd = 347;
 
-hostsdk::DialogRef ripDialog = nullptr;
-int32_t initFailure = 0;
-bool hotFolderTooLong = false;  // the last path typed could not be kept
+hostsdk::DialogRef gRipDialog = nullptr;
+int32_t gInitFailure = 0;
+bool gHotFolderTooLong = false;  // the last path typed could not be kept
 
 RipLayerTable& T() { return gRipLayerTable; }
 
@@ -129,7 +123,7 @@ void CopyName(char* to, size_t size, const char* name) { std::snprintf(to, size,
 
 // The layer list laid out anew: every row repaints.
 void RepaintRows() {
-    if (ItemRef list = RipDialogItem(kLayerListItem)) {
+    if (ItemRef list = RipDialogItem(kRipLayerListItem)) {
         hostsdk::DialogRect b{};
         sADMItem->ItemGetBoundsRect(list, &b);
         sADMItem->ItemSetBoundsRect(list, &b);
@@ -149,9 +143,9 @@ bool ChooseFolder(const char* title, char* path, int32_t size) {
 
 // ---- Sizes and checks -----------------------------------------------------------------------------
 
-hostsdk::DialogRef RipDialog() { return ripDialog; }
+hostsdk::DialogRef RipDialog() { return gRipDialog; }
 
-ItemRef RipDialogItem(int32_t id) { return DialogItem(ripDialog, id); }
+ItemRef RipDialogItem(int32_t id) { return DialogItem(gRipDialog, id); }
 
 RipUnit RipUnitFor(const char* unitKey) {
     const DisplayUnit& unit = DisplayUnitFor(unitKey);
@@ -192,7 +186,7 @@ std::vector<std::string> RipConditionChoices() {
 }
 
 int32_t CheckRipOutputChoices() {
-    if (hotFolderTooLong) return HotFolderNotFound;
+    if (gHotFolderTooLong) return HotFolderNotFound;
     const RipLayerTable& t = T();
     if (t.conditionMode != kMediaCondition) return 0;
     const int list = CurrentConditionListIndex();
@@ -210,35 +204,36 @@ namespace {
 int32_t RefreshRipSizes() {
     return CatchErrors([] {
         const RipLayerTable& t = T();
-        UpdateRipSizes(ItemInt(kCopiesXItem), ItemInt(kCopiesYItem), ItemFloat(kWidthMarginItem),
-                       ItemFloat(kHeightMarginItem));
-        SetValue(kObjectWidthItem, t.objectWidth);
-        SetValue(kObjectHeightItem, t.objectHeight);
-        SetValue(kTotalWidthItem, t.totalWidth);
-        SetValue(kTotalHeightItem, t.totalHeight);
-        ShowItem(RipDialogItem(kWarningItem), RipLayoutOffSheet(ItemFloat(kSheetWidthItem), ItemFloat(kSheetHeightItem),
-                                                                ItemFloat(kOriginXItem), ItemFloat(kOriginYItem)));
+        UpdateRipSizes(ItemInt(kRipCopiesXItem), ItemInt(kRipCopiesYItem), ItemFloat(kRipWidthMarginItem),
+                       ItemFloat(kRipHeightMarginItem));
+        SetValue(kRipObjectWidthItem, t.objectWidth);
+        SetValue(kRipObjectHeightItem, t.objectHeight);
+        SetValue(kRipTotalWidthItem, t.totalWidth);
+        SetValue(kRipTotalHeightItem, t.totalHeight);
+        ShowItem(RipDialogItem(kRipWarningItem),
+                 RipLayoutOffSheet(ItemFloat(kRipSheetWidthItem), ItemFloat(kRipSheetHeightItem),
+                                   ItemFloat(kRipOriginXItem), ItemFloat(kRipOriginYItem)));
         EnableItem(RipDialogItem(kRipOkItem), t.objectWidth > kLeastObject || t.objectHeight > kLeastObject);
-        NotifyItem(kPaneItem);
+        NotifyItem(kRipPaneItem);
     });
 }
 
 void ApplyUnit() {
     const RipUnit unit = RipUnitFor(gSettings->dylOutputUnit);
-    for (int32_t id : {15, 16, 17, 18, 19, 20, 23, 24, 25, 26}) {
+    for (int32_t id : kLengthItems) {
         ItemRef item = RipDialogItem(id);
         if (item == nullptr) continue;
         const float value = sADMItem->ItemGetFloatValue(item);
         sADMItem->ItemSetUnits(item, unit.code);
-        const bool margin = id == kWidthMarginItem || id == kHeightMarginItem;
-        if (id <= kOriginYItem || margin) {
+        const bool margin = id == kRipWidthMarginItem || id == kRipHeightMarginItem;
+        if (id <= kRipOriginYItem || margin) {
             sADMItem->ItemSetSmallIncrement(item, margin ? unit.smallStep / 10 : unit.smallStep);
             sADMItem->ItemSetLargeIncrement(item, margin ? unit.largeStep / 10 : unit.largeStep);
         }
         sADMItem->ItemSetFloatValue(item, value);
     }
-    Invalidate(70);
-    Invalidate(71);
+    Invalidate(kRipHorizontalRulerItem);
+    Invalidate(kRipVerticalRulerItem);
 }
 
 // ---- The condition menu -------------------------------------------------------------------------
@@ -291,12 +286,12 @@ void SwitchCutOn(RipLayerRecord* record) {
 
 void StoreDialogOptions() {
     SettingsBlock& s = *gSettings;
-    s.dylOutputSheetFeed = ItemBool(RipDialogItem(kSheetFeedItem));
-    s.dylOutputAutoCut = ItemBool(RipDialogItem(kAutoCutItem));
-    s.dylOutputClampPress = ItemBool(RipDialogItem(kClampPressItem));
-    if (RipDialogItem(kWaitTimeItem) != nullptr) s.dylOutputWaitTime = ItemInt(kWaitTimeItem);
+    s.dylOutputSheetFeed = ItemBool(RipDialogItem(kRipSheetFeedItem));
+    s.dylOutputAutoCut = ItemBool(RipDialogItem(kRipAutoCutItem));
+    s.dylOutputClampPress = ItemBool(RipDialogItem(kRipClampPressItem));
+    if (RipDialogItem(kRipWaitTimeItem) != nullptr) s.dylOutputWaitTime = ItemInt(kRipWaitTimeItem);
     hostsdk::DialogRect bounds{};
-    sADMDialog->DialogGetBoundsRect(ripDialog, &bounds);
+    sADMDialog->DialogGetBoundsRect(gRipDialog, &bounds);
     s.dylOutputDialogBounds = bounds;
     RaiseIfError(StoreSettings({"DylOutputSheetWidth", "DylOutputSheetHeight", "DylOutputWidthMargin",
                                 "DylOutputHeightMargin", "DylOutputSheetFeed", "DylOutputAutoCut",
@@ -311,17 +306,17 @@ void EmptyNotify(ItemRef, NotifierRef) noexcept {}
 // ---- Init and run ---------------------------------------------------------------------------------
 
 int32_t RunRipOutputDialog(int32_t* endedWith) {
-    initFailure = 0;
-    hotFolderTooLong = false;
+    gInitFailure = 0;
+    gHotFolderTooLong = false;
     *endedWith = sADMDialog->DialogModal(gSettings->pluginRef, kRipOutputDialogName, kRipOutputDialogResource, 0,
                                          InitRipOutputDialog, nullptr);
-    ripDialog = nullptr;
-    return initFailure;
+    gRipDialog = nullptr;
+    return gInitFailure;
 }
 
 hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
-    ripDialog = dialog;
-    initFailure = CatchErrors([dialog] {
+    gRipDialog = dialog;
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         RipLayerTable& t = T();
         t.offsetX = t.offsetY = 0;
@@ -339,19 +334,19 @@ hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
         SetRipPaneForDialogSize(w, h);
         RelayoutDialogItems(dialog, kRipOutputLayout, {w - 794, h - 534});
 
-        ShowItem(RipDialogItem(kHiddenDefaultItem), false);
-        ShowItem(RipDialogItem(kHiddenCancelItem), false);
-        if (ItemRef rotate = RipDialogItem(kRotateItem)) {
+        ShowItem(RipDialogItem(kRipHiddenDefaultItem), false);
+        ShowItem(RipDialogItem(kRipHiddenCancelItem), false);
+        if (ItemRef rotate = RipDialogItem(kRipRotateItem)) {
             sADMItem->ItemSetPictureID(rotate, 435);
             sADMItem->ItemSetSelectedPictureID(rotate, 439);
         }
-        if (ItemRef menu = RipDialogItem(kListMenuItem)) {
+        if (ItemRef menu = RipDialogItem(kRipListMenuItem)) {
             sADMItem->ItemSetPictureID(menu, 152);
             sADMItem->ItemSetSelectedPictureID(menu, 153);
         }
-        RaiseIfError(FillPopup(dialog, kUnitItem, s.dylOutputUnit, kUnitPopupList, true));
+        RaiseIfError(FillPopup(dialog, kRipUnitItem, s.dylOutputUnit, kUnitPopupList, true));
 
-        if (ItemRef folder = RipDialogItem(kHotFolderItem)) {
+        if (ItemRef folder = RipDialogItem(kRipHotFolderItem)) {
             if (hostsdk::ListRef list = sADMItem->ItemGetList(folder)) {
                 for (int k = 0; k < kHotFolderHistoryCount; ++k) {
                     if (s.dylOutputPathHistory[k][0] == '\0') continue;
@@ -364,55 +359,57 @@ hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
             sADMItem->ItemSetText(folder, s.dylOutputPath);
         }
 
-        ItemRef layerList = RipDialogItem(kLayerListItem);
+        ItemRef layerList = RipDialogItem(kRipLayerListItem);
         RaiseIfError(BuildRipLayerTable(layerList != nullptr ? sADMItem->ItemGetList(layerList) : nullptr));
 
         const RipUnit unit = RipUnitFor(s.dylOutputUnit);
-        for (int32_t id : {15, 16, 17, 18, 19, 20, 23, 24, 25, 26})
+        for (int32_t id : kLengthItems)
             if (ItemRef item = RipDialogItem(id)) sADMItem->ItemSetUnits(item, unit.code);
-        for (int32_t id : {kCopiesXItem, kCopiesYItem, kWaitTimeItem}) {
+        for (int32_t id : {kRipCopiesXItem, kRipCopiesYItem, kRipWaitTimeItem}) {
             if (ItemRef item = RipDialogItem(id)) {
                 sADMItem->ItemSetUnits(item, 0);
                 sADMItem->ItemSetPrecision(item, 0);
             }
         }
-        SetLimits(kSheetWidthItem, kLeastSheet, kMostSheet, s.dylOutputSheetWidth);
-        SetLimits(kSheetHeightItem, kLeastSheet, kMostSheet, s.dylOutputSheetHeight);
-        SetLimits(kOriginXItem, 0, kMostOffset, 0);
-        SetLimits(kOriginYItem, 0, kMostOffset, 0);
-        SetLimits(kCopiesXItem, 1, kMostCopiesX, 1);
-        SetLimits(kCopiesYItem, 1, kMostCopiesY, 1);
-        SetLimits(kWidthMarginItem, 0, kMostOffset, s.dylOutputWidthMargin);
-        SetLimits(kHeightMarginItem, 0, kMostOffset, s.dylOutputHeightMargin);
-        for (int32_t id : {kObjectWidthItem, kObjectHeightItem, kTotalWidthItem, kTotalHeightItem})
+        SetLimits(kRipSheetWidthItem, kLeastSheet, kMostSheet, s.dylOutputSheetWidth);
+        SetLimits(kRipSheetHeightItem, kLeastSheet, kMostSheet, s.dylOutputSheetHeight);
+        SetLimits(kRipOriginXItem, 0, kMostOffset, 0);
+        SetLimits(kRipOriginYItem, 0, kMostOffset, 0);
+        SetLimits(kRipCopiesXItem, 1, kMostCopiesX, 1);
+        SetLimits(kRipCopiesYItem, 1, kMostCopiesY, 1);
+        SetLimits(kRipWidthMarginItem, 0, kMostOffset, s.dylOutputWidthMargin);
+        SetLimits(kRipHeightMarginItem, 0, kMostOffset, s.dylOutputHeightMargin);
+        for (int32_t id : {kRipObjectWidthItem, kRipObjectHeightItem, kRipTotalWidthItem, kRipTotalHeightItem})
             SetLimits(id, 0, kMostShownSize, 0);
-        SetItemBool(RipDialogItem(kMirrorItem), 0);
-        SetLimits(kWaitTimeItem, 0, UsesToolSetCt1ToCt7() != 0 ? kMostWaitCt7 : kMostWait,
+        SetItemBool(RipDialogItem(kRipMirrorItem), 0);
+        SetLimits(kRipWaitTimeItem, 0, UsesToolSetCt1ToCt7() != 0 ? kMostWaitCt7 : kMostWait,
                   static_cast<float>(s.dylOutputWaitTime));
-        SetItemBool(RipDialogItem(kSheetFeedItem), s.dylOutputSheetFeed);
-        SetItemBool(RipDialogItem(kAutoCutItem), s.dylOutputAutoCut);
-        SetItemBool(RipDialogItem(kClampPressItem), s.dylOutputClampPress);
-        for (int32_t id : {15, 16, 17, 18, 21, 22, 23, 24, 50}) SetSmallFont(id);
+        SetItemBool(RipDialogItem(kRipSheetFeedItem), s.dylOutputSheetFeed);
+        SetItemBool(RipDialogItem(kRipAutoCutItem), s.dylOutputAutoCut);
+        SetItemBool(RipDialogItem(kRipClampPressItem), s.dylOutputClampPress);
+        for (int32_t id : kLayoutValueItems) SetSmallFont(id);
+        SetSmallFont(kRipWaitTimeItem);
 
-        SetItemNotify(RipDialogItem(kHiddenDefaultItem), EmptyNotify);
-        SetItemNotify(RipDialogItem(kHiddenCancelItem), EmptyNotify);
+        SetItemNotify(RipDialogItem(kRipHiddenDefaultItem), EmptyNotify);
+        SetItemNotify(RipDialogItem(kRipHiddenCancelItem), EmptyNotify);
         SetItemNotify(RipDialogItem(kRipOkItem), OnRipOutputOk);
         SetItemNotify(RipDialogItem(kRipCancelItem), OnRipOutputOk);
-        SetItemNotify(RipDialogItem(kWarningItem), OnRipWarningIcon);
-        SetItemNotify(RipDialogItem(kFolderButtonItem), OnSelectHotFolder);
-        SetItemNotify(RipDialogItem(kHotFolderItem), OnHotFolderPath);
-        for (int32_t id : {15, 16, 17, 18, 21, 22, 23, 24}) SetItemNotify(RipDialogItem(id), OnRipLayoutValue);
-        SetItemNotify(RipDialogItem(kRotateItem), OnRipRotate);
-        SetItemNotify(RipDialogItem(kMirrorItem), OnRipMirror);
-        SetItemNotify(RipDialogItem(kUnitItem), OnRipUnitPopup);
-        SetItemNotify(RipDialogItem(kAutoCutItem), OnRipAutoCut);
-        SetItemNotify(RipDialogItem(kAutoCutSetItem), OnRipAutoCut);
-        SetItemNotify(RipDialogItem(kClampPressItem), OnRipClampPress);
-        SetItemNotify(RipDialogItem(kClampPressSetItem), OnRipClampPress);
-        SetItemNotify(RipDialogItem(kListMenuItem), OnRipListMenu);
-        for (int32_t id : {kRotateItem, kListMenuItem})
+        SetItemNotify(RipDialogItem(kRipWarningItem), OnRipWarningIcon);
+        SetItemNotify(RipDialogItem(kRipFolderButtonItem), OnSelectHotFolder);
+        SetItemNotify(RipDialogItem(kRipHotFolderItem), OnHotFolderPath);
+        for (int32_t id : kLayoutValueItems) SetItemNotify(RipDialogItem(id), OnRipLayoutValue);
+        SetItemNotify(RipDialogItem(kRipRotateItem), OnRipRotate);
+        SetItemNotify(RipDialogItem(kRipMirrorItem), OnRipMirror);
+        SetItemNotify(RipDialogItem(kRipUnitItem), OnRipUnitPopup);
+        SetItemNotify(RipDialogItem(kRipAutoCutItem), OnRipAutoCut);
+        SetItemNotify(RipDialogItem(kRipAutoCutSetItem), OnRipAutoCut);
+        SetItemNotify(RipDialogItem(kRipClampPressItem), OnRipClampPress);
+        SetItemNotify(RipDialogItem(kRipClampPressSetItem), OnRipClampPress);
+        SetItemNotify(RipDialogItem(kRipListMenuItem), OnRipListMenu);
+        for (int32_t id : {kRipRotateItem, kRipListMenuItem})
             if (ItemRef item = RipDialogItem(id)) sADMItem->ItemSetDrawProc(item, DrawIconButton);
-        if (ItemRef header = RipDialogItem(kListHeaderItem)) sADMItem->ItemSetDrawProc(header, DrawRipLayerListHeader);
+        if (ItemRef header = RipDialogItem(kRipListHeaderItem))
+            sADMItem->ItemSetDrawProc(header, DrawRipLayerListHeader);
         if (layerList != nullptr) {
             hostsdk::ListRef list = sADMItem->ItemGetList(layerList);
             sADMList->ListSetEntryMask(list, kEveryAction);
@@ -423,12 +420,12 @@ hostsdk::HostError InitRipOutputDialog(hostsdk::DialogRef dialog) noexcept {
         InstallRipPreviewProcs(dialog);
 
         SetCurrentConditionListIndex(UsesToolSetCt1ToCt7() != 0 ? kMediaListFamily : kOtherFamily);
-        for (int32_t id : {kUnitItem, kAutoCutItem, kClampPressItem, kPartTabsItem}) NotifyItem(id);
+        for (int32_t id : {kRipUnitItem, kRipAutoCutItem, kRipClampPressItem, kRipPartTabsItem}) NotifyItem(id);
         RaiseIfError(RefreshRipSizes());
         StartRipPreviewZoom(dialog);
     });
-    if (initFailure != 0) {
-        ReportUnlessCanceled(initFailure);
+    if (gInitFailure != 0) {
+        ReportUnlessCanceled(gInitFailure);
         sADMDialog->DialogEndModal(dialog, kRipCancelItem);
     }
     return hostsdk::kNoError;
@@ -444,18 +441,18 @@ void OnRipOutputOk(ItemRef item, NotifierRef notifier) noexcept {
         StoreDialogOptions();
         if (id != kRipOkItem) return;
         RaiseIfError(CheckRipOutputChoices());
-        if (sADMItem->ItemIsVisible(RipDialogItem(kWarningItem)) && !AskCaution(kOffSheetAskCaution))
+        if (sADMItem->ItemIsVisible(RipDialogItem(kRipWarningItem)) && !AskCaution(kOffSheetAskCaution))
             RaiseIfError(UserCanceled);
-        T().ripCopiesX = ItemInt(kCopiesXItem);
-        T().ripCopiesY = ItemInt(kCopiesYItem);
-        RaiseIfError(ExportRipJobs(ripDialog));
+        T().ripCopiesX = ItemInt(kRipCopiesXItem);
+        T().ripCopiesY = ItemInt(kRipCopiesYItem);
+        RaiseIfError(ExportRipJobs(gRipDialog));
     });
     ReportUnlessCanceled(code);
     // A hot folder to mend, a media to choose or register marks to fix: the user stays in the dialog.
     if (code == HotFolderNotFound || code == TomboNotInPrintLayer || code == TooManyTombo ||
         code == CutConditionSelectErr)
         return;
-    sADMDialog->DialogEndModal(ripDialog, id);
+    sADMDialog->DialogEndModal(gRipDialog, id);
 }
 
 void OnSelectHotFolder(ItemRef item, NotifierRef notifier) noexcept {
@@ -463,7 +460,7 @@ void OnSelectHotFolder(ItemRef item, NotifierRef notifier) noexcept {
         char path[kHotFolderPathWidth];
         CopyName(path, sizeof path, gSettings->dylOutputPath);
         if (!ChooseFolder(Localize("<kHotFolderMsg>"), path, sizeof path)) return;
-        if (ItemRef folder = RipDialogItem(kHotFolderItem)) {
+        if (ItemRef folder = RipDialogItem(kRipHotFolderItem)) {
             sADMItem->ItemSetText(folder, path);
             sADMItem->ItemNotify(folder, nullptr);
         }
@@ -475,9 +472,9 @@ void OnHotFolderPath(ItemRef item, NotifierRef notifier) noexcept {
         char text[4 * kHotFolderPathWidth] = {};
         sADMItem->ItemGetText(item, text, sizeof text);
         // A path the setting cannot hold whole is not kept: OK then says the folder is not found.
-        hotFolderTooLong = std::strlen(text) > static_cast<size_t>(kRipHotFolderLimit) ||
-                           sADMItem->ItemGetTextLength(item) > kRipHotFolderLimit;
-        if (hotFolderTooLong) return;
+        gHotFolderTooLong = std::strlen(text) > static_cast<size_t>(kRipHotFolderLimit) ||
+                            sADMItem->ItemGetTextLength(item) > kRipHotFolderLimit;
+        if (gHotFolderTooLong) return;
         CopyName(gSettings->dylOutputPath, sizeof gSettings->dylOutputPath, text);
         RaiseIfError(StoreSetting("DylOutputPath"));
     });
@@ -491,14 +488,14 @@ void OnRipLayoutValue(ItemRef item, NotifierRef notifier) noexcept {
         const float value = FloatInRange(item);
         if (!std::isfinite(value)) return;
         switch (id) {
-            case kSheetWidthItem: s.dylOutputSheetWidth = value; break;
-            case kSheetHeightItem: s.dylOutputSheetHeight = value; break;
-            case kOriginXItem: t.offsetX = value; break;
-            case kOriginYItem: t.offsetY = value; break;
-            case kCopiesXItem: t.ripCopiesX = IntInRange(item); break;
-            case kCopiesYItem: t.ripCopiesY = IntInRange(item); break;
-            case kWidthMarginItem: s.dylOutputWidthMargin = value; break;
-            case kHeightMarginItem: s.dylOutputHeightMargin = value; break;
+            case kRipSheetWidthItem: s.dylOutputSheetWidth = value; break;
+            case kRipSheetHeightItem: s.dylOutputSheetHeight = value; break;
+            case kRipOriginXItem: t.offsetX = value; break;
+            case kRipOriginYItem: t.offsetY = value; break;
+            case kRipCopiesXItem: t.ripCopiesX = IntInRange(item); break;
+            case kRipCopiesYItem: t.ripCopiesY = IntInRange(item); break;
+            case kRipWidthMarginItem: s.dylOutputWidthMargin = value; break;
+            case kRipHeightMarginItem: s.dylOutputHeightMargin = value; break;
             default: break;
         }
         RaiseIfError(RefreshRipSizes());
@@ -540,8 +537,8 @@ void OnRipUnitPopup(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnRipAutoCut(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        if (sADMItem->ItemGetID(item) == kAutoCutItem) {
-            EnableItem(RipDialogItem(kAutoCutSetItem), ItemBool(item) != 0);
+        if (sADMItem->ItemGetID(item) == kRipAutoCutItem) {
+            EnableItem(RipDialogItem(kRipAutoCutSetItem), ItemBool(item) != 0);
             return;
         }
         (void)RunAutoCutDialog(gSettings->dylOutputUnit);
@@ -550,8 +547,8 @@ void OnRipAutoCut(ItemRef item, NotifierRef notifier) noexcept {
 
 void OnRipClampPress(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        if (sADMItem->ItemGetID(item) == kClampPressItem) {
-            EnableItem(RipDialogItem(kClampPressSetItem), ItemBool(item) != 0);
+        if (sADMItem->ItemGetID(item) == kRipClampPressItem) {
+            EnableItem(RipDialogItem(kRipClampPressSetItem), ItemBool(item) != 0);
             return;
         }
         (void)RunClampPressDialog();
@@ -619,7 +616,7 @@ void OnRipListMenu(ItemRef item, NotifierRef notifier) noexcept {
                     CopyName(first, sizeof first, std::strlen(name) < sizeof first ? name : "");
                 }
                 for (RipLayerRecord& record : t.records) CopyName(record.conditionName, sizeof record.conditionName, first);
-                Invalidate(kListHeaderItem);
+                Invalidate(kRipListHeaderItem);
                 RepaintRows();
                 return;
             }
@@ -649,7 +646,7 @@ int32_t TrackRipLayerRow(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
     sADMTracker->TrackerGetPoint(tracker, &p);
     const bool conditionButton =
         t.conditionMode != kNoCondition && record.cutFlag && p.h >= kDropDownX && p.h < kDropDownEnd;
-    if (ItemRef list = RipDialogItem(kLayerListItem))
+    if (ItemRef list = RipDialogItem(kRipLayerListItem))
         sADMItem->ItemSetCursorID(list, gSettings->pluginRef,
                                   p.h < kCutCellEnd || conditionButton ? kRipRowCellCursor : kRipRowPlainCursor);
     if (sADMTracker->TrackerGetAction(tracker) != hostsdk::kTrackLeftDown ||
@@ -662,7 +659,7 @@ int32_t TrackRipLayerRow(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
             if (record.cutFlag) record.cutFlag = 0;
             else SwitchCutOn(&record);
         } else {
-            ItemRef list = RipDialogItem(kLayerListItem);
+            ItemRef list = RipDialogItem(kRipLayerListItem);
             hostsdk::DialogRect bounds{}, row{};
             if (list != nullptr) sADMItem->ItemGetBoundsRect(list, &bounds);
             sADMEntry->EntryGetBoundsRect(entry, &row);
@@ -682,7 +679,7 @@ void OnRipLayerRowNotify(EntryRef entry, NotifierRef notifier) noexcept {
     if (index < 0 || index >= static_cast<int32_t>(T().records.size())) return;
     ReportUnlessCanceled(CatchErrors([&] {
         hostsdk::DialogRect bounds{}, row{};
-        if (ItemRef list = RipDialogItem(kLayerListItem)) sADMItem->ItemGetBoundsRect(list, &bounds);
+        if (ItemRef list = RipDialogItem(kRipLayerListItem)) sADMItem->ItemGetBoundsRect(list, &bounds);
         sADMEntry->EntryGetBoundsRect(entry, &row);
         ShowConditionMenu(static_cast<size_t>(index), bounds.left + kConditionX, bounds.top + row.bottom);
         sADMEntry->EntryInvalidate(entry);

@@ -40,16 +40,6 @@ namespace {
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-constexpr int32_t kGripItem = 69;
-constexpr int32_t kHorizontalRulerItem = 70;
-constexpr int32_t kVerticalRulerItem = 71;
-constexpr int32_t kPaneItem = 72;
-constexpr int32_t kHorizontalScrollItem = 73;
-constexpr int32_t kVerticalScrollItem = 74;
-constexpr int32_t kZoomSheetItem = 75;
-constexpr int32_t kZoomWidthItem = 76;
-constexpr int32_t kZoomLayoutItem = 77;
-constexpr int32_t kPartTabsItem = 78;
 constexpr int32_t kGripCursor = 134;
 constexpr int32_t kLeftButtonMask = 0x60006;
 constexpr int32_t kMouseDownMask = 0x4;  // the left button going down
@@ -362,9 +352,11 @@ double RipZoomFor(int32_t item, double sheetWidth, double sheetHeight, double to
     const double w = gRipPreview.paneWidth, h = gRipPreview.paneHeight;
     double zoom = gRipPreview.zoom;
     switch (item) {
-        case kZoomSheetItem: zoom = std::min(w / sheetWidth, h / sheetHeight); break;
-        case kZoomWidthItem: zoom = w / sheetWidth; break;
-        case kZoomLayoutItem: zoom = std::clamp(std::min(w / totalWidth, h / totalHeight), kRipLeastZoom, kRipMostZoom); break;
+        case kRipZoomSheetItem: zoom = std::min(w / sheetWidth, h / sheetHeight); break;
+        case kRipZoomWidthItem: zoom = w / sheetWidth; break;
+        case kRipZoomLayoutItem:
+            zoom = std::clamp(std::min(w / totalWidth, h / totalHeight), kRipLeastZoom, kRipMostZoom);
+            break;
         default: break;
     }
     // A sheet of no size (typed past its limits) keeps the zoom that was.
@@ -379,39 +371,40 @@ void SetRipPaneForDialogSize(int32_t width, int32_t height) {
 }
 
 void InstallRipPreviewProcs(hostsdk::DialogRef) {
-    if (ItemRef grip = RipDialogItem(kGripItem)) {
+    if (ItemRef grip = RipDialogItem(kRipGripItem)) {
         sADMItem->ItemSetTrackProc(grip, TrackRipResizeGrip);
         sADMItem->ItemSetMask(grip, kLeftButtonMask);
     }
-    for (int32_t id : {kHorizontalRulerItem, kVerticalRulerItem}) {
+    for (int32_t id : {kRipHorizontalRulerItem, kRipVerticalRulerItem}) {
         if (ItemRef ruler = RipDialogItem(id)) {
             sADMItem->ItemSetDrawProc(ruler, DrawRipRuler);
             SetItemNotify(ruler, OnRipRulerNotify);
         }
     }
-    if (ItemRef pane = RipDialogItem(kPaneItem)) {
+    if (ItemRef pane = RipDialogItem(kRipPaneItem)) {
         sADMItem->ItemSetDrawProc(pane, DrawRipPreviewItem);
         SetItemNotify(pane, OnRipPreviewNotify);
     }
-    for (int32_t id : {kHorizontalScrollItem, kVerticalScrollItem}) SetItemNotify(RipDialogItem(id), OnRipScroll);
-    for (int32_t id : {kZoomSheetItem, kZoomWidthItem, kZoomLayoutItem}) SetItemNotify(RipDialogItem(id), OnRipZoom);
-    if (ItemRef tabs = RipDialogItem(kPartTabsItem)) {
+    for (int32_t id : {kRipHorizontalScrollItem, kRipVerticalScrollItem}) SetItemNotify(RipDialogItem(id), OnRipScroll);
+    for (int32_t id : {kRipZoomSheetItem, kRipZoomWidthItem, kRipZoomLayoutItem})
+        SetItemNotify(RipDialogItem(id), OnRipZoom);
+    if (ItemRef tabs = RipDialogItem(kRipPartTabsItem)) {
         sADMItem->ItemSetDrawProc(tabs, DrawRipPartTabs);
         sADMItem->ItemSetTrackProc(tabs, TrackRipPartTabs);
         sADMItem->ItemSetMask(tabs, kMouseDownMask);
         SetItemNotify(tabs, OnRipPartTabs);
     }
     // At the start: the whole world's range, at offset 0.
-    SetScrollRange(kHorizontalScrollItem, gRipPreview.paneWidth, 0);
-    SetScrollRange(kVerticalScrollItem, gRipPreview.paneHeight, 0);
+    SetScrollRange(kRipHorizontalScrollItem, gRipPreview.paneWidth, 0);
+    SetScrollRange(kRipVerticalScrollItem, gRipPreview.paneHeight, 0);
 }
 
 void StartRipPreviewZoom(hostsdk::DialogRef) {
     const char* type = gSettings->initDispType;
     int32_t item = 0;
-    if (std::strcmp(type, "<kInitDispSheetSizeRadio>") == 0) item = kZoomSheetItem;
-    else if (std::strcmp(type, "<kInitDispSheetWidthRadio>") == 0) item = kZoomWidthItem;
-    else if (std::strcmp(type, "<kInitDispObjectSizeRadio>") == 0) item = kZoomLayoutItem;
+    if (std::strcmp(type, "<kInitDispSheetSizeRadio>") == 0) item = kRipZoomSheetItem;
+    else if (std::strcmp(type, "<kInitDispSheetWidthRadio>") == 0) item = kRipZoomWidthItem;
+    else if (std::strcmp(type, "<kInitDispObjectSizeRadio>") == 0) item = kRipZoomLayoutItem;
     if (item == 0) return;
     if (ItemRef button = RipDialogItem(item)) sADMItem->ItemNotify(button, nullptr);
 }
@@ -422,7 +415,7 @@ void DrawRipPreviewItem(ItemRef, hostsdk::DrawerRef drawer) noexcept {
     const int32_t code = DrawRipPreview(drawer);
     if (code == 0) return;
     // A drawing that fails once fails again: say so and close the dialog.
-    if (ItemRef preview = RipDialogItem(kPaneItem)) sADMItem->ItemSetDrawProc(preview, DrawNothing);
+    if (ItemRef preview = RipDialogItem(kRipPaneItem)) sADMItem->ItemSetDrawProc(preview, DrawNothing);
     ReportUnlessCanceled(code);
     if (ItemRef cancel = RipDialogItem(kRipCancelItem)) sADMItem->ItemNotify(cancel, nullptr);
 }
@@ -438,26 +431,27 @@ void OnRipZoom(ItemRef item, NotifierRef notifier) noexcept {
         const RipLayerTable& t = gRipLayerTable;
         gRipPreview.zoom = RipZoomFor(id, gSettings->dylOutputSheetWidth, gSettings->dylOutputSheetHeight,
                                       t.totalWidth, t.totalHeight);
-        const bool layout = id == kZoomLayoutItem;
+        const bool layout = id == kRipZoomLayoutItem;
         gRipPreview.scrollX = layout ? t.offsetX : 0;
         gRipPreview.scrollY = layout ? t.offsetY : 0;
-        SetScrollRange(kHorizontalScrollItem, gRipPreview.paneWidth, gRipPreview.scrollX);
-        SetScrollRange(kVerticalScrollItem, gRipPreview.paneHeight, gRipPreview.scrollY);
-        Redraw(kPaneItem);
-        Redraw(kHorizontalRulerItem);
-        Redraw(kVerticalRulerItem);
+        SetScrollRange(kRipHorizontalScrollItem, gRipPreview.paneWidth, gRipPreview.scrollX);
+        SetScrollRange(kRipVerticalScrollItem, gRipPreview.paneHeight, gRipPreview.scrollY);
+        Redraw(kRipPaneItem);
+        Redraw(kRipHorizontalRulerItem);
+        Redraw(kRipVerticalRulerItem);
     });
 }
 
 void OnRipScroll(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         const int32_t id = sADMItem->ItemGetID(item);
-        const double offset = static_cast<double>(sADMItem->ItemGetMaxFloatValue(item)) - sADMItem->ItemGetFloatValue(item);
+        const double offset =
+            static_cast<double>(sADMItem->ItemGetMaxFloatValue(item)) - sADMItem->ItemGetFloatValue(item);
         if (!std::isfinite(offset)) return;
-        if (id == kHorizontalScrollItem) gRipPreview.scrollX = offset;
+        if (id == kRipHorizontalScrollItem) gRipPreview.scrollX = offset;
         else gRipPreview.scrollY = offset;
-        Redraw(kPaneItem);
-        Redraw(id == kHorizontalScrollItem ? kHorizontalRulerItem : kVerticalRulerItem);
+        Redraw(kRipPaneItem);
+        Redraw(id == kRipHorizontalScrollItem ? kRipHorizontalRulerItem : kRipVerticalRulerItem);
     });
 }
 
@@ -465,19 +459,14 @@ void OnRipRulerNotify(ItemRef item, NotifierRef notifier) noexcept { RedrawOnCha
 
 void DrawRipRuler(ItemRef, hostsdk::DrawerRef d) noexcept {
     if (sADMDrawer == nullptr) return;
-    hostsdk::DialogRect r{};
-    sADMDrawer->DrawerGetBoundsRect(d, &r);
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    const bool horizontal = w > h;
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &r);
-    sADMDrawer->DrawerSetFont(d, kSmallFont);
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const RulerFrame frame = BeginRuler(d);
+    const bool horizontal = frame.horizontal;
     // No tick step fits a zoom of 0 or one not finite.
     if (!UsableZoom(gRipPreview.zoom)) return;
     const double scroll = horizontal ? gRipPreview.scrollX : gRipPreview.scrollY;
     const RulerTicks ticks =
-        ComputeRulerTicks(horizontal ? w : h, gRipPreview.zoom, scroll, RulerUnitStep(gSettings->dylOutputUnit));
+        ComputeRulerTicks(horizontal ? frame.width : frame.height, gRipPreview.zoom, scroll,
+                          RulerUnitStep(gSettings->dylOutputUnit));
     PaintRuler(d, ticks, true);
 }
 
@@ -505,7 +494,7 @@ int32_t TrackRipPartTabs(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
 void OnRipPartTabs(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     sADMItem->ItemInvalidate(item);
-    Redraw(kPaneItem);
+    Redraw(kRipPaneItem);
 }
 
 // ---- The resize grip and the bounds ---------------------------------------------------------------
@@ -516,7 +505,7 @@ struct GripDrag {
     hostsdk::IntPoint pressAt{};
     hostsdk::IntPoint startSize{};
 };
-GripDrag gripDrag;
+GripDrag gGripDrag;
 }  // namespace
 
 int32_t TrackRipResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
@@ -530,20 +519,21 @@ int32_t TrackRipResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
     if (action == hostsdk::kTrackLeftDown) {
         hostsdk::DialogRect local{};
         sADMDialog->DialogGetLocalRect(dialog, &local);
-        gripDrag = GripDrag{true, p, {local.right - local.left, local.bottom - local.top}};
+        gGripDrag = GripDrag{true, p, {local.right - local.left, local.bottom - local.top}};
         return 1;
     }
     const bool dragging = sADMTracker->TrackerIsDragging != nullptr && sADMTracker->TrackerIsDragging(tracker) != 0;
-    if (!gripDrag.pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
-    if (action == hostsdk::kTrackLeftUp) gripDrag.pressed = false;
-    const hostsdk::IntPoint size = GripClientSize(gripDrag.startSize, p.h - gripDrag.pressAt.h, p.v - gripDrag.pressAt.v);
+    if (!gGripDrag.pressed || (action != hostsdk::kTrackLeftUp && !dragging)) return 1;
+    if (action == hostsdk::kTrackLeftUp) gGripDrag.pressed = false;
+    const hostsdk::IntPoint size =
+        GripClientSize(gGripDrag.startSize, p.h - gGripDrag.pressAt.h, p.v - gGripDrag.pressAt.v);
     const int32_t paneW = size.h - kRipPaneWidthInset, paneH = size.v - kRipPaneHeightInset;
     if (paneW == gRipPreview.paneWidth && paneH == gRipPreview.paneHeight) return 1;
     ReportUnlessCanceled(CatchErrors([&] {
         SetRipPaneForDialogSize(size.h, size.v);
         RelayoutDialogItems(dialog, kRipOutputLayout, {size.h - kPlotDialogWidth, size.v - kPlotDialogHeight});
-        SetScrollRange(kHorizontalScrollItem, paneW, gRipPreview.scrollX);
-        SetScrollRange(kVerticalScrollItem, paneH, gRipPreview.scrollY);
+        SetScrollRange(kRipHorizontalScrollItem, paneW, gRipPreview.scrollX);
+        SetScrollRange(kRipVerticalScrollItem, paneH, gRipPreview.scrollY);
         sADMDialog->DialogSize(dialog, size.h, size.v);
         sADMDialog->DialogInvalidate(dialog);
     }));

@@ -1,4 +1,5 @@
-// Join paths: the command, its dialog and the join loop.
+// Join paths: the command and the join loop; the dialog is in
+// tools/join_path_dialog.cpp.
 #include "tools/join_paths.h"
 
 #include <cmath>
@@ -7,17 +8,15 @@
 
 #include "art/art_access.h"
 #include "art/art_sets.h"
-#include "shell/dialog_builder.h"
-#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
-#include "shell/preferences.h"
 #include "shell/progress.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
+#include "tools/join_path_dialog.h"
 
 namespace plexant {
 namespace {
@@ -25,16 +24,6 @@ namespace {
 using hostsdk::ArtHandle;
 using hostsdk::PathSegment;
 using hostsdk::RealPoint;
-
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kRangeItem = 4;
-constexpr float kLeastRange = 0.028346457f;   // 0.01 mm
-constexpr float kLargestRange = 2.8346457f;   // 1 mm
-constexpr float kSmallStep = 0.14173229f;     // 0.05 mm
-constexpr float kLargeStep = 0.28346458f;     // 0.1 mm
-
-hostsdk::DialogRef joinDialog = nullptr;
-int32_t initFailure = 0;
 
 RealPoint Minus(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
 
@@ -53,15 +42,6 @@ PathSegment Swapped(PathSegment segment) {
 
 void WriteSegment(ArtHandle path, int16_t index, const PathSegment& segment) {
     RaiseIfError(sAIPath->SetPathSegments(path, index, 1, &segment));
-}
-
-int32_t RunJoinPathDialog() {
-    initFailure = 0;
-    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kJoinPathDialogName, kJoinPathDialogResource,
-                                                  0, InitJoinPathDialog, nullptr);
-    joinDialog = nullptr;
-    if (initFailure != 0) return initFailure;
-    return ended == kOkItem ? 0 : UserCanceled;
 }
 
 }  // namespace
@@ -83,36 +63,6 @@ int32_t JoinPathsCommand() {
     });
     ReportUnlessCanceled(code);
     return code;
-}
-
-// ---- The dialog ---------------------------------------------------------------------
-
-hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept {
-    joinDialog = dialog;
-    initFailure = CatchErrors([dialog] {
-        BuildDialog(dialog, kJoinPathLayout);
-        if (hostsdk::ItemRef range = sADMDialog->DialogGetItem(dialog, kRangeItem)) {
-            sADMItem->ItemSetUnits(range, hostsdk::kUnitMillimetres);
-            sADMItem->ItemSetPrecision(range, 2);
-            sADMItem->ItemSetSmallIncrement(range, kSmallStep);
-            sADMItem->ItemSetLargeIncrement(range, kLargeStep);
-            sADMItem->ItemSetMinFloatValue(range, kLeastRange);
-            sADMItem->ItemSetMaxFloatValue(range, kLargestRange);
-            sADMItem->ItemSetFloatValue(range, gSettings->joinPathErrRange);
-        }
-        SetItemNotify(sADMDialog->DialogGetItem(dialog, kOkItem), OnJoinErrRangeChanged);
-    });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 2);
-    return hostsdk::kNoError;
-}
-
-void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] {
-        hostsdk::ItemRef range = joinDialog != nullptr ? sADMDialog->DialogGetItem(joinDialog, kRangeItem) : nullptr;
-        if (range == nullptr) return;
-        gSettings->joinPathErrRange = TakeItemFloat(range, gSettings->joinPathErrRange);
-        RaiseIfError(PutRealPref("JoinPathErrRange", gSettings->joinPathErrRange));
-    });
 }
 
 // ---- The join loop ------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Join paths ("Plexant Join Path", JoinPathsCommand in
-// tools/artwork_commands.h): asks a tolerance, then closes every selected
+// tools/artwork_commands.h): asks a tolerance (tools/join_path_dialog.h), then closes every selected
 // open path whose ends meet and joins open paths whose ends meet each other,
 // in place, so that an outline drawn in pieces is cut as one path.
 #pragma once
@@ -8,14 +8,6 @@
 #include "hostsdk/hostsdk.h"
 
 namespace plexant {
-
-inline constexpr const char* kJoinPathDialogName = "Plexant Join Path Dialog";
-inline constexpr int32_t kJoinPathDialogResource = 16075;
-inline constexpr int32_t kJoinPathLayout = 31;
-
-// The dialog's procedures.
-hostsdk::HostError InitJoinPathDialog(hostsdk::DialogRef dialog) noexcept;
-void OnJoinErrRangeChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 
 // The join loop over the selected paths with the joinPathErrRange setting;
 // reports its own failures (after undoing the command's changes).

@@ -1,74 +1,32 @@
 // The overlap removal and the extract frame, each one host undo step: a
 // failure or a cancel rolls back everything the command did.
 //
-// Divisions: the dialog's state and helpers; the commands; the dialog.
+// The Extract Frame dialog is in tools/extract_frame_dialog.cpp.
 #include "tools/overlap_and_frame.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "art/art_sets.h"
 #include "art/host_art_operations.h"
 #include "art/selection_preparation.h"
 #include "engine/artwork_analysis.h"
-#include "shell/dialog_builder.h"
-#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
-#include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
+#include "tools/extract_frame_dialog.h"
 
 namespace plexant {
-namespace {
 
-using hostsdk::DialogRef;
-using hostsdk::ItemRef;
-using hostsdk::NotifierRef;
-
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kOffsetItem = 3;
-constexpr int32_t kJoinItem = 4;
-constexpr int32_t kMiterLimitItem = 5;
-constexpr int32_t kMiterLimitLabel = 8;
-constexpr int32_t kJoinPopupList = 172;
-constexpr float kLargestOffset = 16000.0f;  // pt, either way
-
-// The join texts are shared with the shadow dialog.
-constexpr const char* kJoinSection = "[SHADOW_DIALOG]";
-constexpr size_t kPopupTextSize = 128;
-
-DialogRef frameDialog = nullptr;
-int32_t initFailure = 0;  // what the dialog's init failed with
-
-ItemRef Item(int32_t id) { return DialogItem(frameDialog, id); }
-
-// The join key of the popup's text; null when the text is none of the joins.
-const char* ChosenJoinKey() {
-    char text[kPopupTextSize] = "";
-    if (ItemRef popup = Item(kJoinItem)) sADMItem->ItemGetText(popup, text, sizeof text);
-    const char* key = KeyForText(kJoinSection, text);
-    return IsJoinTypeKey(key) ? key : nullptr;
-}
-
-// A stored join that is none of the three keys is taken as the factory one.
 void KeepJoinValid(char (&join)[32]) {
     if (!IsJoinTypeKey(join)) std::snprintf(join, sizeof join, "%s", kRoundJoinKey);
 }
 
-int32_t RunExtractFrameDialog() {
-    initFailure = 0;
-    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kExtractFrameDialogName,
-                                                  kExtractFrameDialogResource, 0, InitExtractFrameDialog, nullptr);
-    frameDialog = nullptr;
-    if (initFailure != 0) return initFailure;
-    return ended == kOkItem ? 0 : UserCanceled;
-}
+namespace {
 
 // Ends a failed command: the document as it was, the failure shown.
 int32_t RollBack(int32_t code) {
@@ -134,65 +92,6 @@ int32_t ExtractFrameCommand() {
         }
         RaiseIfError(TagExtractFrames());
     }));
-}
-
-// ---- The dialog -----------------------------------------------------------------------------
-
-hostsdk::HostError InitExtractFrameDialog(DialogRef dialog) noexcept {
-    frameDialog = dialog;
-    initFailure = CatchErrors([dialog] {
-        SettingsBlock& s = *gSettings;
-        BuildDialog(dialog, kExtractFrameLayout);
-        KeepJoinValid(s.extractFrameJoin);
-        if (ItemRef offset = Item(kOffsetItem)) {
-            const int32_t units = sADMBasic->GetAppUnits != nullptr ? sADMBasic->GetAppUnits() : 0;
-            sADMItem->ItemSetUnits(offset, units != 0 ? units : hostsdk::kUnitPoints);
-            sADMItem->ItemSetPrecision(offset, 3);
-            sADMItem->ItemSetMinFloatValue(offset, -kLargestOffset);
-            sADMItem->ItemSetMaxFloatValue(offset, kLargestOffset);
-            sADMItem->ItemSetFloatValue(offset, s.extractFrameOffset);
-        }
-        if (ItemRef limit = Item(kMiterLimitItem)) {
-            // A limit below 1 means nothing, and the host refuses a negative one.
-            sADMItem->ItemSetUnits(limit, 0);
-            sADMItem->ItemSetPrecision(limit, 2);
-            sADMItem->ItemSetMinFloatValue(limit, kLeastMiterLimit);
-            sADMItem->ItemSetMaxFloatValue(limit, kLargestMiterLimit);
-            sADMItem->ItemSetFloatValue(limit, s.extractFrameMiterLimit);
-        }
-        RaiseIfError(FillPopup(dialog, kJoinItem, s.extractFrameJoin, kJoinPopupList, true));
-        SetItemNotify(Item(kOkItem), SaveExtractFrameSettings);
-        if (ItemRef join = Item(kJoinItem)) {
-            SetItemNotify(join, OnExtractFrameJoinChanged);
-            sADMItem->ItemNotify(join, nullptr);
-        }
-    });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
-    return hostsdk::kNoError;
-}
-
-void OnExtractFrameJoinChanged(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] {
-        const char* key = ChosenJoinKey();
-        const bool miter = key != nullptr && std::strcmp(key, kMiterJoinKey) == 0;
-        EnableItem(Item(kMiterLimitItem), miter);
-        EnableItem(Item(kMiterLimitLabel), miter);
-    });
-}
-
-void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] {
-        SettingsBlock& s = *gSettings;
-        // What is stored and used is held to the edits' limits.
-        s.extractFrameOffset = TakeItemFloat(Item(kOffsetItem), s.extractFrameOffset);
-        s.extractFrameMiterLimit = TakeItemFloat(Item(kMiterLimitItem), s.extractFrameMiterLimit);
-        // Only a join key is stored; any other text keeps the join as it was.
-        if (const char* key = ChosenJoinKey())
-            std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);
-        RaiseIfError(PutRealPref("ExtractFrameOffset", s.extractFrameOffset));
-        RaiseIfError(PutStringPref("ExtractFrameJoin", s.extractFrameJoin));
-        RaiseIfError(PutRealPref("ExtractFrameMiterLimit", s.extractFrameMiterLimit));
-    });
 }
 
 }  // namespace plexant

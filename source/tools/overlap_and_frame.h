@@ -2,8 +2,9 @@
 // place into plain filled paths, so that hidden parts are not cut) and the
 // extract frame ("Plexant Outline": a tagged hairline contour at a chosen
 // distance around copies of the selection, on a new non-printing frame
-// layer), with the Extract Frame dialog. The commands are OverlapCommand and
-// ExtractFrameCommand (tools/artwork_commands.h).
+// layer, asked for in the Extract Frame dialog, tools/extract_frame_dialog.h).
+// The commands are OverlapCommand and ExtractFrameCommand
+// (tools/artwork_commands.h).
 #pragma once
 #include <cstdint>
 
@@ -11,17 +12,11 @@
 
 namespace plexant {
 
-inline constexpr const char* kExtractFrameDialogName = "Plexant Extract Frame Dialog";
-inline constexpr int32_t kExtractFrameDialogResource = 16077;
-inline constexpr int32_t kExtractFrameLayout = 33;
-
 // The miter limits the dialog offers and the offset is made with.
 inline constexpr float kLeastMiterLimit = 1.0f;
 inline constexpr float kLargestMiterLimit = 500.0f;
 
-// The dialog's procedures.
-hostsdk::HostError InitExtractFrameDialog(hostsdk::DialogRef dialog) noexcept;
-void OnExtractFrameJoinChanged(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
-void SaveExtractFrameSettings(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
+// A stored join that is none of the three join keys becomes the factory one.
+void KeepJoinValid(char (&join)[32]);
 
 }  // namespace plexant

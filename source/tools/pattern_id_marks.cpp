@@ -20,10 +20,10 @@ constexpr double kBarOffset = 14.881889;    // 5.25 mm from the corner to the fi
 constexpr float kBarStroke = 1.4173229f;    // 0.5 mm
 constexpr int kDataBits = 12;
 
-bool seeded = false;
-PatternIdSource source = nullptr;
+bool gSeeded = false;
+PatternIdSource gSource = nullptr;
 
-int Draw() { return source != nullptr ? source() : std::rand(); }
+int Draw() { return gSource != nullptr ? gSource() : std::rand(); }
 
 bool InHistory(int32_t id) {
     for (int32_t past : gSettings->tomboPastPatternID)
@@ -33,7 +33,7 @@ bool InHistory(int32_t id) {
 
 }  // namespace
 
-void SetPatternIdSource(PatternIdSource replacement) { source = replacement; }
+void SetPatternIdSource(PatternIdSource replacement) { gSource = replacement; }
 
 int32_t NextPatternId(int32_t* id) {
     return CatchErrors([&] {
@@ -95,9 +95,9 @@ int32_t AddPatternIdBars(hostsdk::ArtHandle group, double x, double y, int32_t i
 
 int32_t AddPatternIdMarks(hostsdk::ArtHandle group, const TomboBaseRect& r) {
     return CatchErrors([&] {
-        if (!seeded) {
+        if (!gSeeded) {
             std::srand(static_cast<unsigned>(std::time(nullptr)));
-            seeded = true;
+            gSeeded = true;
         }
         int32_t id = 0;
         RaiseIfError(NextPatternId(&id));

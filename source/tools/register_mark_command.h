@@ -1,6 +1,6 @@
 // The register-mark command: one selected axis-aligned rectangle becomes the
 // base of a set of register marks. The command chooses the base rectangle,
-// runs the register-mark dialog in the variant of the model family (roll and
+// runs the register-mark dialog (tools/register_mark_dialog.h) in the variant of the model family (roll and
 // printer/cutter, large flatbed, flatbed series), checks the minimum area
 // and has the marks made; any failure is undone.
 #pragma once
@@ -9,12 +9,6 @@
 #include "hostsdk/hostsdk.h"
 
 namespace plexant {
-
-inline constexpr const char* kTomboDialogName = "Plexant Tombo Dialog";
-inline constexpr int32_t kTomboDialogResource = 16064;
-inline constexpr int32_t kTomboRollLayout = 14;
-inline constexpr int32_t kTomboLargeFlatbedLayout = 15;
-inline constexpr int32_t kTomboFlatbedLayout = 16;
 
 // MakeTomboCommand is declared with the other artwork commands
 // (tools/artwork_commands.h).
@@ -31,25 +25,9 @@ int32_t MeasureBaseRectangle(hostsdk::ArtHandle art, double* width, double* heig
 // settings that need it.
 bool CheckTomboArea();
 
-// The shown mark size: the length rounded up to whole millimetres; and the
-// shown line width, rounded down to tenths of a millimetre. Both first round
-// the millimetres to 0.001 mm, so that a value typed in whole (or tenth)
-// millimetres reopens as typed.
-float CeilToWholeMillimetre(float points);
-float FloorToTenthMillimetre(float points);
-
 // The stored shape (0..2) and division counts (2..5, 2..10) when valid, else
 // their factory values; an old store that kept the shape as a boolean is
 // read as such.
 void ValidateTomboSettings();
-
-// The recommended mark size in mm for the dialog's current items.
-int32_t RecommendedTomboSize(hostsdk::DialogRef dialog);
-// Refreshes the recommended-size text (item 14) and the flag (item 13).
-void ShowRecommendedTomboSize(hostsdk::DialogRef dialog);
-
-hostsdk::HostError InitTomboDialogRoll(hostsdk::DialogRef dialog) noexcept;
-hostsdk::HostError InitTomboDialogLargeFlatbed(hostsdk::DialogRef dialog) noexcept;
-hostsdk::HostError InitTomboDialogFlatbed(hostsdk::DialogRef dialog) noexcept;
 
 }  // namespace plexant

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "art/art_access.h"
+#include "art/plot_units.h"
 #include "art/selection_preparation.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -28,7 +29,7 @@ using hostsdk::ArtHandle;
 using hostsdk::PathStyle;
 using hostsdk::RealPoint;
 
-constexpr float kFlatbedMarkStroke = 2.8346457f;     // 1 mm, every flatbed
+constexpr float kFlatbedMarkStroke = kMillimetrePt;  // every flatbed
 constexpr float kSquareLineStroke = 0.001f;
 constexpr double kDirectionMarkRadius = 4.903937;    // 1.73 mm
 constexpr double kIdBandReach = 140.59842;           // 49.6 mm: the pattern-id band with outer marks
@@ -323,7 +324,7 @@ void AddDirectionMark(ArtHandle group, const TomboBaseRect& r) {
     TagArt(triangle, kTomboIdBarTag, "");
     hostsdk::RealMatrix turn{};
     sAIRealMath->SetMatrixIdentity(&turn);
-    sAIRealMath->ConcatRotate(&turn, 3.1415927f);
+    sAIRealMath->ConcatRotate(&turn, kHalfTurn);
     sAIRealMath->ConcatTranslate(&turn, static_cast<float>(x), static_cast<float>(y));
     RaiseIfError(sAITransformArt->TransformArt(triangle, &turn, 1.0f, hostsdk::kTransformObjects));
 }

@@ -32,20 +32,6 @@ using hostsdk::NotifierRef;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr int32_t kCancelItem = 4;
-constexpr int32_t kSwatchItem = 7;
-constexpr int32_t kDropItem = 8;
-constexpr int32_t kEdgeItem = 12;
-constexpr int32_t kFunctionFrameItem = 13;
-constexpr int32_t kPreviewItem = 14;
-constexpr int32_t kWidthOffsetItem = 17;
-constexpr int32_t kHeightOffsetItem = 19;
-constexpr int32_t kScaleItem = 21;
-constexpr int32_t kEdgeOffsetItem = 23;
-constexpr int32_t kJoinItem = 25;
-constexpr int32_t kMiterLabelItem = 26;
-constexpr int32_t kMiterLimitItem = 27;
-constexpr int32_t kOptionsFrameItem = 28;
 constexpr int32_t kJoinPopupList = 172;
 constexpr int32_t kPreviewTrackMask = 0x60006;
 constexpr int32_t kSwatchTrackMask = 4;
@@ -59,19 +45,19 @@ constexpr int32_t kLabelHeight = 30;  // the label's band at the bottom of a fun
 constexpr const char* kFunctionLabels[] = {"<kDropShadowText>", "<kBoxShadowText>", "<kPerspectiveShadowText>",
                                            "<kCastShadowText>", "<kEdgeOffsetText>"};
 
-hostsdk::DialogRef shadowDialog = nullptr;
-int32_t initFailure = 0;
-bool gamutWarningClicked = false;
-hostsdk::IntRect previewRect{};
+hostsdk::DialogRef gShadowDialog = nullptr;
+int32_t gInitFailure = 0;
+bool gGamutWarningClicked = false;
+hostsdk::IntRect gPreviewRect{};
 // The drag: 0 none, 1 the box, 2 a handle.
-int32_t dragMode = 0;
-int32_t dragHandle = -1;
-RealPoint pressPoint{};
-RealPoint boxCentre{};
-float startWidth = 0, startHeight = 0, startEdge = 0;
-int32_t lastDrawFailure = 0;  // reported once until a draw succeeds
+int32_t gDragMode = 0;
+int32_t gDragHandle = -1;
+RealPoint gPressPoint{};
+RealPoint gBoxCentre{};
+float gStartWidth = 0, gStartHeight = 0, gStartEdge = 0;
+int32_t gLastDrawFailure = 0;  // reported once until a draw succeeds
 
-ItemRef Item(int32_t id) { return DialogItem(shadowDialog, id); }
+ItemRef Item(int32_t id) { return DialogItem(gShadowDialog, id); }
 
 void NotifyItem(int32_t id) {
     if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
@@ -116,7 +102,7 @@ struct PreviewFit {
 PreviewFit FitPreview() {
     PreviewFit fit;
     const hostsdk::RealRect& b = gShadow.artBounds;
-    const double pw = previewRect.right - previewRect.left - 1, ph = previewRect.bottom - previewRect.top - 1;
+    const double pw = gPreviewRect.right - gPreviewRect.left - 1, ph = gPreviewRect.bottom - gPreviewRect.top - 1;
     const double w = static_cast<double>(b.right) - b.left, h = static_cast<double>(b.top) - b.bottom;
     // An axis without extent does not limit the scale.
     double s = 1;
@@ -172,11 +158,11 @@ void ResetShadowValues() {
     s.shadowScale = 80;
     s.shadowEdgeOffset = kFactoryOffset;
     s.shadowEdgeMiterLimit = 4.0f;
-    if (ItemRef i = Item(kWidthOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowWidthOffset);
-    if (ItemRef i = Item(kHeightOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowHeightOffset);
-    if (ItemRef i = Item(kScaleItem)) sADMItem->ItemSetFloatValue(i, s.shadowScale);
-    if (ItemRef i = Item(kEdgeOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeOffset);
-    if (ItemRef i = Item(kMiterLimitItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeMiterLimit);
+    if (ItemRef i = Item(kShadowWidthOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowWidthOffset);
+    if (ItemRef i = Item(kShadowHeightOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowHeightOffset);
+    if (ItemRef i = Item(kShadowScaleItem)) sADMItem->ItemSetFloatValue(i, s.shadowScale);
+    if (ItemRef i = Item(kShadowEdgeOffsetItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeOffset);
+    if (ItemRef i = Item(kShadowMiterLimitItem)) sADMItem->ItemSetFloatValue(i, s.shadowEdgeMiterLimit);
     ApplyShadowTransform();
 }
 
@@ -239,77 +225,84 @@ int32_t HitShadowHandle(const hostsdk::DialogPoint& point) {
 // ---- The dialog ------------------------------------------------------------------------------
 
 int32_t RunShadowDialog() {
-    initFailure = 0;
-    dragMode = 0;
-    lastDrawFailure = 0;
+    gInitFailure = 0;
+    gDragMode = 0;
+    gLastDrawFailure = 0;
     const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kShadowDialogName, kShadowDialogResource, 0,
                                                   InitShadowDialog, nullptr);
-    shadowDialog = nullptr;
-    if (initFailure != 0) return initFailure;
+    gShadowDialog = nullptr;
+    if (gInitFailure != 0) return gInitFailure;
     // Items 1 and 2 are hidden: an end by any item but OK is a cancel.
     return ended == kShadowOkItem ? 0 : UserCanceled;
 }
 
 hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
-    shadowDialog = dialog;
-    initFailure = CatchErrors([dialog] {
+    gShadowDialog = dialog;
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         gShadow.ShadowMatrix = RealMatrix{1, 0, 0, 1, 0, 0};
         BuildDialog(dialog, kShadowLayout);
-        ShowItem(Item(1), false);
-        ShowItem(Item(2), false);
-        if (ItemRef preview = Item(kPreviewItem)) sADMItem->ItemGetLocalRect(preview, &previewRect);
-        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemBool(Item(id), id == kDropItem + s.shadowFunction);
+        ShowItem(Item(kShadowHiddenDefaultItem), false);
+        ShowItem(Item(kShadowHiddenCancelItem), false);
+        if (ItemRef preview = Item(kShadowPreviewItem)) sADMItem->ItemGetLocalRect(preview, &gPreviewRect);
+        for (int32_t id = kShadowDropItem; id <= kShadowEdgeItem; ++id)
+            SetItemBool(Item(id), id == kShadowDropItem + s.shadowFunction);
         const int32_t units = DocumentUnits();
-        SetRealItem(kWidthOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowWidthOffset);
-        SetRealItem(kHeightOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowHeightOffset);
-        SetRealItem(kScaleItem, hostsdk::kUnitPercent, 1.1f, 1000, s.shadowScale);
-        SetRealItem(kEdgeOffsetItem, units, 0, kLargestOffset, s.shadowEdgeOffset);
-        if (!IsJoinTypeKey(s.shadowEdgeJoin)) std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", kRoundJoinKey);
-        RaiseIfError(FillPopup(dialog, kJoinItem, s.shadowEdgeJoin, kJoinPopupList, true));
-        SetRealItem(kMiterLimitItem, 0, 1, 500, s.shadowEdgeMiterLimit);
+        SetRealItem(kShadowWidthOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowWidthOffset);
+        SetRealItem(kShadowHeightOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowHeightOffset);
+        SetRealItem(kShadowScaleItem, hostsdk::kUnitPercent, 1.1f, 1000, s.shadowScale);
+        SetRealItem(kShadowEdgeOffsetItem, units, 0, kLargestOffset, s.shadowEdgeOffset);
+        if (!IsJoinTypeKey(s.shadowEdgeJoin))
+            std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", kRoundJoinKey);
+        RaiseIfError(FillPopup(dialog, kShadowJoinItem, s.shadowEdgeJoin, kJoinPopupList, true));
+        SetRealItem(kShadowMiterLimitItem, 0, 1, 500, s.shadowEdgeMiterLimit);
 
-        SetItemNotify(Item(1), EmptyNotify);
-        SetItemNotify(Item(2), EmptyNotify);
+        SetItemNotify(Item(kShadowHiddenDefaultItem), EmptyNotify);
+        SetItemNotify(Item(kShadowHiddenCancelItem), EmptyNotify);
         SetItemNotify(Item(kShadowOkItem), SaveShadowSettings);
-        SetItemNotify(Item(kCancelItem), CancelShadowDialog);
-        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) {
+        SetItemNotify(Item(kShadowCancelItem), CancelShadowDialog);
+        for (int32_t id = kShadowDropItem; id <= kShadowEdgeItem; ++id) {
             SetItemNotify(Item(id), OnShadowFunctionChanged);
             if (ItemRef button = Item(id)) sADMItem->ItemSetDrawProc(button, DrawShadowFunctionButton);
         }
-        if (ItemRef frame = Item(kFunctionFrameItem)) sADMItem->ItemSetDrawProc(frame, DrawShadowFunctionFrame);
-        for (int32_t id : {kWidthOffsetItem, kHeightOffsetItem, kScaleItem, kEdgeOffsetItem, kJoinItem, kMiterLimitItem})
+        if (ItemRef frame = Item(kShadowFunctionFrameItem)) sADMItem->ItemSetDrawProc(frame, DrawShadowFunctionFrame);
+        for (int32_t id : {kShadowWidthOffsetItem, kShadowHeightOffsetItem, kShadowScaleItem, kShadowEdgeOffsetItem,
+                           kShadowJoinItem, kShadowMiterLimitItem})
             SetItemNotify(Item(id), OnShadowValueChanged);
-        if (ItemRef swatch = Item(kSwatchItem)) {
+        if (ItemRef swatch = Item(kShadowSwatchItem)) {
             SetItemNotify(swatch, OnShadowColorSwatch);
             sADMItem->ItemSetDrawProc(swatch, DrawShadowColorSwatch);
             sADMItem->ItemSetTrackProc(swatch, TrackShadowColorSwatch);
             sADMItem->ItemSetMask(swatch, kSwatchTrackMask);
         }
-        if (ItemRef preview = Item(kPreviewItem)) {
+        if (ItemRef preview = Item(kShadowPreviewItem)) {
             SetItemNotify(preview, OnShadowPreviewNotify);
             sADMItem->ItemSetDrawProc(preview, DrawShadowPreview);
             sADMItem->ItemSetTrackProc(preview, TrackShadowPreview);
             sADMItem->ItemSetMask(preview, kPreviewTrackMask);
         }
         const int32_t f = s.shadowFunction;
-        NotifyItem(f >= 0 && f <= kCastShadow ? kDropItem + f : kEdgeItem);
-        NotifyItem(kJoinItem);
+        NotifyItem(f >= 0 && f <= kCastShadow ? kShadowDropItem + f : kShadowEdgeItem);
+        NotifyItem(kShadowJoinItem);
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, kShadowCancelItem);
     return hostsdk::kNoError;
 }
 
 void OnShadowFunctionChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        const int32_t f = sADMItem->ItemGetID(item) - kDropItem;
+        const int32_t f = sADMItem->ItemGetID(item) - kShadowDropItem;
         gSettings->shadowFunction = f;
-        for (int32_t id = kDropItem; id <= kEdgeItem; ++id) SetItemBool(Item(id), id == kDropItem + f);
-        for (int32_t id = 16; id <= 19; ++id) ShowItem(Item(id), f != kEdgeOffsetShadow);
-        for (int32_t id = 20; id <= 22; ++id) ShowItem(Item(id), f == kPerspectiveShadow);
-        for (int32_t id = 23; id <= 27; ++id) ShowItem(Item(id), f == kEdgeOffsetShadow);
-        Invalidate(kOptionsFrameItem);
-        NotifyItem(kPreviewItem);
+        for (int32_t id = kShadowDropItem; id <= kShadowEdgeItem; ++id)
+            SetItemBool(Item(id), id == kShadowDropItem + f);
+        for (int32_t id = kShadowWidthMarkItem; id <= kShadowHeightOffsetItem; ++id)
+            ShowItem(Item(id), f != kEdgeOffsetShadow);
+        for (int32_t id = kShadowScaleLabelItem; id <= kShadowPercentItem; ++id)
+            ShowItem(Item(id), f == kPerspectiveShadow);
+        for (int32_t id = kShadowEdgeOffsetItem; id <= kShadowMiterLimitItem; ++id)
+            ShowItem(Item(id), f == kEdgeOffsetShadow);
+        Invalidate(kShadowOptionsFrameItem);
+        NotifyItem(kShadowPreviewItem);
     });
 }
 
@@ -317,28 +310,29 @@ void OnShadowValueChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
-        if (id == kJoinItem) {
+        if (id == kShadowJoinItem) {
             char text[129] = {};
             sADMItem->ItemGetText(item, text, sizeof text);
             // Only a join key is stored: a text without its key keeps the current one.
             const char* key = KeyForText("[SHADOW_DIALOG]", text);
-            if (key != nullptr && IsJoinTypeKey(key)) std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", key);
+            if (key != nullptr && IsJoinTypeKey(key))
+                std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", key);
             const bool miter = std::strcmp(s.shadowEdgeJoin, kMiterJoinKey) == 0;
-            EnableItem(Item(kMiterLabelItem), miter);
-            EnableItem(Item(kMiterLimitItem), miter);
+            EnableItem(Item(kShadowMiterLabelItem), miter);
+            EnableItem(Item(kShadowMiterLimitItem), miter);
         } else {
             const float value = sADMItem->ItemGetFloatValue(item);
             if (!std::isfinite(value)) return;
             switch (id) {
-                case kWidthOffsetItem: s.shadowWidthOffset = value; break;
-                case kHeightOffsetItem: s.shadowHeightOffset = value; break;
-                case kScaleItem: s.shadowScale = value; break;
-                case kEdgeOffsetItem: s.shadowEdgeOffset = value; break;
-                case kMiterLimitItem: s.shadowEdgeMiterLimit = value; break;
+                case kShadowWidthOffsetItem: s.shadowWidthOffset = value; break;
+                case kShadowHeightOffsetItem: s.shadowHeightOffset = value; break;
+                case kShadowScaleItem: s.shadowScale = value; break;
+                case kShadowEdgeOffsetItem: s.shadowEdgeOffset = value; break;
+                case kShadowMiterLimitItem: s.shadowEdgeMiterLimit = value; break;
                 default: break;
             }
         }
-        NotifyItem(kPreviewItem);
+        NotifyItem(kShadowPreviewItem);
     });
 }
 
@@ -346,35 +340,28 @@ void OnShadowPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         RaiseIfError(ApplyShadowTransform());
         sADMItem->ItemInvalidate(item);
-        Invalidate(kSwatchItem);
+        Invalidate(kShadowSwatchItem);
     });
 }
 
 void SaveShadowSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = *gSettings;
-        RaiseIfError(PutIntPref("ShadowFunction", s.shadowFunction));
-        RaiseIfError(ReplaceBlockPref("ShadowColor", &s.shadowColor, sizeof s.shadowColor));
-        RaiseIfError(PutRealPref("ShadowWidthOffset", s.shadowWidthOffset));
-        RaiseIfError(PutRealPref("ShadowHeightOffset", s.shadowHeightOffset));
-        RaiseIfError(PutRealPref("ShadowScale", s.shadowScale));
-        RaiseIfError(PutRealPref("ShadowEdgeOffset", s.shadowEdgeOffset));
-        RaiseIfError(PutStringPref("ShadowEdgeJoin", s.shadowEdgeJoin));
-        RaiseIfError(PutRealPref("ShadowEdgeMiterLimit", s.shadowEdgeMiterLimit));
-        sADMDialog->DialogEndModal(shadowDialog, kShadowOkItem);
+        RaiseIfError(StoreSettings({"ShadowFunction", "ShadowColor", "ShadowWidthOffset", "ShadowHeightOffset",
+                                    "ShadowScale", "ShadowEdgeOffset", "ShadowEdgeJoin", "ShadowEdgeMiterLimit"}));
+        sADMDialog->DialogEndModal(gShadowDialog, kShadowOkItem);
     });
 }
 
 void CancelShadowDialog(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(shadowDialog, kCancelItem); });
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(gShadowDialog, kShadowCancelItem); });
 }
 
 // ---- The swatch ------------------------------------------------------------------------------
 
 void OnShadowColorSwatch(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        if (gamutWarningClicked) {
-            gamutWarningClicked = false;
+        if (gGamutWarningClicked) {
+            gGamutWarningClicked = false;
             ShowCautionInfo(kGamutCaution);
             return;
         }
@@ -384,7 +371,7 @@ void OnShadowColorSwatch(ItemRef item, NotifierRef notifier) noexcept {
         // A cancelled chooser leaves the colour as it was.
         if (sADMBasic->ChooseColour == nullptr || sADMBasic->ChooseColour(-1, -1, &seed, &chosen) == 0) return;
         c = ColourRGB16{chosen.red, chosen.green, chosen.blue};
-        NotifyItem(kPreviewItem);
+        NotifyItem(kShadowPreviewItem);
     });
 }
 
@@ -395,11 +382,11 @@ int32_t TrackShadowColorSwatch(ItemRef item, hostsdk::TrackerRef tracker) noexce
     sADMTracker->TrackerGetPoint(tracker, &at);
     // The left half opens the chooser; the right half holds the gamut warning when it is shown.
     if (at.h <= r.left + (r.right - r.left) / 2) {
-        gamutWarningClicked = false;
+        gGamutWarningClicked = false;
         return 1;
     }
     if (!gShadow.colorInGamut) {
-        gamutWarningClicked = true;
+        gGamutWarningClicked = true;
         return 1;
     }
     return 0;
@@ -434,8 +421,8 @@ void DrawShadowColorSwatch(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
 void DrawShadowFunctionButton(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     hostsdk::DialogRect r{};
     sADMItem->ItemGetLocalRect(item, &r);
-    const int32_t index = sADMItem->ItemGetID(item) - kDropItem;
-    if (index < 0 || index > kEdgeItem - kDropItem) return;
+    const int32_t index = sADMItem->ItemGetID(item) - kShadowDropItem;
+    if (index < 0 || index > kShadowEdgeItem - kShadowDropItem) return;
     // The chosen function: white and sunken; the others raised on the window's colour.
     const bool chosen = sADMItem->ItemGetBooleanValue(item) != 0;
     sADMDrawer->DrawerSetColour(drawer, chosen ? hostsdk::kColourWhite : hostsdk::kColourBackground);
@@ -465,18 +452,18 @@ void DrawShadowFunctionFrame(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
 
 void DrawShadowPreview(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     const int32_t code = CatchErrors([&] {
-        DrawArtPreview(drawer, previewRect.right - previewRect.left, previewRect.bottom - previewRect.top,
+        DrawArtPreview(drawer, gPreviewRect.right - gPreviewRect.left, gPreviewRect.bottom - gPreviewRect.top,
                        DrawShadowArt, DrawShadowBox, PreviewGround::kWhiteSunken);
     });
     (void)item;
     if (code == 0) {
-        lastDrawFailure = 0;
+        gLastDrawFailure = 0;
         return;
     }
     // The preview stays empty; one report for a failure that persists.
     ResetShadowValues();
-    if (code != lastDrawFailure) ReportUnlessCanceled(code);
-    lastDrawFailure = code;
+    if (code != gLastDrawFailure) ReportUnlessCanceled(code);
+    gLastDrawFailure = code;
 }
 
 int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
@@ -487,22 +474,22 @@ int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
         const RealPoint p = PreviewToArt(point);
         const SettingsBlock& s = *gSettings;
         if (action == hostsdk::kTrackLeftDown) {
-            pressPoint = p;
+            gPressPoint = p;
             const RealPoint* c = gShadow.boxCorners;
-            boxCentre = RealPoint{(c[0].h + c[1].h) / 2, (c[0].v + c[3].v) / 2};
-            startWidth = s.shadowWidthOffset;
-            startHeight = s.shadowHeightOffset;
-            startEdge = s.shadowEdgeOffset;
-            dragHandle = HitShadowHandle(point);
-            dragMode = dragHandle >= 0 ? 2 : IsPointInShadowBox(point) ? 1 : 0;
+            gBoxCentre = RealPoint{(c[0].h + c[1].h) / 2, (c[0].v + c[3].v) / 2};
+            gStartWidth = s.shadowWidthOffset;
+            gStartHeight = s.shadowHeightOffset;
+            gStartEdge = s.shadowEdgeOffset;
+            gDragHandle = HitShadowHandle(point);
+            gDragMode = gDragHandle >= 0 ? 2 : IsPointInShadowBox(point) ? 1 : 0;
             sADMItem->ItemSetCursorID(item, s.pluginRef,
-                                      dragMode == 2   ? kShadowHandleCursor
-                                      : dragMode == 1 ? kShadowBoxDragCursor
+                                      gDragMode == 2   ? kShadowHandleCursor
+                                      : gDragMode == 1 ? kShadowBoxDragCursor
                                                       : kShadowPlainCursor);
             return;
         }
         const bool released = action == hostsdk::kTrackLeftUp;
-        if (dragMode == 0) {
+        if (gDragMode == 0) {
             const int32_t cursor = HitShadowHandle(point) >= 0 ? kShadowHandleCursor
                                    : IsPointInShadowBox(point) ? kShadowBoxCursor
                                                                : kShadowPlainCursor;
@@ -510,23 +497,23 @@ int32_t TrackShadowPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
             return;
         }
         const int32_t f = s.shadowFunction;
-        if (dragMode == 1 || f == kCastShadow) {
-            SetValueAndNotify(kWidthOffsetItem, startWidth + (p.h - pressPoint.h));
-            SetValueAndNotify(kHeightOffsetItem, startHeight + (p.v - pressPoint.v));
+        if (gDragMode == 1 || f == kCastShadow) {
+            SetValueAndNotify(kShadowWidthOffsetItem, gStartWidth + (p.h - gPressPoint.h));
+            SetValueAndNotify(kShadowHeightOffsetItem, gStartHeight + (p.v - gPressPoint.v));
         } else if (f == kPerspectiveShadow) {
             const hostsdk::RealRect& b = gShadow.artBounds;
             const double W = static_cast<double>(b.right) - b.left, H = static_cast<double>(b.top) - b.bottom;
             // An axis without extent gives no scale.
             double scale = 0;
-            if (W > 0) scale = std::max(scale, std::fabs(200.0 * (p.h - boxCentre.h) / W));
-            if (H > 0) scale = std::max(scale, std::fabs(200.0 * (p.v - boxCentre.v) / H));
-            if (W > 0 || H > 0) SetValueAndNotify(kScaleItem, static_cast<float>(scale));
+            if (W > 0) scale = std::max(scale, std::fabs(200.0 * (p.h - gBoxCentre.h) / W));
+            if (H > 0) scale = std::max(scale, std::fabs(200.0 * (p.v - gBoxCentre.v) / H));
+            if (W > 0 || H > 0) SetValueAndNotify(kShadowScaleItem, static_cast<float>(scale));
         } else if (f == kEdgeOffsetShadow) {
-            const float dx = (dragHandle == 1 || dragHandle == 2) ? p.h - pressPoint.h : pressPoint.h - p.h;
-            const float dy = (dragHandle == 0 || dragHandle == 1) ? p.v - pressPoint.v : pressPoint.v - p.v;
-            SetValueAndNotify(kEdgeOffsetItem, startEdge + std::max(dx, dy));
+            const float dx = (gDragHandle == 1 || gDragHandle == 2) ? p.h - gPressPoint.h : gPressPoint.h - p.h;
+            const float dy = (gDragHandle == 0 || gDragHandle == 1) ? p.v - gPressPoint.v : gPressPoint.v - p.v;
+            SetValueAndNotify(kShadowEdgeOffsetItem, gStartEdge + std::max(dx, dy));
         }
-        if (released) dragMode = 0;
+        if (released) gDragMode = 0;
     }));
     return 0;
 }

@@ -15,7 +15,6 @@ inline constexpr const char* kShadowTag = "OrventoPlexantShadowTag";
 inline constexpr const char* kShadowDialogName = "Plexant Shadow Dialog";
 inline constexpr int32_t kShadowDialogResource = 16070;
 inline constexpr int32_t kShadowLayout = 21;
-inline constexpr int32_t kShadowOkItem = 3;
 
 // Shadow functions (shadowFunction).
 inline constexpr int32_t kDropShadow = 0;

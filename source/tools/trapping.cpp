@@ -1,17 +1,15 @@
-// Trapping: the command, its tables and the Trapping dialog with its list
-// drag. The command is one host undo step: on a failure or a cancel the
+// Trapping: the command and its tables; the dialog is in
+// tools/trapping_dialog.cpp. The command is one host undo step: on a failure or a cancel the
 // document is rolled back and its colour model set back.
 //
 // The pieces are marked with the trap tag (the row number of the art table)
 // while the host's pathfinder replaces art objects, since the host carries
 // a replaced object's tags over to its replacement.
 //
-// Divisions: constants and state; tables; the passes; the command; the
-// dialog; the list drag and its drawing.
+// Divisions: constants and state; tables; the passes; the command.
 #include "tools/trapping.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,73 +18,37 @@
 #include "art/host_art_operations.h"
 #include "art/selection_preparation.h"
 #include "engine/artwork_analysis.h"
-#include "shell/dialog_builder.h"
-#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "shell/localize.h"
 #include "shell/not_available.h"
-#include "shell/preferences.h"
 #include "shell/progress.h"
-#include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "tools/artwork_commands.h"
+#include "tools/trapping_dialog.h"
 
 namespace plexant {
 namespace {
 
 using hostsdk::ArtHandle;
-using hostsdk::DialogPoint;
-using hostsdk::DialogRect;
-using hostsdk::ItemRef;
 
 // Failures of the restack, shown as unknown errors with their numbers.
 constexpr int32_t kPieceVanished = 30;
 constexpr int32_t kGroupVanished = 40;
 
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kCancelItem = 2;
-constexpr int32_t kWidthItem = 4;
-constexpr int32_t kListItem = 5;
-constexpr int32_t kMarkerItem = 6;
-constexpr float kLeastTrapWidth = 0.28346458f;  // 0.1 mm
-constexpr float kLargestTrapWidth = 2834.6458f;  // 1 m
-
-constexpr int32_t kDragCursor = 132;
-constexpr int32_t kArrowCursor = 128;
-constexpr int32_t kPatternPicture = 16001;
-constexpr int32_t kGradientPicture = 16000;
 constexpr size_t kSpotNameBytes = 100;
-
-enum DragState : int32_t { kIdle = 0, kStarted = 1, kDragging = 2, kDropped = 3 };
-
-// The marker of a drag as last drawn (in invert mode, so drawing it again erases it).
-struct Marker {
-    DialogRect frame{};
-    DialogPoint lines[2][2]{};
-    bool shown = false;
-};
 
 struct TrapState {
     hostsdk::HostBlock colors = nullptr;  // TrapColorEntry[colorCount]
     int32_t colorCount = 0;               // kept after the table is freed: the number of levels
     hostsdk::HostBlock arts = nullptr;    // TrapArtEntry[artCount]
     int32_t artCount = 0;
-    hostsdk::DialogRef dialog = nullptr;
-    int32_t initFailure = 0;
-    DragState drag = kIdle;
-    DialogRect pressedRow{};  // in list coordinates
-    DialogPoint pointer{};    // in the pressed entry's coordinates
-    int32_t dropOffset = 0;   // rows from the pressed entry
-    Marker marker;
 };
 TrapState gTrap;
 
 TrapColorEntry* Colors() { return static_cast<TrapColorEntry*>(gTrap.colors); }
 TrapArtEntry* Arts() { return static_cast<TrapArtEntry*>(gTrap.arts); }
-
-ItemRef Item(int32_t id) { return DialogItem(gTrap.dialog, id); }
 
 void FreeTables() {
     FreeBlock(gTrap.colors);
@@ -260,17 +222,6 @@ void TrapAllLevels(ArtHandle resultGroup) {
     }
 }
 
-int32_t RunTrappingDialog() {
-    gTrap.initFailure = 0;
-    gTrap.drag = kIdle;
-    gTrap.marker = Marker{};
-    const int32_t ended = sADMDialog->DialogModal(gSettings->pluginRef, kTrappingDialogName, kTrappingDialogResource,
-                                                  0, InitTrappingDialog, nullptr);
-    gTrap.dialog = nullptr;
-    if (gTrap.initFailure != 0) return gTrap.initFailure;
-    return ended == kCancelItem ? UserCanceled : 0;
-}
-
 }  // namespace
 
 // ---- Tables ------------------------------------------------------------------------------
@@ -332,7 +283,7 @@ int32_t BuildTrapColorTable(const ArtList& pieces) {
             ShowCaution(kNothingToTrapCaution);
             RaiseIfError(UserCanceled);
         }
-        RaiseIfError(RunTrappingDialog());
+        RaiseIfError(RunTrappingDialog(Colors(), gTrap.colorCount));
         // Rows by ascending level: the bottom colour of the list first.
         const int32_t n = gTrap.colorCount;
         for (int32_t c = n - 1; c >= 0; --c) {
@@ -408,13 +359,6 @@ int32_t DescribeTrapColor(const hostsdk::Color& color, char (&text)[kTrapColorTe
     });
 }
 
-int32_t TrapDropIndex(int32_t pressedIndex, int32_t pointerV, int32_t rowHeight, int32_t count) {
-    if (rowHeight <= 0) return pressedIndex;
-    const int32_t rows = static_cast<int32_t>(std::lround(static_cast<double>(pointerV) / rowHeight));
-    const int32_t drop = pressedIndex + rows;
-    return drop < 0 ? 0 : drop > count ? count : drop;
-}
-
 // ---- The command ------------------------------------------------------------------------
 
 int32_t TrappingCommand() {
@@ -460,169 +404,6 @@ int32_t TrappingCommand() {
         ReportUnlessCanceled(code);
     }
     return code;
-}
-
-// ---- The dialog ------------------------------------------------------------------------------
-
-hostsdk::HostError InitTrappingDialog(hostsdk::DialogRef dialog) noexcept {
-    gTrap.dialog = dialog;
-    gTrap.initFailure = CatchErrors([dialog] {
-        BuildDialog(dialog, kTrappingLayout);
-        if (ItemRef marker = Item(kMarkerItem)) {
-            sADMItem->ItemEnable(marker, 0);
-            sADMItem->ItemSetDrawProc(marker, DrawTrapColorList);
-        }
-        if (ItemRef width = Item(kWidthItem)) {
-            const int32_t units = sADMBasic->GetAppUnits != nullptr ? sADMBasic->GetAppUnits() : 0;
-            sADMItem->ItemSetUnits(width, units != 0 ? units : hostsdk::kUnitPoints);
-            sADMItem->ItemSetPrecision(width, 3);
-            sADMItem->ItemSetMaxFloatValue(width, kLargestTrapWidth);
-            sADMItem->ItemSetMinFloatValue(width, kLeastTrapWidth);
-            sADMItem->ItemSetFloatValue(width, gSettings->trapSize);
-        }
-        ItemRef listItem = Item(kListItem);
-        hostsdk::ListRef list = listItem != nullptr ? sADMItem->ItemGetList(listItem) : nullptr;
-        if (list == nullptr) RaiseIfError(UnknownError);
-        for (int32_t c = 0; c < gTrap.colorCount; ++c) {
-            hostsdk::EntryRef entry = sADMList->ListInsertEntry(list, sADMList->ListNumberOfEntries(list));
-            if (entry == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-            sADMEntry->EntrySetID(entry, c);
-            sADMEntry->EntrySetText(entry, Colors()[c].text);
-        }
-        sADMList->ListSetEntryDrawProc(list, DrawTrapColorEntry);
-        sADMList->ListSetEntryTrackProc(list, TrackTrapColorList);
-        SetItemNotify(Item(kOkItem), SaveTrappingSettings);
-    });
-    if (gTrap.initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
-    return hostsdk::kNoError;
-}
-
-void SaveTrappingSettings(ItemRef item, hostsdk::NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] {
-        gSettings->trapSize = TakeItemFloat(Item(kWidthItem), gSettings->trapSize);
-        // The colours in the list's order: entry k holds the index of its colour as its id.
-        ItemRef listItem = Item(kListItem);
-        hostsdk::ListRef list = listItem != nullptr ? sADMItem->ItemGetList(listItem) : nullptr;
-        if (list != nullptr && sADMList->ListNumberOfEntries(list) == gTrap.colorCount) {
-            const std::vector<TrapColorEntry> copy(Colors(), Colors() + gTrap.colorCount);
-            for (int32_t k = 0; k < gTrap.colorCount; ++k) {
-                const int32_t id = sADMEntry->EntryGetID(sADMList->ListIndexEntry(list, k));
-                if (id < 0 || id >= gTrap.colorCount) RaiseIfError(UnknownError);
-                Colors()[k] = copy[static_cast<size_t>(id)];
-            }
-        }
-        RaiseIfError(PutRealPref("TrapSize", gSettings->trapSize));
-    });
-}
-
-// ---- The list drag and its drawing -------------------------------------------------------------
-
-int32_t TrackTrapColorList(hostsdk::EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
-    int32_t goOn = 1;
-    ReportUnlessCanceled(CatchErrors([&] {
-        const int32_t action = sADMTracker->TrackerGetAction(tracker);
-        DialogPoint point{};
-        sADMTracker->TrackerGetPoint(tracker, &point);
-        DialogRect row{};
-        sADMEntry->EntryGetBoundsRect(entry, &row);
-        hostsdk::ListRef list = sADMEntry->EntryGetList(entry);
-        const int32_t count = sADMList->ListNumberOfEntries(list);
-        const int32_t pressed = sADMEntry->EntryGetIndex(entry);
-        const int32_t height = row.bottom - row.top + 1;  // the row's bottom pixel is inside it
-        const int32_t drop = TrapDropIndex(pressed, point.v, height, count);
-        gTrap.pressedRow = row;
-        gTrap.pointer = point;
-        gTrap.dropOffset = drop - pressed;
-        ItemRef listItem = sADMList->ListGetItem(list);
-        const auto redrawMarker = [] {
-            if (ItemRef marker = Item(kMarkerItem)) {
-                sADMItem->ItemInvalidate(marker);
-                sADMItem->ItemUpdate(marker);
-            }
-        };
-        if (action == hostsdk::kTrackLeftDown) {
-            if (gTrap.drag == kDropped) gTrap.drag = kIdle;  // the last drop's marker is gone
-        } else if (action == hostsdk::kTrackMouseDrag) {
-            if (gTrap.drag == kIdle) {
-                const bool inside = point.h > 0 && point.h < row.right - row.left && point.v > 0 && point.v < height;
-                if (!inside) return;
-                gTrap.drag = kStarted;
-                sADMItem->ItemSetCursorID(listItem, gSettings->pluginRef, kDragCursor);
-            } else {
-                gTrap.drag = kDragging;
-            }
-            redrawMarker();
-        } else if (action == hostsdk::kTrackLeftUp && (gTrap.drag == kStarted || gTrap.drag == kDragging)) {
-            gTrap.drag = kDropped;
-            sADMItem->ItemSetCursorID(listItem, gSettings->pluginRef, kArrowCursor);
-            redrawMarker();
-            const int32_t id = sADMEntry->EntryGetID(entry);
-            if (id < 0 || id >= gTrap.colorCount) RaiseIfError(UnknownError);
-            hostsdk::EntryRef moved = sADMList->ListInsertEntry(list, drop);
-            if (moved == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
-            sADMEntry->EntrySetID(moved, id);
-            sADMEntry->EntrySetText(moved, Colors()[id].text);
-            sADMEntry->EntryDestroy(entry);
-            goOn = 0;  // the pressed entry is gone
-        }
-    }));
-    return goOn;
-}
-
-void DrawTrapColorList(ItemRef, hostsdk::DrawerRef drawer) noexcept {
-    sADMDrawer->DrawerSetDrawMode(drawer, 1);
-    Marker& marker = gTrap.marker;
-    const auto draw = [drawer](const Marker& m) {
-        sADMDrawer->DrawerFrameRect(drawer, &m.frame);
-        for (const auto& line : m.lines) sADMDrawer->DrawerDrawLine(drawer, &line[0], &line[1]);
-    };
-    if (marker.shown) {
-        draw(marker);
-        marker.shown = false;
-    }
-    if (gTrap.drag == kStarted || gTrap.drag == kDragging) {
-        const DialogRect& row = gTrap.pressedRow;
-        const int32_t height = row.bottom - row.top + 1;  // the row's bottom pixel is inside it
-        const int32_t left = row.left + 4;
-        const int32_t right = row.right + 1;
-        const int32_t centre = row.top + gTrap.pointer.v;
-        marker.frame = {left, centre - height / 2, right, centre - height / 2 + height};
-        const int32_t boundary = row.top + gTrap.dropOffset * height;
-        marker.lines[0][0] = {left, boundary - 1};
-        marker.lines[0][1] = {right, boundary - 1};
-        marker.lines[1][0] = {left, boundary + 1};
-        marker.lines[1][1] = {right, boundary + 1};
-        draw(marker);
-        marker.shown = true;
-    } else if (gTrap.drag == kDropped) {
-        gTrap.drag = kIdle;
-    }
-    sADMDrawer->DrawerSetDrawMode(drawer, 0);
-}
-
-void DrawTrapColorEntry(hostsdk::EntryRef entry, hostsdk::DrawerRef drawer) noexcept {
-    if (gTrap.drag == kStarted || gTrap.drag == kDragging) return;
-    const int32_t id = sADMEntry->EntryGetID(entry);
-    if (id < 0 || id >= gTrap.colorCount || gTrap.colors == nullptr) return;
-    const TrapColorEntry& colour = Colors()[id];
-    DialogRect local{};
-    sADMEntry->EntryGetLocalRect(entry, &local);
-    const DialogPoint textAt{local.left + 25, local.top + 2};
-    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
-    sADMDrawer->DrawerDrawTextAt(drawer, colour.text, &textAt);
-    const DialogRect swatch{local.left + 5, local.top + 3, local.left + 18, local.top + 16};
-    uint16_t rgb[3] = {0, 0, 0};
-    if (ColorToRgb16(colour.color, rgb)) {
-        const hostsdk::DialogRGB fill{rgb[0], rgb[1], rgb[2]};
-        sADMDrawer->DrawerSetRGBColour(drawer, &fill);
-        sADMDrawer->DrawerFillRect(drawer, &swatch);
-    } else {
-        const int32_t picture = colour.color.kind == hostsdk::kPatternColor ? kPatternPicture : kGradientPicture;
-        const DialogPoint at{swatch.left, swatch.top};
-        sADMDrawer->DrawerDrawPictureAt(drawer, gSettings->pluginRef, picture, &at);
-    }
-    sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourBlack);
-    sADMDrawer->DrawerFrameRect(drawer, &swatch);
 }
 
 }  // namespace plexant

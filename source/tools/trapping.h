@@ -15,9 +15,6 @@
 namespace plexant {
 
 inline constexpr const char* kTrapTag = "OrventoPlexantTrapTag";
-inline constexpr const char* kTrappingDialogName = "Plexant Trapping Dialog";
-inline constexpr int32_t kTrappingDialogResource = 16062;
-inline constexpr int32_t kTrappingLayout = 11;
 inline constexpr size_t kTrapColorTextSize = 104;
 
 // One distinct fill colour of the pieces, as the dialog lists it.
@@ -41,7 +38,8 @@ int32_t ConfirmStrokedTrapArt();
 // path standing for its members), last of the host's list first.
 int32_t CollectSelectedPathsForTrap(ArtList* pieces);
 // The colour table of the pieces (closed filled ones; others are left out
-// and stay as they are), the Trapping dialog, then the art table by level.
+// and stay as they are), the Trapping dialog (tools/trapping_dialog.h), then
+// the art table by level.
 int32_t BuildTrapColorTable(const ArtList& pieces);
 // The style on a path, or on every member of a compound path.
 int32_t SetStyleDeep(hostsdk::ArtHandle art, const hostsdk::PathStyle& style);
@@ -50,17 +48,5 @@ int32_t GetStyleOfPathOrFirstChild(hostsdk::ArtHandle art, hostsdk::PathStyle* s
 // "Gray=25", "C=10 M=20 Y=30 K=40", "R=255 G=128 B=0", a spot colour's
 // name (at most 100 bytes, whole characters), "Pattern" or "Gradient".
 int32_t DescribeTrapColor(const hostsdk::Color& color, char (&text)[kTrapColorTextSize]);
-
-// Where a dragged entry lands: the pressed index moved by the pointer's
-// height (in the pressed entry's coordinates) in whole rows, half a row
-// rounding away from the pressed row, kept within 0 .. count.
-int32_t TrapDropIndex(int32_t pressedIndex, int32_t pointerV, int32_t rowHeight, int32_t count);
-
-// The dialog's procedures.
-hostsdk::HostError InitTrappingDialog(hostsdk::DialogRef dialog) noexcept;
-void SaveTrappingSettings(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
-int32_t TrackTrapColorList(hostsdk::EntryRef entry, hostsdk::TrackerRef tracker) noexcept;
-void DrawTrapColorList(hostsdk::ItemRef item, hostsdk::DrawerRef drawer) noexcept;
-void DrawTrapColorEntry(hostsdk::EntryRef entry, hostsdk::DrawerRef drawer) noexcept;
 
 }  // namespace plexant

@@ -30,48 +30,34 @@ using hostsdk::NotifierRef;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
-constexpr int32_t kCancelItem = 4;
-constexpr int32_t kClearItem = 6;
-constexpr int32_t kHorizontalItem = 8;
-constexpr int32_t kVerticalItem = 9;
-constexpr int32_t kWeedPreviewItem = 10;
-constexpr int32_t kWidthOffsetItem = 12;
-constexpr int32_t kHeightOffsetItem = 14;
-constexpr int32_t kFreeItem = 16;
-constexpr int32_t kDivideItem = 17;
-constexpr int32_t kDistanceItem = 18;
-constexpr int32_t kHorizontalDivideItem = 20;
-constexpr int32_t kVerticalDivideItem = 22;
-constexpr int32_t kWidthDistanceItem = 24;
-constexpr int32_t kHeightDistanceItem = 26;
 // Moves with the button down or up, button down, button up.
 constexpr int32_t kPreviewTrackMask = 0x60006;
 constexpr float kPreviewHairline = 0.4f;  // pixels
 
-hostsdk::DialogRef weedDialog = nullptr;
-int32_t initFailure = 0;  // what the dialog's init failed with
-bool buttonDown = false;  // a press in the preview not yet released
+hostsdk::DialogRef gWeedDialog = nullptr;
+int32_t gInitFailure = 0;  // what the dialog's init failed with
+bool gButtonDown = false;  // a press in the preview not yet released
 
-ItemRef Item(int32_t id) { return DialogItem(weedDialog, id); }
+ItemRef Item(int32_t id) { return DialogItem(gWeedDialog, id); }
 
 void NotifyItem(int32_t id) {
     if (ItemRef item = Item(id)) sADMItem->ItemNotify(item, nullptr);
 }
 
 void SetRadiosFromSettings() {
-    SetItemBool(Item(kHorizontalItem), gSettings->weedDirection == 0);
-    SetItemBool(Item(kVerticalItem), gSettings->weedDirection != 0);
-    SetItemBool(Item(kFreeItem), gSettings->weedType == kWeedFree);
-    SetItemBool(Item(kDivideItem), gSettings->weedType == kWeedDivide);
-    SetItemBool(Item(kDistanceItem), gSettings->weedType == kWeedDistance);
+    SetItemBool(Item(kWeedHorizontalItem), gSettings->weedDirection == 0);
+    SetItemBool(Item(kWeedVerticalItem), gSettings->weedDirection != 0);
+    SetItemBool(Item(kWeedFreeItem), gSettings->weedType == kWeedFree);
+    SetItemBool(Item(kWeedDivideItem), gSettings->weedType == kWeedDivide);
+    SetItemBool(Item(kWeedDistanceItem), gSettings->weedType == kWeedDistance);
 }
 
 // Free chosen by the user's hand: the lines stay and the preview is redrawn.
 void SwitchToFree() {
-    SetItemBool(Item(kFreeItem), 1);
-    SetItemBool(Item(kDivideItem), 0);
-    SetItemBool(Item(kDistanceItem), 0);
-    NotifyItem(kFreeItem);
+    SetItemBool(Item(kWeedFreeItem), 1);
+    SetItemBool(Item(kWeedDivideItem), 0);
+    SetItemBool(Item(kWeedDistanceItem), 0);
+    NotifyItem(kWeedFreeItem);
 }
 
 void SetPointItem(int32_t id, float least, float most, float value) {
@@ -175,24 +161,24 @@ RealMatrix WeedPreviewInverseMatrix() {
 // ---- The dialog ------------------------------------------------------------------------------
 
 int32_t RunWeedDialog() {
-    initFailure = 0;
-    buttonDown = false;
+    gInitFailure = 0;
+    gButtonDown = false;
     const int32_t ended =
         sADMDialog->DialogModal(gSettings->pluginRef, kWeedDialogName, kWeedDialogResource, 0, InitWeedDialog, nullptr);
-    weedDialog = nullptr;
+    gWeedDialog = nullptr;
     gWeed.dragLine = nullptr;
-    if (initFailure != 0) return initFailure;
+    if (gInitFailure != 0) return gInitFailure;
     // Items 1 and 2 are hidden: an end by any item but OK is a cancel.
     return ended == kWeedOkItem ? 0 : UserCanceled;
 }
 
 hostsdk::HostError InitWeedDialog(hostsdk::DialogRef dialog) noexcept {
-    weedDialog = dialog;
-    initFailure = CatchErrors([dialog] {
+    gWeedDialog = dialog;
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kWeedLayout);
-        ShowItem(Item(1), false);
-        ShowItem(Item(2), false);
+        ShowItem(Item(kWeedHiddenDefaultItem), false);
+        ShowItem(Item(kWeedHiddenCancelItem), false);
         RaiseIfError(SetWeedPathStyles(gWeed.artwork, kWeedPreviewStyle));
         RaiseIfError(WeedArtworkBounds(&gWeed.artBounds));
         if (ItemRef preview = Item(kWeedPreviewItem)) sADMItem->ItemGetLocalRect(preview, &gWeed.previewRect);
@@ -202,40 +188,43 @@ hostsdk::HostError InitWeedDialog(hostsdk::DialogRef dialog) noexcept {
         gWeed.verticalLines.clear();
         RaiseIfError(ComputeWeedLines());
 
-        SetPointItem(kWidthOffsetItem, 0, kWeedLargestOffset, s.weedWidthOffset);
-        SetPointItem(kHeightOffsetItem, 0, kWeedLargestOffset, s.weedHeightOffset);
-        SetCountItem(kHorizontalDivideItem, s.weedHorizontalDivide);
-        SetCountItem(kVerticalDivideItem, s.weedVerticalDivide);
-        SetPointItem(kWidthDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedWidthDistance);
-        SetPointItem(kHeightDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedHeightDistance);
+        SetPointItem(kWeedWidthOffsetItem, 0, kWeedLargestOffset, s.weedWidthOffset);
+        SetPointItem(kWeedHeightOffsetItem, 0, kWeedLargestOffset, s.weedHeightOffset);
+        SetCountItem(kWeedHorizontalDivideItem, s.weedHorizontalDivide);
+        SetCountItem(kWeedVerticalDivideItem, s.weedVerticalDivide);
+        SetPointItem(kWeedWidthDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedWidthDistance);
+        SetPointItem(kWeedHeightDistanceItem, kWeedLeastDistance, kWeedLargestDistance, s.weedHeightDistance);
         SetRadiosFromSettings();
 
-        SetItemNotify(Item(1), EmptyNotify);
-        SetItemNotify(Item(2), EmptyNotify);
+        SetItemNotify(Item(kWeedHiddenDefaultItem), EmptyNotify);
+        SetItemNotify(Item(kWeedHiddenCancelItem), EmptyNotify);
         SetItemNotify(Item(kWeedOkItem), SaveWeedSettings);
-        SetItemNotify(Item(kCancelItem), CancelWeedDialog);
-        SetItemNotify(Item(kClearItem), OnClearWeedLinesButton);
-        for (int32_t id : {kHorizontalItem, kVerticalItem}) SetItemNotify(Item(id), OnWeedDirectionChanged);
+        SetItemNotify(Item(kWeedCancelItem), CancelWeedDialog);
+        SetItemNotify(Item(kWeedClearItem), OnClearWeedLinesButton);
+        for (int32_t id : {kWeedHorizontalItem, kWeedVerticalItem}) SetItemNotify(Item(id), OnWeedDirectionChanged);
         if (ItemRef preview = Item(kWeedPreviewItem)) {
             SetItemNotify(preview, RedrawOnChange);
             sADMItem->ItemSetDrawProc(preview, DrawWeedPreview);
             sADMItem->ItemSetTrackProc(preview, TrackWeedPreview);
             sADMItem->ItemSetMask(preview, kPreviewTrackMask);
         }
-        for (int32_t id : {kWidthOffsetItem, kHeightOffsetItem, kHorizontalDivideItem, kVerticalDivideItem,
-                           kWidthDistanceItem, kHeightDistanceItem})
+        for (int32_t id : {kWeedWidthOffsetItem, kWeedHeightOffsetItem, kWeedHorizontalDivideItem,
+                           kWeedVerticalDivideItem, kWeedWidthDistanceItem, kWeedHeightDistanceItem})
             SetItemNotify(Item(id), OnWeedValueChanged);
-        for (int32_t id : {kFreeItem, kDivideItem, kDistanceItem}) SetItemNotify(Item(id), OnWeedTypeChanged);
+        for (int32_t id : {kWeedFreeItem, kWeedDivideItem, kWeedDistanceItem})
+            SetItemNotify(Item(id), OnWeedTypeChanged);
 
-        NotifyItem(s.weedType == kWeedFree ? kFreeItem : s.weedType == kWeedDivide ? kDivideItem : kDistanceItem);
+        NotifyItem(s.weedType == kWeedFree     ? kWeedFreeItem
+                   : s.weedType == kWeedDivide ? kWeedDivideItem
+                                               : kWeedDistanceItem);
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, kCancelItem);
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, kWeedCancelItem);
     return hostsdk::kNoError;
 }
 
 void OnWeedDirectionChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        gSettings->weedDirection = sADMItem->ItemGetID(item) == kHorizontalItem ? 0 : 1;
+        gSettings->weedDirection = sADMItem->ItemGetID(item) == kWeedHorizontalItem ? 0 : 1;
         SetRadiosFromSettings();
     });
 }
@@ -244,20 +233,20 @@ void OnWeedValueChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         switch (sADMItem->ItemGetID(item)) {
-            case kWidthOffsetItem:
+            case kWeedWidthOffsetItem:
                 s.weedWidthOffset = sADMItem->ItemGetFloatValue(item);
                 ClampWeedSettings(&s);
                 RaiseIfError(MakeWeedFrame());
                 break;
-            case kHeightOffsetItem:
+            case kWeedHeightOffsetItem:
                 s.weedHeightOffset = sADMItem->ItemGetFloatValue(item);
                 ClampWeedSettings(&s);
                 RaiseIfError(MakeWeedFrame());
                 break;
-            case kHorizontalDivideItem: s.weedHorizontalDivide = sADMItem->ItemGetIntValue(item); break;
-            case kVerticalDivideItem: s.weedVerticalDivide = sADMItem->ItemGetIntValue(item); break;
-            case kWidthDistanceItem: s.weedWidthDistance = sADMItem->ItemGetFloatValue(item); break;
-            case kHeightDistanceItem: s.weedHeightDistance = sADMItem->ItemGetFloatValue(item); break;
+            case kWeedHorizontalDivideItem: s.weedHorizontalDivide = sADMItem->ItemGetIntValue(item); break;
+            case kWeedVerticalDivideItem: s.weedVerticalDivide = sADMItem->ItemGetIntValue(item); break;
+            case kWeedWidthDistanceItem: s.weedWidthDistance = sADMItem->ItemGetFloatValue(item); break;
+            case kWeedHeightDistanceItem: s.weedHeightDistance = sADMItem->ItemGetFloatValue(item); break;
             default: break;
         }
         RaiseIfError(ComputeWeedLines());
@@ -269,12 +258,12 @@ void OnWeedTypeChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         if (ItemBool(item) == 0) return;
         const int32_t id = sADMItem->ItemGetID(item);
-        gSettings->weedType = id == kFreeItem ? kWeedFree : id == kDivideItem ? kWeedDivide : kWeedDistance;
+        gSettings->weedType = id == kWeedFreeItem ? kWeedFree : id == kWeedDivideItem ? kWeedDivide : kWeedDistance;
         SetRadiosFromSettings();
-        EnableItem(Item(kHorizontalDivideItem), gSettings->weedType == kWeedDivide);
-        EnableItem(Item(kVerticalDivideItem), gSettings->weedType == kWeedDivide);
-        EnableItem(Item(kWidthDistanceItem), gSettings->weedType == kWeedDistance);
-        EnableItem(Item(kHeightDistanceItem), gSettings->weedType == kWeedDistance);
+        EnableItem(Item(kWeedHorizontalDivideItem), gSettings->weedType == kWeedDivide);
+        EnableItem(Item(kWeedVerticalDivideItem), gSettings->weedType == kWeedDivide);
+        EnableItem(Item(kWeedWidthDistanceItem), gSettings->weedType == kWeedDistance);
+        EnableItem(Item(kWeedHeightDistanceItem), gSettings->weedType == kWeedDistance);
         RaiseIfError(ComputeWeedLines());
         NotifyItem(kWeedPreviewItem);
     });
@@ -289,21 +278,14 @@ void OnClearWeedLinesButton(ItemRef item, NotifierRef notifier) noexcept {
 
 void SaveWeedSettings(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
-        const SettingsBlock& s = *gSettings;
-        RaiseIfError(PutRealPref("WeedWidthOffset", s.weedWidthOffset));
-        RaiseIfError(PutRealPref("WeedHeightOffset", s.weedHeightOffset));
-        RaiseIfError(PutIntPref("WeedType", s.weedType));
-        RaiseIfError(PutIntPref("WeedHorizontalDivide", s.weedHorizontalDivide));
-        RaiseIfError(PutIntPref("WeedVerticalDivide", s.weedVerticalDivide));
-        RaiseIfError(PutRealPref("WeedWidthDistance", s.weedWidthDistance));
-        RaiseIfError(PutRealPref("WeedHeightDistance", s.weedHeightDistance));
-        RaiseIfError(PutBoolPref("WeedDirection", s.weedDirection));
-        sADMDialog->DialogEndModal(weedDialog, kWeedOkItem);
+        RaiseIfError(StoreSettings({"WeedWidthOffset", "WeedHeightOffset", "WeedType", "WeedHorizontalDivide",
+                                    "WeedVerticalDivide", "WeedWidthDistance", "WeedHeightDistance", "WeedDirection"}));
+        sADMDialog->DialogEndModal(gWeedDialog, kWeedOkItem);
     });
 }
 
 void CancelWeedDialog(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(weedDialog, kCancelItem); });
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(gWeedDialog, kWeedCancelItem); });
 }
 
 // ---- The preview ------------------------------------------------------------------------------
@@ -324,7 +306,7 @@ int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
         sADMTracker->TrackerGetPoint(tracker, &point);
         const RealMatrix toPreview = WeedPreviewInverseMatrix();
         if (action == hostsdk::kTrackLeftDown) {
-            buttonDown = true;
+            gButtonDown = true;
             gWeed.dragVertical = false;
             gWeed.dragLine = HitWeedLine(toPreview, gWeed.horizontalLines, point);
             if (gWeed.dragLine == nullptr) {
@@ -335,7 +317,7 @@ int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
             SwitchToFree();
             return;
         }
-        const bool held = buttonDown || action == hostsdk::kTrackMouseDrag ||
+        const bool held = gButtonDown || action == hostsdk::kTrackMouseDrag ||
                           sADMTracker->TrackerTestModifier(tracker, hostsdk::kModLeftButton) != 0;
         const bool released = action == hostsdk::kTrackLeftUp;
         if (!held && !released) {
@@ -354,7 +336,7 @@ int32_t TrackWeedPreview(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
             sADMItem->ItemSetCursorID(item, gSettings->pluginRef, cursor);
             return;
         }
-        if (released) buttonDown = false;
+        if (released) gButtonDown = false;
         const ArtHandle line = gWeed.dragLine;
         if (line == nullptr) return;
         if (!sAIArt->ValidArt(line)) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/plot_units.h"
 #include "hostsdk/hostsdk.h"
 #include "shell/settings_block.h"
 
@@ -22,7 +23,6 @@ inline constexpr const char* kWeedTag = "OrventoPlexantWeedTag";
 inline constexpr const char* kWeedDialogName = "Plexant Weed Tool Dialog";
 inline constexpr int32_t kWeedDialogResource = 16069;
 inline constexpr int32_t kWeedLayout = 20;
-inline constexpr int32_t kWeedOkItem = 3;
 
 // Weed types (weedType).
 inline constexpr int32_t kWeedFree = 0;
@@ -33,7 +33,7 @@ inline constexpr int32_t kWeedDistance = 2;
 inline constexpr float kWeedLargestOffset = 2834.6458f;    // 1000 mm
 inline constexpr int32_t kWeedLeastDivide = 1;
 inline constexpr int32_t kWeedLargestDivide = 100;
-inline constexpr float kWeedLeastDistance = 2.8346457f;    // 1 mm
+inline constexpr float kWeedLeastDistance = kMillimetrePt;
 inline constexpr float kWeedLargestDistance = 2834.6458f;  // 1000 mm
 // At most this many lines in one direction (1 mm apart over 10 m).
 inline constexpr int32_t kWeedMostLines = 10000;

@@ -10,6 +10,7 @@
 
 #include "art/plot_units.h"
 #include "engine/plot_transforms.h"
+#include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -190,6 +191,17 @@ RulerTicks ComputeRulerTicks(int32_t lengthPixels, double s, double t, double u)
     return ticks;
 }
 
+RulerFrame BeginRuler(hostsdk::DrawerRef d) {
+    hostsdk::DialogRect r{};
+    sADMDrawer->DrawerGetBoundsRect(d, &r);
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
+    sADMDrawer->DrawerFillRect(d, &r);
+    sADMDrawer->DrawerSetFont(d, kSmallFont);
+    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    return RulerFrame{w, h, w > h};
+}
+
 void PaintRuler(hostsdk::DrawerRef d, const RulerTicks& ticks, bool right) {
     hostsdk::DialogRect r{};
     sADMDrawer->DrawerGetBoundsRect(d, &r);
@@ -236,14 +248,8 @@ void PaintRuler(hostsdk::DrawerRef d, const RulerTicks& ticks, bool right) {
 
 void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     if (!HaveDrawer()) return;
-    hostsdk::DialogRect r{};
-    sADMDrawer->DrawerGetBoundsRect(d, &r);
-    const int32_t w = r.right - r.left, h = r.bottom - r.top;
-    const bool horizontal = w > h;
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourWhite);
-    sADMDrawer->DrawerFillRect(d, &r);
-    sADMDrawer->DrawerSetFont(d, 2);
-    sADMDrawer->DrawerSetColour(d, hostsdk::kColourBlack);
+    const RulerFrame frame = BeginRuler(d);
+    const bool horizontal = frame.horizontal;
 
     // The view as it is now: the preview builds the matrix as it paints, and
     // a ruler painted before it (its first paint, or right after a zoom)
@@ -253,7 +259,8 @@ void DrawRuler(hostsdk::ItemRef, hostsdk::DrawerRef d) noexcept {
     const double scale = std::fabs(horizontal ? m.a : m.d);
     if (!(scale > 0)) return;
     const double scroll = horizontal ? gSettings->previewScrollX : gSettings->previewScrollY;
-    const RulerTicks ticks = ComputeRulerTicks(horizontal ? w : h, scale, scroll, RulerUnitStep(gSettings->unit));
+    const RulerTicks ticks =
+        ComputeRulerTicks(horizontal ? frame.width : frame.height, scale, scroll, RulerUnitStep(gSettings->unit));
     PaintRuler(d, ticks, OriginIsRight() != 0);
 }
 

@@ -61,6 +61,14 @@ struct RulerTicks {
 RulerTicks ComputeRulerTicks(int32_t lengthPixels, double scale, double scroll, double unitStep);
 // Points per unit of a unit key ("<kUnitCm>", ...); 1 for points and others.
 double RulerUnitStep(const char* unitKey);
+// A ruler drawer's size; the wider drawer is a horizontal ruler.
+struct RulerFrame {
+    int32_t width = 0, height = 0;
+    bool horizontal = false;
+};
+// Opens a ruler's paint: the drawer's bounds filled white, then the small
+// font and black for the ticks and labels.
+RulerFrame BeginRuler(hostsdk::DrawerRef drawer);
 // Paints the ticks and labels on a ruler drawer already filled, in the
 // drawer's colour and font: the wider drawer is a horizontal ruler, counted
 // from the right edge when right, else from the left; a vertical one

@@ -13,6 +13,7 @@
 #include "support/document_fixture.h"
 #include "support/progress_display.h"
 #include "tools/artwork_commands.h"
+#include "tools/join_path_dialog.h"
 
 namespace plexant::testing {
 namespace {

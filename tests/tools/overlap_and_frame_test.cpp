@@ -14,6 +14,7 @@
 #include "shell/localize.h"
 #include "support/document_fixture.h"
 #include "tools/artwork_commands.h"
+#include "tools/extract_frame_dialog.h"
 
 namespace plexant::testing {
 namespace {

@@ -22,6 +22,7 @@
 #include "tools/artwork_commands.h"
 #include "tools/pattern_id_marks.h"
 #include "tools/register_mark_command.h"
+#include "tools/register_mark_dialog.h"
 #include "tools/register_mark_geometry.h"
 
 namespace plexant::testing {

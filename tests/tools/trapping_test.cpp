@@ -12,6 +12,7 @@
 #include "shell/errors.h"
 #include "support/document_fixture.h"
 #include "tools/artwork_commands.h"
+#include "tools/trapping_dialog.h"
 
 namespace plexant::testing {
 namespace {
