@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every examples/*.plexhost as its comment says: the indented command
 # lines under "Run from the repository root", from the source folder, with
-# build/bin/ as the built programs and /tmp/plexant-examples as a work folder
-# of each example's own. Fails, naming the example, when one of its commands
-# fails.
+# build/bin/ (or build-demo/bin/) as the built programs and
+# /tmp/plexant-examples as a work folder of each example's own. Fails,
+# naming the example, when one of its commands fails.
 #   examples.sh SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1
@@ -26,6 +26,7 @@ for example in "$source_dir"/examples/*.plexhost; do
         continue
     fi
     commands=${commands//build\/bin\//$bin/}
+    commands=${commands//build-demo\/bin\//$bin/}
     commands=${commands//examples\/$name.plexhost/$work/$name.plexhost}
     commands=${commands//\/tmp\/plexant-examples/$work}
     printf '%s\n' "$commands" >"$work/run.sh"
