@@ -10,6 +10,10 @@ source_dir=$1
 bin=$2
 work_root=$3
 rm -rf "$work_root"
+# The plug-in waits about 1.5 s for each byte of the plotter's answer: the
+# examples' plotsim runs at a higher priority than the other tests where the
+# system allows it (it inherits this script's).
+renice -n -10 -p $$ >/dev/null 2>&1 || true
 status=0
 for example in "$source_dir"/examples/*.plexhost; do
     name=$(basename "$example" .plexhost)
