@@ -249,32 +249,17 @@ void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
 void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     StopCutPreviewTimer();
-    const SettingsBlock& s = *gSettings;
-    int32_t failure = 0;
-    auto keep = [&failure](int32_t code) {
-        if (failure == 0) failure = code;
-    };
-    auto block = [&keep](const char* key, const ColourRGB16& colour) {
-        keep(ReplaceBlockPref(key, &colour, sizeof colour));
-    };
-    keep(PutBoolPref("PVCutDirection", s.pvCutDirection));
-    block("PVCCWColor", s.pvCCWColor);
-    block("PVCWColor", s.pvCWColor);
-    keep(PutBoolPref("PVArrow", s.pvArrow));
-    block("PVArrowColor", s.pvArrowColor);
-    keep(PutBoolPref("PVStartPosition", s.pvStartPosition));
-    block("PVStartPositionColor", s.pvStartPositionColor);
-    keep(PutBoolPref("PVEndPosition", s.pvEndPosition));
-    block("PVEndPositionColor", s.pvEndPositionColor);
-    keep(PutBoolPref("PVToolUp", s.pvToolUp));
-    block("PVToolUpColor", s.pvToolUpColor);
-    keep(PutBoolPref("PVCutOrder", s.pvCutOrder));
-    block("PVCutOrderColor", s.pvCutOrderColor);
-    keep(PutBoolPref("PVToolPosition", s.pvToolPosition));
-    block("PVToolPositionColor", s.pvToolPositionColor);
-    keep(PutBoolPref("PVOriginal", s.pvOriginal));
-    block("PVOriginalColor", s.pvOriginalColor);
-    keep(PutIntPref("PVRate", s.pvRate));
+    const int32_t failure = StoreEverySetting({
+        "PVCutDirection", "PVCCWColor", "PVCWColor",
+        "PVArrow", "PVArrowColor",
+        "PVStartPosition", "PVStartPositionColor",
+        "PVEndPosition", "PVEndPositionColor",
+        "PVToolUp", "PVToolUpColor",
+        "PVCutOrder", "PVCutOrderColor",
+        "PVToolPosition", "PVToolPositionColor",
+        "PVOriginal", "PVOriginalColor",
+        "PVRate",
+    });
     FreePreviewPointLists(&previewCutPaths);
     FreePreviewPointLists(&previewOriginalPaths);
     if (previewDialog != nullptr) sADMDialog->DialogEndModal(previewDialog, 3);
