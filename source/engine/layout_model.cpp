@@ -10,6 +10,7 @@
 
 #include "conditions/favorites.h"
 #include "engine/artwork_analysis.h"
+#include "engine/plot_dialog_ids.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"
@@ -290,23 +291,23 @@ void RecalcPlotLayout(int32_t code) {
     SettingsBlock& s = *gSettings;
     if (code != kRecalcPlotTime) s.collected.currentTile = -1;
     switch (code) {
-        case 26: ScaleFromTotal(true); break;
-        case 28: ScaleFromTotal(false); break;
-        case 31:
+        case kObjectWidthItem: ScaleFromTotal(true); break;
+        case kObjectHeightItem: ScaleFromTotal(false); break;
+        case kScaleXItem:
             TotalWidthFromScale();
             LinkScaleY();
             break;
-        case 33:
+        case kScaleYItem:
             TotalHeightFromScale();
             LinkScaleX();
             break;
-        case 39: case 44: TotalWidthFromScale(); break;
-        case 41: case 46: TotalHeightFromScale(); break;
-        case 48: case 50: case 52:
+        case kCopiesXItem: case kHorizontalSpaceItem: TotalWidthFromScale(); break;
+        case kCopiesYItem: case kVerticalSpaceItem: TotalHeightFromScale(); break;
+        case kFrameItem: case kFrameMarginWidthItem: case kFrameMarginHeightItem:
             TotalWidthFromScale();
             TotalHeightFromScale();
             break;
-        case 59:
+        case kRotateItem:
             std::swap(s.scaleX, s.scaleY);
             std::swap(s.selectionWidth, s.selectionHeight);
             if (s.scaleUnlinked == 0 && s.scaleRatio != 0) s.scaleRatio = 1.0f / s.scaleRatio;
@@ -403,10 +404,10 @@ int32_t FitLayoutToSheet() {
                 scaleX = s.scaleX, scaleY = s.scaleY;
     s.originX = s.originY = 0;
     s.totalWidth = s.sheetWidth - kAlignInset;
-    RecalcPlotLayout(26);
+    RecalcPlotLayout(kObjectWidthItem);
     if (s.scaleUnlinked != 0 || LayoutExceedsSheet()) {
         s.totalHeight = s.sheetHeight - kAlignInset;
-        RecalcPlotLayout(28);
+        RecalcPlotLayout(kObjectHeightItem);
     }
     if (LayoutExceedsSheet()) {
         s.originX = originX, s.originY = originY, s.totalWidth = totalW, s.totalHeight = totalH;

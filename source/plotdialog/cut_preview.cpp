@@ -75,7 +75,7 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
         s.copiesY = copiesY;
         std::snprintf(s.stepSize, sizeof s.stepSize, "%s", stepSize);
         std::snprintf(s.approximation, sizeof s.approximation, "%s", approximation);
-        RecalcPlotLayout(0);
+        RecalcPlotLayout(kRecalcGeneral);
     };
     const int32_t code = CatchErrors([&] {
         std::snprintf(s.stepSize, sizeof s.stepSize, "%s", "0.025mm");
@@ -90,7 +90,7 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
         float width = page.h - kPageMargin;
         float height = page.v - kPageMargin;
         if (OriginIsRight() != 0) std::swap(width, height);
-        RecalcPlotLayout(0);
+        RecalcPlotLayout(kRecalcGeneral);
         const float step = PreviewDeliveryStep(width, height);
         restore();
 

@@ -556,11 +556,11 @@ void RefreshListLayout(int32_t code, bool keepSingleSizes) {
     UpdatePlotItemsEnabled();
     RecalcPlotLayout(code);
     if (!keepSingleSizes) {
-        SetPlotItemFloat(26, SingleWidth());
-        SetPlotItemFloat(28, SingleHeight());
+        SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+        SetPlotItemFloat(kObjectHeightItem, SingleHeight());
     }
-    SetPlotItemFloat(55, s.totalWidth);
-    SetPlotItemFloat(57, s.totalHeight);
+    SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+    SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
     ShowLayoutChange();
 }
 
