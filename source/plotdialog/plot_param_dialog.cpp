@@ -195,11 +195,11 @@ int32_t ToolPopupList() {
 }
 
 ParamRanges ParamRangesForModel() {
-    if (CurrentConditionListIndex() == 0) return {false, 1, 120, 1, 500, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {false, 1, 30, 10, 450, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0) return {false, 1, 30, 10, 350, 0, 2.5f};
-    if (IsTarnexModel() != 0) return {true, 0.2f, 30, 1, 1500, 0, 2.5f};
-    return {false, 1, 50, 1, 5000, 0, 2.5f};
+    if (CurrentConditionListIndex() == 0) return {{false, 1, 120}, 1, 500, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {{false, 1, 30}, 10, 450, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0) return {{false, 1, 30}, 10, 350, 0, 2.5f};
+    if (IsTarnexModel() != 0) return {{true, 0.2f, 30}, 1, 1500, 0, 2.5f};
+    return {{false, 1, 50}, 1, 5000, 0, 2.5f};
 }
 
 void SetPlotJobProc(PlotJobProc proc) { plotJob = proc; }
@@ -284,19 +284,7 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                 sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
                 sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
             }
-            if (ItemRef speed = ParamItem(kSpeedItem)) {
-                if (r.realSpeed) {
-                    sADMItem->ItemSetSmallIncrement(speed, 0.1f);
-                    sADMItem->ItemSetLargeIncrement(speed, 1.0f);
-                    sADMItem->ItemSetPrecision(speed, 1);
-                    sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
-                    sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
-                } else {
-                    sADMItem->ItemSetPrecision(speed, 0);
-                    sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
-                    sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
-                }
-            }
+            if (ItemRef speed = ParamItem(kSpeedItem)) SetSpeedItemLimits(speed, r);
             if (ItemRef press = ParamItem(kPressItem)) {
                 sADMItem->ItemSetPrecision(press, 0);
                 sADMItem->ItemSetMinIntValue(press, r.pressMin);

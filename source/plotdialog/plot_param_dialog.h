@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hostsdk/hostsdk.h"
+#include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
 
 namespace plexant {
@@ -101,9 +102,7 @@ bool ConditionGroupUsable();
 int32_t ToolPopupList();
 
 // The value ranges of the speed, pressure and offset items.
-struct ParamRanges {
-    bool realSpeed;  // the Tarnex speed is a real in cm/s
-    float speedMin, speedMax;
+struct ParamRanges : SpeedRange {
     int32_t pressMin, pressMax;
     float offsetMin, offsetMax;
 };

@@ -256,21 +256,37 @@ int32_t DefaultToolList(int index) {
     }
 }
 
-struct DefaultRanges {
-    bool realSpeed;
-    float speedMin, speedMax;
+struct DefaultRanges : SpeedRange {
     int32_t pressMin, pressMax;
 };
 
 DefaultRanges RangesFor(int index) {
     switch (index) {
-        case 0: case 5: return {false, 1, 120, 1, 500};
-        case 1: case 2: case 3: return {false, 1, 50, 1, 5000};
-        case 7: return {true, 0.2f, 30, 1, 1500};
-        case 6: return {false, 1, 30, 10, 450};
-        default: return {false, 1, 30, 10, 350};
+        case 0: case 5: return {{false, 1, 120}, 1, 500};
+        case 1: case 2: case 3: return {{false, 1, 50}, 1, 5000};
+        case 7: return {{true, 0.2f, 30}, 1, 1500};
+        case 6: return {{false, 1, 30}, 10, 450};
+        default: return {{false, 1, 30}, 10, 350};
     }
 }
+
+}  // namespace
+
+void SetSpeedItemLimits(ItemRef item, const SpeedRange& range) {
+    if (range.realSpeed) {
+        sADMItem->ItemSetSmallIncrement(item, 0.1f);
+        sADMItem->ItemSetLargeIncrement(item, 1.0f);
+        sADMItem->ItemSetPrecision(item, 1);
+        sADMItem->ItemSetMinFloatValue(item, range.speedMin);
+        sADMItem->ItemSetMaxFloatValue(item, range.speedMax);
+    } else {
+        sADMItem->ItemSetPrecision(item, 0);
+        sADMItem->ItemSetMinIntValue(item, static_cast<int32_t>(range.speedMin));
+        sADMItem->ItemSetMaxIntValue(item, static_cast<int32_t>(range.speedMax));
+    }
+}
+
+namespace {
 
 void SetUpDefaults(int index) {
     RaiseIfError(FillPopup(toolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
@@ -278,19 +294,9 @@ void SetUpDefaults(int index) {
     for (int32_t id : {kDefaultSpeedItem, kDefaultPressItem, kDefaultOffsetItem})
         if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
     if (ItemRef speed = DialogItem(kDefaultSpeedItem)) {
-        if (r.realSpeed) {
-            sADMItem->ItemSetSmallIncrement(speed, 0.1f);
-            sADMItem->ItemSetLargeIncrement(speed, 1.0f);
-            sADMItem->ItemSetPrecision(speed, 1);
-            sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
-            sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
-            sADMItem->ItemSetFloatValue(speed, DefaultSpeedReal());
-        } else {
-            sADMItem->ItemSetPrecision(speed, 0);
-            sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
-            sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
-            sADMItem->ItemSetIntValue(speed, DefaultSpeed());
-        }
+        SetSpeedItemLimits(speed, r);
+        if (r.realSpeed) sADMItem->ItemSetFloatValue(speed, DefaultSpeedReal());
+        else sADMItem->ItemSetIntValue(speed, DefaultSpeed());
     }
     if (ItemRef press = DialogItem(kDefaultPressItem)) {
         sADMItem->ItemSetPrecision(press, 0);
