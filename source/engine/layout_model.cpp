@@ -24,7 +24,7 @@ using hostsdk::RealRect;
 
 constexpr float kAlignInset = 0.5669291615486145f;  // 0.2 mm kept from the sheet edges
 
-LayoutBoundsProc boundsProc = nullptr;
+LayoutBoundsProc gBoundsProc = nullptr;
 
 // What the reset button returns to: the values at the end of the init.
 struct LayoutSnapshot {
@@ -39,12 +39,12 @@ struct LayoutSnapshot {
     int32_t tilBuildOrder;
     char unit[64];
 };
-LayoutSnapshot snapshot{};
+LayoutSnapshot gSnapshot{};
 
 void Bounds(RealRect* bounds) {
     *bounds = RealRect{0, 0, 0, 0};
-    if (boundsProc != nullptr)
-        boundsProc(bounds);
+    if (gBoundsProc != nullptr)
+        gBoundsProc(bounds);
     else
         PlotBounds(bounds);
 }
@@ -144,7 +144,7 @@ void OriginFromMarks() {
 
 void TakeSnapshot() {
     SettingsBlock& s = *gSettings;
-    LayoutSnapshot& n = snapshot;
+    LayoutSnapshot& n = gSnapshot;
     n.originLock = s.originLock;
     n.frame = IsMillingModel() != 0 ? 0 : s.frame;
     n.cornerMark = s.cornerMark;
@@ -181,7 +181,7 @@ void TakeSnapshot() {
 
 void RestoreSnapshotValues() {
     SettingsBlock& s = *gSettings;
-    const LayoutSnapshot& n = snapshot;
+    const LayoutSnapshot& n = gSnapshot;
     s.originLock = n.originLock;
     s.frame = n.frame;
     s.cornerMark = n.cornerMark;
@@ -250,7 +250,7 @@ void ApplyFavoritesAtOpen() {
 
 // ---- Exported: sizes, recalculation, limits and tests ---------------------------------------
 
-void SetLayoutBoundsProc(LayoutBoundsProc proc) { boundsProc = proc; }
+void SetLayoutBoundsProc(LayoutBoundsProc proc) { gBoundsProc = proc; }
 
 float SingleWidth() { return gSettings->selectionWidth * gSettings->scaleX / 100.0f; }
 float SingleHeight() { return gSettings->selectionHeight * gSettings->scaleY / 100.0f; }
@@ -441,10 +441,10 @@ void ResetLayoutToSnapshot() {
     s.scaleRatio = 1;
     s.mirror = 0;
     s.copiesX = s.copiesY = 1;
-    s.originX = snapshot.originX;
-    s.originY = snapshot.originY;
-    s.horizontalSpace = snapshot.horizontalSpace;
-    s.verticalSpace = snapshot.verticalSpace;
+    s.originX = gSnapshot.originX;
+    s.originY = gSnapshot.originY;
+    s.horizontalSpace = gSnapshot.horizontalSpace;
+    s.verticalSpace = gSnapshot.verticalSpace;
     s.previewZoom = s.initialZoomFactor;
     s.previewScrollX = s.previewScrollY = 0;
     s.rotation = 0;

@@ -29,12 +29,12 @@ using hostsdk::IntRect;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-DialogRef previewDialog = nullptr;
+DialogRef gPreviewDialog = nullptr;
 
 // ---- Helpers ---------------------------------------------------------------------------
 
 ItemRef PreviewItem(int32_t id) {
-    return previewDialog != nullptr ? sADMDialog->DialogGetItem(previewDialog, id) : nullptr;
+    return gPreviewDialog != nullptr ? sADMDialog->DialogGetItem(gPreviewDialog, id) : nullptr;
 }
 
 void NotifyPreviewItem(int32_t id) {
@@ -106,7 +106,7 @@ int32_t AnswerTrue(ItemRef, hostsdk::TrackerRef) noexcept { return 1; }
 int32_t CutPreviewRate() { return std::clamp(gSettings->pvRate, 1, 10); }
 
 hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
-    previewDialog = dialog;
+    gPreviewDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         CutPreviewState& state = gCutPreviewState;
@@ -269,9 +269,9 @@ void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
         "PVOriginal", "PVOriginalColor",
         "PVRate",
     });
-    FreePreviewPointLists(&previewCutPaths);
-    FreePreviewPointLists(&previewOriginalPaths);
-    if (previewDialog != nullptr) sADMDialog->DialogEndModal(previewDialog, 3);
+    FreePreviewPointLists(&gPreviewCutPaths);
+    FreePreviewPointLists(&gPreviewOriginalPaths);
+    if (gPreviewDialog != nullptr) sADMDialog->DialogEndModal(gPreviewDialog, 3);
     ReportUnlessCanceled(failure);
 }
 
@@ -332,8 +332,8 @@ void DrawCutPreviewItem(ItemRef item, DrawerRef drawer) noexcept {
         sADMDrawer->DrawerFillRect(imageDrawer, &whole);
         sADMDrawer->DrawerSetColour(imageDrawer, 6);
         sADMDrawer->DrawerFrameRect(imageDrawer, &whole);
-        if (gSettings->pvOriginal != 0) RaiseIfError(DrawCutSimulation(1, imageDrawer, previewOriginalPaths));
-        RaiseIfError(DrawCutSimulation(0, imageDrawer, previewCutPaths));
+        if (gSettings->pvOriginal != 0) RaiseIfError(DrawCutSimulation(1, imageDrawer, gPreviewOriginalPaths));
+        RaiseIfError(DrawCutSimulation(0, imageDrawer, gPreviewCutPaths));
         sADMImage->ImageEndDrawer(image);
         imageDrawer = nullptr;
         const IntPoint origin{0, 0};

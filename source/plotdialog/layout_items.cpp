@@ -38,16 +38,16 @@ constexpr int32_t kUnitPopupList = 162;
 
 
 // The division the make-tiles button runs; tests put their own in.
-TileDivisionProc tileDivision = nullptr;
+TileDivisionProc gTileDivision = nullptr;
 
 // The separation in force before tiles were made.
-int32_t separationBeforeTiles = 0;
+int32_t gSeparationBeforeTiles = 0;
 
-CuttingAreaProc cuttingAreaProc = nullptr;
+CuttingAreaProc gCuttingAreaProc = nullptr;
 
 // The copies in force before the tiling mode forced 1 x 1.
-int32_t keptCopiesX = 1;
-int32_t keptCopiesY = 1;
+int32_t gKeptCopiesX = 1;
+int32_t gKeptCopiesY = 1;
 
 void SetMinFloat(int32_t id, float value) {
     if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMinFloatValue(item, value);
@@ -96,7 +96,7 @@ void ShowLayoutChange() {
     NotifyPlotItem(kPreviewItem);
 }
 
-void SetCuttingAreaProc(CuttingAreaProc proc) { cuttingAreaProc = proc; }
+void SetCuttingAreaProc(CuttingAreaProc proc) { gCuttingAreaProc = proc; }
 
 void UpdatePlotItemsEnabled() {
     SettingsBlock& s = *gSettings;
@@ -219,7 +219,7 @@ void SaveOrResetLayout(int32_t mode) {
     } else {
         // Leaving the tiling mode here: its kept copies must not come back
         // over the 1 x 1 of the reset when the Layout tab is shown again.
-        keptCopiesX = keptCopiesY = 1;
+        gKeptCopiesX = gKeptCopiesY = 1;
         ResetLayoutToSnapshot();
     }
     FillLayoutItems();
@@ -310,7 +310,7 @@ void ApplyUnit(ItemRef item) {
 
 int32_t ReadSheetSizeFromPlotter(ItemRef) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const int32_t code = cuttingAreaProc != nullptr ? cuttingAreaProc(&x1, &y1, &x2, &y2)
+    const int32_t code = gCuttingAreaProc != nullptr ? gCuttingAreaProc(&x1, &y1, &x2, &y2)
                                                     : QueryCuttingArea(&x1, &y1, &x2, &y2);
     if (code != 0) {
         ShowPlotItem(kSheetReadWarningItem, true);
@@ -399,8 +399,8 @@ void UpdateTilingMode() {
     SettingsBlock& s = *gSettings;
     if (s.layoutTab == 1 && s.tomboState == 0) {
         s.tomboState = 2;
-        keptCopiesX = s.copiesX;
-        keptCopiesY = s.copiesY;
+        gKeptCopiesX = s.copiesX;
+        gKeptCopiesY = s.copiesY;
         // Through the items, as the user would, so that the totals follow.
         if (PlotItem(kCopiesXItem) != nullptr && PlotItem(kCopiesYItem) != nullptr) {
             SetPlotItemInt(kCopiesXItem, 1);
@@ -424,13 +424,13 @@ void UpdateTilingMode() {
     } else if (s.layoutTab != 1 && s.tomboState == 2) {
         s.tomboState = 0;
         if (PlotItem(kCopiesXItem) != nullptr && PlotItem(kCopiesYItem) != nullptr) {
-            SetPlotItemInt(kCopiesXItem, keptCopiesX);
+            SetPlotItemInt(kCopiesXItem, gKeptCopiesX);
             NotifyPlotItem(kCopiesXItem);
-            SetPlotItemInt(kCopiesYItem, keptCopiesY);
+            SetPlotItemInt(kCopiesYItem, gKeptCopiesY);
             NotifyPlotItem(kCopiesYItem);
         }
-        s.copiesX = keptCopiesX;
-        s.copiesY = keptCopiesY;
+        s.copiesX = gKeptCopiesX;
+        s.copiesY = gKeptCopiesY;
         RecalcPlotLayout(kCopiesXItem);
         RecalcPlotLayout(kCopiesYItem);
         ShowTotals();
@@ -440,7 +440,7 @@ void UpdateTilingMode() {
 
 // ---- Exported: fonts and sizes ---------------------------------------------------------------
 
-void SetTileDivisionProc(TileDivisionProc proc) { tileDivision = proc; }
+void SetTileDivisionProc(TileDivisionProc proc) { gTileDivision = proc; }
 
 void ShowLayoutSizes() {
     SetPlotItemFloat(kObjectWidthItem, SingleWidth());
@@ -709,14 +709,14 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     const int16_t mode = s.tomboState;
     const int32_t code = CatchErrors([&s, mode] {
         if (mode == 2) {
-            separationBeforeTiles = s.separation;
-            RaiseIfError((tileDivision != nullptr ? tileDivision : DivideIntoTiles)(s.separation));
+            gSeparationBeforeTiles = s.separation;
+            RaiseIfError((gTileDivision != nullptr ? gTileDivision : DivideIntoTiles)(s.separation));
             s.separation = 2;
             NotifyPlotItem(kSeparationTabStripItem);
             s.tomboState = 3;
         } else if (mode == 3) {
             RaiseIfError(FreeTileEntries());
-            s.separation = separationBeforeTiles;
+            s.separation = gSeparationBeforeTiles;
             NotifyPlotItem(kSeparationTabStripItem);
             s.tomboState = 2;
         }

@@ -73,7 +73,7 @@ constexpr int32_t kDefaultModelPicture = 454;
 // What a failed init raised: the init ends the dialog at once, and
 // OpenPlotDialog reports the code and restores the document as for a failure
 // before the dialog. No raise crosses the dialog manager.
-int32_t initFailure = 0;
+int32_t gInitFailure = 0;
 
 // The resize grip's drag: it counts only from a press on the grip, and every
 // dialog starts without one.
@@ -82,7 +82,7 @@ struct GripDrag {
     IntPoint pressAt{};    // screen point of the press
     IntPoint startSize{};  // the dialog's client size at the press
 };
-GripDrag gripDrag;
+GripDrag gGripDrag;
 
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
@@ -137,7 +137,7 @@ IntPoint GripClientSize(IntPoint start, int32_t dx, int32_t dy) {
 
 void ResetPlotDialogState() {
     SettingsBlock& s = *gSettings;
-    gripDrag = GripDrag{};
+    gGripDrag = GripDrag{};
     s.scaleX = s.scaleY = 100;
     s.copiesX = s.copiesY = 1;
     s.scaleUnlinked = 0;
@@ -361,7 +361,7 @@ void InstallPlotDialogProcs() {
 }
 
 hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
-    initFailure = CatchErrors([dialog] {
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         s.plotDialog = dialog;
         BuildDialog(dialog, PlotPreviewLayout());
@@ -390,8 +390,8 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         s.initialZoomFactor = s.previewZoom;
         if (ItemRef focus = PlotItem(kFocusItem)) sADMItem->ItemActivate(focus);
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
-    return initFailure;
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
+    return gInitFailure;
 }
 
 // ---- Exported: procedures of the frame --------------------------------------------------------
@@ -488,7 +488,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
-    GripDrag& drag = gripDrag;
+    GripDrag& drag = gGripDrag;
     SettingsBlock& s = *gSettings;
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
@@ -544,11 +544,11 @@ int32_t OpenPlotDialog(int32_t mode) {
         RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
-        initFailure = 0;
+        gInitFailure = 0;
         const int32_t ended =
             sADMDialog->DialogModal(s.pluginRef, kPlotDialogName, kPlotDialogResource, 0, InitPlotDialog, nullptr);
         s.plotDialog = nullptr;
-        RaiseIfError(initFailure);
+        RaiseIfError(gInitFailure);
         // Ended another way than by Close (the close box, Escape): the
         // settings of the session are kept all the same.
         if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());

@@ -75,12 +75,12 @@ constexpr OptionBinding kOptionBindings[] = {
     {kMicroJointHeightItem, OptionValue::Length, nullptr, &SettingsBlock::microJointHeight},
 };
 
-DialogRef paramDialog = nullptr;
-PlotJobProc plotJob = nullptr;
+DialogRef gParamDialog = nullptr;
+PlotJobProc gPlotJob = nullptr;
 
 // The parameter dialog's item by id; null while the dialog is not open.
 ItemRef ParamItem(int32_t id) {
-    return paramDialog != nullptr ? sADMDialog->DialogGetItem(paramDialog, id) : nullptr;
+    return gParamDialog != nullptr ? sADMDialog->DialogGetItem(gParamDialog, id) : nullptr;
 }
 
 const OptionBinding* FindOptionBinding(int32_t id) {
@@ -167,7 +167,7 @@ void SwitchToCustomValues() {
     if (ItemRef custom = ParamItem(kCustomConditionItem)) sADMItem->ItemNotify(custom, nullptr);
 }
 
-int32_t RunJob() { return plotJob != nullptr ? plotJob() : RunPlot(); }
+int32_t RunJob() { return gPlotJob != nullptr ? gPlotJob() : RunPlot(); }
 
 }  // namespace
 
@@ -202,7 +202,7 @@ ParamRanges ParamRangesForModel() {
     return {{false, 1, 50}, 1, 5000, 0, 2.5f};
 }
 
-void SetPlotJobProc(PlotJobProc proc) { plotJob = proc; }
+void SetPlotJobProc(PlotJobProc proc) { gPlotJob = proc; }
 
 void ToolKindName(char* tool, size_t size) {
     for (const FlatbedTool& row : kFlatbedTools)
@@ -224,11 +224,11 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
         s.previewOutput = 0;
         const int32_t result = sADMDialog->DialogModal(s.pluginRef, kPlotParamDialogName, kPlotParamDialogResource,
                                                        0, InitPlotParamDialog, nullptr);
-        paramDialog = nullptr;
+        gParamDialog = nullptr;
         if (result != 2) RaiseIfError(RunJob());
         s.outputToFile = 0;
     });
-    paramDialog = nullptr;
+    gParamDialog = nullptr;
     if (code != 0) s.outputToFile = 0;
     ReportUnlessCanceled(code);
 }
@@ -236,7 +236,7 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: the dialog's init --------------------------------------------------------------
 
 hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
-    paramDialog = dialog;
+    gParamDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         const bool frameCut = IsTarnexFrameCutPass() != 0;
@@ -384,7 +384,7 @@ void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         s.cutConditionType = sADMItem->ItemGetID(item) - 5;
-        if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(paramDialog));
+        if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(gParamDialog));
         ShowConditionSource();
     });
 }
@@ -465,7 +465,7 @@ void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
         if (active == nullptr) return;
         const int index = CurrentConditionListIndex();
         ConditionName(index, sADMEntry->EntryGetIndex(active), gSettings->cutConditionName, kConditionNameSize);
-        RaiseIfError(ShowConditionValues(paramDialog));
+        RaiseIfError(ShowConditionValues(gParamDialog));
     });
 }
 
@@ -478,7 +478,7 @@ void OnToolSetupNotify(ItemRef item, NotifierRef notifier) noexcept {
         if (RunOutputConditionDialog(&entry) == kToolSetupOkItem && entry >= 0)
             ConditionName(index, entry, s.cutConditionName, kConditionNameSize);
         if (ItemRef names = ParamItem(kConditionNameItem)) FillConditionPopup(names, s.cutConditionName);
-        RaiseIfError(ShowConditionValues(paramDialog));
+        RaiseIfError(ShowConditionValues(gParamDialog));
     });
 }
 
@@ -583,7 +583,7 @@ void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
         const int32_t id = sADMItem->ItemGetID(item);
         if (id == kParamFileItem) gSettings->outputToFile = 1;
         const int32_t saved = SavePlotParams();
-        if (paramDialog != nullptr) sADMDialog->DialogEndModal(paramDialog, id);
+        if (gParamDialog != nullptr) sADMDialog->DialogEndModal(gParamDialog, id);
         RaiseIfError(saved);
     });
 }

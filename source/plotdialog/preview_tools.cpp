@@ -67,10 +67,10 @@ struct LayoutToolState {
     float lineStart = 0;
 };
 
-ZoomToolState zoomTool;
-HandToolState handTool;
-SelectToolState selectTool;
-LayoutToolState layoutTool;
+ZoomToolState gZoomTool;
+HandToolState gHandTool;
+SelectToolState gSelectTool;
+LayoutToolState gLayoutTool;
 
 // ---- Common steps -------------------------------------------------------------------------------
 
@@ -177,7 +177,7 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
     SetCursor(item, atLimit ? kCursorZoomLimit : out ? kCursorZoomOut : kCursorZoomIn);
     if (action == hostsdk::kTrackLeftDown) {
         sADMItem->ItemActivate(item);  // the zoom field gives up the keyboard
-        zoomTool.press = PreviewPointToSheet(p);
+        gZoomTool.press = PreviewPointToSheet(p);
         s.marqueeShown = 1;
         s.marqueeRect = IntRect{p.h, p.v, p.h, p.v};
         RedrawPreview();
@@ -193,15 +193,15 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
     s.marqueeShown = 0;
     RedrawPreview();
     const RealPoint release = PreviewPointToSheet(p);
-    const double dx = std::fabs(release.h - zoomTool.press.h), dy = std::fabs(release.v - zoomTool.press.v);
-    RealPoint centre = zoomTool.press;
+    const double dx = std::fabs(release.h - gZoomTool.press.h), dy = std::fabs(release.v - gZoomTool.press.v);
+    RealPoint centre = gZoomTool.press;
     double zoom = 0;
     if (!out && (dx > 0 || dy > 0)) {
         // An axis without extent leaves the other to decide (x / 0 is infinite).
         zoom = std::clamp(std::min(s.previewPaneWidth / dx, s.previewPaneHeight / dy), kMinPreviewZoom,
                           kMaxPreviewZoom);
-        centre = RealPoint{static_cast<float>((release.h + zoomTool.press.h) / 2),
-                           static_cast<float>((release.v + zoomTool.press.v) / 2)};
+        centre = RealPoint{static_cast<float>((release.h + gZoomTool.press.h) / 2),
+                           static_cast<float>((release.v + gZoomTool.press.v) / 2)};
     } else {
         if (atLimit) return;
         // A field that does not hold a number (typed, not yet confirmed) counts as the zoom itself.
@@ -223,7 +223,7 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
 
 void TrackHandTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    HandToolState& h = handTool;
+    HandToolState& h = gHandTool;
     const bool drag = IsDrag(tracker);
     // The press starts the drag: the first move already carries the pointer away from it.
     if (!drag && action != hostsdk::kTrackLeftDown) {
@@ -245,7 +245,7 @@ void TrackHandTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
 
 void TrackSelectTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    SelectToolState& t = selectTool;
+    SelectToolState& t = gSelectTool;
     SetCursor(item, kCursorWhiteArrow);
     if (action == hostsdk::kTrackLeftDown) {
         t = SelectToolState{};
@@ -327,7 +327,7 @@ bool IsCorner(LayoutHandle h) {
 // bottom one, also when the recalculation raised a size to its minimum.
 void KeepFarEdges(LayoutHandle h) {
     SettingsBlock& s = *gSettings;
-    const LayoutToolState& t = layoutTool;
+    const LayoutToolState& t = gLayoutTool;
     if (NearX(h)) s.originX = t.originX + t.totalWidth - s.totalWidth;
     if (BottomSide(h)) s.originY = t.originY + t.totalHeight - s.totalHeight;
 }
@@ -348,7 +348,7 @@ void DragHeight(LayoutHandle h, float height) { DragSize(h, kObjectHeightItem, h
 // the origin; the next general recalculation puts it back on the marks.
 void DragLayout(LayoutHandle h, float dx, float dy, bool linked) {
     SettingsBlock& s = *gSettings;
-    const LayoutToolState& t = layoutTool;
+    const LayoutToolState& t = gLayoutTool;
     if (h == LayoutHandle::Body) {
         s.originX = t.originX + dx;
         ApplyLayoutDrag(kOriginXItem);
@@ -411,7 +411,7 @@ std::pair<int32_t, int32_t> DivisionLineAt(DialogPoint p) {
 
 void TrackLayoutTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    LayoutToolState& t = layoutTool;
+    LayoutToolState& t = gLayoutTool;
     const bool tiles = s.separation == 2;
     const bool drag = IsDrag(tracker);
     const auto [lineAxis, lineIndex] = tiles ? std::pair<int32_t, int32_t>{-1, 0} : DivisionLineAt(p);
@@ -631,8 +631,8 @@ void ApplyLayoutDrag(int32_t code) {
     auto keepOrigin = [](float* origin, float atPress) {
         if (*origin < 0) *origin = atPress >= 0 ? 0 : std::max(*origin, atPress);
     };
-    if (code == kOriginXItem) keepOrigin(&s.originX, layoutTool.originX);
-    if (code == kOriginYItem) keepOrigin(&s.originY, layoutTool.originY);
+    if (code == kOriginXItem) keepOrigin(&s.originX, gLayoutTool.originX);
+    if (code == kOriginYItem) keepOrigin(&s.originY, gLayoutTool.originY);
 }
 
 // ---- Exported: procedures of the items ------------------------------------------------------------

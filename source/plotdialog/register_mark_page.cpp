@@ -41,25 +41,25 @@ struct MarkModeLayoutSave {
     double previewZoom, previewScrollX, previewScrollY;
     int16_t previewTool;
 };
-MarkModeLayoutSave saved{};
+MarkModeLayoutSave gSaved{};
 
 // Outside register-mark mode keeps the layout, in it puts the kept one back.
 void SaveOrRestoreMarkModeLayout() {
     SettingsBlock& s = *gSettings;
     if (s.tomboState != 1) {
-        saved = {s.sheetWidth, s.sheetHeight, s.originX,     s.originY,        s.scaleX,
+        gSaved = {s.sheetWidth, s.sheetHeight, s.originX,     s.originY,        s.scaleX,
                  s.scaleY,     s.copiesX,     s.copiesY,     s.frame,          s.originLock,
                  s.previewZoom, s.previewScrollX, s.previewScrollY, s.previewTool};
         return;
     }
-    s.sheetWidth = saved.sheetWidth, s.sheetHeight = saved.sheetHeight;
-    s.originX = saved.originX, s.originY = saved.originY;
-    s.scaleX = saved.scaleX, s.scaleY = saved.scaleY;
-    s.copiesX = saved.copiesX, s.copiesY = saved.copiesY;
-    s.frame = saved.frame, s.originLock = saved.originLock;
-    s.previewZoom = saved.previewZoom;
-    s.previewScrollX = saved.previewScrollX, s.previewScrollY = saved.previewScrollY;
-    s.previewTool = saved.previewTool;
+    s.sheetWidth = gSaved.sheetWidth, s.sheetHeight = gSaved.sheetHeight;
+    s.originX = gSaved.originX, s.originY = gSaved.originY;
+    s.scaleX = gSaved.scaleX, s.scaleY = gSaved.scaleY;
+    s.copiesX = gSaved.copiesX, s.copiesY = gSaved.copiesY;
+    s.frame = gSaved.frame, s.originLock = gSaved.originLock;
+    s.previewZoom = gSaved.previewZoom;
+    s.previewScrollX = gSaved.previewScrollX, s.previewScrollY = gSaved.previewScrollY;
+    s.previewTool = gSaved.previewTool;
 }
 
 // ---- Texts and the measurement table --------------------------------------------------------
@@ -280,8 +280,8 @@ void ToggleRegisterMarkMode() {
 }
 
 void MarkModeUserPreferences(int32_t* frame, int32_t* originLock) {
-    *frame = saved.frame;
-    *originLock = saved.originLock;
+    *frame = gSaved.frame;
+    *originLock = gSaved.originLock;
 }
 
 // ---- The controls by model ------------------------------------------------------------------
