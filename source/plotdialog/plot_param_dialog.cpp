@@ -255,7 +255,7 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
         if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
 
         if (!ConditionGroupUsable()) {
-            for (int32_t id = 5; id <= 21; ++id) EnableItem(ParamItem(id), false);
+            for (int32_t id = kPlotterConditionItem; id <= kConditionFrameItem; ++id) EnableItem(ParamItem(id), false);
         } else {
             if (milling) s.cutConditionType = 1;
             SetItemBool(ParamItem(kPlotterConditionItem), s.cutConditionType == 0);
@@ -360,7 +360,8 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
         for (int32_t id : {kSortItem, kOptimizeStartItem, kOptimizeCutDirectItem, kReverseInOutSideItem})
             EnableItem(ParamItem(id), !frameCut);
         ShowSortRadios();
-        for (int32_t id = 36; id <= 45; ++id) EnableItem(ParamItem(id), s.microJoint != 0);
+        for (int32_t id = kMicroJointNumberTextItem; id <= kMicroJointSuspendItem; ++id)
+            EnableItem(ParamItem(id), s.microJoint != 0);
 
         for (int32_t id : {kSortItem, kSortAllItem, kSortEachTileItem, kSheetFeedItem, kAutoCutItem, kAutoCutSetItem,
                            kHeadMoveItem, kHeadMoveSetItem, kOptimizeStartItem, kOptimizeCutDirectItem,

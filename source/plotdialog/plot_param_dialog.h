@@ -39,6 +39,7 @@ enum PlotParamItem : int32_t {
     kOffsetEnableItem = 18,
     kOffsetItem = 19,
     kOffsetUnitItem = 20,
+    kConditionFrameItem = 21,
     // Options.
     kSortItem = 22,
     kSortAllItem = 23,

@@ -348,8 +348,9 @@ void StoreDefaults(int index) {
 void IgnoreNotify(ItemRef, NotifierRef) noexcept {}
 
 void OnHelpButton(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true,
-                     [item] { ShowHelpDialog(sADMItem->ItemGetID(item) == 175 ? kLimitHelpLayout : kAngleHelpLayout); });
+    HandleItemNotify(item, notifier, true, [item] {
+        ShowHelpDialog(sADMItem->ItemGetID(item) == kDivideCutHelpItem ? kLimitHelpLayout : kAngleHelpLayout);
+    });
 }
 
 // The media name in black, on colour 2 when selected (readable in both dialog managers).
