@@ -10,6 +10,7 @@
 
 #include "conditions/favorites.h"
 #include "engine/artwork_analysis.h"
+#include "engine/plot_dialog_ids.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"
@@ -23,7 +24,7 @@ using hostsdk::RealRect;
 
 constexpr float kAlignInset = 0.5669291615486145f;  // 0.2 mm kept from the sheet edges
 
-LayoutBoundsProc boundsProc = nullptr;
+LayoutBoundsProc gBoundsProc = nullptr;
 
 // What the reset button returns to: the values at the end of the init.
 struct LayoutSnapshot {
@@ -38,12 +39,12 @@ struct LayoutSnapshot {
     int32_t tilBuildOrder;
     char unit[64];
 };
-LayoutSnapshot snapshot{};
+LayoutSnapshot gSnapshot{};
 
 void Bounds(RealRect* bounds) {
     *bounds = RealRect{0, 0, 0, 0};
-    if (boundsProc != nullptr)
-        boundsProc(bounds);
+    if (gBoundsProc != nullptr)
+        gBoundsProc(bounds);
     else
         PlotBounds(bounds);
 }
@@ -143,7 +144,7 @@ void OriginFromMarks() {
 
 void TakeSnapshot() {
     SettingsBlock& s = *gSettings;
-    LayoutSnapshot& n = snapshot;
+    LayoutSnapshot& n = gSnapshot;
     n.originLock = s.originLock;
     n.frame = IsMillingModel() != 0 ? 0 : s.frame;
     n.cornerMark = s.cornerMark;
@@ -180,7 +181,7 @@ void TakeSnapshot() {
 
 void RestoreSnapshotValues() {
     SettingsBlock& s = *gSettings;
-    const LayoutSnapshot& n = snapshot;
+    const LayoutSnapshot& n = gSnapshot;
     s.originLock = n.originLock;
     s.frame = n.frame;
     s.cornerMark = n.cornerMark;
@@ -249,7 +250,7 @@ void ApplyFavoritesAtOpen() {
 
 // ---- Exported: sizes, recalculation, limits and tests ---------------------------------------
 
-void SetLayoutBoundsProc(LayoutBoundsProc proc) { boundsProc = proc; }
+void SetLayoutBoundsProc(LayoutBoundsProc proc) { gBoundsProc = proc; }
 
 float SingleWidth() { return gSettings->selectionWidth * gSettings->scaleX / 100.0f; }
 float SingleHeight() { return gSettings->selectionHeight * gSettings->scaleY / 100.0f; }
@@ -290,23 +291,23 @@ void RecalcPlotLayout(int32_t code) {
     SettingsBlock& s = *gSettings;
     if (code != kRecalcPlotTime) s.collected.currentTile = -1;
     switch (code) {
-        case 26: ScaleFromTotal(true); break;
-        case 28: ScaleFromTotal(false); break;
-        case 31:
+        case kObjectWidthItem: ScaleFromTotal(true); break;
+        case kObjectHeightItem: ScaleFromTotal(false); break;
+        case kScaleXItem:
             TotalWidthFromScale();
             LinkScaleY();
             break;
-        case 33:
+        case kScaleYItem:
             TotalHeightFromScale();
             LinkScaleX();
             break;
-        case 39: case 44: TotalWidthFromScale(); break;
-        case 41: case 46: TotalHeightFromScale(); break;
-        case 48: case 50: case 52:
+        case kCopiesXItem: case kHorizontalSpaceItem: TotalWidthFromScale(); break;
+        case kCopiesYItem: case kVerticalSpaceItem: TotalHeightFromScale(); break;
+        case kFrameItem: case kFrameMarginWidthItem: case kFrameMarginHeightItem:
             TotalWidthFromScale();
             TotalHeightFromScale();
             break;
-        case 59:
+        case kRotateItem:
             std::swap(s.scaleX, s.scaleY);
             std::swap(s.selectionWidth, s.selectionHeight);
             if (s.scaleUnlinked == 0 && s.scaleRatio != 0) s.scaleRatio = 1.0f / s.scaleRatio;
@@ -403,10 +404,10 @@ int32_t FitLayoutToSheet() {
                 scaleX = s.scaleX, scaleY = s.scaleY;
     s.originX = s.originY = 0;
     s.totalWidth = s.sheetWidth - kAlignInset;
-    RecalcPlotLayout(26);
+    RecalcPlotLayout(kObjectWidthItem);
     if (s.scaleUnlinked != 0 || LayoutExceedsSheet()) {
         s.totalHeight = s.sheetHeight - kAlignInset;
-        RecalcPlotLayout(28);
+        RecalcPlotLayout(kObjectHeightItem);
     }
     if (LayoutExceedsSheet()) {
         s.originX = originX, s.originY = originY, s.totalWidth = totalW, s.totalHeight = totalH;
@@ -440,10 +441,10 @@ void ResetLayoutToSnapshot() {
     s.scaleRatio = 1;
     s.mirror = 0;
     s.copiesX = s.copiesY = 1;
-    s.originX = snapshot.originX;
-    s.originY = snapshot.originY;
-    s.horizontalSpace = snapshot.horizontalSpace;
-    s.verticalSpace = snapshot.verticalSpace;
+    s.originX = gSnapshot.originX;
+    s.originY = gSnapshot.originY;
+    s.horizontalSpace = gSnapshot.horizontalSpace;
+    s.verticalSpace = gSnapshot.verticalSpace;
     s.previewZoom = s.initialZoomFactor;
     s.previewScrollX = s.previewScrollY = 0;
     s.rotation = 0;

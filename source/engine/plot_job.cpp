@@ -8,6 +8,7 @@
 #include "engine/job_sending.h"
 #include "engine/layout_model.h"
 #include "engine/plot_data.h"
+#include "engine/plot_dialog_ids.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_paths.h"

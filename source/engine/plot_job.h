@@ -10,9 +10,6 @@
 
 namespace plexant {
 
-// Caution numbers the job asks.
-// The plot dialog's item that warns of a layout beyond the sheet.
-constexpr int kOverSheetWarningItem = 3;
 // RecalcPlotLayout code that lays out the tile `currentTile`.
 constexpr int32_t kTileLayoutCode = 9;
 

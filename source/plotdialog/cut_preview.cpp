@@ -35,14 +35,14 @@ using hostsdk::RealRect;
 
 // ---- Module state ----------------------------------------------------------------------
 
-PreviewPathArray previewCutPaths;
-PreviewPathArray previewOriginalPaths;
+PreviewPathArray gPreviewCutPaths;
+PreviewPathArray gPreviewOriginalPaths;
 CutPreviewState gCutPreviewState{};
 
 namespace {
 
-LayerHandle cutPathPreviewLayer = nullptr;
-LayerHandle originalPreviewLayer = nullptr;
+LayerHandle gCutPathPreviewLayer = nullptr;
+LayerHandle gOriginalPreviewLayer = nullptr;
 
 constexpr float kPageMargin = 56.692913f;  // 2 cm in points
 constexpr float kItemMargin = 10.0f;
@@ -75,7 +75,7 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
         s.copiesY = copiesY;
         std::snprintf(s.stepSize, sizeof s.stepSize, "%s", stepSize);
         std::snprintf(s.approximation, sizeof s.approximation, "%s", approximation);
-        RecalcPlotLayout(0);
+        RecalcPlotLayout(kRecalcGeneral);
     };
     const int32_t code = CatchErrors([&] {
         std::snprintf(s.stepSize, sizeof s.stepSize, "%s", "0.025mm");
@@ -90,7 +90,7 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
         float width = page.h - kPageMargin;
         float height = page.v - kPageMargin;
         if (OriginIsRight() != 0) std::swap(width, height);
-        RecalcPlotLayout(0);
+        RecalcPlotLayout(kRecalcGeneral);
         const float step = PreviewDeliveryStep(width, height);
         restore();
 
@@ -111,7 +111,7 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
 namespace {
 
 void DeletePreviewLayers() {
-    for (LayerHandle* layer : {&originalPreviewLayer, &cutPathPreviewLayer}) {
+    for (LayerHandle* layer : {&gOriginalPreviewLayer, &gCutPathPreviewLayer}) {
         if (*layer != nullptr) sAILayer->DeleteLayer(*layer);
         *layer = nullptr;
     }
@@ -120,18 +120,18 @@ void DeletePreviewLayers() {
 // The run state after the dialog, however it ended: no timer, no point lists.
 void EndCutSimulation() {
     StopCutPreviewTimer();
-    FreePreviewPointLists(&previewCutPaths);
-    FreePreviewPointLists(&previewOriginalPaths);
+    FreePreviewPointLists(&gPreviewCutPaths);
+    FreePreviewPointLists(&gPreviewOriginalPaths);
 }
 
 }  // namespace
 
 int32_t RunCutPreview() {
     const int32_t code = CatchErrors([] {
-        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &cutPathPreviewLayer));
-        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &originalPreviewLayer));
-        RaiseIfError(MakePreviewArt(0, cutPathPreviewLayer));
-        RaiseIfError(MakePreviewArt(1, originalPreviewLayer));
+        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &gCutPathPreviewLayer));
+        RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &gOriginalPreviewLayer));
+        RaiseIfError(MakePreviewArt(0, gCutPathPreviewLayer));
+        RaiseIfError(MakePreviewArt(1, gOriginalPreviewLayer));
         sADMDialog->DialogModal(gSettings->pluginRef, kCutPreviewDialogName, kCutPreviewDialogResource, 0,
                                 InitCutPreviewDialog, nullptr);
         EndCutSimulation();
@@ -213,14 +213,14 @@ int32_t ResetCutSimulation(const IntRect& rect, CutPreviewState* state) {
     const int32_t code = CatchErrors([&] {
         RealMatrix matrix{};
         bool hasExtent = false;
-        RaiseIfError(FitPreviewMatrix(cutPathPreviewLayer, originalPreviewLayer, &matrix, rect, &hasExtent));
-        FreePreviewPointLists(&previewCutPaths);
-        FreePreviewPointLists(&previewOriginalPaths);
+        RaiseIfError(FitPreviewMatrix(gCutPathPreviewLayer, gOriginalPreviewLayer, &matrix, rect, &hasExtent));
+        FreePreviewPointLists(&gPreviewCutPaths);
+        FreePreviewPointLists(&gPreviewOriginalPaths);
         state->totalLength = 0;
         if (!hasExtent) return;  // nothing to show but the background
-        RaiseIfError(CollectPreviewPaths(&previewCutPaths, cutPathPreviewLayer, matrix));
-        RaiseIfError(CollectPreviewPaths(&previewOriginalPaths, originalPreviewLayer, matrix));
-        for (const PreviewPath& path : previewCutPaths)
+        RaiseIfError(CollectPreviewPaths(&gPreviewCutPaths, gCutPathPreviewLayer, matrix));
+        RaiseIfError(CollectPreviewPaths(&gPreviewOriginalPaths, gOriginalPreviewLayer, matrix));
+        for (const PreviewPath& path : gPreviewCutPaths)
             for (int32_t i = 1; i < path.pointCount; ++i) {
                 const IntPoint a = PreviewPoint(path, i - 1);
                 const IntPoint b = PreviewPoint(path, i);
@@ -230,8 +230,8 @@ int32_t ResetCutSimulation(const IntRect& rect, CutPreviewState* state) {
             }
     });
     if (code != 0) {
-        FreePreviewPointLists(&previewCutPaths);
-        FreePreviewPointLists(&previewOriginalPaths);
+        FreePreviewPointLists(&gPreviewCutPaths);
+        FreePreviewPointLists(&gPreviewOriginalPaths);
         state->totalLength = 0;
     }
     return code;

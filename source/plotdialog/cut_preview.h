@@ -25,8 +25,8 @@ struct CutPreviewState {
     hostsdk::TimerRef timer;  // the play timer; null while stopped
 };
 
-extern PreviewPathArray previewCutPaths;       // drawn as the simulation, in cut order
-extern PreviewPathArray previewOriginalPaths;  // drawn as the original shapes
+extern PreviewPathArray gPreviewCutPaths;       // drawn as the simulation, in cut order
+extern PreviewPathArray gPreviewOriginalPaths;  // drawn as the original shapes
 extern CutPreviewState gCutPreviewState;
 
 // The importer sibling's menu item and its preference prefix.

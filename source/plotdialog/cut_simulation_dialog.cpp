@@ -29,12 +29,12 @@ using hostsdk::IntRect;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-DialogRef previewDialog = nullptr;
+DialogRef gPreviewDialog = nullptr;
 
 // ---- Helpers ---------------------------------------------------------------------------
 
 ItemRef PreviewItem(int32_t id) {
-    return previewDialog != nullptr ? sADMDialog->DialogGetItem(previewDialog, id) : nullptr;
+    return gPreviewDialog != nullptr ? sADMDialog->DialogGetItem(gPreviewDialog, id) : nullptr;
 }
 
 void NotifyPreviewItem(int32_t id) {
@@ -45,18 +45,18 @@ void Invalidate(int32_t id) {
     if (ItemRef item = PreviewItem(id)) sADMItem->ItemInvalidate(item);
 }
 
-// The flag of a check box, and the colour of a swatch (check box + 1, or 8 and 10).
+// The flag of a check box, and the colour of a swatch (check box + 1, or the two of the cut direction).
 int32_t* CheckField(int32_t id) {
     SettingsBlock& s = *gSettings;
     switch (id) {
-        case 6: return &s.pvCutDirection;
-        case 11: return &s.pvArrow;
-        case 13: return &s.pvStartPosition;
-        case 15: return &s.pvEndPosition;
-        case 17: return &s.pvToolUp;
-        case 19: return &s.pvCutOrder;
-        case 21: return &s.pvToolPosition;
-        case 23: return &s.pvOriginal;
+        case kCutDirectionItem: return &s.pvCutDirection;
+        case kArrowItem: return &s.pvArrow;
+        case kStartPositionItem: return &s.pvStartPosition;
+        case kEndPositionItem: return &s.pvEndPosition;
+        case kToolUpItem: return &s.pvToolUp;
+        case kCutOrderItem: return &s.pvCutOrder;
+        case kToolPositionItem: return &s.pvToolPosition;
+        case kOriginalItem: return &s.pvOriginal;
         default: return nullptr;
     }
 }
@@ -64,15 +64,15 @@ int32_t* CheckField(int32_t id) {
 ColourRGB16* SwatchField(int32_t id) {
     SettingsBlock& s = *gSettings;
     switch (id) {
-        case 8: return &s.pvCCWColor;
-        case 10: return &s.pvCWColor;
-        case 12: return &s.pvArrowColor;
-        case 14: return &s.pvStartPositionColor;
-        case 16: return &s.pvEndPositionColor;
-        case 18: return &s.pvToolUpColor;
-        case 20: return &s.pvCutOrderColor;
-        case 22: return &s.pvToolPositionColor;
-        case 24: return &s.pvOriginalColor;
+        case kCounterClockwiseColorItem: return &s.pvCCWColor;
+        case kClockwiseColorItem: return &s.pvCWColor;
+        case kArrowColorItem: return &s.pvArrowColor;
+        case kStartPositionColorItem: return &s.pvStartPositionColor;
+        case kEndPositionColorItem: return &s.pvEndPositionColor;
+        case kToolUpColorItem: return &s.pvToolUpColor;
+        case kCutOrderColorItem: return &s.pvCutOrderColor;
+        case kToolPositionColorItem: return &s.pvToolPositionColor;
+        case kOriginalColorItem: return &s.pvOriginalColor;
         default: return nullptr;
     }
 }
@@ -106,7 +106,7 @@ int32_t AnswerTrue(ItemRef, hostsdk::TrackerRef) noexcept { return 1; }
 int32_t CutPreviewRate() { return std::clamp(gSettings->pvRate, 1, 10); }
 
 hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
-    previewDialog = dialog;
+    gPreviewDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         CutPreviewState& state = gCutPreviewState;
@@ -118,16 +118,18 @@ hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
         RaiseIfError(ResetCutSimulation(local, &state));
         state.position = state.totalLength;
 
-        ShowItem(PreviewItem(1), false);
-        ShowItem(PreviewItem(2), false);
-        for (const auto& [id, picture] : {std::pair{26, 419}, {27, 421}, {28, 425}})
+        ShowItem(PreviewItem(kCutPreviewDefaultItem), false);
+        ShowItem(PreviewItem(kCutPreviewCancelItem), false);
+        for (const auto& [id, picture] : {std::pair{kRewindItem, 419}, {kPlayItem, 421}, {kToEndItem, 425}})
             if (ItemRef button = PreviewItem(id)) {
                 sADMItem->ItemSetPictureID(button, picture);
                 sADMItem->ItemSetSelectedPictureID(button, picture + 1);
             }
-        for (int32_t id : {6, 11, 13, 15, 17, 19, 23, 21}) SetItemBool(PreviewItem(id), *CheckField(id));
+        for (int32_t id : {kCutDirectionItem, kArrowItem, kStartPositionItem, kEndPositionItem, kToolUpItem,
+                           kCutOrderItem, kOriginalItem, kToolPositionItem})
+            SetItemBool(PreviewItem(id), *CheckField(id));
         s.pvRate = CutPreviewRate();
-        if (ItemRef rate = PreviewItem(31)) {
+        if (ItemRef rate = PreviewItem(kRateItem)) {
             sADMItem->ItemSetUnits(rate, 0);
             sADMItem->ItemSetMinIntValue(rate, 1);
             sADMItem->ItemSetMaxIntValue(rate, 10);
@@ -143,27 +145,31 @@ hostsdk::HostError InitCutPreviewDialog(DialogRef dialog) noexcept {
             sADMItem->ItemSetMask(slider, 0x40006);
         }
 
-        SetItemNotify(PreviewItem(1), DefaultNotifyOnly);
-        SetItemNotify(PreviewItem(2), DefaultNotifyOnly);
-        SetItemNotify(PreviewItem(3), CloseCutPreview);
+        SetItemNotify(PreviewItem(kCutPreviewDefaultItem), DefaultNotifyOnly);
+        SetItemNotify(PreviewItem(kCutPreviewCancelItem), DefaultNotifyOnly);
+        SetItemNotify(PreviewItem(kCutPreviewCloseItem), CloseCutPreview);
         if (ItemRef view = PreviewItem(kCutPreviewItem)) {
             sADMItem->ItemSetNotifyProc(view, RedrawOnChange);
             sADMItem->ItemSetDrawProc(view, DrawCutPreviewItem);
         }
-        for (int32_t id : {6, 11, 13, 15, 17, 19, 21, 23}) SetItemNotify(PreviewItem(id), OnCutPreviewCheckNotify);
-        for (int32_t id = 8; id <= 24; id += 2)
+        for (int32_t id : {kCutDirectionItem, kArrowItem, kStartPositionItem, kEndPositionItem, kToolUpItem,
+                           kCutOrderItem, kToolPositionItem, kOriginalItem})
+            SetItemNotify(PreviewItem(id), OnCutPreviewCheckNotify);
+        for (int32_t id = kCounterClockwiseColorItem; id <= kOriginalColorItem; id += 2)
             if (ItemRef swatch = PreviewItem(id)) {
                 sADMItem->ItemSetNotifyProc(swatch, OnCutPreviewColorNotify);
                 sADMItem->ItemSetDrawProc(swatch, DrawCutPreviewColorButton);
                 sADMItem->ItemSetTrackProc(swatch, AnswerTrue);
                 sADMItem->ItemSetMask(swatch, 4);
             }
-        for (int32_t id : {26, 27, 28})
+        for (int32_t id : {kRewindItem, kPlayItem, kToEndItem})
             if (ItemRef button = PreviewItem(id)) {
                 sADMItem->ItemSetNotifyProc(button, OnCutPreviewPlayNotify);
                 sADMItem->ItemSetDrawProc(button, DrawIconButton);
             }
-        for (int32_t id : {11, 6, 13, 15, 17, 19, 23, 21}) NotifyPreviewItem(id);
+        for (int32_t id : {kArrowItem, kCutDirectionItem, kStartPositionItem, kEndPositionItem, kToolUpItem,
+                           kCutOrderItem, kOriginalItem, kToolPositionItem})
+            NotifyPreviewItem(id);
     }));
     return 0;
 }
@@ -177,13 +183,16 @@ void OnCutPreviewCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
         int32_t* field = CheckField(id);
         if (field == nullptr) return;
         *field = ItemBool(item);
-        if (id == 6) {
-            for (int32_t dependent : {7, 8, 9, 10, 11}) EnableItem(PreviewItem(dependent), s.pvCutDirection != 0);
-            EnableItem(PreviewItem(12), s.pvCutDirection != 0 && s.pvArrow != 0);
-            for (int32_t swatch : {8, 10, 12}) Invalidate(swatch);
-        } else if (id == 11) {
-            EnableItem(PreviewItem(12), s.pvArrow != 0);
-            Invalidate(12);
+        if (id == kCutDirectionItem) {
+            for (int32_t dependent : {kCounterClockwiseTextItem, kCounterClockwiseColorItem, kClockwiseTextItem,
+                                      kClockwiseColorItem, kArrowItem})
+                EnableItem(PreviewItem(dependent), s.pvCutDirection != 0);
+            EnableItem(PreviewItem(kArrowColorItem), s.pvCutDirection != 0 && s.pvArrow != 0);
+            for (int32_t swatch : {kCounterClockwiseColorItem, kClockwiseColorItem, kArrowColorItem})
+                Invalidate(swatch);
+        } else if (id == kArrowItem) {
+            EnableItem(PreviewItem(kArrowColorItem), s.pvArrow != 0);
+            Invalidate(kArrowColorItem);
         } else {
             EnableItem(PreviewItem(id + 1), *field != 0);
             Invalidate(id + 1);
@@ -226,8 +235,8 @@ void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         CutPreviewState& state = gCutPreviewState;
         switch (sADMItem->ItemGetID(item)) {
-            case 26: SetSlider(0); break;
-            case 27:
+            case kRewindItem: SetSlider(0); break;
+            case kPlayItem:
                 if (state.timer != nullptr) {
                     StopCutPreviewTimer();
                     break;
@@ -240,7 +249,7 @@ void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
                     RaiseIfError(UnknownError);
                 }
                 break;
-            case 28: SetSlider(state.totalLength); break;
+            case kToEndItem: SetSlider(state.totalLength); break;
             default: break;
         }
     });
@@ -249,35 +258,20 @@ void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
 void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     StopCutPreviewTimer();
-    const SettingsBlock& s = *gSettings;
-    int32_t failure = 0;
-    auto keep = [&failure](int32_t code) {
-        if (failure == 0) failure = code;
-    };
-    auto block = [&keep](const char* key, const ColourRGB16& colour) {
-        keep(ReplaceBlockPref(key, &colour, sizeof colour));
-    };
-    keep(PutBoolPref("PVCutDirection", s.pvCutDirection));
-    block("PVCCWColor", s.pvCCWColor);
-    block("PVCWColor", s.pvCWColor);
-    keep(PutBoolPref("PVArrow", s.pvArrow));
-    block("PVArrowColor", s.pvArrowColor);
-    keep(PutBoolPref("PVStartPosition", s.pvStartPosition));
-    block("PVStartPositionColor", s.pvStartPositionColor);
-    keep(PutBoolPref("PVEndPosition", s.pvEndPosition));
-    block("PVEndPositionColor", s.pvEndPositionColor);
-    keep(PutBoolPref("PVToolUp", s.pvToolUp));
-    block("PVToolUpColor", s.pvToolUpColor);
-    keep(PutBoolPref("PVCutOrder", s.pvCutOrder));
-    block("PVCutOrderColor", s.pvCutOrderColor);
-    keep(PutBoolPref("PVToolPosition", s.pvToolPosition));
-    block("PVToolPositionColor", s.pvToolPositionColor);
-    keep(PutBoolPref("PVOriginal", s.pvOriginal));
-    block("PVOriginalColor", s.pvOriginalColor);
-    keep(PutIntPref("PVRate", s.pvRate));
-    FreePreviewPointLists(&previewCutPaths);
-    FreePreviewPointLists(&previewOriginalPaths);
-    if (previewDialog != nullptr) sADMDialog->DialogEndModal(previewDialog, 3);
+    const int32_t failure = StoreEverySetting({
+        "PVCutDirection", "PVCCWColor", "PVCWColor",
+        "PVArrow", "PVArrowColor",
+        "PVStartPosition", "PVStartPositionColor",
+        "PVEndPosition", "PVEndPositionColor",
+        "PVToolUp", "PVToolUpColor",
+        "PVCutOrder", "PVCutOrderColor",
+        "PVToolPosition", "PVToolPositionColor",
+        "PVOriginal", "PVOriginalColor",
+        "PVRate",
+    });
+    FreePreviewPointLists(&gPreviewCutPaths);
+    FreePreviewPointLists(&gPreviewOriginalPaths);
+    if (gPreviewDialog != nullptr) sADMDialog->DialogEndModal(gPreviewDialog, 3);
     ReportUnlessCanceled(failure);
 }
 
@@ -338,8 +332,8 @@ void DrawCutPreviewItem(ItemRef item, DrawerRef drawer) noexcept {
         sADMDrawer->DrawerFillRect(imageDrawer, &whole);
         sADMDrawer->DrawerSetColour(imageDrawer, 6);
         sADMDrawer->DrawerFrameRect(imageDrawer, &whole);
-        if (gSettings->pvOriginal != 0) RaiseIfError(DrawCutSimulation(1, imageDrawer, previewOriginalPaths));
-        RaiseIfError(DrawCutSimulation(0, imageDrawer, previewCutPaths));
+        if (gSettings->pvOriginal != 0) RaiseIfError(DrawCutSimulation(1, imageDrawer, gPreviewOriginalPaths));
+        RaiseIfError(DrawCutSimulation(0, imageDrawer, gPreviewCutPaths));
         sADMImage->ImageEndDrawer(image);
         imageDrawer = nullptr;
         const IntPoint origin{0, 0};

@@ -13,6 +13,7 @@
 #include "engine/layout_model.h"
 #include "engine/plotter_queries.h"
 #include "engine/tile_entries.h"
+#include "plotdialog/plot_dialog.h"
 #include "plotdialog/tile_division.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/dialog_builder.h"
@@ -37,16 +38,16 @@ constexpr int32_t kUnitPopupList = 162;
 
 
 // The division the make-tiles button runs; tests put their own in.
-TileDivisionProc tileDivision = nullptr;
+TileDivisionProc gTileDivision = nullptr;
 
 // The separation in force before tiles were made.
-int32_t separationBeforeTiles = 0;
+int32_t gSeparationBeforeTiles = 0;
 
-CuttingAreaProc cuttingAreaProc = nullptr;
+CuttingAreaProc gCuttingAreaProc = nullptr;
 
 // The copies in force before the tiling mode forced 1 x 1.
-int32_t keptCopiesX = 1;
-int32_t keptCopiesY = 1;
+int32_t gKeptCopiesX = 1;
+int32_t gKeptCopiesY = 1;
 
 void SetMinFloat(int32_t id, float value) {
     if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMinFloatValue(item, value);
@@ -76,14 +77,14 @@ void SetRadioGroup(const int32_t* ids, const int32_t* values, int count, int32_t
 }
 
 void ShowTotals() {
-    SetPlotItemFloat(55, gSettings->totalWidth);
-    SetPlotItemFloat(57, gSettings->totalHeight);
+    SetPlotItemFloat(kTotalWidthItem, gSettings->totalWidth);
+    SetPlotItemFloat(kTotalHeightItem, gSettings->totalHeight);
 }
 
 // The size-of-one-copy items take no less than 1 % of the object.
 void SetSizeMinima() {
-    SetMinFloat(26, gSettings->selectionWidth / 100.0f);
-    SetMinFloat(28, gSettings->selectionHeight / 100.0f);
+    SetMinFloat(kObjectWidthItem, gSettings->selectionWidth / 100.0f);
+    SetMinFloat(kObjectHeightItem, gSettings->selectionHeight / 100.0f);
 }
 
 }  // namespace
@@ -91,35 +92,36 @@ void SetSizeMinima() {
 // ---- Exported: showing the layout ---------------------------------------------------------
 
 void ShowLayoutChange() {
-    ShowPlotItem(3, LayoutExceedsSheet() && gSettings->tomboState != 1);
-    NotifyPlotItem(180);
+    ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && gSettings->tomboState != 1);
+    NotifyPlotItem(kPreviewItem);
 }
 
-void SetCuttingAreaProc(CuttingAreaProc proc) { cuttingAreaProc = proc; }
+void SetCuttingAreaProc(CuttingAreaProc proc) { gCuttingAreaProc = proc; }
 
 void UpdatePlotItemsEnabled() {
     SettingsBlock& s = *gSettings;
     s.nothingIncluded = NothingIncluded();
     const bool some = s.nothingIncluded == 0;
     const bool marks = s.tomboState == 1;
-    EnablePlotItem(21, some && !marks);
-    EnablePlotItem(23, some && !marks);
+    EnablePlotItem(kOriginXItem, some && !marks);
+    EnablePlotItem(kOriginYItem, some && !marks);
     const bool sizes = some && !marks && s.separation != 2;
-    for (int32_t id : {26, 28, 31, 33}) EnablePlotItem(id, sizes);
-    EnablePlotItem(48, some && !marks && IsMillingModel() == 0);
+    for (int32_t id : {kObjectWidthItem, kObjectHeightItem, kScaleXItem, kScaleYItem}) EnablePlotItem(id, sizes);
+    EnablePlotItem(kFrameItem, some && !marks && IsMillingModel() == 0);
     if (s.separation == 2) {
-        EnablePlotItem(169, false);
-        EnablePlotItem(170, false);
+        EnablePlotItem(kRegisterFavoritesItem, false);
+        EnablePlotItem(kFavoritesMenuItem, false);
     } else {
         const int16_t mode = s.separation == 0 ? s.colorAssignMode : s.layerAssignMode;
-        EnablePlotItem(170, true);
-        EnablePlotItem(169, mode != 0 && some);
+        EnablePlotItem(kFavoritesMenuItem, true);
+        EnablePlotItem(kRegisterFavoritesItem, mode != 0 && some);
     }
     const bool frameItems = s.frame != 0 && some && !marks;
-    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, frameItems);
-    EnablePlotItem(9, some || IsTarnexFrameCutPass() != 0);
+    for (int32_t id : {kFrameMarginWidthItem, kFrameMarginHeightItem, kCenterMarkItem, kCornerMarkItem})
+        EnablePlotItem(id, frameItems);
+    EnablePlotItem(kPlotItem, some || IsTarnexFrameCutPass() != 0);
     if (!some) {
-        for (int32_t id : {55, 57})
+        for (int32_t id : {kTotalWidthItem, kTotalHeightItem})
             if (ItemRef item = PlotItem(id)) sADMItem->ItemSetFloatValue(item, 0);
     }
 }
@@ -128,76 +130,85 @@ namespace {
 
 void FillLayoutItems() {
     SettingsBlock& s = *gSettings;
-    if (ItemRef zoom = PlotItem(186)) {
+    if (ItemRef zoom = PlotItem(kZoomFieldItem)) {
         char text[64];
         std::snprintf(text, sizeof text, "%.2f%%", s.previewZoom * 100.0);
         sADMItem->ItemSetText(zoom, text);
     }
-    if (ItemRef v = PlotItem(182)) sADMItem->ItemSetFloatValue(v, sADMItem->ItemGetMaxFloatValue(v));
-    if (ItemRef h = PlotItem(181))
+    if (ItemRef v = PlotItem(kVerticalScrollItem)) sADMItem->ItemSetFloatValue(v, sADMItem->ItemGetMaxFloatValue(v));
+    if (ItemRef h = PlotItem(kHorizontalScrollItem))
         sADMItem->ItemSetFloatValue(h, s.originOnLeft != 0 ? 0.0f : sADMItem->ItemGetMaxFloatValue(h));
-    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(174 + tool, s.previewTool == tool);
-    ShowPlotItem(3, LayoutExceedsSheet() && s.tomboState != 1);
+    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(kLayoutToolItem + tool, s.previewTool == tool);
+    ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && s.tomboState != 1);
 
-    SetPlotItemFloat(15, s.sheetWidth);
-    SetPlotItemFloat(17, s.sheetHeight);
-    SetPlotItemFloat(21, s.originX);
-    SetPlotItemFloat(23, s.originY);
-    SetPlotItemFloat(26, SingleWidth());
-    SetPlotItemFloat(28, SingleHeight());
-    SetPlotItemFloat(31, s.scaleX);
-    SetPlotItemFloat(33, s.scaleY);
-    SetPlotItemInt(39, s.copiesX);
-    SetPlotItemInt(41, s.copiesY);
-    SetPlotItemFloat(44, s.horizontalSpace);
-    SetPlotItemFloat(46, s.verticalSpace);
-    SetPlotItemBool(48, IsMillingModel() != 0 ? 0 : s.frame);
-    SetPlotItemFloat(50, s.frameMarginWidth);
-    SetPlotItemFloat(52, s.frameMarginHeight);
+    SetPlotItemFloat(kSheetWidthItem, s.sheetWidth);
+    SetPlotItemFloat(kSheetHeightItem, s.sheetHeight);
+    SetPlotItemFloat(kOriginXItem, s.originX);
+    SetPlotItemFloat(kOriginYItem, s.originY);
+    SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+    SetPlotItemFloat(kObjectHeightItem, SingleHeight());
+    SetPlotItemFloat(kScaleXItem, s.scaleX);
+    SetPlotItemFloat(kScaleYItem, s.scaleY);
+    SetPlotItemInt(kCopiesXItem, s.copiesX);
+    SetPlotItemInt(kCopiesYItem, s.copiesY);
+    SetPlotItemFloat(kHorizontalSpaceItem, s.horizontalSpace);
+    SetPlotItemFloat(kVerticalSpaceItem, s.verticalSpace);
+    SetPlotItemBool(kFrameItem, IsMillingModel() != 0 ? 0 : s.frame);
+    SetPlotItemFloat(kFrameMarginWidthItem, s.frameMarginWidth);
+    SetPlotItemFloat(kFrameMarginHeightItem, s.frameMarginHeight);
     ShowTotals();
-    ShowPlotItem(34, s.scaleUnlinked == 0);
-    ShowPlotItem(35, s.scaleUnlinked == 0);
-    SetPlotItemBool(79, s.centerMark);
-    SetPlotItemBool(80, s.cornerMark);
-    SetPlotItemFloat(81, s.markSize);
-    SetPlotItemBool(75, s.mirror);
-    SetPlotItemBool(77, s.originLock);
-    SetPlotItemBool(76, s.scaleUnlinked);
-    if (PlotItem(83) != nullptr) FillPopup(s.plotDialog, 83, s.unit, kUnitPopupList, true);
+    ShowPlotItem(kScaleLinkTopItem, s.scaleUnlinked == 0);
+    ShowPlotItem(kScaleLinkBottomItem, s.scaleUnlinked == 0);
+    SetPlotItemBool(kCenterMarkItem, s.centerMark);
+    SetPlotItemBool(kCornerMarkItem, s.cornerMark);
+    SetPlotItemFloat(kMarkSizeItem, s.markSize);
+    SetPlotItemBool(kMirrorItem, s.mirror);
+    SetPlotItemBool(kOriginLockItem, s.originLock);
+    SetPlotItemBool(kUnlinkScaleItem, s.scaleUnlinked);
+    if (PlotItem(kUnitItem) != nullptr) FillPopup(s.plotDialog, kUnitItem, s.unit, kUnitPopupList, true);
 
-    SetPlotItemBool(91, s.tilShowSize);
-    EnablePlotItem(98, IsMillingModel() == 0);
-    SetPlotItemBool(98, s.tilMark);
-    SetPlotItemFloat(88, s.tileWidth);
-    SetPlotItemFloat(90, s.tileHeight);
-    SetPlotItemFloat(93, s.tilOverlap);
-    SetPlotItemInt(95, s.tilBuildOrder);
-    SetPlotItemFloat(99, s.tilMarkSize);
-    SetPlotItemFloat(101, s.tilCutMargin);
-    EnablePlotItem(99, s.tilMark != 0);
+    SetPlotItemBool(kTileShowSizeItem, s.tilShowSize);
+    EnablePlotItem(kTileMarkItem, IsMillingModel() == 0);
+    SetPlotItemBool(kTileMarkItem, s.tilMark);
+    SetPlotItemFloat(kTileWidthItem, s.tileWidth);
+    SetPlotItemFloat(kTileHeightItem, s.tileHeight);
+    SetPlotItemFloat(kTileOverlapItem, s.tilOverlap);
+    SetPlotItemInt(kTileBuildOrderItem, s.tilBuildOrder);
+    SetPlotItemFloat(kTileMarkSizeItem, s.tilMarkSize);
+    SetPlotItemFloat(kTileCutMarginItem, s.tilCutMargin);
+    EnablePlotItem(kTileMarkSizeItem, s.tilMark != 0);
 
-    SetPlotItemBool(120, s.tomboIDAuthenticateMode);
-    static const int32_t repeatIds[] = {123, 124}, repeatValues[] = {0, 1};
+    SetPlotItemBool(kMarkIdModeItem, s.tomboIDAuthenticateMode);
+    static const int32_t repeatIds[] = {kRollRepeatItem, kSheetRepeatItem}, repeatValues[] = {0, 1};
     SetRadioGroup(repeatIds, repeatValues, 2, s.tomboRepeatType);
-    SetPlotItemInt(127, s.tomboWidthRepeat);
-    SetPlotItemInt(129, s.tomboHeightRepeat);
-    SetPlotItemInt(130, s.tomboHazaiRepeat);
-    SetPlotItemInt(146, s.markRowIndex);
-    static const int32_t firstIds[] = {133, 134, 135, 136, 137}, secondIds[] = {139, 140, 141, 142, 143},
+    SetPlotItemInt(kWidthRepeatItem, s.tomboWidthRepeat);
+    SetPlotItemInt(kHeightRepeatItem, s.tomboHeightRepeat);
+    SetPlotItemInt(kHazaiRepeatItem, s.tomboHazaiRepeat);
+    SetPlotItemInt(kCutAreaNumberItem, s.markRowIndex);
+    static const int32_t firstIds[] = {kFirstSearchType1Item, kFirstSearchType2Item, kFirstSearchType3Item,
+                                       kFirstSearchType4Item, kFirstSearchType5Item},
+                         secondIds[] = {kSecondSearchType1Item, kSecondSearchType2Item, kSecondSearchType3Item,
+                                        kSecondSearchType4Item, kSecondSearchType5Item},
                          searchValues[] = {1, 2, 3, 4, 5};
     SetRadioGroup(firstIds, searchValues, 5, s.tomboFirstSearchType);
     SetRadioGroup(secondIds, searchValues, 5, s.tomboSecondSearchType);
-    SetPlotItemBool(144, s.tomboSizeAdjust);
-    static const int32_t flatIds[] = {152, 153, 154, 155, 156, 157, 158}, flatValues[] = {1, 2, 5, 1, 2, 5, 5};
+    SetPlotItemBool(kMarkSizeAdjustItem, s.tomboSizeAdjust);
+    static const int32_t flatIds[] = {kFlatbedSearchType1Item, kFlatbedSearchType2Item, kFlatbedSearchType5Item,
+                                      kTarnexSearchType1Item,  kTarnexSearchType2Item,  kTarnexSearchType5Item,
+                                      kTarnexReverseSearchItem},
+                         flatValues[] = {1, 2, 5, 1, 2, 5, 5};
     SetRadioGroup(flatIds, flatValues, 7, s.tomboTarnSearchType);
-    SetPlotItemBool(147, s.tomboReverseMode);
-    static const int32_t reverseIds[] = {148, 149, 150}, reverseValues[] = {0, 0, 1};
+    SetPlotItemBool(kReverseModeItem, s.tomboReverseMode);
+    static const int32_t reverseIds[] = {kMarkCutItem, kOuterFrameCutItem, kReverseCutItem},
+                         reverseValues[] = {0, 0, 1};
     SetRadioGroup(reverseIds, reverseValues, 3, s.tomboReverseType);
-    EnablePlotItem(172, false);
+    EnablePlotItem(kDropMarkerItem, false);
     const bool favourites = IsFlatbedCutterModel() != 0;
-    ShowPlotItem(169, favourites);
-    ShowPlotItem(170, favourites);
-    for (int32_t id : {164, 83, 48, 95, 160, 187}) NotifyPlotItem(id);
+    ShowPlotItem(kRegisterFavoritesItem, favourites);
+    ShowPlotItem(kFavoritesMenuItem, favourites);
+    for (int32_t id : {kSeparationTabStripItem, kUnitItem, kFrameItem, kTileBuildOrderItem, kLayoutTabStripItem,
+                       kPreviewTabStripItem})
+        NotifyPlotItem(id);
 }
 
 }  // namespace
@@ -208,7 +219,7 @@ void SaveOrResetLayout(int32_t mode) {
     } else {
         // Leaving the tiling mode here: its kept copies must not come back
         // over the 1 x 1 of the reset when the Layout tab is shown again.
-        keptCopiesX = keptCopiesY = 1;
+        gKeptCopiesX = gKeptCopiesY = 1;
         ResetLayoutToSnapshot();
     }
     FillLayoutItems();
@@ -219,11 +230,11 @@ void SaveOrResetLayout(int32_t mode) {
 namespace {
 
 void ShowSizesAndScales() {
-    SetPlotItemFloat(26, SingleWidth());
-    SetPlotItemFloat(28, SingleHeight());
+    SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+    SetPlotItemFloat(kObjectHeightItem, SingleHeight());
     ShowTotals();
-    SetPlotItemFloat(31, gSettings->scaleX);
-    SetPlotItemFloat(33, gSettings->scaleY);
+    SetPlotItemFloat(kScaleXItem, gSettings->scaleX);
+    SetPlotItemFloat(kScaleYItem, gSettings->scaleY);
 }
 
 }  // namespace
@@ -235,11 +246,11 @@ void RotateLayout(ItemRef item) {
         const int32_t next = NextRotation(old);
         if (next < 0) RaiseIfError(UnknownError);
         s.rotation = next;
-        RecalcPlotLayout(59);
+        RecalcPlotLayout(kRotateItem);
         SetSizeMinima();
         if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
             s.rotation = old;
-            RecalcPlotLayout(59);
+            RecalcPlotLayout(kRotateItem);
             SetSizeMinima();
         }
         const int32_t step = s.rotation / 90;
@@ -247,7 +258,7 @@ void RotateLayout(ItemRef item) {
             sADMItem->ItemSetPictureID(item, 328 + step);
             sADMItem->ItemSetSelectedPictureID(item, 332 + step);
         } else {
-            SetPictures(59, 328 + step, 332 + step);
+            SetPictures(kRotateItem, 328 + step, 332 + step);
         }
         ShowSizesAndScales();
         ShowLayoutChange();
@@ -257,21 +268,22 @@ void RotateLayout(ItemRef item) {
 void ApplyFrame(ItemRef item) {
     SettingsBlock& s = *gSettings;
     s.frame = item != nullptr ? sADMItem->ItemGetBooleanValue(item) : s.frame;
-    RecalcPlotLayout(48);
+    RecalcPlotLayout(kFrameItem);
     if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
         if (item != nullptr) sADMItem->ItemSetBooleanValue(item, 0);
         s.frame = 0;
-        RecalcPlotLayout(48);
+        RecalcPlotLayout(kFrameItem);
     }
     const bool on = s.frame != 0;
-    for (int32_t id : {50, 52, 79, 80}) EnablePlotItem(id, on);
-    EnablePlotItem(81, on && (s.cornerMark != 0 || s.centerMark != 0));
+    for (int32_t id : {kFrameMarginWidthItem, kFrameMarginHeightItem, kCenterMarkItem, kCornerMarkItem})
+        EnablePlotItem(id, on);
+    EnablePlotItem(kMarkSizeItem, on && (s.cornerMark != 0 || s.centerMark != 0));
     ShowTotals();
     ShowMarkSizeItems();
     ShowLayoutChange();
 }
 
-void ShowMarkSizeItems() { ShowPlotItem(78, MarkSizeWarningShown()); }
+void ShowMarkSizeItems() { ShowPlotItem(kMarkSizeWarningItem, MarkSizeWarningShown()); }
 
 void ApplyUnit(ItemRef item) {
     SettingsBlock& s = *gSettings;
@@ -281,24 +293,27 @@ void ApplyUnit(ItemRef item) {
         std::snprintf(s.unit, sizeof s.unit, "%s", KeyForText("[DIALOG_COMMON]", text));
     }
     const DisplayUnit& unit = DisplayUnitFor(s.unit);
-    for (int32_t id : {15, 17, 21, 23, 26, 28, 55, 57, 88, 90})
+    for (int32_t id : {kSheetWidthItem, kSheetHeightItem, kOriginXItem, kOriginYItem, kObjectWidthItem,
+                       kObjectHeightItem, kTotalWidthItem, kTotalHeightItem, kTileWidthItem, kTileHeightItem})
         SetUnitsAndSteps(id, unit.itemUnitCode, unit.sizeSmall, unit.sizeLarge);
-    for (int32_t id : {50, 52, 44, 46, 81, 93, 99, 101})
+    for (int32_t id : {kFrameMarginWidthItem, kFrameMarginHeightItem, kHorizontalSpaceItem, kVerticalSpaceItem,
+                       kMarkSizeItem, kTileOverlapItem, kTileMarkSizeItem, kTileCutMarginItem})
         SetUnitsAndSteps(id, unit.itemUnitCode, unit.fineSmall, unit.fineLarge);
     UpdatePlotItemsEnabled();
-    if (ItemRef tileMark = PlotItem(99)) sADMItem->ItemEnable(tileMark, sADMItem->ItemIsEnabled(tileMark));
-    NotifyPlotItem(179);
-    NotifyPlotItem(178);
+    if (ItemRef tileMark = PlotItem(kTileMarkSizeItem))
+        sADMItem->ItemEnable(tileMark, sADMItem->ItemIsEnabled(tileMark));
+    NotifyPlotItem(kVerticalRulerItem);
+    NotifyPlotItem(kHorizontalRulerItem);
 }
 
 // ---- Exported: sheet from the plotter -----------------------------------------------------
 
 int32_t ReadSheetSizeFromPlotter(ItemRef) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    const int32_t code = cuttingAreaProc != nullptr ? cuttingAreaProc(&x1, &y1, &x2, &y2)
+    const int32_t code = gCuttingAreaProc != nullptr ? gCuttingAreaProc(&x1, &y1, &x2, &y2)
                                                     : QueryCuttingArea(&x1, &y1, &x2, &y2);
     if (code != 0) {
-        ShowPlotItem(4, true);
+        ShowPlotItem(kSheetReadWarningItem, true);
         return code;
     }
     if (x2 < x1 || y2 < y1) RaiseIfError(UnknownError);
@@ -309,12 +324,12 @@ int32_t ReadSheetSizeFromPlotter(ItemRef) {
     };
     s.sheetWidth = clamp(x2 - x1);
     s.sheetHeight = clamp(y2 - y1);
-    SetPlotItemFloat(15, s.sheetWidth);
-    SetPlotItemFloat(17, s.sheetHeight);
+    SetPlotItemFloat(kSheetWidthItem, s.sheetWidth);
+    SetPlotItemFloat(kSheetHeightItem, s.sheetHeight);
     ShowLayoutChange();
-    NotifyPlotItem(179);
-    NotifyPlotItem(178);
-    ShowPlotItem(4, false);
+    NotifyPlotItem(kVerticalRulerItem);
+    NotifyPlotItem(kHorizontalRulerItem);
+    ShowPlotItem(kSheetReadWarningItem, false);
     return 0;
 }
 
@@ -322,13 +337,13 @@ int32_t ReadSheetSizeFromPlotter(ItemRef) {
 
 void InitPlotItemLimits() {
     SettingsBlock& s = *gSettings;
-    SetLimits(15, kCentimetrePt, kItemLengthMaxPt);
-    SetLimits(17, kCentimetrePt, kItemLengthMaxPt);
-    SetLimits(21, -kItemLengthMaxPt, kItemLengthMaxPt);
-    SetLimits(23, -kItemLengthMaxPt, kItemLengthMaxPt);
-    SetLimits(26, s.selectionWidth / 100.0f, kItemLengthMaxPt);
-    SetLimits(28, s.selectionHeight / 100.0f, kItemLengthMaxPt);
-    for (int32_t id : {31, 33}) {
+    SetLimits(kSheetWidthItem, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(kSheetHeightItem, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(kOriginXItem, -kItemLengthMaxPt, kItemLengthMaxPt);
+    SetLimits(kOriginYItem, -kItemLengthMaxPt, kItemLengthMaxPt);
+    SetLimits(kObjectWidthItem, s.selectionWidth / 100.0f, kItemLengthMaxPt);
+    SetLimits(kObjectHeightItem, s.selectionHeight / 100.0f, kItemLengthMaxPt);
+    for (int32_t id : {kScaleXItem, kScaleYItem}) {
         SetLimits(id, 1, 10000000);
         if (ItemRef item = PlotItem(id)) sADMItem->ItemSetUnits(item, kUnitPercent);
     }
@@ -342,37 +357,37 @@ void InitPlotItemLimits() {
             sADMItem->ItemSetMaxFloatValue(item, static_cast<float>(max));
         }
     };
-    integer(39, 1, 5100);
-    integer(41, 1, 5100);
-    SetLimits(44, 0, kItemLengthMaxPt);
-    SetLimits(46, 0, kItemLengthMaxPt);
-    SetLimits(50, 0, kFrameMarginMaxPt);
-    SetLimits(52, 0, kFrameMarginMaxPt);
-    for (int32_t id : {55, 57})
+    integer(kCopiesXItem, 1, 5100);
+    integer(kCopiesYItem, 1, 5100);
+    SetLimits(kHorizontalSpaceItem, 0, kItemLengthMaxPt);
+    SetLimits(kVerticalSpaceItem, 0, kItemLengthMaxPt);
+    SetLimits(kFrameMarginWidthItem, 0, kFrameMarginMaxPt);
+    SetLimits(kFrameMarginHeightItem, 0, kFrameMarginMaxPt);
+    for (int32_t id : {kTotalWidthItem, kTotalHeightItem})
         if (ItemRef item = PlotItem(id)) sADMItem->ItemSetMaxFloatValue(item, kItemLengthMaxPt);
-    SetLimits(81, kMarkSizeMinPt, kMarkSizeMaxPt);
-    SetLimits(88, kCentimetrePt, kItemLengthMaxPt);
-    SetLimits(90, kCentimetrePt, kItemLengthMaxPt);
-    SetLimits(93, 0, kMarkSizeMaxPt);
-    if (ItemRef item = PlotItem(95)) {
+    SetLimits(kMarkSizeItem, kMarkSizeMinPt, kMarkSizeMaxPt);
+    SetLimits(kTileWidthItem, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(kTileHeightItem, kCentimetrePt, kItemLengthMaxPt);
+    SetLimits(kTileOverlapItem, 0, kMarkSizeMaxPt);
+    if (ItemRef item = PlotItem(kTileBuildOrderItem)) {
         sADMItem->ItemSetUnits(item, kUnitNone);
-        SetLimits(95, 0, 7);
+        SetLimits(kTileBuildOrderItem, 0, 7);
     }
-    SetLimits(99, kMarkSizeMinPt, kMarkSizeMaxPt);
-    SetLimits(101, 0, kItemLengthMaxPt);
-    integer(127, 1, 99);
+    SetLimits(kTileMarkSizeItem, kMarkSizeMinPt, kMarkSizeMaxPt);
+    SetLimits(kTileCutMarginItem, 0, kItemLengthMaxPt);
+    integer(kWidthRepeatItem, 1, 99);
     const int32_t repeats = IsRollFedModel() != 0 ? 9999 : 99;
-    integer(129, 1, repeats);
-    integer(130, 1, repeats);
-    integer(146, 1, 5);
+    integer(kHeightRepeatItem, 1, repeats);
+    integer(kHazaiRepeatItem, 1, repeats);
+    integer(kCutAreaNumberItem, 1, 5);
     const float paneW = static_cast<float>(s.previewPaneWidth), paneH = static_cast<float>(s.previewPaneHeight);
-    if (ItemRef h = PlotItem(181)) {
-        SetLimits(181, 0, kMaxPlotLength - paneW);
+    if (ItemRef h = PlotItem(kHorizontalScrollItem)) {
+        SetLimits(kHorizontalScrollItem, 0, kMaxPlotLength - paneW);
         sADMItem->ItemSetSmallIncrement(h, paneW / 30);
         sADMItem->ItemSetLargeIncrement(h, paneW / 2);
     }
-    if (ItemRef v = PlotItem(182)) {
-        SetLimits(182, 0, kMaxPlotLength - paneH);
+    if (ItemRef v = PlotItem(kVerticalScrollItem)) {
+        SetLimits(kVerticalScrollItem, 0, kMaxPlotLength - paneH);
         sADMItem->ItemSetSmallIncrement(v, paneH / 30);
         sADMItem->ItemSetLargeIncrement(v, paneH / 2);
     }
@@ -384,40 +399,40 @@ void UpdateTilingMode() {
     SettingsBlock& s = *gSettings;
     if (s.layoutTab == 1 && s.tomboState == 0) {
         s.tomboState = 2;
-        keptCopiesX = s.copiesX;
-        keptCopiesY = s.copiesY;
+        gKeptCopiesX = s.copiesX;
+        gKeptCopiesY = s.copiesY;
         // Through the items, as the user would, so that the totals follow.
-        if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
-            SetPlotItemInt(39, 1);
-            NotifyPlotItem(39);
-            SetPlotItemInt(41, 1);
-            NotifyPlotItem(41);
+        if (PlotItem(kCopiesXItem) != nullptr && PlotItem(kCopiesYItem) != nullptr) {
+            SetPlotItemInt(kCopiesXItem, 1);
+            NotifyPlotItem(kCopiesXItem);
+            SetPlotItemInt(kCopiesYItem, 1);
+            NotifyPlotItem(kCopiesYItem);
         }
         s.copiesX = s.copiesY = 1;
-        RecalcPlotLayout(39);
-        RecalcPlotLayout(41);
+        RecalcPlotLayout(kCopiesXItem);
+        RecalcPlotLayout(kCopiesYItem);
         const bool none = s.nothingIncluded != 0;
         // Within the edits' limits: a plot under 15 mm would give cells
         // narrower than 1 cm. Written directly, also while nothing is included.
         s.tileWidth = ClampTileSize((none ? s.sheetWidth : s.totalWidth) * 2.0f / 3.0f, s.tileWidth);
         s.tileHeight = ClampTileSize((none ? s.sheetHeight : s.totalHeight) * 2.0f / 3.0f, s.tileHeight);
-        if (ItemRef width = PlotItem(88)) sADMItem->ItemSetFloatValue(width, s.tileWidth);
-        if (ItemRef height = PlotItem(90)) sADMItem->ItemSetFloatValue(height, s.tileHeight);
-        SetPlotItemBool(85, 1);
-        SetPlotItemBool(86, 0);
-        NotifyPlotItem(85);
+        if (ItemRef width = PlotItem(kTileWidthItem)) sADMItem->ItemSetFloatValue(width, s.tileWidth);
+        if (ItemRef height = PlotItem(kTileHeightItem)) sADMItem->ItemSetFloatValue(height, s.tileHeight);
+        SetPlotItemBool(kTileEqualDivisionItem, 1);
+        SetPlotItemBool(kTileSelectDivisionItem, 0);
+        NotifyPlotItem(kTileEqualDivisionItem);
     } else if (s.layoutTab != 1 && s.tomboState == 2) {
         s.tomboState = 0;
-        if (PlotItem(39) != nullptr && PlotItem(41) != nullptr) {
-            SetPlotItemInt(39, keptCopiesX);
-            NotifyPlotItem(39);
-            SetPlotItemInt(41, keptCopiesY);
-            NotifyPlotItem(41);
+        if (PlotItem(kCopiesXItem) != nullptr && PlotItem(kCopiesYItem) != nullptr) {
+            SetPlotItemInt(kCopiesXItem, gKeptCopiesX);
+            NotifyPlotItem(kCopiesXItem);
+            SetPlotItemInt(kCopiesYItem, gKeptCopiesY);
+            NotifyPlotItem(kCopiesYItem);
         }
-        s.copiesX = keptCopiesX;
-        s.copiesY = keptCopiesY;
-        RecalcPlotLayout(39);
-        RecalcPlotLayout(41);
+        s.copiesX = gKeptCopiesX;
+        s.copiesY = gKeptCopiesY;
+        RecalcPlotLayout(kCopiesXItem);
+        RecalcPlotLayout(kCopiesYItem);
         ShowTotals();
         ShowLayoutChange();
     }
@@ -425,15 +440,15 @@ void UpdateTilingMode() {
 
 // ---- Exported: fonts and sizes ---------------------------------------------------------------
 
-void SetTileDivisionProc(TileDivisionProc proc) { tileDivision = proc; }
+void SetTileDivisionProc(TileDivisionProc proc) { gTileDivision = proc; }
 
 void ShowLayoutSizes() {
-    SetPlotItemFloat(26, SingleWidth());
-    SetPlotItemFloat(28, SingleHeight());
-    SetPlotItemFloat(55, gSettings->totalWidth);
-    SetPlotItemFloat(57, gSettings->totalHeight);
-    SetPlotItemFloat(31, gSettings->scaleX);
-    SetPlotItemFloat(33, gSettings->scaleY);
+    SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+    SetPlotItemFloat(kObjectHeightItem, SingleHeight());
+    SetPlotItemFloat(kTotalWidthItem, gSettings->totalWidth);
+    SetPlotItemFloat(kTotalHeightItem, gSettings->totalHeight);
+    SetPlotItemFloat(kScaleXItem, gSettings->scaleX);
+    SetPlotItemFloat(kScaleYItem, gSettings->scaleY);
 }
 
 void SetSpinChildFont(ItemRef item, int32_t child) {
@@ -442,8 +457,12 @@ void SetSpinChildFont(ItemRef item, int32_t child) {
 }
 
 void SetSpinChildFonts() {
-    for (int32_t id : {15, 17, 21, 23, 26, 28, 31, 33, 50, 52, 81, 39, 41, 44, 46, 88, 90, 93, 99, 101, 127, 129,
-                       130, 186})
+    for (int32_t id :
+         {kSheetWidthItem,   kSheetHeightItem,  kOriginXItem,     kOriginYItem,          kObjectWidthItem,
+          kObjectHeightItem, kScaleXItem,       kScaleYItem,      kFrameMarginWidthItem, kFrameMarginHeightItem,
+          kMarkSizeItem,     kCopiesXItem,      kCopiesYItem,     kHorizontalSpaceItem,  kVerticalSpaceItem,
+          kTileWidthItem,    kTileHeightItem,   kTileOverlapItem, kTileMarkSizeItem,     kTileCutMarginItem,
+          kWidthRepeatItem,  kHeightRepeatItem, kHazaiRepeatItem, kZoomFieldItem})
         SetSpinChildFont(PlotItem(id), 3);
 }
 
@@ -470,63 +489,63 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
             store(scale, size / object * 100.0f);
         };
         switch (id) {
-            case 15: store(&s.sheetWidth, value); break;
-            case 17: store(&s.sheetHeight, value); break;
-            case 21: store(&s.originX, value); break;
-            case 23: store(&s.originY, value); break;
-            case 26:
+            case kSheetWidthItem: store(&s.sheetWidth, value); break;
+            case kSheetHeightItem: store(&s.sheetHeight, value); break;
+            case kOriginXItem: store(&s.originX, value); break;
+            case kOriginYItem: store(&s.originY, value); break;
+            case kObjectWidthItem:
                 storeScale(&s.scaleX, value, s.selectionWidth);
-                RecalcPlotLayout(31);
+                RecalcPlotLayout(kScaleXItem);
                 break;
-            case 28:
+            case kObjectHeightItem:
                 storeScale(&s.scaleY, value, s.selectionHeight);
-                RecalcPlotLayout(33);
+                RecalcPlotLayout(kScaleYItem);
                 break;
-            case 31:
+            case kScaleXItem:
                 store(&s.scaleX, value);
-                RecalcPlotLayout(31);
+                RecalcPlotLayout(kScaleXItem);
                 break;
-            case 33:
+            case kScaleYItem:
                 store(&s.scaleY, value);
-                RecalcPlotLayout(33);
+                RecalcPlotLayout(kScaleYItem);
                 break;
-            case 50:
+            case kFrameMarginWidthItem:
                 store(&s.frameMarginWidth, value);
-                RecalcPlotLayout(50);
+                RecalcPlotLayout(kFrameMarginWidthItem);
                 ShowMarkSizeItems();
                 break;
-            case 52:
+            case kFrameMarginHeightItem:
                 store(&s.frameMarginHeight, value);
-                RecalcPlotLayout(52);
+                RecalcPlotLayout(kFrameMarginHeightItem);
                 ShowMarkSizeItems();
                 break;
-            case 81:
+            case kMarkSizeItem:
                 store(&s.markSize, value);
                 ShowMarkSizeItems();
                 break;
             // The copies and the overlap are held to their items' limits and shown as they are used.
-            case 39:
+            case kCopiesXItem:
                 storeInt(&s.copiesX, TakeItemInt(item));
-                RecalcPlotLayout(39);
+                RecalcPlotLayout(kCopiesXItem);
                 break;
-            case 41:
+            case kCopiesYItem:
                 storeInt(&s.copiesY, TakeItemInt(item));
-                RecalcPlotLayout(41);
+                RecalcPlotLayout(kCopiesYItem);
                 break;
-            case 44:
+            case kHorizontalSpaceItem:
                 store(&s.horizontalSpace, value);
-                RecalcPlotLayout(44);
+                RecalcPlotLayout(kHorizontalSpaceItem);
                 break;
-            case 46:
+            case kVerticalSpaceItem:
                 store(&s.verticalSpace, value);
-                RecalcPlotLayout(46);
+                RecalcPlotLayout(kVerticalSpaceItem);
                 break;
-            case 93: store(&s.tilOverlap, TakeItemFloat(item, s.tilOverlap)); break;
-            case 99:
+            case kTileOverlapItem: store(&s.tilOverlap, TakeItemFloat(item, s.tilOverlap)); break;
+            case kTileMarkSizeItem:
                 store(&s.tilMarkSize, value);
                 RecalcPlotLayout(kRecalcGeneral);
                 break;
-            case 101:
+            case kTileCutMarginItem:
                 store(&s.tilCutMargin, value);
                 RecalcPlotLayout(kRecalcGeneral);
                 break;
@@ -537,18 +556,20 @@ void OnLayoutValueNotify(ItemRef item, NotifierRef notifier) noexcept {
                 if (i == id) return true;
             return false;
         };
-        if (among({28, 31, 33, 39, 44, 50, 99, 101})) {
-            SetPlotItemFloat(26, SingleWidth());
-            SetPlotItemFloat(55, s.totalWidth);
-            SetPlotItemFloat(57, s.totalHeight);
+        if (among({kObjectHeightItem, kScaleXItem, kScaleYItem, kCopiesXItem, kHorizontalSpaceItem,
+                   kFrameMarginWidthItem, kTileMarkSizeItem, kTileCutMarginItem})) {
+            SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+            SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+            SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
         }
-        if (among({26, 31, 33, 41, 46, 52})) {
-            SetPlotItemFloat(28, SingleHeight());
-            SetPlotItemFloat(57, s.totalHeight);
-            SetPlotItemFloat(55, s.totalWidth);
+        if (among({kObjectWidthItem, kScaleXItem, kScaleYItem, kCopiesYItem, kVerticalSpaceItem,
+                   kFrameMarginHeightItem})) {
+            SetPlotItemFloat(kObjectHeightItem, SingleHeight());
+            SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
+            SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
         }
-        if (among({26, 28, 33})) SetPlotItemFloat(31, s.scaleX);
-        if (among({26, 28, 31})) SetPlotItemFloat(33, s.scaleY);
+        if (among({kObjectWidthItem, kObjectHeightItem, kScaleYItem})) SetPlotItemFloat(kScaleXItem, s.scaleX);
+        if (among({kObjectWidthItem, kObjectHeightItem, kScaleXItem})) SetPlotItemFloat(kScaleYItem, s.scaleY);
         ShowLayoutChange();
     });
 }
@@ -566,16 +587,16 @@ void OnOriginLockNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
         s.originLock = ItemBool(item);
-        RecalcPlotLayout(77);
+        RecalcPlotLayout(kOriginLockItem);
         if (!CheckPlotSizeLimit(true, kLimitOutCaution)) {
             sADMItem->ItemSetBooleanValue(item, 0);
             s.originLock = 0;
-            RecalcPlotLayout(77);
+            RecalcPlotLayout(kOriginLockItem);
         }
-        SetPlotItemFloat(26, SingleWidth());
-        SetPlotItemFloat(28, SingleHeight());
-        SetPlotItemFloat(55, s.totalWidth);
-        SetPlotItemFloat(57, s.totalHeight);
+        SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+        SetPlotItemFloat(kObjectHeightItem, SingleHeight());
+        SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+        SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
         ShowLayoutChange();
     });
 }
@@ -584,8 +605,8 @@ void OnKeepProportionNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
         s.scaleUnlinked = ItemBool(item);
-        ShowPlotItem(34, s.scaleUnlinked == 0);
-        ShowPlotItem(35, s.scaleUnlinked == 0);
+        ShowPlotItem(kScaleLinkTopItem, s.scaleUnlinked == 0);
+        ShowPlotItem(kScaleLinkBottomItem, s.scaleUnlinked == 0);
         if (s.scaleUnlinked == 0 && s.scaleY != 0) s.scaleRatio = s.scaleX / s.scaleY;
     });
 }
@@ -597,9 +618,9 @@ void OnFrameNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnMarkCheckNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
-        if (sADMItem->ItemGetID(item) == 79) s.centerMark = ItemBool(item);
+        if (sADMItem->ItemGetID(item) == kCenterMarkItem) s.centerMark = ItemBool(item);
         else s.cornerMark = ItemBool(item);
-        EnablePlotItem(81, s.centerMark != 0 || s.cornerMark != 0);
+        EnablePlotItem(kMarkSizeItem, s.centerMark != 0 || s.cornerMark != 0);
         ShowMarkSizeItems();
         ShowLayoutChange();
     });
@@ -617,8 +638,8 @@ void OnOriginAlignNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         if (!AlignedOrigin(sADMItem->ItemGetID(item), &s.originX, &s.originY)) RaiseIfError(UnknownError);
-        SetPlotItemFloat(21, s.originX);
-        SetPlotItemFloat(23, s.originY);
+        SetPlotItemFloat(kOriginXItem, s.originX);
+        SetPlotItemFloat(kOriginYItem, s.originY);
         ShowLayoutChange();
     });
 }
@@ -627,8 +648,8 @@ void OnFitToSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         RaiseIfError(FitLayoutToSheet());
         ShowLayoutSizes();
-        SetPlotItemFloat(21, gSettings->originX);
-        SetPlotItemFloat(23, gSettings->originY);
+        SetPlotItemFloat(kOriginXItem, gSettings->originX);
+        SetPlotItemFloat(kOriginYItem, gSettings->originY);
         ShowLayoutChange();
     });
 }
@@ -644,9 +665,9 @@ void OnReadSheetNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnSheetWarningNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         switch (sADMItem->ItemGetID(item)) {
-            case 3: ShowCaution(kOffSheetCaution); break;
-            case 78: ShowCaution(kMarkCaution); break;
-            case 4:
+            case kOverSheetWarningItem: ShowCaution(kOffSheetCaution); break;
+            case kMarkSizeWarningItem: ShowCaution(kMarkCaution); break;
+            case kSheetReadWarningItem:
                 if (AskCaution(kReadSheetCaution)) {
                     const int32_t code = ReadSheetSizeFromPlotter(item);
                     if (gSettings->plotDialog != nullptr) sADMDialog->DialogUpdate(gSettings->plotDialog);
@@ -664,10 +685,10 @@ void OnTileMarkNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
         s.tilMark = ItemBool(item);
-        EnablePlotItem(99, s.tilMark != 0);
-        RecalcPlotLayout(98);
-        SetPlotItemFloat(55, s.totalWidth);
-        SetPlotItemFloat(57, s.totalHeight);
+        EnablePlotItem(kTileMarkSizeItem, s.tilMark != 0);
+        RecalcPlotLayout(kTileMarkItem);
+        SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+        SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
         ShowLayoutChange();
     });
 }
@@ -676,7 +697,8 @@ void OnTileBuildOrderNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
         s.tilBuildOrder = sADMItem->ItemGetIntValue(item);
-        if (ItemRef picture = PlotItem(96)) sADMItem->ItemSetPictureID(picture, BuildOrderPicture(s.tilBuildOrder));
+        if (ItemRef picture = PlotItem(kTileBuildOrderPictureItem))
+            sADMItem->ItemSetPictureID(picture, BuildOrderPicture(s.tilBuildOrder));
         ShowLayoutChange();
     });
 }
@@ -687,15 +709,15 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     const int16_t mode = s.tomboState;
     const int32_t code = CatchErrors([&s, mode] {
         if (mode == 2) {
-            separationBeforeTiles = s.separation;
-            RaiseIfError((tileDivision != nullptr ? tileDivision : DivideIntoTiles)(s.separation));
+            gSeparationBeforeTiles = s.separation;
+            RaiseIfError((gTileDivision != nullptr ? gTileDivision : DivideIntoTiles)(s.separation));
             s.separation = 2;
-            NotifyPlotItem(164);
+            NotifyPlotItem(kSeparationTabStripItem);
             s.tomboState = 3;
         } else if (mode == 3) {
             RaiseIfError(FreeTileEntries());
-            s.separation = separationBeforeTiles;
-            NotifyPlotItem(164);
+            s.separation = gSeparationBeforeTiles;
+            NotifyPlotItem(kSeparationTabStripItem);
             s.tomboState = 2;
         }
         UpdateTileButtons();
@@ -705,27 +727,29 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     ReportUnlessCanceled(code);
     if (code == TillingForceExit) {
         s.tilingForcedExit = 1;
-        NotifyPlotItem(11);
+        NotifyPlotItem(kCloseItem);
     }
 }
 
 void UpdateTileButtons() {
     SettingsBlock& s = *gSettings;
     const bool noTiles = s.tomboState == 2, tiled = s.tomboState == 3;
-    if (ItemRef button = PlotItem(84))
+    if (ItemRef button = PlotItem(kMakeTilesItem))
         sADMItem->ItemSetText(button, Localize(noTiles ? "<kTileMakeButton>" : "<kCancelButton>"));
-    for (int32_t id = 85; id <= 96; ++id) ShowPlotItem(id, noTiles);
-    for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, tiled);
-    for (int32_t id = 59; id <= 70; ++id) ShowPlotItem(id, tiled);
+    for (int32_t id = kTileEqualDivisionItem; id <= kTileBuildOrderPictureItem; ++id) ShowPlotItem(id, noTiles);
+    for (int32_t id = kTileMarkItem; id <= kTileCutMarginItem; ++id) ShowPlotItem(id, tiled);
+    for (int32_t id = kRotateItem; id <= kOriginAlignTextItem; ++id) ShowPlotItem(id, tiled);
     ShiftPlotItemGroup();
-    for (int32_t id : {26, 28, 31, 33, 175, 5}) EnablePlotItem(id, noTiles);
+    for (int32_t id :
+         {kObjectWidthItem, kObjectHeightItem, kScaleXItem, kScaleYItem, kSelectToolItem, kResetLayoutItem})
+        EnablePlotItem(id, noTiles);
     if (tiled && s.previewTool == 1) {
-        if (ItemRef layoutTool = PlotItem(174)) sADMItem->ItemSetBooleanValue(layoutTool, 1);
-        if (ItemRef selectTool = PlotItem(175)) sADMItem->ItemSetBooleanValue(selectTool, 0);
+        if (ItemRef layoutTool = PlotItem(kLayoutToolItem)) sADMItem->ItemSetBooleanValue(layoutTool, 1);
+        if (ItemRef selectTool = PlotItem(kSelectToolItem)) sADMItem->ItemSetBooleanValue(selectTool, 0);
         s.previewTool = 0;
-        NotifyPlotItem(174);
+        NotifyPlotItem(kLayoutToolItem);
     }
-    if (ItemRef strip = PlotItem(160)) sADMItem->ItemInvalidate(strip);
+    if (ItemRef strip = PlotItem(kLayoutTabStripItem)) sADMItem->ItemInvalidate(strip);
 }
 
 }  // namespace plexant

@@ -73,7 +73,7 @@ constexpr int32_t kDefaultModelPicture = 454;
 // What a failed init raised: the init ends the dialog at once, and
 // OpenPlotDialog reports the code and restores the document as for a failure
 // before the dialog. No raise crosses the dialog manager.
-int32_t initFailure = 0;
+int32_t gInitFailure = 0;
 
 // The resize grip's drag: it counts only from a press on the grip, and every
 // dialog starts without one.
@@ -82,7 +82,7 @@ struct GripDrag {
     IntPoint pressAt{};    // screen point of the press
     IntPoint startSize{};  // the dialog's client size at the press
 };
-GripDrag gripDrag;
+GripDrag gGripDrag;
 
 // The plot model's host blocks, when the document keeps the working layers
 // after a forced end of the tiling: the layers are the document's now.
@@ -137,7 +137,7 @@ IntPoint GripClientSize(IntPoint start, int32_t dx, int32_t dy) {
 
 void ResetPlotDialogState() {
     SettingsBlock& s = *gSettings;
-    gripDrag = GripDrag{};
+    gGripDrag = GripDrag{};
     s.scaleX = s.scaleY = 100;
     s.copiesX = s.copiesY = 1;
     s.scaleUnlinked = 0;
@@ -218,8 +218,9 @@ void SetPlotDialogCaption(DialogRef dialog) {
 }
 
 void SetModelPicture() {
-    if (ItemRef name = PlotItem(191)) sADMItem->ItemSetText(name, Localize(gSettings->plotter));
-    if (ItemRef picture = PlotItem(192)) sADMItem->ItemSetPictureID(picture, ModelPictureFor(gSettings->plotter));
+    if (ItemRef name = PlotItem(kPlotterNameItem)) sADMItem->ItemSetText(name, Localize(gSettings->plotter));
+    if (ItemRef picture = PlotItem(kPlotterPictureItem))
+        sADMItem->ItemSetPictureID(picture, ModelPictureFor(gSettings->plotter));
 }
 
 void SetPlotDialogPictures() {
@@ -227,9 +228,14 @@ void SetPlotDialogPictures() {
         int32_t id, normal, selected, disabled;
     };
     static const Pictures kPictures[] = {
-        {174, 161, 160, 226}, {175, 209, 208, 225}, {176, 163, 162, 0}, {177, 165, 164, 0}, {193, 453, 452, 0},
-        {59, 328, 332, 0},    {71, 314, 315, 0},    {73, 316, 317, 0},  {168, 152, 153, 0}, {169, 479, 480, 481},
-        {170, 482, 483, 484}, {9, 336, 337, 338},   {11, 345, 346, 347}, {7, 339, 340, 341}, {5, 342, 343, 344},
+        {kLayoutToolItem, 161, 160, 226},        {kSelectToolItem, 209, 208, 225},
+        {kHandToolItem, 163, 162, 0},            {kZoomToolItem, 165, 164, 0},
+        {kSettingMenuItem, 453, 452, 0},         {kRotateItem, 328, 332, 0},
+        {kFitToSheetItem, 314, 315, 0},          {kOriginalLayoutItem, 316, 317, 0},
+        {kListMenuItem, 152, 153, 0},            {kRegisterFavoritesItem, 479, 480, 481},
+        {kFavoritesMenuItem, 482, 483, 484},     {kPlotItem, 336, 337, 338},
+        {kCloseItem, 345, 346, 347},             {kReadSheetItem, 339, 340, 341},
+        {kResetLayoutItem, 342, 343, 344},
     };
     auto set = [](int32_t id, int32_t normal, int32_t selected, int32_t disabled) {
         ItemRef item = PlotItem(id);
@@ -239,28 +245,29 @@ void SetPlotDialogPictures() {
         if (disabled != 0) sADMItem->ItemSetDisabledPictureID(item, disabled);
     };
     for (const Pictures& p : kPictures) set(p.id, p.normal, p.selected, p.disabled);
-    for (int32_t i = 0; i < 9; ++i) set(61 + i, 368 + i, 377 + i, 0);
-    if (IsTarn3Model() != 0) set(168, 430, 431, 431);
+    for (int32_t i = 0; i < 9; ++i) set(kOriginAlignFirstItem + i, 368 + i, 377 + i, 0);
+    if (IsTarn3Model() != 0) set(kListMenuItem, 430, 431, 431);
 }
 
 void FillUnitAndZoomPopups() {
     SettingsBlock& s = *gSettings;
-    RaiseIfError(FillPopup(s.plotDialog, 83, s.unit, 162, true));
-    RaiseIfError(FillPopup(s.plotDialog, 186, "100%", 166, true));
+    RaiseIfError(FillPopup(s.plotDialog, kUnitItem, s.unit, 162, true));
+    RaiseIfError(FillPopup(s.plotDialog, kZoomFieldItem, "100%", 166, true));
 }
 
 void SelectPreviewToolButton() {
     for (int32_t tool = 0; tool < 4; ++tool)
-        if (ItemRef item = PlotItem(174 + tool)) sADMItem->ItemSetBooleanValue(item, gSettings->previewTool == tool ? 1 : 0);
+        if (ItemRef item = PlotItem(kLayoutToolItem + tool))
+            sADMItem->ItemSetBooleanValue(item, gSettings->previewTool == tool ? 1 : 0);
 }
 
 void ApplyInitialSheetSize() {
     // A sheet size the plotter cannot give at open leaves the stored size in
     // place: the dialog opens all the same, so the failure goes no further.
     if (gSettings->sheetRead != 0)
-        CatchErrors([] { ReadSheetSizeFromPlotter(PlotItem(4)); });
+        CatchErrors([] { ReadSheetSizeFromPlotter(PlotItem(kSheetReadWarningItem)); });
     else
-        ShowPlotItem(4, true);
+        ShowPlotItem(kSheetReadWarningItem, true);
 }
 
 void InstallPlotDialogProcs() {
@@ -278,70 +285,83 @@ void InstallPlotDialogProcs() {
             sADMItem->ItemSetMask(item, mask);
         }
     };
-    for (int32_t id : {174, 175, 176, 177, 193, 11, 9, 7, 5, 59, 71, 73, 168, 169, 170}) draw(id, DrawIconButton);
-    for (int32_t id = 61; id <= 69; ++id) draw(id, DrawIconButton);
-    for (int32_t id : {14, 16, 20, 22, 25, 27, 30, 32, 38, 40, 43, 45, 49, 51, 54, 56}) draw(id, DrawIconButton);
-    notify(193, OnSettingNotify);
-    notify(11, ClosePlotDialog);
-    notify(9, OnPlotNotify);
-    notify(7, OnReadSheetNotify);
-    notify(5, OnResetLayoutNotify);
-    for (int32_t id : {3, 4, 78}) {
+    static const int32_t kIconButtons[] = {kLayoutToolItem, kSelectToolItem, kHandToolItem, kZoomToolItem,
+                                           kSettingMenuItem, kCloseItem, kPlotItem, kReadSheetItem, kResetLayoutItem,
+                                           kRotateItem, kFitToSheetItem, kOriginalLayoutItem, kListMenuItem,
+                                           kRegisterFavoritesItem, kFavoritesMenuItem};
+    for (int32_t id : kIconButtons) draw(id, DrawIconButton);
+    for (int32_t id = kOriginAlignFirstItem; id <= kOriginAlignLastItem; ++id) draw(id, DrawIconButton);
+    for (int32_t id :
+         {kSheetWidthMarkerItem, kSheetHeightMarkerItem, kOriginXMarkerItem, kOriginYMarkerItem, kObjectWidthMarkerItem,
+          kObjectHeightMarkerItem, kScaleXMarkerItem, kScaleYMarkerItem, kCopiesXMarkerItem, kCopiesYMarkerItem,
+          kHorizontalSpaceMarkerItem, kVerticalSpaceMarkerItem, kFrameMarginWidthMarkerItem,
+          kFrameMarginHeightMarkerItem, kTotalWidthMarkerItem, kTotalHeightMarkerItem})
+        draw(id, DrawIconButton);
+    notify(kSettingMenuItem, OnSettingNotify);
+    notify(kCloseItem, ClosePlotDialog);
+    notify(kPlotItem, OnPlotNotify);
+    notify(kReadSheetItem, OnReadSheetNotify);
+    notify(kResetLayoutItem, OnResetLayoutNotify);
+    for (int32_t id : {kOverSheetWarningItem, kSheetReadWarningItem, kMarkSizeWarningItem}) {
         notify(id, OnSheetWarningNotify);
         if (ItemRef item = PlotItem(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
     }
-    for (int32_t id : {15, 17, 21, 23, 26, 28, 31, 33, 39, 41, 44, 46, 50, 52, 81, 93, 99, 101})
+    for (int32_t id : {kSheetWidthItem, kSheetHeightItem, kOriginXItem, kOriginYItem, kObjectWidthItem,
+                       kObjectHeightItem, kScaleXItem, kScaleYItem, kCopiesXItem, kCopiesYItem, kHorizontalSpaceItem,
+                       kVerticalSpaceItem, kFrameMarginWidthItem, kFrameMarginHeightItem, kMarkSizeItem,
+                       kTileOverlapItem, kTileMarkSizeItem, kTileCutMarginItem})
         notify(id, OnLayoutValueNotify);
-    notify(48, OnFrameNotify);
-    notify(79, OnMarkCheckNotify);
-    notify(80, OnMarkCheckNotify);
-    notify(75, OnMirrorNotify);
-    notify(76, OnKeepProportionNotify);
-    notify(77, OnOriginLockNotify);
-    notify(83, OnUnitNotify);
-    notify(59, OnRotateNotify);
-    for (int32_t id = 61; id <= 69; ++id) notify(id, OnOriginAlignNotify);
-    notify(71, OnFitToSheetNotify);
-    notify(95, OnTileBuildOrderNotify);
-    notify(84, OnMakeTilesNotify);
-    notify(98, OnTileMarkNotify);
-    notify(85, OnEqualDivisionNotify);
-    notify(86, OnEqualDivisionNotify);
-    notify(88, OnTileSizeNotify);
-    notify(90, OnTileSizeNotify);
-    notify(91, OnTileShowSizeNotify);
+    notify(kFrameItem, OnFrameNotify);
+    notify(kCenterMarkItem, OnMarkCheckNotify);
+    notify(kCornerMarkItem, OnMarkCheckNotify);
+    notify(kMirrorItem, OnMirrorNotify);
+    notify(kUnlinkScaleItem, OnKeepProportionNotify);
+    notify(kOriginLockItem, OnOriginLockNotify);
+    notify(kUnitItem, OnUnitNotify);
+    notify(kRotateItem, OnRotateNotify);
+    for (int32_t id = kOriginAlignFirstItem; id <= kOriginAlignLastItem; ++id) notify(id, OnOriginAlignNotify);
+    notify(kFitToSheetItem, OnFitToSheetNotify);
+    notify(kTileBuildOrderItem, OnTileBuildOrderNotify);
+    notify(kMakeTilesItem, OnMakeTilesNotify);
+    notify(kTileMarkItem, OnTileMarkNotify);
+    notify(kTileEqualDivisionItem, OnEqualDivisionNotify);
+    notify(kTileSelectDivisionItem, OnEqualDivisionNotify);
+    notify(kTileWidthItem, OnTileSizeNotify);
+    notify(kTileHeightItem, OnTileSizeNotify);
+    notify(kTileShowSizeItem, OnTileShowSizeNotify);
     InstallRegisterMarkPageProcs();
-    notify(160, OnLayoutTabNotify);
-    draw(160, DrawLayoutTabStrip);
-    track(160, TrackLayoutTab, 0x4);
-    notify(164, OnSeparationTabNotify);
-    draw(164, DrawSeparationTabStrip);
-    track(164, TrackSeparationTab, 0x4);
-    notify(187, OnPreviewTabNotify);
-    draw(187, DrawPreviewTabStrip);
-    track(187, TrackPreviewTab, 0x4);
-    draw(178, DrawRuler);
-    draw(179, DrawRuler);
+    notify(kLayoutTabStripItem, OnLayoutTabNotify);
+    draw(kLayoutTabStripItem, DrawLayoutTabStrip);
+    track(kLayoutTabStripItem, TrackLayoutTab, 0x4);
+    notify(kSeparationTabStripItem, OnSeparationTabNotify);
+    draw(kSeparationTabStripItem, DrawSeparationTabStrip);
+    track(kSeparationTabStripItem, TrackSeparationTab, 0x4);
+    notify(kPreviewTabStripItem, OnPreviewTabNotify);
+    draw(kPreviewTabStripItem, DrawPreviewTabStrip);
+    track(kPreviewTabStripItem, TrackPreviewTab, 0x4);
+    draw(kHorizontalRulerItem, DrawRuler);
+    draw(kVerticalRulerItem, DrawRuler);
 #if PLEXANT_HOST_VERSION >= 16
-    notify(178, OnRulerNotify);
-    notify(179, OnRulerNotify);
+    notify(kHorizontalRulerItem, OnRulerNotify);
+    notify(kVerticalRulerItem, OnRulerNotify);
 #endif
-    draw(180, DrawPreviewItem);
-    notify(180, OnPreviewNotify);
-    track(180, TrackPreview, 0xA600A6);
-    for (int32_t id : {181, 182}) notify(id, OnPreviewScrollNotify);
-    for (int32_t id : {183, 184, 185, 186, 194, 195}) notify(id, OnZoomNotify);
-    for (int32_t id = 174; id <= 177; ++id) notify(id, OnPreviewToolNotify);
-    notify(73, RestoreMovedObjects);
-    track(173, TrackResizeGrip, 0x60006);
+    draw(kPreviewItem, DrawPreviewItem);
+    notify(kPreviewItem, OnPreviewNotify);
+    track(kPreviewItem, TrackPreview, 0xA600A6);
+    for (int32_t id : {kHorizontalScrollItem, kVerticalScrollItem}) notify(id, OnPreviewScrollNotify);
+    for (int32_t id : {kZoomSheetItem, kZoomSheetWidthItem, kZoomLayoutItem, kZoomFieldItem, kZoomInItem, kZoomOutItem})
+        notify(id, OnZoomNotify);
+    for (int32_t id = kLayoutToolItem; id <= kZoomToolItem; ++id) notify(id, OnPreviewToolNotify);
+    notify(kOriginalLayoutItem, RestoreMovedObjects);
+    track(kResizeGripItem, TrackResizeGrip, 0x60006);
     InstallSeparationListProcs();
-    notify(168, OnListMenuNotify);
-    notify(169, OnRegisterFavoritesNotify);
-    notify(170, OnFavoritesMenuNotify);
+    notify(kListMenuItem, OnListMenuNotify);
+    notify(kRegisterFavoritesItem, OnRegisterFavoritesNotify);
+    notify(kFavoritesMenuItem, OnFavoritesMenuNotify);
 }
 
 hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
-    initFailure = CatchErrors([dialog] {
+    gInitFailure = CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         s.plotDialog = dialog;
         BuildDialog(dialog, PlotPreviewLayout());
@@ -353,7 +373,7 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         SetModelPicture();
         sADMDialog->DialogSetDefaultItemID(dialog, 0);
         sADMDialog->DialogSetCancelItemID(dialog, 0);
-        ShowPlotItem(1, false);
+        ShowPlotItem(kHiddenDefaultItem, false);
         SetPlotDialogCaption(dialog);
         UpdatePlotItemsEnabled();
         InstallPlotDialogProcs();
@@ -364,14 +384,14 @@ hostsdk::HostError InitPlotDialog(DialogRef dialog) noexcept {
         SetPlotDialogPictures();
         SelectPreviewToolButton();
         SaveOrResetLayout(1);
-        if (std::strcmp(s.initDispType, "<kInitDispSheetSizeRadio>") == 0) NotifyPlotItem(183);
-        else if (std::strcmp(s.initDispType, "<kInitDispSheetWidthRadio>") == 0) NotifyPlotItem(184);
-        else if (std::strcmp(s.initDispType, "<kInitDispObjectSizeRadio>") == 0) NotifyPlotItem(185);
+        if (std::strcmp(s.initDispType, "<kInitDispSheetSizeRadio>") == 0) NotifyPlotItem(kZoomSheetItem);
+        else if (std::strcmp(s.initDispType, "<kInitDispSheetWidthRadio>") == 0) NotifyPlotItem(kZoomSheetWidthItem);
+        else if (std::strcmp(s.initDispType, "<kInitDispObjectSizeRadio>") == 0) NotifyPlotItem(kZoomLayoutItem);
         s.initialZoomFactor = s.previewZoom;
-        if (ItemRef focus = PlotItem(2)) sADMItem->ItemActivate(focus);
+        if (ItemRef focus = PlotItem(kFocusItem)) sADMItem->ItemActivate(focus);
     });
-    if (initFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
-    return initFailure;
+    if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, 0);
+    return gInitFailure;
 }
 
 // ---- Exported: procedures of the frame --------------------------------------------------------
@@ -380,17 +400,23 @@ void ShowItemsForLayoutTab(ItemRef tabStrip) {
     SettingsBlock& s = *gSettings;
     UpdateTilingMode();
     const bool layout = s.layoutTab == 0, tiling = s.layoutTab == 1, marks = s.layoutTab == 2;
-    for (int32_t id = 59; id <= 77; ++id) ShowPlotItem(id, layout);
-    for (int32_t id = 79; id <= 83; ++id) ShowPlotItem(id, layout);
+    for (int32_t id = kRotateItem; id <= kOriginLockItem; ++id) ShowPlotItem(id, layout);
+    for (int32_t id = kCenterMarkItem; id <= kUnitItem; ++id) ShowPlotItem(id, layout);
     if (layout) ShowMarkSizeItems();
-    else ShowPlotItem(78, false);
+    else ShowPlotItem(kMarkSizeWarningItem, false);
     const bool noTiles = tiling && s.tomboState == 2;
-    for (int32_t id : {85, 86, 87, 88, 89, 90, 91, 95, 96}) ShowPlotItem(id, noTiles);
-    for (int32_t id : {84, 92, 93, 94, 97}) ShowPlotItem(id, tiling);
-    for (int32_t id = 98; id <= 101; ++id) ShowPlotItem(id, false);
-    for (int32_t id : {39, 41, 44, 46}) EnablePlotItem(id, !tiling);
-    ShowPlotItem(102, marks);
-    for (int32_t id = 103; id <= 159; ++id) ShowPlotItem(id, false);
+    for (int32_t id :
+         {kTileEqualDivisionItem, kTileSelectDivisionItem, kTileWidthMarkerItem, kTileWidthItem, kTileHeightMarkerItem,
+          kTileHeightItem, kTileShowSizeItem, kTileBuildOrderItem, kTileBuildOrderPictureItem})
+        ShowPlotItem(id, noTiles);
+    for (int32_t id :
+         {kMakeTilesItem, kTileOverlapTextItem, kTileOverlapItem, kTileBuildOrderTextItem, kTilePageRuleItem})
+        ShowPlotItem(id, tiling);
+    for (int32_t id = kTileMarkItem; id <= kTileCutMarginItem; ++id) ShowPlotItem(id, false);
+    for (int32_t id : {kCopiesXItem, kCopiesYItem, kHorizontalSpaceItem, kVerticalSpaceItem})
+        EnablePlotItem(id, !tiling);
+    ShowPlotItem(kRegisterMarksItem, marks);
+    for (int32_t id = kMarkSizeTextItem; id <= kReverseCutRepeatItem; ++id) ShowPlotItem(id, false);
     UpdateRegisterMarkControls();
     if (tabStrip != nullptr) sADMItem->ItemInvalidate(tabStrip);
 }
@@ -462,7 +488,7 @@ void OnSettingNotify(ItemRef item, NotifierRef notifier) noexcept {
 }
 
 int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
-    GripDrag& drag = gripDrag;
+    GripDrag& drag = gGripDrag;
     SettingsBlock& s = *gSettings;
     sADMItem->ItemSetCursorID(item, s.pluginRef, 134);
     const int32_t action = sADMTracker->TrackerGetAction(tracker);
@@ -496,9 +522,9 @@ int32_t TrackResizeGrip(ItemRef item, hostsdk::TrackerRef tracker) noexcept {
             sADMItem->ItemSetLargeIncrement(bar, pane / 2);
         }
     };
-    ranges(181, static_cast<float>(paneW));
-    ranges(182, static_cast<float>(paneH));
-    NotifyPlotItem(186);
+    ranges(kHorizontalScrollItem, static_cast<float>(paneW));
+    ranges(kVerticalScrollItem, static_cast<float>(paneH));
+    NotifyPlotItem(kZoomFieldItem);
     sADMDialog->DialogSize(s.plotDialog, size.h, size.v);
     sADMDialog->DialogInvalidate(s.plotDialog);
     return 1;
@@ -518,11 +544,11 @@ int32_t OpenPlotDialog(int32_t mode) {
         RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         RaiseIfError(AnalyzeArtwork());
         if (s.collected.layerCount == 0) RaiseIfError(NoDataError);
-        initFailure = 0;
+        gInitFailure = 0;
         const int32_t ended =
             sADMDialog->DialogModal(s.pluginRef, kPlotDialogName, kPlotDialogResource, 0, InitPlotDialog, nullptr);
         s.plotDialog = nullptr;
-        RaiseIfError(initFailure);
+        RaiseIfError(gInitFailure);
         // Ended another way than by Close (the close box, Escape): the
         // settings of the session are kept all the same.
         if (ended != kCloseItem) ReportUnlessCanceled(StorePlotDialogKeys());

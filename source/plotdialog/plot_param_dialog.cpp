@@ -59,28 +59,28 @@ struct OptionBinding {
     float SettingsBlock::*real;     // Length
 };
 constexpr OptionBinding kOptionBindings[] = {
-    {22, OptionValue::Flag, &SettingsBlock::sortFlg, nullptr},
-    {27, OptionValue::Flag, &SettingsBlock::sheetFeed, nullptr},
-    {28, OptionValue::Flag, &SettingsBlock::autoCut, nullptr},
-    {25, OptionValue::Flag, &SettingsBlock::headMove, nullptr},
-    {30, OptionValue::Flag, &SettingsBlock::optimizeStart, nullptr},
-    {32, OptionValue::Flag, &SettingsBlock::optimizeCutDirect, nullptr},
-    {34, OptionValue::Flag, &SettingsBlock::reverseInOutSide, nullptr},
-    {46, OptionValue::Flag, &SettingsBlock::reverseOffset, nullptr},
-    {47, OptionValue::Flag, &SettingsBlock::offsetJointLength, nullptr},
-    {35, OptionValue::Flag, &SettingsBlock::microJoint, nullptr},
-    {45, OptionValue::Flag, &SettingsBlock::microJointSuspend, nullptr},
-    {37, OptionValue::Count, &SettingsBlock::microJointNumber, nullptr},
-    {40, OptionValue::Length, nullptr, &SettingsBlock::microJointLength},
-    {43, OptionValue::Length, nullptr, &SettingsBlock::microJointHeight},
+    {kSortItem, OptionValue::Flag, &SettingsBlock::sortFlg, nullptr},
+    {kSheetFeedItem, OptionValue::Flag, &SettingsBlock::sheetFeed, nullptr},
+    {kAutoCutItem, OptionValue::Flag, &SettingsBlock::autoCut, nullptr},
+    {kHeadMoveItem, OptionValue::Flag, &SettingsBlock::headMove, nullptr},
+    {kOptimizeStartItem, OptionValue::Flag, &SettingsBlock::optimizeStart, nullptr},
+    {kOptimizeCutDirectItem, OptionValue::Flag, &SettingsBlock::optimizeCutDirect, nullptr},
+    {kReverseInOutSideItem, OptionValue::Flag, &SettingsBlock::reverseInOutSide, nullptr},
+    {kReverseOffsetItem, OptionValue::Flag, &SettingsBlock::reverseOffset, nullptr},
+    {kOffsetJointLengthItem, OptionValue::Flag, &SettingsBlock::offsetJointLength, nullptr},
+    {kMicroJointItem, OptionValue::Flag, &SettingsBlock::microJoint, nullptr},
+    {kMicroJointSuspendItem, OptionValue::Flag, &SettingsBlock::microJointSuspend, nullptr},
+    {kMicroJointNumberItem, OptionValue::Count, &SettingsBlock::microJointNumber, nullptr},
+    {kMicroJointLengthItem, OptionValue::Length, nullptr, &SettingsBlock::microJointLength},
+    {kMicroJointHeightItem, OptionValue::Length, nullptr, &SettingsBlock::microJointHeight},
 };
 
-DialogRef paramDialog = nullptr;
-PlotJobProc plotJob = nullptr;
+DialogRef gParamDialog = nullptr;
+PlotJobProc gPlotJob = nullptr;
 
 // The parameter dialog's item by id; null while the dialog is not open.
 ItemRef ParamItem(int32_t id) {
-    return paramDialog != nullptr ? sADMDialog->DialogGetItem(paramDialog, id) : nullptr;
+    return gParamDialog != nullptr ? sADMDialog->DialogGetItem(gParamDialog, id) : nullptr;
 }
 
 const OptionBinding* FindOptionBinding(int32_t id) {
@@ -122,50 +122,52 @@ bool TarnexList() { return CurrentConditionListIndex() == kTarnexList; }
 
 void ShowParamValues() {
     SettingsBlock& s = *gSettings;
-    if (ItemRef speed = ParamItem(13)) {
+    if (ItemRef speed = ParamItem(kSpeedItem)) {
         if (TarnexList()) sADMItem->ItemSetFloatValue(speed, s.plotTarnexSpeed);
         else sADMItem->ItemSetIntValue(speed, s.plotSpeed);
     }
-    if (ItemRef press = ParamItem(16)) sADMItem->ItemSetIntValue(press, s.plotPress);
-    if (ItemRef offset = ParamItem(19)) sADMItem->ItemSetFloatValue(offset, s.plotOffset);
-    SetItemBool(ParamItem(12), s.plotSpeedEnable);
-    SetItemBool(ParamItem(15), s.plotPressEnable);
-    SetItemBool(ParamItem(18), s.plotOffsetEnable);
+    if (ItemRef press = ParamItem(kPressItem)) sADMItem->ItemSetIntValue(press, s.plotPress);
+    if (ItemRef offset = ParamItem(kOffsetItem)) sADMItem->ItemSetFloatValue(offset, s.plotOffset);
+    SetItemBool(ParamItem(kSpeedEnableItem), s.plotSpeedEnable);
+    SetItemBool(ParamItem(kPressEnableItem), s.plotPressEnable);
+    SetItemBool(ParamItem(kOffsetEnableItem), s.plotOffsetEnable);
 }
 
 // The radios and enables of the cut-condition group for the current source.
 void ShowConditionSource() {
     SettingsBlock& s = *gSettings;
     const int32_t type = s.cutConditionType;
-    SetItemBool(ParamItem(5), type == 0);
-    SetItemBool(ParamItem(6), type == 1);
-    SetItemBool(ParamItem(7), type == 2);
-    EnableItem(ParamItem(8), type == 1);
-    EnableItem(ParamItem(9), type == 1);
+    SetItemBool(ParamItem(kPlotterConditionItem), type == 0);
+    SetItemBool(ParamItem(kNamedConditionItem), type == 1);
+    SetItemBool(ParamItem(kCustomConditionItem), type == 2);
+    EnableItem(ParamItem(kConditionNameItem), type == 1);
+    EnableItem(ParamItem(kConditionEditItem), type == 1);
     const bool values = type == 1 || type == 2;
-    for (int32_t id : {10, 11, 12, 14, 15, 17, 18, 20}) EnableItem(ParamItem(id), values);
-    EnableItem(ParamItem(13), values && s.plotSpeedEnable != 0);
-    EnableItem(ParamItem(16), values && s.plotPressEnable != 0);
-    EnableItem(ParamItem(19), values && s.plotOffsetEnable != 0);
+    for (int32_t id : {kToolTextItem, kToolItem, kSpeedEnableItem, kSpeedUnitItem, kPressEnableItem, kPressUnitItem,
+                       kOffsetEnableItem, kOffsetUnitItem})
+        EnableItem(ParamItem(id), values);
+    EnableItem(ParamItem(kSpeedItem), values && s.plotSpeedEnable != 0);
+    EnableItem(ParamItem(kPressItem), values && s.plotPressEnable != 0);
+    EnableItem(ParamItem(kOffsetItem), values && s.plotOffsetEnable != 0);
 }
 
 void ShowSortRadios() {
     SettingsBlock& s = *gSettings;
     const bool frameCut = IsTarnexFrameCutPass() != 0;
     const bool perEntryOnly = IsMillingModel() != 0 && AssignsMediaPerEntry() == 0;
-    EnableItem(ParamItem(23), s.sortFlg != 0 && !frameCut);
-    EnableItem(ParamItem(24), s.sortFlg != 0 && !frameCut && !perEntryOnly);
+    EnableItem(ParamItem(kSortAllItem), s.sortFlg != 0 && !frameCut);
+    EnableItem(ParamItem(kSortEachTileItem), s.sortFlg != 0 && !frameCut && !perEntryOnly);
 }
 
 // Any change of a custom value makes the custom values the source.
 void SwitchToCustomValues() {
-    SetItemBool(ParamItem(5), 0);
-    SetItemBool(ParamItem(6), 0);
-    SetItemBool(ParamItem(7), 1);
-    if (ItemRef custom = ParamItem(7)) sADMItem->ItemNotify(custom, nullptr);
+    SetItemBool(ParamItem(kPlotterConditionItem), 0);
+    SetItemBool(ParamItem(kNamedConditionItem), 0);
+    SetItemBool(ParamItem(kCustomConditionItem), 1);
+    if (ItemRef custom = ParamItem(kCustomConditionItem)) sADMItem->ItemNotify(custom, nullptr);
 }
 
-int32_t RunJob() { return plotJob != nullptr ? plotJob() : RunPlot(); }
+int32_t RunJob() { return gPlotJob != nullptr ? gPlotJob() : RunPlot(); }
 
 }  // namespace
 
@@ -193,14 +195,14 @@ int32_t ToolPopupList() {
 }
 
 ParamRanges ParamRangesForModel() {
-    if (CurrentConditionListIndex() == 0) return {false, 1, 120, 1, 500, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {false, 1, 30, 10, 450, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0) return {false, 1, 30, 10, 350, 0, 2.5f};
-    if (IsTarnexModel() != 0) return {true, 0.2f, 30, 1, 1500, 0, 2.5f};
-    return {false, 1, 50, 1, 5000, 0, 2.5f};
+    if (CurrentConditionListIndex() == 0) return {{false, 1, 120}, 1, 500, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {{false, 1, 30}, 10, 450, 0, 2.5f};
+    if (IsPrintAndCutModel() != 0) return {{false, 1, 30}, 10, 350, 0, 2.5f};
+    if (IsTarnexModel() != 0) return {{true, 0.2f, 30}, 1, 1500, 0, 2.5f};
+    return {{false, 1, 50}, 1, 5000, 0, 2.5f};
 }
 
-void SetPlotJobProc(PlotJobProc proc) { plotJob = proc; }
+void SetPlotJobProc(PlotJobProc proc) { gPlotJob = proc; }
 
 void ToolKindName(char* tool, size_t size) {
     for (const FlatbedTool& row : kFlatbedTools)
@@ -222,11 +224,11 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
         s.previewOutput = 0;
         const int32_t result = sADMDialog->DialogModal(s.pluginRef, kPlotParamDialogName, kPlotParamDialogResource,
                                                        0, InitPlotParamDialog, nullptr);
-        paramDialog = nullptr;
+        gParamDialog = nullptr;
         if (result != 2) RaiseIfError(RunJob());
         s.outputToFile = 0;
     });
-    paramDialog = nullptr;
+    gParamDialog = nullptr;
     if (code != 0) s.outputToFile = 0;
     ReportUnlessCanceled(code);
 }
@@ -234,32 +236,37 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
 // ---- Exported: the dialog's init --------------------------------------------------------------
 
 hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
-    paramDialog = dialog;
+    gParamDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
         SettingsBlock& s = *gSettings;
         const bool frameCut = IsTarnexFrameCutPass() != 0;
         const bool milling = IsMillingModel() != 0;
         BuildDialog(dialog, kPlotParamLayout);
-        if (ItemRef plot = ParamItem(1)) sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
+        if (ItemRef plot = ParamItem(kParamPlotItem))
+            sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
         if (IsKorvel2Language() == 0) s.cutConditionType = 0;
-        if (frameCut) EnableItem(ParamItem(3), false);
+        if (frameCut) EnableItem(ParamItem(kParamPreviewItem), false);
         if (milling)
-            for (int32_t id : {5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) ShowItem(ParamItem(id), false);
+            for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem, kToolTextItem,
+                               kToolItem, kSpeedEnableItem, kSpeedItem, kSpeedUnitItem, kPressEnableItem, kPressItem,
+                               kPressUnitItem, kOffsetEnableItem, kOffsetItem, kOffsetUnitItem})
+                ShowItem(ParamItem(id), false);
         // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
         if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
 
         if (!ConditionGroupUsable()) {
-            for (int32_t id = 5; id <= 21; ++id) EnableItem(ParamItem(id), false);
+            for (int32_t id = kPlotterConditionItem; id <= kConditionFrameItem; ++id) EnableItem(ParamItem(id), false);
         } else {
             if (milling) s.cutConditionType = 1;
-            SetItemBool(ParamItem(5), s.cutConditionType == 0);
-            SetItemBool(ParamItem(6), s.cutConditionType == 1);
-            SetItemBool(ParamItem(7), s.cutConditionType == 2);
+            SetItemBool(ParamItem(kPlotterConditionItem), s.cutConditionType == 0);
+            SetItemBool(ParamItem(kNamedConditionItem), s.cutConditionType == 1);
+            SetItemBool(ParamItem(kCustomConditionItem), s.cutConditionType == 2);
             RaiseIfError(FillPopup(dialog, 11, s.plotTool, ToolPopupList(), true));
             char tool[kPlotToolSize] = {};
-            if (ItemRef popup = ParamItem(11)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+            if (ItemRef popup = ParamItem(kToolItem)) sADMItem->ItemGetText(popup, tool, sizeof tool);
             if (tool[0] == '\0') {
-                hostsdk::ListRef list = ParamItem(11) != nullptr ? sADMItem->ItemGetList(ParamItem(11)) : nullptr;
+                hostsdk::ListRef list =
+                        ParamItem(kToolItem) != nullptr ? sADMItem->ItemGetList(ParamItem(kToolItem)) : nullptr;
                 hostsdk::EntryRef first = list != nullptr ? sADMList->ListIndexEntry(list, 0) : nullptr;
                 if (first != nullptr) {
                     sADMEntry->EntryGetText(first, tool, sizeof tool);
@@ -268,57 +275,54 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
             }
             CopyText(s.plotTool, kPlotToolSize, tool);
             const ParamRanges r = ParamRangesForModel();
-            for (int32_t id : {13, 16, 19})
+            for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem})
                 if (ItemRef item = ParamItem(id)) sADMItem->ItemSetUnits(item, 0);
-            if (ItemRef offset = ParamItem(19)) {
+            if (ItemRef offset = ParamItem(kOffsetItem)) {
                 sADMItem->ItemSetSmallIncrement(offset, 0.05f);
                 sADMItem->ItemSetLargeIncrement(offset, 0.1f);
                 sADMItem->ItemSetPrecision(offset, 2);
                 sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
                 sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
             }
-            if (ItemRef speed = ParamItem(13)) {
-                if (r.realSpeed) {
-                    sADMItem->ItemSetSmallIncrement(speed, 0.1f);
-                    sADMItem->ItemSetLargeIncrement(speed, 1.0f);
-                    sADMItem->ItemSetPrecision(speed, 1);
-                    sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
-                    sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
-                } else {
-                    sADMItem->ItemSetPrecision(speed, 0);
-                    sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
-                    sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
-                }
-            }
-            if (ItemRef press = ParamItem(16)) {
+            if (ItemRef speed = ParamItem(kSpeedItem)) SetSpeedItemLimits(speed, r);
+            if (ItemRef press = ParamItem(kPressItem)) {
                 sADMItem->ItemSetPrecision(press, 0);
                 sADMItem->ItemSetMinIntValue(press, r.pressMin);
                 sADMItem->ItemSetMaxIntValue(press, r.pressMax);
             }
             ShowParamValues();
-            if (ItemRef names = ParamItem(8)) FillConditionPopup(names, s.cutConditionName);
-            SetItemNotify(ParamItem(11), OnPlotToolNotify);
-            for (int32_t id : {12, 15, 18}) SetItemNotify(ParamItem(id), OnParamEnableNotify);
-            for (int32_t id : {13, 16, 19}) SetItemNotify(ParamItem(id), OnParamValueNotify);
-            SetItemNotify(ParamItem(8), OnConditionNameNotify);
-            SetItemNotify(ParamItem(9), OnToolSetupNotify);
-            for (int32_t id : {5, 6, 7}) SetItemNotify(ParamItem(id), OnConditionSourceNotify);
-            if (ItemRef radio = ParamItem(5 + s.cutConditionType)) sADMItem->ItemNotify(radio, nullptr);
+            if (ItemRef names = ParamItem(kConditionNameItem)) FillConditionPopup(names, s.cutConditionName);
+            SetItemNotify(ParamItem(kToolItem), OnPlotToolNotify);
+            for (int32_t id : {kSpeedEnableItem, kPressEnableItem, kOffsetEnableItem})
+                SetItemNotify(ParamItem(id), OnParamEnableNotify);
+            for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem}) SetItemNotify(ParamItem(id), OnParamValueNotify);
+            SetItemNotify(ParamItem(kConditionNameItem), OnConditionNameNotify);
+            SetItemNotify(ParamItem(kConditionEditItem), OnToolSetupNotify);
+            for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem})
+                SetItemNotify(ParamItem(id), OnConditionSourceNotify);
+            if (ItemRef radio = ParamItem(kPlotterConditionItem + s.cutConditionType))
+                sADMItem->ItemNotify(radio, nullptr);
         }
 
         if (IsRollFedModel() == 0)
-            for (int32_t id : {27, 28, 29}) ShowItem(ParamItem(id), false);
+            for (int32_t id : {kSheetFeedItem, kAutoCutItem, kAutoCutSetItem}) ShowItem(ParamItem(id), false);
         if (!milling)
-            for (int32_t id : {46, 47, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45}) ShowItem(ParamItem(id), false);
+            for (int32_t id : {kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem, kMicroJointNumberTextItem,
+                               kMicroJointNumberItem, kMicroJointNumberUnitItem, kMicroJointLengthTextItem,
+                               kMicroJointLengthItem, kMicroJointLengthUnitItem, kMicroJointHeightTextItem,
+                               kMicroJointHeightItem, kMicroJointHeightUnitItem, kMicroJointSuspendItem})
+                ShowItem(ParamItem(id), false);
         if (IsFlatbedModel() == 0) {
-            for (int32_t id : {30, 31, 32, 33}) ShowItem(ParamItem(id), false);
+            for (int32_t id :
+                 {kOptimizeStartItem, kOptimizeStartInfoItem, kOptimizeCutDirectItem, kOptimizeCutDirectInfoItem})
+                ShowItem(ParamItem(id), false);
         } else {
-            ShowItem(ParamItem(31), s.optimizeStart != 0);
-            ShowItem(ParamItem(33), s.optimizeCutDirect != 0);
+            ShowItem(ParamItem(kOptimizeStartInfoItem), s.optimizeStart != 0);
+            ShowItem(ParamItem(kOptimizeCutDirectInfoItem), s.optimizeCutDirect != 0);
         }
-        if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(34), false);
+        if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(kReverseInOutSideItem), false);
 
-        if (ItemRef number = ParamItem(37)) {
+        if (ItemRef number = ParamItem(kMicroJointNumberItem)) {
             sADMItem->ItemSetUnits(number, 0);
             sADMItem->ItemSetPrecision(number, 1);
             sADMItem->ItemSetMinFloatValue(number, 1);
@@ -336,35 +340,41 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                 }
             }
         };
-        real(40, 0.5f, 500, false);
-        real(43, 0.1f, 10, true);
+        real(kMicroJointLengthItem, 0.5f, 500, false);
+        real(kMicroJointHeightItem, 0.1f, 10, true);
         ShowOptionValues();
 
         if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
-        SetItemBool(ParamItem(23), s.sortType == 0);
-        SetItemBool(ParamItem(24), s.sortType == 1);
-        if (ItemRef each = ParamItem(24))
+        SetItemBool(ParamItem(kSortAllItem), s.sortType == 0);
+        SetItemBool(ParamItem(kSortEachTileItem), s.sortType == 1);
+        if (ItemRef each = ParamItem(kSortEachTileItem))
             sADMItem->ItemSetText(each, Localize(SeparationIsColor() != 0   ? "<kPPEachColorSortRadio>"
                                                  : SeparationIsLayer() != 0 ? "<kPPEachLayerSortRadio>"
                                                                             : "<kPPEachTileSortRadio>"));
 
-        EnableItem(ParamItem(27), CanSheetFeed());
-        EnableItem(ParamItem(28), CanAutoCut());
-        EnableItem(ParamItem(29), CanSetAutoCut());
-        EnableItem(ParamItem(25), CanHeadMove());
-        EnableItem(ParamItem(26), CanSetHeadMove());
-        for (int32_t id : {22, 30, 32, 34}) EnableItem(ParamItem(id), !frameCut);
+        EnableItem(ParamItem(kSheetFeedItem), CanSheetFeed());
+        EnableItem(ParamItem(kAutoCutItem), CanAutoCut());
+        EnableItem(ParamItem(kAutoCutSetItem), CanSetAutoCut());
+        EnableItem(ParamItem(kHeadMoveItem), CanHeadMove());
+        EnableItem(ParamItem(kHeadMoveSetItem), CanSetHeadMove());
+        for (int32_t id : {kSortItem, kOptimizeStartItem, kOptimizeCutDirectItem, kReverseInOutSideItem})
+            EnableItem(ParamItem(id), !frameCut);
         ShowSortRadios();
-        for (int32_t id = 36; id <= 45; ++id) EnableItem(ParamItem(id), s.microJoint != 0);
+        for (int32_t id = kMicroJointNumberTextItem; id <= kMicroJointSuspendItem; ++id)
+            EnableItem(ParamItem(id), s.microJoint != 0);
 
-        for (int32_t id : {22, 23, 24, 27, 28, 29, 25, 26, 30, 32, 34, 46, 47, 35, 37, 40, 43, 45})
+        for (int32_t id : {kSortItem, kSortAllItem, kSortEachTileItem, kSheetFeedItem, kAutoCutItem, kAutoCutSetItem,
+                           kHeadMoveItem, kHeadMoveSetItem, kOptimizeStartItem, kOptimizeCutDirectItem,
+                           kReverseInOutSideItem, kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem,
+                           kMicroJointNumberItem, kMicroJointLengthItem, kMicroJointHeightItem, kMicroJointSuspendItem})
             SetItemNotify(ParamItem(id), OnPlotOptionNotify);
-        SetItemNotify(ParamItem(31), OnOptimizeStartInfo);
-        SetItemNotify(ParamItem(33), OnOptimizeDirectInfo);
-        for (int32_t id : {31, 33})
+        SetItemNotify(ParamItem(kOptimizeStartInfoItem), OnOptimizeStartInfo);
+        SetItemNotify(ParamItem(kOptimizeCutDirectInfoItem), OnOptimizeDirectInfo);
+        for (int32_t id : {kOptimizeStartInfoItem, kOptimizeCutDirectInfoItem})
             if (ItemRef item = ParamItem(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
-        for (int32_t id : {1, 2, 4}) SetItemNotify(ParamItem(id), OnPlotParamClose);
-        SetItemNotify(ParamItem(3), OnCutPreviewButtonNotify);
+        for (int32_t id : {kParamPlotItem, kParamCancelItem, kParamFileItem})
+            SetItemNotify(ParamItem(id), OnPlotParamClose);
+        SetItemNotify(ParamItem(kParamPreviewItem), OnCutPreviewButtonNotify);
     }));
     return 0;
 }
@@ -375,7 +385,7 @@ void OnConditionSourceNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         s.cutConditionType = sADMItem->ItemGetID(item) - 5;
-        if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(paramDialog));
+        if (s.cutConditionType == 1) RaiseIfError(ShowConditionValues(gParamDialog));
         ShowConditionSource();
     });
 }
@@ -414,11 +424,11 @@ int32_t ShowConditionValues(DialogRef) {
             s.plotOffsetEnable = offset != -1 ? 1 : 0;
             if (offset != -1) s.plotOffset = offset;
         }
-        if (ItemRef popup = ParamItem(11)) sADMItem->ItemSetText(popup, s.plotTool);
+        if (ItemRef popup = ParamItem(kToolItem)) sADMItem->ItemSetText(popup, s.plotTool);
         ShowParamValues();
-        EnableItem(ParamItem(13), s.plotSpeedEnable != 0);
-        EnableItem(ParamItem(16), s.plotPressEnable != 0);
-        EnableItem(ParamItem(19), s.plotOffsetEnable != 0);
+        EnableItem(ParamItem(kSpeedItem), s.plotSpeedEnable != 0);
+        EnableItem(ParamItem(kPressItem), s.plotPressEnable != 0);
+        EnableItem(ParamItem(kOffsetItem), s.plotOffsetEnable != 0);
     });
 }
 
@@ -456,7 +466,7 @@ void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
         if (active == nullptr) return;
         const int index = CurrentConditionListIndex();
         ConditionName(index, sADMEntry->EntryGetIndex(active), gSettings->cutConditionName, kConditionNameSize);
-        RaiseIfError(ShowConditionValues(paramDialog));
+        RaiseIfError(ShowConditionValues(gParamDialog));
     });
 }
 
@@ -468,8 +478,8 @@ void OnToolSetupNotify(ItemRef item, NotifierRef notifier) noexcept {
         int16_t entry = static_cast<int16_t>(found < ConditionCount(index) ? found : -1);
         if (RunOutputConditionDialog(&entry) == kToolSetupOkItem && entry >= 0)
             ConditionName(index, entry, s.cutConditionName, kConditionNameSize);
-        if (ItemRef names = ParamItem(8)) FillConditionPopup(names, s.cutConditionName);
-        RaiseIfError(ShowConditionValues(paramDialog));
+        if (ItemRef names = ParamItem(kConditionNameItem)) FillConditionPopup(names, s.cutConditionName);
+        RaiseIfError(ShowConditionValues(gParamDialog));
     });
 }
 
@@ -487,17 +497,17 @@ void OnParamEnableNotify(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         const int32_t on = ItemBool(item);
         switch (sADMItem->ItemGetID(item)) {
-            case 12:
+            case kSpeedEnableItem:
                 s.plotSpeedEnable = on;
-                EnableItem(ParamItem(13), on != 0);
+                EnableItem(ParamItem(kSpeedItem), on != 0);
                 break;
-            case 15:
+            case kPressEnableItem:
                 s.plotPressEnable = on;
-                EnableItem(ParamItem(16), on != 0);
+                EnableItem(ParamItem(kPressItem), on != 0);
                 break;
-            case 18:
+            case kOffsetEnableItem:
                 s.plotOffsetEnable = on;
-                EnableItem(ParamItem(19), on != 0);
+                EnableItem(ParamItem(kOffsetItem), on != 0);
                 break;
             default: RaiseIfError(UnknownError);
         }
@@ -509,12 +519,12 @@ void OnParamValueNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         switch (sADMItem->ItemGetID(item)) {
-            case 13:
+            case kSpeedItem:
                 if (TarnexList()) s.plotTarnexSpeed = sADMItem->ItemGetFloatValue(item);
                 else s.plotSpeed = sADMItem->ItemGetIntValue(item);
                 break;
-            case 16: s.plotPress = sADMItem->ItemGetIntValue(item); break;
-            case 19: s.plotOffset = sADMItem->ItemGetFloatValue(item); break;
+            case kPressItem: s.plotPress = sADMItem->ItemGetIntValue(item); break;
+            case kOffsetItem: s.plotOffset = sADMItem->ItemGetFloatValue(item); break;
             default: RaiseIfError(UnknownError);
         }
         SwitchToCustomValues();
@@ -530,27 +540,30 @@ void OnPlotOptionNotify(ItemRef item, NotifierRef notifier) noexcept {
         const OptionBinding* binding = FindOptionBinding(id);
         if (binding != nullptr) StoreOptionValue(item, *binding);
         switch (id) {
-            case 22: ShowSortRadios(); break;
-            case 23:
+            case kSortItem: ShowSortRadios(); break;
+            case kSortAllItem:
                 s.sortType = 0;
-                SetItemBool(ParamItem(24), 0);
+                SetItemBool(ParamItem(kSortEachTileItem), 0);
                 break;
-            case 24:
+            case kSortEachTileItem:
                 s.sortType = 1;
-                SetItemBool(ParamItem(23), 0);
+                SetItemBool(ParamItem(kSortAllItem), 0);
                 break;
-            case 25: EnableItem(ParamItem(26), CanSetHeadMove()); break;
-            case 26: RunHeadMoveDialog(); break;
-            case 29: RunAutoCutDialog(s.unit); break;
-            case 28:
-                EnableItem(ParamItem(29), CanSetAutoCut());
-                EnableItem(ParamItem(25), CanHeadMove());
-                EnableItem(ParamItem(26), CanSetHeadMove());
+            case kHeadMoveItem: EnableItem(ParamItem(kHeadMoveSetItem), CanSetHeadMove()); break;
+            case kHeadMoveSetItem: RunHeadMoveDialog(); break;
+            case kAutoCutSetItem: RunAutoCutDialog(s.unit); break;
+            case kAutoCutItem:
+                EnableItem(ParamItem(kAutoCutSetItem), CanSetAutoCut());
+                EnableItem(ParamItem(kHeadMoveItem), CanHeadMove());
+                EnableItem(ParamItem(kHeadMoveSetItem), CanSetHeadMove());
                 break;
-            case 30: ShowItem(ParamItem(31), s.optimizeStart != 0); break;
-            case 32: ShowItem(ParamItem(33), s.optimizeCutDirect != 0); break;
-            case 35:
-                for (int32_t shown = 36; shown <= 45; ++shown) EnableItem(ParamItem(shown), s.microJoint != 0);
+            case kOptimizeStartItem: ShowItem(ParamItem(kOptimizeStartInfoItem), s.optimizeStart != 0); break;
+            case kOptimizeCutDirectItem:
+                ShowItem(ParamItem(kOptimizeCutDirectInfoItem), s.optimizeCutDirect != 0);
+                break;
+            case kMicroJointItem:
+                for (int32_t shown = kMicroJointNumberTextItem; shown <= kMicroJointSuspendItem; ++shown)
+                    EnableItem(ParamItem(shown), s.microJoint != 0);
                 break;
             default:
                 if (binding == nullptr) RaiseIfError(UnknownError);
@@ -569,9 +582,9 @@ void OnOptimizeDirectInfo(ItemRef item, NotifierRef notifier) noexcept {
 void OnPlotParamClose(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         const int32_t id = sADMItem->ItemGetID(item);
-        if (id == 4) gSettings->outputToFile = 1;
+        if (id == kParamFileItem) gSettings->outputToFile = 1;
         const int32_t saved = SavePlotParams();
-        if (paramDialog != nullptr) sADMDialog->DialogEndModal(paramDialog, id);
+        if (gParamDialog != nullptr) sADMDialog->DialogEndModal(gParamDialog, id);
         RaiseIfError(saved);
     });
 }

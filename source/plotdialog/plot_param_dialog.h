@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hostsdk/hostsdk.h"
+#include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
 
 namespace plexant {
@@ -14,6 +15,60 @@ constexpr const char* kPlotParamDialogName = "Plexant Plot Param Dialog";
 constexpr int32_t kPlotParamDialogResource = 16063;
 constexpr int32_t kPlotParamLayout = 12;
 constexpr float kTarnexSpeedDefault = 10.0f;  // cm/s, while no stored speed is in the Tarnex range
+
+// The plot parameter dialog's item ids (layout 12).
+enum PlotParamItem : int32_t {
+    kParamPlotItem = 1,
+    kParamCancelItem = 2,
+    kParamPreviewItem = 3,
+    kParamFileItem = 4,
+    // Where the cut condition comes from, and its values.
+    kPlotterConditionItem = 5,
+    kNamedConditionItem = 6,
+    kCustomConditionItem = 7,
+    kConditionNameItem = 8,
+    kConditionEditItem = 9,
+    kToolTextItem = 10,
+    kToolItem = 11,
+    kSpeedEnableItem = 12,
+    kSpeedItem = 13,
+    kSpeedUnitItem = 14,
+    kPressEnableItem = 15,
+    kPressItem = 16,
+    kPressUnitItem = 17,
+    kOffsetEnableItem = 18,
+    kOffsetItem = 19,
+    kOffsetUnitItem = 20,
+    kConditionFrameItem = 21,
+    // Options.
+    kSortItem = 22,
+    kSortAllItem = 23,
+    kSortEachTileItem = 24,
+    kHeadMoveItem = 25,
+    kHeadMoveSetItem = 26,
+    kSheetFeedItem = 27,
+    kAutoCutItem = 28,
+    kAutoCutSetItem = 29,
+    kOptimizeStartItem = 30,
+    kOptimizeStartInfoItem = 31,
+    kOptimizeCutDirectItem = 32,
+    kOptimizeCutDirectInfoItem = 33,
+    kReverseInOutSideItem = 34,
+    // The milling options.
+    kMicroJointItem = 35,
+    kMicroJointNumberTextItem = 36,
+    kMicroJointNumberItem = 37,
+    kMicroJointNumberUnitItem = 38,
+    kMicroJointLengthTextItem = 39,
+    kMicroJointLengthItem = 40,
+    kMicroJointLengthUnitItem = 41,
+    kMicroJointHeightTextItem = 42,
+    kMicroJointHeightItem = 43,
+    kMicroJointHeightUnitItem = 44,
+    kMicroJointSuspendItem = 45,
+    kReverseOffsetItem = 46,
+    kOffsetJointLengthItem = 47,
+};
 
 void OnPlotNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;
 hostsdk::HostError InitPlotParamDialog(hostsdk::DialogRef dialog) noexcept;
@@ -48,9 +103,7 @@ bool ConditionGroupUsable();
 int32_t ToolPopupList();
 
 // The value ranges of the speed, pressure and offset items.
-struct ParamRanges {
-    bool realSpeed;  // the Tarnex speed is a real in cm/s
-    float speedMin, speedMax;
+struct ParamRanges : SpeedRange {
     int32_t pressMin, pressMax;
     float offsetMin, offsetMax;
 };

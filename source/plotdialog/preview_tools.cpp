@@ -67,10 +67,10 @@ struct LayoutToolState {
     float lineStart = 0;
 };
 
-ZoomToolState zoomTool;
-HandToolState handTool;
-SelectToolState selectTool;
-LayoutToolState layoutTool;
+ZoomToolState gZoomTool;
+HandToolState gHandTool;
+SelectToolState gSelectTool;
+LayoutToolState gLayoutTool;
 
 // ---- Common steps -------------------------------------------------------------------------------
 
@@ -151,21 +151,21 @@ bool IsDrag(TrackerRef tracker) {
 // The layout items after a change by the mouse; the scales too for the layout tool.
 void RefreshLayout(bool scales) {
     const SettingsBlock& s = *gSettings;
-    SetPlotItemFloat(21, s.originX);
-    SetPlotItemFloat(23, s.originY);
+    SetPlotItemFloat(kOriginXItem, s.originX);
+    SetPlotItemFloat(kOriginYItem, s.originY);
     if (scales) {
         ShowLayoutSizes();
     } else {
-        SetPlotItemFloat(26, SingleWidth());
-        SetPlotItemFloat(28, SingleHeight());
-        SetPlotItemFloat(55, s.totalWidth);
-        SetPlotItemFloat(57, s.totalHeight);
+        SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+        SetPlotItemFloat(kObjectHeightItem, SingleHeight());
+        SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+        SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
     }
     ShowLayoutChange();
 }
 
 void RedrawPreview() {
-    if (ItemRef preview = PlotItem(180)) sADMItem->ItemInvalidate(preview);
+    if (ItemRef preview = PlotItem(kPreviewItem)) sADMItem->ItemInvalidate(preview);
 }
 
 // ---- The zoom tool ----------------------------------------------------------------------------
@@ -177,7 +177,7 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
     SetCursor(item, atLimit ? kCursorZoomLimit : out ? kCursorZoomOut : kCursorZoomIn);
     if (action == hostsdk::kTrackLeftDown) {
         sADMItem->ItemActivate(item);  // the zoom field gives up the keyboard
-        zoomTool.press = PreviewPointToSheet(p);
+        gZoomTool.press = PreviewPointToSheet(p);
         s.marqueeShown = 1;
         s.marqueeRect = IntRect{p.h, p.v, p.h, p.v};
         RedrawPreview();
@@ -193,15 +193,15 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
     s.marqueeShown = 0;
     RedrawPreview();
     const RealPoint release = PreviewPointToSheet(p);
-    const double dx = std::fabs(release.h - zoomTool.press.h), dy = std::fabs(release.v - zoomTool.press.v);
-    RealPoint centre = zoomTool.press;
+    const double dx = std::fabs(release.h - gZoomTool.press.h), dy = std::fabs(release.v - gZoomTool.press.v);
+    RealPoint centre = gZoomTool.press;
     double zoom = 0;
     if (!out && (dx > 0 || dy > 0)) {
         // An axis without extent leaves the other to decide (x / 0 is infinite).
         zoom = std::clamp(std::min(s.previewPaneWidth / dx, s.previewPaneHeight / dy), kMinPreviewZoom,
                           kMaxPreviewZoom);
-        centre = RealPoint{static_cast<float>((release.h + zoomTool.press.h) / 2),
-                           static_cast<float>((release.v + zoomTool.press.v) / 2)};
+        centre = RealPoint{static_cast<float>((release.h + gZoomTool.press.h) / 2),
+                           static_cast<float>((release.v + gZoomTool.press.v) / 2)};
     } else {
         if (atLimit) return;
         // A field that does not hold a number (typed, not yet confirmed) counts as the zoom itself.
@@ -223,7 +223,7 @@ void TrackZoomTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
 
 void TrackHandTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    HandToolState& h = handTool;
+    HandToolState& h = gHandTool;
     const bool drag = IsDrag(tracker);
     // The press starts the drag: the first move already carries the pointer away from it.
     if (!drag && action != hostsdk::kTrackLeftDown) {
@@ -245,7 +245,7 @@ void TrackHandTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint
 
 void TrackSelectTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    SelectToolState& t = selectTool;
+    SelectToolState& t = gSelectTool;
     SetCursor(item, kCursorWhiteArrow);
     if (action == hostsdk::kTrackLeftDown) {
         t = SelectToolState{};
@@ -281,7 +281,7 @@ void TrackSelectTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoi
             const RealRect now = PlotBoundsOnSheet();
             s.originX = t.originX + now.left - t.bounds.left;
             s.originY = t.originY + now.top - t.bounds.top;
-            RecalcPlotLayout(175);
+            RecalcPlotLayout(kSelectToolItem);
             RefreshLayout(false);
         } else if (t.picking) {
             s.marqueeRect.right = p.h;
@@ -327,33 +327,33 @@ bool IsCorner(LayoutHandle h) {
 // bottom one, also when the recalculation raised a size to its minimum.
 void KeepFarEdges(LayoutHandle h) {
     SettingsBlock& s = *gSettings;
-    const LayoutToolState& t = layoutTool;
+    const LayoutToolState& t = gLayoutTool;
     if (NearX(h)) s.originX = t.originX + t.totalWidth - s.totalWidth;
     if (BottomSide(h)) s.originY = t.originY + t.totalHeight - s.totalHeight;
 }
 
-// A new total width (code 26) or height (code 28) from a handle.
+// A new total width (code kObjectWidthItem) or height (kObjectHeightItem) from a handle.
 void DragSize(LayoutHandle h, int32_t code, float size) {
-    (code == 26 ? gSettings->totalWidth : gSettings->totalHeight) = size;
+    (code == kObjectWidthItem ? gSettings->totalWidth : gSettings->totalHeight) = size;
     RecalcPlotLayout(code);
     KeepFarEdges(h);
     ApplyLayoutDrag(code);
     KeepFarEdges(h);
 }
-void DragWidth(LayoutHandle h, float width) { DragSize(h, 26, width); }
-void DragHeight(LayoutHandle h, float height) { DragSize(h, 28, height); }
+void DragWidth(LayoutHandle h, float width) { DragSize(h, kObjectWidthItem, width); }
+void DragHeight(LayoutHandle h, float height) { DragSize(h, kObjectHeightItem, height); }
 
 // One drag event of the layout tool by (dx, dy) points, dx away from the
 // plotter's origin and dy upwards. In register-mark mode the body still moves
 // the origin; the next general recalculation puts it back on the marks.
 void DragLayout(LayoutHandle h, float dx, float dy, bool linked) {
     SettingsBlock& s = *gSettings;
-    const LayoutToolState& t = layoutTool;
+    const LayoutToolState& t = gLayoutTool;
     if (h == LayoutHandle::Body) {
         s.originX = t.originX + dx;
-        ApplyLayoutDrag(21);
+        ApplyLayoutDrag(kOriginXItem);
         s.originY = t.originY + dy;
-        ApplyLayoutDrag(23);
+        ApplyLayoutDrag(kOriginYItem);
         return;
     }
     const float width = NearX(h) ? t.totalWidth - dx : t.totalWidth + dx;
@@ -387,7 +387,7 @@ void DragLayout(LayoutHandle h, float dx, float dy, bool linked) {
 void DragDivisionLine(int32_t axis, int32_t index, float start, float offset) {
     SettingsBlock& s = *gSettings;
     if (s.tileEqualDivision != 0) {
-        const int32_t id = axis == 1 ? 88 : 90;
+        const int32_t id = axis == 1 ? kTileWidthItem : kTileHeightItem;
         if (ItemRef size = PlotItem(id)) {
             sADMItem->ItemSetFloatValue(size, (start + offset) / static_cast<float>(index + 1));
             NotifyPlotItem(id);
@@ -411,7 +411,7 @@ std::pair<int32_t, int32_t> DivisionLineAt(DialogPoint p) {
 
 void TrackLayoutTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    LayoutToolState& t = layoutTool;
+    LayoutToolState& t = gLayoutTool;
     const bool tiles = s.separation == 2;
     const bool drag = IsDrag(tracker);
     const auto [lineAxis, lineIndex] = tiles ? std::pair<int32_t, int32_t>{-1, 0} : DivisionLineAt(p);
@@ -607,23 +607,23 @@ void ApplyLayoutDrag(int32_t code) {
     if (!CheckPlotSizeLimit(false, 0)) {
         auto fitWidth = [&s] {
             s.totalWidth = kMaxPlotLength - s.originX - kLimitMargin;
-            RecalcPlotLayout(26);
+            RecalcPlotLayout(kObjectWidthItem);
         };
         auto fitHeight = [&s] {
             s.totalHeight = kMaxPlotLength - s.originY - kLimitMargin;
-            RecalcPlotLayout(28);
+            RecalcPlotLayout(kObjectHeightItem);
         };
         switch (code) {
-            case 26:
+            case kObjectWidthItem:
                 fitWidth();
                 if (!CheckPlotSizeLimit(false, 0)) fitHeight();
                 break;
-            case 28:
+            case kObjectHeightItem:
                 fitHeight();
                 if (!CheckPlotSizeLimit(false, 0)) fitWidth();
                 break;
-            case 21: s.originX = kMaxPlotLength - s.totalWidth; break;
-            case 23: s.originY = kMaxPlotLength - s.totalHeight; break;
+            case kOriginXItem: s.originX = kMaxPlotLength - s.totalWidth; break;
+            case kOriginYItem: s.originY = kMaxPlotLength - s.totalHeight; break;
             default: break;
         }
     }
@@ -631,8 +631,8 @@ void ApplyLayoutDrag(int32_t code) {
     auto keepOrigin = [](float* origin, float atPress) {
         if (*origin < 0) *origin = atPress >= 0 ? 0 : std::max(*origin, atPress);
     };
-    if (code == 21) keepOrigin(&s.originX, layoutTool.originX);
-    if (code == 23) keepOrigin(&s.originY, layoutTool.originY);
+    if (code == kOriginXItem) keepOrigin(&s.originX, gLayoutTool.originX);
+    if (code == kOriginYItem) keepOrigin(&s.originY, gLayoutTool.originY);
 }
 
 // ---- Exported: procedures of the items ------------------------------------------------------------
@@ -640,11 +640,11 @@ void ApplyLayoutDrag(int32_t code) {
 void OnPreviewToolNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
-        const int32_t tool = sADMItem->ItemGetID(item) - 174;
+        const int32_t tool = sADMItem->ItemGetID(item) - kLayoutToolItem;
         if (tool < 0 || tool > 3) return;
         s.previewTool = static_cast<int16_t>(tool);
-        for (int32_t k = 0; k < 4; ++k) SetPlotItemBool(174 + k, k == tool ? 1 : 0);
-        NotifyPlotItem(180);
+        for (int32_t k = 0; k < 4; ++k) SetPlotItemBool(kLayoutToolItem + k, k == tool ? 1 : 0);
+        NotifyPlotItem(kPreviewItem);
     });
 }
 
@@ -684,7 +684,7 @@ void RestoreMovedObjects(ItemRef item, NotifierRef notifier) noexcept {
         const RealRect after = PlotBoundsOnSheet();
         s.originX += after.left - before.left;
         s.originY += after.top - before.top;
-        RecalcPlotLayout(73);
+        RecalcPlotLayout(kOriginalLayoutItem);
         RefreshLayout(false);
     });
 }

@@ -37,21 +37,21 @@ bool ChosenZoom(int32_t id, const char* fieldText, double* zoom) {
     double z = 0;
     switch (id) {
         // The sheet fits are not clamped: a very large sheet may need less than 0.2 %.
-        case 183: z = std::min(paneW / s.sheetWidth, paneH / s.sheetHeight); break;
-        case 184: z = paneW / s.sheetWidth; break;
-        case 185:
+        case kZoomSheetItem: z = std::min(paneW / s.sheetWidth, paneH / s.sheetHeight); break;
+        case kZoomSheetWidthItem: z = paneW / s.sheetWidth; break;
+        case kZoomLayoutItem:
             z = std::clamp(std::min(paneW / s.totalWidth, paneH / s.totalHeight), kMinPreviewZoom, kMaxPreviewZoom);
             break;
-        case 186: {
+        case kZoomFieldItem: {
             double percent = 0;
             if (!ReadZoomPercent(fieldText, &percent)) return false;
             z = std::clamp(percent / 100.0, kMinPreviewZoom, kMaxPreviewZoom);
             break;
         }
-        case 194:
-        case 195: {
+        case kZoomInItem:
+        case kZoomOutItem: {
             double preset = 0;
-            if (!NextZoomPreset(s.previewZoom * 100.0, kPresetTolerance, id == 194, &preset)) return false;
+            if (!NextZoomPreset(s.previewZoom * 100.0, kPresetTolerance, id == kZoomInItem, &preset)) return false;
             z = preset / 100.0;
             break;
         }
@@ -93,7 +93,7 @@ bool ReadZoomPercent(const char* text, double* percent) {
 }
 
 bool ZoomFieldPercent(double* percent) {
-    ItemRef field = PlotItem(186);
+    ItemRef field = PlotItem(kZoomFieldItem);
     if (field == nullptr) return false;
     char text[kZoomTextLength + 1] = {};
     sADMItem->ItemGetText(field, text, sizeof text);
@@ -120,7 +120,7 @@ bool NextZoomPreset(double percent, double tolerance, bool larger, double* prese
 // ---- Exported: the field, the bars and the position ------------------------------------------
 
 void ShowZoomField(bool always) {
-    ItemRef field = PlotItem(186);
+    ItemRef field = PlotItem(kZoomFieldItem);
     if (field == nullptr) return;
     const double percent = gSettings->previewZoom * 100.0;
     char text[kZoomTextLength + 1];
@@ -140,8 +140,8 @@ void ShowZoomField(bool always) {
 
 void SetScrollRanges() {
     const SettingsBlock& s = *gSettings;
-    SetBarRange(181, s.previewPaneWidth / s.previewZoom);
-    SetBarRange(182, s.previewPaneHeight / s.previewZoom);
+    SetBarRange(kHorizontalScrollItem, s.previewPaneWidth / s.previewZoom);
+    SetBarRange(kVerticalScrollItem, s.previewPaneHeight / s.previewZoom);
 }
 
 double ScrollBarMaximum(int32_t id) {
@@ -150,29 +150,30 @@ double ScrollBarMaximum(int32_t id) {
 }
 
 void ScrollViewTo(double x, double y) {
-    const double maxX = ScrollBarMaximum(181), maxY = ScrollBarMaximum(182);
-    if (ItemRef v = PlotItem(182)) sADMItem->ItemSetFloatValue(v, static_cast<float>(maxY - y));
-    if (ItemRef h = PlotItem(181))
+    const double maxX = ScrollBarMaximum(kHorizontalScrollItem), maxY = ScrollBarMaximum(kVerticalScrollItem);
+    if (ItemRef v = PlotItem(kVerticalScrollItem)) sADMItem->ItemSetFloatValue(v, static_cast<float>(maxY - y));
+    if (ItemRef h = PlotItem(kHorizontalScrollItem))
         sADMItem->ItemSetFloatValue(h, static_cast<float>(OriginIsLeft() != 0 ? x : maxX - x));
-    NotifyPlotItem(181);
-    NotifyPlotItem(182);
+    NotifyPlotItem(kHorizontalScrollItem);
+    NotifyPlotItem(kVerticalScrollItem);
 }
 
 // ---- Exported: notify procedures ---------------------------------------------------------------
 
 void OnZoomNotify(ItemRef item, NotifierRef notifier) noexcept {
     const int32_t id = sADMItem->ItemGetID(item);
-    const bool userOnly = id == 194 || id == 195;
+    const bool userOnly = id == kZoomInItem || id == kZoomOutItem;
     HandleItemNotify(item, notifier, userOnly, [id] {
         SettingsBlock& s = *gSettings;
         char text[kZoomTextLength + 1] = {};
-        if (ItemRef field = PlotItem(186)) sADMItem->ItemGetText(field, text, sizeof text);
+        if (ItemRef field = PlotItem(kZoomFieldItem)) sADMItem->ItemGetText(field, text, sizeof text);
         double zoom = 0;
         if (ChosenZoom(id, text, &zoom)) s.previewZoom = zoom;
         ShowZoomField(false);
         SetScrollRanges();
-        double x = std::clamp(0.0, 0.0, ScrollBarMaximum(181)), y = std::clamp(0.0, 0.0, ScrollBarMaximum(182));
-        if (id == 185) {
+        double x = std::clamp(0.0, 0.0, ScrollBarMaximum(kHorizontalScrollItem)),
+               y = std::clamp(0.0, 0.0, ScrollBarMaximum(kVerticalScrollItem));
+        if (id == kZoomLayoutItem) {
             x += s.originX;
             y += s.originY;
         }
@@ -184,10 +185,11 @@ void OnPreviewScrollNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         SettingsBlock& s = *gSettings;
         const double m = sADMItem->ItemGetMaxFloatValue(item), v = sADMItem->ItemGetFloatValue(item);
-        const int32_t ruler = sADMItem->ItemGetID(item) == 182 ? 179 : 178;
-        if (ruler == 179) s.previewScrollY = m - v;
+        const int32_t ruler =
+                sADMItem->ItemGetID(item) == kVerticalScrollItem ? kVerticalRulerItem : kHorizontalRulerItem;
+        if (ruler == kVerticalRulerItem) s.previewScrollY = m - v;
         else s.previewScrollX = OriginIsLeft() != 0 ? v : m - v;
-        NotifyPlotItem(180);
+        NotifyPlotItem(kPreviewItem);
         // A ruler without a notify procedure of its own is repainted here.
         InvalidatePlotItem(ruler);
         NotifyPlotItem(ruler);
@@ -201,7 +203,7 @@ void OnRulerNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         sADMItem->ItemInvalidate(item);
-        ShowPlotItem(3, LayoutExceedsSheet() && IsRegisterMarkMode() == 0);
+        ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && IsRegisterMarkMode() == 0);
     });
 }
 

@@ -42,25 +42,25 @@ struct MarkModeLayoutSave {
     double previewZoom, previewScrollX, previewScrollY;
     int16_t previewTool;
 };
-MarkModeLayoutSave saved{};
+MarkModeLayoutSave gSaved{};
 
 // Outside register-mark mode keeps the layout, in it puts the kept one back.
 void SaveOrRestoreMarkModeLayout() {
     SettingsBlock& s = *gSettings;
     if (s.tomboState != 1) {
-        saved = {s.sheetWidth, s.sheetHeight, s.originX,     s.originY,        s.scaleX,
+        gSaved = {s.sheetWidth, s.sheetHeight, s.originX,     s.originY,        s.scaleX,
                  s.scaleY,     s.copiesX,     s.copiesY,     s.frame,          s.originLock,
                  s.previewZoom, s.previewScrollX, s.previewScrollY, s.previewTool};
         return;
     }
-    s.sheetWidth = saved.sheetWidth, s.sheetHeight = saved.sheetHeight;
-    s.originX = saved.originX, s.originY = saved.originY;
-    s.scaleX = saved.scaleX, s.scaleY = saved.scaleY;
-    s.copiesX = saved.copiesX, s.copiesY = saved.copiesY;
-    s.frame = saved.frame, s.originLock = saved.originLock;
-    s.previewZoom = saved.previewZoom;
-    s.previewScrollX = saved.previewScrollX, s.previewScrollY = saved.previewScrollY;
-    s.previewTool = saved.previewTool;
+    s.sheetWidth = gSaved.sheetWidth, s.sheetHeight = gSaved.sheetHeight;
+    s.originX = gSaved.originX, s.originY = gSaved.originY;
+    s.scaleX = gSaved.scaleX, s.scaleY = gSaved.scaleY;
+    s.copiesX = gSaved.copiesX, s.copiesY = gSaved.copiesY;
+    s.frame = gSaved.frame, s.originLock = gSaved.originLock;
+    s.previewZoom = gSaved.previewZoom;
+    s.previewScrollX = gSaved.previewScrollX, s.previewScrollY = gSaved.previewScrollY;
+    s.previewTool = gSaved.previewTool;
 }
 
 // ---- Texts and the measurement table --------------------------------------------------------
@@ -78,7 +78,7 @@ void ShowMarkSizeText() {
                       std::floor(s.foundMarkSize / kMmPerInch * 100) / 100);
     else
         std::snprintf(text, sizeof text, "%s:  %d mm", Localize("<kTomboSizeText>"), static_cast<int>(s.foundMarkSize));
-    SetPlotItemText(103, text);
+    SetPlotItemText(kMarkSizeTextItem, text);
 }
 
 int32_t MeasurementUnitCode() {
@@ -121,10 +121,10 @@ void LimitCutArea() {
     SettingsBlock& s = *gSettings;
     const int32_t count = s.midMarkPairCount < 1 ? 1 : s.midMarkPairCount > kMarkRowCount ? kMarkRowCount
                                                                                           : s.midMarkPairCount;
-    if (ItemRef item = PlotItem(146)) sADMItem->ItemSetMaxIntValue(item, count);
+    if (ItemRef item = PlotItem(kCutAreaNumberItem)) sADMItem->ItemSetMaxIntValue(item, count);
     if (s.markRowIndex < 1) s.markRowIndex = 1;
     if (s.markRowIndex > count) s.markRowIndex = count;
-    SetPlotItemInt(146, s.markRowIndex);
+    SetPlotItemInt(kCutAreaNumberItem, s.markRowIndex);
 }
 
 // Search types 1..4 of the roll models: only type 5 applies while there are
@@ -132,7 +132,8 @@ void LimitCutArea() {
 void ApplySearchTypeRadios() {
     const SettingsBlock& s = *gSettings;
     const bool midMarks = SupportsMidRegisterMarks() != 0 && s.midMarkRowCount >= 2;
-    for (int32_t first = 133, second = 139, type = 1; type <= 5; ++first, ++second, ++type) {
+    for (int32_t first = kFirstSearchType1Item, second = kSecondSearchType1Item, type = 1; type <= 5;
+         ++first, ++second, ++type) {
         if (type < 5) {
             EnablePlotItem(first, !midMarks);
             EnablePlotItem(second, !midMarks);
@@ -175,11 +176,11 @@ void MarksOn(SettingsBlock& s) {
     if (s.rotation == 90 || s.rotation == 270) std::swap(designWidth, designHeight);
     ApplySearchTypeRadios();
     if (IsPellaBOrC()) {
-        EnablePlotItem(123, true);
-        EnablePlotItem(124, false);
+        EnablePlotItem(kRollRepeatItem, true);
+        EnablePlotItem(kSheetRepeatItem, false);
         s.tomboRepeatType = 0;
-        SetPlotItemBool(123, 1);
-        SetPlotItemBool(124, 0);
+        SetPlotItemBool(kRollRepeatItem, 1);
+        SetPlotItemBool(kSheetRepeatItem, 0);
     }
     bool reverseOff = IsTarnexModel() != 0;  // applied once ON has succeeded
     if (PlotterReadsRegisterMarks() == 0) {
@@ -187,14 +188,14 @@ void MarksOn(SettingsBlock& s) {
     } else if (SupportsMarkPatternId()) {
         std::string id;
         const bool found = ReadMarkPatternId(&id) != 0;
-        EnablePlotItem(120, found);
+        EnablePlotItem(kMarkIdModeItem, found);
         if (!found) {
             s.tomboIDAuthenticateMode = 0;
-            SetPlotItemBool(120, 0);
+            SetPlotItemBool(kMarkIdModeItem, 0);
         } else {
             char text[320];
             std::snprintf(text, sizeof text, "%s = %s", Localize("<kTombo2PatternIDText>"), id.c_str());
-            SetPlotItemText(122, text);
+            SetPlotItemText(kMarkPatternIdItem, text);
         }
     } else if (UsesFlatbedMarkSearch() || IsTarnexModel()) {
         RaiseIfError(FindSeparatedMarks());
@@ -209,13 +210,13 @@ void MarksOn(SettingsBlock& s) {
     s.frame = 0;
     s.originLock = 1;
     s.previewTool = 3;
-    RecalcPlotLayout(102);
+    RecalcPlotLayout(kRegisterMarksItem);
 }
 
 void MarksOff(SettingsBlock& s) {
     SaveOrRestoreMarkModeLayout();
     s.tomboState = 0;
-    RecalcPlotLayout(102);
+    RecalcPlotLayout(kRegisterMarksItem);
     // The zoom field and the bars show the view put back.
     ShowZoomField(true);
     SetScrollRanges();
@@ -226,36 +227,37 @@ void MarksOff(SettingsBlock& s) {
 // ---- Texts and the measurement table --------------------------------------------------------
 
 void FormatMarkScaleText(float measuredWidth, float measuredHeight, float designWidth, float designHeight) {
-    SetDistanceItem(107, measuredWidth, measuredWidth == 0);
-    SetDistanceItem(109, measuredHeight, false);
-    SetDistanceItem(112, designWidth, false);
-    SetDistanceItem(114, designHeight, false);
-    SetCorrectionItem(117, designWidth, measuredWidth);
-    SetCorrectionItem(119, designHeight, measuredHeight);
+    SetDistanceItem(kMeasuredWidthItem, measuredWidth, measuredWidth == 0);
+    SetDistanceItem(kMeasuredHeightItem, measuredHeight, false);
+    SetDistanceItem(kDesignWidthItem, designWidth, false);
+    SetDistanceItem(kDesignHeightItem, designHeight, false);
+    SetCorrectionItem(kWidthCorrectionItem, designWidth, measuredWidth);
+    SetCorrectionItem(kHeightCorrectionItem, designHeight, measuredHeight);
 }
 
 // ---- Turning the art over -------------------------------------------------------------------
 
 void RefreshRegisterMarkLayout(int32_t item) {
     SettingsBlock& s = *gSettings;
-    const bool turn = (item == 102 && s.tomboReverseMode != 0 && s.tomboReverseType != 0) ||
-                      (item == 147 && s.tomboReverseType == 1) || item == 148 || item == 149 || item == 150;
+    const bool turn = (item == kRegisterMarksItem && s.tomboReverseMode != 0 && s.tomboReverseType != 0) ||
+                      (item == kReverseModeItem && s.tomboReverseType == 1) || item == kMarkCutItem ||
+                      item == kOuterFrameCutItem || item == kReverseCutItem;
     if (turn) {
-        SetPlotItemBool(75, ItemBool(PlotItem(75)) == 0 ? 1 : 0);
-        NotifyPlotItem(75);
-        RotateLayout(PlotItem(59));
-        RotateLayout(PlotItem(59));
+        SetPlotItemBool(kMirrorItem, ItemBool(PlotItem(kMirrorItem)) == 0 ? 1 : 0);
+        NotifyPlotItem(kMirrorItem);
+        RotateLayout(PlotItem(kRotateItem));
+        RotateLayout(PlotItem(kRotateItem));
         RecalcPlotLayout(item);
     }
-    if (IsFlatbedFrameCutPass() && s.tomboTarnSearchType == 1) NotifyPlotItem(153);
-    EnablePlotItem(152, IsFlatbedFrameCutPass() == 0);
+    if (IsFlatbedFrameCutPass() && s.tomboTarnSearchType == 1) NotifyPlotItem(kFlatbedSearchType2Item);
+    EnablePlotItem(kFlatbedSearchType1Item, IsFlatbedFrameCutPass() == 0);
 }
 
 // ---- The ON/OFF button ----------------------------------------------------------------------
 
 void ToggleRegisterMarkMode() {
     SettingsBlock& s = *gSettings;
-    ItemRef overSheet = PlotItem(4);
+    ItemRef overSheet = PlotItem(kSheetReadWarningItem);
     const bool overSheetShown = overSheet != nullptr && sADMItem->ItemIsVisible(overSheet) != 0;
     const int16_t mode = s.tomboState;
     const int32_t code = CatchErrors([&] {
@@ -267,19 +269,20 @@ void ToggleRegisterMarkMode() {
         RaiseIfError(code);
         return;
     }
-    if ((UsesFlatbedMarkSearch() && s.roundMarks != 0) || IsTarnexModel()) RefreshRegisterMarkLayout(102);
-    SetPlotItemBool(48, s.frame);
-    SetPlotItemBool(77, s.originLock);
+    if ((UsesFlatbedMarkSearch() && s.roundMarks != 0) || IsTarnexModel())
+        RefreshRegisterMarkLayout(kRegisterMarksItem);
+    SetPlotItemBool(kFrameItem, s.frame);
+    SetPlotItemBool(kOriginLockItem, s.originLock);
     ShowLayoutSizes();
     UpdateRegisterMarkControls();
     UpdatePlotItemsEnabled();
     ShowLayoutChange();
-    if (overSheetShown && s.tomboState != 1) EnablePlotItem(4, true);
+    if (overSheetShown && s.tomboState != 1) EnablePlotItem(kSheetReadWarningItem, true);
 }
 
 void MarkModeUserPreferences(int32_t* frame, int32_t* originLock) {
-    *frame = saved.frame;
-    *originLock = saved.originLock;
+    *frame = gSaved.frame;
+    *originLock = gSaved.originLock;
 }
 
 // ---- The controls by model ------------------------------------------------------------------
@@ -288,7 +291,7 @@ void UpdateRegisterMarkControls() {
     SettingsBlock& s = *gSettings;
     const bool marks = s.tomboState == 1;
     const bool page = s.layoutTab == 2;
-    SetPlotItemText(102, Localize(marks ? "<kTomboOffButtonName>" : "<kTomboOnButtonName>"));
+    SetPlotItemText(kRegisterMarksItem, Localize(marks ? "<kTomboOffButtonName>" : "<kTomboOnButtonName>"));
 
     // 1. The repeat-type pictures and tips.
     const bool flatbed = UsesFlatbedMarkSearch() != 0;
@@ -297,7 +300,7 @@ void UpdateRegisterMarkControls() {
     const char* tips[2] = {flatbed || tarnexAlone ? "<kTombo2TarnRollRadioTip>" : "<kTombo2RollRadioTip>",
                            flatbed || tarnexAlone ? "<kTombo2TarnHazaiRadioTip>" : "<kTombo2HazaiRadioTip>"};
     for (int k = 0; k < 2; ++k) {
-        if (ItemRef item = PlotItem(123 + k)) {
+        if (ItemRef item = PlotItem(kRollRepeatItem + k)) {
             sADMItem->ItemSetPictureID(item, pictures[k]);
             sADMItem->ItemSetSelectedPictureID(item, pictures[k]);
             sADMItem->ItemSetDisabledPictureID(item, pictures[k]);
@@ -306,25 +309,28 @@ void UpdateRegisterMarkControls() {
     }
 
     // 2. The layout values, which register-mark mode fixes.
-    SetPlotItemFloat(15, s.sheetWidth);
-    SetPlotItemFloat(17, s.sheetHeight);
-    SetPlotItemFloat(21, s.originX);
-    SetPlotItemFloat(23, s.originY);
+    SetPlotItemFloat(kSheetWidthItem, s.sheetWidth);
+    SetPlotItemFloat(kSheetHeightItem, s.sheetHeight);
+    SetPlotItemFloat(kOriginXItem, s.originX);
+    SetPlotItemFloat(kOriginYItem, s.originY);
     ShowLayoutSizes();
-    SetPlotItemInt(39, s.copiesX);
-    SetPlotItemInt(41, s.copiesY);
-    for (int32_t id : {5, 7, 15, 17, 174, 175}) EnablePlotItem(id, !marks);
+    SetPlotItemInt(kCopiesXItem, s.copiesX);
+    SetPlotItemInt(kCopiesYItem, s.copiesY);
+    for (int32_t id :
+         {kResetLayoutItem, kReadSheetItem, kSheetWidthItem, kSheetHeightItem, kLayoutToolItem, kSelectToolItem})
+        EnablePlotItem(id, !marks);
     // The copies and spaces stay off on the tiling tab; the items that also
     // follow the included rows and the frame keep those rules.
-    for (int32_t id : {39, 41, 44, 46}) EnablePlotItem(id, !marks && s.layoutTab != 1);
+    for (int32_t id : {kCopiesXItem, kCopiesYItem, kHorizontalSpaceItem, kVerticalSpaceItem})
+        EnablePlotItem(id, !marks && s.layoutTab != 1);
     UpdatePlotItemsEnabled();
 
     // 3. Reverse mode.
-    EnablePlotItem(147, (flatbed && s.roundMarks != 0) || (IsTarnexModel() && s.midMarkPairCount == 0));
-    SetPlotItemBool(147, (FlatbedMarksWithoutMidMarks() || tarnexAlone) ? s.tomboReverseMode : 0);
+    EnablePlotItem(kReverseModeItem, (flatbed && s.roundMarks != 0) || (IsTarnexModel() && s.midMarkPairCount == 0));
+    SetPlotItemBool(kReverseModeItem, (FlatbedMarksWithoutMidMarks() || tarnexAlone) ? s.tomboReverseMode : 0);
     if (tarnexAlone && s.tomboReverseMode != 0) {
         s.tomboTarnSearchType = 5;
-        SetPlotItemBool(158, 1);
+        SetPlotItemBool(kTarnexReverseSearchItem, 1);
     }
 
     // 4. What is shown.
@@ -333,44 +339,48 @@ void UpdateRegisterMarkControls() {
     const bool onFlatbed = RegisterMarksOnMarkSearchFlatbed() != 0;
     const bool withMid = FlatbedMarksWithMidMarks() || TarnexMarksWithMidMarks();
     auto show = [page](int32_t id, bool shown) { ShowPlotItem(id, page && shown); };
-    show(103, marks);
-    for (int32_t id = 104; id <= 119; ++id) show(id, RegisterMarksOnRovaK() != 0);
-    show(120, RegisterMarksOnRovaW() != 0);
-    show(121, marks && RegisterMarksOnRovaK() == 0);
-    show(122, RovaWMarksWithIdCheck() != 0);
-    show(123, MarksReadWithoutMidMarks() || (tarnexAlone && !reverse));
-    show(124, rowsRead);
-    show(125, rowsRead);
-    for (int32_t id = 126; id <= 129; ++id) show(id, rowsRead && s.tomboRepeatType == 0);
-    show(130, rowsRead && s.tomboRepeatType == 1);
-    for (int32_t id = 131; id <= 143; ++id) show(id, RegisterMarksReadByRollModel() != 0);
-    for (int32_t id : {144, 151}) show(id, onFlatbed || RegisterMarksOnTarnex());
-    for (int32_t id : {145, 146}) show(id, withMid);
-    for (int32_t id : {147, 150}) show(id, onFlatbed || tarnexAlone);
-    for (int32_t id : {148, 152, 153, 154}) show(id, onFlatbed);
-    for (int32_t id : {149, 159}) show(id, tarnexAlone);
-    for (int32_t id : {155, 156, 157}) show(id, TarnexMarksWithMidMarks() || (tarnexAlone && !reverse));
-    show(158, tarnexAlone && reverse);
+    show(kMarkSizeTextItem, marks);
+    for (int32_t id = kMarkSizeValueItem; id <= kHeightCorrectionItem; ++id) show(id, RegisterMarksOnRovaK() != 0);
+    show(kMarkIdModeItem, RegisterMarksOnRovaW() != 0);
+    show(kMarkPageRuleItem, marks && RegisterMarksOnRovaK() == 0);
+    show(kMarkPatternIdItem, RovaWMarksWithIdCheck() != 0);
+    show(kRollRepeatItem, MarksReadWithoutMidMarks() || (tarnexAlone && !reverse));
+    show(kSheetRepeatItem, rowsRead);
+    show(kRepeatTextItem, rowsRead);
+    for (int32_t id = kWidthRepeatMarkerItem; id <= kHeightRepeatItem; ++id)
+        show(id, rowsRead && s.tomboRepeatType == 0);
+    show(kHazaiRepeatItem, rowsRead && s.tomboRepeatType == 1);
+    for (int32_t id = kSearchTextItem; id <= kSecondSearchType5Item; ++id)
+        show(id, RegisterMarksReadByRollModel() != 0);
+    for (int32_t id : {kMarkSizeAdjustItem, kMarkSearchTextItem}) show(id, onFlatbed || RegisterMarksOnTarnex());
+    for (int32_t id : {kCutAreaNumberTextItem, kCutAreaNumberItem}) show(id, withMid);
+    for (int32_t id : {kReverseModeItem, kReverseCutItem}) show(id, onFlatbed || tarnexAlone);
+    for (int32_t id : {kMarkCutItem, kFlatbedSearchType1Item, kFlatbedSearchType2Item, kFlatbedSearchType5Item})
+        show(id, onFlatbed);
+    for (int32_t id : {kOuterFrameCutItem, kReverseCutRepeatItem}) show(id, tarnexAlone);
+    for (int32_t id : {kTarnexSearchType1Item, kTarnexSearchType2Item, kTarnexSearchType5Item})
+        show(id, TarnexMarksWithMidMarks() || (tarnexAlone && !reverse));
+    show(kTarnexReverseSearchItem, tarnexAlone && reverse);
     if (marks && page) ShowMarkSizeText();
 
     // 5. The tab strip and the preview tool.
-    if (ItemRef strip = PlotItem(160)) sADMItem->ItemInvalidate(strip);
-    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(174 + tool, s.previewTool == tool);
+    if (ItemRef strip = PlotItem(kLayoutTabStripItem)) sADMItem->ItemInvalidate(strip);
+    for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(kLayoutToolItem + tool, s.previewTool == tool);
 
     // 6. The reverse-cut radios, then the preview on the whole sheet.
     if (marks) {
-        SetPlotItemBool(148, s.tomboReverseType == 0 && FlatbedMarksWithoutMidMarks());
-        EnablePlotItem(148, reverse && s.roundMarks != 0);
-        SetPlotItemBool(149, s.tomboReverseType == 0 && tarnexAlone);
-        EnablePlotItem(149, reverse && tarnexAlone);
-        EnablePlotItem(150, reverse && (s.roundMarks != 0 || tarnexAlone));
-        SetPlotItemText(159, Localize(s.tomboReverseType == 1 ? "<kTombo2TarnexReverseCutCheckBox>"
+        SetPlotItemBool(kMarkCutItem, s.tomboReverseType == 0 && FlatbedMarksWithoutMidMarks());
+        EnablePlotItem(kMarkCutItem, reverse && s.roundMarks != 0);
+        SetPlotItemBool(kOuterFrameCutItem, s.tomboReverseType == 0 && tarnexAlone);
+        EnablePlotItem(kOuterFrameCutItem, reverse && tarnexAlone);
+        EnablePlotItem(kReverseCutItem, reverse && (s.roundMarks != 0 || tarnexAlone));
+        SetPlotItemText(kReverseCutRepeatItem, Localize(s.tomboReverseType == 1 ? "<kTombo2TarnexReverseCutCheckBox>"
                                                               : "<kTombo2TarnexFrameTomboCutCheckBox>"));
-        SetPlotItemBool(159, s.tomboReverseCutRepeatMode);
-        EnablePlotItem(159, reverse && tarnexAlone);
-        NotifyPlotItem(183);
+        SetPlotItemBool(kReverseCutRepeatItem, s.tomboReverseCutRepeatMode);
+        EnablePlotItem(kReverseCutRepeatItem, reverse && tarnexAlone);
+        NotifyPlotItem(kZoomSheetItem);
     } else {
-        for (int32_t id : {180, 179, 178}) NotifyPlotItem(id);
+        for (int32_t id : {kPreviewItem, kVerticalRulerItem, kHorizontalRulerItem}) NotifyPlotItem(id);
     }
 }
 
@@ -391,16 +401,16 @@ void OnMarkRepeatNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         switch (sADMItem->ItemGetID(item)) {
-            case 123:
-            case 124:
-                s.tomboRepeatType = sADMItem->ItemGetID(item) == 124 ? 1 : 0;
-                SetPlotItemBool(123, s.tomboRepeatType == 0);
-                SetPlotItemBool(124, s.tomboRepeatType == 1);
+            case kRollRepeatItem:
+            case kSheetRepeatItem:
+                s.tomboRepeatType = sADMItem->ItemGetID(item) == kSheetRepeatItem ? 1 : 0;
+                SetPlotItemBool(kRollRepeatItem, s.tomboRepeatType == 0);
+                SetPlotItemBool(kSheetRepeatItem, s.tomboRepeatType == 1);
                 UpdateRegisterMarkControls();
                 break;
-            case 127: s.tomboWidthRepeat = sADMItem->ItemGetIntValue(item); break;
-            case 129: s.tomboHeightRepeat = sADMItem->ItemGetIntValue(item); break;
-            case 130: s.tomboHazaiRepeat = sADMItem->ItemGetIntValue(item); break;
+            case kWidthRepeatItem: s.tomboWidthRepeat = sADMItem->ItemGetIntValue(item); break;
+            case kHeightRepeatItem: s.tomboHeightRepeat = sADMItem->ItemGetIntValue(item); break;
+            case kHazaiRepeatItem: s.tomboHazaiRepeat = sADMItem->ItemGetIntValue(item); break;
             default: break;
         }
     });
@@ -411,16 +421,16 @@ void OnMarkSearchTypeNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [id] {
         SettingsBlock& s = *gSettings;
         int32_t first = 0, last = 0;
-        if (id >= 133 && id <= 137) {
-            first = 133, last = 137;
-            s.tomboFirstSearchType = id - 132;
-        } else if (id >= 139 && id <= 143) {
-            first = 139, last = 143;
-            s.tomboSecondSearchType = id - 138;
-        } else if (id >= 152 && id <= 158) {
-            first = 152, last = 158;
+        if (id >= kFirstSearchType1Item && id <= kFirstSearchType5Item) {
+            first = kFirstSearchType1Item, last = kFirstSearchType5Item;
+            s.tomboFirstSearchType = id - kFirstSearchType1Item + 1;
+        } else if (id >= kSecondSearchType1Item && id <= kSecondSearchType5Item) {
+            first = kSecondSearchType1Item, last = kSecondSearchType5Item;
+            s.tomboSecondSearchType = id - kSecondSearchType1Item + 1;
+        } else if (id >= kFlatbedSearchType1Item && id <= kTarnexReverseSearchItem) {
+            first = kFlatbedSearchType1Item, last = kTarnexReverseSearchItem;
             static const int32_t types[] = {1, 2, 5, 1, 2, 5};
-            if (id != 158) s.tomboTarnSearchType = types[id - 152];
+            if (id != kTarnexReverseSearchItem) s.tomboTarnSearchType = types[id - kFlatbedSearchType1Item];
         } else {
             return;
         }
@@ -436,7 +446,7 @@ void OnMarkCountNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         gSettings->markRowIndex = sADMItem->ItemGetIntValue(item);
         LimitCutArea();
-        NotifyPlotItem(180);
+        NotifyPlotItem(kPreviewItem);
     });
 }
 
@@ -447,18 +457,18 @@ void OnReverseModeNotify(ItemRef item, NotifierRef notifier) noexcept {
         const bool reverse = s.tomboReverseMode != 0;
         const bool tarnexMarks = IsRegisterMarkMode() && IsTarnexModel();
         if (tarnexMarks) {
-            ShowPlotItem(123, !reverse && s.layoutTab == 2);
-            SetPlotItemBool(123, !reverse);
-            SetPlotItemBool(124, reverse);
+            ShowPlotItem(kRollRepeatItem, !reverse && s.layoutTab == 2);
+            SetPlotItemBool(kRollRepeatItem, !reverse);
+            SetPlotItemBool(kSheetRepeatItem, reverse);
             s.tomboRepeatType = reverse ? 1 : 0;
             s.tomboTarnSearchType = 5;
-            SetPlotItemBool(158, 1);
+            SetPlotItemBool(kTarnexReverseSearchItem, 1);
             UpdatePlotItemsEnabled();
             UpdateRegisterMarkControls();
         }
-        EnablePlotItem(tarnexMarks ? 149 : 148, reverse);
-        EnablePlotItem(150, reverse);
-        RefreshRegisterMarkLayout(147);
+        EnablePlotItem(tarnexMarks ? kOuterFrameCutItem : kMarkCutItem, reverse);
+        EnablePlotItem(kReverseCutItem, reverse);
+        RefreshRegisterMarkLayout(kReverseModeItem);
     });
 }
 
@@ -467,17 +477,18 @@ void OnReverseTypeNotify(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
         const bool tarnexMarks = IsRegisterMarkMode() && IsTarnexModel();
-        SetPlotItemBool(tarnexMarks ? 149 : 148, id == (tarnexMarks ? 149 : 148));
-        SetPlotItemBool(150, id == 150);
-        if (tarnexMarks && s.tomboReverseType == 1 && id == 149) {
+        const int32_t frameCut = tarnexMarks ? kOuterFrameCutItem : kMarkCutItem;
+        SetPlotItemBool(frameCut, id == frameCut);
+        SetPlotItemBool(kReverseCutItem, id == kReverseCutItem);
+        if (tarnexMarks && s.tomboReverseType == 1 && id == kOuterFrameCutItem) {
             s.tomboReverseType = 0;
-            SetPlotItemText(159, Localize("<kTombo2TarnexFrameTomboCutCheckBox>"));
+            SetPlotItemText(kReverseCutRepeatItem, Localize("<kTombo2TarnexFrameTomboCutCheckBox>"));
             RefreshRegisterMarkLayout(id);
-        } else if (s.tomboReverseType == 0 && id == 150) {
+        } else if (s.tomboReverseType == 0 && id == kReverseCutItem) {
             s.tomboReverseType = 1;
-            SetPlotItemText(159, Localize("<kTombo2TarnexReverseCutCheckBox>"));
+            SetPlotItemText(kReverseCutRepeatItem, Localize("<kTombo2TarnexReverseCutCheckBox>"));
             RefreshRegisterMarkLayout(id);
-        } else if (s.tomboReverseType == 1 && id == 148) {
+        } else if (s.tomboReverseType == 1 && id == kMarkCutItem) {
             s.tomboReverseType = 0;
             RefreshRegisterMarkLayout(id);
         }
@@ -491,17 +502,18 @@ void OnReverseCutRepeatNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 void InstallRegisterMarkPageProcs() {
     auto bind = [](int32_t id, hostsdk::ItemNotifyProc proc) { SetItemNotify(PlotItem(id), proc); };
-    bind(102, OnRegisterMarksOn);
-    bind(120, OnMarkIdCheckNotify);
-    for (int32_t id : {123, 124, 127, 129, 130}) bind(id, OnMarkRepeatNotify);
-    for (int32_t id = 133; id <= 143; ++id)
-        if (id != 138) bind(id, OnMarkSearchTypeNotify);
-    for (int32_t id = 152; id <= 158; ++id) bind(id, OnMarkSearchTypeNotify);
-    bind(144, OnMarkSizeAdjustNotify);
-    bind(146, OnMarkCountNotify);
-    bind(147, OnReverseModeNotify);
-    for (int32_t id : {148, 149, 150}) bind(id, OnReverseTypeNotify);
-    bind(159, OnReverseCutRepeatNotify);
+    bind(kRegisterMarksItem, OnRegisterMarksOn);
+    bind(kMarkIdModeItem, OnMarkIdCheckNotify);
+    for (int32_t id : {kRollRepeatItem, kSheetRepeatItem, kWidthRepeatItem, kHeightRepeatItem, kHazaiRepeatItem})
+        bind(id, OnMarkRepeatNotify);
+    for (int32_t id = kFirstSearchType1Item; id <= kSecondSearchType5Item; ++id)
+        if (id != kSecondSearchTextItem) bind(id, OnMarkSearchTypeNotify);
+    for (int32_t id = kFlatbedSearchType1Item; id <= kTarnexReverseSearchItem; ++id) bind(id, OnMarkSearchTypeNotify);
+    bind(kMarkSizeAdjustItem, OnMarkSizeAdjustNotify);
+    bind(kCutAreaNumberItem, OnMarkCountNotify);
+    bind(kReverseModeItem, OnReverseModeNotify);
+    for (int32_t id : {kMarkCutItem, kOuterFrameCutItem, kReverseCutItem}) bind(id, OnReverseTypeNotify);
+    bind(kReverseCutRepeatItem, OnReverseCutRepeatNotify);
 }
 
 }  // namespace plexant

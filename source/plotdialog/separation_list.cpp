@@ -44,9 +44,9 @@ constexpr int32_t kInvertMode = 1, kNormalMode = 0;
 constexpr int32_t kEveryAction = -1;
 
 // Set by a press outside every click column: only such a press starts a drag.
-bool listPressArmsDrag = false;
+bool gListPressArmsDrag = false;
 // The row pitch of the drag in progress, from the pressed row's local rectangle.
-int32_t dragPitch = kSeparationRowHeight;
+int32_t gDragPitch = kSeparationRowHeight;
 
 // The drop marker as last drawn, so that drawing it again in invert mode erases it.
 struct DropMarker {
@@ -54,7 +54,7 @@ struct DropMarker {
     DialogRect frame{};
     int32_t left = 0, right = 0, lineY = 0;
 };
-DropMarker marker;
+DropMarker gMarker;
 
 std::span<TileEntry> TileRows() {
     const CollectedArtwork& m = gSettings->collected;
@@ -248,7 +248,7 @@ void OpenRowPopup(EntryRef entry) {
 
 void PressListEntry(EntryRef entry, DialogPoint p) {
     SettingsBlock& s = *gSettings;
-    listPressArmsDrag = false;
+    gListPressArmsDrag = false;
     const ListClick click = ListClickAt(s.separation, ConditionColumnShown(), p.h, RowWidth(entry));
     switch (click) {
         case ListClick::ToggleIncluded: ToggleListEntryIncluded(entry); break;
@@ -266,7 +266,7 @@ void PressListEntry(EntryRef entry, DialogPoint p) {
             FillColorList(sADMEntry->EntryGetList(entry), false);
             RedrawListRows();
             break;
-        case ListClick::ArmDrag: listPressArmsDrag = true; break;
+        case ListClick::ArmDrag: gListPressArmsDrag = true; break;
     }
 }
 
@@ -276,11 +276,11 @@ void DragListEntry(EntryRef entry, DialogPoint p) {
     sADMEntry->EntryGetLocalRect(entry, &local);
     sADMEntry->EntryGetBoundsRect(entry, &s.listDragEntryRect);
     // The pitch is the row's height, not its inclusive bounds' span.
-    dragPitch = std::max(1, local.bottom - local.top);
+    gDragPitch = std::max(1, local.bottom - local.top);
     const int32_t n = sADMList->ListNumberOfEntries(sADMEntry->EntryGetList(entry));
     const int32_t i = sADMEntry->EntryGetIndex(entry);
-    s.listDragOffset = ListDragTarget(i, p.v, dragPitch, n) - i;
-    if (s.listDragState == 0 && listPressArmsDrag) {
+    s.listDragOffset = ListDragTarget(i, p.v, gDragPitch, n) - i;
+    if (s.listDragState == 0 && gListPressArmsDrag) {
         const bool inside = local.left < p.h && p.h < local.right && local.top < p.v && p.v < local.bottom;
         if (!inside) {
             s.listDragState = 1;
@@ -295,7 +295,7 @@ void DragListEntry(EntryRef entry, DialogPoint p) {
 void DropListEntry(EntryRef entry) {
     SettingsBlock& s = *gSettings;
     s.listDragState = 3;
-    listPressArmsDrag = false;
+    gListPressArmsDrag = false;
     if (hostsdk::ItemRef m = PlotItem(kDropMarkerItem)) sADMItem->ItemInvalidate(m);
     MoveListEntry(sADMEntry->EntryGetList(entry), entry, sADMEntry->EntryGetIndex(entry) + s.listDragOffset);
     NotifyPlotItem(kPreviewItem);
@@ -393,19 +393,19 @@ void DrawListDropMarker(hostsdk::ItemRef, DrawerRef d) noexcept {
     SettingsBlock& s = *gSettings;
     if (sADMDrawer == nullptr) return;
     sADMDrawer->DrawerSetDrawMode(d, kInvertMode);
-    if (marker.shown) {
-        PaintMarker(d, marker);
-        marker.shown = false;
+    if (gMarker.shown) {
+        PaintMarker(d, gMarker);
+        gMarker.shown = false;
     }
     if (s.listDragState == 1 || s.listDragState == 2) {
         const DialogRect& r = s.listDragEntryRect;
-        const int32_t h = dragPitch, pv = s.listDragPoint.v;
-        marker.frame = {r.left + 4, r.top + pv - h / 2, r.right + 1, r.bottom + pv - h / 2};
-        marker.left = r.left + 4;
-        marker.right = r.right + 1;
-        marker.lineY = r.top + h * s.listDragOffset + 1;
-        PaintMarker(d, marker);
-        marker.shown = true;
+        const int32_t h = gDragPitch, pv = s.listDragPoint.v;
+        gMarker.frame = {r.left + 4, r.top + pv - h / 2, r.right + 1, r.bottom + pv - h / 2};
+        gMarker.left = r.left + 4;
+        gMarker.right = r.right + 1;
+        gMarker.lineY = r.top + h * s.listDragOffset + 1;
+        PaintMarker(d, gMarker);
+        gMarker.shown = true;
     } else if (s.listDragState == 3) {
         s.listDragState = 0;
     }
@@ -484,7 +484,7 @@ int32_t TrackListEntry(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
     if (dropped) return 1;
     // Every other action goes on to the host: after a plain press its own
     // handling selects the row and notifies the entry.
-    if (action == hostsdk::kTrackLeftUp) listPressArmsDrag = false;
+    if (action == hostsdk::kTrackLeftUp) gListPressArmsDrag = false;
     return sADMEntry->EntryDefaultTrack(entry, tracker);
 }
 
@@ -556,11 +556,11 @@ void RefreshListLayout(int32_t code, bool keepSingleSizes) {
     UpdatePlotItemsEnabled();
     RecalcPlotLayout(code);
     if (!keepSingleSizes) {
-        SetPlotItemFloat(26, SingleWidth());
-        SetPlotItemFloat(28, SingleHeight());
+        SetPlotItemFloat(kObjectWidthItem, SingleWidth());
+        SetPlotItemFloat(kObjectHeightItem, SingleHeight());
     }
-    SetPlotItemFloat(55, s.totalWidth);
-    SetPlotItemFloat(57, s.totalHeight);
+    SetPlotItemFloat(kTotalWidthItem, s.totalWidth);
+    SetPlotItemFloat(kTotalHeightItem, s.totalHeight);
     ShowLayoutChange();
 }
 
@@ -576,9 +576,9 @@ ListRef SeparationList() {
 }
 
 void InstallSeparationListProcs() {
-    listPressArmsDrag = false;
-    marker = DropMarker{};
-    dragPitch = kSeparationRowHeight;
+    gListPressArmsDrag = false;
+    gMarker = DropMarker{};
+    gDragPitch = kSeparationRowHeight;
     if (ListRef list = SeparationList()) {
         sADMList->ListSetEntryHeight(list, kSeparationRowHeight);
         sADMList->ListSetEntryTrackProc(list, TrackListEntry);

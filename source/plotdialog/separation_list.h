@@ -7,12 +7,11 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_dialog_ids.h"
 #include "hostsdk/hostsdk.h"
 
 namespace plexant {
 
-constexpr int32_t kSeparationListItem = 171;
-constexpr int32_t kDropMarkerItem = 172;
 constexpr int32_t kSeparationRowHeight = 18;  // pixels the painters draw a row in
 
 // ---- Filling ------------------------------------------------------------------------

@@ -81,13 +81,13 @@ float ClampTileSize(float value, float fallback) {
 void OnEqualDivisionNotify(ItemRef item, NotifierRef) noexcept {
     ReportUnlessCanceled(CatchErrors([item] {
         SettingsBlock& s = *gSettings;
-        s.tileEqualDivision = item == PlotItem(85) ? 1 : 0;
-        SetPlotItemBool(85, s.tileEqualDivision);
-        SetPlotItemBool(86, s.tileEqualDivision == 0);
-        EnablePlotItem(88, s.tileEqualDivision != 0);
-        EnablePlotItem(90, s.tileEqualDivision != 0);
+        s.tileEqualDivision = item == PlotItem(kTileEqualDivisionItem) ? 1 : 0;
+        SetPlotItemBool(kTileEqualDivisionItem, s.tileEqualDivision);
+        SetPlotItemBool(kTileSelectDivisionItem, s.tileEqualDivision == 0);
+        EnablePlotItem(kTileWidthItem, s.tileEqualDivision != 0);
+        EnablePlotItem(kTileHeightItem, s.tileEqualDivision != 0);
         if (s.tileEqualDivision != 0) SetEqualDivision();
-        NotifyPlotItem(180);
+        NotifyPlotItem(kPreviewItem);
     }));
 }
 
@@ -96,17 +96,17 @@ void OnTileSizeNotify(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         // A typed value beyond the item's limits is held to them and shown:
         // a step under 1 cm or not above 0 breaks the grid's order.
-        float& size = sADMItem->ItemGetID(item) == 88 ? s.tileWidth : s.tileHeight;
+        float& size = sADMItem->ItemGetID(item) == kTileWidthItem ? s.tileWidth : s.tileHeight;
         size = TakeItemFloat(item, size);
         SetEqualDivision();
-        NotifyPlotItem(180);
+        NotifyPlotItem(kPreviewItem);
     });
 }
 
 void OnTileShowSizeNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         gSettings->tilShowSize = ItemBool(item);
-        NotifyPlotItem(180);
+        NotifyPlotItem(kPreviewItem);
     });
 }
 

@@ -32,6 +32,49 @@ using hostsdk::ItemRef;
 using hostsdk::ListRef;
 using hostsdk::NotifierRef;
 
+// ---- Item ids --------------------------------------------------------------------------------
+
+// The dialog's items (layouts 6 to 8) besides OK and Cancel; each of the
+// grid's three columns has a number cell, its frame, copy and delete row
+// buttons, and four frame lines.
+enum OutputConditionItem : int32_t {
+    kHiddenOkItem = 1,
+    kHiddenCancelItem = 2,
+    kMediaListItem = 3,
+    kDefaultToolTextItem = 11,
+    kDefaultToolItem = 12,
+    kDefaultSpeedItem = 14,
+    kDefaultPressItem = 17,
+    kDefaultOffsetItem = 20,
+    kDefaultsFrameItem = 22,
+    kRowCountItem = 54,
+    kColumn1NumberItem = 75,
+    kColumn1CopyItem = 77,
+    kColumn1DeleteItem = 78,
+    kColumn1LinesItem = 99,
+    kColumn2NumberItem = 103,
+    kColumn2CopyItem = 105,
+    kColumn2DeleteItem = 106,
+    kColumn2LinesItem = 127,
+    kColumn3NumberItem = 131,
+    kColumn3CopyItem = 133,
+    kColumn3DeleteItem = 134,
+    kColumn3LinesItem = 155,
+    kRowScrollItem = 159,
+    kMillingPictureItem = 161,
+    kDivideCutPictureFirstItem = 162,
+    kDivideCutPictureLastItem = 165,
+    kRenameMediaItem = 168,
+    kAddMediaItem = 169,
+    kDeleteMediaItem = 170,
+    kCopyMediaItem = 171,
+    kSortMediaItem = 172,
+    kImportMediaItem = 173,
+    kExportMediaItem = 174,
+    kDivideCutHelpItem = 175,
+    kAngleHelpItem = 176,
+};
+
 // ---- Module state ---------------------------------------------------------------------------
 
 DialogRef toolDialog = nullptr;     // the open dialog; null otherwise
@@ -48,7 +91,7 @@ namespace {
 ItemRef DialogItem(int32_t id) { return ToolSetupItem(id); }
 
 ListRef MediaList() {
-    ItemRef box = DialogItem(3);
+    ItemRef box = DialogItem(kMediaListItem);
     return box != nullptr ? sADMItem->ItemGetList(box) : nullptr;
 }
 
@@ -100,7 +143,7 @@ void FillConditionListBox() {
 }
 
 void UpdateRowScrollBar(int count) {
-    ItemRef bar = DialogItem(159);
+    ItemRef bar = DialogItem(kRowScrollItem);
     if (bar == nullptr) return;
     if (count > kGridColumns) {
         sADMItem->ItemSetMaxIntValue(bar, count - kGridColumns);
@@ -119,7 +162,7 @@ void ShowSelectedCondition(int entry) {
     const int count = rowCounts[entry];
     char text[kConditionTextSize];
     std::snprintf(text, sizeof text, "%s : %d", Localize("<kMediaHeaderRepeatText>"), count);
-    if (ItemRef header = DialogItem(54)) sADMItem->ItemSetText(header, text);
+    if (ItemRef header = DialogItem(kRowCountItem)) sADMItem->ItemSetText(header, text);
     const int highest = count > kGridColumns ? count - kGridColumns : 0;
     if (grid.scroll > highest) grid.scroll = static_cast<int16_t>(highest);
     if (grid.scroll < 0) grid.scroll = 0;
@@ -138,17 +181,19 @@ int ShownRowCount() { return shownEntry >= 0 ? rowCounts[shownEntry] : 0; }
 void UpdateConditionButtons() {
     const bool selected = SelectedConditionEntry() >= 0;
     if (!selected) {
-        ShowItem(DialogItem(159), false);
-        for (int32_t base : {75, 99, 103, 127, 131, 155})
+        ShowItem(DialogItem(kRowScrollItem), false);
+        for (int32_t base : {kColumn1NumberItem, kColumn1LinesItem, kColumn2NumberItem, kColumn2LinesItem,
+                             kColumn3NumberItem, kColumn3LinesItem})
             for (int32_t id = base; id <= base + 3; ++id) ShowItem(DialogItem(id), false);
         for (int j = 0; j < grid.rows; ++j)
             for (int c = 1; c <= kGridColumns; ++c) {
                 ShowItem(DialogItem(GridCheckId(j, c)), false);
                 ShowItem(DialogItem(GridEditorId(j, c)), false);
             }
-        for (int32_t id = 162; id <= 165; ++id) ShowItem(DialogItem(id), false);
+        for (int32_t id = kDivideCutPictureFirstItem; id <= kDivideCutPictureLastItem; ++id)
+            ShowItem(DialogItem(id), false);
     }
-    for (int32_t id : {168, 170, 171}) EnableItem(DialogItem(id), selected);
+    for (int32_t id : {kRenameMediaItem, kDeleteMediaItem, kCopyMediaItem}) EnableItem(DialogItem(id), selected);
 }
 
 namespace {
@@ -156,7 +201,7 @@ namespace {
 // A double click renames the medium it selected.
 void RenameAfterDoubleClick() {
     gSettings->entryTrackState = 0;
-    if (ItemRef rename = DialogItem(168)) sADMItem->ItemNotify(rename, nullptr);
+    if (ItemRef rename = DialogItem(kRenameMediaItem)) sADMItem->ItemNotify(rename, nullptr);
 }
 
 void OnConditionEntrySelected(EntryRef entry, NotifierRef notifier) noexcept {
@@ -211,49 +256,55 @@ int32_t DefaultToolList(int index) {
     }
 }
 
-struct DefaultRanges {
-    bool realSpeed;
-    float speedMin, speedMax;
+struct DefaultRanges : SpeedRange {
     int32_t pressMin, pressMax;
 };
 
 DefaultRanges RangesFor(int index) {
     switch (index) {
-        case 0: case 5: return {false, 1, 120, 1, 500};
-        case 1: case 2: case 3: return {false, 1, 50, 1, 5000};
-        case 7: return {true, 0.2f, 30, 1, 1500};
-        case 6: return {false, 1, 30, 10, 450};
-        default: return {false, 1, 30, 10, 350};
+        case 0: case 5: return {{false, 1, 120}, 1, 500};
+        case 1: case 2: case 3: return {{false, 1, 50}, 1, 5000};
+        case 7: return {{true, 0.2f, 30}, 1, 1500};
+        case 6: return {{false, 1, 30}, 10, 450};
+        default: return {{false, 1, 30}, 10, 350};
     }
 }
 
-void SetUpDefaults(int index) {
-    RaiseIfError(FillPopup(toolDialog, 12, DefaultToolName(), DefaultToolList(index), true));
-    const DefaultRanges r = RangesFor(index);
-    for (int32_t id : {14, 17, 20})
-        if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
-    if (ItemRef speed = DialogItem(14)) {
-        if (r.realSpeed) {
-            sADMItem->ItemSetSmallIncrement(speed, 0.1f);
-            sADMItem->ItemSetLargeIncrement(speed, 1.0f);
-            sADMItem->ItemSetPrecision(speed, 1);
-            sADMItem->ItemSetMinFloatValue(speed, r.speedMin);
-            sADMItem->ItemSetMaxFloatValue(speed, r.speedMax);
-            sADMItem->ItemSetFloatValue(speed, DefaultSpeedReal());
-        } else {
-            sADMItem->ItemSetPrecision(speed, 0);
-            sADMItem->ItemSetMinIntValue(speed, static_cast<int32_t>(r.speedMin));
-            sADMItem->ItemSetMaxIntValue(speed, static_cast<int32_t>(r.speedMax));
-            sADMItem->ItemSetIntValue(speed, DefaultSpeed());
-        }
+}  // namespace
+
+void SetSpeedItemLimits(ItemRef item, const SpeedRange& range) {
+    if (range.realSpeed) {
+        sADMItem->ItemSetSmallIncrement(item, 0.1f);
+        sADMItem->ItemSetLargeIncrement(item, 1.0f);
+        sADMItem->ItemSetPrecision(item, 1);
+        sADMItem->ItemSetMinFloatValue(item, range.speedMin);
+        sADMItem->ItemSetMaxFloatValue(item, range.speedMax);
+    } else {
+        sADMItem->ItemSetPrecision(item, 0);
+        sADMItem->ItemSetMinIntValue(item, static_cast<int32_t>(range.speedMin));
+        sADMItem->ItemSetMaxIntValue(item, static_cast<int32_t>(range.speedMax));
     }
-    if (ItemRef press = DialogItem(17)) {
+}
+
+namespace {
+
+void SetUpDefaults(int index) {
+    RaiseIfError(FillPopup(toolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
+    const DefaultRanges r = RangesFor(index);
+    for (int32_t id : {kDefaultSpeedItem, kDefaultPressItem, kDefaultOffsetItem})
+        if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
+    if (ItemRef speed = DialogItem(kDefaultSpeedItem)) {
+        SetSpeedItemLimits(speed, r);
+        if (r.realSpeed) sADMItem->ItemSetFloatValue(speed, DefaultSpeedReal());
+        else sADMItem->ItemSetIntValue(speed, DefaultSpeed());
+    }
+    if (ItemRef press = DialogItem(kDefaultPressItem)) {
         sADMItem->ItemSetPrecision(press, 0);
         sADMItem->ItemSetMinIntValue(press, r.pressMin);
         sADMItem->ItemSetMaxIntValue(press, r.pressMax);
         sADMItem->ItemSetIntValue(press, DefaultPress());
     }
-    if (ItemRef offset = DialogItem(20)) {
+    if (ItemRef offset = DialogItem(kDefaultOffsetItem)) {
         sADMItem->ItemSetPrecision(offset, 1);
         sADMItem->ItemSetSmallIncrement(offset, 0.1f);
         sADMItem->ItemSetLargeIncrement(offset, 0.5f);
@@ -275,12 +326,12 @@ void SetFamilyDefaults(int index, const char* tool, int32_t speed, float realSpe
 
 void StoreDefaults(int index) {
     char tool[kDefaultToolNameWidth] = {};
-    if (ItemRef popup = DialogItem(12)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+    if (ItemRef popup = DialogItem(kDefaultToolItem)) sADMItem->ItemGetText(popup, tool, sizeof tool);
     const bool real = index == 7;
-    const float realSpeed = real ? sADMItem->ItemGetFloatValue(DialogItem(14)) : 0.0f;
-    const int32_t speed = real ? 0 : sADMItem->ItemGetIntValue(DialogItem(14));
-    const int32_t press = sADMItem->ItemGetIntValue(DialogItem(17));
-    const float offset = sADMItem->ItemGetFloatValue(DialogItem(20));
+    const float realSpeed = real ? sADMItem->ItemGetFloatValue(DialogItem(kDefaultSpeedItem)) : 0.0f;
+    const int32_t speed = real ? 0 : sADMItem->ItemGetIntValue(DialogItem(kDefaultSpeedItem));
+    const int32_t press = sADMItem->ItemGetIntValue(DialogItem(kDefaultPressItem));
+    const float offset = sADMItem->ItemGetFloatValue(DialogItem(kDefaultOffsetItem));
     SetFamilyDefaults(index, tool, speed, realSpeed, press, offset);
     const bool rova = index == 0 || index == 5;
     const char* stored = SharedRovaToolName(index, tool);
@@ -297,8 +348,9 @@ void StoreDefaults(int index) {
 void IgnoreNotify(ItemRef, NotifierRef) noexcept {}
 
 void OnHelpButton(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true,
-                     [item] { ShowHelpDialog(sADMItem->ItemGetID(item) == 175 ? kLimitHelpLayout : kAngleHelpLayout); });
+    HandleItemNotify(item, notifier, true, [item] {
+        ShowHelpDialog(sADMItem->ItemGetID(item) == kDivideCutHelpItem ? kLimitHelpLayout : kAngleHelpLayout);
+    });
 }
 
 // The media name in black, on colour 2 when selected (readable in both dialog managers).
@@ -352,7 +404,7 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const int index = CurrentConditionListIndex();
         BuildDialog(dialog, kToolSetupLayout);
-        for (int32_t id : {1, 2}) {
+        for (int32_t id : {kHiddenOkItem, kHiddenCancelItem}) {
             ShowItem(DialogItem(id), false);
             SetItemNotify(DialogItem(id), IgnoreNotify);
         }
@@ -364,38 +416,41 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         RaiseIfError(BuildToolRows(dialog));
         CreateLayoutItems(dialog, kToolSetupGridLayout);
         CreateLayoutItems(dialog, kToolSetupPictureLayout);
-        if (ItemRef bar = DialogItem(159)) {
+        if (ItemRef bar = DialogItem(kRowScrollItem)) {
             sADMItem->ItemSetMinIntValue(bar, 0);
             sADMItem->ItemSetMaxIntValue(bar, 0);
             sADMItem->ItemSetSmallIncrement(bar, 1);
             sADMItem->ItemSetLargeIncrement(bar, 1);
         }
-        SetItemNotify(DialogItem(166), ConfirmOutputConditionDialog);
-        SetItemNotify(DialogItem(167), CancelOutputConditionDialog);
-        SetItemNotify(DialogItem(3), OnConditionListNotify);
-        SetItemNotify(DialogItem(159), OnGridScroll);
+        SetItemNotify(DialogItem(kToolSetupOkItem), ConfirmOutputConditionDialog);
+        SetItemNotify(DialogItem(kToolSetupCancelItem), CancelOutputConditionDialog);
+        SetItemNotify(DialogItem(kMediaListItem), OnConditionListNotify);
+        SetItemNotify(DialogItem(kRowScrollItem), OnGridScroll);
         if (ListRef list = MediaList()) {
             sADMList->ListSetEntryNotifyProc(list, OnConditionEntrySelected);
             sADMList->ListSetEntryTrackProc(list, TrackConditionEntry);
             sADMList->ListSetEntryDrawProc(list, DrawConditionEntry);
         }
         if (!HasDefaults(index))
-            for (int32_t id = 11; id <= 22; ++id) ShowItem(DialogItem(id), false);
-        ShowItem(DialogItem(161), index == 2);
-        for (int32_t id = 162; id <= 165; ++id) ShowItem(DialogItem(id), false);
+            for (int32_t id = kDefaultToolTextItem; id <= kDefaultsFrameItem; ++id) ShowItem(DialogItem(id), false);
+        ShowItem(DialogItem(kMillingPictureItem), index == 2);
+        for (int32_t id = kDivideCutPictureFirstItem; id <= kDivideCutPictureLastItem; ++id)
+            ShowItem(DialogItem(id), false);
         const bool helps = index == 1 || index == 3 || index == 7;
-        for (int32_t id : {175, 176}) ShowItem(DialogItem(id), helps);
-        SetItemNotify(DialogItem(168), RenameSelectedCondition);
-        SetItemNotify(DialogItem(169), AddMediaCondition);
-        SetItemNotify(DialogItem(170), DeleteMediaCondition);
-        SetItemNotify(DialogItem(171), CopyMediaCondition);
-        SetItemNotify(DialogItem(172), SortMediaConditions);
-        SetItemNotify(DialogItem(173), ImportMediaConditions);
-        SetItemNotify(DialogItem(174), ExportMediaConditions);
-        for (int32_t id : {77, 78, 105, 106, 133, 134}) SetItemNotify(DialogItem(id), OnColumnRowButton);
-        for (int32_t id : {75, 103, 131})
+        for (int32_t id : {kDivideCutHelpItem, kAngleHelpItem}) ShowItem(DialogItem(id), helps);
+        SetItemNotify(DialogItem(kRenameMediaItem), RenameSelectedCondition);
+        SetItemNotify(DialogItem(kAddMediaItem), AddMediaCondition);
+        SetItemNotify(DialogItem(kDeleteMediaItem), DeleteMediaCondition);
+        SetItemNotify(DialogItem(kCopyMediaItem), CopyMediaCondition);
+        SetItemNotify(DialogItem(kSortMediaItem), SortMediaConditions);
+        SetItemNotify(DialogItem(kImportMediaItem), ImportMediaConditions);
+        SetItemNotify(DialogItem(kExportMediaItem), ExportMediaConditions);
+        for (int32_t id : {kColumn1CopyItem, kColumn1DeleteItem, kColumn2CopyItem, kColumn2DeleteItem, kColumn3CopyItem,
+                           kColumn3DeleteItem})
+            SetItemNotify(DialogItem(id), OnColumnRowButton);
+        for (int32_t id : {kColumn1NumberItem, kColumn2NumberItem, kColumn3NumberItem})
             if (ItemRef cell = DialogItem(id)) sADMItem->ItemSetDrawProc(cell, DrawColumnNumber);
-        for (int32_t id : {175, 176})
+        for (int32_t id : {kDivideCutHelpItem, kAngleHelpItem})
             if (ItemRef help = DialogItem(id)) {
                 sADMItem->ItemSetSelectedPictureID(help, 469);
                 sADMItem->ItemSetDrawProc(help, DrawIconButton);

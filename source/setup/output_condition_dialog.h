@@ -28,6 +28,17 @@ hostsdk::HostError InitOutputConditionDialog(hostsdk::DialogRef dialog) noexcept
 
 // The open dialog's item; null while it is closed.
 hostsdk::ItemRef ToolSetupItem(int32_t id);
+
+// ---- Shared with the plot parameter dialog -------------------------------------------------
+
+// The speed range of a model family; the Tarnex speed is a real in cm/s.
+struct SpeedRange {
+    bool realSpeed;
+    float speedMin, speedMax;
+};
+// Sets a speed item's increments, precision and range: tenths for a real
+// speed, whole numbers otherwise. The value is left to the caller.
+void SetSpeedItemLimits(hostsdk::ItemRef item, const SpeedRange& range);
 // The selected media entry, or -1.
 int SelectedConditionEntry();
 // Selects the list entry (none for -1 or past the end).

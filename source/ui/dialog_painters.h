@@ -11,10 +11,6 @@ namespace plexant {
 
 constexpr int32_t kTabRowHeight = 15;   // pixels
 constexpr int32_t kFirstTabX = 5;
-constexpr int32_t kPreviewItem = 180;
-constexpr int32_t kPreviewTabStripItem = 187;
-constexpr int32_t kLayoutTabStripItem = 160;
-constexpr int32_t kSeparationTabStripItem = 164;
 constexpr int32_t kBannerPicture = 451;
 
 // Paints `count` tabs along the top of the drawer's area, the first from x

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/plot_dialog_ids.h"
 #include "hostsdk/hostsdk.h"
 #include "shell/dialog_items.h"
 

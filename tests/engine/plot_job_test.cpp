@@ -16,6 +16,7 @@
 
 #include "engine/job_sending.h"
 #include "engine/output_buffer.h"
+#include "engine/plot_dialog_ids.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
