@@ -243,6 +243,21 @@ void AddStrokePieces(const std::vector<Vec>& pts, bool closed, double d, const S
     }
 }
 
+// Whether every join of the closed polyline is mitered within the limit,
+// by a margin that Clipper's own test of it cannot round past.
+bool AllMitered(const std::vector<Vec>& pts, double miterLimit) {
+    const size_t n = pts.size();
+    if (n < 3 || !(miterLimit >= 1)) return false;
+    const double least = 2 / (miterLimit * miterLimit) * 1.01;  // of 1 + cos of the turn
+    for (size_t i = 0; i < n; ++i) {
+        const Vec a = pts[(i + n - 1) % n], v = pts[i], b = pts[(i + 1) % n];
+        const Vec t1 = v - a, t2 = b - v;
+        const double c = Dot(t1, t2) / (Length(t1) * Length(t2));
+        if (!(1 + c >= least)) return false;
+    }
+    return true;
+}
+
 // The dashes of a polyline as open pieces (grid units).
 std::vector<std::vector<Vec>> Dashes(const std::vector<Vec>& pts, bool closed, const std::vector<double>& pattern,
                                      double offset) {
@@ -510,10 +525,32 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
         }
         Rings swept;
         offset.Execute(swept, d);
+        // The offset's result is already a union.
+        if (parts.empty()) return swept;
         parts.insert(parts.end(), swept.begin(), swept.end());
         return UnionOfPieces(parts);
     }
-    for (const auto& [pts, closed] : pieces) AddStrokePieces(pts, closed, d, shape, &parts);
+    // A closed line whose every join stays within the miter limit (with a
+    // margin for rounding) is the region between its mitered offsets, which
+    // Clipper's miter offset gives: its tips lie where AddJoin puts them.
+    ClipperLib::ClipperOffset offset(shape.miterLimit, kArcTolerance * kGridPerPoint);
+    bool anyMitered = false;
+    for (const auto& [pts, closed] : pieces) {
+        if (shape.join == LineJoin::Miter && closed && AllMitered(pts, shape.miterLimit)) {
+            Ring ring;
+            for (Vec v : pts) ring.push_back(ToInt(v));
+            offset.AddPath(ring, ClipperLib::jtMiter, ClipperLib::etClosedLine);
+            anyMitered = true;
+            continue;
+        }
+        AddStrokePieces(pts, closed, d, shape, &parts);
+    }
+    if (!anyMitered) return UnionOfPieces(parts);
+    Rings mitered;
+    offset.Execute(mitered, d);
+    // The offset's result is already a union.
+    if (parts.empty()) return mitered;
+    parts.insert(parts.end(), mitered.begin(), mitered.end());
     return UnionOfPieces(parts);
 }
 
