@@ -90,6 +90,81 @@ bool PointInsidePoints(const std::vector<RealPoint>& outline, const RealPoint& p
     return std::fabs(sum) > kPi;
 }
 
+// PointInsidePoints for many points against one outline. Off the outline
+// the angles of a closed polyline around a point add up to 2 pi times its
+// winding number, which the edges crossing the point's height give exactly:
+// those are looked up in bands of heights. A point on or next to an edge
+// (where an angle of pi leaves the sum undecided), and an outline that does
+// not end where it starts, are left to the sum of angles.
+class OutlineWinding {
+public:
+    explicit OutlineWinding(const std::vector<RealPoint>& outline) : outline_(outline) {
+        const size_t n = outline.size();
+        if (n < 2 || outline.front().h != outline.back().h || outline.front().v != outline.back().v) return;
+        double scale = 1;
+        for (const RealPoint& p : outline) {
+            if (!std::isfinite(p.h) || !std::isfinite(p.v)) return;
+            bottom_ = std::min<double>(bottom_, p.v);
+            top_ = std::max<double>(top_, p.v);
+            scale = std::max({scale, std::fabs(static_cast<double>(p.h)), std::fabs(static_cast<double>(p.v))});
+        }
+        near_ = scale * 1e-7;
+        bottom_ -= near_;
+        top_ += near_;
+        bands_.resize(std::clamp<size_t>(n / 16, 1, 4096));
+        height_ = (top_ - bottom_) / bands_.size();
+        for (size_t k = 0; k + 1 < n; ++k) {
+            const double low = std::min<double>(outline[k].v, outline[k + 1].v) - near_;
+            const double high = std::max<double>(outline[k].v, outline[k + 1].v) + near_;
+            for (size_t b = Band(low); b <= Band(high); ++b) bands_[b].push_back(k);
+        }
+    }
+
+    bool Inside(const RealPoint& point) const {
+        const double x = point.h, y = point.v;
+        if (bands_.empty() || !std::isfinite(x) || !std::isfinite(y)) return PointInsidePoints(outline_, point);
+        if (y < bottom_ || y > top_) return false;
+        int winding = 0;
+        for (size_t k : bands_[Band(y)]) {
+            const RealPoint& a = outline_[k];
+            const RealPoint& b = outline_[k + 1];
+            const double ax = a.h - x, ay = a.v - y, bx = b.h - x, by = b.v - y;
+            // The distance to the edge, against the margin.
+            const double ex = bx - ax, ey = by - ay;
+            const double length2 = ex * ex + ey * ey;
+            const double t = length2 > 0 ? std::clamp(-(ax * ex + ay * ey) / length2, 0.0, 1.0) : 0.0;
+            const double dx = ax + ex * t, dy = ay + ey * t;
+            if (dx * dx + dy * dy <= near_ * near_) return PointInsidePoints(outline_, point);
+            const double cross = ax * by - ay * bx;
+            if (ay <= 0) {
+                if (by > 0 && cross > 0) ++winding;
+            } else if (by <= 0 && cross < 0) {
+                --winding;
+            }
+        }
+        return winding != 0;
+    }
+
+private:
+    size_t Band(double y) const {
+        const double at = std::floor((y - bottom_) / height_);
+        return static_cast<size_t>(std::clamp(at, 0.0, static_cast<double>(bands_.size() - 1)));
+    }
+
+    const std::vector<RealPoint>& outline_;
+    double bottom_ = INFINITY, top_ = -INFINITY, height_ = 1, near_ = 0;
+    std::vector<std::vector<size_t>> bands_;
+};
+
+// Every point of a flattened inner outline but its closing one inside the outline around.
+bool AllInside(const std::vector<RealPoint>& points, const std::vector<RealPoint>& around) {
+    const OutlineWinding winding(around);
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        if (!winding.Inside(points[k])) return false;
+    }
+    return true;
+}
+
 double Distance(const RealPoint& a, const RealPoint& b) { return std::hypot(b.h - a.h, b.v - a.v); }
 
 RealPoint Evaluate(const RealBezier& b, float t) {
@@ -552,10 +627,7 @@ int32_t IsPathInsidePath(ArtHandle inner, ArtHandle outer, int32_t* inside) {
         if (points.size() < 2) return;
         // The outer outline is flattened once for all the inner points.
         const std::vector<RealPoint> around = FlattenSegments(outerOutline, kInsideFlatness);
-        for (size_t k = 0; k + 1 < points.size(); ++k) {
-            if (!PointInsidePoints(around, points[k])) return;
-        }
-        *inside = 1;
+        *inside = AllInside(points, around) ? 1 : 0;
     });
 }
 
@@ -602,28 +674,56 @@ int32_t SetPathDirections(int32_t direction) {
 
 int32_t SetPathDirectionsOf(const ArtHandle* paths, int32_t count, int32_t direction) {
     return CatchErrors([&] {
+        // A path's direction and flattened outline are read once, and again
+        // only after it is reversed.
         struct Entry {
             ArtHandle path;
             float area;
             InsideBoxes boxes;
+            int clockwise = -1;  // unknown
+            bool flattened = false;
+            bool hasOutline = false;
+            std::vector<RealPoint> points;
+            bool Clockwise() {
+                if (clockwise < 0) clockwise = IsClockwise(path) ? 1 : 0;
+                return clockwise != 0;
+            }
+            const std::vector<RealPoint>& Points() {
+                if (!flattened) {
+                    const std::vector<PathSegment> outline = ClosedOutline(path);
+                    hasOutline = !outline.empty();
+                    points = hasOutline ? FlattenSegments(outline, kInsideFlatness) : std::vector<RealPoint>{};
+                    flattened = true;
+                }
+                return points;
+            }
+            void Reverse() {
+                RaiseIfError(ReversePath(path));
+                clockwise = -1;
+                flattened = false;
+            }
         };
         std::vector<Entry> list;
         for (int32_t i = 0; i < count; ++i) {
             if (IsClockwise(paths[i]) == (direction != 0)) RaiseIfError(ReversePath(paths[i]));
             float area = 0;
             RaiseIfError(sAIPath->GetPathArea(paths[i], &area));
-            list.push_back(Entry{paths[i], std::fabs(area), ReadInsideBoxes(paths[i])});
+            Entry entry{};
+            entry.path = paths[i];
+            entry.area = std::fabs(area);
+            entry.boxes = ReadInsideBoxes(paths[i]);
+            list.push_back(std::move(entry));
         }
         // Largest first; equal areas keep their order.
         std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.area > b.area; });
         for (size_t i = 0; i < list.size(); ++i) {
             for (size_t j = i + 1; j < list.size(); ++j) {
                 if (!MayLieInside(list[j].boxes, list[i].boxes)) continue;
-                int32_t inside = 0;
-                RaiseIfError(IsPathInsidePath(list[j].path, list[i].path, &inside));
-                if (inside && IsClockwise(list[i].path) == IsClockwise(list[j].path)) {
-                    RaiseIfError(ReversePath(list[j].path));
-                }
+                // As IsPathInsidePath tests it.
+                const std::vector<RealPoint>& points = list[j].Points();
+                const std::vector<RealPoint>& around = list[i].Points();
+                if (!list[j].hasOutline || !list[i].hasOutline || points.size() < 2) continue;
+                if (AllInside(points, around) && list[i].Clockwise() == list[j].Clockwise()) list[j].Reverse();
             }
         }
     });

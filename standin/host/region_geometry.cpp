@@ -243,6 +243,21 @@ void AddStrokePieces(const std::vector<Vec>& pts, bool closed, double d, const S
     }
 }
 
+// Whether every join of the closed polyline is mitered within the limit,
+// by a margin that Clipper's own test of it cannot round past.
+bool AllMitered(const std::vector<Vec>& pts, double miterLimit) {
+    const size_t n = pts.size();
+    if (n < 3 || !(miterLimit >= 1)) return false;
+    const double least = 2 / (miterLimit * miterLimit) * 1.01;  // of 1 + cos of the turn
+    for (size_t i = 0; i < n; ++i) {
+        const Vec a = pts[(i + n - 1) % n], v = pts[i], b = pts[(i + 1) % n];
+        const Vec t1 = v - a, t2 = b - v;
+        const double c = Dot(t1, t2) / (Length(t1) * Length(t2));
+        if (!(1 + c >= least)) return false;
+    }
+    return true;
+}
+
 // The dashes of a polyline as open pieces (grid units).
 std::vector<std::vector<Vec>> Dashes(const std::vector<Vec>& pts, bool closed, const std::vector<double>& pattern,
                                      double offset) {
@@ -285,6 +300,82 @@ std::vector<std::vector<Vec>> Dashes(const std::vector<Vec>& pts, bool closed, c
         if (on) current.push_back(b);
     }
     if (on && !current.empty()) out.push_back(std::move(current));
+    return out;
+}
+
+// The nesting of a flat union's rings (outlines and holes that do not
+// cross) of three points or more: their indices in the union, and for each
+// the position in that list of its parent, the smallest ring around it.
+constexpr size_t kNoParent = static_cast<size_t>(-1);
+struct Nesting {
+    std::vector<size_t> kept, parent;
+};
+Nesting NestingOf(const Rings& united) {
+    Nesting nesting;
+    std::vector<size_t>& kept = nesting.kept;
+    for (size_t i = 0; i < united.size(); ++i) {
+        if (united[i].size() >= 3) kept.push_back(i);
+    }
+    const size_t n = kept.size();
+    std::vector<Box> boxes(n);
+    std::vector<double> areas(n);
+    for (size_t i = 0; i < n; ++i) {
+        boxes[i].Add(united[kept[i]]);
+        areas[i] = std::fabs(ClipperLib::Area(united[kept[i]]));
+    }
+    BoxIndex index(boxes);
+    for (size_t i = 0; i < n; ++i) index.Insert(i);
+    std::vector<std::unique_ptr<RingLocator>> locators(n);
+    nesting.parent.assign(n, kNoParent);
+    for (size_t i = 0; i < n; ++i) {
+        const Box& box = boxes[i];
+        std::vector<size_t> around;
+        for (size_t j : index.Overlapping(box)) {
+            const Box& b = boxes[j];
+            if (j != i && areas[j] > areas[i] && b.left <= box.left && b.right >= box.right && b.top <= box.top &&
+                b.bottom >= box.bottom) {
+                around.push_back(j);
+            }
+        }
+        std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
+        for (size_t j : around) {
+            if (!locators[j]) locators[j] = std::make_unique<RingLocator>(united[kept[j]]);
+            // Inside unless a point of the ring off j's boundary lies outside it.
+            bool inside = true;
+            for (const ClipperLib::IntPoint& q : united[kept[i]]) {
+                const int at = locators[j]->Locate(q);
+                if (at >= 0) {
+                    inside = at > 0;
+                    break;
+                }
+            }
+            if (inside) {
+                nesting.parent[i] = j;
+                break;
+            }
+        }
+    }
+    return nesting;
+}
+
+// Each outline of a flat union with its holes, in the union's order; none
+// when a hole has no outline around it.
+std::vector<Rings> OutlinesWithHoles(const Rings& united) {
+    const Nesting nesting = NestingOf(united);
+    const size_t n = nesting.kept.size();
+    std::vector<size_t> slot(n, kNoParent);
+    std::vector<Rings> out;
+    for (size_t i = 0; i < n; ++i) {
+        if (ClipperLib::Area(united[nesting.kept[i]]) < 0) continue;
+        slot[i] = out.size();
+        out.push_back({united[nesting.kept[i]]});
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (slot[i] != kNoParent) continue;
+        const size_t parent = nesting.parent[i];
+        if (parent == kNoParent || slot[parent] == kNoParent) return {};
+        out[slot[parent]].push_back(united[nesting.kept[i]]);
+    }
     return out;
 }
 
@@ -434,25 +525,66 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
         }
         Rings swept;
         offset.Execute(swept, d);
+        // The offset's result is already a union.
+        if (parts.empty()) return swept;
         parts.insert(parts.end(), swept.begin(), swept.end());
         return UnionOfPieces(parts);
     }
-    for (const auto& [pts, closed] : pieces) AddStrokePieces(pts, closed, d, shape, &parts);
+    // A closed line whose every join stays within the miter limit (with a
+    // margin for rounding) is the region between its mitered offsets, which
+    // Clipper's miter offset gives: its tips lie where AddJoin puts them.
+    ClipperLib::ClipperOffset offset(shape.miterLimit, kArcTolerance * kGridPerPoint);
+    bool anyMitered = false;
+    for (const auto& [pts, closed] : pieces) {
+        if (shape.join == LineJoin::Miter && closed && AllMitered(pts, shape.miterLimit)) {
+            Ring ring;
+            for (Vec v : pts) ring.push_back(ToInt(v));
+            offset.AddPath(ring, ClipperLib::jtMiter, ClipperLib::etClosedLine);
+            anyMitered = true;
+            continue;
+        }
+        AddStrokePieces(pts, closed, d, shape, &parts);
+    }
+    if (!anyMitered) return UnionOfPieces(parts);
+    Rings mitered;
+    offset.Execute(mitered, d);
+    // The offset's result is already a union.
+    if (parts.empty()) return mitered;
+    parts.insert(parts.end(), mitered.begin(), mitered.end());
     return UnionOfPieces(parts);
 }
 
 Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double miterLimit) {
     if (region.empty() || distance == 0) return region;
     if (join == LineJoin::Round) {
+        const auto offsetOf = [&](const Rings& rings, Rings* out) {
+            ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
+            offset.AddPaths(rings, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            Rings part;
+            offset.Execute(part, distance * kGridPerPoint);
+            out->insert(out->end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        };
         // Groups farther apart than twice the distance do not meet.
         const auto margin = static_cast<ClipperLib::cInt>(std::ceil(std::fabs(distance) * kGridPerPoint)) + 1;
         Rings out;
         for (const Group& g : SeparateGroups(region, {}, margin)) {
-            ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
-            offset.AddPaths(g.a, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-            Rings part;
-            offset.Execute(part, distance * kGridPerPoint);
-            out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+            // Clipper's offset unites the moved edges of all its rings in one
+            // sweep, whose every step crosses the whole group: each outline is
+            // offset with its holes alone. Shrunk outlines stay apart; grown
+            // ones are united where they meet.
+            const std::vector<Rings> outlines = OutlinesWithHoles(g.a);
+            if (outlines.size() < 2) {
+                offsetOf(g.a, &out);
+                continue;
+            }
+            Rings moved;
+            for (const Rings& outline : outlines) offsetOf(outline, &moved);
+            if (distance < 0) {
+                out.insert(out.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+                continue;
+            }
+            const Rings united = UnionOfPieces(moved);
+            out.insert(out.end(), united.begin(), united.end());
         }
         return out;
     }
@@ -606,55 +738,13 @@ namespace {
 // The rings of a flat union (outlines and holes that do not cross) in
 // nesting order, as Clipper's PolyTree gives them: each ring followed by the
 // rings inside it, siblings in the union's order, every ring reversed (the
-// host's orientation). A ring's parent is the smallest ring around it.
+// host's orientation).
 Rings Nested(const Rings& united) {
-    std::vector<size_t> kept;
-    for (size_t i = 0; i < united.size(); ++i) {
-        if (united[i].size() >= 3) kept.push_back(i);
-    }
-    const size_t n = kept.size();
-    std::vector<Box> boxes(n);
-    std::vector<double> areas(n);
-    for (size_t i = 0; i < n; ++i) {
-        boxes[i].Add(united[kept[i]]);
-        areas[i] = std::fabs(ClipperLib::Area(united[kept[i]]));
-    }
-    BoxIndex index(boxes);
-    for (size_t i = 0; i < n; ++i) index.Insert(i);
-    std::vector<std::unique_ptr<RingLocator>> locators(n);
-    constexpr size_t kRoot = static_cast<size_t>(-1);
+    const Nesting nesting = NestingOf(united);
+    const size_t n = nesting.kept.size();
     std::vector<std::vector<size_t>> children(n);
     std::vector<size_t> roots;
-    for (size_t i = 0; i < n; ++i) {
-        const Box& box = boxes[i];
-        std::vector<size_t> around;
-        for (size_t j : index.Overlapping(box)) {
-            const Box& b = boxes[j];
-            if (j != i && areas[j] > areas[i] && b.left <= box.left && b.right >= box.right && b.top <= box.top &&
-                b.bottom >= box.bottom) {
-                around.push_back(j);
-            }
-        }
-        std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
-        size_t parent = kRoot;
-        for (size_t j : around) {
-            if (!locators[j]) locators[j] = std::make_unique<RingLocator>(united[kept[j]]);
-            // Inside unless a point of the ring off j's boundary lies outside it.
-            bool inside = true;
-            for (const ClipperLib::IntPoint& q : united[kept[i]]) {
-                const int at = locators[j]->Locate(q);
-                if (at >= 0) {
-                    inside = at > 0;
-                    break;
-                }
-            }
-            if (inside) {
-                parent = j;
-                break;
-            }
-        }
-        (parent == kRoot ? roots : children[parent]).push_back(i);
-    }
+    for (size_t i = 0; i < n; ++i) (nesting.parent[i] == kNoParent ? roots : children[nesting.parent[i]]).push_back(i);
     Rings out;
     std::vector<std::pair<const std::vector<size_t>*, size_t>> stack{{&roots, 0}};
     while (!stack.empty()) {
@@ -664,7 +754,7 @@ Rings Nested(const Rings& united) {
             continue;
         }
         const size_t i = (*siblings)[next++];
-        Ring ring = united[kept[i]];
+        Ring ring = united[nesting.kept[i]];
         ClipperLib::ReversePath(ring);
         out.push_back(std::move(ring));
         stack.emplace_back(&children[i], 0);

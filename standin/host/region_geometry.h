@@ -64,7 +64,8 @@ bool FlattenArt(const Document& doc, ArtId id, std::vector<Polyline>* lines);
 bool FillRegion(const Document& doc, ArtId id, Rings* region);
 // The region of the stroke of the polylines.
 Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape);
-// The region grown (distance > 0) or shrunk by |distance| pt with the join.
+// A union's region (its flat rings, as FillRegion and the Boolean operations
+// give them) grown (distance > 0) or shrunk by |distance| pt with the join.
 Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double miterLimit);
 
 // Boolean operations between regions, each taken non-zero.

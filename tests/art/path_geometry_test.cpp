@@ -245,6 +245,29 @@ TEST_F(PathGeometryTest, InsideTests) {
     EXPECT_EQ(inside, 0);
 }
 
+// A path's inside test takes each of its points as the one-point test does,
+// points on an edge or an anchor of the outline and inside a doubly wound
+// part among them.
+TEST_F(PathGeometryTest, PathInsideTestAgreesWithThePointTest) {
+    const std::vector<std::vector<PathSegment>> outlines = {
+        Polygon({{0, 0}, {40, 0}, {40, 40}, {20, 20}, {0, 40}}),                  // a notch on a diagonal
+        Polygon({{20, 45}, {32, 5}, {0, 30}, {40, 30}, {8, 5}}),                   // a pentagram
+        Polygon({{0, 0}, {40, 0}, {40, 20}, {10, 20}, {10, 10}, {30, 10}, {30, 40}, {0, 40}}),  // crosses itself
+        Circle(20, 20, 15),
+    };
+    for (size_t o = 0; o < outlines.size(); ++o) {
+        const ArtHandle outer = NewPath(outlines[o], true);
+        for (float h = -5; h <= 45; h += 2.5f) {
+            for (float v = -5; v <= 45; v += 2.5f) {
+                int32_t expected = -1, inside = -1;
+                ASSERT_EQ(IsPointInsideOutline(outer, RealPoint{h, v}, &expected), 0);
+                ASSERT_EQ(IsPathInsidePath(NewPath({Corner(h, v)}, true), outer, &inside), 0);
+                EXPECT_EQ(inside, expected) << "outline " << o << " at " << h << "," << v;
+            }
+        }
+    }
+}
+
 // Three nested squares, drawn in a muddled order and direction, alternate
 // by nesting: outermost counter-clockwise for direction 1.
 TEST_F(PathGeometryTest, NestedPathsAlternateDirections) {

@@ -82,6 +82,7 @@ struct OffsetCase {
 TEST(RegionGeometry, OffsetsKeepEveryVertexAtTheDistanceForRoundAndBevelJoins) {
     const double bevelSquare = 100 + 4 * 10 * 2 + 4 * 2;  // 10 pt square, 2 pt: strips and corner triangles
     const std::vector<P> hole = {{3, 3}, {7, 3}, {7, 7}, {3, 7}};  // counter-clockwise
+    const std::vector<P> frameHole = {{5, 5}, {25, 5}, {25, 25}, {5, 25}};
     const OffsetCase cases[] = {
         {"square bevel out", {Square(0, 0, 10)}, 2, LineJoin::Bevel, bevelSquare, 1},
         {"square round out", {Square(0, 0, 10)}, 2, LineJoin::Round, 100 + 80 + kPi * 4, 1},
@@ -90,22 +91,31 @@ TEST(RegionGeometry, OffsetsKeepEveryVertexAtTheDistanceForRoundAndBevelJoins) {
         {"concave star bevel out", {Star(5, 30, 12)}, 3, LineJoin::Bevel, NAN, 1},
         {"concave star round in", {Star(5, 30, 12)}, -2, LineJoin::Round, NAN, 1},
         {"square shrunk past nothing", {Square(0, 0, 10)}, -5.5, LineJoin::Bevel, 0, 0},
+        // Several outlines in reach of one another.
+        {"squares 3 pt apart grown into one", {Square(0, 0, 10), Square(13, 0, 10)}, 2, LineJoin::Round, NAN, 1},
+        {"island in a frame's hole grown", {Square(0, 0, 30), frameHole, Square(12, 12, 6)}, 2, LineJoin::Round,
+         (900 + 240 + 4 * kPi) - 16 * 16 + (36 + 48 + 4 * kPi), 3},
+        {"island in a frame's hole shrunk", {Square(0, 0, 30), frameHole, Square(12, 12, 6)}, -1, LineJoin::Round,
+         28 * 28 - (400 + 80 + kPi) + 4 * 4, 3},
     };
     for (const OffsetCase& c : cases) {
         SCOPED_TRACE(c.name);
         const geo::Rings source = RegionOf(c.region);
-        const geo::Rings result = geo::Outlines(geo::OffsetRegion(source, c.distance, c.join, 4));
+        const geo::Rings result = geo::OutlinesOfUnion(geo::OffsetRegion(source, c.distance, c.join, 4));
         EXPECT_EQ(result.size(), c.outlines);
         if (!std::isnan(c.area)) {
-            // Round parts lie within the arc tolerance inside the true arcs.
-            const double tolerance = c.join == LineJoin::Round ? 0.05 : 0.01;
+            // Round parts lie within the arc tolerance inside the true arcs:
+            // up to 0.04 pt^2 for each outline's full turn of arcs.
+            const double tolerance = c.join == LineJoin::Round ? 0.04 * std::max<size_t>(c.outlines, 1) : 0.01;
             EXPECT_NEAR(geo::Area(result), -c.area, tolerance) << "outer outlines run clockwise";
         }
         std::vector<geo::Polyline> boundary;
         for (const geo::Ring& ring : source) boundary.push_back(geo::Polyline{ring, true});
+        // Where two flattened arcs cross, within the arc tolerance inside both.
+        const double near = c.join == LineJoin::Round ? geo::kArcTolerance : 0.002;
         for (const geo::Ring& ring : result) {
             for (const auto& q : ring) {
-                EXPECT_NEAR(DistanceToLines(geo::FromGrid(q), boundary), std::fabs(c.distance), 0.002);
+                EXPECT_NEAR(DistanceToLines(geo::FromGrid(q), boundary), std::fabs(c.distance), near);
             }
         }
         // Grown regions hold their source, shrunk ones lie inside it.
