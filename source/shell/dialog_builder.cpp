@@ -16,7 +16,7 @@
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/model_capabilities.h"
-#include "shell/plot_layout_rows.h"
+#include "shell/dialog_layouts.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

@@ -2,7 +2,7 @@
 // and 2), the plot parameter dialog (12), the cut preview (13) and the plot
 // options (head move 3, auto cut 18, clamp pressures 30). The layout
 // registry of the dialog builder names them.
-#include "shell/plot_layout_rows.h"
+#include "shell/dialog_layouts.h"
 
 namespace plexant {
 namespace {
