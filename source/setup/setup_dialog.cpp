@@ -432,37 +432,13 @@ void OpenToolSetupFromSetup(ItemRef item, NotifierRef notifier) noexcept {
 
 // Writes every key in order; the first failure is raised once all are written.
 void WriteSetupPreferences() {
-    const SettingsBlock& s = *gSettings;
-    int32_t first = 0;
-    auto keep = [&first](int32_t code) {
-        if (first == 0) first = code;
-    };
-    const std::pair<const char*, const char*> strings[] = {
-        {"Plotter", s.plotter},     {"Command", s.command},         {"StepSize", s.stepSize},
-        {"Approximation", s.approximation}, {"Port", s.port},       {"USBPort", s.usbPort},
-        {"LANPort", s.lanPort},     {"IPAddress", s.ipAddress},     {"Baudrate", s.baudrate},
-        {"Baudrate384", s.baudrate384}, {"Datalength", s.datalength}, {"Parity", s.parity},
-        {"Handshake", s.handshake},
-    };
-    for (const auto& [key, value] : strings) keep(PutStringPref(key, value));
-    keep(PutRealPref("InitSheetWidth", s.initSheetWidth));
-    keep(PutRealPref("InitSheetHeight", s.initSheetHeight));
-    const std::pair<const char*, int32_t> bools[] = {
-        {"IPAddressCheck", s.ipAddressCheck}, {"DispLayerOnly", s.dispLayerOnly},
-        {"OpenPath", s.openPath},             {"LineWidth", s.lineWidth},
-        {"OtherCheck", s.otherCheck},         {"TomboRecog", s.tomboRecog},
-        {"CutConditionCheck", s.cutConditionCheck}, {"OnlineInfoCheck", s.onlineInfoCheck},
-        {"FavoriteAutoApply", s.favoriteAutoApply},
-    };
-    for (const auto& [key, value] : bools) keep(PutBoolPref(key, value));
-    keep(PutIntPref("FavoriteApplyType", s.favoriteApplyType));
-    keep(PutBoolPref("FavoriteNonRegist", s.favoriteNonRegist));
-    keep(PutBoolPref("SheetRead", s.sheetRead));
-    keep(PutStringPref("InitDispType", s.initDispType));
-    keep(PutIntPref("PortType", s.portType));
-    keep(PutBoolPref("Setup", s.setup));
-    keep(PutBoolPref("MoveToCutLayerCaution", s.moveToCutLayerCaution));
-    RaiseIfError(first);
+    RaiseIfError(StoreEverySetting({
+        "Plotter", "Command", "StepSize", "Approximation", "Port", "USBPort", "LANPort", "IPAddress", "Baudrate",
+        "Baudrate384", "Datalength", "Parity", "Handshake", "InitSheetWidth", "InitSheetHeight", "IPAddressCheck",
+        "DispLayerOnly", "OpenPath", "LineWidth", "OtherCheck", "TomboRecog", "CutConditionCheck", "OnlineInfoCheck",
+        "FavoriteAutoApply", "FavoriteApplyType", "FavoriteNonRegist", "SheetRead", "InitDispType", "PortType",
+        "Setup", "MoveToCutLayerCaution",
+    }));
 }
 
 void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
