@@ -215,7 +215,7 @@ int32_t TextWidth(const std::string& text, int32_t font) {
 
 namespace {
 // The two fonts are made once while the toolkit runs.
-wxFont dialogFonts[2];
+wxFont gDialogFonts[2];
 }  // namespace
 
 // The face at a size of 10 pixels (8 in the small font) at the toolkit's
@@ -223,7 +223,7 @@ wxFont dialogFonts[2];
 // font sized to a pixel height by the toolkit comes out at 6 points, its
 // text a fifth narrower than the host's.)
 wxFont DialogFont(int32_t font) {
-    wxFont& f = dialogFonts[font == 2 ? 1 : 0];
+    wxFont& f = gDialogFonts[font == 2 ? 1 : 0];
     if (!f.IsOk()) {
         f = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
         f.SetFractionalPointSize(font == 2 ? 6.0 : 7.5);
@@ -232,7 +232,7 @@ wxFont DialogFont(int32_t font) {
 }
 
 void ForgetDialogFonts() {
-    for (wxFont& f : dialogFonts) f = wxNullFont;
+    for (wxFont& f : gDialogFonts) f = wxNullFont;
 }
 
 void Invalidate(WxADMItem* item) {

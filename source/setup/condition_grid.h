@@ -26,7 +26,7 @@ struct ConditionGrid {
     bool firstColumnAvailability[kGridRowLimit];  // rules rows whose check box is only in column 1
 };
 
-extern ConditionGrid grid;
+extern ConditionGrid gGrid;
 
 inline int32_t GridLabelId(int j) { return 1000 + 7 * j; }
 inline int32_t GridCheckId(int j, int c) { return 999 + 7 * j + 2 * c; }

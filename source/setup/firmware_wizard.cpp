@@ -64,7 +64,7 @@ constexpr int32_t kBannerTitleTop = 17;   // the title line (some 15 pixels) in 
 constexpr int32_t kBannerFont = 5;
 constexpr size_t kChosenPathSize = 4096;
 
-const char* firmwareStepTitle = nullptr;  // the title key the banner draws; null for none
+const char* gFirmwareStepTitle = nullptr;  // the title key the banner draws; null for none
 
 // The item's whole text: read again into a larger buffer while it fills the
 // buffer, so that no length limit cuts a path.
@@ -87,14 +87,14 @@ void EnableNextByPath(DialogRef dialog) { EnableItem(DialogItem(dialog, kNextIte
 // Moves by delta steps and shows the new one; a failure is reported.
 void MoveStep(ItemRef item, NotifierRef notifier, int16_t delta) {
     HandleItemNotify(item, notifier, true, [item, delta] {
-        firmwareStep = static_cast<int16_t>(firmwareStep + delta);
+        gFirmwareStep = static_cast<int16_t>(gFirmwareStep + delta);
         RaiseIfError(ShowFirmwareUpdateStep(sADMItem->ItemGetDialog(item)));
     });
 }
 
 }  // namespace
 
-int16_t firmwareStep = 1;
+int16_t gFirmwareStep = 1;
 
 // ---- Opening and showing a step ----------------------------------------------------------
 
@@ -117,8 +117,8 @@ hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
         if (ItemRef banner = item(kBannerItem)) sADMItem->ItemSetDrawProc(banner, DrawFirmwareBanner);
         if (ItemRef link = item(kLinkItem)) sADMItem->ItemSetDrawProc(link, DrawFirmwareLink);
         if (ItemRef path = item(kPathItem)) sADMItem->ItemSetTrackProc(path, TrackRomPathEdit);
-        firmwareStep = 1;
-        firmwareStepTitle = nullptr;
+        gFirmwareStep = 1;
+        gFirmwareStepTitle = nullptr;
         RaiseIfError(ShowFirmwareUpdateStep(dialog));
     });
     ReportUnlessCanceled(code);
@@ -127,20 +127,20 @@ hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
 
 int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
     return CatchErrors([dialog] {
-        if (firmwareStep < 1 || firmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
-        const FirmwareStepRow& row = kSteps[firmwareStep - 1];
+        if (gFirmwareStep < 1 || gFirmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
+        const FirmwareStepRow& row = kSteps[gFirmwareStep - 1];
         auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
-        firmwareStepTitle = row.titleKey;
+        gFirmwareStepTitle = row.titleKey;
         if (ItemRef message = item(kMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
         if (ItemRef banner = item(kBannerItem)) sADMItem->ItemInvalidate(banner);
-        const bool last = firmwareStep == kFirmwareStepCount;
-        ShowItem(item(kBackItem), firmwareStep != 1);
+        const bool last = gFirmwareStep == kFirmwareStepCount;
+        ShowItem(item(kBackItem), gFirmwareStep != 1);
         ShowItem(item(kNextItem), !last);
         ShowItem(item(kFinishItem), last);
         for (int32_t id : {kLinkItem, kChooseItem, kPortItem, kExecuteItem}) ShowItem(item(id), row.shownItem == id);
         ShowItem(item(kPathItem), row.shownItem == kChooseItem);
         ShowItem(item(kEndTextItem), last);
-        EnableItem(item(kNextItem), firmwareStep != kRomFileStep || RomPathGiven(dialog));
+        EnableItem(item(kNextItem), gFirmwareStep != kRomFileStep || RomPathGiven(dialog));
     });
 }
 
@@ -190,11 +190,11 @@ void DrawFirmwareBanner(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     sADMDrawer->DrawerGetBoundsRect(drawer, &area);
     const hostsdk::DialogPoint from{area.left, area.bottom - 1}, to{area.right, area.bottom - 1};
     sADMDrawer->DrawerDrawLine(drawer, &from, &to);
-    if (firmwareStepTitle == nullptr) return;
+    if (gFirmwareStepTitle == nullptr) return;
     sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
     sADMDrawer->DrawerSetFont(drawer, kBannerFont);
     const hostsdk::DialogPoint topLeft{area.left + kBannerTitleLeft, area.top + kBannerTitleTop};
-    sADMDrawer->DrawerDrawTextAt(drawer, Localize(firmwareStepTitle), &topLeft);
+    sADMDrawer->DrawerDrawTextAt(drawer, Localize(gFirmwareStepTitle), &topLeft);
 }
 
 }  // namespace plexant

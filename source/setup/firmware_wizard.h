@@ -15,7 +15,7 @@ constexpr int32_t kFirmwareLayout = 19;
 constexpr int16_t kFirmwareStepCount = 7;
 
 // The wizard's step, 1 to 7, while it is open.
-extern int16_t firmwareStep;
+extern int16_t gFirmwareStep;
 
 // The modal wizard; the item it ended with, or 0 after the not-available
 // notice when this build has no dialog manager.
@@ -24,7 +24,7 @@ int32_t RunFirmwareUpdateWizard();
 // Builds the wizard on step 1; a failure is reported and returned.
 hostsdk::HostError InitFirmwareUpdateDialog(hostsdk::DialogRef dialog) noexcept;
 
-// (frame) Shows `firmwareStep`: its title in the banner, its message, its
+// (frame) Shows `gFirmwareStep`: its title in the banner, its message, its
 // items, and Next (enabled on step 3 only while a ROM path is given).
 // UnknownError for a step outside 1 to 7.
 int32_t ShowFirmwareUpdateStep(hostsdk::DialogRef dialog);
