@@ -253,7 +253,7 @@ void ShowConditionColumn(int entry, int row, int c) {
     const int index = gGrid.family;
     char text[kConditionTextSize] = {};
     std::snprintf(text, sizeof text, "%d", gGrid.scroll + c);
-    if (ItemRef number = GridItem(75 + 28 * (c - 1))) sADMItem->ItemSetText(number, text);
+    if (ItemRef number = GridItem(kColumnNumberItem + kGridColumnStep * (c - 1))) sADMItem->ItemSetText(number, text);
     for (int j = 0; j < gGrid.rows; ++j) {
         const CondParamRow& p = Row(j);
         ItemRef box = GridItem(GridCheckId(j, c));
@@ -327,13 +327,14 @@ void ShowConditionColumn(int entry, int row, int c) {
 }
 
 void ShowGridColumn(int c, bool show) {
-    const int32_t base = 75 + 28 * (c - 1);
-    for (int32_t id = base; id <= base + 3; ++id) ShowItem(GridItem(id), show);
-    for (int32_t id = base + 24; id <= base + 27; ++id) ShowItem(GridItem(id), show);
+    const int32_t offset = kGridColumnStep * (c - 1);
+    for (int32_t id = kColumnNumberItem + offset; id <= kRemoveRowItem + offset; ++id) ShowItem(GridItem(id), show);
+    for (int32_t id = kFirstColumnLineItem + offset; id <= kLastColumnLineItem + offset; ++id)
+        ShowItem(GridItem(id), show);
     if (c == 1) {
         const int f = gGrid.family;
-        ShowItem(GridItem(77), show && (f == 1 || f == 2 || f == 3 || f == 7));
-        ShowItem(GridItem(78), show && gGrid.scroll != 0);
+        ShowItem(GridItem(kCopyRowItem), show && (f == 1 || f == 2 || f == 3 || f == 7));
+        ShowItem(GridItem(kRemoveRowItem), show && gGrid.scroll != 0);
     }
     for (int j = 0; j < gGrid.rows; ++j) {
         const CondParamRow& row = Row(j);
@@ -409,14 +410,14 @@ void UpdateDivideCutPicture() {
     int head = -1;
     for (int j = 0; j < gGrid.rows; ++j)
         if (Row(j).valueType == CondValueDivideSet) head = j;
-    for (int32_t id = 162; id <= 165; ++id) ShowItem(GridItem(id), false);
+    for (int32_t id = kDivideCutPictureItem; id <= kLastDivideCutPictureItem; ++id) ShowItem(GridItem(id), false);
     if (head < 0 || head + 4 >= gGrid.rows || !CellAvailable(head, 1)) return;
     char direction[kConditionTextSize], position[kConditionTextSize];
     PopupCode(GridItem(GridEditorId(head + 1, 1)), CondDirection, direction, sizeof direction);
     PopupCode(GridItem(GridEditorId(head + 4, 1)), CondPosition, position, sizeof position);
     const int d = std::strcmp(direction, "1") == 0 ? 1 : 0;
     const int p = std::strcmp(position, "1") == 0 ? 1 : 0;
-    ShowItem(GridItem(162 + 2 * d + p), true);
+    ShowItem(GridItem(kDivideCutPictureItem + 2 * d + p), true);
 }
 
 void OnGridCheckBox(ItemRef item, NotifierRef notifier) noexcept {

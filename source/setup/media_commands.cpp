@@ -56,12 +56,12 @@ void CutName(char* text) { text[Utf8PrefixLength(text, kMediaNameMax)] = '\0'; }
 hostsdk::HostError InitMediaMakeDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kMediaNameLayout);
-        ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+        ItemRef edit = sADMDialog->DialogGetItem(dialog, kMediaNameEditItem);
         if (edit == nullptr) RaiseIfError(UnknownError);
         sADMItem->ItemSetText(edit, gMediaNameBuffer);
         sADMItem->ItemSetMaxTextLength(edit, static_cast<int32_t>(kMediaNameMax));
         sADMItem->ItemActivate(edit);
-        SetItemNotify(sADMDialog->DialogGetItem(dialog, 1), ConfirmMediaName);
+        SetItemNotify(sADMDialog->DialogGetItem(dialog, kMediaNameOkItem), ConfirmMediaName);
     });
     ReportUnlessCanceled(code);
     return code;
@@ -115,7 +115,7 @@ void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     DialogRef dialog = sADMItem->ItemGetDialog(item);
-    ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+    ItemRef edit = sADMDialog->DialogGetItem(dialog, kMediaNameEditItem);
     char text[kConditionTextSize] = {};
     if (edit != nullptr) sADMItem->ItemGetText(edit, text, sizeof text);
     if (std::strlen(text) > kMediaNameMax) {
@@ -130,12 +130,12 @@ void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
     }
     std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "%s", text);
     if (code == 0) {
-        sADMDialog->DialogEndModal(dialog, 1);
+        sADMDialog->DialogEndModal(dialog, kMediaNameOkItem);
         return;
     }
     gNameRefused = true;
     ReportError(code);
-    sADMDialog->DialogEndModal(dialog, 2);
+    sADMDialog->DialogEndModal(dialog, kMediaNameCancelItem);
 }
 
 void AddMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
@@ -253,8 +253,8 @@ void OnColumnRowButton(ItemRef item, NotifierRef notifier) noexcept {
         if (entry < 0) return;
         KeepConditionGrid();
         const int32_t id = sADMItem->ItemGetID(item);
-        const int c = id < 100 ? 1 : id < 120 ? 2 : 3;
-        const bool copy = id == 77 || id == 105 || id == 133;
+        const int c = (id - kCopyRowItem) / kGridColumnStep + 1;
+        const bool copy = (id - kCopyRowItem) % kGridColumnStep == 0;
         const int row = gGrid.scroll + c - 1;
         const int count = ShownRowCount();
         int32_t code = 0;
