@@ -47,13 +47,13 @@ void EndDialog(WxADMDialog* dialog, int32_t itemId) {
 namespace {
 
 // The host window takes no input while any of our modal dialogs runs.
-int modalDepth = 0;
+int gModalDepth = 0;
 
 void EnterModal() {
-    if (modalDepth++ == 0 && HostTopWindow() != nullptr) HostTopWindow()->Enable(false);
+    if (gModalDepth++ == 0 && HostTopWindow() != nullptr) HostTopWindow()->Enable(false);
 }
 void LeaveModal() {
-    if (--modalDepth == 0 && HostTopWindow() != nullptr) HostTopWindow()->Enable(true);
+    if (--gModalDepth == 0 && HostTopWindow() != nullptr) HostTopWindow()->Enable(true);
 }
 
 // Enter clicks the default push button, Escape and the close box the cancel

@@ -145,7 +145,7 @@ hostsdk::HostError SetAppUnits(int32_t, int32_t unitCode) {
 
 // ---- Cursors ---------------------------------------------------------------------------
 
-int32_t currentCursor = 0;
+int32_t gCurrentCursor = 0;
 
 // Made current for the whole application, as the host's own cursor call does;
 // the answer is the cursor shown before (0 the host's own), or 0 when the
@@ -156,8 +156,8 @@ int32_t SetPluginCursor(hostsdk::PluginRef, int32_t id) {
     if (const hostsdk::HostError refused = LoadPluginCursor(id, &cursor)) return refused;
     if (cursor == nullptr) return 0;
     if (WidgetsRunning()) wxSetCursor(*cursor);
-    const int32_t previous = currentCursor;
-    currentCursor = id;
+    const int32_t previous = gCurrentCursor;
+    gCurrentCursor = id;
     return previous;
 }
 
@@ -336,7 +336,7 @@ hostsdk::HostError dm::LoadPluginCursor(int32_t id, const wxCursor** cursor) {
     return hostsdk::kNoError;
 }
 
-int32_t dm::CurrentPluginCursor() { return currentCursor; }
+int32_t dm::CurrentPluginCursor() { return gCurrentCursor; }
 
 hostsdk::DialogRect WorkAreaOf(int32_t x, int32_t y, int32_t width, int32_t height) {
     return {x + 4, y + 4, x + width - 12, y + height - 32};

@@ -218,7 +218,23 @@ hostsdk::HostError InjectedFault(const char* function);
 wxString FromUtf8(const std::string& text);
 std::string ToUtf8(const wxString& text);
 
-// ---- Items (emulated_items.cpp) -----------------------------------------------------
+// ---- Items (item_suite.cpp) --------------------------------------------------------
+
+bool Is(const WxADMItem* item, const char* type);
+bool IsPushButton(const WxADMItem* item);
+bool IsListBox(const WxADMItem* item);
+std::string ItemText(const WxADMItem* item);  // what it shows: a popup's active entry
+void SetItemText(WxADMItem* item, const std::string& text);
+// Numbers in the item's unit: points per unit; the value a spin edit's text
+// commits to (the number shown or typed, else the last value set); a value
+// held to the limits and shown with its unit.
+double UnitFactor(int32_t unit);
+float CommittedValue(const WxADMItem* item);
+void SetFloat(WxADMItem* item, float points);
+hostsdk::DialogItemRecord ItemRecord(WxADMItem* item, std::vector<const char*>* entryTexts);
+std::string ShownText(const WxADMItem* item);
+
+// ---- Self-drawn items (item_canvas.cpp) --------------------------------------------
 
 // Text is measured by the same fixed metric as the stand-in host's headless
 // dialogs (6 pixels a character and 12 a line; 5 and 10 in the small font),
@@ -228,12 +244,34 @@ int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
 int32_t FontHeight(int32_t font);
 wxFont DialogFont(int32_t font);
 void ForgetDialogFonts();  // before the toolkit stops
+wxFont ItemFont(const WxADMItem* item);
+// The item's standard look (its label or picture) on a w x h DC.
+void DefaultDraw(WxADMItem* item, wxDC& dc, int32_t w, int32_t h);
+// The window of an item the dialog code paints or the toolkit would not let it paint.
+wxWindow* NewItemCanvas(wxWindow* parent, WxADMItem* item, const wxRect& rect);
+void Invalidate(WxADMItem* item);
+// A frame with a draw proc of its own draws on the dialog, under every item,
+// where the dialog paints (PaintFrames), instead of the toolkit's group box.
+bool FrameDrawsItself(const WxADMItem* item);
+void PaintFrames(WxADMDialog* dialog, wxDC& dc);
+void PaintItem(WxADMItem* item);      // self-drawn items: into the backing bitmap now
+bool NeedsPaint(const WxADMItem* item);  // refreshed since its last painting, or never painted at its size
 
-bool Is(const WxADMItem* item, const char* type);
-bool IsPushButton(const WxADMItem* item);
-bool IsListBox(const WxADMItem* item);
-std::string ItemText(const WxADMItem* item);  // what it shows: a popup's active entry
-void SetItemText(WxADMItem* item, const std::string& text);
+// ---- Spin edit (spin_edit.cpp) -----------------------------------------------------
+
+wxWindow* NewSpinEdit(wxWindow* parent, WxADMItem* item, const wxRect& rect);
+// A spin edit's text field and its arrow buttons (null for other items).
+wxTextCtrl* SpinText(const WxADMItem* item);
+wxWindow* SpinArrowButtons(const WxADMItem* item);
+// The value changed: the dialog hears of it, then the value is held to the
+// limits and shown with its unit (after typing, with a second notify).
+void SpinChanged(WxADMItem* item);
+// The typed text committed as the value, held to the limits; after typing
+// the dialog hears of the held value.
+void SyncSpin(WxADMItem* item);
+
+// ---- Controls and their events (item_events.cpp) ----------------------------------
+
 void NotifyItem(WxADMItem* item);
 void NotifyEntry(WxADMList* list, WxADMEntry* entry);
 void ClickItem(WxADMItem* item);  // a click's default handling; may end the dialog
@@ -251,9 +289,6 @@ void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, b
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void FireTimer(WxADMItem* item);      // one tick of its timer
-// A spin edit's text field and its arrow buttons (null for other items).
-wxTextCtrl* SpinText(const WxADMItem* item);
-wxWindow* SpinArrowButtons(const WxADMItem* item);
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it
 void SyncControl(WxADMItem* item);    // shows the item's state on its control
@@ -265,16 +300,7 @@ void SyncControl(WxADMItem* item);    // shows the item's state on its control
 void ListChanged(WxADMItem* item, bool entries);
 // The popups' changes not shown yet, now: before a dialog shows or paints.
 void ShowChangedMenus();
-void Invalidate(WxADMItem* item);
-// A frame with a draw proc of its own draws on the dialog, under every item,
-// where the dialog paints (PaintFrames), instead of the toolkit's group box.
-bool FrameDrawsItself(const WxADMItem* item);
-void PaintFrames(WxADMDialog* dialog, wxDC& dc);
-void PaintItem(WxADMItem* item);      // self-drawn items: into the backing bitmap now
-bool NeedsPaint(const WxADMItem* item);  // refreshed since its last painting, or never painted at its size
 void DestroyItemObject(WxADMItem* item);  // stops its timer, forgets it and its list
-hostsdk::DialogItemRecord ItemRecord(WxADMItem* item, std::vector<const char*>* entryTexts);
-std::string ShownText(const WxADMItem* item);
 
 // ---- Dialogs (emulated_dialog.cpp) --------------------------------------------------
 

@@ -19,13 +19,13 @@ namespace {
 
 #if defined(__WXGTK__)
 constexpr int kPriorityHigh = -100;  // G_PRIORITY_HIGH: before input, layout and painting
-unsigned pendingSource = 0;
-void (*pendingFunction)() = nullptr;
+unsigned gPendingSource = 0;
+void (*gPendingFunction)() = nullptr;
 
 int RunPending(void*) {
-    pendingSource = 0;
-    if (void (*function)() = pendingFunction) {
-        pendingFunction = nullptr;
+    gPendingSource = 0;
+    if (void (*function)() = gPendingFunction) {
+        gPendingFunction = nullptr;
         function();
     }
     return 0;  // G_SOURCE_REMOVE
@@ -100,9 +100,9 @@ void BeforeToolkitRuns(void (*function)()) {
 #if defined(__WXGTK__)
     auto idle = Toolkit<unsigned (*)(int, int (*)(void*), void*, void (*)(void*))>("g_idle_add_full");
     if (idle) {
-        pendingFunction = function;
-        if (pendingSource == 0) pendingSource = idle(kPriorityHigh, RunPending, nullptr, nullptr);
-        if (pendingSource != 0) return;
+        gPendingFunction = function;
+        if (gPendingSource == 0) gPendingSource = idle(kPriorityHigh, RunPending, nullptr, nullptr);
+        if (gPendingSource != 0) return;
     }
 #endif
     if (wxTheApp != nullptr) wxTheApp->CallAfter(function);
@@ -111,9 +111,9 @@ void BeforeToolkitRuns(void (*function)()) {
 void CancelBeforeToolkitRuns() {
 #if defined(__WXGTK__)
     auto remove = Toolkit<int (*)(unsigned)>("g_source_remove");
-    if (pendingSource != 0 && remove) remove(pendingSource);
-    pendingSource = 0;
-    pendingFunction = nullptr;
+    if (gPendingSource != 0 && remove) remove(gPendingSource);
+    gPendingSource = 0;
+    gPendingFunction = nullptr;
 #endif
 }
 

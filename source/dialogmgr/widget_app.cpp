@@ -56,15 +56,15 @@ struct WidgetState {
     const hostsdk::DialogScriptSuite* script = nullptr;
     int asserts = 0;
 };
-WidgetState widgets;
+WidgetState gWidgets;
 
-char appName[] = "OrventoPlexantAI19";
-char* appArgv[] = {appName, nullptr};
+char gAppName[] = "OrventoPlexantAI19";
+char* gAppArgv[] = {gAppName, nullptr};
 
 // A failed check of the toolkit is written down, never shown (a modal box
 // would block a run nobody watches).
 void RecordAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    ++widgets.asserts;
+    ++gWidgets.asserts;
     std::fprintf(stderr, "plexant: widget check failed: %s:%d %s: %s %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
 }
@@ -79,11 +79,11 @@ void AcquireScriptSuite() {
                                             &suite) != 0 ||
         suite == nullptr)
         return;
-    widgets.script = static_cast<const hostsdk::DialogScriptSuite*>(suite);
+    gWidgets.script = static_cast<const hostsdk::DialogScriptSuite*>(suite);
     gSettings->basicSuite->ReleaseSuite(hostsdk::DialogScriptSuite::kName, hostsdk::DialogScriptSuite::kVersion);
 }
 
-void ReleaseScriptSuite() { widgets.script = nullptr; }
+void ReleaseScriptSuite() { gWidgets.script = nullptr; }
 
 // GTK and GLib cannot be unloaded: their worker threads and thread-local
 // destructors outlive the toolkit's cleanup, and the host unloading the
@@ -101,24 +101,24 @@ void KeepToolkitLoaded() {
 // started under the process locale of the plug-in's start-up (its language
 // and text direction come from it); the process gets its own locale back.
 bool StartToolkit() {
-    widgets.tried = true;
+    gWidgets.tried = true;
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string processLocale = current != nullptr ? current : "C";
-    std::setlocale(LC_ALL, widgets.armedLocale.c_str());
-    widgets.previousAssert = wxSetAssertHandler(RecordAssert);
-    widgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
-    widgets.app = new WxWidgetsApp;
-    wxApp::SetInstance(widgets.app);
+    std::setlocale(LC_ALL, gWidgets.armedLocale.c_str());
+    gWidgets.previousAssert = wxSetAssertHandler(RecordAssert);
+    gWidgets.previousLog = wxLog::SetActiveTarget(new wxLogStderr);
+    gWidgets.app = new WxWidgetsApp;
+    wxApp::SetInstance(gWidgets.app);
     int argc = 1;
-    const bool started = wxEntryStart(argc, appArgv) && widgets.app->CallOnInit();
+    const bool started = wxEntryStart(argc, gAppArgv) && gWidgets.app->CallOnInit();
     if (!started) {
         wxEntryCleanup();
-        widgets.app = nullptr;
-        delete wxLog::SetActiveTarget(widgets.previousLog);
-        wxSetAssertHandler(widgets.previousAssert);
+        gWidgets.app = nullptr;
+        delete wxLog::SetActiveTarget(gWidgets.previousLog);
+        wxSetAssertHandler(gWidgets.previousAssert);
     } else {
         wxInitAllImageHandlers();
-        widgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
+        gWidgets.hostTopWindow = new wxFrame(nullptr, wxID_ANY, "");
     }
     std::setlocale(LC_ALL, processLocale.c_str());
     return started;
@@ -127,14 +127,14 @@ bool StartToolkit() {
 }  // namespace
 
 bool WidgetsRunning() {
-    if (widgets.hostTopWindow == nullptr && widgets.armed && !widgets.tried) StartToolkit();
-    return widgets.hostTopWindow != nullptr;
+    if (gWidgets.hostTopWindow == nullptr && gWidgets.armed && !gWidgets.tried) StartToolkit();
+    return gWidgets.hostTopWindow != nullptr;
 }
-wxWindow* HostTopWindow() { return widgets.hostTopWindow; }
-locale_t UserLocale() { return widgets.userLocale; }
-const hostsdk::DialogScriptSuite* ScriptSuite() { return widgets.script; }
+wxWindow* HostTopWindow() { return gWidgets.hostTopWindow; }
+locale_t UserLocale() { return gWidgets.userLocale; }
+const hostsdk::DialogScriptSuite* ScriptSuite() { return gWidgets.script; }
 hostsdk::HostError InjectedFault(const char* function) {
-    return widgets.script != nullptr ? widgets.script->EnterCall(function) : hostsdk::kNoError;
+    return gWidgets.script != nullptr ? gWidgets.script->EnterCall(function) : hostsdk::kNoError;
 }
 
 wxString FromUtf8(const std::string& text) {
@@ -154,52 +154,52 @@ std::string ToUtf8(const wxString& text) {
     return std::string(utf8.data(), utf8.length());
 }
 
-int AssertCount() { return widgets.asserts; }
+int AssertCount() { return gWidgets.asserts; }
 
 }  // namespace dm
 
 int32_t StartWidgetApp() {
     using namespace dm;
-    if (widgets.armed) return 0;
+    if (gWidgets.armed) return 0;
     AcquireScriptSuite();
-    if (widgets.userLocale == static_cast<locale_t>(0)) {
-        widgets.userLocale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-        if (widgets.userLocale == static_cast<locale_t>(0))
-            widgets.userLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (gWidgets.userLocale == static_cast<locale_t>(0)) {
+        gWidgets.userLocale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+        if (gWidgets.userLocale == static_cast<locale_t>(0))
+            gWidgets.userLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) return 1;
-    widgets.armed = true;
-    widgets.tried = false;
+    gWidgets.armed = true;
+    gWidgets.tried = false;
     const char* current = std::setlocale(LC_ALL, nullptr);
-    widgets.armedLocale = current != nullptr ? current : "C";
+    gWidgets.armedLocale = current != nullptr ? current : "C";
     KeepToolkitLoaded();
-    if (widgets.script != nullptr) widgets.script->SetReadBack(ReadBackRecord());
+    if (gWidgets.script != nullptr) gWidgets.script->SetReadBack(ReadBackRecord());
     return 0;
 }
 
 void StopWidgetApp() {
     using namespace dm;
-    if (widgets.script != nullptr && widgets.armed) widgets.script->SetReadBack(nullptr);
-    widgets.armed = false;
-    widgets.tried = false;
+    if (gWidgets.script != nullptr && gWidgets.armed) gWidgets.script->SetReadBack(nullptr);
+    gWidgets.armed = false;
+    gWidgets.tried = false;
     ReleaseScriptSuite();
-    if (widgets.userLocale != static_cast<locale_t>(0)) freelocale(widgets.userLocale);
-    widgets.userLocale = static_cast<locale_t>(0);
-    if (widgets.hostTopWindow == nullptr) return;
+    if (gWidgets.userLocale != static_cast<locale_t>(0)) freelocale(gWidgets.userLocale);
+    gWidgets.userLocale = static_cast<locale_t>(0);
+    if (gWidgets.hostTopWindow == nullptr) return;
     ShowChangedMenus();
-    delete widgets.hostTopWindow;
-    widgets.hostTopWindow = nullptr;
+    delete gWidgets.hostTopWindow;
+    gWidgets.hostTopWindow = nullptr;
     ForgetDialogFonts();
     if (wxTheApp != nullptr) {
         wxTheApp->ProcessPendingEvents();
         wxTheApp->OnExit();
     }
     wxEntryCleanup();
-    widgets.app = nullptr;
-    delete wxLog::SetActiveTarget(widgets.previousLog);
-    wxSetAssertHandler(widgets.previousAssert);
+    gWidgets.app = nullptr;
+    delete wxLog::SetActiveTarget(gWidgets.previousLog);
+    wxSetAssertHandler(gWidgets.previousAssert);
 }
 
 }  // namespace plexant

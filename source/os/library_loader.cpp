@@ -12,12 +12,12 @@ void* DlSymbol(void* module, const char* name) { return ::dlsym(module, name); }
 void DlFree(void* module) { ::dlclose(module); }
 
 constexpr LibraryLoader kDlLoader{DlLoad, DlSymbol, DlFree};
-const LibraryLoader* currentLoader = &kDlLoader;
+const LibraryLoader* gCurrentLoader = &kDlLoader;
 
 }  // namespace
 
-const LibraryLoader& CurrentLibraryLoader() { return *currentLoader; }
+const LibraryLoader& CurrentLibraryLoader() { return *gCurrentLoader; }
 
-void SetLibraryLoader(const LibraryLoader* loader) { currentLoader = loader != nullptr ? loader : &kDlLoader; }
+void SetLibraryLoader(const LibraryLoader* loader) { gCurrentLoader = loader != nullptr ? loader : &kDlLoader; }
 
 }  // namespace plexant

@@ -10,20 +10,20 @@ namespace {
 constexpr int32_t kDefaultMajor = 10;
 constexpr int32_t kDefaultMinor = 0;
 
-int32_t versionMajor = kDefaultMajor;
-int32_t versionMinor = kDefaultMinor;
+int32_t gVersionMajor = kDefaultMajor;
+int32_t gVersionMinor = kDefaultMinor;
 
 }  // namespace
 
 int32_t GetOsVersion(int32_t* major, int32_t* minor) {
-    *major = versionMajor;
-    *minor = versionMinor;
+    *major = gVersionMajor;
+    *minor = gVersionMinor;
     return 0;
 }
 
 void SetOsVersionForTesting(int32_t major, int32_t minor) {
-    versionMajor = major < 0 ? kDefaultMajor : major;
-    versionMinor = major < 0 ? kDefaultMinor : minor;
+    gVersionMajor = major < 0 ? kDefaultMajor : major;
+    gVersionMinor = major < 0 ? kDefaultMinor : minor;
 }
 
 }  // namespace plexant

@@ -256,13 +256,13 @@ int32_t TermiosClose(SerialDevice* device) {
 
 constexpr SerialApi kTermiosApi{TermiosOpen,  TermiosGetState, TermiosSetState, TermiosSetTimeouts, TermiosClearErrors,
                                 TermiosRead,  TermiosWrite,    TermiosFlush,    TermiosClose};
-const SerialApi* currentApi = &kTermiosApi;
+const SerialApi* gCurrentApi = &kTermiosApi;
 
 }  // namespace
 
-const SerialApi& CurrentSerialApi() { return *currentApi; }
+const SerialApi& CurrentSerialApi() { return *gCurrentApi; }
 
-void SetSerialApi(const SerialApi* api) { currentApi = api != nullptr ? api : &kTermiosApi; }
+void SetSerialApi(const SerialApi* api) { gCurrentApi = api != nullptr ? api : &kTermiosApi; }
 
 bool SerialDevicePath(const char* name, std::string* path) {
     path->clear();

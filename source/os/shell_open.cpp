@@ -14,17 +14,17 @@ extern char** environ;
 namespace plexant {
 namespace {
 
-std::vector<pid_t> sRunningOpeners;
+std::vector<pid_t> gRunningOpeners;
 
 void ReapEndedOpeners(int options) {
     std::vector<pid_t> running;
-    for (pid_t pid : sRunningOpeners) {
+    for (pid_t pid : gRunningOpeners) {
         pid_t result;
         do result = waitpid(pid, nullptr, options);
         while (result < 0 && errno == EINTR);
         if (result == 0) running.push_back(pid);
     }
-    sRunningOpeners.swap(running);
+    gRunningOpeners.swap(running);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ int SpawnOpener(const char* target, const char* parameters) {
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program, nullptr, nullptr, argv.data(), environ);
     if (error != 0) return error;
-    sRunningOpeners.push_back(pid);
+    gRunningOpeners.push_back(pid);
     return 0;
 }
 

@@ -18,7 +18,7 @@
 
 namespace plexant {
 
-ConditionGrid grid;
+ConditionGrid gGrid;
 
 namespace {
 
@@ -73,9 +73,9 @@ void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size,
 
 // ---- Item helpers ---------------------------------------------------------------------------
 
-ItemRef GridItem(int32_t id) { return grid.dialog != nullptr ? sADMDialog->DialogGetItem(grid.dialog, id) : nullptr; }
+ItemRef GridItem(int32_t id) { return gGrid.dialog != nullptr ? sADMDialog->DialogGetItem(gGrid.dialog, id) : nullptr; }
 
-const CondParamRow& Row(int j) { return CondParamTable[grid.family][j]; }
+const CondParamRow& Row(int j) { return CondParamTable[gGrid.family][j]; }
 
 bool IsPopup(const CondParamRow& row) { return std::strcmp(row.editorType, hostsdk::kPopupListType) == 0; }
 
@@ -84,7 +84,7 @@ void* CellUserData(int j, int c) { return reinterpret_cast<void*>(static_cast<in
 ItemRef CreateGridItem(int32_t id, const char* type, int32_t left, int32_t top, int32_t width, int32_t height,
                        int j, int c) {
     const hostsdk::DialogRect rect{left, top, left + width, top + height};
-    ItemRef item = sADMDialog->DialogCreateItem(grid.dialog, id, type, &rect, nullptr, nullptr);
+    ItemRef item = sADMDialog->DialogCreateItem(gGrid.dialog, id, type, &rect, nullptr, nullptr);
     if (item == nullptr) RaiseIfError(UnknownError);
     sADMItem->ItemSetUserData(item, CellUserData(j, c));
     return item;
@@ -152,7 +152,7 @@ float EditorFloat(int j, int c) {
 // Whether the cell of a row ruled by its first column counts as available.
 bool CellAvailable(int j, int c) {
     const CondParamRow& row = Row(j);
-    if (row.perColumnCheck == 0 && (c > 1 || grid.scroll > 0)) return grid.firstColumnAvailability[j];
+    if (row.perColumnCheck == 0 && (c > 1 || gGrid.scroll > 0)) return gGrid.firstColumnAvailability[j];
     return ItemBool(GridItem(GridCheckId(j, c))) != 0;
 }
 
@@ -196,18 +196,18 @@ void ChoiceCodeToText(int paramId, char* text, size_t size) {
 // ---- Building ---------------------------------------------------------------------------------
 
 int32_t BuildToolRows(DialogRef dialog) {
-    grid.dialog = dialog;
-    grid.family = CurrentConditionListIndex();
-    if (grid.family < 0 || grid.family >= kCondFamilyCount) RaiseIfError(UnknownError);
-    grid.rows = 0;
-    grid.scroll = 0;
+    gGrid.dialog = dialog;
+    gGrid.family = CurrentConditionListIndex();
+    if (gGrid.family < 0 || gGrid.family >= kCondFamilyCount) RaiseIfError(UnknownError);
+    gGrid.rows = 0;
+    gGrid.scroll = 0;
     static constexpr int32_t kCheckLeft[] = {267, 395, 524};
     static constexpr int32_t kFirstEditorLeft[] = {267, 395, 524};
     static constexpr int32_t kEditorLeft[] = {288, 416, 545};
     for (int j = 0; j < kGridRowLimit && Row(j).paramId != CondEnd; ++j) {
         const CondParamRow& row = Row(j);
-        grid.rows = j + 1;
-        grid.firstColumnAvailability[j] = true;
+        gGrid.rows = j + 1;
+        gGrid.firstColumnAvailability[j] = true;
         ItemRef label = CreateGridItem(GridLabelId(j), hostsdk::kTextStaticType, 27, 183 + 20 * j,
                                        (j == 13 || j == 14) ? 201 : 219, 20, j, 0);
         sADMItem->ItemSetText(label, Localize(row.labelKey));
@@ -223,7 +223,7 @@ int32_t BuildToolRows(DialogRef dialog) {
                                             j == 0 ? 110 : 89, 18, j, c);
             ShowItem(editor, row.hasEditor == 1);
             if (IsPopup(row)) {
-                FillChoices(editor, ChoiceKeys(grid.family, row.paramId));
+                FillChoices(editor, ChoiceKeys(gGrid.family, row.paramId));
                 continue;
             }
             sADMItem->ItemSetUnits(editor, 0);
@@ -250,11 +250,11 @@ int32_t BuildToolRows(DialogRef dialog) {
 // ---- Showing a column ----------------------------------------------------------------------------
 
 void ShowConditionColumn(int entry, int row, int c) {
-    const int index = grid.family;
+    const int index = gGrid.family;
     char text[kConditionTextSize] = {};
-    std::snprintf(text, sizeof text, "%d", grid.scroll + c);
-    if (ItemRef number = GridItem(75 + 28 * (c - 1))) sADMItem->ItemSetText(number, text);
-    for (int j = 0; j < grid.rows; ++j) {
+    std::snprintf(text, sizeof text, "%d", gGrid.scroll + c);
+    if (ItemRef number = GridItem(kColumnNumberItem + kGridColumnStep * (c - 1))) sADMItem->ItemSetText(number, text);
+    for (int j = 0; j < gGrid.rows; ++j) {
         const CondParamRow& p = Row(j);
         ItemRef box = GridItem(GridCheckId(j, c));
         ItemRef editor = GridItem(GridEditorId(j, c));
@@ -291,7 +291,7 @@ void ShowConditionColumn(int entry, int row, int c) {
                 float corrections[kThetaCount] = {};
                 RaiseIfError(ReadThetaSet(index, entry, row, &on, corrections));
                 available = on != 0;
-                for (int k = 0; k < kThetaCount && j + 1 + k < grid.rows; ++k) {
+                for (int k = 0; k < kThetaCount && j + 1 + k < gGrid.rows; ++k) {
                     ItemRef member = GridItem(GridEditorId(j + 1 + k, c));
                     sADMItem->ItemSetFloatValue(member, corrections[k]);
                     EnableItem(member, available);
@@ -303,7 +303,7 @@ void ShowConditionColumn(int entry, int row, int c) {
                 DivideCutSet set{};
                 RaiseIfError(ReadDivideCutSet(index, entry, row, &set));
                 available = set.available != 0;
-                if (j + 5 >= grid.rows) break;
+                if (j + 5 >= gGrid.rows) break;
                 // The codes become their keys, which are longer than the set's code fields.
                 char direction[kConditionTextSize], position[kConditionTextSize];
                 CopyText(direction, sizeof direction, set.direction);
@@ -322,29 +322,30 @@ void ShowConditionColumn(int entry, int row, int c) {
             default: break;
         }
         // A group head has no editor of its own: its availability is the group's flag.
-        if (p.perColumnCheck == 0 && c == 1 && grid.scroll == 0) grid.firstColumnAvailability[j] = available;
+        if (p.perColumnCheck == 0 && c == 1 && gGrid.scroll == 0) gGrid.firstColumnAvailability[j] = available;
     }
 }
 
 void ShowGridColumn(int c, bool show) {
-    const int32_t base = 75 + 28 * (c - 1);
-    for (int32_t id = base; id <= base + 3; ++id) ShowItem(GridItem(id), show);
-    for (int32_t id = base + 24; id <= base + 27; ++id) ShowItem(GridItem(id), show);
+    const int32_t offset = kGridColumnStep * (c - 1);
+    for (int32_t id = kColumnNumberItem + offset; id <= kRemoveRowItem + offset; ++id) ShowItem(GridItem(id), show);
+    for (int32_t id = kFirstColumnLineItem + offset; id <= kLastColumnLineItem + offset; ++id)
+        ShowItem(GridItem(id), show);
     if (c == 1) {
-        const int f = grid.family;
-        ShowItem(GridItem(77), show && (f == 1 || f == 2 || f == 3 || f == 7));
-        ShowItem(GridItem(78), show && grid.scroll != 0);
+        const int f = gGrid.family;
+        ShowItem(GridItem(kCopyRowItem), show && (f == 1 || f == 2 || f == 3 || f == 7));
+        ShowItem(GridItem(kRemoveRowItem), show && gGrid.scroll != 0);
     }
-    for (int j = 0; j < grid.rows; ++j) {
+    for (int j = 0; j < gGrid.rows; ++j) {
         const CondParamRow& row = Row(j);
         ItemRef box = GridItem(GridCheckId(j, c));
         ItemRef editor = GridItem(GridEditorId(j, c));
         ShowItem(editor, show && row.hasEditor == 1);
         ShowItem(box, show && row.hasCheckBox == 1);
-        const bool ruledByFirst = c > 1 || grid.scroll > 0;
+        const bool ruledByFirst = c > 1 || gGrid.scroll > 0;
         if (row.perColumnCheck == 0 && ruledByFirst) {
             ShowItem(box, false);
-            if (row.hasEditor == 1) EnableItem(editor, grid.firstColumnAvailability[j]);
+            if (row.hasEditor == 1) EnableItem(editor, gGrid.firstColumnAvailability[j]);
         }
         if (row.perColumnEditor == 0 && ruledByFirst) EnableItem(editor, false);
     }
@@ -353,11 +354,11 @@ void ShowGridColumn(int c, bool show) {
 // ---- Reading back ---------------------------------------------------------------------------------
 
 void ReadConditionFromDialog(int entry, int rowCount) {
-    const int index = grid.family;
+    const int index = gGrid.family;
     const int columns = rowCount < kGridColumns ? rowCount : kGridColumns;
     for (int c = 1; c <= columns; ++c) {
-        const int row = grid.scroll + c - 1;
-        for (int j = 0; j < grid.rows; ++j) {
+        const int row = gGrid.scroll + c - 1;
+        for (int j = 0; j < gGrid.rows; ++j) {
             const CondParamRow& p = Row(j);
             ItemRef editor = GridItem(GridEditorId(j, c));
             char text[kConditionTextSize] = {};
@@ -407,34 +408,34 @@ void ReadConditionFromDialog(int entry, int rowCount) {
 
 void UpdateDivideCutPicture() {
     int head = -1;
-    for (int j = 0; j < grid.rows; ++j)
+    for (int j = 0; j < gGrid.rows; ++j)
         if (Row(j).valueType == CondValueDivideSet) head = j;
-    for (int32_t id = 162; id <= 165; ++id) ShowItem(GridItem(id), false);
-    if (head < 0 || head + 4 >= grid.rows || !CellAvailable(head, 1)) return;
+    for (int32_t id = kDivideCutPictureItem; id <= kLastDivideCutPictureItem; ++id) ShowItem(GridItem(id), false);
+    if (head < 0 || head + 4 >= gGrid.rows || !CellAvailable(head, 1)) return;
     char direction[kConditionTextSize], position[kConditionTextSize];
     PopupCode(GridItem(GridEditorId(head + 1, 1)), CondDirection, direction, sizeof direction);
     PopupCode(GridItem(GridEditorId(head + 4, 1)), CondPosition, position, sizeof position);
     const int d = std::strcmp(direction, "1") == 0 ? 1 : 0;
     const int p = std::strcmp(position, "1") == 0 ? 1 : 0;
-    ShowItem(GridItem(162 + 2 * d + p), true);
+    ShowItem(GridItem(kDivideCutPictureItem + 2 * d + p), true);
 }
 
 void OnGridCheckBox(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         int j = 0, c = 0;
         SplitCellUserData(sADMItem->ItemGetUserData(item), &j, &c);
-        if (j < 0 || j >= grid.rows || c < 1 || c > kGridColumns) return;
+        if (j < 0 || j >= gGrid.rows || c < 1 || c > kGridColumns) return;
         const bool on = ItemBool(item) != 0;
         const CondParamRow& row = Row(j);
         EnableItem(GridItem(GridEditorId(j, c)), on);
         if (row.perColumnCheck == 0 && c == 1) {
-            grid.firstColumnAvailability[j] = on;
+            gGrid.firstColumnAvailability[j] = on;
             for (int other = 2; other <= kGridColumns; ++other) EnableItem(GridItem(GridEditorId(j, other)), on);
         }
         // The group's members: six theta bands, five divide-cut settings.
         const int members = row.valueType == CondValueThetaSet ? kThetaCount : row.valueType == CondValueDivideSet ? 5 : 0;
-        for (int k = 1; k <= members && j + k < grid.rows; ++k) EnableItem(GridItem(GridEditorId(j + k, c)), on);
-        const int f = grid.family;
+        for (int k = 1; k <= members && j + k < gGrid.rows; ++k) EnableItem(GridItem(GridEditorId(j + k, c)), on);
+        const int f = gGrid.family;
         if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();
     });
 }
@@ -442,7 +443,7 @@ void OnGridCheckBox(ItemRef item, NotifierRef notifier) noexcept {
 void OnSharedEditorChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         const int j = (sADMItem->ItemGetID(item) - 1002) / 7;
-        if (j < 0 || j >= grid.rows) return;
+        if (j < 0 || j >= gGrid.rows) return;
         const CondParamRow& row = Row(j);
         for (int c = 2; c <= kGridColumns; ++c) {
             ItemRef other = GridItem(GridEditorId(j, c));

@@ -27,21 +27,6 @@ using hostsdk::DialogRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
-
-enum : int32_t {
-    kFinishItem = 1,
-    kBackItem = 3,
-    kNextItem = 4,
-    kBannerItem = 5,
-    kMessageItem = 6,
-    kEndTextItem = 7,
-    kLinkItem = 8,
-    kChooseItem = 9,
-    kPathItem = 10,
-    kPortItem = 11,
-    kExecuteItem = 12,
-};
-
 struct FirmwareStepRow {
     const char* titleKey;
     const char* messageKey;
@@ -50,11 +35,11 @@ struct FirmwareStepRow {
 
 const FirmwareStepRow kSteps[kFirmwareStepCount] = {
     {"<kFWUDStartWizardTitle>", "<kFWUDStartWizardMsg>", 0},
-    {"<kFWUDGetFWTitle>", "<kFWUDGetFWMsg>", kLinkItem},
-    {"<kFWUDGetRomFileTitle>", "<kFWUDGetRomFileMsg>", kChooseItem},
+    {"<kFWUDGetFWTitle>", "<kFWUDGetFWMsg>", kWizardLinkItem},
+    {"<kFWUDGetRomFileTitle>", "<kFWUDGetRomFileMsg>", kWizardChooseItem},
     {"<kFWUDPlotterBootTitle>", "<kFWUDPlotterBootMsg>", 0},
-    {"<kFWUDCheckCommTitle>", "<kFWUDCheckCommMsg>", kPortItem},
-    {"<kFWUDExecuteUpdateTitle>", "<kFWUDExecuteUpdateMsg>", kExecuteItem},
+    {"<kFWUDCheckCommTitle>", "<kFWUDCheckCommMsg>", kWizardPortItem},
+    {"<kFWUDExecuteUpdateTitle>", "<kFWUDExecuteUpdateMsg>", kWizardExecuteItem},
     {"<kFWUDEndTitle>", "<kFWUDEndMsg>", 0},
 };
 
@@ -64,7 +49,7 @@ constexpr int32_t kBannerTitleTop = 17;   // the title line (some 15 pixels) in 
 constexpr int32_t kBannerFont = 5;
 constexpr size_t kChosenPathSize = 4096;
 
-const char* firmwareStepTitle = nullptr;  // the title key the banner draws; null for none
+const char* gFirmwareStepTitle = nullptr;  // the title key the banner draws; null for none
 
 // The item's whole text: read again into a larger buffer while it fills the
 // buffer, so that no length limit cuts a path.
@@ -82,19 +67,19 @@ std::string WholeItemText(ItemRef item) {
     }
 }
 
-void EnableNextByPath(DialogRef dialog) { EnableItem(DialogItem(dialog, kNextItem), RomPathGiven(dialog)); }
+void EnableNextByPath(DialogRef dialog) { EnableItem(DialogItem(dialog, kWizardNextItem), RomPathGiven(dialog)); }
 
 // Moves by delta steps and shows the new one; a failure is reported.
 void MoveStep(ItemRef item, NotifierRef notifier, int16_t delta) {
     HandleItemNotify(item, notifier, true, [item, delta] {
-        firmwareStep = static_cast<int16_t>(firmwareStep + delta);
+        gFirmwareStep = static_cast<int16_t>(gFirmwareStep + delta);
         RaiseIfError(ShowFirmwareUpdateStep(sADMItem->ItemGetDialog(item)));
     });
 }
 
 }  // namespace
 
-int16_t firmwareStep = 1;
+int16_t gFirmwareStep = 1;
 
 // ---- Opening and showing a step ----------------------------------------------------------
 
@@ -108,17 +93,17 @@ hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kFirmwareLayout);
         auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
-        SetItemNotify(item(kNextItem), NextFirmwareStep);
-        SetItemNotify(item(kBackItem), PreviousFirmwareStep);
-        SetItemNotify(item(kChooseItem), ChooseRomFile);
-        SetItemNotify(item(kPortItem), OpenPortSettingsFromWizard);
-        SetItemNotify(item(kExecuteItem), ExecuteFirmwareUpdate);
-        SetItemNotify(item(kLinkItem), OpenFirmwareLink);
-        if (ItemRef banner = item(kBannerItem)) sADMItem->ItemSetDrawProc(banner, DrawFirmwareBanner);
-        if (ItemRef link = item(kLinkItem)) sADMItem->ItemSetDrawProc(link, DrawFirmwareLink);
-        if (ItemRef path = item(kPathItem)) sADMItem->ItemSetTrackProc(path, TrackRomPathEdit);
-        firmwareStep = 1;
-        firmwareStepTitle = nullptr;
+        SetItemNotify(item(kWizardNextItem), NextFirmwareStep);
+        SetItemNotify(item(kWizardBackItem), PreviousFirmwareStep);
+        SetItemNotify(item(kWizardChooseItem), ChooseRomFile);
+        SetItemNotify(item(kWizardPortItem), OpenPortSettingsFromWizard);
+        SetItemNotify(item(kWizardExecuteItem), ExecuteFirmwareUpdate);
+        SetItemNotify(item(kWizardLinkItem), OpenFirmwareLink);
+        if (ItemRef banner = item(kWizardBannerItem)) sADMItem->ItemSetDrawProc(banner, DrawFirmwareBanner);
+        if (ItemRef link = item(kWizardLinkItem)) sADMItem->ItemSetDrawProc(link, DrawFirmwareLink);
+        if (ItemRef path = item(kWizardPathItem)) sADMItem->ItemSetTrackProc(path, TrackRomPathEdit);
+        gFirmwareStep = 1;
+        gFirmwareStepTitle = nullptr;
         RaiseIfError(ShowFirmwareUpdateStep(dialog));
     });
     ReportUnlessCanceled(code);
@@ -127,25 +112,26 @@ hostsdk::HostError InitFirmwareUpdateDialog(DialogRef dialog) noexcept {
 
 int32_t ShowFirmwareUpdateStep(DialogRef dialog) {
     return CatchErrors([dialog] {
-        if (firmwareStep < 1 || firmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
-        const FirmwareStepRow& row = kSteps[firmwareStep - 1];
+        if (gFirmwareStep < 1 || gFirmwareStep > kFirmwareStepCount) RaiseIfError(UnknownError);
+        const FirmwareStepRow& row = kSteps[gFirmwareStep - 1];
         auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
-        firmwareStepTitle = row.titleKey;
-        if (ItemRef message = item(kMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
-        if (ItemRef banner = item(kBannerItem)) sADMItem->ItemInvalidate(banner);
-        const bool last = firmwareStep == kFirmwareStepCount;
-        ShowItem(item(kBackItem), firmwareStep != 1);
-        ShowItem(item(kNextItem), !last);
-        ShowItem(item(kFinishItem), last);
-        for (int32_t id : {kLinkItem, kChooseItem, kPortItem, kExecuteItem}) ShowItem(item(id), row.shownItem == id);
-        ShowItem(item(kPathItem), row.shownItem == kChooseItem);
-        ShowItem(item(kEndTextItem), last);
-        EnableItem(item(kNextItem), firmwareStep != kRomFileStep || RomPathGiven(dialog));
+        gFirmwareStepTitle = row.titleKey;
+        if (ItemRef message = item(kWizardMessageItem)) sADMItem->ItemSetText(message, Localize(row.messageKey));
+        if (ItemRef banner = item(kWizardBannerItem)) sADMItem->ItemInvalidate(banner);
+        const bool last = gFirmwareStep == kFirmwareStepCount;
+        ShowItem(item(kWizardBackItem), gFirmwareStep != 1);
+        ShowItem(item(kWizardNextItem), !last);
+        ShowItem(item(kWizardFinishItem), last);
+        for (int32_t id : {kWizardLinkItem, kWizardChooseItem, kWizardPortItem, kWizardExecuteItem})
+            ShowItem(item(id), row.shownItem == id);
+        ShowItem(item(kWizardPathItem), row.shownItem == kWizardChooseItem);
+        ShowItem(item(kWizardEndTextItem), last);
+        EnableItem(item(kWizardNextItem), gFirmwareStep != kRomFileStep || RomPathGiven(dialog));
     });
 }
 
 bool RomPathGiven(DialogRef dialog) {
-    ItemRef path = DialogItem(dialog, kPathItem);
+    ItemRef path = DialogItem(dialog, kWizardPathItem);
     return path != nullptr && sADMItem->ItemGetTextLength(path) != 0;
 }
 
@@ -160,7 +146,7 @@ void ChooseRomFile(ItemRef item, NotifierRef notifier) noexcept {
         DialogRef dialog = sADMItem->ItemGetDialog(item);
         std::string path(kChosenPathSize, '\0');
         if (ChooseOpenFile(Localize("<kSelectROMFile>"), path.data(), path.size()) != 0)
-            if (ItemRef edit = DialogItem(dialog, kPathItem)) sADMItem->ItemSetText(edit, path.c_str());
+            if (ItemRef edit = DialogItem(dialog, kWizardPathItem)) sADMItem->ItemSetText(edit, path.c_str());
         EnableNextByPath(dialog);
     });
 }
@@ -177,7 +163,7 @@ void OpenPortSettingsFromWizard(ItemRef item, NotifierRef notifier) noexcept {
 
 void ExecuteFirmwareUpdate(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
-        const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kPathItem));
+        const std::string path = WholeItemText(DialogItem(sADMItem->ItemGetDialog(item), kWizardPathItem));
         RaiseIfError(SendFileToPlotter(path.c_str(), 0));
     });
 }
@@ -190,11 +176,11 @@ void DrawFirmwareBanner(ItemRef item, hostsdk::DrawerRef drawer) noexcept {
     sADMDrawer->DrawerGetBoundsRect(drawer, &area);
     const hostsdk::DialogPoint from{area.left, area.bottom - 1}, to{area.right, area.bottom - 1};
     sADMDrawer->DrawerDrawLine(drawer, &from, &to);
-    if (firmwareStepTitle == nullptr) return;
+    if (gFirmwareStepTitle == nullptr) return;
     sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourWhite);
     sADMDrawer->DrawerSetFont(drawer, kBannerFont);
     const hostsdk::DialogPoint topLeft{area.left + kBannerTitleLeft, area.top + kBannerTitleTop};
-    sADMDrawer->DrawerDrawTextAt(drawer, Localize(firmwareStepTitle), &topLeft);
+    sADMDrawer->DrawerDrawTextAt(drawer, Localize(gFirmwareStepTitle), &topLeft);
 }
 
 }  // namespace plexant

@@ -14,8 +14,23 @@ constexpr int32_t kFirmwareDialogResource = 16068;
 constexpr int32_t kFirmwareLayout = 19;
 constexpr int16_t kFirmwareStepCount = 7;
 
+// The wizard's items (layout 19).
+enum FirmwareWizardItem : int32_t {
+    kWizardFinishItem = 1,
+    kWizardBackItem = 3,
+    kWizardNextItem = 4,
+    kWizardBannerItem = 5,
+    kWizardMessageItem = 6,
+    kWizardEndTextItem = 7,
+    kWizardLinkItem = 8,
+    kWizardChooseItem = 9,
+    kWizardPathItem = 10,
+    kWizardPortItem = 11,
+    kWizardExecuteItem = 12,
+};
+
 // The wizard's step, 1 to 7, while it is open.
-extern int16_t firmwareStep;
+extern int16_t gFirmwareStep;
 
 // The modal wizard; the item it ended with, or 0 after the not-available
 // notice when this build has no dialog manager.
@@ -24,7 +39,7 @@ int32_t RunFirmwareUpdateWizard();
 // Builds the wizard on step 1; a failure is reported and returned.
 hostsdk::HostError InitFirmwareUpdateDialog(hostsdk::DialogRef dialog) noexcept;
 
-// (frame) Shows `firmwareStep`: its title in the banner, its message, its
+// (frame) Shows `gFirmwareStep`: its title in the banner, its message, its
 // items, and Next (enabled on step 3 only while a ROM path is given).
 // UnknownError for a step outside 1 to 7.
 int32_t ShowFirmwareUpdateStep(hostsdk::DialogRef dialog);

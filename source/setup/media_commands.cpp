@@ -39,11 +39,11 @@ constexpr int kMaxConditionRows = 100;
 constexpr size_t kPathBytes = 1024;
 
 // The name the dialog opens with and, after OK, the accepted name.
-char mediaNameBuffer[kConditionTextSize];
+char gMediaNameBuffer[kConditionTextSize];
 // The name being changed (the proposed or the current name): keeping it is never refused.
-char originalName[kConditionTextSize];
+char gOriginalName[kConditionTextSize];
 // Set by ConfirmMediaName when it refused the typed name.
-bool nameRefused = false;
+bool gNameRefused = false;
 
 int ListIndex() { return CurrentConditionListIndex(); }
 
@@ -56,12 +56,12 @@ void CutName(char* text) { text[Utf8PrefixLength(text, kMediaNameMax)] = '\0'; }
 hostsdk::HostError InitMediaMakeDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         BuildDialog(dialog, kMediaNameLayout);
-        ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+        ItemRef edit = sADMDialog->DialogGetItem(dialog, kMediaNameEditItem);
         if (edit == nullptr) RaiseIfError(UnknownError);
-        sADMItem->ItemSetText(edit, mediaNameBuffer);
+        sADMItem->ItemSetText(edit, gMediaNameBuffer);
         sADMItem->ItemSetMaxTextLength(edit, static_cast<int32_t>(kMediaNameMax));
         sADMItem->ItemActivate(edit);
-        SetItemNotify(sADMDialog->DialogGetItem(dialog, 1), ConfirmMediaName);
+        SetItemNotify(sADMDialog->DialogGetItem(dialog, kMediaNameOkItem), ConfirmMediaName);
     });
     ReportUnlessCanceled(code);
     return code;
@@ -72,34 +72,34 @@ void ProposeMediaName(int index) {
     const char* format = Localize("<kDefaultMedia>");
     const int count = ConditionCount(index);
     for (int n = 1; n <= count + 1; ++n) {
-        FormatWithInt(mediaNameBuffer, sizeof mediaNameBuffer, format, n);
-        CutName(mediaNameBuffer);
-        if (FindCondition(index, mediaNameBuffer) == count) return;
+        FormatWithInt(gMediaNameBuffer, sizeof gMediaNameBuffer, format, n);
+        CutName(gMediaNameBuffer);
+        if (FindCondition(index, gMediaNameBuffer) == count) return;
     }
     // A translation without a number gives one text for every n.
-    if (MakeUniqueConditionName(index, mediaNameBuffer) == MediaNameError) std::snprintf(mediaNameBuffer, sizeof mediaNameBuffer, "1");
-    CutName(mediaNameBuffer);
+    if (MakeUniqueConditionName(index, gMediaNameBuffer) == MediaNameError) std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "1");
+    CutName(gMediaNameBuffer);
 }
 
 // Runs the media name dialog on mediaNameBuffer until a name is accepted
 // or the user gives up; true with the accepted name in mediaNameBuffer.
 bool AskMediaName() {
-    std::snprintf(originalName, sizeof originalName, "%s", mediaNameBuffer);
+    std::snprintf(gOriginalName, sizeof gOriginalName, "%s", gMediaNameBuffer);
     std::optional<std::string> lastRefused;  // none yet: an empty name refused first is asked again too
     for (;;) {
-        nameRefused = false;
+        gNameRefused = false;
         const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kMediaNameDialogName,
                                                        kMediaNameDialogResource, 0, InitMediaMakeDialog, nullptr);
-        if (!nameRefused) return result == 1;
+        if (!gNameRefused) return result == 1;
         // Reopened with what the user typed; the same refused text again ends it.
-        if (lastRefused == mediaNameBuffer) return false;
-        lastRefused = mediaNameBuffer;
+        if (lastRefused == gMediaNameBuffer) return false;
+        lastRefused = gMediaNameBuffer;
     }
 }
 
 void SelectAndShow(int entry) {
     SelectConditionEntry(entry);
-    grid.scroll = 0;
+    gGrid.scroll = 0;
     ShowSelectedCondition(SelectedConditionEntry());
     UpdateConditionButtons();
 }
@@ -115,7 +115,7 @@ void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     if (!IsUserChange(notifier)) return;
     DialogRef dialog = sADMItem->ItemGetDialog(item);
-    ItemRef edit = sADMDialog->DialogGetItem(dialog, 3);
+    ItemRef edit = sADMDialog->DialogGetItem(dialog, kMediaNameEditItem);
     char text[kConditionTextSize] = {};
     if (edit != nullptr) sADMItem->ItemGetText(edit, text, sizeof text);
     if (std::strlen(text) > kMediaNameMax) {
@@ -123,19 +123,19 @@ void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
         sADMItem->ItemSetText(edit, text);
     }
     int32_t code = 0;
-    if (std::strcmp(text, originalName) != 0) {
+    if (std::strcmp(text, gOriginalName) != 0) {
         char unique[kConditionTextSize];
         std::snprintf(unique, sizeof unique, "%s", text);
         code = MakeUniqueConditionName(ListIndex(), unique);
     }
-    std::snprintf(mediaNameBuffer, sizeof mediaNameBuffer, "%s", text);
+    std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "%s", text);
     if (code == 0) {
-        sADMDialog->DialogEndModal(dialog, 1);
+        sADMDialog->DialogEndModal(dialog, kMediaNameOkItem);
         return;
     }
-    nameRefused = true;
+    gNameRefused = true;
     ReportError(code);
-    sADMDialog->DialogEndModal(dialog, 2);
+    sADMDialog->DialogEndModal(dialog, kMediaNameCancelItem);
 }
 
 void AddMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
@@ -145,7 +145,7 @@ void AddMediaCondition(ItemRef item, NotifierRef notifier) noexcept {
         ProposeMediaName(index);
         if (!AskMediaName()) return;
         const int position = ConditionCount(index);
-        RaiseIfError(AddConditionWithDefaults(index, position, mediaNameBuffer));
+        RaiseIfError(AddConditionWithDefaults(index, position, gMediaNameBuffer));
         FillConditionListBox();
         SelectAndShow(position);
     });
@@ -158,9 +158,9 @@ void RenameSelectedCondition(ItemRef item, NotifierRef notifier) noexcept {
         if (entry < 0) return;
         if (IsFlatbedCutterList(index) && !AskCaution(kFavoriteMediaCaution)) return;
         KeepConditionGrid();
-        ConditionName(index, entry, mediaNameBuffer, sizeof mediaNameBuffer);
+        ConditionName(index, entry, gMediaNameBuffer, sizeof gMediaNameBuffer);
         if (!AskMediaName()) return;
-        RaiseIfError(SetConditionName(index, entry, mediaNameBuffer));
+        RaiseIfError(SetConditionName(index, entry, gMediaNameBuffer));
         FillConditionListBox();
         SelectConditionEntry(entry);
         UpdateConditionButtons();
@@ -253,15 +253,15 @@ void OnColumnRowButton(ItemRef item, NotifierRef notifier) noexcept {
         if (entry < 0) return;
         KeepConditionGrid();
         const int32_t id = sADMItem->ItemGetID(item);
-        const int c = id < 100 ? 1 : id < 120 ? 2 : 3;
-        const bool copy = id == 77 || id == 105 || id == 133;
-        const int row = grid.scroll + c - 1;
+        const int c = (id - kCopyRowItem) / kGridColumnStep + 1;
+        const bool copy = (id - kCopyRowItem) % kGridColumnStep == 0;
+        const int row = gGrid.scroll + c - 1;
         const int count = ShownRowCount();
         int32_t code = 0;
         if (copy) {
             if (count >= kMaxConditionRows) return;
             code = DuplicateConditionOrRow(index, entry, row, 2);
-            if (code == 0 && c == 3) ++grid.scroll;
+            if (code == 0 && c == 3) ++gGrid.scroll;
         } else {
             // Row 0 would remove the whole medium.
             if (row <= 0 || row >= count) return;

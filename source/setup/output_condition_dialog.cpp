@@ -147,7 +147,7 @@ void UpdateRowScrollBar(int count) {
     if (bar == nullptr) return;
     if (count > kGridColumns) {
         sADMItem->ItemSetMaxIntValue(bar, count - kGridColumns);
-        sADMItem->ItemSetIntValue(bar, grid.scroll);
+        sADMItem->ItemSetIntValue(bar, gGrid.scroll);
     }
     ShowItem(bar, count > kGridColumns);
     EnableItem(bar, count > kGridColumns);
@@ -164,15 +164,15 @@ void ShowSelectedCondition(int entry) {
     std::snprintf(text, sizeof text, "%s : %d", Localize("<kMediaHeaderRepeatText>"), count);
     if (ItemRef header = DialogItem(kRowCountItem)) sADMItem->ItemSetText(header, text);
     const int highest = count > kGridColumns ? count - kGridColumns : 0;
-    if (grid.scroll > highest) grid.scroll = static_cast<int16_t>(highest);
-    if (grid.scroll < 0) grid.scroll = 0;
+    if (gGrid.scroll > highest) gGrid.scroll = static_cast<int16_t>(highest);
+    if (gGrid.scroll < 0) gGrid.scroll = 0;
     for (int c = 1; c <= kGridColumns; ++c) {
-        if (c <= count) ShowConditionColumn(entry, grid.scroll + c - 1, c);
+        if (c <= count) ShowConditionColumn(entry, gGrid.scroll + c - 1, c);
         ShowGridColumn(c, c <= count);
     }
     shownEntry = entry;
     UpdateRowScrollBar(count);
-    const int f = grid.family;
+    const int f = gGrid.family;
     if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();
 }
 
@@ -185,7 +185,7 @@ void UpdateConditionButtons() {
         for (int32_t base : {kColumn1NumberItem, kColumn1LinesItem, kColumn2NumberItem, kColumn2LinesItem,
                              kColumn3NumberItem, kColumn3LinesItem})
             for (int32_t id = base; id <= base + 3; ++id) ShowItem(DialogItem(id), false);
-        for (int j = 0; j < grid.rows; ++j)
+        for (int j = 0; j < gGrid.rows; ++j)
             for (int c = 1; c <= kGridColumns; ++c) {
                 ShowItem(DialogItem(GridCheckId(j, c)), false);
                 ShowItem(DialogItem(GridEditorId(j, c)), false);
@@ -209,7 +209,7 @@ void OnConditionEntrySelected(EntryRef entry, NotifierRef notifier) noexcept {
     gSettings->entryTrackState = 0;
     ReportUnlessCanceled(CatchErrors([] {
         KeepConditionGrid();
-        grid.scroll = 0;
+        gGrid.scroll = 0;
         ShowSelectedCondition(SelectedConditionEntry());
         UpdateConditionButtons();
     }));
@@ -238,7 +238,7 @@ void OnGridScroll(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         KeepConditionGrid();
         const int entry = SelectedConditionEntry();
-        grid.scroll = static_cast<int16_t>(sADMItem->ItemGetIntValue(item));
+        gGrid.scroll = static_cast<int16_t>(sADMItem->ItemGetIntValue(item));
         ShowSelectedCondition(entry);
     });
 }
@@ -412,7 +412,7 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
         sADMDialog->DialogSetCancelItemID(dialog, kToolSetupCancelItem);
         FillConditionListBox();
         SetUpDefaults(index);
-        grid.scroll = 0;
+        gGrid.scroll = 0;
         RaiseIfError(BuildToolRows(dialog));
         CreateLayoutItems(dialog, kToolSetupGridLayout);
         CreateLayoutItems(dialog, kToolSetupPictureLayout);
@@ -476,7 +476,7 @@ int32_t RunOutputConditionDialog(int16_t* entryIndex) {
     const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kToolSetupDialogName,
                                                    kToolSetupDialogResource, 0, InitOutputConditionDialog, entryIndex);
     toolDialog = nullptr;
-    grid.dialog = nullptr;
+    gGrid.dialog = nullptr;
     shownEntry = -1;
     // Whatever ended the dialog other than OK throws the edits away.
     if (result != kToolSetupOkItem) LoadCurrentConditions(index);

@@ -93,9 +93,9 @@ hostsdk::HostError InitAutoCutDialog(DialogRef dialog) noexcept {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kAutoCutLayout);
         const auto* unitKey = static_cast<const char*>(sADMDialog->DialogGetUserData(dialog));
-        SetUpLengthSpin(DialogItem(dialog, 4), unitKey, s.autoCutPosition);
-        SetItemBool(DialogItem(dialog, 5), s.autoCutLineCut);
-        SetItemNotify(DialogItem(dialog, 1), ConfirmAutoCutDialog);
+        SetUpLengthSpin(DialogItem(dialog, kAutoCutPositionItem), unitKey, s.autoCutPosition);
+        SetItemBool(DialogItem(dialog, kAutoCutLineCutItem), s.autoCutLineCut);
+        SetItemNotify(DialogItem(dialog, kAutoCutOkItem), ConfirmAutoCutDialog);
     });
     ReportUnlessCanceled(code);
     return code;
@@ -105,8 +105,9 @@ void ConfirmAutoCutDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         DialogRef dialog = sADMItem->ItemGetDialog(item);
-        if (ItemRef position = DialogItem(dialog, 4)) s.autoCutPosition = sADMItem->ItemGetFloatValue(position);
-        s.autoCutLineCut = ItemBool(DialogItem(dialog, 5));
+        if (ItemRef position = DialogItem(dialog, kAutoCutPositionItem))
+            s.autoCutPosition = sADMItem->ItemGetFloatValue(position);
+        s.autoCutLineCut = ItemBool(DialogItem(dialog, kAutoCutLineCutItem));
         WriteEverySetting({"AutoCutPosition", "AutoCutLineCut"});
     });
 }
@@ -121,10 +122,10 @@ hostsdk::HostError InitClampPressDialog(DialogRef dialog) noexcept {
     const int32_t code = CatchErrors([dialog] {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kClampPressLayout);
-        RaiseIfError(FillPopup(dialog, 5, s.clampPressPrint, kClampPressList, true));
-        RaiseIfError(FillPopup(dialog, 8, s.clampPressCutEnds, kClampPressList, true));
-        RaiseIfError(FillPopup(dialog, 10, s.clampPressCutInner, kClampPressWithOffList, true));
-        SetItemNotify(DialogItem(dialog, 1), ConfirmClampPressDialog);
+        RaiseIfError(FillPopup(dialog, kClampPressPrintItem, s.clampPressPrint, kClampPressList, true));
+        RaiseIfError(FillPopup(dialog, kClampPressCutEndsItem, s.clampPressCutEnds, kClampPressList, true));
+        RaiseIfError(FillPopup(dialog, kClampPressCutInnerItem, s.clampPressCutInner, kClampPressWithOffList, true));
+        SetItemNotify(DialogItem(dialog, kClampPressOkItem), ConfirmClampPressDialog);
     });
     ReportUnlessCanceled(code);
     return code;
@@ -134,9 +135,9 @@ void ConfirmClampPressDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         DialogRef dialog = sADMItem->ItemGetDialog(item);
-        TakePopupKey(dialog, 5, kClampPressSection, s.clampPressPrint);
-        TakePopupKey(dialog, 8, kClampPressSection, s.clampPressCutEnds);
-        TakePopupKey(dialog, 10, kClampPressSection, s.clampPressCutInner);
+        TakePopupKey(dialog, kClampPressPrintItem, kClampPressSection, s.clampPressPrint);
+        TakePopupKey(dialog, kClampPressCutEndsItem, kClampPressSection, s.clampPressCutEnds);
+        TakePopupKey(dialog, kClampPressCutInnerItem, kClampPressSection, s.clampPressCutInner);
         WriteEverySetting({"ClampPressPrint", "ClampPressCutEnds", "ClampPressCutInner"});
     });
 }
@@ -152,27 +153,30 @@ hostsdk::HostError InitHeadMoveDialog(DialogRef dialog) noexcept {
         const SettingsBlock& s = *gSettings;
         BuildDialog(dialog, kHeadMoveLayout);
         auto item = [dialog](int32_t id) { return DialogItem(dialog, id); };
-        SetUpLengthSpin(item(4), s.unit, s.headMoveWidthAdder);
-        SetUpLengthSpin(item(6), s.unit, s.headMoveHeightAdder);
+        SetUpLengthSpin(item(kHeadMoveWidthAdderItem), s.unit, s.headMoveWidthAdder);
+        SetUpLengthSpin(item(kHeadMoveHeightAdderItem), s.unit, s.headMoveHeightAdder);
 
         // Origin renewal is a Korvel-2 feature of the roll-fed models; the
         // printer/cutters with the tools CT1 to CT7 keep the across position too.
         const bool rollFedKorvel2 = IsRollFedModel() != 0 && IsKorvel2Language() != 0;
         if (!rollFedKorvel2) {
-            EnableItem(item(7), false);
-            EnableItem(item(12), false);
+            EnableItem(item(kOriginRenewalItem), false);
+            EnableItem(item(kOriginRenewalTextItem), false);
         } else if (IsPrintAndCutModel() != 0 && UsesToolSetCt1ToCt7() != 0) {
-            for (int32_t id : {7, 12, 3, 4}) EnableItem(item(id), false);
+            for (int32_t id :
+                 {kOriginRenewalItem, kOriginRenewalTextItem, kHeadMoveWidthTypeItem, kHeadMoveWidthAdderItem})
+                EnableItem(item(id), false);
         }
 
-        RaiseIfError(FillPopup(dialog, 3, s.headMoveWidthType, kWidthPopupList, true));
-        RaiseIfError(FillPopup(dialog, 5, s.headMoveHeightType, kHeightPopupList, true));
-        SetItemBool(item(7), s.headMoveOriginRenewal);
+        RaiseIfError(FillPopup(dialog, kHeadMoveWidthTypeItem, s.headMoveWidthType, kWidthPopupList, true));
+        RaiseIfError(FillPopup(dialog, kHeadMoveHeightTypeItem, s.headMoveHeightType, kHeightPopupList, true));
+        SetItemBool(item(kOriginRenewalItem), s.headMoveOriginRenewal);
 
-        SetItemNotify(item(1), ConfirmHeadMoveDialog);
-        SetItemNotify(item(7), OnOriginRenewalCheck);
-        for (int32_t id = 8; id <= 12; ++id) SetItemNotify(item(id), DefaultNotifyOnly);
-        ApplyOriginRenewal(item(7));
+        SetItemNotify(item(kHeadMoveOkItem), ConfirmHeadMoveDialog);
+        SetItemNotify(item(kOriginRenewalItem), OnOriginRenewalCheck);
+        for (int32_t id = kWidthPictureItem; id <= kOriginRenewalTextItem; ++id)
+            SetItemNotify(item(id), DefaultNotifyOnly);
+        ApplyOriginRenewal(item(kOriginRenewalItem));
     });
     ReportUnlessCanceled(code);
     return code;
@@ -182,8 +186,8 @@ void ApplyOriginRenewal(ItemRef renewal) {
     if (renewal == nullptr || !sADMItem->ItemIsEnabled(renewal)) return;
     DialogRef dialog = sADMItem->ItemGetDialog(renewal);
     const bool free = ItemBool(renewal) == 0;
-    EnableItem(DialogItem(dialog, 3), free);
-    EnableItem(DialogItem(dialog, 4), free);
+    EnableItem(DialogItem(dialog, kHeadMoveWidthTypeItem), free);
+    EnableItem(DialogItem(dialog, kHeadMoveWidthAdderItem), free);
 }
 
 void OnOriginRenewalCheck(ItemRef item, NotifierRef notifier) noexcept {
@@ -194,11 +198,13 @@ void ConfirmHeadMoveDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         SettingsBlock& s = *gSettings;
         DialogRef dialog = sADMItem->ItemGetDialog(item);
-        TakePopupKey(dialog, 3, kHeadMoveSection, s.headMoveWidthType);
-        TakePopupKey(dialog, 5, kHeadMoveSection, s.headMoveHeightType);
-        if (ItemRef width = DialogItem(dialog, 4)) s.headMoveWidthAdder = sADMItem->ItemGetFloatValue(width);
-        if (ItemRef height = DialogItem(dialog, 6)) s.headMoveHeightAdder = sADMItem->ItemGetFloatValue(height);
-        s.headMoveOriginRenewal = ItemBool(DialogItem(dialog, 7));
+        TakePopupKey(dialog, kHeadMoveWidthTypeItem, kHeadMoveSection, s.headMoveWidthType);
+        TakePopupKey(dialog, kHeadMoveHeightTypeItem, kHeadMoveSection, s.headMoveHeightType);
+        if (ItemRef width = DialogItem(dialog, kHeadMoveWidthAdderItem))
+            s.headMoveWidthAdder = sADMItem->ItemGetFloatValue(width);
+        if (ItemRef height = DialogItem(dialog, kHeadMoveHeightAdderItem))
+            s.headMoveHeightAdder = sADMItem->ItemGetFloatValue(height);
+        s.headMoveOriginRenewal = ItemBool(DialogItem(dialog, kOriginRenewalItem));
         WriteEverySetting({"HeadMoveWidthType", "HeadMoveHeightType", "HeadMoveWidthAdder", "HeadMoveHeightAdder",
                            "HeadMoveOriginRenewal"});
     });

@@ -137,54 +137,54 @@ bool IsFlatbedCutterKey(const char* key) {
 }
 bool UsesBaudrate384(const char* key) { return IsModel(key, ModelKey::RovaT3); }
 
-void DisplayedModel(DialogRef d, char* key) { PopupKey(d, 8, gSettings->plotter, key); }
+void DisplayedModel(DialogRef d, char* key) { PopupKey(d, kModelPopupItem, gSettings->plotter, key); }
 
 // ---- Popups and their rules --------------------------------------------------------------
 
 void ApplyCommandChoices(DialogRef d, bool notice) {
     char language[kFieldSize], model[kFieldSize];
     char step[kFieldSize] = {}, approximation[kFieldSize] = {};
-    PopupKey(d, 10, gSettings->command, language);
+    PopupKey(d, kCommandPopupItem, gSettings->command, language);
     DisplayedModel(d, model);
-    SetupPopupText(d, 12, step, sizeof step);
-    SetupPopupText(d, 14, approximation, sizeof approximation);
+    SetupPopupText(d, kStepSizePopupItem, step, sizeof step);
+    SetupPopupText(d, kApproximationPopupItem, approximation, sizeof approximation);
     if (std::strcmp(language, kKorvel1) == 0) {
         if (notice) ShowCautionInfo(kKorvel1Caution);
-        RefillPopup(d, 12, 140, step, "0.05mm");
-        RefillPopup(d, 14, 142, approximation, kLine);
-        Enable(d, 15, false);
+        RefillPopup(d, kStepSizePopupItem, 140, step, "0.05mm");
+        RefillPopup(d, kApproximationPopupItem, 142, approximation, kLine);
+        Enable(d, kToolSetupButtonItem, false);
     } else if (std::strcmp(language, kKorvel2) == 0) {
-        RefillPopup(d, 12, 141, step, "0.025mm");
-        if (IsModel(model, ModelKey::Tarn3Milling)) RefillPopup(d, 14, 143, kSpline, nullptr);
-        else if (IsFlatbedCutterKey(model)) RefillPopup(d, 14, 136, approximation, nullptr);
-        else RefillPopup(d, 14, 142, approximation, kLine);
-        Enable(d, 15, true);
+        RefillPopup(d, kStepSizePopupItem, 141, step, "0.025mm");
+        if (IsModel(model, ModelKey::Tarn3Milling)) RefillPopup(d, kApproximationPopupItem, 143, kSpline, nullptr);
+        else if (IsFlatbedCutterKey(model)) RefillPopup(d, kApproximationPopupItem, 136, approximation, nullptr);
+        else RefillPopup(d, kApproximationPopupItem, 142, approximation, kLine);
+        Enable(d, kToolSetupButtonItem, true);
     } else {
-        RefillPopup(d, 12, 130, step, nullptr);
-        RefillPopup(d, 14, 144, kLine, nullptr);
-        Enable(d, 15, false);
+        RefillPopup(d, kStepSizePopupItem, 130, step, nullptr);
+        RefillPopup(d, kApproximationPopupItem, 144, kLine, nullptr);
+        Enable(d, kToolSetupButtonItem, false);
     }
 }
 
 int32_t CheckedPortKind(DialogRef d) {
-    if (Checked(d, 17)) return SerialPortType;
-    if (Checked(d, 18)) return UsbPortType;
+    if (Checked(d, kSerialRadioItem)) return SerialPortType;
+    if (Checked(d, kUsbRadioItem)) return UsbPortType;
     return LanPortType;
 }
 
 void CheckPortKind(DialogRef d, int32_t kind) {
-    Check(d, 17, kind == SerialPortType);
-    Check(d, 18, kind == UsbPortType);
-    Check(d, 19, kind == LanPortType);
+    Check(d, kSerialRadioItem, kind == SerialPortType);
+    Check(d, kUsbRadioItem, kind == UsbPortType);
+    Check(d, kLanRadioItem, kind == LanPortType);
 }
 
 void ApplyPortTypesForModel(DialogRef d, const char* model) {
     const bool serial = ModelHasSerialPort(model) != 0;
     const bool usb = ModelHasUsbPort(model) != 0;
     const bool lan = ModelHasLanPort(model) != 0;
-    Enable(d, 17, serial);
-    Enable(d, 18, usb);
-    Enable(d, 19, lan);
+    Enable(d, kSerialRadioItem, serial);
+    Enable(d, kUsbRadioItem, usb);
+    Enable(d, kLanRadioItem, lan);
     const int32_t kind = CheckedPortKind(d);
     if (kind == LanPortType && !lan) CheckPortKind(d, serial ? SerialPortType : UsbPortType);
     else if (kind == UsbPortType && !usb) CheckPortKind(d, serial ? SerialPortType : LanPortType);
@@ -194,7 +194,7 @@ void ApplyPortTypesForModel(DialogRef d, const char* model) {
 void ApplyModelChoices(DialogRef d) {
     char model[kFieldSize], language[kFieldSize];
     DisplayedModel(d, model);
-    PopupKey(d, 10, gSettings->command, language);
+    PopupKey(d, kCommandPopupItem, gSettings->command, language);
     int32_t list = 147;
     if (IsRovaLine(model)) {
         if (std::strcmp(language, kHpgl) == 0) std::snprintf(language, sizeof language, "%s", kKorvel2);
@@ -205,16 +205,16 @@ void ApplyModelChoices(DialogRef d) {
     } else {
         std::snprintf(language, sizeof language, "%s", kKorvel2);
     }
-    RaiseIfError(FillPopup(d, 10, language, list, true));
+    RaiseIfError(FillPopup(d, kCommandPopupItem, language, list, true));
     // A kept language the list does not hold (Korvel-1 outside a Japanese UI) gives way to the first.
-    if (!HasActiveEntry(d, 10)) SelectFirstEntry(d, 10);
+    if (!HasActiveEntry(d, kCommandPopupItem)) SelectFirstEntry(d, kCommandPopupItem);
     ApplyCommandChoices(d, false);
     ApplyPortTypesForModel(d, model);
 }
 
 void FillBaudPopup(DialogRef d, const char* model) {
-    if (UsesBaudrate384(model)) RaiseIfError(FillPopup(d, 24, gSettings->baudrate384, 179, true));
-    else RaiseIfError(FillPopup(d, 24, gSettings->baudrate, 132, true));
+    if (UsesBaudrate384(model)) RaiseIfError(FillPopup(d, kBaudratePopupItem, gSettings->baudrate384, 179, true));
+    else RaiseIfError(FillPopup(d, kBaudratePopupItem, gSettings->baudrate, 132, true));
 }
 
 // ---- Ports ---------------------------------------------------------------------------
@@ -224,7 +224,7 @@ void FillBaudPopup(DialogRef d, const char* model) {
 bool FillPortPopup(DialogRef d, int32_t id) {
     hostsdk::ListRef list = PopupList(d, id);
     if (list == nullptr) RaiseIfError(UnknownError);
-    const int32_t kind = id - 20;
+    const int32_t kind = id - kSerialPortPopupItem;
     bool changed = false;
     int32_t k = 0;
     char name[kPortNameSize];
@@ -272,16 +272,16 @@ void SelectPortName(DialogRef d, int32_t id, const char* stored) {
 void RefreshPortControls(DialogRef d, ItemRef notifying) {
     if (notifying != nullptr) {
         const int32_t id = sADMItem->ItemGetID(notifying);
-        if (id >= 17 && id <= 19) CheckPortKind(d, id - 17);
+        if (id >= kSerialRadioItem && id <= kLanRadioItem) CheckPortKind(d, id - kSerialRadioItem);
     }
     const int32_t kind = CheckedPortKind(d);
-    Enable(d, 20, kind == SerialPortType);
-    for (int32_t id = 23; id <= 30; ++id) Enable(d, id, kind == SerialPortType);
-    Enable(d, 21, kind == UsbPortType);
-    Enable(d, 46, kind == LanPortType);
-    const bool address = Checked(d, 46);
-    Enable(d, 22, kind == LanPortType && !address);
-    Enable(d, 45, kind == LanPortType && address);
+    Enable(d, kSerialPortPopupItem, kind == SerialPortType);
+    for (int32_t id = kBaudrateLabelItem; id <= kHandshakePopupItem; ++id) Enable(d, id, kind == SerialPortType);
+    Enable(d, kUsbPortPopupItem, kind == UsbPortType);
+    Enable(d, kIpAddressCheckItem, kind == LanPortType);
+    const bool address = Checked(d, kIpAddressCheckItem);
+    Enable(d, kLanPortPopupItem, kind == LanPortType && !address);
+    Enable(d, kIpAddressEditItem, kind == LanPortType && address);
     Repaint(d, kSetupTabStripItem);
 }
 
@@ -335,21 +335,29 @@ void ShowSetupTab(DialogRef d) {
     DisplayedModel(d, model);
     const int16_t tab = gSettings->setupTab;
     const bool favourites = IsFlatbedCutterKey(model);
-    for (int32_t id = 7; id <= 61; ++id) {
+    for (int32_t id = kModelLabelItem; id <= kMoveToCutLayerCheckItem; ++id) {
         bool show = false;
         switch (tab) {
-            case 0: show = id <= 15; break;
-            case 1: show = (id >= 16 && id <= 32) || id == 45 || id == 46; break;
-            case 2: show = (id >= 33 && id <= 44) || id == 47; break;
-            case 3: show = (id >= 48 && id <= 52) || id == 61; break;
-            case 4: show = id == 53 || (favourites && id >= 54 && id <= 60); break;
+            case 0: show = id <= kToolSetupButtonItem; break;
+            case 1:
+                show = (id >= kPortLabelItem && id <= kCommTestButton) || id == kIpAddressEditItem ||
+                       id == kIpAddressCheckItem;
+                break;
+            case 2: show = (id >= kInitSheetLabelItem && id <= kInitDispFrameItem) || id == kLayerOnlyCheckItem; break;
+            case 3:
+                show = (id >= kOpenPathCheckItem && id <= kCutConditionCheckItem) || id == kMoveToCutLayerCheckItem;
+                break;
+            case 4:
+                show = id == kOnlineInfoCheckItem ||
+                       (favourites && id >= kFavoriteAutoApplyItem && id <= kFavoriteFrameItem);
+                break;
             default: break;
         }
         Show(d, id, show);
     }
     if (tab == 1) RefreshPortControls(d, nullptr);
-    const bool apply = Checked(d, 54);
-    for (int32_t id = 55; id <= 59; ++id) Enable(d, id, apply);
+    const bool apply = Checked(d, kFavoriteAutoApplyItem);
+    for (int32_t id = kFavoriteToolColorItem; id <= kFavoriteNonRegistItem; ++id) Enable(d, id, apply);
     Repaint(d, kSetupTabStripItem);
 }
 
@@ -366,7 +374,7 @@ void OnSetupModelChanged(ItemRef item, NotifierRef notifier) noexcept {
         char model[kFieldSize];
         DisplayedModel(d, model);
         if (IsFlatbedCutterKey(model) || IsModel(model, ModelKey::Tarn3Milling))
-            RaiseIfError(FillPopup(d, 14, kSpline, 136, false));
+            RaiseIfError(FillPopup(d, kApproximationPopupItem, kSpline, 136, false));
         FillBaudPopup(d, model);
     });
 }
@@ -383,9 +391,9 @@ void OnIpAddressCheck(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         DialogRef d = DialogOf(item);
         const bool lan = CheckedPortKind(d) == LanPortType;
-        const bool address = Checked(d, 46);
-        Enable(d, 22, lan && !address);
-        Enable(d, 45, lan && address);
+        const bool address = Checked(d, kIpAddressCheckItem);
+        Enable(d, kLanPortPopupItem, lan && !address);
+        Enable(d, kIpAddressEditItem, lan && address);
     });
 }
 
@@ -397,18 +405,20 @@ void CheckOneOf(ItemRef item, int32_t first, int32_t last) {
 }
 
 void OnInitDispTypeRadio(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, false, [item] { CheckOneOf(item, 41, 43); });
+    HandleItemNotify(item, notifier, false,
+                     [item] { CheckOneOf(item, kInitDispSheetSizeItem, kInitDispObjectSizeItem); });
 }
 
 void OnFavoriteApplyTypeRadio(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, false, [item] { CheckOneOf(item, 55, 58); });
+    HandleItemNotify(item, notifier, false,
+                     [item] { CheckOneOf(item, kFavoriteToolColorItem, kFavoriteMediaLayerItem); });
 }
 
 void OnFavoriteAutoApplyCheck(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         DialogRef d = DialogOf(item);
-        const bool apply = Checked(d, 54);
-        for (int32_t id = 55; id <= 59; ++id) Enable(d, id, apply);
+        const bool apply = Checked(d, kFavoriteAutoApplyItem);
+        for (int32_t id = kFavoriteToolColorItem; id <= kFavoriteNonRegistItem; ++id) Enable(d, id, apply);
         Repaint(d, kSetupTabStripItem);
     });
 }
@@ -432,37 +442,13 @@ void OpenToolSetupFromSetup(ItemRef item, NotifierRef notifier) noexcept {
 
 // Writes every key in order; the first failure is raised once all are written.
 void WriteSetupPreferences() {
-    const SettingsBlock& s = *gSettings;
-    int32_t first = 0;
-    auto keep = [&first](int32_t code) {
-        if (first == 0) first = code;
-    };
-    const std::pair<const char*, const char*> strings[] = {
-        {"Plotter", s.plotter},     {"Command", s.command},         {"StepSize", s.stepSize},
-        {"Approximation", s.approximation}, {"Port", s.port},       {"USBPort", s.usbPort},
-        {"LANPort", s.lanPort},     {"IPAddress", s.ipAddress},     {"Baudrate", s.baudrate},
-        {"Baudrate384", s.baudrate384}, {"Datalength", s.datalength}, {"Parity", s.parity},
-        {"Handshake", s.handshake},
-    };
-    for (const auto& [key, value] : strings) keep(PutStringPref(key, value));
-    keep(PutRealPref("InitSheetWidth", s.initSheetWidth));
-    keep(PutRealPref("InitSheetHeight", s.initSheetHeight));
-    const std::pair<const char*, int32_t> bools[] = {
-        {"IPAddressCheck", s.ipAddressCheck}, {"DispLayerOnly", s.dispLayerOnly},
-        {"OpenPath", s.openPath},             {"LineWidth", s.lineWidth},
-        {"OtherCheck", s.otherCheck},         {"TomboRecog", s.tomboRecog},
-        {"CutConditionCheck", s.cutConditionCheck}, {"OnlineInfoCheck", s.onlineInfoCheck},
-        {"FavoriteAutoApply", s.favoriteAutoApply},
-    };
-    for (const auto& [key, value] : bools) keep(PutBoolPref(key, value));
-    keep(PutIntPref("FavoriteApplyType", s.favoriteApplyType));
-    keep(PutBoolPref("FavoriteNonRegist", s.favoriteNonRegist));
-    keep(PutBoolPref("SheetRead", s.sheetRead));
-    keep(PutStringPref("InitDispType", s.initDispType));
-    keep(PutIntPref("PortType", s.portType));
-    keep(PutBoolPref("Setup", s.setup));
-    keep(PutBoolPref("MoveToCutLayerCaution", s.moveToCutLayerCaution));
-    RaiseIfError(first);
+    RaiseIfError(StoreEverySetting({
+        "Plotter", "Command", "StepSize", "Approximation", "Port", "USBPort", "LANPort", "IPAddress", "Baudrate",
+        "Baudrate384", "Datalength", "Parity", "Handshake", "InitSheetWidth", "InitSheetHeight", "IPAddressCheck",
+        "DispLayerOnly", "OpenPath", "LineWidth", "OtherCheck", "TomboRecog", "CutConditionCheck", "OnlineInfoCheck",
+        "FavoriteAutoApply", "FavoriteApplyType", "FavoriteNonRegist", "SheetRead", "InitDispType", "PortType",
+        "Setup", "MoveToCutLayerCaution",
+    }));
 }
 
 void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
@@ -470,26 +456,28 @@ void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
         DialogRef d = DialogOf(item);
         SettingsBlock& s = *gSettings;
         TakeCommunicationValues(d);
-        TakePopup(d, 12, s.stepSize, false);
-        TakePopup(d, 14, s.approximation, true);
-        const int32_t disp = Checked(d, 41) ? 0 : Checked(d, 42) ? 1 : 2;
+        TakePopup(d, kStepSizePopupItem, s.stepSize, false);
+        TakePopup(d, kApproximationPopupItem, s.approximation, true);
+        const int32_t disp = Checked(d, kInitDispSheetSizeItem) ? 0 : Checked(d, kInitDispSheetWidthItem) ? 1 : 2;
         std::snprintf(s.initDispType, sizeof s.initDispType, "%s", kInitDispKeys[disp]);
-        if (ItemRef width = DialogItem(d, 35))
+        if (ItemRef width = DialogItem(d, kInitSheetWidthItem))
             s.initSheetWidth = static_cast<float>(sADMItem->ItemGetFloatValue(width) * kPointsPerMetre);
-        if (ItemRef height = DialogItem(d, 38))
+        if (ItemRef height = DialogItem(d, kInitSheetHeightItem))
             s.initSheetHeight = static_cast<float>(sADMItem->ItemGetFloatValue(height) * kPointsPerMetre);
-        s.sheetRead = Checked(d, 40);
-        s.dispLayerOnly = Checked(d, 47);
-        s.openPath = Checked(d, 48);
-        s.lineWidth = Checked(d, 49);
-        s.otherCheck = Checked(d, 50);
-        s.tomboRecog = Checked(d, 51);
-        s.cutConditionCheck = Checked(d, 52);
-        s.moveToCutLayerCaution = Checked(d, 61);
-        s.onlineInfoCheck = Checked(d, 53);
-        s.favoriteAutoApply = Checked(d, 54);
-        s.favoriteNonRegist = Checked(d, 59);
-        s.favoriteApplyType = Checked(d, 55) ? 101 : Checked(d, 56) ? 102 : Checked(d, 57) ? 103 : 104;
+        s.sheetRead = Checked(d, kSheetReadCheckItem);
+        s.dispLayerOnly = Checked(d, kLayerOnlyCheckItem);
+        s.openPath = Checked(d, kOpenPathCheckItem);
+        s.lineWidth = Checked(d, kLineWidthCheckItem);
+        s.otherCheck = Checked(d, kOtherCheckItem);
+        s.tomboRecog = Checked(d, kTomboRecogCheckItem);
+        s.cutConditionCheck = Checked(d, kCutConditionCheckItem);
+        s.moveToCutLayerCaution = Checked(d, kMoveToCutLayerCheckItem);
+        s.onlineInfoCheck = Checked(d, kOnlineInfoCheckItem);
+        s.favoriteAutoApply = Checked(d, kFavoriteAutoApplyItem);
+        s.favoriteNonRegist = Checked(d, kFavoriteNonRegistItem);
+        s.favoriteApplyType = Checked(d, kFavoriteToolColorItem) ? 101 : Checked(d, kFavoriteMediaColorItem) ? 102
+                                : Checked(d, kFavoriteToolLayerItem)  ? 103
+                                                                      : 104;
         SetCurrentConditionListIndex(ConditionListIndex(s.plotter));
         s.setup = 1;
         WriteSetupPreferences();
@@ -513,46 +501,59 @@ void SetUpSheetSpin(DialogRef d, int32_t id, float points) {
 void BuildSetupDialog(DialogRef d) {
     SettingsBlock& s = *gSettings;
     BuildDialog(d, kSetupLayout);
-    for (int32_t id : {20, 21, 22}) RaiseIfError(FillPopup(d, id, nullptr, 131, true));
-    RaiseIfError(FillPopup(d, 8, s.plotter, 128, true));
-    RaiseIfError(FillPopup(d, 10, s.command, 129, true));
-    RaiseIfError(FillPopup(d, 12, s.stepSize, 130, true));
-    RaiseIfError(FillPopup(d, 14, s.approximation, 136, true));
+    for (int32_t id : {kSerialPortPopupItem, kUsbPortPopupItem, kLanPortPopupItem})
+        RaiseIfError(FillPopup(d, id, nullptr, 131, true));
+    RaiseIfError(FillPopup(d, kModelPopupItem, s.plotter, 128, true));
+    RaiseIfError(FillPopup(d, kCommandPopupItem, s.command, 129, true));
+    RaiseIfError(FillPopup(d, kStepSizePopupItem, s.stepSize, 130, true));
+    RaiseIfError(FillPopup(d, kApproximationPopupItem, s.approximation, 136, true));
     FillBaudPopup(d, s.plotter);
-    RaiseIfError(FillPopup(d, 26, s.datalength, 133, true));
-    RaiseIfError(FillPopup(d, 28, s.parity, 134, true));
-    RaiseIfError(FillPopup(d, 30, s.handshake, 135, true));
+    RaiseIfError(FillPopup(d, kDataLengthPopupItem, s.datalength, 133, true));
+    RaiseIfError(FillPopup(d, kParityPopupItem, s.parity, 134, true));
+    RaiseIfError(FillPopup(d, kHandshakePopupItem, s.handshake, 135, true));
 
     const std::pair<int32_t, int32_t> checks[] = {
-        {40, s.sheetRead},  {46, s.ipAddressCheck},    {47, s.dispLayerOnly},     {48, s.openPath},
-        {49, s.lineWidth},  {50, s.otherCheck},        {51, s.tomboRecog},        {52, s.cutConditionCheck},
-        {53, s.onlineInfoCheck}, {54, s.favoriteAutoApply}, {59, s.favoriteNonRegist}, {61, s.moveToCutLayerCaution},
+        {kSheetReadCheckItem, s.sheetRead},
+        {kIpAddressCheckItem, s.ipAddressCheck},
+        {kLayerOnlyCheckItem, s.dispLayerOnly},
+        {kOpenPathCheckItem, s.openPath},
+        {kLineWidthCheckItem, s.lineWidth},
+        {kOtherCheckItem, s.otherCheck},
+        {kTomboRecogCheckItem, s.tomboRecog},
+        {kCutConditionCheckItem, s.cutConditionCheck},
+        {kOnlineInfoCheckItem, s.onlineInfoCheck},
+        {kFavoriteAutoApplyItem, s.favoriteAutoApply},
+        {kFavoriteNonRegistItem, s.favoriteNonRegist},
+        {kMoveToCutLayerCheckItem, s.moveToCutLayerCaution},
     };
     for (const auto& [id, value] : checks) Check(d, id, value != 0);
-    Enable(d, 53, false);
-    for (int32_t i = 0; i < 3; ++i) Check(d, 41 + i, std::strcmp(s.initDispType, kInitDispKeys[i]) == 0);
+    Enable(d, kOnlineInfoCheckItem, false);
+    for (int32_t i = 0; i < 3; ++i)
+        Check(d, kInitDispSheetSizeItem + i, std::strcmp(s.initDispType, kInitDispKeys[i]) == 0);
     CheckPortKind(d, s.portType == SerialPortType || s.portType == UsbPortType ? s.portType : LanPortType);
-    for (int32_t i = 0; i < 4; ++i) Check(d, 55 + i, s.favoriteApplyType == 101 + i);
+    for (int32_t i = 0; i < 4; ++i) Check(d, kFavoriteToolColorItem + i, s.favoriteApplyType == 101 + i);
 
     const char* stored[] = {s.port, s.usbPort, s.lanPort};
     for (int32_t i = 0; i < 3; ++i) {
-        FillPortPopup(d, 20 + i);
-        SelectPortName(d, 20 + i, stored[i]);
+        FillPortPopup(d, kSerialPortPopupItem + i);
+        SelectPortName(d, kSerialPortPopupItem + i, stored[i]);
     }
-    SetUpSheetSpin(d, 35, s.initSheetWidth);
-    SetUpSheetSpin(d, 38, s.initSheetHeight);
-    if (ItemRef address = DialogItem(d, 45)) sADMItem->ItemSetText(address, s.ipAddress);
+    SetUpSheetSpin(d, kInitSheetWidthItem, s.initSheetWidth);
+    SetUpSheetSpin(d, kInitSheetHeightItem, s.initSheetHeight);
+    if (ItemRef address = DialogItem(d, kIpAddressEditItem)) sADMItem->ItemSetText(address, s.ipAddress);
 
     auto notify = [d](int32_t id, hostsdk::ItemNotifyProc proc) { SetItemNotify(DialogItem(d, id), proc); };
-    notify(1, ConfirmSetupDialog);
-    notify(8, OnSetupModelChanged);
-    notify(10, OnSetupCommandChanged);
-    notify(15, OpenToolSetupFromSetup);
-    for (int32_t id : {17, 18, 19}) notify(id, OnPortTypeRadio);
-    notify(46, OnIpAddressCheck);
-    for (int32_t id : {41, 42, 43}) notify(id, OnInitDispTypeRadio);
-    notify(54, OnFavoriteAutoApplyCheck);
-    for (int32_t id : {55, 56, 57, 58}) notify(id, OnFavoriteApplyTypeRadio);
+    notify(kSetupOkItem, ConfirmSetupDialog);
+    notify(kModelPopupItem, OnSetupModelChanged);
+    notify(kCommandPopupItem, OnSetupCommandChanged);
+    notify(kToolSetupButtonItem, OpenToolSetupFromSetup);
+    for (int32_t id : {kSerialRadioItem, kUsbRadioItem, kLanRadioItem}) notify(id, OnPortTypeRadio);
+    notify(kIpAddressCheckItem, OnIpAddressCheck);
+    for (int32_t id : {kInitDispSheetSizeItem, kInitDispSheetWidthItem, kInitDispObjectSizeItem})
+        notify(id, OnInitDispTypeRadio);
+    notify(kFavoriteAutoApplyItem, OnFavoriteAutoApplyCheck);
+    for (int32_t id : {kFavoriteToolColorItem, kFavoriteMediaColorItem, kFavoriteToolLayerItem, kFavoriteMediaLayerItem})
+        notify(id, OnFavoriteApplyTypeRadio);
     notify(kCommTestButton, RunCommunicationTest);
     ApplyCommandChoices(d, false);
     ApplyModelChoices(d);
@@ -583,22 +584,22 @@ bool SetupPopupText(DialogRef dialog, int32_t id, char* text, size_t size) {
 
 void TakeCommunicationValues(DialogRef d) {
     SettingsBlock& s = *gSettings;
-    TakePopup(d, 8, s.plotter, true);
-    TakePopup(d, 10, s.command, true);
+    TakePopup(d, kModelPopupItem, s.plotter, true);
+    TakePopup(d, kCommandPopupItem, s.command, true);
     s.portType = CheckedPortKind(d);
-    TakePopup(d, 20, s.port, false);
-    TakePopup(d, 21, s.usbPort, false);
-    TakePopup(d, 22, s.lanPort, false);
-    s.ipAddressCheck = Checked(d, 46);
-    if (ItemRef address = DialogItem(d, 45)) {
+    TakePopup(d, kSerialPortPopupItem, s.port, false);
+    TakePopup(d, kUsbPortPopupItem, s.usbPort, false);
+    TakePopup(d, kLanPortPopupItem, s.lanPort, false);
+    s.ipAddressCheck = Checked(d, kIpAddressCheckItem);
+    if (ItemRef address = DialogItem(d, kIpAddressEditItem)) {
         char text[kFieldSize * 4] = {};
         sADMItem->ItemGetText(address, text, sizeof text);
         CopyUtf8Cut(s.ipAddress, sizeof s.ipAddress, text);
     }
-    TakePopup(d, 24, UsesBaudrate384(s.plotter) ? s.baudrate384 : s.baudrate, false);
-    TakePopup(d, 26, s.datalength, true);
-    TakePopup(d, 28, s.parity, true);
-    TakePopup(d, 30, s.handshake, true);
+    TakePopup(d, kBaudratePopupItem, UsesBaudrate384(s.plotter) ? s.baudrate384 : s.baudrate, false);
+    TakePopup(d, kDataLengthPopupItem, s.datalength, true);
+    TakePopup(d, kParityPopupItem, s.parity, true);
+    TakePopup(d, kHandshakePopupItem, s.handshake, true);
 }
 
 hostsdk::HostError InitSetupDialog(DialogRef dialog) noexcept {

@@ -28,10 +28,10 @@ struct ProgressDialogState {
     std::string lastText;
     bool cancelPressed = false;  // the Cancel button's notification ran
 };
-ProgressDialogState sProgress;
+ProgressDialogState gProgress;
 
 ItemRef ProgressItem(int32_t id) {
-    return sProgress.dialog != nullptr ? sADMDialog->DialogGetItem(sProgress.dialog, id) : nullptr;
+    return gProgress.dialog != nullptr ? sADMDialog->DialogGetItem(gProgress.dialog, id) : nullptr;
 }
 
 hostsdk::HostError InitProgressDialog(DialogRef dialog) noexcept {
@@ -43,23 +43,23 @@ hostsdk::HostError InitProgressDialog(DialogRef dialog) noexcept {
 }
 
 void DestroyProgressDialog() {
-    if (sProgress.dialog != nullptr) sADMDialog->DialogDestroy(sProgress.dialog);
-    sProgress.dialog = nullptr;
-    sProgress.window = nullptr;
+    if (gProgress.dialog != nullptr) sADMDialog->DialogDestroy(gProgress.dialog);
+    gProgress.dialog = nullptr;
+    gProgress.window = nullptr;
 }
 
 }  // namespace
 
 void OpenProgressDialog() {
     if (sADMDialog == nullptr || sADMItem == nullptr || gSettings == nullptr) RaiseIfError(hostsdk::kSuiteNotFoundError);
-    sProgress.lastFraction = -1;
-    sProgress.lastText.clear();
-    sProgress.cancelPressed = false;
-    if (sProgress.dialog != nullptr) return;
+    gProgress.lastFraction = -1;
+    gProgress.lastText.clear();
+    gProgress.cancelPressed = false;
+    if (gProgress.dialog != nullptr) return;
     DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, kProgressDialogName, kProgressDialogResource, 0,
                                                 InitProgressDialog, nullptr);
     if (dialog == nullptr) RaiseIfError(lastError != 0 ? lastError : UnknownError);
-    sProgress.dialog = dialog;
+    gProgress.dialog = dialog;
     ItemRef cancel = ProgressItem(kProgressCancelItem);
     if (cancel == nullptr || ProgressItem(kProgressTextItem) == nullptr || ProgressItem(kProgressBarItem) == nullptr) {
         DestroyProgressDialog();
@@ -69,18 +69,18 @@ void OpenProgressDialog() {
     DialogRect rect{};
     sADMItem->ItemGetLocalRect(cancel, &rect);
     sADMItem->ItemLocalToScreenRect(cancel, &rect);
-    sProgress.cancelRect = rect;
+    gProgress.cancelRect = rect;
 }
 
 void SetProgressDialogText(const char* text) {
     ItemRef item = ProgressItem(kProgressTextItem);
     if (item == nullptr) return;
     const char* shown = text != nullptr ? text : "";
-    if (sProgress.lastText == shown) return;
+    if (gProgress.lastText == shown) return;
     sADMItem->ItemSetText(item, shown);
     sADMItem->ItemInvalidate(item);
     sADMItem->ItemUpdate(item);
-    sProgress.lastText = shown;
+    gProgress.lastText = shown;
 }
 
 void UpdateProgressDialog(int32_t done, int32_t total) {
@@ -90,25 +90,25 @@ void UpdateProgressDialog(int32_t done, int32_t total) {
     if (fraction < 0) fraction = 0;
     if (fraction > 1) fraction = 1;
     // In steps of more than 1 %, and once more when the work is done, so that the bar ends full.
-    if (fraction - sProgress.lastFraction <= 0.01 && !(fraction == 1 && sProgress.lastFraction < 1)) return;
-    sProgress.lastFraction = fraction;
+    if (fraction - gProgress.lastFraction <= 0.01 && !(fraction == 1 && gProgress.lastFraction < 1)) return;
+    gProgress.lastFraction = fraction;
     DialogRect bounds{};
     sADMItem->ItemGetBoundsRect(bar, &bounds);
     sADMItem->ItemSetBoundsRect(bar, &bounds);
     sADMItem->ItemInvalidate(bar);
-    sADMDialog->DialogUpdate(sProgress.dialog);
+    sADMDialog->DialogUpdate(gProgress.dialog);
 }
 
 bool IsProgressDialogCancelled() {
-    if (sProgress.dialog == nullptr) return false;
+    if (gProgress.dialog == nullptr) return false;
     // A look comes before every command sent: the window is asked for once.
-    if (sProgress.window == nullptr)
-        sProgress.window = static_cast<hostsdk::PlatformWindow*>(sADMDialog->DialogGetWindowRef(sProgress.dialog));
-    hostsdk::PlatformWindow* window = sProgress.window;
+    if (gProgress.window == nullptr)
+        gProgress.window = static_cast<hostsdk::PlatformWindow*>(sADMDialog->DialogGetWindowRef(gProgress.dialog));
+    hostsdk::PlatformWindow* window = gProgress.window;
     if (window == nullptr || window->ops == nullptr || window->ops->TakeMouseMessage == nullptr) return false;
     hostsdk::MouseMessage message{};
     if (window->ops->TakeMouseMessage(window, &message) == 0) return false;
-    const DialogRect& r = sProgress.cancelRect;
+    const DialogRect& r = gProgress.cancelRect;
     const hostsdk::IntPoint p = message.screenPoint;
     return message.message == hostsdk::kLeftButtonDownMessage && p.h >= r.left && p.h <= r.right && p.v >= r.top &&
            p.v <= r.bottom;
@@ -126,15 +126,15 @@ void DrawProgressBar(ItemRef, hostsdk::DrawerRef drawer) noexcept {
     sADMDrawer->DrawerFillRect(drawer, &rect);
     sADMDrawer->DrawerSetColour(drawer, hostsdk::kColourDisabled);
     sADMDrawer->DrawerFrameRect(drawer, &rect);
-    if (sProgress.lastFraction <= 0) return;
-    rect.right = rect.left + static_cast<int32_t>((rect.right - rect.left) * sProgress.lastFraction);
+    if (gProgress.lastFraction <= 0) return;
+    rect.right = rect.left + static_cast<int32_t>((rect.right - rect.left) * gProgress.lastFraction);
     sADMDrawer->DrawerSetColour(drawer, kProgressBarColour);
     sADMDrawer->DrawerFillRect(drawer, &rect);
 }
 
 void NotifyProgressCancel(ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
-    sProgress.cancelPressed = true;
+    gProgress.cancelPressed = true;
 }
 
 }  // namespace plexant

@@ -267,7 +267,7 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
     EXPECT_GT(whitePixels(picture, 20), 8);
     EXPECT_EQ(whitePixels(picture, 0), whitePixels(picture, 20)) << "the title starts 20 pixels in";
     // Out of range, the step is refused and nothing changes.
-    firmwareStep = 8;
+    gFirmwareStep = 8;
     EXPECT_EQ(ShowFirmwareUpdateStep(dialog), UnknownError);
     sADMDialog->DialogDestroy(dialog);
 }

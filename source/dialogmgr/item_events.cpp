@@ -1,0 +1,379 @@
+// The emulated items' controls and their events: the control each item
+// shows on, the item's state synced onto it, and the user's clicks, picks,
+// typing, presses and moves (tracked through the item's mask) turned into
+// the item's notifications.
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogmgr/emulation.h"
+
+namespace plexant::dm {
+
+namespace {
+
+bool ClicksOnPress(const WxADMItem* item) {
+    return Is(item, hostsdk::kUserType) || Is(item, hostsdk::kTextStaticType) || Is(item, hostsdk::kPictureStaticType) ||
+           Is(item, hostsdk::kFrameType);
+}
+
+bool Selects(int32_t mask, int32_t action, bool key) {
+    const auto bits = static_cast<uint32_t>(mask);
+    if (key) return (bits & 0x80000000u) != 0;
+    switch (action) {
+        case hostsdk::kTrackLeftDown: return (bits & 0x4) != 0;
+        case hostsdk::kTrackOther: return (bits & 0x4) != 0;
+        case hostsdk::kTrackLeftUp: return (bits & 0x40000) != 0;
+        case hostsdk::kTrackRightDown: return (bits & 0x10) != 0;
+        case hostsdk::kTrackRightUp: return (bits & 0x100000) != 0;
+        case hostsdk::kTrackMouseDrag: return (bits & (0x2 | 0x20000)) != 0;
+        case hostsdk::kTrackMouseMove: return (bits & 0x20000) != 0;
+        default: return false;
+    }
+}
+
+int32_t EventBits(int32_t action, bool key) {
+    if (key) return 0;
+    switch (action) {
+        case hostsdk::kTrackLeftDown: return hostsdk::kModLeftButton;
+        case hostsdk::kTrackRightDown: return hostsdk::kModRightButton;
+        case hostsdk::kTrackOther: return hostsdk::kModDoubleClick;
+        default: return 0;
+    }
+}
+
+int32_t RowAt(const WxADMList* list, hostsdk::DialogPoint point) {
+    if (point.v < 0 || point.h < 0 || point.h >= list->entryRect.right) return -1;
+    const int32_t row = point.v / kListRowHeight;
+    return row < static_cast<int32_t>(list->entries.size()) ? row : -1;
+}
+
+int32_t RowIndex(const WxADMList* list, const WxADMEntry* entry) {
+    for (size_t i = 0; i < list->entries.size(); ++i)
+        if (list->entries[i].get() == entry) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t CallEntryTrack(WxADMList* list, WxADMEntry* entry, WxADMTracker* tracker) {
+    if (list->trackProc == nullptr) return 1;
+    tracker->object = list;
+    return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(tracker));
+}
+
+// A list box's events: the entry under a press takes the drag and the
+// release, with v from its row's top, while it is still in the list.
+int32_t TrackListEvent(WxADMItem* item, WxADMTracker* tracker, bool key) {
+    WxADMList* list = item->list.get();
+    if (!Selects(list->mask, tracker->action, key)) return key ? 1 : 0;
+    if (key) {
+        const int32_t row = RowAt(list, tracker->point);
+        if (row >= 0) CallEntryTrack(list, list->entries[row].get(), tracker);
+        return 1;
+    }
+    const bool follows = tracker->action == hostsdk::kTrackMouseDrag || tracker->action == hostsdk::kTrackLeftUp ||
+                         tracker->action == hostsdk::kTrackRightUp;
+    if (follows && list->tracked != nullptr && IsLive(list->tracked) && RowIndex(list, list->tracked) >= 0) {
+        WxADMEntry* entry = list->tracked;
+        tracker->point.v -= RowIndex(list, entry) * kListRowHeight;
+        const bool release = tracker->action != hostsdk::kTrackMouseDrag;
+        const int32_t result = CallEntryTrack(list, entry, tracker);
+        if (release && result != 0 && IsLive(list) && list->pressTaken && IsLive(entry)) {
+            list->pressTaken = false;
+            NotifyEntry(list, entry);
+        }
+        return result;
+    }
+    list->tracked = nullptr;
+    list->pressTaken = false;
+    const int32_t row = RowAt(list, tracker->point);
+    if (row < 0) return 0;
+    WxADMEntry* entry = list->entries[row].get();
+    list->tracked = entry;
+    const int32_t result = CallEntryTrack(list, entry, tracker);
+    const bool press = tracker->action != hostsdk::kTrackMouseMove && tracker->action != hostsdk::kTrackMouseDrag;
+    if (result != 0 && press && IsLive(list) && IsLive(entry)) {
+        for (auto& e : list->entries) e->selected = false;
+        entry->selected = true;
+        list->pressTaken = tracker->action == hostsdk::kTrackLeftDown;
+        Invalidate(item);
+    }
+    return result;
+}
+
+void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
+    const std::string text = ToUtf8(edit->GetValue());
+    if (text == item->text) return;
+    item->text = text;
+    NotifyItem(item);
+}
+
+}  // namespace
+
+void NotifyItem(WxADMItem* item) {
+    if (item->notifyProc == nullptr) return;
+    WxADMNotifier notifier{item, hostsdk::kUserChangedNotifier};
+    item->notifyProc(Ref(item), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
+}
+
+void NotifyEntry(WxADMList* list, WxADMEntry* entry) {
+    if (list->notifyProc == nullptr) return;
+    WxADMNotifier notifier{list, hostsdk::kUserChangedNotifier};
+    list->notifyProc(Ref(entry), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
+}
+
+void ClickItem(WxADMItem* item) {
+    if (Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) {
+        item->boolValue = !item->boolValue;
+    } else if (Is(item, hostsdk::kTextRadioButtonType) || Is(item, hostsdk::kPictureRadioButtonType)) {
+        item->boolValue = 1;
+    }
+    SyncControl(item);
+    WxADMDialog* dialog = item->dialog;
+    const int32_t id = item->id;
+    const bool button = IsPushButton(item);
+    NotifyItem(item);  // may destroy the item
+    if (button && IsLive(dialog) && dialog->modal && !dialog->ended &&
+        (id == dialog->defaultId || id == dialog->cancelId))
+        EndDialog(dialog, id);
+}
+
+bool ChooseEntry(WxADMItem* item, int32_t position) {
+    WxADMList* list = item->list.get();
+    if (list == nullptr || list->listBox || position < 1 || position > static_cast<int32_t>(list->entries.size()))
+        return false;
+    WxADMEntry* entry = list->entries[position - 1].get();
+    if (entry->separator) return false;
+    list->active = position - 1;
+    if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
+    SyncControl(item);
+    NotifyEntry(list, entry);
+    if (IsLive(item)) NotifyItem(item);
+    return true;
+}
+
+int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key) {
+    WxADMTracker tracker{item, point, key ? hostsdk::kTrackOther : action, key ? 0 : (modifiers | EventBits(action, key))};
+    if (IsListBox(item)) return TrackListEvent(item, &tracker, key);
+    if (item->trackProc == nullptr || !Selects(item->mask, tracker.action, key)) return 1;
+    const int32_t result = item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
+    return key ? 1 : result;
+}
+
+void TypeText(WxADMItem* item, const std::string& text) {
+    SetItemText(item, text);
+    if (Is(item, hostsdk::kSpinEditType)) item->typed = true;
+    SyncControl(item);
+    NotifyItem(item);
+    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
+    // Leaving the field commits what was typed.
+    if (IsLive(item) && Is(item, hostsdk::kSpinEditType)) SyncSpin(item);
+}
+
+void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right) {
+    WxADMDialog* dialog = item->dialog;
+    const int32_t press = right ? hostsdk::kTrackRightDown : hostsdk::kTrackLeftDown;
+    dialog->pressed = item;
+    dialog->pressedButton = press;
+    if (TrackEvent(item, press, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+        press == hostsdk::kTrackLeftDown && ClicksOnPress(item))
+        ClickItem(item);
+}
+
+void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
+    WxADMDialog* dialog = item->dialog;
+    const int32_t release = dialog->pressedButton == hostsdk::kTrackRightDown ? hostsdk::kTrackRightUp
+                                                                              : hostsdk::kTrackLeftUp;
+    dialog->pressed = nullptr;
+    dialog->pressedButton = 0;
+    if (TrackEvent(item, release, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+        release == hostsdk::kTrackLeftUp && !ClicksOnPress(item))
+        ClickItem(item);
+}
+
+void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
+    const bool held = item->dialog->pressed == item;
+    TrackEvent(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, modifiers);
+}
+
+bool TimerRunning(const WxADMItem* item) { return item->timer != nullptr && item->timerProc != nullptr; }
+
+// A tick; a proc answering 0 stops its timer (without the abort proc).
+void FireTimer(WxADMItem* item) {
+    if (!TimerRunning(item)) return;
+    const int32_t more = item->timerProc(Ref(item), reinterpret_cast<hostsdk::TimerRef>(item));
+    if (more == 0 && IsLive(item) && item->timer != nullptr) item->timer->Stop();
+}
+
+namespace {
+
+std::vector<WxADMItem*>& ChangedMenus() {
+    static std::vector<WxADMItem*> items;
+    return items;
+}
+
+bool ShowsToolkitMenu(const WxADMItem* item) {
+    return item->list != nullptr && dynamic_cast<wxControlWithItems*>(item->control) != nullptr;
+}
+
+// A popup's entries onto its toolkit menu, when they changed since it was made.
+void ShowEntries(WxADMItem* item) {
+    WxADMList* list = item->list.get();
+    if (list == nullptr || !list->menuStale) return;
+    list->menuStale = false;
+    std::vector<wxString> texts;
+    texts.reserve(list->entries.size());
+    for (const auto& entry : list->entries) texts.push_back(FromUtf8(entry->text));
+    SetToolkitEntries(item->control, texts);
+}
+
+}  // namespace
+
+void CreateControl(WxADMItem* item) {
+    WxADMDialog* dialog = item->dialog;
+    const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
+                   std::max(1, item->bounds.bottom - item->bounds.top));
+    wxWindow* control = nullptr;
+    if (Is(item, hostsdk::kTextEditType)) {
+        auto* edit = new wxTextCtrl(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        edit->Bind(wxEVT_TEXT, [item, edit](wxCommandEvent&) { OnUserText(item, edit); });
+        control = edit;
+    } else if (Is(item, hostsdk::kSpinEditType)) {
+        control = NewSpinEdit(dialog, item, r);
+    } else if (Is(item, hostsdk::kTextPushButtonType)) {
+        auto* button = new wxButton(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        button->Bind(wxEVT_BUTTON, [item](wxCommandEvent&) { ClickItem(item); });
+        control = button;
+    } else if (Is(item, hostsdk::kTextCheckBoxType)) {
+        auto* box = new wxCheckBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        box->Bind(wxEVT_CHECKBOX, [item](wxCommandEvent&) { ClickItem(item); });
+        control = box;
+    } else if (Is(item, hostsdk::kPopupListType)) {
+        auto* choice = new wxChoice(dialog, wxID_ANY, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(choice);
+        choice->Bind(wxEVT_CHOICE, [item, choice](wxCommandEvent&) { ChooseEntry(item, choice->GetSelection() + 1); });
+        control = choice;
+    } else if (Is(item, hostsdk::kTextEditPopupType)) {
+        auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        PrepareToolkitPopup(combo);
+        combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
+        control = combo;
+    } else if (Is(item, hostsdk::kFrameType)) {
+        // The toolkit's group box draws its outline and label on the dialog, under every item; a
+        // frame a few pixels thin is a rule, the toolkit's line.
+        if (r.GetHeight() <= 3 || r.GetWidth() <= 3)
+            control = new wxStaticLine(dialog, wxID_ANY, r.GetPosition(), r.GetSize(),
+                                       r.GetHeight() <= 3 ? wxLI_HORIZONTAL : wxLI_VERTICAL);
+        else
+            control = new wxStaticBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+    } else {
+        // Pictures and picture buttons too: a picture button's picture is its
+        // whole face at the item's size, drawn by its draw proc in the state's
+        // picture; a native button's frame and padding would hide it.
+        control = NewItemCanvas(dialog, item, r);
+    }
+    control->SetFont(ItemFont(item));
+    item->control = control;
+}
+
+// What the toolkit's controls take of their width (the compact style of
+// toolkit_style.cpp): a field's frame and padding, a popup's arrow button.
+constexpr int kFieldPadding = 6, kArrowButton = 22;
+
+// The item's font on a toolkit control that shows `text` in `room` pixels,
+// made smaller where the control would cut the text (the layouts' metric is
+// narrower than the font there), as a self-drawn item draws it.
+void FitControlFont(const WxADMItem* item, wxWindow* control, const wxString& text, int room) {
+    wxFont font = ItemFont(item);
+    int wide = 0;
+    control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    for (int tries = 0; tries < 6 && room > 0 && wide > room; ++tries) {
+        font.SetFractionalPointSize(font.GetFractionalPointSize() * std::max(0.8, static_cast<double>(room) / wide));
+        control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
+    }
+    if (control->GetFont() != font) control->SetFont(font);
+}
+
+// The item's state onto its control; programmatic changes send no events.
+void SyncControl(WxADMItem* item) {
+    wxWindow* control = item->control;
+    if (control == nullptr) return;
+    const wxRect r(item->bounds.left, item->bounds.top, std::max(1, item->bounds.right - item->bounds.left),
+                   std::max(1, item->bounds.bottom - item->bounds.top));
+    if (control->GetRect() != r) control->SetSize(r);
+    control->Show(item->visible && !FrameDrawsItself(item));
+    control->Enable(item->enabled);
+    const wxString text = FromUtf8(ItemText(item));
+    if (wxTextCtrl* field = SpinText(item)) {
+        if (field->GetValue() != text) field->ChangeValue(text);
+        FitControlFont(item, field, text, field->GetSize().x - kFieldPadding);
+        SpinArrowButtons(item)->Refresh(false);
+    } else if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
+        if (edit->GetValue() != text) edit->ChangeValue(text);
+    } else if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+        ShowEntries(item);
+        if (combo->GetValue() != text) combo->ChangeValue(text);
+        FitControlFont(item, combo, text, r.GetWidth() - kArrowButton - kFieldPadding);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+        ShowEntries(item);
+        const int active = item->list ? item->list->active : -1;
+        if (choice->GetSelection() != active) choice->SetSelection(active);
+        FitControlFont(item, choice, choice->GetStringSelection(), r.GetWidth() - kArrowButton - kFieldPadding);
+    } else if (auto* frame = dynamic_cast<wxStaticBox*>(control)) {
+        if (frame->GetLabel() != text) frame->SetLabel(text);
+    } else if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+        if (box->GetLabel() != text) box->SetLabel(text);
+        if (box->GetValue() != (item->boolValue != 0)) box->SetValue(item->boolValue != 0);
+    } else if (auto* button = dynamic_cast<wxButton*>(control)) {
+        if (button->GetLabel() != text) button->SetLabel(text);
+    } else {
+        control->Refresh(false);
+    }
+}
+
+void ListChanged(WxADMItem* item, bool entries) {
+    if (!ShowsToolkitMenu(item)) {
+        SyncControl(item);
+        return;
+    }
+    if (entries) item->list->menuStale = true;
+    if (item->list->syncPending) return;
+    item->list->syncPending = true;
+    if (ChangedMenus().empty()) BeforeToolkitRuns(ShowChangedMenus);
+    ChangedMenus().push_back(item);
+}
+
+void ShowChangedMenus() {
+    CancelBeforeToolkitRuns();
+    std::vector<WxADMItem*> items;
+    items.swap(ChangedMenus());
+    for (WxADMItem* item : items) {
+        if (!IsLive(item) || item->list == nullptr || !item->list->syncPending) continue;
+        item->list->syncPending = false;
+        SyncControl(item);
+    }
+}
+
+void DestroyItemObject(WxADMItem* item) {
+    // Emptied in one go: the control's own clearing as it goes would take it row by row.
+    if (ShowsToolkitMenu(item)) SetToolkitEntries(item->control, {});
+    if (item->timer != nullptr) {
+        item->timer->Stop();
+        delete item->timer;
+        item->timer = nullptr;
+    }
+    if (item->list) {
+        for (auto& entry : item->list->entries) Live().erase(entry.get());
+        Live().erase(item->list.get());
+    }
+    Live().erase(item);
+}
+
+}  // namespace plexant::dm

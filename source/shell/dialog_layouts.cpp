@@ -1,0 +1,946 @@
+// The item rows of every dialog's layouts: the plot dialog family first (the
+// plot dialog 0, 1 and 2, the plot parameter dialog 12, the cut preview 13
+// and the plot options: head move 3, auto cut 18, clamp pressures 30), then
+// the other dialogs. The layout registry of the dialog builder names them.
+#include "shell/dialog_layouts.h"
+
+namespace plexant {
+namespace {
+
+constexpr const char* kStatic = hostsdk::kTextStaticType;
+constexpr const char* kButton = hostsdk::kTextPushButtonType;
+constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
+constexpr const char* kRadio = hostsdk::kTextRadioButtonType;
+constexpr const char* kPicture = hostsdk::kPictureStaticType;
+constexpr const char* kPictureButton = hostsdk::kPicturePushButtonType;
+constexpr const char* kPictureRadio = hostsdk::kPictureRadioButtonType;
+constexpr const char* kFrame = hostsdk::kFrameType;
+constexpr const char* kSpin = hostsdk::kSpinEditType;
+constexpr const char* kPopup = hostsdk::kPopupListType;
+constexpr const char* kEditPopup = hostsdk::kTextEditPopupType;
+constexpr const char* kListBox = hostsdk::kListBoxType;
+constexpr const char* kScrollbar = hostsdk::kScrollbarType;
+constexpr const char* kSlider = hostsdk::kSliderType;
+constexpr const char* kUser = hostsdk::kUserType;
+
+using hostsdk::kFrameType;
+using hostsdk::kListBoxType;
+using hostsdk::kPicturePushButtonType;
+using hostsdk::kPictureStaticType;
+using hostsdk::kPopupListType;
+using hostsdk::kScrollbarType;
+using hostsdk::kSpinEditType;
+using hostsdk::kTextCheckBoxType;
+using hostsdk::kTextEditType;
+using hostsdk::kTextPushButtonType;
+using hostsdk::kTextRadioButtonType;
+using hostsdk::kTextStaticType;
+using hostsdk::kUserType;
+
+constexpr DialogItemRow kEndRow{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
+
+}  // namespace
+
+// Anchors (how an item follows the plot dialog's size): 0 fixed, 1 moves
+// right and down, 2 moves right, 3 moves down, 4 grows both ways, 5 grows in
+// width, 6 grows in width and moves down, 7 grows in height, 8 moves right
+// and grows in height.
+
+// The plot dialog: the preview with its rulers (layout 0 with the origin on
+// the left, layout 1 with it on the right), then everything else (layout 2).
+
+// Origin on the left: the vertical ruler left of the preview.
+const DialogItemRow kPlotPreviewLeftRows[] = {
+    {1, 0, 0, 0, 0, kButton, 0, "", 0, 0},
+    {178, 24, 464, 284, 16, kUser, 6, "", 0, 0},
+    {179, 8, 64, 16, 400, kUser, 7, "", 0, 0},
+    {180, 24, 64, 284, 400, kUser, 4, "", 0, 0},
+    kEndRow,
+};
+
+// Origin on the right: the vertical ruler right of the preview.
+const DialogItemRow kPlotPreviewRightRows[] = {
+    {1, 0, 0, 0, 0, kButton, 0, "", 0, 0},
+    {178, 8, 464, 284, 16, kUser, 6, "", 0, 0},
+    {179, 292, 64, 16, 400, kUser, 8, "", 0, 0},
+    {180, 8, 64, 284, 400, kUser, 4, "", 0, 0},
+    kEndRow,
+};
+
+// A row of the size panel: label, X marker, X edit, Y marker, Y edit.
+#define SIZE_ROW(LABEL, Y, KEY)                                                  \
+    {LABEL, 340, Y + 2, 70, 16, kStatic, 2, KEY, 0, 0},                          \
+    {LABEL + 1, 412, Y + 4, 12, 12, kPicture, 2, "", 145, 0},                    \
+    {LABEL + 2, 426, Y, 62, 20, kSpin, 2, "", 0, 0},                             \
+    {LABEL + 3, 492, Y + 4, 12, 12, kPicture, 2, "", 146, 0},                    \
+    {LABEL + 4, 506, Y, 62, 20, kSpin, 2, "", 0, 0}
+
+const DialogItemRow kPlotDialogRows[] = {
+    {2, 340, 0, 1, 1, kStatic, 2, "", 0, 0},
+    // Warnings and command buttons.
+    {3, 584, 24, 16, 16, kPicture, 2, "", 129, 0},
+    {4, 470, 88, 16, 16, kPicture, 2, "", 129, 0},
+    {5, 340, 80, 32, 32, kPictureButton, 2, "", 342, 0},
+    {6, 326, 114, 60, 14, kStatic, 2, "<kInitialText>", 1, 0},
+    {7, 430, 80, 32, 32, kPictureButton, 2, "", 339, 0},
+    {8, 410, 114, 72, 14, kStatic, 2, "<kSheetSizeText>", 1, 0},
+    {9, 604, 8, 50, 50, kPictureButton, 2, "", 336, 0},
+    {10, 594, 60, 70, 14, kStatic, 2, "<kPlotText>", 1, 0},
+    {11, 680, 8, 50, 50, kPictureButton, 2, "", 345, 0},
+    {12, 670, 60, 70, 14, kStatic, 2, "<kEndText>", 1, 0},
+    // Size panel.
+    SIZE_ROW(13, 140, "<kSheetText>"),
+    {18, 336, 164, 238, 1, kFrame, 2, "", 0, 0},
+    SIZE_ROW(19, 168, "<kOriginText>"),
+    SIZE_ROW(24, 192, "<kObjectSizeText>"),
+    SIZE_ROW(29, 216, "<kScaleText>"),
+    {34, 570, 212, 6, 12, kPicture, 2, "", 133, 0},
+    {35, 570, 226, 6, 12, kPicture, 2, "", 133, 0},
+    {36, 336, 240, 238, 1, kFrame, 2, "", 0, 0},
+    SIZE_ROW(37, 244, "<kCountText>"),
+    SIZE_ROW(42, 268, "<kMarginText>"),
+    {47, 336, 292, 238, 1, kFrame, 2, "", 0, 0},
+    {48, 340, 298, 70, 16, kCheck, 2, "<kFrameCheckBox>", 0, kFitNoShrink},
+    {49, 412, 300, 12, 12, kPicture, 2, "", 145, 0},
+    {50, 426, 296, 62, 20, kSpin, 2, "", 0, 0},
+    {51, 492, 300, 12, 12, kPicture, 2, "", 146, 0},
+    {52, 506, 296, 62, 20, kSpin, 2, "", 0, 0},
+    {53, 336, 320, 238, 1, kFrame, 2, "", 0, 0},
+    {54, 412, 328, 12, 12, kPicture, 2, "", 145, 0},
+    {55, 426, 326, 62, 16, kStatic, 2, "", 0, kFitNoShrink},
+    {56, 492, 328, 12, 12, kPicture, 2, "", 146, 0},
+    {57, 506, 326, 62, 16, kStatic, 2, "", 0, kFitNoShrink},
+    {58, 334, 134, 242, 214, kFrame, 2, "", 0, 0},
+    // Layout tab page; the move pad ends where its caption begins.
+    {59, 340, 380, 32, 32, kPictureButton, 2, "", 328, 0},
+    {60, 330, 414, 52, 14, kStatic, 2, "<kTurnText>", 1, 0},
+    {61, 392, 379, 11, 11, kPictureButton, 2, "", 368, 0},
+    {62, 404, 379, 11, 11, kPictureButton, 2, "", 369, 0},
+    {63, 416, 379, 11, 11, kPictureButton, 2, "", 370, 0},
+    {64, 392, 391, 11, 11, kPictureButton, 2, "", 371, 0},
+    {65, 404, 391, 11, 11, kPictureButton, 2, "", 372, 0},
+    {66, 416, 391, 11, 11, kPictureButton, 2, "", 373, 0},
+    {67, 392, 403, 11, 11, kPictureButton, 2, "", 374, 0},
+    {68, 404, 403, 11, 11, kPictureButton, 2, "", 375, 0},
+    {69, 416, 403, 11, 11, kPictureButton, 2, "", 376, 0},
+    {70, 384, 414, 52, 14, kStatic, 2, "<kMoveText>", 1, 0},
+    {71, 446, 380, 32, 32, kPictureButton, 2, "", 314, 0},
+    {72, 436, 414, 52, 14, kStatic, 2, "<kFitText>", 1, 0},
+    {73, 500, 380, 32, 32, kPictureButton, 2, "", 316, 0},
+    {74, 486, 414, 86, 14, kStatic, 2, "<kOriginalLayoutText>", 1, 0},
+    {75, 340, 436, 110, 16, kCheck, 2, "<kMirrorCheckBox>", 0, kFitNoShrink},
+    {76, 452, 436, 120, 16, kCheck, 2, "<kChainCheckBox>", 0, kFitNoShrink},
+    {77, 340, 456, 230, 16, kCheck, 2, "<kOriginLockCheckBox>", 0, kFitNoShrink},
+    {78, 526, 498, 16, 16, kPicture, 2, "", 129, 0},
+    {79, 340, 476, 110, 16, kCheck, 2, "<kCenterMarkCheckBox>", 0, kFitNoShrink},
+    {80, 452, 476, 120, 16, kCheck, 2, "<kCornerMarkCheckBox>", 0, kFitNoShrink},
+    {81, 452, 496, 70, 20, kSpin, 2, "", 0, 0},
+    {82, 340, 510, 40, 16, kStatic, 2, "<kUnitText>", 2, 0},
+    {83, 384, 508, 62, 20, kPopup, 2, "", 0, 0},
+    // Tiling tab page.
+    {84, 340, 380, 110, 20, kButton, 2, "<kTileMakeButton>", 0, kFitNoShrink},
+    {85, 340, 404, 110, 16, kRadio, 2, "<kTileAllRadio>", 0, kFitNoShrink},
+    {86, 452, 404, 120, 16, kRadio, 2, "<kTileSelectRadio>", 0, kFitNoShrink},
+    {87, 340, 428, 12, 12, kPicture, 2, "", 145, 0},
+    {88, 354, 424, 70, 20, kSpin, 2, "", 0, 0},
+    {89, 430, 428, 12, 12, kPicture, 2, "", 146, 0},
+    {90, 444, 424, 70, 20, kSpin, 2, "", 0, 0},
+    {91, 340, 448, 230, 16, kCheck, 2, "<kTileShowSizeCheckBox>", 0, kFitNoShrink},
+    {92, 340, 472, 90, 16, kStatic, 2, "<kTileOverlapText>", 2, 0},
+    {93, 434, 470, 70, 20, kSpin, 2, "", 0, 0},
+    {94, 340, 496, 90, 16, kStatic, 2, "<kTileBuildOrderText>", 2, 0},
+    {95, 434, 494, 50, 20, kSpin, 2, "", 0, 0},
+    {96, 490, 492, 24, 24, kPicture, 2, "", 210, 0},
+    {97, 336, 466, 238, 1, kFrame, 2, "", 0, 0},
+    {98, 460, 410, 110, 16, kCheck, 2, "<kTileMarkCheckBox>", 0, kFitNoShrink},
+    {99, 460, 430, 70, 20, kSpin, 2, "", 0, 0},
+    {100, 430, 520, 90, 14, kStatic, 2, "<kTileCutMarginText>", 2, 0},
+    {101, 520, 516, 54, 18, kSpin, 2, "", 0, 0},
+    // Register-mark tab page; the page shows the items that apply to the model.
+    {102, 340, 380, 120, 20, kButton, 2, "<kTomboOnButtonName>", 0, kFitNoShrink},
+    {103, 466, 382, 106, 16, kStatic, 2, "<kTomboSizeText>", 0, 0},
+    {104, 528, 382, 44, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {105, 340, 404, 230, 16, kStatic, 2, "<kTomboInfoTitleText>", 0, 0},
+    {106, 340, 422, 60, 16, kStatic, 2, "<kTomboPlotterText>", 0, 0},
+    {107, 416, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {108, 474, 424, 12, 12, kPicture, 2, "", 146, 0},
+    {109, 488, 422, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {110, 402, 424, 12, 12, kPicture, 2, "", 145, 0},
+    {111, 340, 440, 60, 16, kStatic, 2, "<kTomboDataText>", 0, 0},
+    {112, 416, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {113, 474, 442, 12, 12, kPicture, 2, "", 146, 0},
+    {114, 488, 440, 54, 16, kStatic, 2, "***mm", 0, kFitNoShrink},
+    {115, 402, 442, 12, 12, kPicture, 2, "", 145, 0},
+    {116, 340, 458, 60, 16, kStatic, 2, "<kTomboReviseText>", 0, 0},
+    {117, 416, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
+    {118, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
+    {119, 488, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
+    {120, 340, 478, 230, 16, kCheck, 2, "<kTombo2IDModeCheckBox>", 0, kFitNoShrink},
+    {121, 336, 498, 238, 1, kFrame, 2, "", 0, 0},
+    {122, 340, 502, 230, 16, kStatic, 2, "<kTombo2PatternIDText>", 0, 0},
+    {123, 340, 404, 24, 24, kPictureRadio, 2, "<kTombo2RollRadioTip>", 305, 0},
+    {124, 368, 404, 24, 24, kPictureRadio, 2, "<kTombo2HazaiRadioTip>", 306, 0},
+    {125, 400, 408, 60, 16, kStatic, 2, "<kTombo2RepeatText>", 0, 0},
+    {126, 462, 410, 12, 12, kPicture, 2, "", 145, 0},
+    {127, 476, 406, 40, 20, kSpin, 2, "", 0, 0},
+    {128, 518, 410, 12, 12, kPicture, 2, "", 146, 0},
+    {129, 532, 406, 40, 20, kSpin, 2, "", 0, 0},
+    {130, 530, 430, 44, 20, kSpin, 2, "", 0, 0},
+    {131, 340, 434, 60, 16, kStatic, 2, "<kTombo2SearchText>", 0, 0},
+    {132, 340, 454, 60, 16, kStatic, 2, "<kTombo2FirstSearchText>", 0, 0},
+    {133, 402, 450, 24, 24, kPictureRadio, 2, "", 300, 0},
+    {134, 428, 450, 24, 24, kPictureRadio, 2, "", 301, 0},
+    {135, 454, 450, 24, 24, kPictureRadio, 2, "", 302, 0},
+    {136, 480, 450, 24, 24, kPictureRadio, 2, "", 303, 0},
+    {137, 506, 450, 24, 24, kPictureRadio, 2, "", 304, 0},
+    {138, 340, 480, 60, 16, kStatic, 2, "<kTombo2SecondSearchText>", 0, 0},
+    {139, 402, 476, 24, 24, kPictureRadio, 2, "", 300, 0},
+    {140, 428, 476, 24, 24, kPictureRadio, 2, "", 301, 0},
+    {141, 454, 476, 24, 24, kPictureRadio, 2, "", 302, 0},
+    {142, 480, 476, 24, 24, kPictureRadio, 2, "", 303, 0},
+    {143, 506, 476, 24, 24, kPictureRadio, 2, "", 304, 0},
+    {144, 340, 504, 230, 16, kCheck, 2, "<kTombo2SizeAdjustCheckBox>", 0, kFitNoShrink},
+    {145, 340, 406, 120, 16, kStatic, 2, "<kTombo2CutAreaNumborText>", 0, 0},
+    {146, 466, 404, 50, 20, kSpin, 2, "", 0, 0},
+    {147, 340, 428, 230, 16, kCheck, 2, "<kTombo2ReverseModeCheckBox>", 0, kFitNoShrink},
+    {148, 356, 448, 214, 16, kRadio, 2, "<kTombo2TomboCutRadioButton>", 0, kFitNoShrink},
+    {149, 356, 466, 214, 16, kRadio, 2, "<kTomboOuterFrameCuttRadioButton>", 0, kFitNoShrink},
+    {150, 356, 484, 214, 16, kRadio, 2, "<kTombo2ReverseCutRadioButton>", 0, kFitNoShrink},
+    {151, 340, 406, 60, 16, kStatic, 2, "<kTombo2SearchText>", 0, 0},
+    {152, 402, 402, 24, 24, kPictureRadio, 2, "", 414, 0},
+    {153, 428, 402, 24, 24, kPictureRadio, 2, "", 410, 0},
+    {154, 454, 402, 24, 24, kPictureRadio, 2, "", 411, 0},
+    {155, 402, 428, 24, 24, kPictureRadio, 2, "", 471, 0},
+    {156, 428, 428, 24, 24, kPictureRadio, 2, "", 472, 0},
+    {157, 454, 428, 24, 24, kPictureRadio, 2, "", 304, 0},
+    {158, 480, 428, 24, 24, kPictureRadio, 2, "", 304, 0},
+    {159, 340, 504, 230, 16, kCheck, 2, "<kTombo2TarnexReverseCutCheckBox>", 0, kFitNoShrink},
+    // Layout tab strip and its panel.
+    {160, 334, 354, 242, 22, kUser, 2, "", 0, 0},
+    {161, 334, 376, 1, 154, kFrame, 2, "", 0, 0},
+    {162, 575, 376, 1, 154, kFrame, 2, "", 0, 0},
+    {163, 334, 530, 242, 1, kFrame, 2, "", 0, 0},
+    // Separation list.
+    {164, 586, 80, 200, 34, kUser, 2, "", 0, 0},
+    {165, 586, 114, 1, 384, kFrame, 8, "", 0, 0},
+    {166, 785, 114, 1, 384, kFrame, 8, "", 0, 0},
+    {167, 586, 498, 200, 1, kFrame, 1, "", 0, 0},
+    {168, 766, 60, 16, 16, kPictureButton, 2, "", 152, 0},
+    {169, 586, 52, 24, 24, kPictureButton, 2, "", 479, 0},
+    {170, 614, 52, 24, 24, kPictureButton, 2, "", 482, 0},
+    {171, 587, 114, 198, 384, kListBox, 8, "", 0, 0},
+    {172, 587, 114, 0, 0, kUser, 8, "", 0, 0},
+    {173, 778, 518, 13, 13, kPicture, 1, "", 180, 0},
+    // Preview tools (right of the banner the dialog draws at 52, 10), scroll bars, zoom and tabs.
+    {174, 186, 6, 32, 32, kPictureRadio, 0, "<kPlotArrowToolTip>", 161, 0},
+    {175, 220, 6, 32, 32, kPictureRadio, 0, "<kPlotDirectArrowToolTip>", 209, 0},
+    {176, 254, 6, 32, 32, kPictureRadio, 0, "<kPlotHandToolTip>", 163, 0},
+    {177, 288, 6, 32, 32, kPictureRadio, 0, "<kPlotZoomToolTip>", 165, 0},
+    {181, 8, 480, 300, 16, kScrollbar, 6, "", 0, 0},
+    {182, 308, 64, 16, 416, kScrollbar, 8, "", 0, 0},
+    {183, 8, 504, 16, 16, kPictureButton, 3, "<kZoomSheetSizeTip>", 321, 0},
+    {184, 28, 504, 16, 16, kPictureButton, 3, "<kZoomSheetWidthTip>", 322, 0},
+    {185, 48, 504, 16, 16, kPictureButton, 3, "<kZoomObjectSizeTip>", 323, 0},
+    {186, 112, 502, 80, 20, kEditPopup, 3, "", 0, 0},
+    {187, 8, 44, 316, 20, kUser, 5, "", 0, 0},
+    {188, 7, 64, 1, 433, kFrame, 7, "", 0, 0},
+    {189, 324, 64, 1, 433, kFrame, 8, "", 0, 0},
+    {190, 7, 497, 318, 1, kFrame, 6, "", 0, 0},
+    {191, 396, 26, 180, 16, kStatic, 2, "", 1, kFitNoShrink},
+    {192, 340, 8, 50, 50, kPicture, 2, "", 454, 0},
+    {193, 290, 500, 32, 32, kPictureButton, 3, "<kSettingMenuText>", 453, 0},
+    {194, 72, 504, 16, 16, kPictureButton, 3, "", 461, 0},
+    {195, 92, 504, 16, 16, kPictureButton, 3, "", 462, 0},
+    kEndRow,
+};
+#undef SIZE_ROW
+
+// The plot parameter dialog (layout 12), in the order it creates them (34 before 46, 47, 35).
+const DialogItemRow kPlotParamRows[] = {
+    {1, 495, 26, 140, 20, kButton, 0, "<kPPPlotButton>", 0, kFitNoShrink},
+    {2, 495, 66, 140, 20, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 495, 106, 140, 20, kButton, 0, "<kPPPreviewButton>", 0, kFitNoShrink},
+    {4, 495, 146, 140, 20, kButton, 0, "<kPPFileButton>", 0, kFitNoShrink},
+    {5, 40, 40, 200, 16, kRadio, 0, "<kPPPlotterCutConditionRadio>", 0, 0},
+    {6, 40, 65, 150, 16, kRadio, 0, "<kPPNameSelectRadio>", 0, 0},
+    {7, 40, 90, 150, 16, kRadio, 0, "<kPPCustomRadio>", 0, 0},
+    {8, 190, 65, 150, 20, kPopup, 0, "", 0, 0},
+    {9, 350, 65, 80, 20, kButton, 0, "<kEditButton>", 0, kFitNoShrink},
+    {10, 190, 95, 105, 16, kStatic, 0, "<kToolText>", 0, 0},
+    {11, 310, 93, 90, 20, kPopup, 0, "", 0, 0},
+    {12, 190, 118, 120, 16, kCheck, 0, "<kSpeedText>", 0, 0},
+    {13, 310, 117, 70, 20, kSpin, 0, "", 0, 0},
+    {14, 385, 119, 45, 16, kStatic, 0, "cm/s", 0, 0},
+    {15, 190, 138, 120, 16, kCheck, 0, "<kPressText>", 0, 0},
+    {16, 310, 137, 70, 20, kSpin, 0, "", 0, 0},
+    {17, 385, 139, 45, 16, kStatic, 0, "g", 0, 0},
+    {18, 190, 158, 120, 16, kCheck, 0, "<kOffsetText>", 0, 0},
+    {19, 310, 157, 70, 20, kSpin, 0, "", 0, 0},
+    {20, 385, 159, 45, 16, kStatic, 0, "mm", 0, 0},
+    {21, 20, 18, 465, 172, kFrame, 0, "<kPPCutConditionText>", 0, 0},
+    {22, 40, 225, 210, 16, kCheck, 0, "<kPPSortCheckBox>", 0, 0},
+    {23, 60, 250, 190, 16, kRadio, 0, "<kPPAllSortRadio>", 0, 0},
+    {24, 60, 275, 190, 16, kRadio, 0, "<kPPEachTileSortRadio>", 0, kFitNoShrink},
+    {25, 40, 300, 210, 16, kCheck, 0, "<kPPHeadMoveCheckBox>", 0, 0},
+    {26, 60, 325, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
+    {27, 253, 225, 210, 16, kCheck, 0, "<kPPSheetFeedCheckBox>", 0, 0},
+    {28, 253, 250, 210, 16, kCheck, 0, "<kPPAutoCutCheckBox>", 0, 0},
+    {29, 273, 275, 100, 20, kButton, 0, "<kSetButton>", 0, 0},
+    {30, 40, 350, 210, 22, kCheck, 0, "<kPPOptimizeStartCheckBox>", 0, 0},
+    {31, 20, 350, 16, 16, kPicture, 0, "", 129, 0},
+    {32, 40, 375, 210, 22, kCheck, 0, "<kPPOptimizeCutDirectCheckBox>", 0, 0},
+    {33, 20, 375, 16, 16, kPicture, 0, "", 129, 0},
+    {34, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
+    {46, 253, 225, 210, 22, kCheck, 0, "<kPPReverseOffsetCheckBox>", 0, 0},
+    {47, 253, 250, 210, 22, kCheck, 0, "<kPPStartEndRevisionCheckBox>", 0, 0},
+    {35, 253, 275, 210, 22, kCheck, 0, "<kPPMicroJointCheckBox>", 0, 0},
+    {36, 273, 300, 90, 16, kStatic, 0, "<kPPMicroJointNumberText>", 0, 0},
+    {37, 363, 298, 55, 20, kSpin, 0, "", 0, 0},
+    {38, 423, 300, 55, 16, kStatic, 0, "<kPPMicroJointNumberUnitText>", 0, 0},
+    {39, 273, 323, 90, 16, kStatic, 0, "<kPPMicroJointLengthText>", 0, 0},
+    {40, 363, 321, 55, 20, kSpin, 0, "", 0, 0},
+    {41, 423, 323, 30, 16, kStatic, 0, "mm", 0, 0},
+    {42, 273, 346, 90, 16, kStatic, 0, "<kPPMicroJointHeightText>", 0, 0},
+    {43, 363, 344, 55, 20, kSpin, 0, "", 0, 0},
+    {44, 423, 346, 30, 16, kStatic, 0, "mm", 0, 0},
+    {45, 273, 369, 190, 16, kCheck, 0, "<kPPMicroJointSuspendCheckBox>", 0, 0},
+    {48, 20, 203, 465, 200, kFrame, 0, "<kPPOptionText>", 0, 0},
+    kEndRow,
+};
+
+// The cut preview dialog (layout 13).
+const DialogItemRow kCutPreviewRows[] = {
+    {1, 604, 10, 180, 20, kButton, 0, "", 0, 0},
+    {2, 604, 10, 180, 20, kButton, 0, "", 0, 0},
+    {3, 604, 10, 180, 20, kButton, 0, "<kCPCloseButton>", 0, kFitNoShrink},
+    {4, 684, 504, 100, 20, kPicture, 0, "", 136, 0},
+    {5, 10, 10, 584, 514, kUser, 0, "", 0, 0},
+    {25, 604, 40, 180, 275, kFrame, 0, "<kCPSetupFrameText>", 0, 0},
+    {6, 609, 60, 165, 22, kCheck, 0, "<kCPCutDirectionCheckBox>", 0, 0},
+    {7, 629, 88, 110, 16, kStatic, 0, "<kCPCounterClockWiseText>", 0, 0},
+    {8, 745, 85, 30, 16, kUser, 0, "", 0, 0},
+    {9, 629, 113, 110, 16, kStatic, 0, "<kCPClockWiseText>", 0, 0},
+    {10, 745, 110, 30, 16, kUser, 0, "", 0, 0},
+    {11, 629, 135, 100, 22, kCheck, 0, "<kCPArrowCheckBox>", 0, 0},
+    {12, 745, 135, 30, 16, kUser, 0, "", 0, 0},
+    {13, 609, 160, 120, 22, kCheck, 0, "<kCPStartPositionCheckBox>", 0, 0},
+    {14, 745, 160, 30, 16, kUser, 0, "", 0, 0},
+    {15, 609, 185, 120, 22, kCheck, 0, "<kCPEndPositionCheckBox>", 0, 0},
+    {16, 745, 185, 30, 16, kUser, 0, "", 0, 0},
+    {17, 609, 210, 120, 22, kCheck, 0, "<kCPToolUpCheckBox>", 0, 0},
+    {18, 745, 210, 30, 16, kUser, 0, "", 0, 0},
+    {19, 609, 235, 120, 22, kCheck, 0, "<kCPCutOrderCheckBox>", 0, 0},
+    {20, 745, 235, 30, 16, kUser, 0, "", 0, 0},
+    {21, 609, 260, 120, 22, kCheck, 0, "<kCPToolPositionCheckBox>", 0, 0},
+    {22, 745, 260, 30, 16, kUser, 0, "", 0, 0},
+    {23, 609, 285, 120, 22, kCheck, 0, "<kCPOriginalCheckBox>", 0, 0},
+    {24, 745, 285, 30, 16, kUser, 0, "", 0, 0},
+    {32, 604, 325, 180, 105, kFrame, 0, "<kCPSimulationFrameText>", 0, 0},
+    {26, 614, 345, 24, 24, kPictureButton, 0, "<kCPRewindButtonTip>", 419, 0},
+    {27, 682, 345, 24, 24, kPictureButton, 0, "<kCPStartButtonTip>", 421, 0},
+    {28, 751, 345, 24, 24, kPictureButton, 0, "<kCPTerminateButtonTip>", 425, 0},
+    {29, 614, 375, 160, 20, kSlider, 0, "", 0, 0},
+    {30, 614, 397, 105, 16, kStatic, 0, "<kCPSimulationRateText>", 1, 0},
+    {31, 719, 395, 55, 20, kSpin, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The auto-cut set-up (layout 18).
+const DialogItemRow kAutoCutRows[] = {
+    {1, 110, 130, 90, 21, kButton, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 27, 125, 16, kStatic, 0, "<kAutoCutPositionText>", 0, 0},
+    {4, 150, 25, 100, 20, kSpin, 0, "", 0, 0},
+    {5, 20, 65, 270, 16, kCheck, 0, "<kAutoCutLineCutCheckBox>", 0, 0},
+    kEndRow,
+};
+
+// The clamp pressures (layout 30).
+const DialogItemRow kClampPressRows[] = {
+    {1, 110, 130, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 208, 130, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 15, 20, 80, 16, kStatic, 0, "<kClampPressPrintText>", 0, 0},
+    {4, 100, 20, 80, 16, kStatic, 0, "<kClampPressAllText>", 0, 0},
+    {5, 185, 18, 110, 20, kPopup, 0, "", 0, 0},
+    {6, 15, 55, 80, 16, kStatic, 0, "<kClampPressCutText>", 0, 0},
+    {7, 100, 55, 80, 16, kStatic, 0, "<kClampPressEndsText>", 0, 0},
+    {8, 185, 53, 110, 20, kPopup, 0, "", 0, 0},
+    {9, 100, 85, 80, 16, kStatic, 0, "<kClampPressInnerText>", 0, 0},
+    {10, 185, 83, 110, 20, kPopup, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The head move after the plot (layout 3).
+const DialogItemRow kHeadMoveRows[] = {
+    {1, 150, 145, 90, 21, kButton, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 248, 145, 90, 21, kButton, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 15, 15, 150, 20, kPopup, 0, "", 0, 0},
+    {4, 190, 15, 90, 20, kSpin, 0, "", 0, 0},
+    {5, 15, 48, 150, 20, kPopup, 0, "", 0, 0},
+    {6, 190, 48, 90, 20, kSpin, 0, "", 0, 0},
+    {7, 15, 82, 320, 16, kCheck, 0, "<kHeadMoveRenewalCheckBox>", 0, 0},
+    {8, 295, 10, 40, 30, kPicture, 0, "", 0, 0},
+    {9, 295, 43, 40, 30, kPicture, 0, "", 0, 0},
+    {10, 172, 17, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
+    {11, 172, 50, 14, 16, kStatic, 0, "+", 1, kFitNoShrink},
+    {12, 35, 102, 300, 32, kStatic, 0, "<kHeadMoveRenewalText>", 0, 0},
+    kEndRow,
+};
+
+// ---- The other dialogs -------------------------------------------------------------
+
+// The About dialog; item 4 is not used.
+const DialogItemRow kAboutRows[] = {
+    {1, 414, 218, 86, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 248, 26, 128, 25, kPictureStaticType, 0, "", 367, 0},
+    {10, 129, 30, 109, 20, kPictureStaticType, 0, "", 147, 0},
+    {11, 20, 226, 318, 16, kTextStaticType, 0, "<kAboutOrventoURL>", 0, 0},
+    {3, 386, 38, 164, 16, kTextStaticType, 0, "Version", 0, kFitNoShrink},
+    {5, 20, 109, 433, 35, kTextStaticType, 0, "<kAboutRightsText>", 0, 0},
+    {6, 20, 145, 230, 20, kTextPushButtonType, 0, "<kAboutManualButton>", 0, 0},
+    {7, 270, 145, 230, 20, kTextPushButtonType, 0, "<kAboutOnlineInfoButton>", 0, 0},
+    {8, 20, 180, 230, 20, kTextPushButtonType, 0, "<kAboutFAQButton>", 0, 0},
+    {9, 270, 180, 230, 20, kTextPushButtonType, 0, "<kAboutFWUpdateButton>", 0, 0},
+    kEndRow,
+};
+
+// The caution with the do-not-show-again box.
+const DialogItemRow kCaution2Rows[] = {
+    {1, 272, 140, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 148, 140, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 68, 12, 304, 116, kTextStaticType, 0, "", 0, 0},
+    {4, 8, 168, 364, 16, kTextCheckBoxType, 0, "<kCaution2CheckBox>", 0, 0},
+    {5, 8, 8, 32, 32, kPictureStaticType, 0, "", 132, 0},
+    kEndRow,
+};
+
+// The OK/Cancel caution.
+const DialogItemRow kCautionRows[] = {
+    {1, 240, 128, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 124, 128, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 68, 12, 264, 100, kTextStaticType, 0, "", 0, 0},
+    {4, 8, 8, 32, 32, kPictureStaticType, 0, "", 132, 0},
+    kEndRow,
+};
+
+// The one-button notice.
+const DialogItemRow kCautionNoticeRows[] = {
+    {1, 190, 84, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 68, 12, 214, 56, kTextStaticType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Help on the divide-cut limit.
+const DialogItemRow kLimitHelpRows[] = {
+    {1, 375, 230, 80, 21, kTextPushButtonType, 0, "<kCPCloseButton>", 0, 0},
+    {2, 20, 20, 400, 32, kTextStaticType, 0, "<kLLHelpMainText>", 0, 0},
+    {3, 20, 90, 173, 128, kPictureStaticType, 0, "", 475, 0},
+    {4, 20, 60, 400, 16, kTextStaticType, 0, "<kLLHelpExpTitleText>", 0, 0},
+    {5, 225, 98, 220, 96, kTextStaticType, 0, "<kLLHelpExpMainText>", 0, 0},
+    {6, 35, 195, 85, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
+    {7, 55, 145, 50, 16, kTextStaticType, 0, "<kLLHelpExp20mmText>", 2, 0},
+    kEndRow,
+};
+
+// Help on the divide-cut angles; each example's labels lie on its picture.
+const DialogItemRow kAngleHelpRows[] = {
+    {1, 375, 400, 80, 21, kTextPushButtonType, 0, "<kCPCloseButton>", 0, 0},
+    {2, 20, 20, 400, 64, kTextStaticType, 0, "<kLAHelpMainText>", 0, 0},
+    {3, 20, 115, 173, 96, kPictureStaticType, 0, "", 476, 0},
+    {4, 20, 270, 173, 91, kPictureStaticType, 0, "", 477, 0},
+    {5, 20, 85, 400, 16, kTextStaticType, 0, "<kLAHelpExp1TitleText>", 0, 0},
+    {6, 20, 240, 400, 16, kTextStaticType, 0, "<kLAHelpExp2TitleText>", 0, 0},
+    {7, 225, 115, 220, 96, kTextStaticType, 0, "<kLAHelpExp1MainText>", 0, 0},
+    {8, 225, 265, 220, 112, kTextStaticType, 0, "<kLAHelpExp2MainText>", 0, 0},
+    {9, 90, 120, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
+    {10, 30, 276, 115, 16, kTextStaticType, 0, "<kLAHelpCutDirectionText>", 0, 0},
+    {11, 30, 185, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
+    {12, 30, 330, 90, 16, kTextStaticType, 0, "<kProductText>", 0, 0},
+    {13, 120, 185, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
+    {14, 130, 335, 60, 16, kTextStaticType, 0, "<kLAHelpExpDeg30Text>", 0, 0},
+    {15, 125, 162, 60, 16, kTextStaticType, 0, "<kLAHelpExp1Deg60Text>", 0, 0},
+    {16, 125, 315, 60, 16, kTextStaticType, 0, "<kLAHelpExp2Deg120Text>", 0, 0},
+    kEndRow,
+};
+
+// Trapping: the trap width and the colours from top to bottom; item 6 draws
+// the drag marker.
+const DialogItemRow kTrappingRows[] = {
+    {1, 130, 240, 85, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 25, 240, 85, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 10, 14, 115, 16, kTextStaticType, 0, "<kTrappingSizeText>", 2, 0},
+    {4, 130, 10, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {5, 10, 50, 220, 180, hostsdk::kListBoxType, 0, "", 0, 0},
+    {6, 1, 1, 1, 1, hostsdk::kUserType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Join paths: the tolerance.
+const DialogItemRow kJoinPathRows[] = {
+    {1, 170, 80, 90, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 60, 80, 90, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 10, 24, 130, 16, kTextStaticType, 0, "<kJoinPathErrRangeText>", 2, 0},
+    {4, 150, 23, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The extract frame's offset, line join and miter limit.
+const DialogItemRow kExtractFrameRows[] = {
+    {1, 190, 13, 80, 21, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 190, 43, 80, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {3, 95, 14, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {4, 95, 43, 80, 20, hostsdk::kPopupListType, 0, "", 0, 0},
+    {5, 95, 74, 80, 18, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {6, 5, 15, 85, 16, kTextStaticType, 0, "<kExtractFrameOffsetText>", 2, 0},
+    {7, 5, 45, 85, 16, kTextStaticType, 0, "<kExtractFrameJoinsText>", 2, 0},
+    {8, 5, 75, 85, 16, kTextStaticType, 0, "<kExtractFrameMiterLimitText>", 2, 0},
+    kEndRow,
+};
+
+// The settings dialog; the tab page lies below the strip (20, 40) .. (574, 360).
+const DialogItemRow kSetupRows[] = {
+    {1, 380, 378, 90, 22, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {2, 484, 378, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {5, 20, 372, 32, 32, kPictureStaticType, 0, "", 367, 0},
+    {6, 60, 372, 120, 32, kPictureStaticType, 0, "", 147, 0},
+    {62, 20, 25, 554, 15, kUserType, 0, "", 0, 0},
+    {63, 20, 40, 1, 320, kFrameType, 0, "", 0, 0},
+    {64, 573, 40, 1, 320, kFrameType, 0, "", 0, 0},
+    {65, 20, 359, 554, 1, kFrameType, 0, "", 0, 0},
+    // Plotter
+    {7, 60, 80, 160, 16, kTextStaticType, 0, "<kPlotterKindText>", 0, 0},
+    {8, 230, 78, 240, 20, kPopupListType, 0, "", 0, 0},
+    {9, 60, 120, 160, 16, kTextStaticType, 0, "<kPlotterCommandText>", 0, 0},
+    {10, 230, 118, 240, 20, kPopupListType, 0, "", 0, 0},
+    {11, 60, 160, 160, 16, kTextStaticType, 0, "<kStepSizeText>", 0, 0},
+    {12, 230, 158, 240, 20, kPopupListType, 0, "", 0, 0},
+    {13, 60, 200, 160, 16, kTextStaticType, 0, "<kApproximationText>", 0, 0},
+    {14, 230, 198, 240, 20, kPopupListType, 0, "", 0, 0},
+    {15, 230, 250, 160, 22, kTextPushButtonType, 0, "<kToolButton>", 0, kFitNoShrink},
+    // Communication
+    {16, 40, 60, 120, 16, kTextStaticType, 0, "<kPortText>", 0, 0},
+    {17, 60, 85, 80, 16, kTextRadioButtonType, 0, "<kSerialTypeRadio>", 0, 0},
+    {18, 60, 110, 80, 16, kTextRadioButtonType, 0, "<kUSBTypeRadio>", 0, 0},
+    {19, 60, 135, 80, 16, kTextRadioButtonType, 0, "<kLANTypeRadio>", 0, 0},
+    {20, 150, 83, 300, 20, kPopupListType, 0, "", 0, 0},
+    {21, 150, 108, 300, 20, kPopupListType, 0, "", 0, 0},
+    {22, 150, 133, 300, 20, kPopupListType, 0, "", 0, 0},
+    {46, 150, 160, 180, 16, kTextCheckBoxType, 0, "<kIPAddressCheckBox>", 0, 0},
+    {45, 340, 158, 110, 20, kTextEditType, 0, "", 0, 0},
+    {23, 60, 210, 120, 16, kTextStaticType, 0, "<kBaudrateText>", 0, 0},
+    {24, 190, 208, 140, 20, kPopupListType, 0, "", 0, 0},
+    {25, 60, 235, 120, 16, kTextStaticType, 0, "<kDataLengthText>", 0, 0},
+    {26, 190, 233, 140, 20, kPopupListType, 0, "", 0, 0},
+    {27, 60, 260, 120, 16, kTextStaticType, 0, "<kParityText>", 0, 0},
+    {28, 190, 258, 140, 20, kPopupListType, 0, "", 0, 0},
+    {29, 60, 285, 120, 16, kTextStaticType, 0, "<kHandShakeText>", 0, 0},
+    {30, 190, 283, 140, 20, kPopupListType, 0, "", 0, 0},
+    {31, 40, 195, 320, 120, kFrameType, 0, "", 0, 0},
+    {32, 380, 290, 170, 22, kTextPushButtonType, 0, "<kCommTestButton>", 0, kFitNoShrink},
+    // Plot dialog
+    {33, 40, 60, 200, 16, kTextStaticType, 0, "<kInitSheetSizeText>", 0, 0},
+    {34, 60, 85, 20, 20, kPictureStaticType, 0, "", 145, 0},
+    {35, 90, 85, 80, 20, kSpinEditType, 0, "", 0, 0},
+    {36, 175, 87, 20, 16, kTextStaticType, 0, "m", 0, 0},
+    {37, 220, 85, 20, 20, kPictureStaticType, 0, "", 146, 0},
+    {38, 250, 85, 80, 20, kSpinEditType, 0, "", 0, 0},
+    {39, 335, 87, 20, 16, kTextStaticType, 0, "m", 0, 0},
+    {41, 60, 150, 200, 16, kTextRadioButtonType, 0, "<kInitDispSheetSizeRadio>", 0, 0},
+    {42, 60, 172, 200, 16, kTextRadioButtonType, 0, "<kInitDispSheetWidthRadio>", 0, 0},
+    {43, 60, 194, 200, 16, kTextRadioButtonType, 0, "<kInitDispObjectSizeRadio>", 0, 0},
+    {44, 40, 125, 300, 95, kFrameType, 0, "<kInitDispTypeText>", 0, 0},
+    {40, 40, 240, 500, 16, kTextCheckBoxType, 0, "<kInitSheetReadCheckBox>", 0, 0},
+    {47, 40, 265, 500, 16, kTextCheckBoxType, 0, "<kLayerCheckBox>", 0, 0},
+    // Alert
+    {48, 40, 65, 500, 16, kTextCheckBoxType, 0, "<kOpenPathCheckBox>", 0, 0},
+    {49, 40, 90, 500, 16, kTextCheckBoxType, 0, "<kLineWidthCheckBox>", 0, 0},
+    {50, 40, 115, 500, 16, kTextCheckBoxType, 0, "<kOtherCheckCheckBox>", 0, 0},
+    {51, 40, 140, 500, 16, kTextCheckBoxType, 0, "<kTomboRecogCheckBox>", 0, 0},
+    {52, 40, 165, 500, 16, kTextCheckBoxType, 0, "<kCutConditionCheckBox>", 0, 0},
+    {61, 40, 190, 500, 16, kTextCheckBoxType, 0, "<kMoveToCutLayerCheckBox>", 0, 0},
+    // Others
+    {53, 40, 65, 500, 16, kTextCheckBoxType, 0, "<kOnlineInfoCheckCheckBox>", 0, 0},
+    {54, 40, 95, 500, 16, kTextCheckBoxType, 0, "<kFavoriteAutoApplyCheckBox>", 0, 0},
+    {55, 70, 130, 300, 16, kTextRadioButtonType, 0, "<kFavoriteToolColorRadio>", 0, 0},
+    {56, 70, 152, 300, 16, kTextRadioButtonType, 0, "<kFavoriteMediaColorRadio>", 0, 0},
+    {57, 70, 174, 300, 16, kTextRadioButtonType, 0, "<kFavoriteToolLayerRadio>", 0, 0},
+    {58, 70, 196, 300, 16, kTextRadioButtonType, 0, "<kFavoriteMediaLayerRadio>", 0, 0},
+    {59, 70, 225, 400, 16, kTextCheckBoxType, 0, "<kFavoriteNonRegistCheckBox>", 0, 0},
+    {60, 55, 118, 480, 130, kFrameType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The intro of the first run.
+const DialogItemRow kIntroRows[] = {
+    {1, 110, 140, 100, 22, kTextPushButtonType, 0, "<kIntroOKButton>", 0, kFitNoShrink},
+    {2, 220, 140, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 20, 280, 100, kTextStaticType, 0, "<kIntroText>", 0, 0},
+    kEndRow,
+};
+
+// The tool set-up dialog: the parameter grid (items 1000 and up, built at
+// run time with their label column from x 27) in the "Cut condition" frame on
+// the left, the media list with the family defaults below it in the middle,
+// the buttons on the right.
+const DialogItemRow kToolSetupRows[] = {
+    {1, 0, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
+    {2, 1, 0, 1, 1, kTextPushButtonType, 0, "", 0, kFitNoShrink},
+    {3, 665, 40, 200, 386, kListBoxType, 0, "", 0, 0},
+    {4, 665, 20, 200, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    {22, 655, 430, 220, 115, kFrameType, 0, "<kMediaDefaultText>", 0, 0},  // before what it frames
+    {11, 665, 445, 60, 16, kTextStaticType, 0, "<kToolText>", 0, 0},
+    {12, 730, 443, 80, 20, kPopupListType, 0, "", 0, 0},
+    {13, 665, 470, 60, 16, kTextStaticType, 0, "<kSpeedText>", 0, 0},
+    {14, 730, 468, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {15, 805, 470, 40, 16, kTextStaticType, 0, "cm/s", 0, 0},
+    {16, 665, 495, 60, 16, kTextStaticType, 0, "<kPressText>", 0, 0},
+    {17, 730, 493, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {18, 805, 495, 40, 16, kTextStaticType, 0, "g", 0, 0},
+    {19, 665, 520, 60, 16, kTextStaticType, 0, "<kOffsetText>", 0, 0},
+    {20, 730, 518, 70, 20, kSpinEditType, 0, "", 0, 0},
+    {21, 805, 520, 40, 16, kTextStaticType, 0, "mm", 0, 0},
+    {160, 10, 40, 640, 510, kFrameType, 0, "<kCutConditionTitleText>", 0, 0},
+    {166, 890, 20, 105, 20, kTextPushButtonType, 0, "<kSettingButton>", 0, kFitNoShrink},
+    {167, 890, 50, 105, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {168, 890, 90, 105, 20, kTextPushButtonType, 0, "<kEditButton>", 0, kFitNoShrink},
+    {169, 890, 120, 105, 20, kTextPushButtonType, 0, "<kMediaAddButton>", 0, kFitNoShrink},
+    {170, 890, 150, 105, 20, kTextPushButtonType, 0, "<kMediaDeleteButton>", 0, kFitNoShrink},
+    {171, 890, 180, 105, 20, kTextPushButtonType, 0, "<kCountText>", 0, kFitNoShrink},
+    {172, 890, 210, 105, 20, kTextPushButtonType, 0, "<kPPSortCheckBox>", 0, kFitNoShrink},
+    {173, 890, 240, 105, 20, kTextPushButtonType, 0, "<kMediaImportButton>", 0, kFitNoShrink},
+    {174, 890, 270, 105, 20, kTextPushButtonType, 0, "<kMediaExportButton>", 0, kFitNoShrink},
+    kEndRow,
+};
+
+// Its grid's row-count label, column headers, frame lines and scroll bar.
+const DialogItemRow kToolSetupGridRows[] = {
+    {54, 250, 20, 300, 16, kTextStaticType, 0, "", 0, 0},
+    {75, 267, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {76, 265, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {77, 267, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {78, 290, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {99, 262, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {100, 383, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {101, 262, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {102, 262, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {103, 395, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {104, 393, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {105, 395, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {106, 418, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {127, 390, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {128, 511, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {129, 390, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {130, 390, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {131, 524, 150, 110, 20, kTextStaticType, 0, "", 1, kFitNoShrink},
+    {132, 522, 148, 114, 24, kFrameType, 0, "", 0, 0},
+    {133, 524, 128, 20, 20, kPicturePushButtonType, 0, "", 415, 0},
+    {134, 547, 128, 20, 20, kPicturePushButtonType, 0, "", 416, 0},
+    {155, 519, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {156, 640, 175, 1, 350, kFrameType, 0, "", 0, 0},
+    {157, 519, 175, 121, 1, kFrameType, 0, "", 0, 0},
+    {158, 519, 525, 121, 1, kFrameType, 0, "", 0, 0},
+    {159, 267, 530, 370, 16, kScrollbarType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Its milling and divide-cut pictures and the two help buttons, each at the
+// end of its row's shortened label (divide-cut limit, row 13, and angle, row 14).
+const DialogItemRow kToolSetupPictureRows[] = {
+    {161, 887, 300, 110, 110, kPictureStaticType, 0, "", 429, 0},
+    {162, 887, 300, 110, 110, kPictureStaticType, 0, "", 463, 0},
+    {163, 887, 300, 110, 110, kPictureStaticType, 0, "", 464, 0},
+    {164, 887, 300, 110, 110, kPictureStaticType, 0, "", 465, 0},
+    {165, 887, 300, 110, 110, kPictureStaticType, 0, "", 466, 0},
+    {175, 230, 443, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
+    {176, 230, 463, 20, 20, kPicturePushButtonType, 0, "", 468, 0},
+    kEndRow,
+};
+
+// The launcher's dialog form: the banner and two rows of icon buttons (item 5 is Setup).
+const DialogItemRow kLauncherRows[] = {
+    {1, 0, 0, 206, 26, kPictureStaticType, 0, "", 181, 0},
+    {3, 3, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherPlotTip>", 183, 0},
+    {4, 28, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherSelectPlotTip>", 184, 0},
+    {6, 53, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherRecogniteTip>", 186, 0},
+    {7, 78, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherTrappingTip>", 187, 0},
+    {8, 103, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherFrameTip>", 188, 0},
+    {9, 128, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherJoinPathTip>", 447, 0},
+    {10, 153, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherTomboTip>", 189, 0},
+    {2, 178, 29, 24, 24, kPicturePushButtonType, 0, "<kLauncherAboutTip>", 474, 0},
+    {11, 3, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMakeWeedTip>", 363, 0},
+    {12, 28, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMakeShadowTip>", 365, 0},
+    {13, 53, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherImportPlotFileTip>", 417, 0},
+    {14, 78, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherOutputPlotFileTip>", 418, 0},
+    {15, 103, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherAutoTraceTip>", 387, 0},
+    {16, 128, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherDylOutputTip>", 432, 0},
+    {17, 153, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherMoveToCutLayerTip>", 478, 0},
+    {5, 178, 54, 24, 24, kPicturePushButtonType, 0, "<kLauncherSetupTip>", 185, 0},
+    kEndRow,
+};
+
+// The media name dialog.
+const DialogItemRow kMediaNameRows[] = {
+    {1, 340, 20, 90, 20, kTextPushButtonType, 0, "<kOKButton>", 0, kFitNoShrink},
+    {2, 340, 55, 90, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 20, 45, 300, 20, kTextEditType, 0, "", 0, 0},
+    {8, 20, 20, 300, 16, kTextStaticType, 0, "<kMediaMakeNameText>", 0, 0},
+    kEndRow,
+};
+
+// The register-mark dialog. Layout 14: roll cutters and printer/cutters.
+#define TOMBO_HEAD(okTop)                                                              \
+    {1, 250, okTop, 85, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},              \
+    {2, 140, okTop, 85, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},          \
+    {3, 10, 22, 130, 16, kTextStaticType, 0, "<kTomboShapeText>", 2, 0},               \
+    {4, 150, 15, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 204, 0},                      \
+    {6, 190, 15, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 205, 0},                      \
+    {5, 260, 60, 60, 60, kPictureStaticType, 0, "", 206, 0},                           \
+    {9, 10, 57, 130, 16, kTextStaticType, 0, "<kTomboSizeText>", 2, 0}
+#define TOMBO_SIZE_ROWS                                                                \
+    {11, 150, 60, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},                        \
+    {13, 222, 62, 16, 16, kPictureStaticType, 0, "", 129, 0},                          \
+    {14, 10, 97, 210, 16, kTextStaticType, 0, "<kTomboRecommendSizeText>", 2, kFitNoShrink}
+const DialogItemRow kTomboRollRows[] = {
+    TOMBO_HEAD(338),
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (4-40mm)", 2, 0},
+    TOMBO_SIZE_ROWS,
+    {15, 10, 127, 130, 16, kTextStaticType, 0, "<kTomboLineWidthText>", 2, 0},
+    {16, 10, 143, 130, 16, kTextStaticType, 0, "     (0.3-1.0mm)", 2, 0},
+    {17, 150, 130, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {18, 20, 170, 340, 16, kTextCheckBoxType, 0, "<kTomboMakeFrameCheckBox>", 0, 0},
+    {19, 20, 190, 340, 16, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {20, 20, 210, 340, 16, kTextCheckBoxType, 0, "<kTomboRoundFillCheckBox>", 0, 0},
+    {21, 20, 230, 340, 16, kTextCheckBoxType, 0, "<kTomboPatternInfoCheckBox>", 0, 0},
+    {28, 20, 250, 340, 16, kTextCheckBoxType, 0, "<kTomboMidReviseCheckBox>", 0, 0},
+    {29, 10, 273, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {30, 120, 269, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {31, 160, 269, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {32, 10, 301, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {33, 120, 299, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// Layout 15: the large flatbed.
+const DialogItemRow kTomboLargeFlatbedRows[] = {
+    TOMBO_HEAD(318),
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (5-30mm)", 2, 0},
+    TOMBO_SIZE_ROWS,
+    {18, 20, 146, 340, 16, kTextCheckBoxType, 0, "<kTomboMakeFrameCheckBox>", 0, 0},
+    {19, 20, 174, 340, 16, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {20, 20, 202, 340, 16, kTextCheckBoxType, 0, "<kTomboRoundFillCheckBox>", 0, 0},
+    {22, 20, 230, 340, 16, kTextCheckBoxType, 0, "<kTomboSeparationCheckBox>", 0, 0},
+    {23, 10, 253, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {24, 120, 249, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {25, 160, 249, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {26, 10, 281, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {27, 120, 279, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+#undef TOMBO_HEAD
+#undef TOMBO_SIZE_ROWS
+
+// Layout 16: the flatbed series.
+const DialogItemRow kTomboFlatbedRows[] = {
+    {1, 250, 256, 85, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {2, 140, 256, 85, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 260, 40, 60, 60, kPictureStaticType, 0, "", 389, 0},
+    {3, 10, 22, 130, 16, kTextStaticType, 0, "<kTomboShapeText>", 2, 0},
+    {7, 150, 18, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 388, 0},
+    {8, 190, 18, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 204, 0},
+    {9, 10, 57, 130, 16, kTextStaticType, 0, "<kTomboSizeText>", 2, 0},
+    {10, 10, 73, 130, 16, kTextStaticType, 0, "       (5-30mm)", 2, 0},
+    {12, 150, 60, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {13, 222, 62, 16, 16, kPictureStaticType, 0, "", 129, 0},
+    {14, 10, 97, 210, 16, kTextStaticType, 0, "<kTomboRecommendSizeText>", 2, kFitNoShrink},
+    {19, 20, 128, 340, 28, kTextCheckBoxType, 0, "<kTomboAddMarkCheckBox>", 0, 0},
+    {22, 20, 156, 340, 28, kTextCheckBoxType, 0, "<kTomboSeparationCheckBox>", 0, 0},
+    {23, 10, 191, 100, 16, kTextStaticType, 0, "<kTomboSepDirectionText>", 2, 0},
+    {24, 120, 187, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 130, 0},
+    {25, 160, 187, 24, 24, hostsdk::kPictureRadioButtonType, 0, "", 131, 0},
+    {26, 10, 219, 100, 16, kTextStaticType, 0, "<kTomboSepCountText>", 2, 0},
+    {27, 120, 217, 70, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The weed tool: the preview (item 10), margins, weed type and values, the
+// direction of lines added by clicking, Clear. Items 1 and 2 stay hidden.
+const DialogItemRow kWeedRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {3, 684, 10, 110, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {4, 684, 45, 110, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 694, 504, 100, 20, kPictureStaticType, 0, "", 136, 0},
+    {6, 684, 90, 110, 20, kTextPushButtonType, 0, "<kWeedClearButton>", 0, 0},
+    {7, 694, 138, 100, 16, kTextStaticType, 0, "<kWeedDirectionText>", 0, 0},
+    {8, 694, 160, 100, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedHorizontalDirectionRadio>", 0, 0},
+    {9, 694, 180, 109, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedVerticalDirectionRadio>", 0, 0},
+    {10, 10, 10, 664, 404, hostsdk::kUserType, 0, "", 0, 0},
+    {11, 68, 468, 9, 10, kPictureStaticType, 0, "", 145, 0},
+    {12, 80, 462, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {13, 67, 493, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {14, 80, 486, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {15, 10, 428, 234, 96, kFrameType, 0, "<kWeedFrameSizeText>", 4, 0},
+    {16, 294, 448, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedFreeRadio>", 0, 0},
+    {17, 294, 472, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedDivideRadio>", 0, 0},
+    {18, 294, 496, 98, 16, hostsdk::kTextRadioButtonType, 0, "<kWeedDistanceRadio>", 0, 0},
+    {19, 392, 477, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {20, 404, 470, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {21, 489, 477, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {22, 501, 470, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {23, 392, 501, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {24, 404, 494, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {25, 489, 501, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {26, 501, 494, 80, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {27, 254, 428, 420, 96, kFrameType, 0, "<kWeedIntervalText>", 4, 0},
+    kEndRow,
+};
+
+// The shadow tool: five function buttons, the colour swatch, the preview
+// (item 14) and the options of the function. Items 1 and 2 stay hidden;
+// the offsets (16-19) and the edge options (23-27) share one place.
+const DialogItemRow kShadowRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {3, 684, 10, 100, 20, kTextPushButtonType, 0, "<kOKButton>", 0, 0},
+    {4, 684, 45, 100, 20, kTextPushButtonType, 0, "<kCancelButton>", 0, 0},
+    {5, 684, 502, 100, 20, kPictureStaticType, 0, "", 136, 0},
+    {6, 694, 160, 90, 16, kTextStaticType, 0, "<kShadowColorText>", 0, 0},
+    {7, 694, 180, 60, 20, hostsdk::kUserType, 0, "", 0, 0},
+    {13, 10, 10, 100, 512, kFrameType, 0, "", 4, 0},
+    {8, 11, 11, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {9, 11, 113, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {10, 11, 215, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {11, 11, 317, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {12, 11, 419, 97, 102, hostsdk::kPictureRadioButtonType, 0, "", 0, 0},
+    {14, 120, 10, 554, 434, hostsdk::kUserType, 0, "", 0, 0},
+    {15, 134, 474, 103, 16, kTextStaticType, 0, "<kShadowOffsetText>", 2, 0},
+    {16, 242, 479, 9, 9, kPictureStaticType, 0, "", 145, 0},
+    {17, 254, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {18, 354, 479, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    {19, 366, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {20, 134, 496, 103, 16, kTextStaticType, 0, "<kShadowScaleText>", 2, 0},
+    {21, 254, 494, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {22, 351, 496, 20, 16, kTextStaticType, 0, "%", 0, 0},
+    {23, 244, 470, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {24, 384, 472, 88, 16, kTextStaticType, 0, "<kShadowEdgeJoinText>", 2, 0},
+    {25, 484, 470, 170, 20, hostsdk::kPopupListType, 0, "", 0, 0},
+    {26, 344, 496, 128, 16, kTextStaticType, 0, "<kShadowEdgeMiterLimitText>", 2, 0},
+    {27, 484, 494, 100, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
+    {28, 120, 451, 554, 71, kFrameType, 0, "<kShadowOptionText>", 4, 0},
+    kEndRow,
+};
+
+// The progress dialog: Cancel, the text line and the bar (drawn by its dialog).
+const DialogItemRow kProgressRows[] = {
+    {1, 282, 61, 97, 21, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {2, 12, 13, 278, 30, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {3, 10, 64, 261, 15, kUserType, 0, "", 0, 0},
+    kEndRow,
+};
+
+// The firmware update wizard: Finish, Cancel, Back, Next, the banner and the
+// message, then the items its steps show in turn at one place.
+const DialogItemRow kFirmwareRows[] = {
+    {1, 245, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateOKButton>", 0, kFitNoShrink},
+    {2, 345, 215, 90, 22, kTextPushButtonType, 0, "<kCancelButton>", 0, kFitNoShrink},
+    {3, 150, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateBackButton>", 0, kFitNoShrink},
+    {4, 245, 215, 90, 22, kTextPushButtonType, 0, "<kFWUpdateNextButton>", 0, kFitNoShrink},
+    {5, 0, 0, 450, 50, kPictureStaticType, 0, "", 324, 0},
+    {6, 20, 65, 410, 60, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {7, 20, 135, 410, 40, kTextStaticType, 0, "", 0, kFitNoShrink},
+    {8, 20, 140, 410, 16, kTextStaticType, 0, "<kFWUpdateURLText>", 0, 0},
+    {9, 340, 139, 90, 22, kTextPushButtonType, 0, "<kSetButton>", 0, kFitNoShrink},
+    {10, 20, 140, 310, 20, kTextEditType, 0, "", 0, 0},
+    {11, 20, 140, 160, 22, kTextPushButtonType, 0, "<kSettingMenuText>", 0, kFitNoShrink},
+    {12, 20, 140, 160, 22, kTextPushButtonType, 0, "<kFWUpdateExecuteButton>", 0, kFitNoShrink},
+    kEndRow,
+};
+
+// The hot-folder output: the options on the right, the layer list below
+// them, the preview of the layout on the left (items 69 to 81). Items 1 and
+// 2 stay hidden; the frames come first so that what they enclose paints over them.
+const DialogItemRow kRipOutputRows[] = {
+    {1, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {2, 684, 10, 100, 20, kTextPushButtonType, 0, "", 0, 0},
+    {9, 397, 50, 384, 57, kFrameType, 2, "", 0, 0},
+    {39, 399, 138, 380, 1, kFrameType, 2, "", 0, 0},
+    {40, 399, 178, 380, 1, kFrameType, 2, "", 0, 0},
+    {41, 399, 219, 380, 1, kFrameType, 2, "", 0, 0},
+    {42, 397, 112, 384, 128, kFrameType, 2, "", 0, 0},
+    {48, 397, 245, 189, 76, kFrameType, 2, "", 0, 0},
+    {57, 591, 245, 188, 1, kFrameType, 2, "", 0, 0},
+    {58, 779, 245, 1, 122, kFrameType, 2, "", 0, 0},
+    {59, 397, 367, 383, 1, kFrameType, 2, "", 0, 0},
+    {60, 397, 326, 1, 41, kFrameType, 2, "", 0, 0},
+    {61, 397, 326, 194, 1, kFrameType, 2, "", 0, 0},
+    {62, 591, 245, 1, 81, kFrameType, 2, "", 0, 0},
+    {66, 397, 388, 0, 131, kFrameType, 8, "", 0, 0},
+    {67, 781, 388, 0, 131, kFrameType, 8, "", 0, 0},
+    {68, 397, 519, 384, 0, kFrameType, 1, "", 0, 0},
+    {79, 7, 50, 0, 469, kFrameType, 7, "", 0, 0},
+    {80, 385, 50, 0, 469, kFrameType, 8, "", 0, 0},
+    {81, 7, 519, 378, 0, kFrameType, 6, "", 0, 0},
+    {4, 680, 15, 86, 20, kTextPushButtonType, 2, "<kDylOutputOKButton>", 0, 0},
+    {5, 570, 15, 86, 20, kTextPushButtonType, 2, "<kCancelButton>", 0, 0},
+    {6, 770, 17, 16, 16, kPictureStaticType, 2, "", 129, 0},
+    {7, 412, 55, 150, 20, kTextPushButtonType, 2, "<kDylOutputSelectFolderButton>", 0, 0},
+    {8, 412, 80, 354, 22, hostsdk::kTextEditPopupType, 2, "", 0, 0},
+    {10, 419, 120, 136, 16, kTextStaticType, 2, "<kSheetText>", 0, 0},
+    {11, 419, 141, 136, 16, kTextStaticType, 2, "<kOriginText>", 0, 0},
+    {12, 419, 161, 136, 16, kTextStaticType, 2, "<kObjectSizeText>", 0, 0},
+    {13, 419, 182, 136, 16, kTextStaticType, 2, "<kCountText>", 0, 0},
+    {14, 419, 201, 136, 16, kTextStaticType, 2, "<kMarginText>", 0, 0},
+    {15, 571, 119, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {16, 682, 119, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {17, 571, 141, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {18, 682, 141, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {19, 571, 161, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {20, 682, 161, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {21, 571, 181, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {22, 682, 181, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {23, 571, 200, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {24, 682, 200, 84, 18, kSpinEditType, 2, "", 0, 0},
+    {25, 571, 222, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {26, 682, 222, 84, 16, kTextStaticType, 2, "", 0, 0},
+    {27, 558, 124, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {28, 558, 146, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {29, 558, 165, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {30, 558, 187, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {31, 558, 206, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {32, 558, 225, 9, 9, kPictureStaticType, 2, "", 145, 0},
+    {33, 670, 124, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {34, 670, 146, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {35, 670, 165, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {36, 670, 187, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {37, 670, 206, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {38, 670, 225, 11, 9, kPictureStaticType, 2, "", 146, 0},
+    {43, 412, 250, 50, 50, kPicturePushButtonType, 2, "", 435, 0},
+    {44, 407, 300, 60, 16, kTextStaticType, 2, "<kTurnText>", 0, 0},
+    {45, 512, 253, 70, 16, kTextCheckBoxType, 2, "<kMirrorCheckBox>", 0, 0},
+    {46, 452, 280, 54, 16, kTextStaticType, 2, "<kUnitText>", 2, 0},  // ends short of its popup
+    {47, 511, 278, 65, 20, kPopupListType, 2, "", 0, 0},
+    {49, 400, 340, 116, 16, kTextStaticType, 2, "<kDylOutputWaitTimeText>", 0, 0},
+    {50, 521, 339, 59, 18, kSpinEditType, 2, "", 0, 0},
+    {51, 584, 340, 39, 16, kTextStaticType, 2, "<kDylOutputWaitTimeUnit>", 0, 0},
+    {52, 606, 253, 150, 16, kTextCheckBoxType, 2, "<kPPSheetFeedCheckBox>", 0, 0},
+    {53, 606, 272, 150, 16, kTextCheckBoxType, 2, "<kPPAutoCutCheckBox>", 0, 0},
+    {54, 626, 292, 86, 20, kTextPushButtonType, 2, "<kSetButton>", 0, 0},
+    {55, 606, 318, 150, 16, kTextCheckBoxType, 2, "<kDylOutputClampPressCheckBox>", 0, 0},
+    {56, 626, 338, 86, 20, kTextPushButtonType, 2, "<kSetButton>", 0, 0},
+    {63, 404, 402, 370, 112, kListBoxType, 8, "", 0, 0},
+    {64, 765, 371, 16, 16, kPicturePushButtonType, 2, "", 152, 0},
+    {65, 397, 373, 368, 15, kUserType, 2, "", 0, 0},  // ends where the list menu button 64 begins
+    {69, 781, 521, 13, 13, kPictureStaticType, 1, "", 180, 0},
+    {70, 16, 479, 329, 14, kUserType, 6, "", 0, 0},
+    {71, 345, 58, 14, 421, kUserType, 8, "", 0, 0},
+    {72, 16, 58, 329, 421, kUserType, 4, "", 0, 0},
+    {73, 63, 493, 296, 16, kScrollbarType, 6, "", 0, 0},
+    {74, 359, 58, 16, 436, kScrollbarType, 8, "", 0, 0},
+    {75, 15, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomSheetSizeTip>", 321, 0},
+    {76, 31, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomSheetWidthTip>", 322, 0},
+    {77, 47, 493, 16, 16, kPicturePushButtonType, 3, "<kZoomObjectSizeTip>", 323, 0},
+    {78, 7, 35, 378, 15, kUserType, 5, "", 0, 0},
+    kEndRow,
+};
+
+}  // namespace plexant
