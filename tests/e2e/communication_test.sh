@@ -48,7 +48,7 @@ store() {
     cp "$work/config/preferences.txt" "$work/store.before"
 }
 
-source "$(dirname "$0")/simulator.sh"
+source "$(dirname "$0")/lib.sh"
 # sim ARGS...: plotsim in the background, its address in $address.
 sim() {
     rm -f "$work/sim.json"

@@ -22,7 +22,7 @@ mkdir -p "$work/com"
 printf 'Rova-N-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
 
 # The set-up's port scan may connect without a byte: plotsim is stopped here once the plot is over.
-source "$(dirname "$0")/simulator.sh"
+source "$(dirname "$0")/lib.sh"
 start_sim "$work/addr" "$work/sim.err" --pty "$work/usbdev" --model "<kRovaNSeries>" --dialect korvel2 \
     --json "$work/cut.json"
 

@@ -25,7 +25,7 @@ printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
 printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "$model" Command string "<Korvel-2>" PortType int 0 \
     Port string COM1 Setup bool 1 >>"$work/config/preferences.txt"
 
-source "$(dirname "$0")/simulator.sh"
+source "$(dirname "$0")/lib.sh"
 # plot SCRIPT JSON: plexhost runs the script against plotsim on COM1.
 plot() {
     rm -f "$work/com/COM1"
