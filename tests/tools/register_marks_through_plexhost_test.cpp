@@ -21,8 +21,6 @@
 namespace plexant::testing {
 namespace {
 
-constexpr double kPlexhostMm = 2.834645669291339;
-
 // The base rectangle (200 x 150 mm at 20, 20 mm) on its own layer, and a
 // 20 mm square to cut inside it. SVG points, y down from the page top.
 constexpr const char* kDocument = R"(<svg xmlns="http://www.w3.org/2000/svg"
