@@ -36,3 +36,19 @@ protected:
                 Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
     }
 };
+
+// A host of version 15 whose dialog-manager suites each test starts with,
+// acquired into the record the test file's dialog call-backs read.
+class DialogHostTest : public HostTest {
+protected:
+    explicit DialogHostTest(DialogManagerSuites* suites) : suites_(suites) {}
+    void SetUp() override {
+        HostTest::SetUp();
+        standin::SetHostVersion(15, 0);
+        *suites_ = AcquireDialogManager();
+        ASSERT_TRUE(suites_->All());
+    }
+
+private:
+    DialogManagerSuites* suites_;
+};
