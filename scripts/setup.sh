@@ -3,7 +3,7 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What scripts/demo needs: the compilers, the plug-ins' and stand-ins' libraries,
+# What scripts/demo needs: the compiler, the plug-ins' and stand-ins' libraries,
 # the virtual display and the dialogs' font.
 DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
                xvfb xauth python3 fonts-dejavu-core)
