@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/plugin_main.h"
+#include "host/standin_host.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 #include "support/temp_folder.h"
 
 namespace plexant {

@@ -23,14 +23,14 @@
 #include <utility>
 
 #include "bench_plugin.h"
-#include "document.h"
 #include "engine/artwork_analysis.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
+#include "host/document.h"
+#include "host/standin_host.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 #include "support/loopback_plotter.h"
 
 namespace plexant {

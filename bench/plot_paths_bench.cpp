@@ -21,12 +21,12 @@
 #include "engine/plot_paths.h"
 #include "engine/plot_sort.h"
 #include "engine/rects.h"
+#include "host/standin_host.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 #include "support/plot_sort_reference.h"
 
 namespace plexant {

@@ -3,14 +3,20 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
-          xvfb xauth hp2xx ghostscript libxml2-utils socat strace inkscape python3 python3-shapely
-          python3-svgelements clang libclang-rt-dev lld llvm fonts-dejavu-core)
+# What scripts/demo needs: the compiler, the plug-ins' and stand-ins' libraries,
+# the virtual display and the dialogs' font.
+DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
+               xvfb xauth python3 fonts-dejavu-core)
+# What scripts/test needs besides: the test and benchmark frameworks, the tools
+# the tests read plot files and drawings with, and clang's sanitizers, fuzzer
+# and linker.
+TEST_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev hp2xx ghostscript libxml2-utils
+               socat strace inkscape python3-shapely python3-svgelements clang libclang-rt-dev lld llvm)
 
+# install_missing PACKAGE...
 install_missing() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -34,9 +40,17 @@ fuzzer_available() {
     return $status
 }
 
-# configure_and_build DIR [cmake options...]
+# configure_and_build DIR [cmake options...] [-- targets...]: every target
+# unless some are named.
 configure_and_build() {
     local dir=$1; shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    local options=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${options[@]}" >/dev/null
+    if [ $# -gt 1 ]; then
+        shift
+        cmake --build "$dir" -j "$(nproc)" --target "$@"
+    else
+        cmake --build "$dir" -j "$(nproc)"
+    fi
 }

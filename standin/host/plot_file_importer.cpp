@@ -17,7 +17,7 @@
 
 #include "document.h"
 #include "host_state.h"
-#include "plotter.h"
+#include "plotter/plotter.h"
 #include "standin_host.h"
 
 namespace standin {

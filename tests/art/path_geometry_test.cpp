@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
-#include "engine/engine_fixture.h"
 #include "art/path_geometry.h"
 #include "art/plot_units.h"
+#include "engine/engine_fixture.h"
 #include "engine/step_size.h"
+#include "host/document.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -7,15 +7,11 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 language=$2
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+temp_work
 case_name=
-fail() { echo "FAIL [$case_name]: $*" >&2; [ -f "$work/host.out" ] && cat "$work/host.out" >&2; exit 1; }
+fail_context() { echo "$case_name"; }
+fail_log=$work/host.out
 text() { grep -F "$1=" "$language" | head -n1 | cut -d= -f2-; }
 
 success=$(text "<kCommTestSuccessMsg>")
@@ -48,7 +44,6 @@ store() {
     cp "$work/config/preferences.txt" "$work/store.before"
 }
 
-source "$(dirname "$0")/simulator.sh"
 # sim ARGS...: plotsim in the background, its address in $address.
 sim() {
     rm -f "$work/sim.json"

@@ -7,9 +7,8 @@ set -euo pipefail
 plexhost=$1
 plugin=$2
 drawing=$3
-work=$4
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "$0")/lib.sh"
+fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 
 cat > "$work/script" <<SCRIPT

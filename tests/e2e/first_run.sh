@@ -8,21 +8,15 @@
 set -euo pipefail
 bin=$1
 drawing=$2
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; cat "$work/out.txt" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+temp_work
+fail_log=$work/out.txt
 export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_COM_DIR="$work/com" PLEXANT_USER_DATA_DIR="$work/user"
 export PLEXANT_USBLINE_CONFIG="$work/usb.conf"
 mkdir -p "$work/com"
 printf 'Rova-N-00 = %s\n' "$work/usbdev" >"$work/usb.conf"
 
 # The set-up's port scan may connect without a byte: plotsim is stopped here once the plot is over.
-source "$(dirname "$0")/simulator.sh"
 start_sim "$work/addr" "$work/sim.err" --pty "$work/usbdev" --model "<kRovaNSeries>" --dialect korvel2 \
     --json "$work/cut.json"
 

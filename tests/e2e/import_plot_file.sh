@@ -7,9 +7,8 @@ set -euo pipefail
 plexhost=$1
 plugin=$2
 drawing=$3
-work=$4
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "$0")/lib.sh"
+fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 
 printf 'IN;IP0,0,1,1;PU0,0;PD400,0,400,400,0,400,0,0;PU800,0;PD1200,0;PU;' > "$work/cut.dat"

@@ -9,10 +9,11 @@ set -euo pipefail
 bin=$1
 host=$2
 drawing=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib.sh"
+temp_work
 case_name=
-fail() { echo "FAIL [ai$host, $case_name]: $*" >&2; cat "$work/out.txt" >&2; exit 1; }
+fail_context() { echo "ai$host, $case_name"; }
+fail_log=$work/out.txt
 export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_COM_DIR="$work/com" PLEXANT_USER_DATA_DIR="$work/user"
 mkdir -p "$work/com"
 not_available="This command is not available in this build."

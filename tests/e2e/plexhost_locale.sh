@@ -7,8 +7,8 @@
 set -euo pipefail
 plexhost=$1
 plugin=$2
-work=$3
-rm -rf "$work"
+source "$(dirname "$0")/lib.sh"
+fresh_work "$3"
 mkdir -p "$work/plugin/Language"
 ln -s "$plugin" "$work/plugin/$(basename "$plugin")"
 cp "$(dirname "$plugin")/Language/English.tfd" "$work/plugin/Language/English.tfd"

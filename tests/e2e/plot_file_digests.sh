@@ -20,7 +20,8 @@ work=$4
 update=${5:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-rm -rf "$work"
+source "$here/lib.sh"
+fresh_work "$work"
 mkdir -p "$work/config" "$work/user"
 export PLEXHOST_CONFIG_DIR=$work/config
 export PLEXANT_USER_DATA_DIR=$work/user

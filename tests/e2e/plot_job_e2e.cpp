@@ -28,7 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "document.h"
+#include "conditions/condition_list.h"
+#include "conditions/condition_params.h"
 #include "engine/artwork_analysis.h"
 #include "engine/output_buffer.h"
 #include "engine/plot_files.h"
@@ -36,13 +37,12 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
+#include "host/document.h"
 #include "os/library_loader.h"
 #include "os/serial_port.h"
-#include "shell/model_capabilities.h"
-#include "plotter.h"
-#include "conditions/condition_list.h"
-#include "conditions/condition_params.h"
+#include "plotter/plotter.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
 #include "support/progress_display.h"

@@ -7,25 +7,18 @@ set -euo pipefail
 scenario=$1
 bin=$2
 client=$3
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+temp_work
+fail_context() { echo "$scenario"; }
+fail_log=$work/err
 
-fail() { echo "FAIL [$scenario]: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
-
-# start_sim ARGS...: plotsim in the background; its address in $address.
-start_sim() {
+# start_plotsim ARGS...: plotsim as the scenario starts it (no time-out or
+# linger of its own), in the background; its address in $address.
+start_plotsim() {
     "$bin/plotsim" "$@" --json "$work/out.json" --svg "$work/out.svg" >"$work/addr" 2>"$work/err" &
     sim_pid=$!
     # However long a busy machine takes to start it.
-    until [ -s "$work/addr" ]; do
-        kill -0 "$sim_pid" 2>/dev/null || fail "plotsim did not start"
-        sleep 0.05
-    done
+    wait_for_file -s "$work/addr" "$sim_pid" || fail "plotsim did not start"
     address=$(head -n1 "$work/addr")
     [ -n "$address" ] || fail "plotsim printed no address"
 }
@@ -59,7 +52,7 @@ elapsed_ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 case "$scenario" in
 pty_raw_client)
     # A serial port as the plug-in sees it: COM3 in the port folder.
-    PLEXANT_COM_DIR=$work start_sim --pty COM3 --connections 1
+    PLEXANT_COM_DIR=$work start_plotsim --pty COM3 --connections 1
     [ -L "$work/COM3" ] || fail "no COM3 link"
     exec 3<>"$work/COM3"
     printf 'OI;' >&3
@@ -74,7 +67,7 @@ pty_raw_client)
     ;;
 pty_usb_library)
     # A printer/cutter on the USB stand-in: the area query wrapped in job tokens.
-    start_sim --pty "$work/plotter" --model "<kPella-ASeries>" --connections 1
+    start_plotsim --pty "$work/plotter" --model "<kPella-ASeries>" --connections 1
     printf 'Rova-N-00 = %s\n' "$work/plotter" >"$work/usb.conf"
     out=$(PLEXANT_USBLINE_CONFIG=$work/usb.conf query Usbline.so Rova-N-00 'GT\x01\x80OH;GT\x01\x00' 'GT\x01\x80JO;GT\x01\x00')
     expect_output $'0\t0,0,40000,20000\\r\n0\t0,0\\r' "$out"
@@ -87,7 +80,7 @@ pty_usb_library)
 tcp_lan_library)
     # The LAN stand-in by address and by a configured name; a cut job recorded.
     # A long linger: the second client may start seconds after the first ends on a busy machine.
-    start_sim --tcp 0 --model "<kRovaNSeries>" --connections 2 --linger 20000
+    start_plotsim --tcp 0 --model "<kRovaNSeries>" --connections 2 --linger 20000
     out=$(query Lanline.so "$address" 'OI;' 'ZI;')
     expect_output $'0\t7580B\\r\n0\tROVA-N V2.30\\r' "$out"
     printf 'LAN1 = %s\n' "$address" >"$work/lan.conf"
@@ -100,7 +93,7 @@ tcp_lan_library)
     if command -v xmllint >/dev/null; then xmllint --noout "$work/out.svg" || fail "SVG not well-formed"; fi
     ;;
 no_reply)
-    start_sim --tcp 0 --no-reply --linger 200
+    start_plotsim --tcp 0 --no-reply --linger 200
     start=$(date +%s%N)
     out=$(query Lanline.so "$address" 'OI;')
     expect_output $'0\t' "$out"
@@ -111,25 +104,25 @@ no_reply)
     ;;
 late_reply)
     # The reply comes after the reader has given up; the next query's clear drops it.
-    start_sim --tcp 0 --late-reply 2000 --linger 200
+    start_plotsim --tcp 0 --late-reply 2000 --linger 200
     out=$(query Lanline.so "$address" 'OI;')
     expect_output $'0\t' "$out"
     sim_ends_within 6
     ;;
 garbage_reply)
-    start_sim --tcp 0 --garbage-reply --linger 200
+    start_plotsim --tcp 0 --garbage-reply --linger 200
     out=$(query Lanline.so "$address" 'OI;' 'OH;')
     expect_output $'0\t?E#!\\r\n0\t?E#!\\r' "$out"
     sim_ends_within 5
     ;;
 no_media)
-    start_sim --tcp 0 --model "<kVell>" --no-media --linger 200
+    start_plotsim --tcp 0 --model "<kVell>" --no-media --linger 200
     out=$(query Lanline.so "$address" 'GT\x01\x80OH;GT\x01\x00')
     expect_output $'0\t0,0,0,0\\r' "$out"
     sim_ends_within 5
     ;;
 disconnect)
-    start_sim --tcp 0 --disconnect-after 5
+    start_plotsim --tcp 0 --disconnect-after 5
     out=$(query Lanline.so "$address" 'IN;PU0,0;' 'OI;')
     case "$out" in
         *1117*|*write*) ;;
@@ -143,7 +136,7 @@ raw_capture)
     # A firmware file goes out unchanged after an identity check: the capture
     # holds every byte as it came, commands or not, and each connection's
     # bytes by themselves; the head ends where the last move put it.
-    start_sim --tcp 0 --connections 2 --raw "$work/raw.bin"
+    start_plotsim --tcp 0 --connections 2 --raw "$work/raw.bin"
     printf 'OI;' >"$work/check.bin"
     printf 'IN;PU100,200;\000\377FW\001\002;\n' >"$work/sent.bin"
     for part in check sent; do
@@ -162,7 +155,7 @@ stop_after_job)
     # A stop request that comes before plotsim read what the peer sent: the
     # bytes are still read and recorded. plotsim is held while the peer
     # writes its job and leaves, and gets the stop as it goes on.
-    PLEXANT_COM_DIR=$work start_sim --pty COM3 --linger 60000 --timeout 60
+    PLEXANT_COM_DIR=$work start_plotsim --pty COM3 --linger 60000 --timeout 60
     kill -STOP "$sim_pid"
     printf 'IN;PU100,200;PD300,200;PU;' >"$work/COM3"
     kill -TERM "$sim_pid"
@@ -174,7 +167,7 @@ stop_after_job)
 record_while_waiting)
     # The record of an ended connection is written while plotsim waits for
     # the next one, not only when it ends.
-    start_sim --tcp 0 --linger 20000 --timeout 30
+    start_plotsim --tcp 0 --linger 20000 --timeout 30
     exec 3<>"/dev/tcp/${address%:*}/${address#*:}"
     printf 'IN;PU100,200;PD300,200;PU;' >&3
     exec 3>&-
@@ -189,7 +182,7 @@ record_while_waiting)
     ;;
 time_limit)
     # Nobody ever connects: the time limit ends the session.
-    start_sim --pty - --timeout 1
+    start_plotsim --pty - --timeout 1
     sim_ends_within 4
     json_has '"connections": 0,'
     ;;

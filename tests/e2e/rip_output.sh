@@ -14,15 +14,11 @@ set -euo pipefail
 bin=$1
 host=$2
 drawing=$3
-work=$(mktemp -d)
-ripsim_pid=
-cleanup() {
-    if [ -n "$ripsim_pid" ]; then kill "$ripsim_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+temp_work
 case_name=
-fail() { echo "FAIL [ai$host, $case_name]: $*" >&2; cat "$work/out.txt" >&2; exit 1; }
+fail_context() { echo "ai$host, $case_name"; }
+fail_log=$work/out.txt
 export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_USER_DATA_DIR="$work/user"
 dialog='"Plexant Dyelane Output Dialog"'
 hot="$work/hot"
@@ -79,13 +75,13 @@ same_drawing
 case_name="OK through ripsim"
 # ripsim ends once the two jobs are in; its watch time only guards against a hang.
 "$bin/ripsim" --hot "$hot" --watch 3600 --jobs 2 --title poster.svg --ready "$work/ready" --json "$work/rip.json" &
-ripsim_pid=$!
-until [ -e "$work/ready" ]; do kill -0 "$ripsim_pid" 2>/dev/null || fail "ripsim is not watching"; sleep 0.05; done
+sim_pid=$!
+wait_for_file -e "$work/ready" "$sim_pid" || fail "ripsim is not watching"
 run "<kPella-ASeries>" "dialog $dialog set 8 \"$hot\"" "dialog $dialog click 4"
 clean
 shows "dialog $dialog (resource 16073) ended with item 4"
-wait "$ripsim_pid" || fail "ripsim: $(cat "$work/rip.json")"
-ripsim_pid=
+wait "$sim_pid" || fail "ripsim: $(cat "$work/rip.json")"
+sim_pid=
 grep -q '"complete": true' "$work/rip.json" || fail "ripsim: $(cat "$work/rip.json")"
 [ "$(find "$hot" -name 'KRW_CU_01_*.tvxcps' | wc -l)" -eq 1 ] || fail "no cut job: $(ls "$hot")"
 [ "$(find "$hot" -name 'KRW_PR_01_*.tvxpps' | wc -l)" -eq 1 ] || fail "no print job: $(ls "$hot")"

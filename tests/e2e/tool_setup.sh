@@ -9,14 +9,8 @@ set -euo pipefail
 bin=$1
 schema=$2
 drawing=$3
-work=$(mktemp -d)
-sim_pid=
-cleanup() {
-    if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+temp_work
 
 mkdir -p "$work/com" "$work/config" "$work/user"
 export PLEXANT_COM_DIR="$work/com" PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_USER_DATA_DIR="$work/user"
@@ -25,7 +19,6 @@ printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
 printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "$model" Command string "<Korvel-2>" PortType int 0 \
     Port string COM1 Setup bool 1 >>"$work/config/preferences.txt"
 
-source "$(dirname "$0")/simulator.sh"
 # plot SCRIPT JSON: plexhost runs the script against plotsim on COM1.
 plot() {
     rm -f "$work/com/COM1"

@@ -7,9 +7,8 @@
 set -euo pipefail
 plexhost=$1
 plugin=$2
-work=$3
-rm -rf "$work"
-mkdir -p "$work"
+source "$(dirname "$0")/lib.sh"
+fresh_work "$3"
 export PLEXHOST_CONFIG_DIR="$work/config"
 cat > "$work/drawing.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect x="10" y="10" width="50" height="40" fill="red"/></svg>

@@ -18,19 +18,19 @@
 #include <thread>
 #include <vector>
 
-#include "document.h"
 #include "engine/job_sending.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_queries.h"
 #include "engine/register_marks.h"
-#include "art_handles.h"
 #include "engine_fixture.h"
 #include "fake_port_library.h"
 #include "fake_serial.h"
+#include "host/art_handles.h"
+#include "host/document.h"
+#include "host/standin_host.h"
+#include "plotter/transports.h"
 #include "shell/c_locale.h"
 #include "shell/settings_block.h"
-#include "standin_host.h"
-#include "transports.h"
 #include "support/files.h"
 #include "support/progress_display.h"
 

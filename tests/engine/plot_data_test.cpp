@@ -15,21 +15,21 @@
 #include <string>
 #include <vector>
 
+#include "conditions/condition_list.h"
 #include "engine/divide_cut.h"
 #include "engine/milling.h"
-#include "engine_fixture.h"
-#include "conditions/condition_list.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_paths.h"
 #include "engine/plotter_commands.h"
 #include "engine/tool_commands.h"
+#include "engine_fixture.h"
+#include "host/standin_host.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 #include "support/files.h"
 #include "support/progress_display.h"
 

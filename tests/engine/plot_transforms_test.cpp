@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "document.h"
-#include "engine_fixture.h"
 #include "engine/plot_transforms.h"
+#include "engine_fixture.h"
+#include "host/document.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/plot_model.h"

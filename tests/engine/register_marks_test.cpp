@@ -12,9 +12,9 @@
 
 #include "engine/artwork_analysis.h"
 #include "engine/plot_transforms.h"
+#include "host/standin_host.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
-#include "standin_host.h"
 #include "support/document_fixture.h"
 
 namespace plexant::testing {

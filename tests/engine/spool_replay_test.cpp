@@ -23,11 +23,11 @@
 #include "engine_fixture.h"
 #include "fake_port_library.h"
 #include "fake_serial.h"
-#include "plotter.h"
+#include "host/standin_host.h"
+#include "plotter/plotter.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/settings_block.h"
-#include "standin_host.h"
 #include "support/files.h"
 #include "support/progress_display.h"
 

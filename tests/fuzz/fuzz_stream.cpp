@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "plotter.h"
+#include "plotter/plotter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "standin_host.h"
+#include "host/standin_host.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 

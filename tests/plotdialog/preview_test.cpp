@@ -40,7 +40,6 @@ constexpr uint32_t kMarkMode = 0xFF7478B2u;
 constexpr uint32_t kPreviewWhite = 0xFFFFFFFFu;
 constexpr uint32_t kPreviewBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr float kPreviewMm = 2.834645669291339f;
 
 // Layer "A": a filled red rectangle; layer "B": a blue circle's outline across it.
 constexpr const char* kTwoLayers = R"(<g inkscape:groupmode="layer" inkscape:label="B">

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
+#include "host/document.h"
 
 namespace plexant::testing {
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "document.h"
-#include "job_checks.h"
 #include "conditions/condition_list.h"
+#include "host/document.h"
+#include "rip/job_checks.h"
 #include "ripexport/eps_samples.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_export.h"

@@ -10,8 +10,8 @@
 #include <regex>
 #include <string>
 
-#include "job_checks.h"
 #include "art/art_access.h"
+#include "rip/job_checks.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"

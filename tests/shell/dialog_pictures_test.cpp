@@ -12,12 +12,12 @@
 
 #include "app/launcher.h"
 #include "engine/layout_model.h"
+#include "host/standin_host.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
 #include "shell/dialog_builder.h"
 #include "shell/model_capabilities.h"
 #include "ui/dialog_painters.h"
-#include "standin_host.h"
 
 namespace plexant::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "host/standin_host.h"
 #include "shell/preferences.h"
-#include "standin_host.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"
 

@@ -116,13 +116,11 @@ hostsdk::HostError InitEventDialog(hostsdk::DialogRef dialog) noexcept {
     return 0;
 }
 
-class DialogEventsTest : public HostTest {
+class DialogEventsTest : public DialogHostTest {
 protected:
+    DialogEventsTest() : DialogHostTest(&s) {}
     void SetUp() override {
-        HostTest::SetUp();
-        standin::SetHostVersion(15, 0);
-        s = AcquireDialogManager();
-        ASSERT_TRUE(s.All());
+        ASSERT_NO_FATAL_FAILURE(DialogHostTest::SetUp());
         gLog.clear();
         gTrackAnswer = 1;
         gUserPaints = 0;
@@ -131,7 +129,7 @@ protected:
     }
     void TearDown() override {
         s.dialog->DialogDestroy(dialog_);
-        HostTest::TearDown();
+        DialogHostTest::TearDown();
     }
 
     // Runs script lines on the open dialog; the problem of the first that fails.

@@ -70,13 +70,11 @@ hostsdk::HostError InitTestDialog(hostsdk::DialogRef dialog) noexcept {
     return 0;
 }
 
-class DialogManagerTest : public HostTest {
+class DialogManagerTest : public DialogHostTest {
 protected:
+    DialogManagerTest() : DialogHostTest(&s) {}
     void SetUp() override {
-        HostTest::SetUp();
-        standin::SetHostVersion(15, 0);
-        s = AcquireDialogManager();
-        ASSERT_TRUE(s.All());
+        ASSERT_NO_FATAL_FAILURE(DialogHostTest::SetUp());
         gLog.clear();
     }
 

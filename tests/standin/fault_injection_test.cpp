@@ -2,7 +2,7 @@
 // then on, and every call is counted.
 #include <string>
 
-#include "document.h"
+#include "host/document.h"
 
 #include "host_fixture.h"
 

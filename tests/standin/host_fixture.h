@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "standin_host.h"
+#include "host/standin_host.h"
 
 // The dialog manager's suites, as the dialog tests use them.
 struct DialogManagerSuites {
@@ -35,4 +35,20 @@ protected:
                 Acquire<hostsdk::ADMListSuite>(),   Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(),
                 Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
     }
+};
+
+// A host of version 15 whose dialog-manager suites each test starts with,
+// acquired into the record the test file's dialog call-backs read.
+class DialogHostTest : public HostTest {
+protected:
+    explicit DialogHostTest(DialogManagerSuites* suites) : suites_(suites) {}
+    void SetUp() override {
+        HostTest::SetUp();
+        standin::SetHostVersion(15, 0);
+        *suites_ = AcquireDialogManager();
+        ASSERT_TRUE(suites_->All());
+    }
+
+private:
+    DialogManagerSuites* suites_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "art_handles.h"
+#include "host/art_handles.h"
+#include "host/region_geometry.h"
 #include "host_fixture.h"
-#include "region_geometry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plotter.h"
+#include "plotter/plotter.h"
 
 namespace {
 

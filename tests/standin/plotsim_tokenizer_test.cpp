@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "wire_tokens.h"
+#include "plotter/wire_tokens.h"
 
 namespace {
 

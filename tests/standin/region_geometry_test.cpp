@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "region_geometry.h"
+#include "host/region_geometry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "job_checks.h"
+#include "rip/job_checks.h"
 
 namespace {
 

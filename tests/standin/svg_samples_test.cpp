@@ -16,7 +16,7 @@
 
 #include <pugixml.hpp>
 
-#include "document.h"
+#include "host/document.h"
 #include "support/temp_folder.h"
 
 namespace {

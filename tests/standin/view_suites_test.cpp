@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "art_handles.h"
+#include "host/art_handles.h"
 #include "host_fixture.h"
 
 namespace {

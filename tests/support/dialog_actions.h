@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "standin_host.h"
+#include "host/standin_host.h"
 
 namespace plexant::testing {
 

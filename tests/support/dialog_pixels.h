@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/standin_host.h"
 #include "hostsdk/adm_suites.h"
-#include "standin_host.h"
 
 namespace plexant::testing {
 

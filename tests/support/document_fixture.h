@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
+#include "host/standin_host.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 #include "support/dialog_actions.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"

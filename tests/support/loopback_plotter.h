@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "transports.h"
+#include "plotter/transports.h"
 
 namespace plexant::testing {
 

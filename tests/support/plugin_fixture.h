@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/plugin_main.h"
+#include "host/standin_host.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "standin_host.h"
 
 namespace plexant::testing {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "standin_host.h"
+#include "host/standin_host.h"
 
 namespace plexant::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "job_checks.h"
+#include "rip/job_checks.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/length_prefixed.h"

@@ -12,16 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
-#include "standin_host.h"
+#include "host/document.h"
+#include "host/standin_host.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 #include "support/temp_folder.h"
 
 namespace plexant::testing {
 namespace {
-
-constexpr double kPlexhostMm = 2.834645669291339;
 
 // The base rectangle (200 x 150 mm at 20, 20 mm) on its own layer, and a
 // 20 mm square to cut inside it. SVG points, y down from the page top.

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
+#include "host/document.h"
+#include "host/standin_host.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 #include "support/temp_folder.h"
-#include "standin_host.h"
 
 namespace plexant::testing {
 namespace {
