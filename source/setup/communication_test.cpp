@@ -9,6 +9,7 @@
 #include "os/system_files.h"
 #include "os/user_folders.h"
 #include "setup/setup_dialog.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -16,7 +17,6 @@
 #include "shell/plugin_files.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
-#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

@@ -9,12 +9,12 @@
 #include "conditions/condition_params.h"
 #include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/model_capabilities.h"
 #include "shell/suites.h"
-#include "ui/plot_items.h"
 
 namespace plexant {
 

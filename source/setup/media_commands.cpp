@@ -17,6 +17,7 @@
 #include "setup/condition_grid.h"
 #include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -25,7 +26,6 @@
 #include "shell/suites.h"
 #include "shell/text_copy.h"
 #include "shell/text_format.h"
-#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

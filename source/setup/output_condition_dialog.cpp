@@ -12,6 +12,7 @@
 #include "setup/condition_grid.h"
 #include "setup/media_commands.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -21,7 +22,6 @@
 #include "shell/suites.h"
 #include "shell/tool_defaults.h"
 #include "ui/dialog_painters.h"
-#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {

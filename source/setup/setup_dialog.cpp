@@ -27,7 +27,6 @@
 #include "shell/suites.h"
 #include "shell/text_copy.h"
 #include "ui/dialog_painters.h"
-#include "ui/plot_items.h"
 
 namespace plexant {
 namespace {
