@@ -56,16 +56,16 @@ const LauncherButton* ButtonOf(int32_t id, bool byControl) {
 
 // ---- Holds ---------------------------------------------------------------------------------
 
-bool holdsSuites = false;
+bool gHoldsSuites = false;
 
 void HoldSuites() {
     AcquireSuites(gSettings->basicSuite);
-    holdsSuites = true;
+    gHoldsSuites = true;
 }
 
 void DropSuites() {
-    if (!holdsSuites) return;
-    holdsSuites = false;
+    if (!gHoldsSuites) return;
+    gHoldsSuites = false;
     if (gSettings != nullptr) ReleaseSuites(gSettings->basicSuite);
 }
 
@@ -106,7 +106,7 @@ private:
 
 // A command of the plug-in is running (a modal dialog of it may be open):
 // more acquisitions are held than the launcher's own.
-bool CommandRunning() { return suiteNestingCount > (holdsSuites ? 1 : 0); }
+bool CommandRunning() { return gSuiteNestingCount > (gHoldsSuites ? 1 : 0); }
 
 // Sends the button's menu message as the host would for its menu item, or
 // the sibling's; a sibling that is not installed does nothing.
@@ -130,7 +130,7 @@ void RunButton(const LauncherButton& button) {
 
 }  // namespace
 
-bool LauncherHoldsSuites() { return holdsSuites; }
+bool LauncherHoldsSuites() { return gHoldsSuites; }
 
 void InitMessageData(hostsdk::MessageData* record, uint32_t check, hostsdk::PluginRef plugin, void* globals,
                      hostsdk::BasicSuite* basic) {
@@ -226,7 +226,7 @@ void NotifyLauncherButton(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) 
 // settings still exist; a later close finds none and only lets go.
 void CloseLauncherDialog(hostsdk::DialogRef dialog) noexcept {
     if (gSettings == nullptr) {
-        holdsSuites = false;
+        gHoldsSuites = false;
         return;
     }
     CatchErrors([dialog] {

@@ -95,7 +95,7 @@ int32_t HandleReload(hostsdk::MessageData* message) {
     gSettings = static_cast<SettingsBlock*>(message->globals);
     // The launcher's own acquisition outlives the unload: messages go on
     // neither acquiring nor releasing while it holds the suites.
-    suiteNestingCount = LauncherHoldsSuites() ? 1 : 0;
+    gSuiteNestingCount = LauncherHoldsSuites() ? 1 : 0;
     return result;
 }
 
@@ -135,16 +135,16 @@ extern "C" int32_t PluginMain(const char* caller, const char* selector, void* me
         return 0;
     }
     AcquireSuites(basic);
-    ErrorFrame* const framesAtEntry = errorFrameTop;
+    ErrorFrame* const framesAtEntry = gErrorFrameTop;
     int32_t result = 0;
     try {
         result = HandleWithSuites(caller, selector, data);
     } catch (const std::bad_alloc&) {
         result = hostsdk::kOutOfMemoryError;
-        errorFrameTop = framesAtEntry;
+        gErrorFrameTop = framesAtEntry;
     } catch (...) {
         result = UnknownError;
-        errorFrameTop = framesAtEntry;
+        gErrorFrameTop = framesAtEntry;
     }
     if (result != 0 && result != hostsdk::kSuiteNotFoundError) ReportEntryError(data, result);
     ReleaseSuites(basic);

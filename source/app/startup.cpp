@@ -105,7 +105,7 @@ constexpr MenuSlot kGoOrder[] = {
     kMakeTomboSlot,  kFilePlotSlot,  kDyelaneOutputSlot, kMoveToCutLayerSlot, kLauncherSlot,
 };
 
-void* widgetApp = nullptr;
+void* gWidgetApp = nullptr;
 
 void RequireSuite(const void* suite) {
     if (suite == nullptr) RaiseIfError(hostsdk::kSuiteNotFoundError);
@@ -220,8 +220,8 @@ int16_t GetOsVersionCode() {
     return 0;
 }
 
-void SetWidgetApp(void* application) { widgetApp = application; }
-void* GetWidgetApp() { return widgetApp; }
+void SetWidgetApp(void* application) { gWidgetApp = application; }
+void* GetWidgetApp() { return gWidgetApp; }
 
 int32_t AddMenus(hostsdk::MessageData*) {
     return CatchErrors([&] {

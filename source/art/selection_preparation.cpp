@@ -41,8 +41,8 @@ constexpr size_t kNumberedTitleWidth = 256;
 
 
 // The progress text's step counter.
-int16_t progressStep = 0;
-int16_t progressTotal = 0;
+int16_t gProgressStep = 0;
+int16_t gProgressTotal = 0;
 
 bool GroupClipped(ArtHandle group) {
     bool clipped = false;
@@ -192,14 +192,14 @@ int32_t PrepareAndMergeSelection(int32_t errorMode, int32_t outlineMode) {
 }
 
 void SetProgressSteps(int16_t total) {
-    progressStep = 0;
-    progressTotal = total;
+    gProgressStep = 0;
+    gProgressTotal = total;
 }
 
 void StepProgress() {
-    ++progressStep;
+    ++gProgressStep;
     char text[256];
-    std::snprintf(text, sizeof text, "%s (%d / %d) ", Localize("<kProgressTextShori>"), progressStep, progressTotal);
+    std::snprintf(text, sizeof text, "%s (%d / %d) ", Localize("<kProgressTextShori>"), gProgressStep, gProgressTotal);
     SetHostProgressText(text);
 }
 

@@ -30,7 +30,7 @@ constexpr int kStartupOrder[kFamilyCount] = {0, 5, 1, 7, 2, 3, 4, 6};
 // Lists filled from legacy records in this run and not saved since. The
 // legacy keys of a group stay until none of its lists is marked, so that a
 // sibling's records are not lost when another list of the group is saved first.
-bool sFilledFromLegacy[kFamilyCount] = {};
+bool gFilledFromLegacy[kFamilyCount] = {};
 
 bool SameLegacyGroup(int a, int b) { return (a == 0 || a == 5) == (b == 0 || b == 5); }
 
@@ -48,7 +48,7 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
     *conversionSaved = 0;
     const int32_t code = CatchErrors([&] {
         if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
-        sFilledFromLegacy[index] = false;
+        gFilledFromLegacy[index] = false;
         if (index == 0) gSettings->rovaListFromDefault = 0;
         std::string path = CurrentPath(kCurrentFiles[index]);
         std::error_code error;
@@ -65,7 +65,7 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
         if (GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
         if (legacy != 0) {
             RaiseIfError(ConvertLegacyMediaList(index));
-            sFilledFromLegacy[index] = index == 0 || index == 5 || index == 1 || index == 3;
+            gFilledFromLegacy[index] = index == 0 || index == 5 || index == 1 || index == 3;
             return;
         }
 
@@ -124,12 +124,12 @@ int32_t SaveCurrentConditions(int index) {
     return CatchErrors([&] {
         if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
         RaiseIfError(SaveConditionList(index, CurrentPath(kCurrentFiles[index]).c_str()));
-        sFilledFromLegacy[index] = false;
+        gFilledFromLegacy[index] = false;
         bool siblingsSaved = true;
         for (int j = 0; j < kFamilyCount; ++j) {
-            if (!sFilledFromLegacy[j] || !SameLegacyGroup(index, j)) continue;
+            if (!gFilledFromLegacy[j] || !SameLegacyGroup(index, j)) continue;
             if (SaveConditionList(j, CurrentPath(kCurrentFiles[j]).c_str()) == 0)
-                sFilledFromLegacy[j] = false;
+                gFilledFromLegacy[j] = false;
             else
                 siblingsSaved = false;
         }
@@ -158,7 +158,7 @@ int32_t LoadConditionStore() {
 
 void FreeConditionStore() {
     for (int index = 0; index < kConditionListCount; ++index) FreeConditionList(index);
-    for (bool& marked : sFilledFromLegacy) marked = false;
+    for (bool& marked : gFilledFromLegacy) marked = false;
 }
 
 }  // namespace plexant

@@ -197,9 +197,9 @@ bool IsElementNamed(pugi::xml_node node, const char* name) {
 // Counts edits that add, move or remove elements, in every document: a
 // remembered walk made before the last one is stale. Shared by all trees
 // because a node appended from another tree leaves that tree too.
-uint64_t sElementEdits = 0;
+uint64_t gElementEdits = 0;
 
-void ElementsChanged() { ++sElementEdits; }
+void ElementsChanged() { ++gElementEdits; }
 
 constexpr size_t kSearchesKept = 4;  // the entries of a list, the rows of an entry, and spare
 
@@ -213,7 +213,7 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
     if (searches.empty()) searches.resize(kSearchesKept);
     Search* search = nullptr;
     for (Search& kept : searches)
-        if (kept.edits == sElementEdits && kept.element == element && kept.name == name) search = &kept;
+        if (kept.edits == gElementEdits && kept.element == element && kept.name == name) search = &kept;
     if (search == nullptr && index == 0) {
         // The first match costs the same walk either way; keeping it would
         // only push out a walk that saves more (the entries of a list).
@@ -234,7 +234,7 @@ pugi::xml_node DOMTree::FindDescendant(pugi::xml_node element, const char* name,
         search->name = name;
         search->found.clear();
         search->complete = false;
-        search->edits = sElementEdits;
+        search->edits = gElementEdits;
     }
     search->lastUse = ++searchClock;
 

@@ -38,7 +38,7 @@ using hostsdk::RealPoint;
 
 constexpr float kCuttingDepthUnset = -1.0f;
 
-MicroJointGapList gapList;
+MicroJointGapList gGapList;
 
 // ---- Segments and flags ---------------------------------------------------------------
 
@@ -91,16 +91,16 @@ void Spool(const std::string& text) {
 
 // ---- The list -------------------------------------------------------------------------
 
-MicroJointGap* Gaps() { return static_cast<MicroJointGap*>(gapList.block); }
+MicroJointGap* Gaps() { return static_cast<MicroJointGap*>(gGapList.block); }
 
 void AppendGap(const MicroJointGap& gap) {
-    RaiseIfError(AppendToBlockArray(&gap, &gapList.block, sizeof gap, gapList.count));
-    ++gapList.count;
+    RaiseIfError(AppendToBlockArray(&gap, &gGapList.block, sizeof gap, gGapList.count));
+    ++gGapList.count;
 }
 
 }  // namespace
 
-MicroJointGapList& MicroJointGaps() { return gapList; }
+MicroJointGapList& MicroJointGaps() { return gGapList; }
 
 // ---- Depth command and cut direction ----------------------------------------------------
 
@@ -329,7 +329,7 @@ int32_t CollectMicroJointGaps(const char* conditionName, int32_t conditionRow, A
 
 int32_t WriteDeferredMicroJoints(const RealMatrix& m, const RealPoint& origin) {
     return CatchErrors([&] {
-        if (gapList.count <= 0) return;
+        if (gGapList.count <= 0) return;
         if (gSettings->microJointSuspend != 0) {
             const float y = gSettings->originY + origin.v + gSettings->selectionHeight * gSettings->scaleY / 100.0f +
                             kSuspendParkBeyond;
@@ -337,11 +337,11 @@ int32_t WriteDeferredMicroJoints(const RealMatrix& m, const RealPoint& origin) {
             Spool(CommandFormat(CmdNotReady));
         }
         MicroJointGap* gaps = Gaps();
-        std::stable_sort(gaps, gaps + gapList.count, [](const MicroJointGap& a, const MicroJointGap& b) {
+        std::stable_sort(gaps, gaps + gGapList.count, [](const MicroJointGap& a, const MicroJointGap& b) {
             if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
             return static_cast<uint32_t>(a.conditionRow) < static_cast<uint32_t>(b.conditionRow);
         });
-        for (int32_t g = 0; g < gapList.count; ++g) {
+        for (int32_t g = 0; g < gGapList.count; ++g) {
             const MicroJointGap gap = Gaps()[g];
             Spool(CommandFormat(CmdPenUp));
             std::string tool;
@@ -359,9 +359,9 @@ int32_t WriteDeferredMicroJoints(const RealMatrix& m, const RealPoint& origin) {
 }
 
 void ClearMicroJointGaps() {
-    FreeBlock(gapList.block);
-    gapList.block = nullptr;
-    gapList.count = 0;
+    FreeBlock(gGapList.block);
+    gGapList.block = nullptr;
+    gGapList.count = 0;
 }
 
 }  // namespace plexant

@@ -31,11 +31,11 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
-PlotLayoutProc layoutProc = nullptr;
+PlotLayoutProc gLayoutProc = nullptr;
 
 void RecalcLayout(int32_t code) {
-    if (layoutProc != nullptr)
-        layoutProc(code);
+    if (gLayoutProc != nullptr)
+        gLayoutProc(code);
     else
         RecalcPlotLayout(code);
 }
@@ -179,7 +179,7 @@ void CleanUpFailedJob(const JobUndo& undo) {
 
 }  // namespace
 
-void SetPlotLayoutProc(PlotLayoutProc proc) { layoutProc = proc; }
+void SetPlotLayoutProc(PlotLayoutProc proc) { gLayoutProc = proc; }
 
 // ---- RunPlot --------------------------------------------------------------------------
 

@@ -48,8 +48,8 @@ constexpr const char* kRegisterMarkTags[] = {
 // The corner-mark pair matcher's state, kept from one call to the next: the
 // sibling of the last art judged, and whether it is the second path of a
 // pair already decided.
-hostsdk::ArtHandle cornerPairSibling = nullptr;
-bool cornerPairPending = false;
+hostsdk::ArtHandle gCornerPairSibling = nullptr;
+bool gCornerPairPending = false;
 
 hostsdk::ArtHandle NextSibling(hostsdk::ArtHandle art) {
     hostsdk::ArtHandle sibling = nullptr;
@@ -204,15 +204,15 @@ bool IsRegisterMarkTag(hostsdk::ArtHandle art) {
 
 bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, bool* matched, int32_t usePrior) {
     *matched = false;
-    if (cornerPairPending && art == cornerPairSibling) {
-        cornerPairPending = false;
+    if (gCornerPairPending && art == gCornerPairSibling) {
+        gCornerPairPending = false;
         return true;
     }
     // A pending pair whose second path never came (filtered out) is forgotten.
-    cornerPairPending = false;
-    cornerPairSibling = usePrior != 0 ? PriorSibling(art) : NextSibling(art);
-    if (cornerPairSibling == nullptr) return false;
-    hostsdk::ArtHandle sibling = cornerPairSibling;
+    gCornerPairPending = false;
+    gCornerPairSibling = usePrior != 0 ? PriorSibling(art) : NextSibling(art);
+    if (gCornerPairSibling == nullptr) return false;
+    hostsdk::ArtHandle sibling = gCornerPairSibling;
     int16_t count = 0;
     if (!IsCropMarkLine(art, &count)) return false;
     int16_t siblingCount = 0;
@@ -230,7 +230,7 @@ bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, boo
     const bool overlap = boxA.left <= boxS.right && boxS.left <= boxA.right && boxA.bottom <= boxS.top &&
                          boxS.bottom <= boxA.top;
     if (overlap && count == 2) {
-        cornerPairPending = true;
+        gCornerPairPending = true;
         return true;
     }
     if (overlap) {
@@ -241,13 +241,13 @@ bool MatchCornerMarkPair(hostsdk::ArtHandle art, hostsdk::RealPoint* corner, boo
         return false;
     }
     *matched = true;
-    cornerPairPending = true;
+    gCornerPairPending = true;
     return true;
 }
 
 void ResetCornerMarkPairs() {
-    cornerPairSibling = nullptr;
-    cornerPairPending = false;
+    gCornerPairSibling = nullptr;
+    gCornerPairPending = false;
 }
 
 bool IsRegisterMarkArt(hostsdk::ArtHandle art, int32_t usePrior) {

@@ -3,29 +3,29 @@
 
 namespace plexant {
 
-ErrorFrame* errorFrameTop;
-int32_t lastError;
+ErrorFrame* gErrorFrameTop;
+int32_t gLastError;
 
 void PushErrorFrame(ErrorFrame* frame) {
-    frame->next = errorFrameTop;
-    errorFrameTop = frame;
+    frame->next = gErrorFrameTop;
+    gErrorFrameTop = frame;
 }
 
 ErrorFrame* PopErrorFrame() {
-    ErrorFrame* top = errorFrameTop;
-    if (top != nullptr) errorFrameTop = top->next;
+    ErrorFrame* top = gErrorFrameTop;
+    if (top != nullptr) gErrorFrameTop = top->next;
     return top;
 }
 
 void RaiseIfError(int32_t code) {
-    if (code == 0 || errorFrameTop == nullptr) return;
-    lastError = code;
+    if (code == 0 || gErrorFrameTop == nullptr) return;
+    gLastError = code;
     PopErrorFrame();
     throw ErrorRaised{code};
 }
 
 void UnwindErrorFramesTo(ErrorFrame* frame) {
-    while (errorFrameTop != nullptr) {
+    while (gErrorFrameTop != nullptr) {
         ErrorFrame* top = PopErrorFrame();
         if (top == frame) break;
     }

@@ -25,8 +25,8 @@ struct ErrorFrame {
     ErrorFrame* next;  // the next outer catch point
 };
 
-extern ErrorFrame* errorFrameTop;  // innermost catch point; null when none is open
-extern int32_t lastError;          // the code of the last raise that reached a catch point
+extern ErrorFrame* gErrorFrameTop;  // innermost catch point; null when none is open
+extern int32_t gLastError;          // the code of the last raise that reached a catch point
 
 void PushErrorFrame(ErrorFrame* frame);
 ErrorFrame* PopErrorFrame();
@@ -59,10 +59,10 @@ int32_t CatchErrors(Body&& body) {
         return raised.code;
     } catch (const std::bad_alloc&) {
         UnwindErrorFramesTo(&frame);
-        return lastError = hostsdk::kOutOfMemoryError;
+        return gLastError = hostsdk::kOutOfMemoryError;
     } catch (const std::exception&) {
         UnwindErrorFramesTo(&frame);
-        return lastError = UnknownError;
+        return gLastError = UnknownError;
     }
 }
 

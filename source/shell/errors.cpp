@@ -209,7 +209,7 @@ hostsdk::HostError InitCautionDialog(hostsdk::DialogRef dialog) noexcept {
 
 void OnDontShowNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept {
     if (sADMNotifier != nullptr && !sADMNotifier->NotifierIsType(notifier, hostsdk::kUserChangedNotifier)) return;
-    cautionCheckState = sADMItem->ItemGetBooleanValue(item);
+    gCautionCheckState = sADMItem->ItemGetBooleanValue(item);
 }
 
 hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) noexcept {
@@ -218,7 +218,7 @@ hostsdk::HostError InitCaution2Dialog(hostsdk::DialogRef dialog) noexcept {
         if (request == nullptr) return;
         BuildDialog(dialog, kCaution2Layout);
         SetCautionText(dialog, kCautionTextItem, request->text);
-        sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), cautionCancelShown);
+        sADMItem->ItemShow(sADMDialog->DialogGetItem(dialog, kCancelItem), gCautionCancelShown);
         hostsdk::ItemRef box = sADMDialog->DialogGetItem(dialog, kDontShowItem);
         sADMItem->ItemSetBooleanValue(box, 0);
         sADMItem->ItemSetNotifyProc(box, OnDontShowNotify);
@@ -288,8 +288,8 @@ const char* CautionKey(int32_t number) {
     return nullptr;
 }
 
-int32_t cautionCheckState;
-int32_t cautionCancelShown;
+int32_t gCautionCheckState;
+int32_t gCautionCancelShown;
 
 bool AskCaution(int32_t number) {
     char text[kCautionTextSize];
@@ -311,11 +311,11 @@ bool AskCautionWithDontShow(int32_t number, bool* showAgain, bool showCancel) {
         }
         return AskByAlert(text);
     }
-    cautionCheckState = 0;
-    cautionCancelShown = showCancel ? 1 : 0;
+    gCautionCheckState = 0;
+    gCautionCancelShown = showCancel ? 1 : 0;
     CautionRequest request{text, kCaution2Layout, kCautionTextItem, showCancel};
     const int32_t item = RunCaution(kCaution2DialogName, kCaution2Resource, InitCaution2Dialog, &request);
-    *showAgain = cautionCheckState == 0;
+    *showAgain = gCautionCheckState == 0;
     return item == kOkItem;
 }
 

@@ -100,7 +100,7 @@ void ShowHelpDialog(int32_t layout);
 
 // The caution with check box while it is open: the box's last reported
 // state, and whether its Cancel button is shown.
-extern int32_t cautionCheckState;
-extern int32_t cautionCancelShown;
+extern int32_t gCautionCheckState;
+extern int32_t gCautionCancelShown;
 
 }  // namespace plexant

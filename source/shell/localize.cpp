@@ -216,13 +216,13 @@ struct SkippedLines {
     int32_t count = 0;
     int32_t first = 0;
 };
-SkippedLines sSkippedLines;
+SkippedLines gSkippedLines;
 
 // Reads the language's file into the table; 0, or the code of what failed
 // (the table is then freed and empty).
 int32_t ReadLanguageFile(const char* name) {
     TheKeyIndex() = KeyIndex{};  // the entries are read again
-    sSkippedLines = SkippedLines{};
+    gSkippedLines = SkippedLines{};
     FileCloser closer{nullptr};
     const int32_t code = CatchErrors([&] {
         char path[1024];
@@ -242,7 +242,7 @@ int32_t ReadLanguageFile(const char* name) {
             if (!tooLong) {
                 ReadEntryLine(content, &section, &texts);
             } else if (std::strncmp(content, "<!--", 4) != 0) {
-                if (sSkippedLines.count++ == 0) sSkippedLines.first = number;
+                if (gSkippedLines.count++ == 0) gSkippedLines.first = number;
             }
         }
         if (std::ferror(closer.file)) RaiseIfError(LanguageFileNotFound);
@@ -254,9 +254,9 @@ int32_t ReadLanguageFile(const char* name) {
 // Tells the user which lines the last load left out, so that a translator
 // finds them; the texts they held show as their keys.
 void ReportSkippedLines() {
-    if (sSkippedLines.count == 0) return;
+    if (gSkippedLines.count == 0) return;
     const std::string text =
-        FormatLocalized(Localize("<kLanguageLineTooLongMsg>"), sSkippedLines.count, sSkippedLines.first);
+        FormatLocalized(Localize("<kLanguageLineTooLongMsg>"), gSkippedLines.count, gSkippedLines.first);
     ShowErrorAlert(text.c_str());
 }
 

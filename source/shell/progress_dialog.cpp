@@ -58,12 +58,12 @@ void OpenProgressDialog() {
     if (gProgress.dialog != nullptr) return;
     DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, kProgressDialogName, kProgressDialogResource, 0,
                                                 InitProgressDialog, nullptr);
-    if (dialog == nullptr) RaiseIfError(lastError != 0 ? lastError : UnknownError);
+    if (dialog == nullptr) RaiseIfError(gLastError != 0 ? gLastError : UnknownError);
     gProgress.dialog = dialog;
     ItemRef cancel = ProgressItem(kProgressCancelItem);
     if (cancel == nullptr || ProgressItem(kProgressTextItem) == nullptr || ProgressItem(kProgressBarItem) == nullptr) {
         DestroyProgressDialog();
-        RaiseIfError(lastError != 0 ? lastError : UnknownError);
+        RaiseIfError(gLastError != 0 ? gLastError : UnknownError);
     }
     sADMDialog->DialogShow(dialog, 1);
     DialogRect rect{};

@@ -162,7 +162,7 @@ static HostSuiteRow DialogManagerSuiteTable[] = {
 
 #undef ROW
 
-int16_t suiteNestingCount;
+int16_t gSuiteNestingCount;
 
 #if PLEXANT_HOST_VERSION >= 16
 const void* (*gDialogManagerSuiteSource)(const char* name, int32_t version) = nullptr;
@@ -179,7 +179,7 @@ static const void* AcquireOne(hostsdk::BasicSuite* basic, const char* name, int3
 }
 
 int32_t AcquireSuites(hostsdk::BasicSuite* basic) {
-    if (suiteNestingCount == 0) {
+    if (gSuiteNestingCount == 0) {
         for (HostSuiteRow& row : HostSuiteTable) {
             if (row.heldVersion != 0) continue;  // still held after a refused release
             const void* suite = AcquireOne(basic, row.name, row.version);
@@ -196,7 +196,7 @@ int32_t AcquireSuites(hostsdk::BasicSuite* basic) {
                                                               : nullptr;
 #endif
     }
-    ++suiteNestingCount;
+    ++gSuiteNestingCount;
     return 0;
 }
 
@@ -205,7 +205,7 @@ int32_t AcquireSuites(hostsdk::BasicSuite* basic) {
 // only cleared. A refused release leaves that row held and its pointer set,
 // and the loop goes on, so one refusal does not keep every later suite held.
 int32_t ReleaseSuites(hostsdk::BasicSuite* basic) {
-    if (suiteNestingCount == 1) {
+    if (gSuiteNestingCount == 1) {
         for (HostSuiteRow& row : HostSuiteTable) {
             if (row.heldVersion == 0) {
                 *row.suite = nullptr;
@@ -216,7 +216,7 @@ int32_t ReleaseSuites(hostsdk::BasicSuite* basic) {
             *row.suite = nullptr;
         }
     }
-    --suiteNestingCount;
+    --gSuiteNestingCount;
     return 0;
 }
 

@@ -86,7 +86,7 @@ extern HostSuiteRow HostSuiteTable[kHostSuiteCount];
 
 // How deeply suite acquisitions are nested; only the outermost acquisition
 // and release reach the host.
-extern int16_t suiteNestingCount;
+extern int16_t gSuiteNestingCount;
 
 int32_t AcquireSuites(hostsdk::BasicSuite* basic);
 #if PLEXANT_HOST_VERSION >= 16

@@ -35,7 +35,7 @@ protected:
         EXPECT_EQ(gSettings->launcher, nullptr) << what;
         EXPECT_EQ(gSettings->launcherAccess, nullptr) << what;
         EXPECT_FALSE(LauncherHoldsSuites()) << what;
-        EXPECT_EQ(suiteNestingCount, 1) << what << ": only the test's own hold";
+        EXPECT_EQ(gSuiteNestingCount, 1) << what << ": only the test's own hold";
         EXPECT_EQ(standin::HeldPluginCount(), 0) << what;
         EXPECT_EQ(standin::AppContextDepth(), 0) << what;
     }
@@ -146,7 +146,7 @@ TEST_F(LauncherTest, ItsHoldOnTheSuitesOutlivesAnUnloadAndEndsWithTheShutDown) {
     ASSERT_TRUE(LauncherHoldsSuites());
     ASSERT_EQ(Send(hostsdk::kCallerSPAccess, hostsdk::kSelectorUnload), 0);
     ASSERT_EQ(Send(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload), 0);
-    EXPECT_EQ(suiteNestingCount, 1) << "the launcher's hold";
+    EXPECT_EQ(gSuiteNestingCount, 1) << "the launcher's hold";
     EXPECT_NE(sADMBasic, nullptr);
     // A click after the reload, outside any message, runs its command with the suites there.
     std::string error;
@@ -155,7 +155,7 @@ TEST_F(LauncherTest, ItsHoldOnTheSuitesOutlivesAnUnloadAndEndsWithTheShutDown) {
     AcquireSuites(message_.basicSuite);  // the test's own hold again, which the fixture releases
     held_.reset();
     ASSERT_EQ(Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown), 0);
-    EXPECT_EQ(suiteNestingCount, 0);
+    EXPECT_EQ(gSuiteNestingCount, 0);
     EXPECT_EQ(standin::OutstandingAcquisitions(), 0);
     EXPECT_EQ(standin::HeldPluginCount(), 0);
 }

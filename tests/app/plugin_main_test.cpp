@@ -51,7 +51,7 @@ TEST_F(PluginTest, LifeFromStartupToShutdownLeavesNothingHeld) {
 TEST_F(PluginTest, SuitesAreHeldOnlyInsideAMessage) {
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(sAIRuntime, nullptr);
-    EXPECT_EQ(suiteNestingCount, 0);
+    EXPECT_EQ(gSuiteNestingCount, 0);
     ExpectBalanced();
 }
 
@@ -125,10 +125,10 @@ TEST_F(PluginTest, AccessMessagesTouchNoSuites) {
 
     // A reload with an empty slot leaves the plug-in without its block.
     message_.globals = nullptr;
-    suiteNestingCount = 3;
+    gSuiteNestingCount = 3;
     EXPECT_EQ(Send(hostsdk::kCallerSPAccess, hostsdk::kSelectorReload), 0);
     EXPECT_EQ(gSettings, nullptr);
-    EXPECT_EQ(suiteNestingCount, 0);
+    EXPECT_EQ(gSuiteNestingCount, 0);
     gSettings = block;  // so that the fixture can shut down
 }
 

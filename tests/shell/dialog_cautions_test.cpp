@@ -73,7 +73,7 @@ TEST_F(CautionDialogTest, TheBoxStartsUncheckedAndCancelShowsOnlyWhenAsked) {
     const standin::DialogRun first = standin::DialogRuns().back();
     EXPECT_FALSE(ItemOf(first, 2).visible) << "no Cancel";
     EXPECT_EQ(ItemOf(first, 4).boolValue, 1);
-    EXPECT_EQ(cautionCancelShown, 0);
+    EXPECT_EQ(gCautionCancelShown, 0);
 
     // A hidden button cannot be clicked: the script says so.
     Script(kCaution2, {"click 2"});

@@ -42,10 +42,10 @@ TEST(ErrorFrames, RaiseUnwindsToTheInnermostCatchPoint) {
         log.push_back("outer goes on");
     });
     EXPECT_EQ(inner, PortNotFound);
-    EXPECT_EQ(lastError, PortNotFound);
+    EXPECT_EQ(gLastError, PortNotFound);
     EXPECT_EQ(outer, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"inner", "middle", "outer goes on"}));
-    EXPECT_EQ(errorFrameTop, nullptr);
+    EXPECT_EQ(gErrorFrameTop, nullptr);
 }
 
 TEST(ErrorFrames, RaiseWithoutFrameOrWithZeroGoesOn) {
@@ -53,13 +53,13 @@ TEST(ErrorFrames, RaiseWithoutFrameOrWithZeroGoesOn) {
     RaiseTwoLevelsDown(&log, PortNotFound);
     EXPECT_EQ(log, (std::vector<std::string>{"after raise", "inner", "after inner", "middle"}));
     EXPECT_EQ(CatchErrors([] { RaiseIfError(0); }), 0);
-    EXPECT_EQ(errorFrameTop, nullptr);
+    EXPECT_EQ(gErrorFrameTop, nullptr);
 }
 
 TEST(ErrorFrames, ForeignExceptionsBecomeCodesAndLeaveNoFrame) {
     EXPECT_EQ(CatchErrors([] { CatchErrors([] {}); throw std::bad_alloc(); }), hostsdk::kOutOfMemoryError);
     EXPECT_EQ(CatchErrors([] { CatchErrors([] { throw std::runtime_error("x"); }); }), 0);
-    EXPECT_EQ(errorFrameTop, nullptr);
+    EXPECT_EQ(gErrorFrameTop, nullptr);
 }
 
 // ---- Messages -----------------------------------------------------------------

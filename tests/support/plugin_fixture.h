@@ -58,7 +58,7 @@ protected:
             HostSuiteTable[i] = savedTable_[i];
             *HostSuiteTable[i].suite = nullptr;
         }
-        suiteNestingCount = 0;
+        gSuiteNestingCount = 0;
         gSettings = nullptr;
     }
 
