@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/plugin_folder_fixture.h"
 #include "app/startup.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
+#include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin_folder_fixture.h"
 #include "shell/error_frames.h"
+#include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {

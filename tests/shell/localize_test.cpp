@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin_folder_fixture.h"
-#include "support/language_entries.h"
 #include "shell/errors.h"
 #include "shell/text_format.h"
+#include "support/language_entries.h"
+#include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "os/user_folders.h"
 #include "shell/errors.h"
-#include "plugin_folder_fixture.h"
+#include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin_folder_fixture.h"
 #include "app/startup.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
+#include "support/plugin_folder_fixture.h"
 #include "support/temp_folder.h"
 
 namespace plexant::testing {

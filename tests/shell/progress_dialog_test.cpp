@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "plugin_folder_fixture.h"
 #include "shell/error_frames.h"
 #include "shell/progress.h"
+#include "support/plugin_folder_fixture.h"
 #include "support/progress_display.h"
 
 namespace plexant::testing {

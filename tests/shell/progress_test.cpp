@@ -2,7 +2,7 @@
 // it, and the host's cancel request reaches the caller.
 #include "shell/progress.h"
 
-#include "plugin_folder_fixture.h"
+#include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {
 namespace {
