@@ -644,6 +644,70 @@ Box BoxOf(const Rings& rings) {
     return box;
 }
 
+namespace {
+
+// Where the edge a-b crosses the line at `at` across the axis (x when
+// vertical, else y), rounded the same way whichever way the edge runs.
+ClipperLib::IntPoint CrossingAt(ClipperLib::IntPoint a, ClipperLib::IntPoint b, ClipperLib::cInt at, bool vertical) {
+    const auto along = [&](const ClipperLib::IntPoint& q) { return vertical ? q.X : q.Y; };
+    const auto across = [&](const ClipperLib::IntPoint& q) { return vertical ? q.Y : q.X; };
+    if (along(b) < along(a) || (along(b) == along(a) && across(b) < across(a))) std::swap(a, b);
+    const double t = static_cast<double>(at - along(a)) / static_cast<double>(along(b) - along(a));
+    const ClipperLib::cInt other = across(a) + std::llround(t * static_cast<double>(across(b) - across(a)));
+    return vertical ? ClipperLib::IntPoint(at, other) : ClipperLib::IntPoint(other, at);
+}
+
+// The ring between the lines low and high across one axis: each edge that
+// crosses a line is split there and every point clamped between them. A run
+// of points along one line is kept as its two ends.
+Ring CutBetween(const Ring& ring, ClipperLib::cInt low, ClipperLib::cInt high, bool vertical) {
+    Ring out;
+    out.reserve(ring.size());
+    const auto coordinate = [&](ClipperLib::IntPoint& q) -> ClipperLib::cInt& { return vertical ? q.X : q.Y; };
+    const auto put = [&](ClipperLib::IntPoint q) {
+        coordinate(q) = std::clamp(coordinate(q), low, high);
+        const size_t n = out.size();
+        if (n > 0 && out[n - 1] == q) return;
+        const ClipperLib::cInt c = coordinate(q);
+        if (n >= 2 && (c == low || c == high) && coordinate(out[n - 1]) == c && coordinate(out[n - 2]) == c) {
+            out[n - 1] = q;
+            return;
+        }
+        out.push_back(q);
+    };
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        ClipperLib::IntPoint a = ring[i], b = ring[(i + 1) % n];
+        put(a);
+        const ClipperLib::cInt ca = coordinate(a), cb = coordinate(b);
+        const ClipperLib::cInt first = ca < cb ? low : high, second = ca < cb ? high : low;
+        for (const ClipperLib::cInt line : {first, second}) {
+            if ((ca < line && cb > line) || (ca > line && cb < line)) put(CrossingAt(a, b, line, vertical));
+        }
+    }
+    while (out.size() > 1 && out.back() == out.front()) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+Rings CutToBox(const Rings& rings, const Box& box) {
+    Rings out;
+    if (box.Empty()) return out;
+    for (const Ring& ring : rings) {
+        Box b;
+        b.Add(ring);
+        if (!Overlap(b, box)) continue;
+        if (b.left >= box.left && b.right <= box.right && b.top >= box.top && b.bottom <= box.bottom) {
+            out.push_back(ring);
+            continue;
+        }
+        Ring cut = CutBetween(CutBetween(ring, box.left, box.right, true), box.top, box.bottom, false);
+        if (cut.size() >= 3 && ClipperLib::Area(cut) != 0) out.push_back(std::move(cut));
+    }
+    return out;
+}
+
 bool Overlap(const Box& a, const Box& b) {
     return !a.Empty() && !b.Empty() && a.left <= b.right && b.left <= a.right && a.top <= b.bottom &&
            b.top <= a.bottom;

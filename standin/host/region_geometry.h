@@ -89,6 +89,11 @@ struct Box {
 Box BoxOf(const Rings& rings);
 // Boxes that touch count as overlapping.
 bool Overlap(const Box& a, const Box& b);
+// The rings cut to the box: what lies outside is pressed onto its sides,
+// where it encloses no area, so that every point strictly inside the box
+// keeps its winding number (by either fill rule). Rings left without area
+// are dropped.
+Rings CutToBox(const Rings& rings, const Box& box);
 
 // Boxes bucketed in the cells of a uniform grid over all of them, so that
 // the boxes a box may overlap are looked for only in the cells it covers.

@@ -377,4 +377,34 @@ TEST(RegionGeometry, OddPathsGiveSoundRegions) {
     }
 }
 
+// Rings cut to a box keep what they fill inside it: a cluster of
+// overlapping stars, some turned the other way round, and a ring with a
+// hole, against boxes across, inside and around them.
+TEST(RegionGeometry, RingsCutToABoxFillTheSameInsideIt) {
+    geo::Rings rings;
+    for (int i = 0; i < 12; ++i) {
+        std::vector<P> star = Star(5 + i % 4, 6 + i % 3, 2.5);
+        for (P& p : star) p = {p.x + 4 * (i % 4), p.y + 3 * (i / 4)};
+        if (i % 5 == 0) std::reverse(star.begin(), star.end());
+        rings.push_back(Line(star, true).points);
+    }
+    for (const geo::Ring& ring : RegionOf({Square(-12, -12, 40), Square(-4, -4, 20)})) rings.push_back(ring);
+    const std::vector<std::vector<P>> boxes{Square(0, 0, 5),   Square(-3, 2, 9),  Square(5, -20, 4),
+                                            Square(-30, -30, 80), Square(7.3, 4.1, 0.7), Square(-13, 10, 6)};
+    for (const std::vector<P>& corners : boxes) {
+        geo::Box box;
+        box.Add(Line(corners, true).points);
+        const geo::Rings frame{Line(corners, true).points};
+        const geo::Rings cut = geo::CutToBox(rings, box);
+        for (const geo::Ring& ring : cut) {
+            for (const ClipperLib::IntPoint& q : ring) {
+                EXPECT_TRUE(q.X >= box.left && q.X <= box.right && q.Y >= box.top && q.Y <= box.bottom);
+            }
+        }
+        const double whole = geo::Area(geo::Intersect(rings, frame));
+        EXPECT_NEAR(geo::Area(geo::Intersect(cut, frame)), whole, 1e-3) << corners[0].x << " " << corners[0].y;
+        EXPECT_NEAR(geo::Area(geo::Subtract(frame, cut)), geo::Area(geo::Subtract(frame, rings)), 1e-3);
+    }
+}
+
 }  // namespace
