@@ -407,4 +407,32 @@ TEST(RegionGeometry, RingsCutToABoxFillTheSameInsideIt) {
     }
 }
 
+// Outlines of many overlapping pieces (united in columns past a size) are
+// those of the plain union: the same area, outlines, holes and points.
+TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
+    geo::Rings pieces;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            std::vector<P> star = Star(16, 2.6 + 0.3 * ((row * 7 + column) % 3), 2.2);
+            for (P& p : star) p = {p.x + 4.1 * column + 0.7 * (row % 2), p.y + 3.9 * row};
+            pieces.push_back(Line(star, true).points);
+        }
+    }
+    const geo::Rings outlines = geo::Outlines(pieces);
+    const geo::Rings united = geo::Unite(pieces, {});
+    const auto holes = [](const geo::Rings& rings, double sign) {
+        return std::count_if(rings.begin(), rings.end(), [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
+    };
+    const auto points = [](const geo::Rings& rings) {
+        size_t n = 0;
+        for (const geo::Ring& r : rings) n += r.size();
+        return n;
+    };
+    ASSERT_GT(holes(united, -1), 100) << "a mesh with holes";
+    EXPECT_NEAR(-geo::Area(outlines), geo::Area(united), 1e-3);
+    EXPECT_EQ(outlines.size(), united.size());
+    EXPECT_EQ(holes(outlines, 1), holes(united, -1)) << "outlines run clockwise, holes the other way";
+    EXPECT_EQ(points(outlines), points(united));
+}
+
 }  // namespace
