@@ -469,7 +469,7 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         }
     }
     // Each colour's regions added up non-zero, united at once.
-    for (ColourRegion& c : colours) c.region = geo::Unite(c.region, {});
+    for (ColourRegion& c : colours) c.region = geo::UniteMany(c.region);
     // Each colour's region grown by the trap thickness, made when first needed.
     std::vector<geo::Rings> grown(colours.size());
     std::vector<bool> grownMade(colours.size(), false);

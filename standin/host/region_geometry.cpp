@@ -112,7 +112,7 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
 // More points than this in one group are united in columns of about
 // kPointsPerColumn points each.
 constexpr size_t kMostPointsInOneSweep = 20000;
-constexpr size_t kPointsPerColumn = 4000;
+constexpr size_t kPointsPerColumn = 8000;
 constexpr size_t kMostColumns = 64;
 constexpr size_t kLargestRingShare = 10;
 
@@ -296,9 +296,9 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
 
 Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, pieces, {}); }
 
-// The same for the pieces of many regions that overlap much, each group by
-// columns.
-Rings UnionOfMany(const Rings& pieces) {
+}  // namespace
+
+Rings UniteMany(const Rings& pieces) {
     Rings out;
     for (const Group& g : SeparateGroups(pieces, {})) {
         Rings part = UnionByColumns(g.a);
@@ -306,6 +306,8 @@ Rings UnionOfMany(const Rings& pieces) {
     }
     return out;
 }
+
+namespace {
 
 // A polygon within kArcTolerance of the circle of radius r (grid units).
 Ring Disc(Vec centre, double r) {
@@ -977,12 +979,12 @@ bool Contains(const Rings& region, const Point& p) {
 Rings Outlines(const Rings& region) {
     // Clipper's own nesting (its PolyTree) tests every outline it builds
     // against every other, so the union is taken flat and nested here.
-    return Nested(UnionOfMany(region));
+    return Nested(UniteMany(region));
 }
 
 Rings OutlinesOfUnion(const Rings& united) { return Nested(united); }
 
-std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UnionOfMany(region)); }
+std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UniteMany(region)); }
 
 std::vector<Rings> ComponentsOfUnion(const Rings& united) {
     std::vector<Rings> out;

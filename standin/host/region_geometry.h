@@ -70,6 +70,9 @@ Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double m
 
 // Boolean operations between regions, each taken non-zero.
 Rings Unite(const Rings& a, const Rings& b);
+// The union of the rings of many regions (non-zero), the way that is quicker
+// when they overlap much and no ring holds most of the points.
+Rings UniteMany(const Rings& pieces);
 Rings Subtract(const Rings& a, const Rings& b);
 Rings Intersect(const Rings& a, const Rings& b);
 // Open polylines clipped to the part outside (keepInside false) or inside the region.
