@@ -311,15 +311,6 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
         Visible v{&op, {}, {}};
         geo::Rings cover;
         for (size_t k : front.Overlapping(boxes[i])) cover.insert(cover.end(), ops[k].region.begin(), ops[k].region.end());
-        // Only the cover within the piece's box (a grid unit around it) counts.
-        geo::Box around = boxes[i];
-        if (!around.Empty()) {
-            around.left -= 1;
-            around.top -= 1;
-            around.right += 1;
-            around.bottom += 1;
-        }
-        cover = geo::CutToBox(cover, around);
         if (op.open) {
             v.lines = anyInFront ? geo::ClipLines(lines[i], cover, false) : std::move(lines[i]);
         } else {

@@ -781,13 +781,22 @@ Rings Subtract(const Rings& a, const Rings& b) { return Boolean(ClipperLib::ctDi
 Rings Intersect(const Rings& a, const Rings& b) { return Boolean(ClipperLib::ctIntersection, a, b); }
 
 std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings& region, bool keepInside) {
+    // Only the region around the lines counts: a grid unit beyond their box.
+    Box box;
+    for (const Polyline& line : lines) box.Add(line.points);
+    if (!box.Empty()) {
+        box.left -= 1;
+        box.top -= 1;
+        box.right += 1;
+        box.bottom += 1;
+    }
     ClipperLib::Clipper clipper;
     for (const Polyline& line : lines) {
         Ring open = line.points;
         if (line.closed && !open.empty()) open.push_back(open.front());
         if (open.size() >= 2) clipper.AddPath(open, ClipperLib::ptSubject, false);
     }
-    clipper.AddPaths(region, ClipperLib::ptClip, true);
+    clipper.AddPaths(CutToBox(region, box), ClipperLib::ptClip, true);
     ClipperLib::PolyTree tree;
     clipper.Execute(keepInside ? ClipperLib::ctIntersection : ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
                     ClipperLib::pftNonZero);
