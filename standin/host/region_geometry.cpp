@@ -59,6 +59,16 @@ void Orient(Ring* ring) {
     if (ClipperLib::Area(*ring) < 0) ClipperLib::ReversePath(*ring);
 }
 
+// The box grown by `by` grid units on every side.
+Box Grown(Box box, ClipperLib::cInt by) {
+    if (box.Empty()) return box;
+    box.left -= by;
+    box.top -= by;
+    box.right += by;
+    box.bottom += by;
+    return box;
+}
+
 // The rings of a and b in groups, one to each connected set of overlapping
 // boxes, in the order of their first rings: rings of different groups share
 // no point, so a non-zero operation on each group alone gives that group's
@@ -73,11 +83,7 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
     std::vector<Box> boxes(n);
     for (size_t i = 0; i < n; ++i) {
         boxes[i].Add(ring(i));
-        if (boxes[i].Empty()) continue;
-        boxes[i].left -= margin;
-        boxes[i].top -= margin;
-        boxes[i].right += margin;
-        boxes[i].bottom += margin;
+        boxes[i] = Grown(boxes[i], margin);
     }
     // Union-find over the overlapping boxes, each set named by its first ring.
     std::vector<size_t> parent(n);
@@ -263,11 +269,7 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
         BoxIndex index(boxes);
         for (size_t i = 0; i < b.size(); ++i) index.Insert(i);
         for (const Group& g : SeparateGroups(a, {})) {
-            Box box = BoxOf(g.a);
-            box.left -= 1;
-            box.top -= 1;
-            box.right += 1;
-            box.bottom += 1;
+            const Box box = Grown(BoxOf(g.a), 1);
             Rings near;
             for (size_t i : index.Overlapping(box)) near.push_back(b[i]);
             near = CutToBox(near, box);
@@ -782,14 +784,9 @@ Rings Intersect(const Rings& a, const Rings& b) { return Boolean(ClipperLib::ctI
 
 std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings& region, bool keepInside) {
     // Only the region around the lines counts: a grid unit beyond their box.
-    Box box;
-    for (const Polyline& line : lines) box.Add(line.points);
-    if (!box.Empty()) {
-        box.left -= 1;
-        box.top -= 1;
-        box.right += 1;
-        box.bottom += 1;
-    }
+    Box around;
+    for (const Polyline& line : lines) around.Add(line.points);
+    const Box box = Grown(around, 1);
     ClipperLib::Clipper clipper;
     for (const Polyline& line : lines) {
         Ring open = line.points;
