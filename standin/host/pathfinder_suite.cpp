@@ -477,7 +477,9 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
                 grown[s] = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
                 grownMade[s] = true;
             }
-            const geo::Rings band = geo::Subtract(geo::Intersect(grown[s], under.region), spread.region);
+            // The covered colour's pieces first: each is met by the grown rings
+            // cut to its box, where the grown region is one crowded group.
+            const geo::Rings band = geo::Subtract(geo::Intersect(under.region, grown[s]), spread.region);
             if (geo::Area(band) <= kNoArea) continue;
             Result r;
             r.place = arts.front();
