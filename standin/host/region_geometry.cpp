@@ -939,8 +939,9 @@ namespace {
 // The rings of a flat union (outlines and holes that do not cross) in
 // nesting order, as Clipper's PolyTree gives them: each ring followed by the
 // rings inside it, siblings in the union's order, every ring reversed (the
-// host's orientation).
-Rings Nested(const Rings& united) {
+// host's orientation). With depths, each ring's depth in the nesting there:
+// 0 for an outermost outline, odd for a hole.
+Rings Nested(const Rings& united, std::vector<size_t>* depths = nullptr) {
     const Nesting nesting = NestingOf(united);
     const size_t n = nesting.kept.size();
     std::vector<std::vector<size_t>> children(n);
@@ -955,6 +956,7 @@ Rings Nested(const Rings& united) {
             continue;
         }
         const size_t i = (*siblings)[next++];
+        if (depths != nullptr) depths->push_back(stack.size() - 1);
         Ring ring = united[nesting.kept[i]];
         ClipperLib::ReversePath(ring);
         out.push_back(std::move(ring));
@@ -993,12 +995,21 @@ Rings OutlinesOfUnion(const Rings& united) { return Nested(united); }
 std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UniteMany(region)); }
 
 std::vector<Rings> ComponentsOfUnion(const Rings& united) {
+    // Each outline with the holes right inside it, found by depth: a hole
+    // listed after an island (in an earlier hole) belongs to the outline
+    // around both, not to the island.
+    std::vector<size_t> depths;
+    Rings rings = Nested(united, &depths);
     std::vector<Rings> out;
-    for (const Ring& ring : Nested(united)) {
-        if (ClipperLib::Area(ring) < 0 || out.empty()) {
-            out.push_back({ring});
+    std::vector<size_t> outlineAt;  // the component of the outline last met at each even depth
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const size_t depth = depths[i];
+        if (depth % 2 == 0) {
+            outlineAt.resize(depth / 2 + 1);
+            outlineAt[depth / 2] = out.size();
+            out.push_back({std::move(rings[i])});
         } else {
-            out.back().push_back(ring);
+            out[outlineAt[depth / 2]].push_back(std::move(rings[i]));
         }
     }
     return out;

@@ -435,4 +435,23 @@ TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
     EXPECT_EQ(points(outlines), points(united));
 }
 
+TEST(RegionGeometry, ComponentsKeepEveryHoleWithTheOutlineAroundIt) {
+    // A frame with two holes, an island in each: whichever hole comes second
+    // follows the first one's island.
+    const auto reversed = [](std::vector<P> ring) {
+        std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    const geo::Rings region = RegionOf({Square(0, 0, 30), reversed(Square(2, 2, 10)), Square(4, 4, 4),
+                                        reversed(Square(16, 16, 10)), Square(18, 18, 4)});
+    const std::vector<geo::Rings> components = geo::Components(region);
+    ASSERT_EQ(components.size(), 3u);
+    std::vector<double> areas;
+    for (const geo::Rings& component : components) areas.push_back(std::fabs(geo::Area(component)));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 16, 1e-6);
+    EXPECT_NEAR(areas[1], 16, 1e-6);
+    EXPECT_NEAR(areas[2], 900 - 2 * 100, 1e-6) << "the frame with both its holes";
+}
+
 }  // namespace
