@@ -460,7 +460,7 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         }
     }
     // Each colour's regions added up non-zero, united at once.
-    for (ColourRegion& c : colours) c.region = geo::Unite(c.region, {});
+    for (ColourRegion& c : colours) c.region = geo::UniteMany(c.region);
     // Each colour's region grown by the trap thickness, made when first needed.
     std::vector<geo::Rings> grown(colours.size());
     std::vector<bool> grownMade(colours.size(), false);
@@ -477,7 +477,9 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
                 grown[s] = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
                 grownMade[s] = true;
             }
-            const geo::Rings band = geo::Subtract(geo::Intersect(grown[s], under.region), spread.region);
+            // The covered colour's pieces first: each is met by the grown rings
+            // cut to its box, where the grown region is one crowded group.
+            const geo::Rings band = geo::Subtract(geo::Intersect(under.region, grown[s]), spread.region);
             if (geo::Area(band) <= kNoArea) continue;
             Result r;
             r.place = arts.front();

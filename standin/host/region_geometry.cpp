@@ -59,6 +59,16 @@ void Orient(Ring* ring) {
     if (ClipperLib::Area(*ring) < 0) ClipperLib::ReversePath(*ring);
 }
 
+// The box grown by `by` grid units on every side.
+Box Grown(Box box, ClipperLib::cInt by) {
+    if (box.Empty()) return box;
+    box.left -= by;
+    box.top -= by;
+    box.right += by;
+    box.bottom += by;
+    return box;
+}
+
 // The rings of a and b in groups, one to each connected set of overlapping
 // boxes, in the order of their first rings: rings of different groups share
 // no point, so a non-zero operation on each group alone gives that group's
@@ -73,11 +83,7 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
     std::vector<Box> boxes(n);
     for (size_t i = 0; i < n; ++i) {
         boxes[i].Add(ring(i));
-        if (boxes[i].Empty()) continue;
-        boxes[i].left -= margin;
-        boxes[i].top -= margin;
-        boxes[i].right += margin;
-        boxes[i].bottom += margin;
+        boxes[i] = Grown(boxes[i], margin);
     }
     // Union-find over the overlapping boxes, each set named by its first ring.
     std::vector<size_t> parent(n);
@@ -109,6 +115,144 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
     return groups;
 }
 
+// More points than this in one group are united in columns of about
+// kPointsPerColumn points each.
+constexpr size_t kMostPointsInOneSweep = 20000;
+constexpr size_t kPointsPerColumn = 8000;
+constexpr size_t kMostColumns = 64;
+constexpr size_t kLargestRingShare = 10;
+
+// Where the edge a-b crosses the line at `at` across the axis (x when
+// vertical, else y), rounded the same way whichever way the edge runs.
+ClipperLib::IntPoint CrossingAt(ClipperLib::IntPoint a, ClipperLib::IntPoint b, ClipperLib::cInt at, bool vertical) {
+    const auto along = [&](const ClipperLib::IntPoint& q) { return vertical ? q.X : q.Y; };
+    const auto across = [&](const ClipperLib::IntPoint& q) { return vertical ? q.Y : q.X; };
+    if (along(b) < along(a) || (along(b) == along(a) && across(b) < across(a))) std::swap(a, b);
+    const double t = static_cast<double>(at - along(a)) / static_cast<double>(along(b) - along(a));
+    const ClipperLib::cInt other = across(a) + std::llround(t * static_cast<double>(across(b) - across(a)));
+    return vertical ? ClipperLib::IntPoint(at, other) : ClipperLib::IntPoint(other, at);
+}
+
+// The ring between the lines low and high across one axis: each edge that
+// crosses a line is split there and every point clamped between them. A run
+// of points along one line is kept as its two ends.
+Ring CutBetween(const Ring& ring, ClipperLib::cInt low, ClipperLib::cInt high, bool vertical) {
+    Ring out;
+    out.reserve(ring.size());
+    const auto coordinate = [&](ClipperLib::IntPoint& q) -> ClipperLib::cInt& { return vertical ? q.X : q.Y; };
+    const auto put = [&](ClipperLib::IntPoint q) {
+        coordinate(q) = std::clamp(coordinate(q), low, high);
+        const size_t n = out.size();
+        if (n > 0 && out[n - 1] == q) return;
+        const ClipperLib::cInt c = coordinate(q);
+        if (n >= 2 && (c == low || c == high) && coordinate(out[n - 1]) == c && coordinate(out[n - 2]) == c) {
+            out[n - 1] = q;
+            return;
+        }
+        out.push_back(q);
+    };
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        ClipperLib::IntPoint a = ring[i], b = ring[(i + 1) % n];
+        put(a);
+        const ClipperLib::cInt ca = coordinate(a), cb = coordinate(b);
+        const ClipperLib::cInt first = ca < cb ? low : high, second = ca < cb ? high : low;
+        for (const ClipperLib::cInt line : {first, second}) {
+            if ((ca < line && cb > line) || (ca > line && cb < line)) put(CrossingAt(a, b, line, vertical));
+        }
+    }
+    while (out.size() > 1 && out.back() == out.front()) out.pop_back();
+    return out;
+}
+
+// Removes each point on one of the vertical lines x = cuts[i] that splits an
+// edge crossing it (its neighbours on either side and the point within a
+// grid unit and a half of the line between them): the edge as it was.
+void RemoveCutPoints(const std::vector<ClipperLib::cInt>& cuts, Ring* ring) {
+    const size_t n = ring->size();
+    if (n < 4) return;
+    Ring kept;
+    kept.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ClipperLib::IntPoint& q = (*ring)[i];
+        if (std::binary_search(cuts.begin(), cuts.end(), q.X)) {
+            const ClipperLib::IntPoint& p = kept.empty() ? (*ring)[n - 1] : kept.back();
+            const ClipperLib::IntPoint& r = (*ring)[(i + 1) % n];
+            if ((p.X < q.X && r.X > q.X) || (p.X > q.X && r.X < q.X)) {
+                const Vec pr = ToVec(r) - ToVec(p);
+                if (std::fabs(Cross(pr, ToVec(q) - ToVec(p))) <= 1.5 * Length(pr)) continue;
+            }
+        }
+        kept.push_back(q);
+    }
+    if (kept.size() >= 3) *ring = std::move(kept);
+}
+
+// The non-zero union of one group of rings. Clipper's sweep visits
+// every edge across the line at each step, so that its time grows with the
+// points times the edges across: the group is cut into vertical columns,
+// each united on its own, and the parts that reach a cut are united again,
+// a sweep over the result's edges alone.
+Rings UnionByColumns(const Rings& pieces) {
+    size_t points = 0, largest = 0;
+    for (const Ring& ring : pieces) {
+        points += ring.size();
+        largest = std::max(largest, ring.size());
+    }
+    const Box all = BoxOf(pieces);
+    const size_t columns = std::min(kMostColumns, points / kPointsPerColumn);
+    const auto unite = [](const Rings& rings) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(rings, ClipperLib::ptSubject, true);
+        Rings out;
+        clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        return out;
+    };
+    // A ring that holds much of the points reaches the cuts all along, and
+    // the second union would see most of them again.
+    if (points <= kMostPointsInOneSweep || largest > points / kLargestRingShare ||
+        all.right - all.left < static_cast<ClipperLib::cInt>(4 * columns)) {
+        return unite(pieces);
+    }
+    std::vector<ClipperLib::cInt> cuts;
+    for (size_t c = 1; c < columns; ++c) {
+        cuts.push_back(all.left + static_cast<ClipperLib::cInt>((all.right - all.left) * c / columns));
+    }
+    const auto columnOf = [&](ClipperLib::cInt x) {
+        return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin());
+    };
+    // Each piece's part in each column it reaches.
+    std::vector<Rings> parts(columns);
+    for (const Ring& ring : pieces) {
+        Box box;
+        box.Add(ring);
+        if (box.Empty()) continue;
+        const size_t first = columnOf(box.left - 1), last = columnOf(box.right);
+        if (first == last) {
+            parts[first].push_back(ring);
+            continue;
+        }
+        for (size_t c = first; c <= last; ++c) {
+            Ring part = CutBetween(ring, c == 0 ? all.left : cuts[c - 1], c + 1 == columns ? all.right : cuts[c], true);
+            if (part.size() >= 3 && ClipperLib::Area(part) != 0) parts[c].push_back(std::move(part));
+        }
+    }
+    Rings out, reaching;
+    for (size_t c = 0; c < columns; ++c) {
+        for (Ring& ring : unite(parts[c])) {
+            Box box;
+            box.Add(ring);
+            const bool reaches = (c > 0 && box.left <= cuts[c - 1]) || (c + 1 < columns && box.right >= cuts[c]);
+            (reaches ? reaching : out).push_back(std::move(ring));
+        }
+    }
+    for (Ring& ring : unite(reaching)) {
+        RemoveCutPoints(cuts, &ring);
+        out.push_back(std::move(ring));
+    }
+    return out;
+}
+
 // Clipper's sweep visits every edge across the line at each step: each
 // group of overlapping rings is done on its own, so that far-apart shapes
 // do not lengthen each other's sweep. Rings of other groups do not wind
@@ -116,6 +260,29 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
 Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
               ClipperLib::PolyFillType rule = ClipperLib::pftNonZero) {
     Rings out;
+    if (type != ClipperLib::ctUnion && !b.empty()) {
+        // A difference or an intersection lies within a: each group of a's
+        // rings is done with b cut to the group's box, so that a large ring
+        // of b neither joins a's groups into one nor lengthens their sweeps.
+        std::vector<Box> boxes(b.size());
+        for (size_t i = 0; i < b.size(); ++i) boxes[i].Add(b[i]);
+        BoxIndex index(boxes);
+        for (size_t i = 0; i < b.size(); ++i) index.Insert(i);
+        for (const Group& g : SeparateGroups(a, {})) {
+            const Box box = Grown(BoxOf(g.a), 1);
+            Rings near;
+            for (size_t i : index.Overlapping(box)) near.push_back(b[i]);
+            near = CutToBox(near, box);
+            if (near.empty() && type == ClipperLib::ctIntersection) continue;
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
+            clipper.AddPaths(near, ClipperLib::ptClip, true);
+            Rings part;
+            clipper.Execute(type, part, rule, rule);
+            out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        }
+        return out;
+    }
     for (const Group& g : SeparateGroups(a, b)) {
         if (g.a.empty() && type != ClipperLib::ctUnion) continue;
         if (g.b.empty() && type == ClipperLib::ctIntersection) continue;
@@ -130,6 +297,19 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
 }
 
 Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, pieces, {}); }
+
+}  // namespace
+
+Rings UniteMany(const Rings& pieces) {
+    Rings out;
+    for (const Group& g : SeparateGroups(pieces, {})) {
+        Rings part = UnionByColumns(g.a);
+        out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    return out;
+}
+
+namespace {
 
 // A polygon within kArcTolerance of the circle of radius r (grid units).
 Ring Disc(Vec centre, double r) {
@@ -603,13 +783,17 @@ Rings Subtract(const Rings& a, const Rings& b) { return Boolean(ClipperLib::ctDi
 Rings Intersect(const Rings& a, const Rings& b) { return Boolean(ClipperLib::ctIntersection, a, b); }
 
 std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings& region, bool keepInside) {
+    // Only the region around the lines counts: a grid unit beyond their box.
+    Box around;
+    for (const Polyline& line : lines) around.Add(line.points);
+    const Box box = Grown(around, 1);
     ClipperLib::Clipper clipper;
     for (const Polyline& line : lines) {
         Ring open = line.points;
         if (line.closed && !open.empty()) open.push_back(open.front());
         if (open.size() >= 2) clipper.AddPath(open, ClipperLib::ptSubject, false);
     }
-    clipper.AddPaths(region, ClipperLib::ptClip, true);
+    clipper.AddPaths(CutToBox(region, box), ClipperLib::ptClip, true);
     ClipperLib::PolyTree tree;
     clipper.Execute(keepInside ? ClipperLib::ctIntersection : ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
                     ClipperLib::pftNonZero);
@@ -642,6 +826,23 @@ Box BoxOf(const Rings& rings) {
     Box box;
     for (const Ring& ring : rings) box.Add(ring);
     return box;
+}
+
+Rings CutToBox(const Rings& rings, const Box& box) {
+    Rings out;
+    if (box.Empty()) return out;
+    for (const Ring& ring : rings) {
+        Box b;
+        b.Add(ring);
+        if (!Overlap(b, box)) continue;
+        if (b.left >= box.left && b.right <= box.right && b.top >= box.top && b.bottom <= box.bottom) {
+            out.push_back(ring);
+            continue;
+        }
+        Ring cut = CutBetween(CutBetween(ring, box.left, box.right, true), box.top, box.bottom, false);
+        if (cut.size() >= 3 && ClipperLib::Area(cut) != 0) out.push_back(std::move(cut));
+    }
+    return out;
 }
 
 bool Overlap(const Box& a, const Box& b) {
@@ -738,8 +939,9 @@ namespace {
 // The rings of a flat union (outlines and holes that do not cross) in
 // nesting order, as Clipper's PolyTree gives them: each ring followed by the
 // rings inside it, siblings in the union's order, every ring reversed (the
-// host's orientation).
-Rings Nested(const Rings& united) {
+// host's orientation). With depths, each ring's depth in the nesting there:
+// 0 for an outermost outline, odd for a hole.
+Rings Nested(const Rings& united, std::vector<size_t>* depths = nullptr) {
     const Nesting nesting = NestingOf(united);
     const size_t n = nesting.kept.size();
     std::vector<std::vector<size_t>> children(n);
@@ -754,6 +956,7 @@ Rings Nested(const Rings& united) {
             continue;
         }
         const size_t i = (*siblings)[next++];
+        if (depths != nullptr) depths->push_back(stack.size() - 1);
         Ring ring = united[nesting.kept[i]];
         ClipperLib::ReversePath(ring);
         out.push_back(std::move(ring));
@@ -784,20 +987,29 @@ bool Contains(const Rings& region, const Point& p) {
 Rings Outlines(const Rings& region) {
     // Clipper's own nesting (its PolyTree) tests every outline it builds
     // against every other, so the union is taken flat and nested here.
-    return Nested(UnionOfPieces(region));
+    return Nested(UniteMany(region));
 }
 
 Rings OutlinesOfUnion(const Rings& united) { return Nested(united); }
 
-std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UnionOfPieces(region)); }
+std::vector<Rings> Components(const Rings& region) { return ComponentsOfUnion(UniteMany(region)); }
 
 std::vector<Rings> ComponentsOfUnion(const Rings& united) {
+    // Each outline with the holes right inside it, found by depth: a hole
+    // listed after an island (in an earlier hole) belongs to the outline
+    // around both, not to the island.
+    std::vector<size_t> depths;
+    Rings rings = Nested(united, &depths);
     std::vector<Rings> out;
-    for (const Ring& ring : Nested(united)) {
-        if (ClipperLib::Area(ring) < 0 || out.empty()) {
-            out.push_back({ring});
+    std::vector<size_t> outlineAt;  // the component of the outline last met at each even depth
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const size_t depth = depths[i];
+        if (depth % 2 == 0) {
+            outlineAt.resize(depth / 2 + 1);
+            outlineAt[depth / 2] = out.size();
+            out.push_back({std::move(rings[i])});
         } else {
-            out.back().push_back(ring);
+            out[outlineAt[depth / 2]].push_back(std::move(rings[i]));
         }
     }
     return out;

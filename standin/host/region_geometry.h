@@ -70,6 +70,9 @@ Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double m
 
 // Boolean operations between regions, each taken non-zero.
 Rings Unite(const Rings& a, const Rings& b);
+// The union of the rings of many regions (non-zero), the way that is quicker
+// when they overlap much and no ring holds most of the points.
+Rings UniteMany(const Rings& pieces);
 Rings Subtract(const Rings& a, const Rings& b);
 Rings Intersect(const Rings& a, const Rings& b);
 // Open polylines clipped to the part outside (keepInside false) or inside the region.
@@ -89,6 +92,11 @@ struct Box {
 Box BoxOf(const Rings& rings);
 // Boxes that touch count as overlapping.
 bool Overlap(const Box& a, const Box& b);
+// The rings cut to the box: what lies outside is pressed onto its sides,
+// where it encloses no area, so that every point strictly inside the box
+// keeps its winding number (by either fill rule). Rings left without area
+// are dropped.
+Rings CutToBox(const Rings& rings, const Box& box);
 
 // Boxes bucketed in the cells of a uniform grid over all of them, so that
 // the boxes a box may overlap are looked for only in the cells it covers.

@@ -377,4 +377,81 @@ TEST(RegionGeometry, OddPathsGiveSoundRegions) {
     }
 }
 
+// Rings cut to a box keep what they fill inside it: a cluster of
+// overlapping stars, some turned the other way round, and a ring with a
+// hole, against boxes across, inside and around them.
+TEST(RegionGeometry, RingsCutToABoxFillTheSameInsideIt) {
+    geo::Rings rings;
+    for (int i = 0; i < 12; ++i) {
+        std::vector<P> star = Star(5 + i % 4, 6 + i % 3, 2.5);
+        for (P& p : star) p = {p.x + 4 * (i % 4), p.y + 3 * (i / 4)};
+        if (i % 5 == 0) std::reverse(star.begin(), star.end());
+        rings.push_back(Line(star, true).points);
+    }
+    for (const geo::Ring& ring : RegionOf({Square(-12, -12, 40), Square(-4, -4, 20)})) rings.push_back(ring);
+    const std::vector<std::vector<P>> boxes{Square(0, 0, 5),   Square(-3, 2, 9),  Square(5, -20, 4),
+                                            Square(-30, -30, 80), Square(7.3, 4.1, 0.7), Square(-13, 10, 6)};
+    for (const std::vector<P>& corners : boxes) {
+        geo::Box box;
+        box.Add(Line(corners, true).points);
+        const geo::Rings frame{Line(corners, true).points};
+        const geo::Rings cut = geo::CutToBox(rings, box);
+        for (const geo::Ring& ring : cut) {
+            for (const ClipperLib::IntPoint& q : ring) {
+                EXPECT_TRUE(q.X >= box.left && q.X <= box.right && q.Y >= box.top && q.Y <= box.bottom);
+            }
+        }
+        const double whole = geo::Area(geo::Intersect(rings, frame));
+        EXPECT_NEAR(geo::Area(geo::Intersect(cut, frame)), whole, 1e-3) << corners[0].x << " " << corners[0].y;
+        EXPECT_NEAR(geo::Area(geo::Subtract(frame, cut)), geo::Area(geo::Subtract(frame, rings)), 1e-3);
+    }
+}
+
+// Outlines of many overlapping pieces (united in columns past a size) are
+// those of the plain union: the same area, outlines, holes and points.
+TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
+    geo::Rings pieces;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            std::vector<P> star = Star(16, 2.6 + 0.3 * ((row * 7 + column) % 3), 2.2);
+            for (P& p : star) p = {p.x + 4.1 * column + 0.7 * (row % 2), p.y + 3.9 * row};
+            pieces.push_back(Line(star, true).points);
+        }
+    }
+    const geo::Rings outlines = geo::Outlines(pieces);
+    const geo::Rings united = geo::Unite(pieces, {});
+    const auto holes = [](const geo::Rings& rings, double sign) {
+        return std::count_if(rings.begin(), rings.end(), [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
+    };
+    const auto points = [](const geo::Rings& rings) {
+        size_t n = 0;
+        for (const geo::Ring& r : rings) n += r.size();
+        return n;
+    };
+    ASSERT_GT(holes(united, -1), 100) << "a mesh with holes";
+    EXPECT_NEAR(-geo::Area(outlines), geo::Area(united), 1e-3);
+    EXPECT_EQ(outlines.size(), united.size());
+    EXPECT_EQ(holes(outlines, 1), holes(united, -1)) << "outlines run clockwise, holes the other way";
+    EXPECT_EQ(points(outlines), points(united));
+}
+
+TEST(RegionGeometry, ComponentsKeepEveryHoleWithTheOutlineAroundIt) {
+    // A frame with two holes, an island in each: whichever hole comes second
+    // follows the first one's island.
+    const auto reversed = [](std::vector<P> ring) {
+        std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    const geo::Rings region = RegionOf({Square(0, 0, 30), reversed(Square(2, 2, 10)), Square(4, 4, 4),
+                                        reversed(Square(16, 16, 10)), Square(18, 18, 4)});
+    const std::vector<geo::Rings> components = geo::Components(region);
+    ASSERT_EQ(components.size(), 3u);
+    std::vector<double> areas;
+    for (const geo::Rings& component : components) areas.push_back(std::fabs(geo::Area(component)));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 16, 1e-6);
+    EXPECT_NEAR(areas[1], 16, 1e-6);
+    EXPECT_NEAR(areas[2], 900 - 2 * 100, 1e-6) << "the frame with both its holes";
+}
+
 }  // namespace
