@@ -651,6 +651,112 @@ bool FlattenArt(const Document& doc, ArtId id, std::vector<Polyline>* lines) {
     return true;
 }
 
+namespace {
+
+// The sign of the turn a, b, c (exact on the whole grid).
+int Turn(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c) {
+    const __int128 t = static_cast<__int128>(b.X - a.X) * (c.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - a.X);
+    return (t > 0) - (t < 0);
+}
+
+bool Within(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// Whether the segments share any point.
+bool Meet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+          const ClipperLib::IntPoint& d) {
+    const int t1 = Turn(a, b, c), t2 = Turn(a, b, d), t3 = Turn(c, d, a), t4 = Turn(c, d, b);
+    if (t1 * t2 < 0 && t3 * t4 < 0) return true;
+    return (t1 == 0 && Within(c, a, b)) || (t2 == 0 && Within(d, a, b)) || (t3 == 0 && Within(a, c, d)) ||
+           (t4 == 0 && Within(b, c, d));
+}
+
+// Rings of a path's fill that neither cross nor touch themselves or one
+// another (a few rings, as most paths and compound paths are) need no
+// Boolean sweep: each ring bounds the region where the fill differs on its
+// two sides, and is kept, turned the way a union's rings run (outer ones
+// positive), or dropped. False, with the region untouched, when the rings
+// are too many or any two edges meet other than at a shared corner (the
+// union is taken then).
+bool FillOfSimpleRings(const Rings& rings, ClipperLib::PolyFillType rule, Rings* region) {
+    constexpr size_t kMostRings = 16;
+    if (rings.size() > kMostRings) return false;
+    struct Edge {
+        ClipperLib::IntPoint a, b;
+        ClipperLib::cInt left, right;
+        size_t ring, index;
+    };
+    std::vector<Edge> edges;
+    for (size_t r = 0; r < rings.size(); ++r) {
+        const Ring& ring = rings[r];
+        if (ring.size() < 3) return false;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const auto& a = ring[i];
+            const auto& b = ring[(i + 1) % ring.size()];
+            edges.push_back(Edge{a, b, std::min(a.X, b.X), std::max(a.X, b.X), r, i});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.left < q.left; });
+    // Edges are compared with those that overlap them across x; give up
+    // where that is most of all pairs.
+    size_t budget = 64 * edges.size();
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge& e = edges[i];
+        for (size_t j = i + 1; j < edges.size() && edges[j].left <= e.right; ++j) {
+            if (budget-- == 0) return false;
+            const Edge& f = edges[j];
+            const size_t n = rings[e.ring].size();
+            const bool next = f.ring == e.ring && (f.index == (e.index + 1) % n);
+            const bool previous = f.ring == e.ring && (e.index == (f.index + 1) % n);
+            if (next || previous) {
+                // Neighbours share a corner: they meet elsewhere only when they fold back onto each other.
+                const auto& corner = next ? e.b : e.a;
+                const auto& p = next ? e.a : e.b;
+                const auto& q = next ? f.b : f.a;
+                const __int128 dot = static_cast<__int128>(p.X - corner.X) * (q.X - corner.X) +
+                                     static_cast<__int128>(p.Y - corner.Y) * (q.Y - corner.Y);
+                if (Turn(p, corner, q) == 0 && dot > 0) return false;
+                continue;
+            }
+            if (Meet(e.a, e.b, f.a, f.b)) return false;
+        }
+    }
+    // The rings nest without touching: each lies inside the smallest ring around its first point.
+    const size_t k = rings.size();
+    std::vector<double> areas(k);
+    for (size_t r = 0; r < k; ++r) areas[r] = ClipperLib::Area(rings[r]);
+    std::vector<size_t> order(k);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return std::fabs(areas[p]) > std::fabs(areas[q]); });
+    const auto filled = [&](int w) { return rule == ClipperLib::pftEvenOdd ? (w % 2 != 0) : w != 0; };
+    std::vector<int> inside(k, 0);  // the winding number just inside each ring
+    std::vector<bool> keep(k, false);
+    for (size_t at = 0; at < k; ++at) {
+        const size_t r = order[at];
+        int outside = 0;
+        for (size_t before = at; before-- > 0;) {
+            const size_t p = order[before];
+            if (ClipperLib::PointInPolygon(rings[r].front(), rings[p]) != 0) {
+                outside = inside[p];
+                break;
+            }
+        }
+        inside[r] = outside + (areas[r] > 0 ? 1 : -1);
+        keep[r] = filled(inside[r]) != filled(outside);
+    }
+    region->clear();
+    for (size_t r = 0; r < k; ++r) {
+        if (!keep[r]) continue;
+        region->push_back(rings[r]);
+        if ((areas[r] > 0) != filled(inside[r])) ClipperLib::ReversePath(region->back());
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FillRegion(const Document& doc, ArtId id, Rings* region) {
     region->clear();
     std::vector<Polyline> lines;
@@ -662,7 +768,7 @@ bool FillRegion(const Document& doc, ArtId id, Rings* region) {
     if (rings.empty()) return true;
     const Art* art = doc.GetArt(id);
     const ClipperLib::PolyFillType rule = art->style->evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
-    *region = Boolean(ClipperLib::ctUnion, rings, {}, rule);
+    if (!FillOfSimpleRings(rings, rule, region)) *region = Boolean(ClipperLib::ctUnion, rings, {}, rule);
     return true;
 }
 

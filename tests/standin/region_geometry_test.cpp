@@ -377,6 +377,55 @@ TEST(RegionGeometry, OddPathsGiveSoundRegions) {
     }
 }
 
+// Compound paths of rings that do not cross, nested or apart, turned either
+// way, by both fill rules; and rings that touch or cross, which take the
+// Boolean way: each fills the area its rule gives, its rings turned the way
+// a union's run (outer ones positive), and holds or leaves the probe points.
+TEST(RegionGeometry, FillRegionsOfCompoundPathsFollowTheirFillRule) {
+    const auto reversed = [](std::vector<P> ring) {
+        std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<P>> rings;
+        bool evenOdd;
+        double area;
+        std::vector<P> in, out;
+    };
+    const std::vector<Case> cases{
+        {"one square turned back", {reversed(Square(0, 0, 10))}, false, 100, {{5, 5}}, {{11, 5}}},
+        {"a hole the same way, non-zero", {Square(0, 0, 10), Square(3, 3, 4)}, false, 100, {{5, 5}}, {}},
+        {"a hole the same way, even-odd", {Square(0, 0, 10), Square(3, 3, 4)}, true, 84, {{1, 1}}, {{5, 5}}},
+        {"a hole turned back, non-zero", {Square(0, 0, 10), reversed(Square(3, 3, 4))}, false, 84, {{1, 1}}, {{5, 5}}},
+        {"apart, one turned back", {Square(0, 0, 10), reversed(Square(20, 0, 10))}, false, 200, {{5, 5}, {25, 5}}, {{15, 5}}},
+        {"three nested, even-odd", {Square(0, 0, 10), Square(2, 2, 6), Square(4, 4, 2)}, true, 100 - 36 + 4,
+         {{1, 1}, {5, 5}}, {{3, 3}}},
+        {"an island in a hole, non-zero", {Square(4, 4, 2), reversed(Square(2, 2, 6)), Square(0, 0, 10)}, false,
+         100 - 36 + 4, {{1, 1}, {5, 5}}, {{3, 3}}},
+        {"two sharing an edge", {Square(0, 0, 10), Square(10, 0, 10)}, false, 200, {{5, 5}, {15, 5}}, {{25, 5}}},
+        {"a hole touching the outline", {Square(0, 0, 10), reversed(Square(0, 3, 4))}, false, 84, {{6, 5}}, {{2, 5}}},
+        {"two crossing, even-odd", {Square(0, 0, 10), Square(5, 5, 10)}, true, 150, {{2, 2}, {12, 12}}, {{7, 7}}},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        const LayerId layer = doc.InsertLayer(0, "L");
+        const ArtId compound = doc.NewArt(ArtType::CompoundPath, layer, 0);
+        doc.GetArt(compound)->style.edit().evenOdd = c.evenOdd;
+        for (const std::vector<P>& ring : c.rings) {
+            Art* path = doc.GetArt(doc.NewArt(ArtType::Path, layer, compound));
+            path->closed = true;
+            for (const P& p : ring) path->segments.edit().push_back(Segment{{p.x, p.y}, {p.x, p.y}, {p.x, p.y}, 1});
+        }
+        geo::Rings region;
+        ASSERT_TRUE(geo::FillRegion(doc, compound, &region)) << c.name;
+        EXPECT_NEAR(geo::Area(region), c.area, 1e-6) << c.name;
+        EXPECT_NEAR(geo::Area(geo::Unite(region, {})), c.area, 1e-6) << c.name << ": no ring counts twice";
+        for (const P& p : c.in) EXPECT_TRUE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
+        for (const P& p : c.out) EXPECT_FALSE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
+    }
+}
+
 // Rings cut to a box keep what they fill inside it: a cluster of
 // overlapping stars, some turned the other way round, and a ring with a
 // hole, against boxes across, inside and around them.
