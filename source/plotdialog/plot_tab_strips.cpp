@@ -14,7 +14,6 @@
 namespace plexant {
 namespace {
 
-bool HaveDrawer() { return sADMDrawer != nullptr && sADMDrawer->DrawerDrawLine != nullptr; }
 bool LayoutStripHasMarks() { return SupportsRegisterMarks() != 0; }
 bool LayoutModeIs(int16_t mode) { return gSettings->tomboState == mode; }
 

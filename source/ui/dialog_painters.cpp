@@ -25,8 +25,6 @@ namespace {
 constexpr hostsdk::DialogRGB kTabOutline{0x5555, 0x5555, 0x5555};
 constexpr int32_t kRightSlant = kTabRowHeight;  // the slanted edge: one pixel right per pixel down
 
-bool HaveDrawer() { return sADMDrawer != nullptr && sADMDrawer->DrawerDrawLine != nullptr; }
-
 void Line(hostsdk::DrawerRef d, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const hostsdk::DialogPoint a{x1, y1}, b{x2, y2};
     sADMDrawer->DrawerDrawLine(d, &a, &b);
@@ -42,6 +40,8 @@ void Text(hostsdk::DrawerRef d, const char* text, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+bool HaveDrawer() { return sADMDrawer != nullptr && sADMDrawer->DrawerDrawLine != nullptr; }
 
 int32_t TrackTabs(hostsdk::ItemRef item, hostsdk::TrackerRef tracker, const int32_t* edges, int32_t count,
                   bool accepts, int32_t* selected) {

@@ -23,6 +23,9 @@ void DrawTabStrip(hostsdk::DrawerRef drawer, const char* const* labels, int32_t 
 // point in the tab row; -1 for none.
 int32_t HitTab(const int32_t* edges, int32_t count, hostsdk::DialogPoint point);
 
+// Whether the host's drawer suite is there to paint with.
+bool HaveDrawer();
+
 // A tab strip's tracking: a left press in the tab row of a strip that accepts
 // clicks selects the tab under it into *selected (1); then default tracking.
 int32_t TrackTabs(hostsdk::ItemRef item, hostsdk::TrackerRef tracker, const int32_t* edges, int32_t count,
