@@ -34,6 +34,7 @@
 #include "art_handles.h"
 #include "document.h"
 #include "host_state.h"
+#include "parallel.h"
 #include "region_geometry.h"
 
 namespace standin {
@@ -89,12 +90,24 @@ HostError OutlineStrokes(Document& doc) {
     std::vector<StrokeOutline> work;
     for (ArtId id : detail::SelectedShapes(doc)) {
         const Art* art = doc.GetArt(id);
-        if (!art->style->stroke || !(art->style->strokeWidth > 0)) continue;
+        if (art->style->stroke && art->style->strokeWidth > 0) work.push_back(StrokeOutline{id, {}});
+    }
+    // Every outline is made before the document changes; the first failure in
+    // selection order is the answer.
+    std::vector<HostError> errors(work.size(), kNoError);
+    const Document& source = doc;
+    ForEachIndex(work.size(), [&](size_t k) {
+        StrokeOutline& o = work[k];
         std::vector<geo::Polyline> lines;
-        if (!geo::FlattenArt(doc, id, &lines)) return kBadParameterError;
-        StrokeOutline o{id, geo::OutlinesOfUnion(geo::StrokeRegion(lines, geo::StrokeShapeOf(art->style)))};
-        if (!geo::FitsPaths(o.outlines)) return hostsdk::kTooManySegmentsError;
-        work.push_back(std::move(o));
+        if (!geo::FlattenArt(source, o.source, &lines)) {
+            errors[k] = kBadParameterError;
+            return;
+        }
+        o.outlines = geo::OutlinesOfUnion(geo::StrokeRegion(lines, geo::StrokeShapeOf(source.GetArt(o.source)->style)));
+        if (!geo::FitsPaths(o.outlines)) errors[k] = hostsdk::kTooManySegmentsError;
+    });
+    for (const HostError error : errors) {
+        if (error != kNoError) return error;
     }
     for (const StrokeOutline& o : work) {
         const Art source = *doc.GetArt(o.source);

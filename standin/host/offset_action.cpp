@@ -39,6 +39,7 @@
 #include "art_handles.h"
 #include "document.h"
 #include "host_state.h"
+#include "parallel.h"
 #include "region_geometry.h"
 
 namespace standin {
@@ -143,8 +144,11 @@ HostError PlayOffsetAction(const hostsdk::ActionParameters* parameters) {
     // Everything is computed before the document changes, so that a failure
     // leaves it as it was.
     try {
-        for (Unit& unit : units) {
-            if (const HostError error = OffsetUnit(doc, request, &unit); error != kNoError) return error;
+        std::vector<HostError> errors(units.size(), kNoError);
+        const Document& source = doc;
+        ForEachIndex(units.size(), [&](size_t k) { errors[k] = OffsetUnit(source, request, &units[k]); });
+        for (const HostError error : errors) {
+            if (error != kNoError) return error;
         }
     } catch (const std::bad_alloc&) {
         return hostsdk::kOutOfMemoryError;

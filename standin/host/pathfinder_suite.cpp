@@ -42,6 +42,7 @@
 #include "art_handles.h"
 #include "document.h"
 #include "host_state.h"
+#include "parallel.h"
 #include "region_geometry.h"
 
 namespace standin {
@@ -65,6 +66,14 @@ struct Operand {
 
 bool IsShape(const Art* art) {
     return art != nullptr && (art->type == ArtType::Path || art->type == ArtType::CompoundPath);
+}
+
+// The fill region of every art, in the list's order; false when one cannot be taken.
+bool FillRegions(const Document& doc, const std::vector<ArtId>& arts, std::vector<geo::Rings>* regions) {
+    regions->assign(arts.size(), {});
+    std::vector<char> taken(arts.size(), 0);
+    ForEachIndex(arts.size(), [&](size_t i) { taken[i] = geo::FillRegion(doc, arts[i], &(*regions)[i]); });
+    return std::all_of(taken.begin(), taken.end(), [](char t) { return t != 0; });
 }
 
 // The operands front to back, each once.
@@ -124,7 +133,10 @@ ArtId ClipGroupAround(const Document& doc, ArtId id) {
 HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool clip, std::vector<Operand>* out,
                        std::set<ArtId>* clippingPaths) {
     std::map<ArtId, geo::Rings> clipRegions;
-    for (ArtId id : arts) {
+    std::vector<geo::Rings> regions;
+    if (!FillRegions(doc, arts, &regions)) return kBadParameterError;
+    for (size_t k = 0; k < arts.size(); ++k) {
+        const ArtId id = arts[k];
         Operand op;
         op.art = id;
         const Art* art = doc.GetArt(id);
@@ -133,7 +145,7 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
         const bool endsMeet = art->segments.size() >= 2 && art->segments.front().p.h == art->segments.back().p.h &&
                               art->segments.front().p.v == art->segments.back().p.v;
         op.open = art->type == ArtType::Path && !art->closed && !endsMeet;
-        if (!geo::FillRegion(doc, id, &op.region)) return kBadParameterError;
+        op.region = std::move(regions[k]);
         if (clip) {
             op.clipGroup = ClipGroupAround(doc, id);
             if (op.clipGroup != 0) {
@@ -261,12 +273,10 @@ double Lightness(const Color& c) {
 HostError Unite(Document& doc, const hostsdk::PathfinderData& data) {
     const std::vector<ArtId> arts = OperandArts(doc, data);
     if (arts.empty()) return kNoError;
+    std::vector<geo::Rings> regions;
+    if (!FillRegions(doc, arts, &regions)) return kBadParameterError;
     geo::Rings all;
-    for (ArtId id : arts) {
-        geo::Rings region;
-        if (!geo::FillRegion(doc, id, &region)) return kBadParameterError;
-        all.insert(all.end(), region.begin(), region.end());
-    }
+    for (const geo::Rings& region : regions) all.insert(all.end(), region.begin(), region.end());
     Result r;
     r.place = arts.front();
     r.style = doc.GetArt(arts.front())->style;
@@ -278,7 +288,7 @@ HostError Unite(Document& doc, const hostsdk::PathfinderData& data) {
 // Trim's pieces: for each closed filled operand its visible region, for each
 // open filled one its visible lines; unfilled ones are left out.
 struct Visible {
-    const Operand* source;
+    const Operand* source = nullptr;
     geo::Rings region;
     std::vector<geo::Polyline> lines;
 };
@@ -303,23 +313,38 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
         }
         for (const geo::Polyline& line : lines[i]) boxes[i].Add(line.points);
     }
+    // Which closed pieces lie in front of each, then every piece cut at once.
     geo::BoxIndex front(boxes);
+    std::vector<size_t> filled;
+    std::vector<std::vector<size_t>> inFront;
+    std::vector<char> cut;  // whether the piece goes through the cut
     bool anyInFront = false;  // the frontmost closed piece is taken as it is
     for (size_t i = 0; i < ops.size(); ++i) {
         const Operand& op = ops[i];
         if (!op.filled) continue;
-        Visible v{&op, {}, {}};
-        geo::Rings cover;
-        for (size_t k : front.Overlapping(boxes[i])) cover.insert(cover.end(), ops[k].region.begin(), ops[k].region.end());
-        if (op.open) {
-            v.lines = anyInFront ? geo::ClipLines(lines[i], cover, false) : std::move(lines[i]);
-        } else {
-            v.region = anyInFront ? geo::Subtract(op.region, cover) : op.region;
+        filled.push_back(i);
+        inFront.emplace_back();
+        cut.push_back(anyInFront);
+        if (anyInFront) inFront.back() = front.Overlapping(boxes[i]);
+        if (!op.open) {
             front.Insert(i);
             anyInFront = anyInFront || !op.region.empty();
         }
-        out.push_back(std::move(v));
     }
+    out.resize(filled.size());
+    ForEachIndex(filled.size(), [&](size_t f) {
+        const size_t i = filled[f];
+        const Operand& op = ops[i];
+        Visible& v = out[f];
+        v.source = &op;
+        geo::Rings cover;
+        for (size_t k : inFront[f]) cover.insert(cover.end(), ops[k].region.begin(), ops[k].region.end());
+        if (op.open) {
+            v.lines = cut[f] ? geo::ClipLines(lines[i], cover, false) : std::move(lines[i]);
+        } else {
+            v.region = cut[f] ? geo::Subtract(op.region, cover) : op.region;
+        }
+    });
     return out;
 }
 
@@ -460,35 +485,46 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         }
     }
     // Each colour's regions added up non-zero, united at once.
-    for (ColourRegion& c : colours) c.region = geo::UniteMany(c.region);
-    // Each colour's region grown by the trap thickness, made when first needed.
-    std::vector<geo::Rings> grown(colours.size());
-    std::vector<bool> grownMade(colours.size(), false);
-    std::vector<Result> results;
+    ForEachIndex(colours.size(), [&](size_t c) { colours[c].region = geo::UniteMany(colours[c].region); });
+    // Every pair of colours, the spreading one first.
+    struct Pair {
+        size_t spread, under;
+    };
+    std::vector<Pair> pairs;
+    std::vector<char> spreads(colours.size(), 0);
     for (size_t i = 0; i < colours.size(); ++i) {
         for (size_t j = i + 1; j < colours.size(); ++j) {
             // Equal lightness: the colour met first counts as the lighter.
             const bool iLighter = Lightness(colours[i].color) >= Lightness(colours[j].color);
             const bool iSpreads = iLighter != (data.trapReverse != 0);
-            const size_t s = iSpreads ? i : j;
-            const ColourRegion& spread = colours[s];
-            const ColourRegion& under = iSpreads ? colours[j] : colours[i];
-            if (!grownMade[s]) {
-                grown[s] = geo::OffsetRegion(spread.region, data.trapThickness, LineJoin::Round, 4);
-                grownMade[s] = true;
-            }
-            // The covered colour's pieces first: each is met by the grown rings
-            // cut to its box, where the grown region is one crowded group.
-            const geo::Rings band = geo::Subtract(geo::Intersect(under.region, grown[s]), spread.region);
-            if (geo::Area(band) <= kNoArea) continue;
-            Result r;
-            r.place = arts.front();
-            r.style.fill = true;
-            r.style.fillColor = spread.color;
-            r.style.stroke = false;
-            r.outlines = geo::OutlinesOfUnion(band);
-            results.push_back(std::move(r));
+            pairs.push_back(iSpreads ? Pair{i, j} : Pair{j, i});
+            spreads[pairs.back().spread] = 1;
         }
+    }
+    // Each spreading colour's region grown by the trap thickness.
+    std::vector<geo::Rings> grown(colours.size());
+    ForEachIndex(colours.size(), [&](size_t c) {
+        if (spreads[c]) grown[c] = geo::OffsetRegion(colours[c].region, data.trapThickness, LineJoin::Round, 4);
+    });
+    // The covered colour's pieces first: each is met by the grown rings
+    // cut to its box, where the grown region is one crowded group.
+    std::vector<geo::Rings> bands(pairs.size());
+    ForEachIndex(pairs.size(), [&](size_t p) {
+        const Pair& pair = pairs[p];
+        bands[p] = geo::Subtract(geo::Intersect(colours[pair.under].region, grown[pair.spread]), colours[pair.spread].region);
+        if (geo::Area(bands[p]) <= kNoArea) bands[p].clear();
+        else bands[p] = geo::OutlinesOfUnion(bands[p]);
+    });
+    std::vector<Result> results;
+    for (size_t p = 0; p < pairs.size(); ++p) {
+        if (bands[p].empty()) continue;
+        Result r;
+        r.place = arts.front();
+        r.style.fill = true;
+        r.style.fillColor = colours[pairs[p].spread].color;
+        r.style.stroke = false;
+        r.outlines = std::move(bands[p]);
+        results.push_back(std::move(r));
     }
     return Commit(doc, results, {}, {});
 }

@@ -2,6 +2,8 @@
 // regions placed back into the document as art.
 #include "region_geometry.h"
 
+#include "parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -115,12 +117,21 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
     return groups;
 }
 
+// The rings of every slot, in slot order.
+Rings Joined(std::vector<Rings>&& slots) {
+    size_t total = 0;
+    for (const Rings& slot : slots) total += slot.size();
+    Rings out;
+    out.reserve(total);
+    for (Rings& slot : slots) out.insert(out.end(), std::make_move_iterator(slot.begin()), std::make_move_iterator(slot.end()));
+    return out;
+}
+
 // More points than this in one group are united in columns of about
 // kPointsPerColumn points each.
 constexpr size_t kMostPointsInOneSweep = 20000;
 constexpr size_t kPointsPerColumn = 8000;
 constexpr size_t kMostColumns = 64;
-constexpr size_t kLargestRingShare = 10;
 
 // Where the edge a-b crosses the line at `at` across the axis (x when
 // vertical, else y), rounded the same way whichever way the edge runs.
@@ -165,17 +176,26 @@ Ring CutBetween(const Ring& ring, ClipperLib::cInt low, ClipperLib::cInt high, b
     return out;
 }
 
+// Orders points by x, then y.
+bool PointBefore(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q) {
+    return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+}
+
 // Removes each point on one of the vertical lines x = cuts[i] that splits an
 // edge crossing it (its neighbours on either side and the point within a
-// grid unit and a half of the line between them): the edge as it was.
-void RemoveCutPoints(const std::vector<ClipperLib::cInt>& cuts, Ring* ring) {
+// grid unit and a half of the line between them): the edge as it was. The
+// points of `corners` (sorted by PointBefore), which were there before the
+// cut, stay.
+void RemoveCutPoints(const std::vector<ClipperLib::cInt>& cuts, const std::vector<ClipperLib::IntPoint>& corners,
+                     Ring* ring) {
     const size_t n = ring->size();
     if (n < 4) return;
     Ring kept;
     kept.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const ClipperLib::IntPoint& q = (*ring)[i];
-        if (std::binary_search(cuts.begin(), cuts.end(), q.X)) {
+        if (std::binary_search(cuts.begin(), cuts.end(), q.X) &&
+            !std::binary_search(corners.begin(), corners.end(), q, PointBefore)) {
             const ClipperLib::IntPoint& p = kept.empty() ? (*ring)[n - 1] : kept.back();
             const ClipperLib::IntPoint& r = (*ring)[(i + 1) % n];
             if ((p.X < q.X && r.X > q.X) || (p.X > q.X && r.X < q.X)) {
@@ -188,17 +208,137 @@ void RemoveCutPoints(const std::vector<ClipperLib::cInt>& cuts, Ring* ring) {
     if (kept.size() >= 3) *ring = std::move(kept);
 }
 
+// The rings of column unions that reach a cut (the vertical lines x =
+// cuts[i]), joined into the rings of the columns' union. Every boundary
+// runs with its region on its left, so along a cut the region left of the
+// line runs up and the region right of it down; where both meet, the line
+// lies inside the union and both runs drop out. What is left of the
+// boundaries closes into rings, each edge followed by the one after it in
+// its column's ring where that one stays, else by an edge that starts where
+// it ends (of several, the one that turns most to the left). False, with
+// `out` untouched, when the boundaries do not close so.
+bool JoinAtCuts(const std::vector<ClipperLib::cInt>& cuts, const Rings& rings, Rings* out) {
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    struct Edge {
+        ClipperLib::IntPoint from, to;
+        size_t after = kNone;  // the next edge of the same column ring, when it stays
+    };
+    struct Run {
+        ClipperLib::cInt low, high;
+        int sign;  // +1 running up, -1 down
+    };
+    std::vector<Edge> edges;
+    std::vector<std::vector<Run>> along(cuts.size());
+    for (const Ring& ring : rings) {
+        const size_t n = ring.size(), start = edges.size();
+        size_t last = kNone;  // the edge kept for the previous point, if any
+        for (size_t i = 0; i < n; ++i) {
+            const ClipperLib::IntPoint& a = ring[i];
+            const ClipperLib::IntPoint& b = ring[(i + 1) % n];
+            if (a == b) continue;
+            if (a.X == b.X) {
+                const auto cut = std::lower_bound(cuts.begin(), cuts.end(), a.X);
+                if (cut != cuts.end() && *cut == a.X) {
+                    along[cut - cuts.begin()].push_back(Run{std::min(a.Y, b.Y), std::max(a.Y, b.Y), b.Y > a.Y ? 1 : -1});
+                    last = kNone;
+                    continue;
+                }
+            }
+            if (last != kNone) edges[last].after = edges.size();
+            last = edges.size();
+            edges.push_back(Edge{a, b});
+        }
+        // The ring's last edge goes on to its first where neither was dropped.
+        const bool firstKept = start < edges.size() && edges[start].from == ring[0];
+        if (last != kNone && firstKept && last != start) edges[last].after = start;
+    }
+    // Along each cut, what runs up and down is added up between the ends of runs.
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        const std::vector<Run>& runs = along[k];
+        if (runs.empty()) continue;
+        std::vector<ClipperLib::cInt> ys;
+        for (const Run& r : runs) {
+            ys.push_back(r.low);
+            ys.push_back(r.high);
+        }
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        const auto at = [&](ClipperLib::cInt y) { return std::lower_bound(ys.begin(), ys.end(), y) - ys.begin(); };
+        std::vector<int> change(ys.size(), 0);
+        for (const Run& r : runs) {
+            change[at(r.low)] += r.sign;
+            change[at(r.high)] -= r.sign;
+        }
+        int level = 0;
+        for (size_t i = 0; i + 1 < ys.size(); ++i) {
+            level += change[i];
+            if (level == 0) continue;
+            if (level != 1 && level != -1) return false;
+            const ClipperLib::IntPoint low(cuts[k], ys[i]), high(cuts[k], ys[i + 1]);
+            edges.push_back(level > 0 ? Edge{low, high} : Edge{high, low});
+        }
+    }
+    std::vector<size_t> byStart(edges.size());
+    std::iota(byStart.begin(), byStart.end(), 0);
+    std::sort(byStart.begin(), byStart.end(), [&](size_t p, size_t q) { return PointBefore(edges[p].from, edges[q].from); });
+    std::vector<char> used(edges.size(), 0);
+    Rings joined;
+    for (size_t first = 0; first < edges.size(); ++first) {
+        if (used[first]) continue;
+        used[first] = 1;
+        Ring ring;
+        for (size_t e = first;;) {
+            ring.push_back(edges[e].from);
+            const ClipperLib::IntPoint v = edges[e].to;
+            if (v == edges[first].from) break;
+            if (edges[e].after != kNone && !used[edges[e].after]) {
+                e = edges[e].after;
+                used[e] = 1;
+                continue;
+            }
+            auto it = std::lower_bound(byStart.begin(), byStart.end(), v,
+                                       [&](size_t p, const ClipperLib::IntPoint& q) { return PointBefore(edges[p].from, q); });
+            const Vec in = ToVec(v) - ToVec(edges[e].from);
+            size_t next = edges.size();
+            double mostLeft = -4;
+            for (; it != byStart.end() && edges[*it].from == v; ++it) {
+                if (used[*it]) continue;
+                const Vec turn = ToVec(edges[*it].to) - ToVec(v);
+                const double angle = std::atan2(Cross(in, turn), Dot(in, turn));
+                if (angle > mostLeft) {
+                    mostLeft = angle;
+                    next = *it;
+                }
+            }
+            if (next == edges.size()) return false;
+            used[next] = 1;
+            e = next;
+        }
+        // Points along a cut between two runs of it are no corners.
+        Ring kept;
+        const size_t n = ring.size();
+        for (size_t i = 0; i < n; ++i) {
+            const ClipperLib::IntPoint& p = ring[(i + n - 1) % n];
+            const ClipperLib::IntPoint& q = ring[i];
+            const ClipperLib::IntPoint& r = ring[(i + 1) % n];
+            const bool alongCut = p.X == q.X && q.X == r.X && std::binary_search(cuts.begin(), cuts.end(), q.X) &&
+                                  (q.Y - p.Y > 0) == (r.Y - q.Y > 0);
+            if (!alongCut) kept.push_back(q);
+        }
+        if (kept.size() >= 3) joined.push_back(std::move(kept));
+    }
+    *out = std::move(joined);
+    return true;
+}
+
 // The non-zero union of one group of rings. Clipper's sweep visits
 // every edge across the line at each step, so that its time grows with the
 // points times the edges across: the group is cut into vertical columns,
-// each united on its own, and the parts that reach a cut are united again,
-// a sweep over the result's edges alone.
+// each united on its own, and the rings that reach a cut are joined along
+// the cuts (or, where they do not join so, united again).
 Rings UnionByColumns(const Rings& pieces) {
-    size_t points = 0, largest = 0;
-    for (const Ring& ring : pieces) {
-        points += ring.size();
-        largest = std::max(largest, ring.size());
-    }
+    size_t points = 0;
+    for (const Ring& ring : pieces) points += ring.size();
     const Box all = BoxOf(pieces);
     const size_t columns = std::min(kMostColumns, points / kPointsPerColumn);
     const auto unite = [](const Rings& rings) {
@@ -208,10 +348,7 @@ Rings UnionByColumns(const Rings& pieces) {
         clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         return out;
     };
-    // A ring that holds much of the points reaches the cuts all along, and
-    // the second union would see most of them again.
-    if (points <= kMostPointsInOneSweep || largest > points / kLargestRingShare ||
-        all.right - all.left < static_cast<ClipperLib::cInt>(4 * columns)) {
+    if (points <= kMostPointsInOneSweep || all.right - all.left < static_cast<ClipperLib::cInt>(4 * columns)) {
         return unite(pieces);
     }
     std::vector<ClipperLib::cInt> cuts;
@@ -221,8 +358,10 @@ Rings UnionByColumns(const Rings& pieces) {
     const auto columnOf = [&](ClipperLib::cInt x) {
         return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), x) - cuts.begin());
     };
-    // Each piece's part in each column it reaches.
+    // Each piece's part in each column it reaches, and the piece's own
+    // points that lie on a cut.
     std::vector<Rings> parts(columns);
+    std::vector<ClipperLib::IntPoint> corners;
     for (const Ring& ring : pieces) {
         Box box;
         box.Add(ring);
@@ -232,22 +371,30 @@ Rings UnionByColumns(const Rings& pieces) {
             parts[first].push_back(ring);
             continue;
         }
+        for (const ClipperLib::IntPoint& q : ring) {
+            if (std::binary_search(cuts.begin(), cuts.end(), q.X)) corners.push_back(q);
+        }
         for (size_t c = first; c <= last; ++c) {
             Ring part = CutBetween(ring, c == 0 ? all.left : cuts[c - 1], c + 1 == columns ? all.right : cuts[c], true);
             if (part.size() >= 3 && ClipperLib::Area(part) != 0) parts[c].push_back(std::move(part));
         }
     }
+    std::vector<Rings> united(columns);
+    ForEachIndex(columns, [&](size_t c) { united[c] = unite(parts[c]); });
     Rings out, reaching;
     for (size_t c = 0; c < columns; ++c) {
-        for (Ring& ring : unite(parts[c])) {
+        for (Ring& ring : united[c]) {
             Box box;
             box.Add(ring);
             const bool reaches = (c > 0 && box.left <= cuts[c - 1]) || (c + 1 < columns && box.right >= cuts[c]);
             (reaches ? reaching : out).push_back(std::move(ring));
         }
     }
-    for (Ring& ring : unite(reaching)) {
-        RemoveCutPoints(cuts, &ring);
+    Rings joined;
+    if (!JoinAtCuts(cuts, reaching, &joined)) joined = unite(reaching);
+    std::sort(corners.begin(), corners.end(), PointBefore);
+    for (Ring& ring : joined) {
+        RemoveCutPoints(cuts, corners, &ring);
         out.push_back(std::move(ring));
     }
     return out;
@@ -259,7 +406,6 @@ Rings UnionByColumns(const Rings& pieces) {
 // around a point of the group, so this holds for either fill rule.
 Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
               ClipperLib::PolyFillType rule = ClipperLib::pftNonZero) {
-    Rings out;
     if (type != ClipperLib::ctUnion && !b.empty()) {
         // A difference or an intersection lies within a: each group of a's
         // rings is done with b cut to the group's box, so that a large ring
@@ -268,32 +414,36 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
         for (size_t i = 0; i < b.size(); ++i) boxes[i].Add(b[i]);
         BoxIndex index(boxes);
         for (size_t i = 0; i < b.size(); ++i) index.Insert(i);
-        for (const Group& g : SeparateGroups(a, {})) {
+        const std::vector<Group> groups = SeparateGroups(a, {});
+        std::vector<std::vector<size_t>> nearby(groups.size());
+        for (size_t k = 0; k < groups.size(); ++k) nearby[k] = index.Overlapping(Grown(BoxOf(groups[k].a), 1));
+        std::vector<Rings> parts(groups.size());
+        ForEachIndex(groups.size(), [&](size_t k) {
+            const Group& g = groups[k];
             const Box box = Grown(BoxOf(g.a), 1);
             Rings near;
-            for (size_t i : index.Overlapping(box)) near.push_back(b[i]);
+            for (size_t i : nearby[k]) near.push_back(b[i]);
             near = CutToBox(near, box);
-            if (near.empty() && type == ClipperLib::ctIntersection) continue;
+            if (near.empty() && type == ClipperLib::ctIntersection) return;
             ClipperLib::Clipper clipper;
             clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
             clipper.AddPaths(near, ClipperLib::ptClip, true);
-            Rings part;
-            clipper.Execute(type, part, rule, rule);
-            out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-        }
-        return out;
+            clipper.Execute(type, parts[k], rule, rule);
+        });
+        return Joined(std::move(parts));
     }
-    for (const Group& g : SeparateGroups(a, b)) {
-        if (g.a.empty() && type != ClipperLib::ctUnion) continue;
-        if (g.b.empty() && type == ClipperLib::ctIntersection) continue;
+    const std::vector<Group> groups = SeparateGroups(a, b);
+    std::vector<Rings> parts(groups.size());
+    ForEachIndex(groups.size(), [&](size_t k) {
+        const Group& g = groups[k];
+        if (g.a.empty() && type != ClipperLib::ctUnion) return;
+        if (g.b.empty() && type == ClipperLib::ctIntersection) return;
         ClipperLib::Clipper clipper;
         clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
         clipper.AddPaths(g.b, ClipperLib::ptClip, true);
-        Rings part;
-        clipper.Execute(type, part, rule, rule);
-        out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-    }
-    return out;
+        clipper.Execute(type, parts[k], rule, rule);
+    });
+    return Joined(std::move(parts));
 }
 
 Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, pieces, {}); }
@@ -301,12 +451,10 @@ Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, p
 }  // namespace
 
 Rings UniteMany(const Rings& pieces) {
-    Rings out;
-    for (const Group& g : SeparateGroups(pieces, {})) {
-        Rings part = UnionByColumns(g.a);
-        out.insert(out.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-    }
-    return out;
+    const std::vector<Group> groups = SeparateGroups(pieces, {});
+    std::vector<Rings> parts(groups.size());
+    ForEachIndex(groups.size(), [&](size_t k) { parts[k] = UnionByColumns(groups[k].a); });
+    return Joined(std::move(parts));
 }
 
 namespace {
@@ -843,36 +991,32 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
 Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double miterLimit) {
     if (region.empty() || distance == 0) return region;
     if (join == LineJoin::Round) {
-        const auto offsetOf = [&](const Rings& rings, Rings* out) {
+        const auto offsetOf = [&](const Rings& rings) {
             ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
             offset.AddPaths(rings, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
             Rings part;
             offset.Execute(part, distance * kGridPerPoint);
-            out->insert(out->end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+            return part;
         };
         // Groups farther apart than twice the distance do not meet.
         const auto margin = static_cast<ClipperLib::cInt>(std::ceil(std::fabs(distance) * kGridPerPoint)) + 1;
-        Rings out;
-        for (const Group& g : SeparateGroups(region, {}, margin)) {
+        const std::vector<Group> groups = SeparateGroups(region, {}, margin);
+        std::vector<Rings> parts(groups.size());
+        ForEachIndex(groups.size(), [&](size_t k) {
             // Clipper's offset unites the moved edges of all its rings in one
             // sweep, whose every step crosses the whole group: each outline is
             // offset with its holes alone. Shrunk outlines stay apart; grown
             // ones are united where they meet.
-            const std::vector<Rings> outlines = OutlinesWithHoles(g.a);
+            const std::vector<Rings> outlines = OutlinesWithHoles(groups[k].a);
             if (outlines.size() < 2) {
-                offsetOf(g.a, &out);
-                continue;
+                parts[k] = offsetOf(groups[k].a);
+                return;
             }
-            Rings moved;
-            for (const Rings& outline : outlines) offsetOf(outline, &moved);
-            if (distance < 0) {
-                out.insert(out.end(), std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
-                continue;
-            }
-            const Rings united = UnionOfPieces(moved);
-            out.insert(out.end(), united.begin(), united.end());
-        }
-        return out;
+            std::vector<Rings> moved(outlines.size());
+            ForEachIndex(outlines.size(), [&](size_t o) { moved[o] = offsetOf(outlines[o]); });
+            parts[k] = distance < 0 ? Joined(std::move(moved)) : UniteMany(Joined(std::move(moved)));
+        });
+        return Joined(std::move(parts));
     }
     std::vector<Polyline> boundary;
     for (const Ring& ring : region) boundary.push_back(Polyline{ring, true});

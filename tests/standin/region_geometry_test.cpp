@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/parallel.h"
 #include "host/region_geometry.h"
 
 namespace {
@@ -456,9 +457,9 @@ TEST(RegionGeometry, RingsCutToABoxFillTheSameInsideIt) {
     }
 }
 
-// Outlines of many overlapping pieces (united in columns past a size) are
-// those of the plain union: the same area, outlines, holes and points.
-TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
+// A mesh of overlapping stars, 30 by 30 (a hole between every four), and
+// with `band` a wavy band of one long ring across all of them.
+geo::Rings StarMesh(bool band) {
     geo::Rings pieces;
     for (int row = 0; row < 30; ++row) {
         for (int column = 0; column < 30; ++column) {
@@ -467,21 +468,52 @@ TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
             pieces.push_back(Line(star, true).points);
         }
     }
-    const geo::Rings outlines = geo::Outlines(pieces);
-    const geo::Rings united = geo::Unite(pieces, {});
-    const auto holes = [](const geo::Rings& rings, double sign) {
-        return std::count_if(rings.begin(), rings.end(), [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
-    };
-    const auto points = [](const geo::Rings& rings) {
-        size_t n = 0;
-        for (const geo::Ring& r : rings) n += r.size();
-        return n;
-    };
-    ASSERT_GT(holes(united, -1), 100) << "a mesh with holes";
-    EXPECT_NEAR(-geo::Area(outlines), geo::Area(united), 1e-3);
-    EXPECT_EQ(outlines.size(), united.size());
-    EXPECT_EQ(holes(outlines, 1), holes(united, -1)) << "outlines run clockwise, holes the other way";
-    EXPECT_EQ(points(outlines), points(united));
+    if (band) {
+        std::vector<P> ring;
+        constexpr int kSteps = 3000;
+        for (int i = 0; i <= kSteps; ++i) {
+            const double x = -4 + 130.0 * i / kSteps;
+            ring.push_back({x, 55 + 40 * std::sin(x / 7)});
+        }
+        for (int i = kSteps; i >= 0; --i) {
+            const double x = -4 + 130.0 * i / kSteps;
+            ring.push_back({x, 54.4 + 40 * std::sin(x / 7)});
+        }
+        pieces.push_back(Line(ring, true).points);
+    }
+    return pieces;
+}
+
+// Outlines of many overlapping pieces (united in columns past a size, and
+// joined again along the cuts) are those of the plain union: the same area,
+// outlines, holes and points, on one thread or on several.
+TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
+    for (const bool band : {false, true}) {
+        SCOPED_TRACE(band ? "crossed by a band" : "stars alone");
+        const geo::Rings pieces = StarMesh(band);
+        const size_t threads = WorkingThreads();
+        SetWorkingThreads(1);
+        const geo::Rings alone = geo::Outlines(pieces);
+        SetWorkingThreads(4);
+        const geo::Rings outlines = geo::Outlines(pieces);
+        SetWorkingThreads(threads);
+        EXPECT_EQ(outlines, alone) << "the same rings whatever the threads";
+        const geo::Rings united = geo::Unite(pieces, {});
+        const auto holes = [](const geo::Rings& rings, double sign) {
+            return std::count_if(rings.begin(), rings.end(), [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
+        };
+        const auto points = [](const geo::Rings& rings) {
+            size_t n = 0;
+            for (const geo::Ring& r : rings) n += r.size();
+            return n;
+        };
+        ASSERT_GT(holes(united, -1), 100) << "a mesh with holes";
+        EXPECT_NEAR(-geo::Area(outlines), geo::Area(united), 1e-3);
+        EXPECT_EQ(outlines.size(), united.size());
+        EXPECT_EQ(holes(outlines, 1), holes(united, -1)) << "outlines run clockwise, holes the other way";
+        EXPECT_EQ(points(outlines), points(united));
+        EXPECT_NEAR(geo::Area(geo::Subtract(united, geo::Unite(outlines, {}))), 0, 1e-3) << "and they cover the same";
+    }
 }
 
 TEST(RegionGeometry, ComponentsKeepEveryHoleWithTheOutlineAroundIt) {

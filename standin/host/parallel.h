@@ -1,0 +1,26 @@
+// The host's geometry spread over the machine's cores. ForEachIndex(n, work)
+// calls work(i) once for every i below n and returns when all calls are done;
+// the calls run on a pool of threads started at the first use, the caller
+// among them. Each call is to write only what belongs to its own index, so
+// that the results are those of a plain loop, whatever the number of threads.
+//
+// A call from inside a work item spreads its own items over the threads that
+// are idle then. When work throws, the exception of the lowest index that
+// threw reaches the caller, once every item running has returned.
+//
+// PLEXHOST_THREADS, read at the first use, sets how many threads work
+// (1: every loop runs on its caller alone); by default one for each core.
+#pragma once
+#include <cstddef>
+#include <functional>
+
+namespace standin {
+
+void ForEachIndex(size_t n, const std::function<void(size_t)>& work);
+
+// How many threads work now; SetWorkingThreads changes it for the calls that
+// follow (tests compare results on one thread and on several).
+size_t WorkingThreads();
+void SetWorkingThreads(size_t threads);
+
+}  // namespace standin
