@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "art/art_access.h"
@@ -157,12 +158,14 @@ private:
 };
 
 // Every point of a flattened inner outline but its closing one inside the outline around.
-bool AllInside(const std::vector<RealPoint>& points, const std::vector<RealPoint>& around) {
-    const OutlineWinding winding(around);
+bool AllInside(const std::vector<RealPoint>& points, const OutlineWinding& around) {
     for (size_t k = 0; k + 1 < points.size(); ++k) {
-        if (!winding.Inside(points[k])) return false;
+        if (!around.Inside(points[k])) return false;
     }
     return true;
+}
+bool AllInside(const std::vector<RealPoint>& points, const std::vector<RealPoint>& around) {
+    return AllInside(points, OutlineWinding(around));
 }
 
 double Distance(const RealPoint& a, const RealPoint& b) { return std::hypot(b.h - a.h, b.v - a.v); }
@@ -717,13 +720,17 @@ int32_t SetPathDirectionsOf(const ArtHandle* paths, int32_t count, int32_t direc
         // Largest first; equal areas keep their order.
         std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.area > b.area; });
         for (size_t i = 0; i < list.size(); ++i) {
+            // The outline around is looked up for every path inside its box:
+            // its bands of edges are made once.
+            std::optional<OutlineWinding> around;
             for (size_t j = i + 1; j < list.size(); ++j) {
                 if (!MayLieInside(list[j].boxes, list[i].boxes)) continue;
                 // As IsPathInsidePath tests it.
                 const std::vector<RealPoint>& points = list[j].Points();
-                const std::vector<RealPoint>& around = list[i].Points();
+                const std::vector<RealPoint>& outline = list[i].Points();
                 if (!list[j].hasOutline || !list[i].hasOutline || points.size() < 2) continue;
-                if (AllInside(points, around) && list[i].Clockwise() == list[j].Clockwise()) list[j].Reverse();
+                if (!around) around.emplace(outline);
+                if (AllInside(points, *around) && list[i].Clockwise() == list[j].Clockwise()) list[j].Reverse();
             }
         }
     });

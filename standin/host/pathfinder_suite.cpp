@@ -380,23 +380,24 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
     std::vector<geo::Box> boxes(components.size());
     std::vector<double> areas(components.size());
     std::vector<std::unique_ptr<geo::RingLocator>> locators(components.size());
-    for (size_t c = 0; c < components.size(); ++c) {
+    ForEachIndex(components.size(), [&](size_t c) {
         boxes[c].Add(components[c].front());
         areas[c] = std::fabs(ClipperLib::Area(components[c].front()));
-    }
+        locators[c] = std::make_unique<geo::RingLocator>(components[c].front());
+    });
     geo::BoxIndex index(boxes);
     for (size_t c = 0; c < components.size(); ++c) index.Insert(c);
-    std::vector<std::vector<ArtId>> sources(components.size());
-    for (size_t k : order) {
-        std::map<size_t, double> covered;
-        for (const geo::Rings& part : geo::ComponentsOfUnion(pieces[k].region)) {
+    // What each piece covers of each component, the pieces at once.
+    std::vector<std::map<size_t, double>> coveredBy(order.size());
+    ForEachIndex(order.size(), [&](size_t o) {
+        std::map<size_t, double>& covered = coveredBy[o];
+        for (const geo::Rings& part : geo::ComponentsOfUnion(pieces[order[o]].region)) {
             const geo::Ring& outline = part.front();
             const geo::Box box = geo::BoxOf({outline});
             std::vector<size_t> around = index.Overlapping(box);
             std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
             size_t best = components.size(), most = 0;
             for (size_t c : around) {
-                if (!locators[c]) locators[c] = std::make_unique<geo::RingLocator>(components[c].front());
                 const size_t within =
                     std::count_if(outline.begin(), outline.end(),
                                   [&](const ClipperLib::IntPoint& q) { return locators[c]->Locate(q) != 0; });
@@ -409,8 +410,11 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
             // Outlines run the host's way round, clockwise: their area counts negative.
             if (best < components.size()) covered[best] -= geo::Area(part);
         }
-        for (const auto& [c, area] : covered) {
-            if (area > kNoArea) sources[c].push_back(pieces[k].source->art);
+    });
+    std::vector<std::vector<ArtId>> sources(components.size());
+    for (size_t o = 0; o < order.size(); ++o) {
+        for (const auto& [c, area] : coveredBy[o]) {
+            if (area > kNoArea) sources[c].push_back(pieces[order[o]].source->art);
         }
     }
     return sources;

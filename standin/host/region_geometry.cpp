@@ -336,20 +336,20 @@ bool JoinAtCuts(const std::vector<ClipperLib::cInt>& cuts, const Rings& rings, R
 // points times the edges across: the group is cut into vertical columns,
 // each united on its own, and the rings that reach a cut are joined along
 // the cuts (or, where they do not join so, united again).
-Rings UnionByColumns(const Rings& pieces) {
+Rings UnionByColumns(const Rings& pieces, ClipperLib::PolyFillType rule) {
     size_t points = 0;
     for (const Ring& ring : pieces) points += ring.size();
     const Box all = BoxOf(pieces);
     const size_t columns = std::min(kMostColumns, points / kPointsPerColumn);
-    const auto unite = [](const Rings& rings) {
+    const auto unite = [](const Rings& rings, ClipperLib::PolyFillType fill) {
         ClipperLib::Clipper clipper;
         clipper.AddPaths(rings, ClipperLib::ptSubject, true);
         Rings out;
-        clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        clipper.Execute(ClipperLib::ctUnion, out, fill, fill);
         return out;
     };
     if (points <= kMostPointsInOneSweep || all.right - all.left < static_cast<ClipperLib::cInt>(4 * columns)) {
-        return unite(pieces);
+        return unite(pieces, rule);
     }
     std::vector<ClipperLib::cInt> cuts;
     for (size_t c = 1; c < columns; ++c) {
@@ -380,7 +380,7 @@ Rings UnionByColumns(const Rings& pieces) {
         }
     }
     std::vector<Rings> united(columns);
-    ForEachIndex(columns, [&](size_t c) { united[c] = unite(parts[c]); });
+    ForEachIndex(columns, [&](size_t c) { united[c] = unite(parts[c], rule); });
     Rings out, reaching;
     for (size_t c = 0; c < columns; ++c) {
         for (Ring& ring : united[c]) {
@@ -391,7 +391,8 @@ Rings UnionByColumns(const Rings& pieces) {
         }
     }
     Rings joined;
-    if (!JoinAtCuts(cuts, reaching, &joined)) joined = unite(reaching);
+    // The columns' regions do not overlap: any rule unites them.
+    if (!JoinAtCuts(cuts, reaching, &joined)) joined = unite(reaching, ClipperLib::pftNonZero);
     std::sort(corners.begin(), corners.end(), PointBefore);
     for (Ring& ring : joined) {
         RemoveCutPoints(cuts, corners, &ring);
@@ -450,10 +451,10 @@ Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, p
 
 }  // namespace
 
-Rings UniteMany(const Rings& pieces) {
+Rings UniteMany(const Rings& pieces, ClipperLib::PolyFillType rule) {
     const std::vector<Group> groups = SeparateGroups(pieces, {});
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(), [&](size_t k) { parts[k] = UnionByColumns(groups[k].a); });
+    ForEachIndex(groups.size(), [&](size_t k) { parts[k] = UnionByColumns(groups[k].a, rule); });
     return Joined(std::move(parts));
 }
 
@@ -653,21 +654,30 @@ Nesting NestingOf(const Rings& united) {
     }
     BoxIndex index(boxes);
     for (size_t i = 0; i < n; ++i) index.Insert(i);
-    std::vector<std::unique_ptr<RingLocator>> locators(n);
-    nesting.parent.assign(n, kNoParent);
-    for (size_t i = 0; i < n; ++i) {
+    // The rings whose boxes hold each ring's box, smallest first.
+    std::vector<std::vector<size_t>> around(n);
+    ForEachIndex(n, [&](size_t i) {
         const Box& box = boxes[i];
-        std::vector<size_t> around;
         for (size_t j : index.Overlapping(box)) {
             const Box& b = boxes[j];
             if (j != i && areas[j] > areas[i] && b.left <= box.left && b.right >= box.right && b.top <= box.top &&
                 b.bottom >= box.bottom) {
-                around.push_back(j);
+                around[i].push_back(j);
             }
         }
-        std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
-        for (size_t j : around) {
-            if (!locators[j]) locators[j] = std::make_unique<RingLocator>(united[kept[j]]);
+        std::stable_sort(around[i].begin(), around[i].end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
+    });
+    std::vector<char> tested(n, 0);
+    for (const std::vector<size_t>& rings : around) {
+        for (size_t j : rings) tested[j] = 1;
+    }
+    std::vector<std::unique_ptr<RingLocator>> locators(n);
+    ForEachIndex(n, [&](size_t j) {
+        if (tested[j]) locators[j] = std::make_unique<RingLocator>(united[kept[j]]);
+    });
+    nesting.parent.assign(n, kNoParent);
+    ForEachIndex(n, [&](size_t i) {
+        for (size_t j : around[i]) {
             // Inside unless a point of the ring off j's boundary lies outside it.
             bool inside = true;
             for (const ClipperLib::IntPoint& q : united[kept[i]]) {
@@ -682,7 +692,7 @@ Nesting NestingOf(const Rings& united) {
                 break;
             }
         }
-    }
+    });
     return nesting;
 }
 
@@ -916,7 +926,7 @@ bool FillRegion(const Document& doc, ArtId id, Rings* region) {
     if (rings.empty()) return true;
     const Art* art = doc.GetArt(id);
     const ClipperLib::PolyFillType rule = art->style->evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
-    if (!FillOfSimpleRings(rings, rule, region)) *region = Boolean(ClipperLib::ctUnion, rings, {}, rule);
+    if (!FillOfSimpleRings(rings, rule, region)) *region = UniteMany(rings, rule);
     return true;
 }
 
@@ -1100,7 +1110,7 @@ bool Overlap(const Box& a, const Box& b) {
            b.top <= a.bottom;
 }
 
-BoxIndex::BoxIndex(const std::vector<Box>& boxes) : boxes_(boxes), seen_(boxes.size(), 0) {
+BoxIndex::BoxIndex(const std::vector<Box>& boxes) : boxes_(boxes) {
     for (const Box& b : boxes) all_.Add(b);
     if (all_.Empty()) return;
     // About one cell a box.
@@ -1116,31 +1126,30 @@ int BoxIndex::Cell(ClipperLib::cInt at, ClipperLib::cInt from, double size) cons
 }
 
 template <typename F>
-void BoxIndex::ForCells(const Box& b, F&& visit) {
+void BoxIndex::ForCells(const Box& b, F&& visit) const {
     const int x0 = Cell(b.left, all_.left, cellWidth_), x1 = Cell(b.right, all_.left, cellWidth_);
     const int y0 = Cell(b.top, all_.top, cellHeight_), y1 = Cell(b.bottom, all_.top, cellHeight_);
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) visit(cells_[static_cast<size_t>(y) * columns_ + x]);
+        for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(y) * columns_ + x);
     }
 }
 
 void BoxIndex::Insert(size_t id) {
     if (boxes_[id].Empty()) return;
-    ForCells(boxes_[id], [&](std::vector<size_t>& cell) { cell.push_back(id); });
+    ForCells(boxes_[id], [&](size_t cell) { cells_[cell].push_back(id); });
 }
 
-std::vector<size_t> BoxIndex::Overlapping(const Box& box) {
+std::vector<size_t> BoxIndex::Overlapping(const Box& box) const {
     std::vector<size_t> found;
     if (!Overlap(box, all_)) return found;
-    ++stamp_;
-    ForCells(box, [&](std::vector<size_t>& cell) {
-        for (size_t id : cell) {
-            if (seen_[id] == stamp_) continue;
-            seen_[id] = stamp_;
+    // A box in several cells is met in each: kept once.
+    ForCells(box, [&](size_t cell) {
+        for (size_t id : cells_[cell]) {
             if (Overlap(box, boxes_[id])) found.push_back(id);
         }
     });
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 

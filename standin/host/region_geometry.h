@@ -70,9 +70,9 @@ Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double m
 
 // Boolean operations between regions, each taken non-zero.
 Rings Unite(const Rings& a, const Rings& b);
-// The union of the rings of many regions (non-zero), the way that is quicker
-// when they overlap much and no ring holds most of the points.
-Rings UniteMany(const Rings& pieces);
+// The union of the rings of many regions (non-zero, or by the rule), the way
+// that is quicker when they overlap much.
+Rings UniteMany(const Rings& pieces, ClipperLib::PolyFillType rule = ClipperLib::pftNonZero);
 Rings Subtract(const Rings& a, const Rings& b);
 Rings Intersect(const Rings& a, const Rings& b);
 // Open polylines clipped to the part outside (keepInside false) or inside the region.
@@ -105,21 +105,21 @@ class BoxIndex {
 public:
     explicit BoxIndex(const std::vector<Box>& boxes);
     void Insert(size_t id);
-    // The inserted boxes that overlap the box, in ascending order.
-    std::vector<size_t> Overlapping(const Box& box);
+    // The inserted boxes that overlap the box, in ascending order. Threads
+    // may ask at once while nothing is inserted.
+    std::vector<size_t> Overlapping(const Box& box) const;
 
 private:
     int Cell(ClipperLib::cInt at, ClipperLib::cInt from, double size) const;
+    // Calls visit with the index of every cell the box reaches.
     template <typename F>
-    void ForCells(const Box& b, F&& visit);
+    void ForCells(const Box& b, F&& visit) const;
 
     const std::vector<Box>& boxes_;
     Box all_;
     int columns_ = 1;
     double cellWidth_ = 1, cellHeight_ = 1;
     std::vector<std::vector<size_t>> cells_;
-    std::vector<unsigned> seen_;
-    unsigned stamp_ = 0;
 };
 
 // Where points lie against one ring, as ClipperLib::PointInPolygon answers
