@@ -123,15 +123,18 @@ private:
 
 }  // namespace
 
-void ForEachIndex(size_t n, const std::function<void(size_t)>& work) {
-    if (n == 0) return;
+namespace detail {
+
+void RunOnPool(size_t n, const std::function<void(size_t)>& work) {
     Pool& pool = Pool::Get();
-    if (n == 1 || pool.Threads() == 1) {
+    if (pool.Threads() == 1) {
         for (size_t i = 0; i < n; ++i) work(i);
         return;
     }
     pool.Run(n, work);
 }
+
+}  // namespace detail
 
 size_t WorkingThreads() { return Pool::Get().Threads(); }
 void SetWorkingThreads(size_t threads) { Pool::Get().SetThreads(threads); }

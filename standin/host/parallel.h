@@ -16,7 +16,21 @@
 
 namespace standin {
 
-void ForEachIndex(size_t n, const std::function<void(size_t)>& work);
+namespace detail {
+// Calls work(i) for every i below n, two or more, on the pool.
+void RunOnPool(size_t n, const std::function<void(size_t)>& work);
+}  // namespace detail
+
+template <typename Work>
+void ForEachIndex(size_t n, Work&& work) {
+    // Most loops of the geometry have a single item (one group, one column):
+    // it runs in place, without the pool.
+    if (n == 1) {
+        work(size_t{0});
+    } else if (n > 1) {
+        detail::RunOnPool(n, work);
+    }
+}
 
 // How many threads work now; SetWorkingThreads changes it for the calls that
 // follow (tests compare results on one thread and on several).
