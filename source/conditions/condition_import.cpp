@@ -19,6 +19,7 @@
 #include "conditions/dom_tree.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/text_copy.h"
@@ -225,16 +226,57 @@ const CondParamRow* NumberField(int family, const char* elementName) {
     return nullptr;
 }
 
+// The tool codes each family's tool popup offers, as the file keeps them.
+const char* const kRollToolCodes[] = {"PEN", "CT1", "CT2", "CT3", "CT4", "CT5", "PIN", "HLF", nullptr};
+const char* const kCt1ToCt7ToolCodes[] = {"PEN", "CT1", "CT2", "CT3", "CT4", "CT5", "CT6", "CT7", nullptr};
+const char* const kPellaToolCodes[] = {"PEN", "CT1", "CT2", "CT3", "HLF", nullptr};
+// The flatbed tool kinds, by the key of their shown name: the numbers 10 to 15.
+const char* const kFlatbedToolKindKeys[] = {"<kMediaTarnToolPenText>",         "<kMediaTarnToolSwivelText>",
+                                            "<kMediaTarnToolThetaCutterText>", "<kMediaTarnToolRCutterText>",
+                                            "<kMediaTarnToolRecCutterText>",   "<kMediaTarnToolRollerText>", nullptr};
+
+bool IsAmong(const char* text, const char* const* codes) {
+    for (; *codes != nullptr; ++codes)
+        if (std::strcmp(text, *codes) == 0) return true;
+    return false;
+}
+
+// Whether the family's plotter is told a tool it has for this text: a code of
+// the family's tool popup, or on a flatbed a tool number (and on the Tarn3 a
+// tool kind, by number or shown name) the popup offers.
+bool IsKnownToolCode(int family, const char* text) {
+    int16_t number = 0;
+    const bool isNumber = ScanC(text, "%hd", &number) == 1;
+    switch (family) {
+        case 0: return IsAmong(text, kRollToolCodes);
+        case 1: case 7: return isNumber && number >= 1 && number <= 6;
+        case 2: return true;  // the milling head is the one tool, whatever the text
+        case 3:
+            if (isNumber) return (number >= 1 && number <= 6) || (number >= 10 && number <= 15);
+            return IsAmong(KeyForText("[TOOL_SETUP_DIALOG]", text), kFlatbedToolKindKeys);
+        case 4: return IsAmong(text, kPellaToolCodes);
+        default: return IsAmong(text, kCt1ToCt7ToolCodes);
+    }
+}
+
 // Holds the element's number to its field's range (and a divide-cut code to
-// its choices), when the element's name is a number field of the family.
-// Every element of a field's name is held, also one that no reader takes (a
-// per-media value after the first).
+// its choices), when the element's name is a number field of the family, and
+// a tool code the family does not know to the field's default, which is what
+// the tool popups show for it. Every element of a field's name is held, also
+// one that no reader takes (a per-media value after the first).
 void HoldValue(DOMTree* tree, XmlNodeRef element, const char* elementName, int family) {
-    const CondParamRow* field = family >= 0 && family < kCondFamilyCount ? NumberField(family, elementName) : nullptr;
+    if (family < 0 || family >= kCondFamilyCount) return;
+    const CondParamRow* tool = FindCondParam(family, CondTool);
+    const bool isTool = tool != nullptr && std::strcmp(tool->elementName, elementName) == 0;
+    const CondParamRow* field = isTool ? tool : NumberField(family, elementName);
     if (field == nullptr) return;
     char text[kConditionTextSize];
     char held[kConditionTextSize];
     RaiseIfError(tree->GetNodeText(element, text, sizeof text));
+    if (isTool) {
+        if (!IsKnownToolCode(family, text)) RaiseIfError(tree->SetNodeText(element, tool->defaultText));
+        return;
+    }
     if (HeldValueText(family, *field, text, held, sizeof held)) RaiseIfError(tree->SetNodeText(element, held));
 }
 
@@ -267,11 +309,11 @@ void SettleElements(DOMTree* tree, XmlNodeRef element, int family, ConditionName
     }
 }
 
-// Settles list i as a whole.
-void SettleEntries(int index) {
+// Settles list i as a whole, its values by the family whose file it holds.
+void SettleEntries(int index, int family) {
     DOMTree* list = List(index);
     ConditionNames names;
-    SettleElements(list, Root(list), index, &names);
+    SettleElements(list, Root(list), family, &names);
 }
 
 // Whether a file with this root may fill list i (replace also takes a
@@ -309,7 +351,9 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
             RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
             if (version != 2) AppendUpgradeDivideCut(file.get(), entry);
         }
-        SettleElements(file.get(), entry, index, &names);  // entries nested in it, and its values
+        // entries nested in it, and its values: a roll cutter's by its own tool codes until they are renamed
+        SettleElements(file.get(), entry, std::strcmp(rootName, kRollCutterRoot) == 0 && index == 5 ? 0 : index,
+                       &names);
         XmlNodeRef moved;
         RaiseIfError(list->AppendChildNode(Root(list), entry, &moved));
         AddEntryNames(list, moved, &names);
@@ -375,12 +419,13 @@ int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved)
                 AppendUpgradeDivideCut(list, root);
             }
         }
-        if (index < kCondFamilyCount) SettleEntries(index);
         if (index == 5) {
             char rootName[128];
             RaiseIfError(list->GetNodeName(root, rootName, sizeof rootName));
             rollCutterFile = std::strcmp(rootName, kRollCutterRoot) == 0;
         }
+        // A roll cutter's file holds the roll cutter's tool codes until they are renamed.
+        if (index < kCondFamilyCount) SettleEntries(index, rollCutterFile ? 0 : index);
     });
     if (code != 0) {
         FreeConditionList(index);
@@ -395,6 +440,15 @@ int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved)
         if (conversionSaved != nullptr) *conversionSaved = saved;
     }
     return 0;
+}
+
+bool ListRootBelongs(int index) {
+    DOMTree* list = index >= 0 && index < kConditionListCount ? gSettings->conditionLists[index] : nullptr;
+    XmlNodeRef root;
+    char name[kConditionTextSize];
+    if (list == nullptr || list->GetDocumentElement(&root) != 0 || list->GetNodeName(root, name, sizeof name) != 0)
+        return false;
+    return RootBelongsTo(index, name, true);
 }
 
 // ---- Import and replacement ------------------------------------------------------
@@ -506,7 +560,7 @@ int32_t ConvertLegacyMediaList(int index) {
         }
         // The roll-cutter records name their tools as list 0 does; list 5 knows them by its own names.
         RaiseIfError(RenameOldToolNames(index));
-        SettleEntries(index);
+        SettleEntries(index, index);
     });
     if (code != 0) FreeConditionList(index);
     return code;

@@ -51,6 +51,9 @@ MediaConditionRecord WidenLegacyMediaRecord(const LegacyMediaRecord& legacy);
 // save's code going to *conversionSaved when given (the list stays loaded
 // whether or not it was saved). On failure list i is absent.
 int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved = nullptr);
+// Whether loaded list i's root is one that may fill it (list 3 also takes
+// the flatbed list's, list 5 the roll cutter's); false when it is absent.
+bool ListRootBelongs(int index);
 // Appends the file's entries to list i under unique names; 28709 for a file
 // of another family.
 int32_t ImportConditionFile(int index, const char* path);

@@ -2,13 +2,17 @@
 // saving and the retirement of the legacy preference keys.
 #include "conditions/condition_store.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "conditions/condition_import.h"
 #include "conditions/condition_list.h"
 #include "conditions/favorites.h"
+#include "os/regular_file.h"
 #include "os/user_folders.h"
+#include "shell/errors.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
 #include "shell/plugin_files.h"
@@ -42,9 +46,11 @@ std::string CurrentPath(const char* fileName) {
 }
 
 // Fills list i; *setAside tells that a damaged current file was renamed,
-// *conversionSaved the code of saving list 5 made from a roll-cutter file.
-int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
+// *unreadable the code of a current file that is there but could not be
+// read, *conversionSaved the code of saving list 5 made from a roll-cutter file.
+int32_t LoadCurrent(int index, bool* setAside, int32_t* unreadable, int32_t* conversionSaved) {
     *setAside = false;
+    *unreadable = 0;
     *conversionSaved = 0;
     const int32_t code = CatchErrors([&] {
         if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
@@ -52,9 +58,15 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
         if (index == 0) gSettings->rovaListFromDefault = 0;
         std::string path = CurrentPath(kCurrentFiles[index]);
         std::error_code error;
-        const bool exists = std::filesystem::exists(path, error);
-        if (LoadConditionList(index, path.c_str(), conversionSaved) == 0) return;
-        if (exists) {
+        const bool exists = std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error);
+        int32_t loaded = LoadConditionList(index, path.c_str(), conversionSaved);
+        // A file of another kind read as a list is no list: damaged as well.
+        if (loaded == 0 && !ListRootBelongs(index)) loaded = XMLFileReadingErr;
+        if (loaded == 0) return;
+        if (!LoadFailureIsDamage(loaded)) {
+            // There but not readable: left where it is, and said why.
+            *unreadable = loaded;
+        } else if (exists) {
             SetAsideDamagedFile(path);
             *setAside = true;
         }
@@ -89,6 +101,16 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* conversionSaved) {
 
 }  // namespace
 
+bool LoadFailureIsDamage(int32_t code) { return code != FileNotReadable && code != FileReadFailed; }
+
+int32_t UnreadableFileAt(const std::string& path) {
+    std::FILE* file = nullptr;
+    const int error = OpenRegularFile(path.c_str(), &file);
+    if (file != nullptr) std::fclose(file);
+    if (error == 0 || error == ENOENT || error == ENOTDIR || error == EISDIR || error == kNotARegularFile) return 0;
+    return FileReadFailure(path.c_str(), error);
+}
+
 void SetAsideDamagedFile(const std::string& path) {
     std::error_code error;
     std::string target = path + ".damaged";
@@ -116,19 +138,26 @@ const char* CurrentConditionFileName(int index) {
 
 int32_t LoadCurrentConditions(int index) {
     bool setAside = false;
+    int32_t unreadable = 0;
     int32_t conversionSaved = 0;
-    return LoadCurrent(index, &setAside, &conversionSaved);
+    return LoadCurrent(index, &setAside, &unreadable, &conversionSaved);
 }
 
 int32_t SaveCurrentConditions(int index) {
+    // A current file that could not be read is not written over: it is the user's list.
+    const auto save = [](int i) {
+        const std::string path = CurrentPath(kCurrentFiles[i]);
+        RaiseIfError(UnreadableFileAt(path));
+        RaiseIfError(SaveConditionList(i, path.c_str()));
+    };
     return CatchErrors([&] {
         if (index < 0 || index >= kFamilyCount) RaiseIfError(UnknownError);
-        RaiseIfError(SaveConditionList(index, CurrentPath(kCurrentFiles[index]).c_str()));
+        save(index);
         gFilledFromLegacy[index] = false;
         bool siblingsSaved = true;
         for (int j = 0; j < kFamilyCount; ++j) {
             if (!gFilledFromLegacy[j] || !SameLegacyGroup(index, j)) continue;
-            if (SaveConditionList(j, CurrentPath(kCurrentFiles[j]).c_str()) == 0)
+            if (CatchErrors([&] { save(j); }) == 0)
                 gFilledFromLegacy[j] = false;
             else
                 siblingsSaved = false;
@@ -143,16 +172,21 @@ int32_t SaveCurrentConditions(int index) {
 
 int32_t LoadConditionStore() {
     bool anySetAside = false;
+    int32_t firstUnreadable = 0;
     int32_t conversionUnsaved = 0;
     for (int index : kStartupOrder) {
         bool setAside = false;
+        int32_t unreadable = 0;
         int32_t conversionSaved = 0;
-        LoadCurrent(index, &setAside, &conversionSaved);
+        LoadCurrent(index, &setAside, &unreadable, &conversionSaved);
         anySetAside = anySetAside || setAside;
+        if (firstUnreadable == 0) firstUnreadable = unreadable;
         if (conversionUnsaved == 0) conversionUnsaved = conversionSaved;
     }
     bool favoritesSetAside = false;
-    LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
+    const int32_t favorites = LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
+    if (firstUnreadable == 0 && !LoadFailureIsDamage(favorites)) firstUnreadable = favorites;
+    if (firstUnreadable != 0) return firstUnreadable;
     return anySetAside || favoritesSetAside ? XMLFileReadingErr : conversionUnsaved;
 }
 

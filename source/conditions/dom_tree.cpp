@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "os/regular_file.h"
 #include "os/user_folders.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
@@ -101,33 +102,43 @@ bool ConvertToUtf8(const char* from, std::string* data) {
     return ok;
 }
 
-// The file's bytes as UTF-8 without a byte-order mark; false when the file
-// cannot be read or its bytes are not text of the encoding it claims.
-bool ReadAsUtf8(const char* path, std::string* data) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+// What a list file's read ran into: a file that is not there or not one
+// (a folder, a pipe, a device) or whose bytes are no list is damaged and
+// set aside by its owner; one that is there but may not or could not be read
+// is left as it is.
+int32_t ReadFailure(const char* path, int error) {
+    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == kNotARegularFile) return XMLFileReadingErr;
+    return FileReadFailure(path, error);
+}
+
+// The file's bytes as UTF-8 without a byte-order mark into data: 0, the
+// code of a file that cannot be read (ReadFailure), or XMLFileReadingErr when
+// its bytes are not text of the encoding it claims.
+int32_t ReadAsUtf8(const char* path, std::string* data) {
+    FILE* file = nullptr;
+    if (const int error = OpenRegularFile(path, &file); error != 0) return ReadFailure(path, error);
     char chunk[8192];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) data->append(chunk, got);
-    const bool readError = std::ferror(file) != 0;
+    const int readError = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
-    if (readError) return false;
+    if (readError != 0) return ReadFailure(path, readError);
 
     auto startsWith = [&](const char* bytes, size_t n) { return data->size() >= n && data->compare(0, n, bytes, n) == 0; };
     if (startsWith("\xEF\xBB\xBF", 3)) {
         data->erase(0, 3);
     } else if (startsWith("\x00\x00\xFE\xFF", 4) || startsWith("\xFF\xFE\x00\x00", 4)) {
-        if (!ConvertToUtf8("UTF-32", data)) return false;
+        if (!ConvertToUtf8("UTF-32", data)) return XMLFileReadingErr;
     } else if (startsWith("\xFE\xFF", 2) || startsWith("\xFF\xFE", 2)) {
-        if (!ConvertToUtf8("UTF-16", data)) return false;
+        if (!ConvertToUtf8("UTF-16", data)) return XMLFileReadingErr;
         if (startsWith("\xEF\xBB\xBF", 3)) data->erase(0, 3);
     } else {
         const std::string declared = DeclaredEncoding(*data);
         if (!declared.empty() && strcasecmp(declared.c_str(), "UTF-8") != 0 &&
             strcasecmp(declared.c_str(), "UTF8") != 0 && !ConvertToUtf8(declared.c_str(), data))
-            return false;
+            return XMLFileReadingErr;
     }
-    return IsValidUtf8(*data);
+    return IsValidUtf8(*data) ? 0 : XMLFileReadingErr;
 }
 
 // Writes bytes to a temporary file beside path, then renames it over path.
@@ -274,7 +285,7 @@ int32_t DOMTree::Load(const char* path) {
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);
         std::string data;
-        if (!ReadAsUtf8(path, &data)) RaiseIfError(XMLFileReadingErr);
+        RaiseIfError(ReadAsUtf8(path, &data));
         ElementsChanged();
         const pugi::xml_parse_result result = document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_utf8);
         if (!result || !document->document_element()) RaiseIfError(XMLFileReadingErr);
@@ -290,9 +301,10 @@ int32_t DOMTree::Save(const char* path) {
         std::ostringstream stream;
         document->save(stream, "", kSaveOptions, pugi::encoding_utf8);
         if (!stream) RaiseIfError(XMLFileWritingErr);
-        // A full disk says so; any other failure is the list's own message.
+        // A full disk, a read-only folder and one the user may not write in
+        // say so; any other failure names the file and the system's reason.
         if (const int error = WriteAtomically(path, stream.str()); error != 0)
-            RaiseIfError(FileErrorCode(error) == kWinDiskFull ? kWinDiskFull : XMLFileWritingErr);
+            RaiseIfError(FileWriteFailure(path, error));
     });
 }
 

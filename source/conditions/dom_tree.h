@@ -46,9 +46,13 @@ public:
     DOMTree& operator=(const DOMTree&) = delete;
 
     int32_t Create();
+    // XMLFileReadingErr when the file is not there, is no file (a folder, a
+    // pipe, a device) or holds no document; the code of FileReadFailure
+    // (shell/errors.h) when it is there but may not or could not be read.
     int32_t Load(const char* path);
-    // XMLFileWritingErr when the file cannot be written, kWinDiskFull when
-    // the disk has no room for it.
+    // The code of FileWriteFailure (shell/errors.h) when the file cannot be
+    // written: a full disk, a read-only folder and one the user may not
+    // write in have messages of their own.
     int32_t Save(const char* path);
     int32_t AddXmlDeclaration();
     int32_t NewDocument(const char* rootName, XmlNodeRef* root);

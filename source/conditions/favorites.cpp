@@ -185,9 +185,13 @@ int32_t LoadFavoritesFile(int index, bool* setAside) {
         std::string path;
         RaiseIfError(PerUserConditionPath(kFavoriteFileName, &path));
         std::error_code error;
-        const bool exists = std::filesystem::exists(path, error);
-        if (LoadConditionList(index, path.c_str()) != 0) {
+        const bool exists = std::filesystem::exists(path, error) || std::filesystem::is_symlink(path, error);
+        int32_t loaded = LoadConditionList(index, path.c_str());
+        if (loaded == 0 && !ListRootBelongs(index)) loaded = XMLFileReadingErr;
+        if (loaded != 0) {
             for (int32_t& count : gSettings->favoriteCounts) count = 0;
+            // There but not readable: left in place, and said why.
+            if (!LoadFailureIsDamage(loaded)) RaiseIfError(loaded);
             if (exists) {
                 SetAsideDamagedFile(path);
                 *setAside = true;
@@ -214,6 +218,7 @@ int32_t SaveFavorites(int index) {
     return CatchErrors([&] {
         std::string path;
         RaiseIfError(PerUserConditionPath(kFavoriteFileName, &path));
+        RaiseIfError(UnreadableFileAt(path));  // the user's favourites, not written over
         NewConditionList(index);
         if (gSettings->conditionLists[index] != nullptr) {
             for (int slot = 0; slot < kFavoriteKindCount; ++slot)

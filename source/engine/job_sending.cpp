@@ -5,8 +5,6 @@
 // FeedAfterPlot; SendFileToPlotter; mark ID tags.
 #include "engine/job_sending.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -28,6 +26,7 @@
 #include "engine/spool_replay.h"
 #include "engine/step_size.h"
 #include "engine/tool_commands.h"
+#include "os/regular_file.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
@@ -224,19 +223,21 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
     bool portOpen = false;
     bool progress = false;
     const int32_t code = CatchErrors([&] {
-        if (!IsJapaneseUi()) RaiseIfError(CheckPlotterIdentity());
         if (path == nullptr) RaiseIfError(UnknownError);
-        // Only read: a file on read-only media or without write permission is sent as well.
-        file = std::fopen(path, "rb");
-        if (file == nullptr) RaiseIfError(errno == ENOENT || errno == ENOTDIR ? FileToSendNotFound : UnknownError);
-        struct stat info {};
-        if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) RaiseIfError(FileToSendIsFolder);
-        if (std::fseek(file, 0, SEEK_END) != 0) RaiseIfError(UnknownError);
+        // The file is looked at before the plotter is asked anything. Only
+        // read: a file on read-only media or without write permission is sent
+        // as well; a pipe or a device is refused, as it may never end.
+        if (const int error = OpenRegularFile(path, &file); error != 0) {
+            if (error == ENOENT || error == ENOTDIR) RaiseIfError(FileToSendNotFound);
+            RaiseIfError(error == EISDIR ? FileToSendIsFolder : FileReadFailure(path, error));
+        }
+        if (std::fseek(file, 0, SEEK_END) != 0) RaiseIfError(FileReadFailure(path, errno));
         const long length = std::ftell(file);
-        if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) RaiseIfError(UnknownError);
+        if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) RaiseIfError(FileReadFailure(path, errno));
         const int64_t size = length;
         // A file without a byte would send nothing yet look sent.
         if (size == 0) RaiseIfError(FileToSendEmpty);
+        if (!IsJapaneseUi()) RaiseIfError(CheckPlotterIdentity());
         RaiseIfError(OpenPort());
         portOpen = true;
         ResetOutputBuffer();
@@ -261,7 +262,7 @@ int32_t SendFileToPlotter(const char* path, int isPlotFile) {
             if (IsProgressCancelled()) RaiseIfError(UserCanceled);
             const size_t want = static_cast<size_t>(std::min<int64_t>(blockSize, remaining));
             const size_t got = std::fread(block, 1, want, file);
-            if (got == 0) RaiseIfError(UnknownError);
+            if (got == 0) RaiseIfError(FileReadFailure(path, std::ferror(file) != 0 ? errno : EIO));
             RaiseIfError(SendBytes(static_cast<int>(got), block, 1));
             if (IsProgressCancelled()) RaiseIfError(UserCanceled);
             remaining -= static_cast<int64_t>(got);

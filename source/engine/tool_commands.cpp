@@ -4,7 +4,9 @@
 // the entry point.
 #include "engine/tool_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "conditions/condition_list.h"
@@ -65,6 +67,10 @@ void AppendCommand(std::string* out, int row, Args... args) {
     out->append(FormatCommand(CommandFormat(row), args...));
 }
 
+// A speed or force as the spool replay reads it back, a 16-bit number: a
+// larger one is sent as the largest rather than wrapped to a negative one.
+int WireShort(int32_t value) { return std::clamp<int32_t>(value, INT16_MIN, INT16_MAX); }
+
 
 void AppendDefaultConditionCommands(std::string* out) {
     const int list = CurrentConditionListIndex();
@@ -75,8 +81,8 @@ void AppendDefaultConditionCommands(std::string* out) {
     const int t = ToolNumber(DefaultToolName());
     AppendCommand(out, CmdSelectTool, t);
     if (list == kTarnexList) AppendCommand(out, CmdSpeedDecimalAlt, static_cast<double>(DefaultSpeedReal()), t);
-    else AppendCommand(out, CmdSpeed, static_cast<int>(DefaultSpeed()), t);
-    AppendCommand(out, CmdForce, static_cast<int>(DefaultPress()), t);
+    else AppendCommand(out, CmdSpeed, WireShort(DefaultSpeed()), t);
+    AppendCommand(out, CmdForce, WireShort(DefaultPress()), t);
     AppendCommand(out, CmdToolOffset, static_cast<double>(DefaultOffset()));
 }
 
@@ -103,12 +109,12 @@ void AppendEntryCommands(int entry, int pass, bool useDefaults, std::string* out
             int16_t speed = -1;
             RaiseIfError(ReadConditionParamShort(list, entry, pass, CondSpeed, &speed));
             if (speed != -1) AppendCommand(out, CmdSpeed, static_cast<int>(speed), t);
-            else if (defaults) AppendCommand(out, CmdSpeed, static_cast<int>(DefaultSpeed()), t);
+            else if (defaults) AppendCommand(out, CmdSpeed, WireShort(DefaultSpeed()), t);
         }
         int16_t press = -1;
         RaiseIfError(ReadConditionParamShort(list, entry, pass, CondPress, &press));
         if (press != -1) AppendCommand(out, CmdForce, static_cast<int>(press), t);
-        else if (defaults) AppendCommand(out, CmdForce, static_cast<int>(DefaultPress()), t);
+        else if (defaults) AppendCommand(out, CmdForce, WireShort(DefaultPress()), t);
         float offset = -1.0f;
         RaiseIfError(ReadConditionParamFloat(list, entry, pass, CondOffset, &offset));
         if (offset != -1.0f) AppendCommand(out, CmdToolOffset, static_cast<double>(offset));
@@ -176,9 +182,9 @@ void AppendPlotValueCommands(std::string* out) {
     AppendCommand(out, CmdSelectTool, t);
     if (gSettings->plotSpeedEnable != 0) {
         if (list == kTarnexList) AppendCommand(out, CmdSpeedDecimalAlt, static_cast<double>(gSettings->plotTarnexSpeed), t);
-        else AppendCommand(out, CmdSpeed, static_cast<int>(gSettings->plotSpeed), t);
+        else AppendCommand(out, CmdSpeed, WireShort(gSettings->plotSpeed), t);
     }
-    if (gSettings->plotPressEnable != 0) AppendCommand(out, CmdForce, static_cast<int>(gSettings->plotPress), t);
+    if (gSettings->plotPressEnable != 0) AppendCommand(out, CmdForce, WireShort(gSettings->plotPress), t);
     if (gSettings->plotOffsetEnable != 0) AppendCommand(out, CmdToolOffset, static_cast<double>(gSettings->plotOffset));
 }
 

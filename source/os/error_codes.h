@@ -54,6 +54,10 @@ enum ErrorCode : int32_t {
     FileToSendIsFolder = 0x7034,  // a folder was given as the file to send
     FileToSendEmpty = 0x7035,     // the firmware or plot file to send holds no byte
     JobLineTooLong = 0x7036,      // a print-and-cut job comment would exceed the job file's line limit
+    FileNotReadable = 0x7037,     // a file the user may not read (its name is told)
+    FileReadFailed = 0x7038,      // a file that could not be read for another reason (its name and the reason)
+    FileIsNotAFile = 0x7039,      // a pipe, a device or a socket where a file is read (its name is told)
+    FileWriteFailed = 0x703A,     // a file that could not be written for a reason without a message of its own
     BitmapFontErr = 0xDD,
 };
 

@@ -195,11 +195,8 @@ int32_t ToolPopupList() {
 }
 
 ParamRanges ParamRangesForModel() {
-    if (CurrentConditionListIndex() == 0) return {{false, 1, 120}, 1, 500, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0 && CurrentConditionListIndex() == 6) return {{false, 1, 30}, 10, 450, 0, 2.5f};
-    if (IsPrintAndCutModel() != 0) return {{false, 1, 30}, 10, 350, 0, 2.5f};
-    if (IsTarnexModel() != 0) return {{true, 0.2f, 30}, 1, 1500, 0, 2.5f};
-    return {{false, 1, 50}, 1, 5000, 0, 2.5f};
+    const PlotValueRanges r = PlotValueRangesFor(CurrentConditionListIndex());
+    return {{r.realSpeed, r.speedMin, r.speedMax}, r.pressMin, r.pressMax, r.offsetMin, r.offsetMax};
 }
 
 void SetPlotJobProc(PlotJobProc proc) { gPlotJob = proc; }
@@ -253,6 +250,8 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                 ShowItem(ParamItem(id), false);
         // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
         if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
+        // Values of another model, chosen since they were stored, are held to this one's ranges.
+        HoldPlotValues();
 
         if (!ConditionGroupUsable()) {
             for (int32_t id = kPlotterConditionItem; id <= kConditionFrameItem; ++id) EnableItem(ParamItem(id), false);

@@ -261,13 +261,8 @@ struct DefaultRanges : SpeedRange {
 };
 
 DefaultRanges RangesFor(int index) {
-    switch (index) {
-        case 0: case 5: return {{false, 1, 120}, 1, 500};
-        case 1: case 2: case 3: return {{false, 1, 50}, 1, 5000};
-        case 7: return {{true, 0.2f, 30}, 1, 1500};
-        case 6: return {{false, 1, 30}, 10, 450};
-        default: return {{false, 1, 30}, 10, 350};
-    }
+    const PlotValueRanges r = FamilyDefaultRanges(index);
+    return {{r.realSpeed, r.speedMin, r.speedMax}, r.pressMin, r.pressMax};
 }
 
 }  // namespace

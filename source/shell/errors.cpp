@@ -3,12 +3,18 @@
 // pictorial help dialogs.
 #include "shell/errors.h"
 
+#include <locale.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "hostsdk/fourcc.h"
+#include "os/regular_file.h"
+#include "os/user_folders.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
 #include "shell/localize.h"
@@ -103,7 +109,23 @@ const ErrorRow kErrorTable[] = {
     {FileToSendIsFolder, "<kFileToSendIsFolderMsg>"},
     {FileToSendEmpty, "<kFileToSendEmptyMsg>"},
     {JobLineTooLong, "<kJobLineTooLongMsg>"},
+    {FileNotReadable, "<kFileNotReadableMsg>"},
+    {FileReadFailed, "<kFileReadFailedMsg>"},
+    {FileIsNotAFile, "<kNotAFileMsg>"},
+    {FileWriteFailed, "<kFileWriteFailedMsg>"},
 };
+
+// The file and errno of the last FileReadFailure or FileWriteFailure, which
+// the messages of their codes name.
+struct FileFailureDetail {
+    std::string path;
+    int error = 0;
+};
+FileFailureDetail gFileFailure;
+
+bool NamesTheFile(int32_t code) {
+    return code == FileNotReadable || code == FileReadFailed || code == FileIsNotAFile || code == FileWriteFailed;
+}
 
 struct CautionRow {
     int32_t number;
@@ -252,10 +274,37 @@ const char* ErrorMessageKey(int32_t code) {
     return nullptr;
 }
 
+int32_t FileReadFailure(const char* path, int error) {
+    gFileFailure = {path != nullptr ? path : "", error};
+    if (error == EACCES || error == EPERM) return FileNotReadable;
+    return error == kNotARegularFile ? FileIsNotAFile : FileReadFailed;
+}
+
+int32_t FileWriteFailure(const char* path, int error) {
+    gFileFailure = {path != nullptr ? path : "", error};
+    const int32_t code = FileErrorCode(error);
+    return code == UnknownError ? FileWriteFailed : code;
+}
+
+std::string SystemErrorText(int error) {
+    locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
+    std::string text = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
+    if (user != static_cast<locale_t>(0)) freelocale(user);
+    return text;
+}
+
 void FormatErrorText(int32_t code, char* text, int textSize) {
     const char* key = ErrorMessageKey(code);
     if (textSize <= 0) return;
-    if (key != nullptr) {
+    if (NamesTheFile(code)) {
+        // The path, and for the failures without a message of their own the system's reason.
+        const char* path = gFileFailure.path.c_str();
+        const std::string reason = SystemErrorText(gFileFailure.error);
+        const std::string named = code == FileReadFailed || code == FileWriteFailed
+                                          ? FormatLocalized(Localize(key), path, reason.c_str())
+                                          : FormatLocalized(Localize(key), path);
+        CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
+    } else if (key != nullptr) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize), Localize(key));
     } else {
         FormatWithInt(text, static_cast<size_t>(std::min(textSize, kNumberedErrorTextSize)), Localize("<kErrorMsg>"),

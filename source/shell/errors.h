@@ -2,6 +2,7 @@
 // reporting, and the numbered cautions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "hostsdk/errors.h"
 #include "os/error_codes.h"
@@ -59,6 +60,19 @@ enum Caution : int32_t {
     kOptimizeCutDirectionCaution = 46,          // <kOptimizeCutDirectCautionMsg>
     kFavoriteSetCaution = 47,                   // <kFavoriteSetMsg>
 };
+
+// A file that could not be read or written, for the message that names it:
+// the code of the failure's errno (a folder or a missing file is the
+// caller's), with the file's path and the errno kept for the message of
+// FileNotReadable, FileReadFailed, FileIsNotAFile and FileWriteFailed.
+// Reading: EACCES and EPERM are FileNotReadable, kNotARegularFile is
+// FileIsNotAFile, anything else FileReadFailed. Writing: a full disk, a
+// read-only medium and a folder the user may not write in are the codes of
+// FileErrorCode, anything else FileWriteFailed.
+int32_t FileReadFailure(const char* path, int error);
+int32_t FileWriteFailure(const char* path, int error);
+// The system's text for an errno, in the user's language.
+std::string SystemErrorText(int error);
 
 // Message lookup: the key (or fixed text) of a code's row, or null when the
 // code has no row.

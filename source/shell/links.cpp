@@ -2,7 +2,6 @@
 // the failure messages that name what could not be opened.
 #include "shell/links.h"
 
-#include <locale.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -28,10 +27,7 @@ bool IsWebAddress(std::string_view target) {
 // The localised message of `key` with what could not be opened (or started)
 // and the system's text for the errno, in the user's language.
 void ShowOpenFailure(const char* key, const char* what, int error) {
-    locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
-    const char* reason = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
-    ShowErrorAlert(FormatLocalized(Localize(key), what, reason).c_str());
-    if (user != static_cast<locale_t>(0)) freelocale(user);
+    ShowErrorAlert(FormatLocalized(Localize(key), what, SystemErrorText(error).c_str()).c_str());
 }
 
 // Only what the opener can take for a file or an address, never an option.

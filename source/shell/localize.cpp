@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "os/regular_file.h"
 #include "os/user_folders.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -116,10 +117,12 @@ void ExpandEscapes(char* text) {
     *out = '\0';
 }
 
-// Reads the next line without its line end (LF or CR LF, as a text-mode read
-// would see it). A line longer than kLanguageLineMax characters is read to its
-// end with its first kLanguageLineMax characters kept, and *tooLong is set.
-// False at the end of the file.
+// Reads the next line without its line end: LF, CR LF, or a CR alone (the
+// line end of files saved the classic Mac way, which would otherwise read as
+// one line). A CR at the start of a line is an empty line before it, so a
+// header after it is still a header. A line longer than kLanguageLineMax
+// characters is read to its end with its first kLanguageLineMax characters
+// kept, and *tooLong is set. False at the end of the file.
 bool ReadLine(std::FILE* file, char (&line)[kLanguageLineMax + 1], bool* tooLong) {
     size_t length = 0;
     *tooLong = false;
@@ -128,8 +131,8 @@ bool ReadLine(std::FILE* file, char (&line)[kLanguageLineMax + 1], bool* tooLong
     for (; c != EOF && c != '\n'; c = std::getc(file)) {
         if (c == '\r') {
             const int next = std::getc(file);
-            if (next == '\n') break;
-            if (next != EOF) std::ungetc(next, file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+            break;
         }
         if (length < kLanguageLineMax) {
             line[length++] = static_cast<char>(c);
@@ -228,8 +231,8 @@ int32_t ReadLanguageFile(const char* name) {
         char path[1024];
         RaiseIfError(LanguageFilePath(name, path, sizeof path));
         // Binary: line ends are handled by ReadLine, the same on every platform.
-        closer.file = std::fopen(path, "rb");
-        if (closer.file == nullptr) RaiseIfError(LanguageFileNotFound);
+        // A pipe or a device in its place is no file: it could keep start-up waiting.
+        if (OpenRegularFile(path, &closer.file) != 0) RaiseIfError(LanguageFileNotFound);
 
         FreeLanguageTable();
         TextStore texts;
@@ -237,8 +240,7 @@ int32_t ReadLanguageFile(const char* name) {
         char line[kLanguageLineMax + 1];
         bool tooLong = false;
         for (int32_t number = 1; ReadLine(closer.file, line, &tooLong); ++number) {
-            // A CR that is not part of a line end still leads the line.
-            const char* content = line[0] == '\r' ? line + 1 : line;
+            const char* content = line;
             if (!tooLong) {
                 ReadEntryLine(content, &section, &texts);
             } else if (std::strncmp(content, "<!--", 4) != 0) {
@@ -251,12 +253,30 @@ int32_t ReadLanguageFile(const char* name) {
     return code;
 }
 
-// Tells the user which lines the last load left out, so that a translator
-// finds them; the texts they held show as their keys.
-void ReportSkippedLines() {
+// The loader's own alerts in English where the file loaded does not hold
+// them: its texts may be what failed.
+constexpr const char* kLineTooLongText =
+    "Lines of the language file longer than 575 bytes were left out: %d in all, the first is line %d. Their texts "
+    "show as their keys.";
+constexpr const char* kNoEntryText =
+    "The language file of Plexant holds no text that can be read (it may not be a text file, or not one in the "
+    "form Plexant reads), so every text shows as its key. Install the language file again.";
+
+const char* LocalizeOr(const char* key, const char* english) {
+    const char* text = Localize(key);
+    return text == key ? english : text;
+}
+
+// Tells the user what the last load left out, so that a translator finds
+// it: a file that gave no entry at all, else the lines too long to read.
+void ReportLoadedFile() {
+    if (gSettings->languageCount == 0) {
+        ShowErrorAlert(kNoEntryText);
+        return;
+    }
     if (gSkippedLines.count == 0) return;
-    const std::string text =
-        FormatLocalized(Localize("<kLanguageLineTooLongMsg>"), gSkippedLines.count, gSkippedLines.first);
+    const std::string text = FormatLocalized(LocalizeOr("<kLanguageLineTooLongMsg>", kLineTooLongText),
+                                             gSkippedLines.count, gSkippedLines.first);
     ShowErrorAlert(text.c_str());
 }
 
@@ -363,7 +383,7 @@ int32_t InitLanguage() {
             if (code != 0) RaiseIfError(code == PluginPathTooLong ? code : LanguageFileNotFound);
         }
         std::snprintf(gSettings->language, sizeof gSettings->language, "%s", name);
-        ReportSkippedLines();
+        ReportLoadedFile();
     });
 }
 

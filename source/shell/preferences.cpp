@@ -88,18 +88,24 @@ int32_t GetRect(const char* prefix, const char* key, hostsdk::IntRect* value) {
 
 // ---- Rows of the descriptor table ----------------------------------------------------
 
+// A stored number is held to what its row allows, so that the field, its
+// dialog, the job and the next store agree whatever the store held.
 void LoadRow(unsigned char* base, const SettingDescriptor& row) {
     void* field = base + row.offset;
     switch (row.type) {
         case SettingType::Bool:
             GetBoolPref(row.key, static_cast<int32_t*>(field));
             break;
-        case SettingType::Int:
-            GetIntPref(row.key, static_cast<int32_t*>(field));
+        case SettingType::Int: {
+            auto* value = static_cast<int32_t*>(field);
+            if (GetIntPref(row.key, value) == 0) *value = static_cast<int32_t>(HeldValue(row, *value));
             break;
-        case SettingType::Real:
-            GetRealPref(row.key, static_cast<float*>(field));
+        }
+        case SettingType::Real: {
+            auto* value = static_cast<float*>(field);
+            if (GetRealPref(row.key, value) == 0) *value = static_cast<float>(HeldValue(row, *value));
             break;
+        }
         case SettingType::Text:
             GetStringPref(row.key, static_cast<char*>(field), row.size);
             break;
@@ -159,6 +165,7 @@ void MigrateCommand() {
 bool IsRovaFamily(int index) { return index == 0 || index == 5; }
 constexpr int kFamilyLoadOrder[] = {0, 1, 7, 5};
 
+// The family defaults are held to the ranges of the tool set-up dialog.
 void LoadFamilyToolDefaults() {
     for (int index : kFamilyLoadOrder) {
         char tool[kDefaultToolNameWidth];
@@ -167,24 +174,28 @@ void LoadFamilyToolDefaults() {
     }
     for (int index : kFamilyLoadOrder) {
         FamilyToolDefault& family = gSettings->familyToolDefaults[index];
+        const PlotValueRanges r = FamilyDefaultRanges(index);
         if (index == 7) {
             float speed = family.realSpeed;
-            if (GetRealPref("TarnexDefaultSpeed", &speed) == 0) SetDefaultSpeedReal(index, speed);
+            if (GetRealPref("TarnexDefaultSpeed", &speed) == 0)
+                SetDefaultSpeedReal(index, std::clamp(speed, r.speedMin, r.speedMax));
             continue;
         }
         int32_t speed = family.speed;
         if (GetIntPref(IsRovaFamily(index) ? "RovaDefaultSpeed" : "TarnDefaultSpeed", &speed) == 0)
-            SetDefaultSpeed(index, speed);
+            SetDefaultSpeed(index, std::clamp(speed, static_cast<int32_t>(r.speedMin), static_cast<int32_t>(r.speedMax)));
     }
     for (int index : kFamilyLoadOrder) {
+        const PlotValueRanges r = FamilyDefaultRanges(index);
         int32_t press = gSettings->familyToolDefaults[index].press;
         if (GetIntPref(IsRovaFamily(index) ? "RovaDefaultPress" : "TarnDefaultPress", &press) == 0)
-            SetDefaultPress(index, press);
+            SetDefaultPress(index, std::clamp(press, r.pressMin, r.pressMax));
     }
     for (int index : kFamilyLoadOrder) {
+        const PlotValueRanges r = FamilyDefaultRanges(index);
         float offset = gSettings->familyToolDefaults[index].offset;
         if (GetRealPref(IsRovaFamily(index) ? "RovaDefaultOffset" : "TarnDefaultOffset", &offset) == 0)
-            SetDefaultOffset(index, offset);
+            SetDefaultOffset(index, std::clamp(offset, r.offsetMin, r.offsetMax));
     }
 }
 

@@ -2,10 +2,13 @@
 // the factory defaults.
 #include "shell/settings_block.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "shell/model_capabilities.h"
 #include "shell/tool_defaults.h"
 
 namespace plexant {
@@ -19,8 +22,57 @@ namespace {
 
 constexpr SettingDescriptor MakeRow(const char* key, SettingType type, size_t offset, size_t size,
                                     bool hasFactoryValue) {
-    return SettingDescriptor{key, type, offset, size, hasFactoryValue, 0, 0.0f, nullptr, {0, 0, 0}, {0, 0, 0, 0}};
+    return SettingDescriptor{key, type, offset, size, hasFactoryValue, 0, 0.0f, nullptr, {0, 0, 0}, {0, 0, 0, 0},
+                             ValueHold::None, {0.0, 0.0}, 0, nullptr};
 }
+
+// ---- Holds: the values a stored number may take, as the field's dialog item
+// takes them. Lengths are points.
+
+constexpr double kPtPerMm = 2.834645669291339;
+constexpr double kLongestPlot = 144566.92;   // 51 m, the plot dialog's largest length
+constexpr double kLargestToolLength = 2834.6458;  // 1000 mm, the artwork tools' largest length
+constexpr double kLargestMark = 85.042206;   // 30 mm (3 cm), the largest mark
+constexpr double kLeastMark = 8.503908;      // 3 mm
+
+constexpr SettingDescriptor Amount(SettingDescriptor row, double least, double most) {
+    row.hold = ValueHold::Amount;
+    row.range = {least, most};
+    return row;
+}
+
+constexpr SettingDescriptor Choice(SettingDescriptor row, double least, double most, uint32_t choices = 0) {
+    row.hold = ValueHold::Choice;
+    row.range = {least, most};
+    row.choices = choices;
+    return row;
+}
+
+constexpr SettingDescriptor AmountNow(SettingDescriptor row, ValueRange (*rangeNow)()) {
+    row.hold = ValueHold::Amount;
+    row.rangeNow = rangeNow;
+    return row;
+}
+
+int PlotterFamily() { return ConditionListIndex(gSettings->plotter); }
+
+// The plot parameter dialog's items 13, 16 and 19; the integer speed field
+// takes the whole numbers of a real speed range.
+ValueRange PlotSpeedRange() {
+    const PlotValueRanges r = PlotValueRangesFor(PlotterFamily());
+    return {std::ceil(r.speedMin), std::floor(r.speedMax)};
+}
+ValueRange PlotPressRange() {
+    const PlotValueRanges r = PlotValueRangesFor(PlotterFamily());
+    return {static_cast<double>(r.pressMin), static_cast<double>(r.pressMax)};
+}
+ValueRange PlotOffsetRange() {
+    const PlotValueRanges r = PlotValueRangesFor(PlotterFamily());
+    return {r.offsetMin, r.offsetMax};
+}
+ValueRange PlotTarnexSpeedRange() { return {0.2, 30.0}; }
+// The register-mark page's items 129 and 130.
+ValueRange MarkRepeatRange() { return {1.0, IsRollFedModel() != 0 ? 9999.0 : 99.0}; }
 
 template <typename Field>
 constexpr SettingDescriptor IntRow(const char* key, SettingType type, size_t offset, bool has, int32_t value) {
@@ -103,12 +155,12 @@ constexpr SettingDescriptor kDescriptors[] = {
     TEXT_ROW("Datalength", datalength, "<k8bitsData>"),
     TEXT_ROW("Parity", parity, "<kNonParity>"),
     TEXT_ROW("Handshake", handshake, "<kHardHandshake>"),
-    INT_ROW("PortType", portType, 0),
+    Choice(INT_ROW("PortType", portType, 0), 0, 2),
     BOOL_ROW("IPAddressCheck", ipAddressCheck, 0),
 
     // 3. Settings-dialog preferences
-    REAL_ROW("InitSheetWidth", initSheetWidth, 3685.0393f),
-    REAL_ROW("InitSheetHeight", initSheetHeight, 5669.2915f),
+    Amount(REAL_ROW("InitSheetWidth", initSheetWidth, 3685.0393f), 500 * kPtPerMm, 51000 * kPtPerMm),
+    Amount(REAL_ROW("InitSheetHeight", initSheetHeight, 5669.2915f), 500 * kPtPerMm, 51000 * kPtPerMm),
     TEXT_ROW("InitDispType", initDispType, "<kInitDispSheetWidthRadio>"),
     BOOL_ROW("SheetRead", sheetRead, 1),
     BOOL_ROW("DispLayerOnly", dispLayerOnly, 1),
@@ -118,19 +170,19 @@ constexpr SettingDescriptor kDescriptors[] = {
     BOOL_ROW("TomboRecog", tomboRecog, 1),
     BOOL_ROW("CutConditionCheck", cutConditionCheck, 1),
     BOOL_ROW("FavoriteAutoApply", favoriteAutoApply, 0),
-    INT_ROW("FavoriteApplyType", favoriteApplyType, 101),
+    Choice(INT_ROW("FavoriteApplyType", favoriteApplyType, 101), 101, 104),
     BOOL_ROW("FavoriteNonRegist", favoriteNonRegist, 0),
     TEXT_ROW("Unit", unit, "<kUnitMm>"),
     BOOL_ROW("HeadMove", headMove, 1),
     BOOL_ROW("SheetFeed", sheetFeed, 1),
     BOOL_ROW("SortFlg", sortFlg, 1),
-    INT_ROW("SortType", sortType, 0),
+    Choice(INT_ROW("SortType", sortType, 0), 0, 1),
 
     // 4. Plot layout and plot options
-    REAL_ROW("FrameMarginWidth", frameMarginWidth, 28.346f),
-    REAL_ROW("FrameMarginHeight", frameMarginHeight, 28.346f),
-    REAL_ROW("HorizontalSpace", horizontalSpace, 28.346f),
-    REAL_ROW("VerticalSpace", verticalSpace, 28.346f),
+    Amount(REAL_ROW("FrameMarginWidth", frameMarginWidth, 28.346f), 0, 72283.46),
+    Amount(REAL_ROW("FrameMarginHeight", frameMarginHeight, 28.346f), 0, 72283.46),
+    Amount(REAL_ROW("HorizontalSpace", horizontalSpace, 28.346f), 0, kLongestPlot),
+    Amount(REAL_ROW("VerticalSpace", verticalSpace, 28.346f), 0, kLongestPlot),
     BOOL_ROW("Frame", frame, 0),
     BOOL_ROW("CornerMark", cornerMark, 0),
     BOOL_ROW("CenterMark", centerMark, 0),
@@ -138,33 +190,33 @@ constexpr SettingDescriptor kDescriptors[] = {
     BOOL_ROW("OriginLock", originLock, 0),
     BOOL_ROW("Separation", separation, 0),
     RECT_ROW("DialogBounds", dialogBounds),
-    REAL_ROW("MarkSize", markSize, 28.346f),
+    Amount(REAL_ROW("MarkSize", markSize, 28.346f), kLeastMark, kLargestMark),
     BOOL_ROW("TilShowSize", tilShowSize, 0),
-    REAL_ROW("TilOverlap", tilOverlap, 28.346457f),
-    REAL_ROW("TilMarkSize", tilMarkSize, 56.692913f),
+    Amount(REAL_ROW("TilOverlap", tilOverlap, 28.346457f), 0, kLargestMark),
+    Amount(REAL_ROW("TilMarkSize", tilMarkSize, 56.692913f), kLeastMark, kLargestMark),
     BOOL_ROW("TilMark", tilMark, 1),
-    REAL_ROW("TilCutMargin", tilCutMargin, 28.346457f),
-    INT_ROW("TilBuildOrder", tilBuildOrder, 0),
+    Amount(REAL_ROW("TilCutMargin", tilCutMargin, 28.346457f), 0, kLongestPlot),
+    Choice(INT_ROW("TilBuildOrder", tilBuildOrder, 0), 0, 7),
     BOOL_ROW("TomboIDAuthenticateMode", tomboIDAuthenticateMode, 1),
     BOOL_ROW("TomboRepeatType", tomboRepeatType, 0),
-    INT_ROW("TomboWidthRepeat", tomboWidthRepeat, 1),
-    INT_ROW("TomboHeightRepeat", tomboHeightRepeat, 1),
-    INT_ROW("TomboHazaiRepeat", tomboHazaiRepeat, 1),
-    INT_ROW("TomboFirstSearchType", tomboFirstSearchType, 5),
-    INT_ROW("TomboSecondSearchType", tomboSecondSearchType, 3),
-    INT_ROW("TomboTarnSearchType", tomboTarnSearchType, 5),
+    Amount(INT_ROW("TomboWidthRepeat", tomboWidthRepeat, 1), 1, 99),
+    AmountNow(INT_ROW("TomboHeightRepeat", tomboHeightRepeat, 1), MarkRepeatRange),
+    AmountNow(INT_ROW("TomboHazaiRepeat", tomboHazaiRepeat, 1), MarkRepeatRange),
+    Choice(INT_ROW("TomboFirstSearchType", tomboFirstSearchType, 5), 1, 5),
+    Choice(INT_ROW("TomboSecondSearchType", tomboSecondSearchType, 3), 1, 5),
+    Choice(INT_ROW("TomboTarnSearchType", tomboTarnSearchType, 5), 1, 5, 1u << 1 | 1u << 2 | 1u << 5),
     BOOL_ROW("TomboSizeAdjust", tomboSizeAdjust, 1),
     BOOL_ROW("TomboReverseMode", tomboReverseMode, 0),
     BOOL_ROW("TomboReverseType", tomboReverseType, 0),
     BOOL_ROW_NO_FACTORY("TomboReverseCutRepeatMode", tomboReverseCutRepeatMode),
     BOOL_ROW("AutoCut", autoCut, 0),
-    INT_ROW("CutConditionType", cutConditionType, 0),
+    Choice(INT_ROW("CutConditionType", cutConditionType, 0), 0, 2),
     TEXT_ROW("CutConditionName", cutConditionName, ""),
     TEXT_ROW("PlotTool", plotTool, "CT1"),
-    INT_ROW("PlotSpeed", plotSpeed, 30),
-    INT_ROW("PlotPress", plotPress, 100),
-    REAL_ROW("PlotOffset", plotOffset, 0.3f),
-    REAL_ROW_NO_FACTORY("PlotTarnexSpeed", plotTarnexSpeed),
+    AmountNow(INT_ROW("PlotSpeed", plotSpeed, 30), PlotSpeedRange),
+    AmountNow(INT_ROW("PlotPress", plotPress, 100), PlotPressRange),
+    AmountNow(REAL_ROW("PlotOffset", plotOffset, 0.3f), PlotOffsetRange),
+    AmountNow(REAL_ROW_NO_FACTORY("PlotTarnexSpeed", plotTarnexSpeed), PlotTarnexSpeedRange),
     BOOL_ROW("PlotSpeedEnable", plotSpeedEnable, 1),
     BOOL_ROW("PlotPressEnable", plotPressEnable, 1),
     BOOL_ROW("PlotOffsetEnable", plotOffsetEnable, 1),
@@ -174,30 +226,30 @@ constexpr SettingDescriptor kDescriptors[] = {
     BOOL_ROW("ReverseOffset", reverseOffset, 0),
     BOOL_ROW("OffsetJointLength", offsetJointLength, 1),
     BOOL_ROW("MicroJoint", microJoint, 1),
-    INT_ROW("MicroJointNumber", microJointNumber, 1),
-    REAL_ROW("MicroJointLength", microJointLength, 3.0f),
-    REAL_ROW("MicroJointHeight", microJointHeight, 1.0f),
+    Amount(INT_ROW("MicroJointNumber", microJointNumber, 1), 1, 10),
+    Amount(REAL_ROW("MicroJointLength", microJointLength, 3.0f), 0.5, 500),
+    Amount(REAL_ROW("MicroJointHeight", microJointHeight, 1.0f), 0.1, 10),
     BOOL_ROW("MicroJointSuspend", microJointSuspend, 0),
 
     // 6. Head move and auto cut
     BOOL_ROW("HeadMoveOriginRenewal", headMoveOriginRenewal, 0),
     TEXT_ROW("HeadMoveWidthType", headMoveWidthType, "<kHeadMoveWidthOriginType>"),
     TEXT_ROW("HeadMoveHeightType", headMoveHeightType, "<kHeadMoveHeightMaxType>"),
-    REAL_ROW("HeadMoveWidthAdder", headMoveWidthAdder, 0.0f),
-    REAL_ROW("HeadMoveHeightAdder", headMoveHeightAdder, 28.346f),
+    Amount(REAL_ROW("HeadMoveWidthAdder", headMoveWidthAdder, 0.0f), 0, kLongestPlot),
+    Amount(REAL_ROW("HeadMoveHeightAdder", headMoveHeightAdder, 28.346f), 0, kLongestPlot),
     BOOL_ROW("AutoCutLineCut", autoCutLineCut, 1),
-    REAL_ROW("AutoCutPosition", autoCutPosition, 28.346457f),
+    Amount(REAL_ROW("AutoCutPosition", autoCutPosition, 28.346457f), 0, kLongestPlot),
     TEXT_ROW("ClampPressPrint", clampPressPrint, "<kClampPressHighType>"),
     TEXT_ROW("ClampPressCutEnds", clampPressCutEnds, "<kClampPressHighType>"),
     TEXT_ROW("ClampPressCutInner", clampPressCutInner, "<kClampPressOffType>"),
 
     // 7. Artwork tools
-    REAL_ROW("TrapSize", trapSize, 14.173228f),
-    INT_ROW("TomboShape", tomboShape, 1),
-    REAL_ROW("TomboSize", tomboSize, 28.346457f),
-    REAL_ROW("TomboSquareSize", tomboSquareSize, 28.346457f),
-    REAL_ROW("TomboLineWidth", tomboLineWidth, 1.1338583f),
-    REAL_ROW("TomboFatLineWidth", tomboFatLineWidth, 1.7007874f),
+    Amount(REAL_ROW("TrapSize", trapSize, 14.173228f), 0.28346458, kLargestToolLength),
+    Choice(INT_ROW("TomboShape", tomboShape, 1), 0, 2),
+    Amount(REAL_ROW("TomboSize", tomboSize, 28.346457f), 4 * kPtPerMm, 40 * kPtPerMm),
+    Amount(REAL_ROW("TomboSquareSize", tomboSquareSize, 28.346457f), 5 * kPtPerMm, 30 * kPtPerMm),
+    Amount(REAL_ROW("TomboLineWidth", tomboLineWidth, 1.1338583f), 0.3 * kPtPerMm, 1.0 * kPtPerMm),
+    Amount(REAL_ROW("TomboFatLineWidth", tomboFatLineWidth, 1.7007874f), 0.5 * kPtPerMm, 2.0 * kPtPerMm),
     BOOL_ROW("TomboMakeFrame", tomboMakeFrame, 0),
     BOOL_ROW("TomboAddMarkInOut", tomboAddMarkInOut, 0),
     BOOL_ROW("TomboAddMarkSquare", tomboAddMarkSquare, 0),
@@ -206,30 +258,30 @@ constexpr SettingDescriptor kDescriptors[] = {
     BLOCK_ROW("TomboPastPatternID", tomboPastPatternID),
     BOOL_ROW("TomboSeparation", tomboSeparation, 0),
     BOOL_ROW("TomboSepDirection", tomboSepDirection, 1),
-    INT_ROW("TomboSeparationCount", tomboSeparationCount, 2),
+    Amount(INT_ROW("TomboSeparationCount", tomboSeparationCount, 2), 2, 5),
     BOOL_ROW("TomboMidRevise", tomboMidRevise, 0),
     BOOL_ROW("TomboMidSepDirection", tomboMidSepDirection, 1),
-    INT_ROW("TomboMidSeparationCount", tomboMidSeparationCount, 2),
-    REAL_ROW("WeedWidthOffset", weedWidthOffset, 14.173228f),
-    REAL_ROW("WeedHeightOffset", weedHeightOffset, 14.173228f),
-    INT_ROW("WeedType", weedType, 0),
-    INT_ROW("WeedHorizontalDivide", weedHorizontalDivide, 2),
-    INT_ROW("WeedVerticalDivide", weedVerticalDivide, 2),
-    REAL_ROW("WeedWidthDistance", weedWidthDistance, 141.73228f),
-    REAL_ROW("WeedHeightDistance", weedHeightDistance, 141.73228f),
+    Amount(INT_ROW("TomboMidSeparationCount", tomboMidSeparationCount, 2), 2, 10),
+    Amount(REAL_ROW("WeedWidthOffset", weedWidthOffset, 14.173228f), 0, kLargestToolLength),
+    Amount(REAL_ROW("WeedHeightOffset", weedHeightOffset, 14.173228f), 0, kLargestToolLength),
+    Choice(INT_ROW("WeedType", weedType, 0), 0, 2),
+    Amount(INT_ROW("WeedHorizontalDivide", weedHorizontalDivide, 2), 1, 100),
+    Amount(INT_ROW("WeedVerticalDivide", weedVerticalDivide, 2), 1, 100),
+    Amount(REAL_ROW("WeedWidthDistance", weedWidthDistance, 141.73228f), 2.8346457, kLargestToolLength),
+    Amount(REAL_ROW("WeedHeightDistance", weedHeightDistance, 141.73228f), 2.8346457, kLargestToolLength),
     BOOL_ROW("WeedDirection", weedDirection, 0),
-    INT_ROW("ShadowFunction", shadowFunction, 0),
+    Choice(INT_ROW("ShadowFunction", shadowFunction, 0), 0, 4),
     COLOUR_ROW("ShadowColor", shadowColor, 32768, 32768, 32768),
-    REAL_ROW("ShadowWidthOffset", shadowWidthOffset, 14.173228f),
-    REAL_ROW("ShadowHeightOffset", shadowHeightOffset, 14.173228f),
-    REAL_ROW("ShadowScale", shadowScale, 80.0f),
-    REAL_ROW("ShadowEdgeOffset", shadowEdgeOffset, 14.173228f),
+    Amount(REAL_ROW("ShadowWidthOffset", shadowWidthOffset, 14.173228f), -kLargestToolLength, kLargestToolLength),
+    Amount(REAL_ROW("ShadowHeightOffset", shadowHeightOffset, 14.173228f), -kLargestToolLength, kLargestToolLength),
+    Amount(REAL_ROW("ShadowScale", shadowScale, 80.0f), 1.1, 1000),
+    Amount(REAL_ROW("ShadowEdgeOffset", shadowEdgeOffset, 14.173228f), 0, kLargestToolLength),
     TEXT_ROW("ShadowEdgeJoin", shadowEdgeJoin, "<kRoundJoinType>"),
-    REAL_ROW("ShadowEdgeMiterLimit", shadowEdgeMiterLimit, 4.0f),
-    REAL_ROW("JoinPathErrRange", joinPathErrRange, 0.14173229f),
-    REAL_ROW("ExtractFrameOffset", extractFrameOffset, 2.8346457f),
+    Amount(REAL_ROW("ShadowEdgeMiterLimit", shadowEdgeMiterLimit, 4.0f), 1, 500),
+    Amount(REAL_ROW("JoinPathErrRange", joinPathErrRange, 0.14173229f), 0.028346457, 2.8346457),
+    Amount(REAL_ROW("ExtractFrameOffset", extractFrameOffset, 2.8346457f), -16000, 16000),
     TEXT_ROW("ExtractFrameJoin", extractFrameJoin, "<kRoundJoinType>"),
-    REAL_ROW("ExtractFrameMiterLimit", extractFrameMiterLimit, 4.0f),
+    Amount(REAL_ROW("ExtractFrameMiterLimit", extractFrameMiterLimit, 4.0f), -16000, 16000),
 
     // 8. Cut preview
     BOOL_ROW("PVCutDirection", pvCutDirection, 1),
@@ -249,21 +301,21 @@ constexpr SettingDescriptor kDescriptors[] = {
     COLOUR_ROW("PVToolPositionColor", pvToolPositionColor, 0, 65535, 0),
     BOOL_ROW("PVOriginal", pvOriginal, 1),
     COLOUR_ROW("PVOriginalColor", pvOriginalColor, 49152, 49152, 49152),
-    INT_ROW("PVRate", pvRate, 4),
+    Amount(INT_ROW("PVRate", pvRate, 4), 1, 10),
 
     // 9. Print-and-cut output
     TEXT_ROW("DylOutputPath", dylOutputPath, ""),
     HISTORY_ROW(0), HISTORY_ROW(1), HISTORY_ROW(2), HISTORY_ROW(3), HISTORY_ROW(4),
     HISTORY_ROW(5), HISTORY_ROW(6), HISTORY_ROW(7), HISTORY_ROW(8), HISTORY_ROW(9),
     TEXT_ROW("DylOutputUnit", dylOutputUnit, "<kUnitMm>"),
-    REAL_ROW("DylOutputSheetWidth", dylOutputSheetWidth, 3685.0393f),
-    REAL_ROW("DylOutputSheetHeight", dylOutputSheetHeight, 5669.2915f),
-    REAL_ROW("DylOutputWidthMargin", dylOutputWidthMargin, 28.346f),
-    REAL_ROW("DylOutputHeightMargin", dylOutputHeightMargin, 28.346f),
+    Amount(REAL_ROW("DylOutputSheetWidth", dylOutputSheetWidth, 3685.0393f), 10 * kPtPerMm, kLongestPlot),
+    Amount(REAL_ROW("DylOutputSheetHeight", dylOutputSheetHeight, 5669.2915f), 10 * kPtPerMm, kLongestPlot),
+    Amount(REAL_ROW("DylOutputWidthMargin", dylOutputWidthMargin, 28.346f), 0, kLargestToolLength),
+    Amount(REAL_ROW("DylOutputHeightMargin", dylOutputHeightMargin, 28.346f), 0, kLargestToolLength),
     BOOL_ROW("DylOutputSheetFeed", dylOutputSheetFeed, 1),
     BOOL_ROW("DylOutputAutoCut", dylOutputAutoCut, 1),
     BOOL_ROW("DylOutputClampPress", dylOutputClampPress, 0),
-    INT_ROW("DylOutputWaitTime", dylOutputWaitTime, 0),
+    Amount(INT_ROW("DylOutputWaitTime", dylOutputWaitTime, 0), 0, 32767),
     RECT_ROW("DylOutputDialogBounds", dylOutputDialogBounds),
 };
 
@@ -289,6 +341,18 @@ constexpr bool TextFactoryValuesFit() {
     return true;
 }
 static_assert(TextFactoryValuesFit(), "a text factory value does not fit its field");
+
+// Every number the load holds has a factory value among the values it is held to.
+constexpr bool FactoryValuesHeld() {
+    for (const SettingDescriptor& row : kDescriptors) {
+        if (row.hold == ValueHold::None || row.rangeNow != nullptr || !row.hasFactoryValue) continue;
+        const double value = row.type == SettingType::Real ? row.realValue : row.intValue;
+        if (value < row.range.least || value > row.range.most) return false;
+        if (row.choices != 0 && (row.choices >> row.intValue & 1u) == 0) return false;
+    }
+    return true;
+}
+static_assert(FactoryValuesHeld(), "a factory value lies outside what its row holds to");
 
 // Factory values of the per-family tool defaults, in the order they are set.
 struct FamilyFactory {
@@ -350,6 +414,48 @@ void WriteFactoryValue(unsigned char* base, const SettingDescriptor& row) {
 }  // namespace
 
 std::span<const SettingDescriptor> SettingDescriptors() { return kDescriptors; }
+
+ValueRange HeldRange(const SettingDescriptor& row) { return row.rangeNow != nullptr ? row.rangeNow() : row.range; }
+
+double HeldValue(const SettingDescriptor& row, double value) {
+    if (row.hold == ValueHold::None) return value;
+    const ValueRange range = HeldRange(row);
+    if (row.hold == ValueHold::Amount) return std::clamp(value, range.least, range.most);
+    const bool offered = value >= range.least && value <= range.most &&
+                         (row.choices == 0 || (row.choices >> static_cast<int>(value) & 1u) != 0);
+    if (offered) return value;
+    return row.type == SettingType::Real ? row.realValue : row.intValue;
+}
+
+PlotValueRanges PlotValueRangesFor(int family) {
+    if (family == 0) return {false, 1, 120, 1, 500, 0.0f, 2.5f};
+    if (IsPrintAndCutModel() != 0 && family == 6) return {false, 1, 30, 10, 450, 0.0f, 2.5f};
+    if (IsPrintAndCutModel() != 0) return {false, 1, 30, 10, 350, 0.0f, 2.5f};
+    if (IsTarnexModel() != 0) return {true, 0.2f, 30, 1, 1500, 0.0f, 2.5f};
+    return {false, 1, 50, 1, 5000, 0.0f, 2.5f};
+}
+
+PlotValueRanges FamilyDefaultRanges(int family) {
+    switch (family) {
+        case 0: case 5: return {false, 1, 120, 1, 500, 0.0f, 2.5f};
+        case 1: case 2: case 3: return {false, 1, 50, 1, 5000, 0.0f, 2.5f};
+        case 7: return {true, 0.2f, 30, 1, 1500, 0.0f, 2.5f};
+        case 6: return {false, 1, 30, 10, 450, 0.0f, 2.5f};
+        default: return {false, 1, 30, 10, 350, 0.0f, 2.5f};
+    }
+}
+
+void HoldPlotValues() {
+    SettingsBlock& s = *gSettings;
+    for (const SettingDescriptor& row : kDescriptors) {
+        if (row.offset == offsetof(SettingsBlock, plotSpeed))
+            s.plotSpeed = static_cast<int32_t>(HeldValue(row, s.plotSpeed));
+        else if (row.offset == offsetof(SettingsBlock, plotPress))
+            s.plotPress = static_cast<int32_t>(HeldValue(row, s.plotPress));
+        else if (row.offset == offsetof(SettingsBlock, plotOffset))
+            s.plotOffset = static_cast<float>(HeldValue(row, s.plotOffset));
+    }
+}
 
 void SetFactoryDefaults() {
     assert(gSettings != nullptr);

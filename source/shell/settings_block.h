@@ -389,6 +389,16 @@ void SetFactoryDefaults();
 // The preference type a setting is stored as.
 enum class SettingType : uint8_t { Bool, Int, Real, Text, Block, Point, Rect, Colour };
 
+// What a stored number of an Int or Real row is held to when the store is
+// read: an amount is clamped into its range, a choice outside its values
+// becomes the factory value.
+enum class ValueHold : uint8_t { None, Amount, Choice };
+
+struct ValueRange {
+    double least;
+    double most;
+};
+
 struct SettingDescriptor {
     const char* key;             // preference key under the current prefix
     SettingType type;
@@ -401,10 +411,37 @@ struct SettingDescriptor {
     ColourRGB16 colourValue;     // of Colour rows
     hostsdk::IntRect rectValue;  // of Rect rows
     // The factory value of a Block row is all zero bytes.
+    ValueHold hold;              // what a stored value is held to (Int and Real rows)
+    ValueRange range;            // the values the field's dialog item takes
+    uint32_t choices;            // a choice whose values are not a run: bit n allows n (0: every value in range)
+    ValueRange (*rangeNow)();    // a range that follows the plotter model, read after "Plotter"; null: `range`
 };
 
 // Every keyed setting except the per-family tool defaults (filled through
 // their accessors) and the written-only "Language".
 std::span<const SettingDescriptor> SettingDescriptors();
+
+// The range a row's stored number is held to now (its model's range for the
+// rows that follow the plotter model).
+ValueRange HeldRange(const SettingDescriptor& row);
+// The stored number held as the row says: clamped into its range, or the
+// factory value for a choice it does not offer (value itself for a row without a hold).
+double HeldValue(const SettingDescriptor& row, double value);
+
+// The plot values' ranges of the plot parameter dialog (speed, pressure,
+// offset), by model family and the current plotter model; the speed is a
+// real on the Tarnex-R.
+struct PlotValueRanges {
+    bool realSpeed;
+    float speedMin, speedMax;
+    int32_t pressMin, pressMax;
+    float offsetMin, offsetMax;
+};
+PlotValueRanges PlotValueRangesFor(int family);
+// The family defaults' ranges of the tool set-up dialog, by family.
+PlotValueRanges FamilyDefaultRanges(int family);
+// Holds plotSpeed, plotPress and plotOffset to the ranges of the plotter
+// model's family, as the store's read does: for a model changed since.
+void HoldPlotValues();
 
 }  // namespace plexant

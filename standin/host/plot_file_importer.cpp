@@ -8,7 +8,10 @@
 // "DeliveryFilePath" without asking; otherwise it asks with the host's
 // open-file dialog. "DeliveryStepSize" is the size of one plotter step in mm.
 // A command longer than the simulator reads is left out, as a plotter refuses
-// it, and the importer says so in a message alert.
+// it, and so is a cut that reaches farther than a saved drawing can hold;
+// the importer says so in a message alert.
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -95,18 +98,83 @@ Skipped OverlongCommands(const std::vector<plotsim::WireFlag>& flags) {
     return skipped;
 }
 
-void TellSkipped(const Skipped& skipped) {
-    if (skipped.count == 0) return;
+std::string SkippedText(const Skipped& skipped) {
+    if (skipped.count == 0) return "";
     const std::string limit = std::to_string(plotsim::kMaxCommandBytes);
     const std::string at = std::to_string(skipped.firstOffset);
-    const std::string text =
-        skipped.count == 1
-            ? "Import Plot File: a command longer than " + limit + " bytes was left out (at byte " + at +
-                  "); the rest of the file was placed."
-            : "Import Plot File: " + std::to_string(skipped.count) + " commands longer than " + limit +
-                  " bytes were left out (the first at byte " + at + "); the rest of the file was placed.";
-    detail::UserSuiteRecord()->MessageAlert(text.c_str());
+    return skipped.count == 1
+                   ? "Import Plot File: a command longer than " + limit + " bytes was left out (at byte " + at +
+                         "); the rest of the file was placed."
+                   : "Import Plot File: " + std::to_string(skipped.count) + " commands longer than " + limit +
+                         " bytes were left out (the first at byte " + at + "); the rest of the file was placed.";
 }
+
+bool WithinLimit(double steps, double pointsPerStep) {
+    return std::isfinite(steps) && std::fabs(steps * pointsPerStep) <= kImportLimit;
+}
+
+bool CutFits(const plotsim::CutPath& cut, double pointsPerStep) {
+    for (const plotsim::Point& p : cut.points)
+        if (!WithinLimit(p.x, pointsPerStep) || !WithinLimit(p.y, pointsPerStep)) return false;
+    return true;
+}
+
+// The first command with a parameter beyond the limit, as the mnemonic and
+// its parameters; "" when the cut went beyond it by many small steps.
+std::string FirstCommandBeyond(const plotsim::PlotterState& plotter, double pointsPerStep) {
+    for (const plotsim::CommandRecord& command : plotter.commands) {
+        bool beyond = false;
+        for (size_t i = 0; i < command.paramCount; ++i)
+            beyond = beyond || !WithinLimit(plotter.commandParams[command.firstParam + i], pointsPerStep);
+        if (!beyond) continue;
+        std::string text = plotter.commandNames[command.name];
+        for (size_t i = 0; i < command.paramCount; ++i) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", plotter.commandParams[command.firstParam + i]);
+            text += (i == 0 ? "" : ",") + std::string(value);
+        }
+        return text;
+    }
+    return "";
+}
+
+std::string BeyondText(size_t count, const std::string& command) {
+    if (count == 0) return "";
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", kImportLimit);
+    const std::string cuts = count == 1 ? "a cut reaching" : std::to_string(count) + " cuts reaching";
+    const std::string by = command.empty() ? "" : " (the first drawn by the command " + command + ")";
+    return "Import Plot File: " + cuts + " farther than a drawing can hold (" + limit + " pt from the origin) " +
+           (count == 1 ? "was" : "were") + " left out" + by + "; the rest of the file was placed.";
+}
+
+}  // namespace
+
+std::string ImportPlotBytes(Document& doc, LayerId layer, const std::string& bytes, double stepMm) {
+    // Korvel-1 ends its commands with ETX; the semicolon dialects read alike.
+    plotsim::SimOptions options;
+    options.dialect = bytes.find('\x03') != std::string::npos ? plotsim::Dialect::Korvel1 : plotsim::Dialect::Korvel2;
+    options.stepMm = stepMm;
+    options.noReply = true;
+    plotsim::PlotterState plotter;
+    plotsim::StartPlotter(&plotter, options);
+    plotsim::BeginConnection(&plotter);
+    plotsim::FeedPlotter(&plotter, bytes.data(), bytes.size());
+    plotsim::FinishPlotter(&plotter);
+    // A cut beyond the limit would make the whole document unsaveable: it is left out, as a plotter refuses it.
+    const double pointsPerStep = stepMm * kPointsPerMm;
+    size_t beyond = 0;
+    for (const plotsim::CutPath& cut : plotter.paths) {
+        if (cut.points.empty()) continue;
+        if (CutFits(cut, pointsPerStep)) PlaceCut(doc, layer, cut, pointsPerStep);
+        else ++beyond;
+    }
+    const std::string skipped = SkippedText(OverlongCommands(plotter.flags));
+    const std::string far = BeyondText(beyond, beyond != 0 ? FirstCommandBeyond(plotter, pointsPerStep) : "");
+    return skipped + (!skipped.empty() && !far.empty() ? "\n" : "") + far;
+}
+
+namespace {
 
 hostsdk::HostError Import() {
     const PreferenceValue* step = Preference("DeliveryStepSize", PreferenceType::Real);
@@ -124,18 +192,8 @@ hostsdk::HostError Import() {
     Document& doc = CurrentDocument();
     const LayerId layer = doc.CurrentLayer();
     if (layer == 0) return hostsdk::kNoDocumentError;
-    // Korvel-1 ends its commands with ETX; the semicolon dialects read alike.
-    plotsim::SimOptions options;
-    options.dialect = bytes.find('\x03') != std::string::npos ? plotsim::Dialect::Korvel1 : plotsim::Dialect::Korvel2;
-    options.stepMm = stepMm;
-    options.noReply = true;
-    plotsim::PlotterState plotter;
-    plotsim::StartPlotter(&plotter, options);
-    plotsim::BeginConnection(&plotter);
-    plotsim::FeedPlotter(&plotter, bytes.data(), bytes.size());
-    plotsim::FinishPlotter(&plotter);
-    for (const plotsim::CutPath& cut : plotter.paths) PlaceCut(doc, layer, cut, stepMm * kPointsPerMm);
-    TellSkipped(OverlongCommands(plotter.flags));
+    const std::string leftOut = ImportPlotBytes(doc, layer, bytes, stepMm);
+    if (!leftOut.empty()) detail::UserSuiteRecord()->MessageAlert(leftOut.c_str());
     return hostsdk::kNoError;
 }
 

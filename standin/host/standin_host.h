@@ -518,12 +518,22 @@ void KnifeKeepsSlivers(bool keep);
 // picks in the open-file dialog), reads it as a plotter would, with steps of
 // "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
 // path on top of the current layer; a command longer than the simulator
-// reads is left out and named in a message alert. It answers 0 (also when the
-// user cancels the file dialog), kPlotFileUnreadable for a file that cannot be
-// read, kNoDocumentError without a layer. Answers its plug-in reference.
+// reads is left out, and so is a cut that reaches beyond what a document can
+// hold (kImportLimit), each named in a message alert. It answers 0 (also when
+// the user cancels the file dialog), kPlotFileUnreadable for a file that
+// cannot be read, kNoDocumentError without a layer. Answers its plug-in reference.
 inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
 inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");
 hostsdk::PluginRef InstallImporterPlugin();
+// The farthest an imported point may lie from the origin, in points: half of
+// what a saved drawing can hold, so that any page and unit the writer puts
+// around it still fits.
+inline constexpr double kImportLimit = 5e8;
+// The importer's reading and placing without its file and its alert: the
+// bytes read as a plotter would, with steps of stepMm, and every cut they
+// make placed on top of the layer but those the importer leaves out. The
+// text of the alert that names what was left out, "" when nothing was.
+std::string ImportPlotBytes(Document& doc, LayerId layer, const std::string& bytes, double stepMm);
 
 // ---- Document -----------------------------------------------------------------
 

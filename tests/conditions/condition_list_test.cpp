@@ -313,7 +313,7 @@ TEST_F(ConditionListTest, SortDuplicateRemoveRename) {
     EXPECT_EQ(Names(0), "Z,New,C,C-1");
     EXPECT_EQ(RemoveConditionOrRow(0, 9, 0), UnknownError);
     EXPECT_EQ(SaveConditionList(3, scratch_.File("x.xml").c_str()), UnknownError);
-    EXPECT_EQ(SaveConditionList(0, scratch_.File("no/folder.xml").c_str()), XMLFileWritingErr);
+    EXPECT_EQ(SaveConditionList(0, scratch_.File("no/folder.xml").c_str()), FileWriteFailed);
 }
 
 TEST(CodePage932, LeadBytes) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,10 @@
 #include "conditions/condition_store.h"
 #include "conditions/favorites.h"
 #include "conditions/condition_file_maker.h"
+#include "engine/tool_commands.h"
+#include "os/regular_file.h"
+#include "os/unopened_fifo.h"
+#include "shell/model_capabilities.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
@@ -150,6 +157,110 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
 }
 
+// What is not a list where a current list is read takes the damaged-file
+// road at once (never waiting on a pipe): a named pipe, a folder, a device,
+// a file of another kind, a list of another family.
+TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
+    enum class Kind { Pipe, Folder, Device, ForeignRoot, OtherFamily };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"named pipe", Kind::Pipe},          {"folder", Kind::Folder},
+        {"device", Kind::Device},            {"foreign root", Kind::ForeignRoot},
+        {"list of another family", Kind::OtherFamily},
+    };
+    const std::string path = Current("CurrentRovaCondition.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::unique_ptr<UnopenedFifo> fifo;
+        switch (c.kind) {
+            case Kind::Pipe: fifo = std::make_unique<UnopenedFifo>(path); ASSERT_TRUE(fifo->Made()); break;
+            case Kind::Folder: std::filesystem::create_directories(path + "/inside"); break;
+            case Kind::Device: std::filesystem::create_symlink("/dev/zero", path); break;
+            case Kind::ForeignRoot: WriteFile(path, "<?xml version=\"1.0\"?><html><body/></html>"); break;
+            case Kind::OtherFamily: WriteFile(path, ReadFile(PLEXANT_BIN_DIR "/DefaultTarnCondition.xml")); break;
+        }
+        FreeConditionStore();
+        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        if (fifo) EXPECT_FALSE(fifo->ReaderWaited()) << "the load waited on a pipe";
+        EXPECT_EQ(Names(0), DefaultNames(0));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));
+        fifo.reset();
+    }
+}
+
+// A list that is there but may not (or could not) be read is not damaged:
+// it stays where it is, start-up says why, naming it, and no save of its
+// list writes over it. The system's refusals are faked (the tests may run as
+// root, whom no permission stops).
+int gOpenFailure = 0;
+std::string gFailingPath;
+int OpenFailingOne(const char* path, int flags) {
+    if (gFailingPath == path) {
+        errno = gOpenFailure;
+        return -1;
+    }
+    return ::open(path, flags);
+}
+
+TEST_F(StoreTest, AnUnreadableListStaysInPlaceIsNamedAndIsNotWrittenOver) {
+    const struct {
+        int error;
+        int32_t code;
+    } cases[] = {{EACCES, FileNotReadable}, {EPERM, FileNotReadable}, {EIO, FileReadFailed}, {EMFILE, FileReadFailed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        for (const char* name : {"CurrentRovaCondition.xml", "FavoriteCondition.xml"}) {
+            SCOPED_TRACE(name);
+            std::filesystem::remove_all(folder_);
+            PutCurrent(name, "<kept/>");
+            gFailingPath = Current(name);
+            gOpenFailure = c.error;
+            SetOpenCall(OpenFailingOne);
+            FreeConditionStore();
+            const int32_t code = LoadConditionStore();
+            const int32_t saved = std::strcmp(name, "FavoriteCondition.xml") == 0 ? SaveFavorites(kFavoriteListIndex)
+                                                                                    : SaveCurrentConditions(0);
+            SetOpenCall(nullptr);
+            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(saved, c.code);
+            char text[512];
+            FormatErrorText(code, text, sizeof text);
+            EXPECT_NE(std::string(text).find(Current(name)), std::string::npos) << text;
+            EXPECT_EQ(ReadFile(Current(name)), "<kept/>");
+            EXPECT_FALSE(std::filesystem::exists(Current(name) + ".damaged"));
+        }
+    }
+}
+
+// What a save's errno shows (the list saves pass theirs here): read-only
+// and not allowed have the folder message, a full disk its own, anything
+// else the file and the system's reason.
+TEST_F(StoreTest, ARefusedSaveNamesItsCause) {
+    const struct {
+        int error;
+        int32_t code;
+    } cases[] = {{EROFS, kWinWriteProtect}, {EACCES, kWinCannotMake}, {ENOSPC, kWinDiskFull},
+                 {EIO, FileWriteFailed},    {EMFILE, FileWriteFailed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        const int32_t code = FileWriteFailure(Current("CurrentRovaCondition.xml").c_str(), c.error);
+        EXPECT_EQ(code, c.code);
+        char text[512];
+        FormatErrorText(code, text, sizeof text);
+        const std::string expected = c.code == kWinWriteProtect || c.code == kWinCannotMake
+                                             ? "A file could not be written: the folder is read-only or you are not "
+                                               "allowed to write in it."
+                                     : c.code == kWinDiskFull ? "There is not enough free space on the disk"
+                                                              : Current("CurrentRovaCondition.xml");
+        EXPECT_NE(std::string(text).find(expected), std::string::npos) << text;
+    }
+}
+
 TEST_F(StoreTest, ListFiveIsMadeFromTheUsersRollCutterList) {
     PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
     LoadConditionStore();
@@ -178,7 +289,7 @@ TEST_F(StoreTest, ListFiveThatCannotBeSavedIsKeptAndItsFailureReturned) {
     const int32_t code = LoadConditionStore();
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, signalBefore);
-    EXPECT_EQ(code, XMLFileWritingErr);
+    EXPECT_EQ(code, FileWriteFailed);
     EXPECT_EQ(Names(5), "Pins,Half");
     EXPECT_FALSE(std::filesystem::exists(Current("CurrentRova2Condition.xml")));
 
@@ -219,7 +330,8 @@ TEST_F(StoreTest, LegacyRecordsBecomeEntriesWithExactTexts) {
     ASSERT_EQ(ConvertLegacyMediaList(1), 0);
     EXPECT_EQ(Names(1), "Vinyl,Paper," + std::string(64, 'N'));
     const std::string saved = Saved(1);
-    EXPECT_NE(saved.find("<CutCondition><Name>Vinyl</Name><Condition><Tool>CT1</Tool><Speed>30</Speed>"
+    // A roll cutter's tool name is no tool of a flatbed: it becomes the list's default tool.
+    EXPECT_NE(saved.find("<CutCondition><Name>Vinyl</Name><Condition><Tool>1</Tool><Speed>30</Speed>"
                          "<Press>100</Press><Offset>0.300000</Offset>"
                          "<Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta>"
                          "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition></CutCondition>"),
@@ -302,7 +414,7 @@ TEST_F(StoreTest, LegacyKeysStayUntilEveryListFilledFromThemIsWritten) {
     std::filesystem::create_directories(Current("CurrentTarn3Condition.xml"));
     EXPECT_EQ(SaveCurrentConditions(4), 0);
     EXPECT_TRUE(tarnKeysKept());
-    EXPECT_EQ(SaveCurrentConditions(3), XMLFileWritingErr);
+    EXPECT_EQ(SaveCurrentConditions(3), FileWriteFailed);
     EXPECT_TRUE(tarnKeysKept());
 
     std::filesystem::remove(Current("CurrentTarn3Condition.xml"));
@@ -408,6 +520,45 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
             ASSERT_EQ(ReadConditionElementText(c.list, 0, 0, scope, c.element, text), 0);
             EXPECT_STREQ(text, c.loaded);
         }
+    }
+}
+
+// A tool code the family does not know is held to the field's default,
+// which the tool popups show for it, so that what is shown is what is cut;
+// every code the family knows stays as it is. The oracle for "known" is the
+// job's own tool number: no held row selects tool 0.
+TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
+    const struct {
+        int list;
+        const char* text;
+        const char* loaded;
+    } cases[] = {
+        {0, "ct1", "CT1"}, {0, " CT1 ", "CT1"}, {0, "", "CT1"},   {0, "CT9", "CT1"}, {0, "CT7", "CT1"},
+        {0, "1", "CT1"},   {0, "BOGUS", "CT1"}, {0, "PEN", "PEN"}, {0, "CT2", "CT2"}, {0, "PIN", "PIN"},
+        {0, "HLF", "HLF"}, {0, "CT5", "CT5"},   {5, "CT7", "CT7"}, {5, "PIN", "CT1"}, {6, "CT6", "CT6"},
+        {4, "CT4", "CT1"}, {4, "HLF", "HLF"},   {1, "0", "1"},     {1, "7", "1"},     {1, "99", "1"},
+        {1, "abc", "1"},   {1, "", "1"},        {1, "1", "1"},     {1, " 1", " 1"},   {1, "6", "6"},
+        {7, "7", "1"},     {7, "3", "3"},       {3, "11", "11"},   {3, "16", "1"},    {3, "7", "1"},
+        {3, "4", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "' in list " + std::to_string(c.list));
+        MakeList(c.list, {"M"});
+        ASSERT_EQ(WriteConditionElementText(c.list, 0, 0, CondScopePerRow, "Tool", c.text), 0);
+        Saved(c.list);
+        ASSERT_EQ(LoadConditionList(c.list, scratch_.File("list.xml").c_str()), 0);
+        char text[kConditionTextSize];
+        ASSERT_EQ(ReadConditionElementText(c.list, 0, 0, CondScopePerRow, "Tool", text), 0);
+        EXPECT_STREQ(text, c.loaded);
+        static const char* const kModels[kFamilyCount] = {"<kRovaSeries>",   "<kTarnSeries>",   "<kTarn3Milling>",
+                                                          "<kTarn3Cut>",     "<kPella-ASeries>", "<kRovaT3Series>",
+                                                          "<kPella-BSeries>", "<kTarnexR>"};
+        std::strcpy(gSettings->plotter, kModels[c.list]);
+        ASSERT_EQ(ConditionListIndex(gSettings->plotter), c.list);
+        SetCurrentConditionListIndex(c.list);
+        EXPECT_NE(ToolNumber(text), 0) << "cut with no tool";
+        // The held code is what a save writes.
+        EXPECT_NE(Saved(c.list).find(std::string("<Tool>") + c.loaded + "</Tool>"), std::string::npos);
     }
 }
 

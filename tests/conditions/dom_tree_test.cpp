@@ -362,7 +362,7 @@ TEST_F(DomTreeTest, SaveIsAtomicAndReportsAFolderItCannotWrite) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 2);  // in.xml and list.xml: no temporary left behind
-    EXPECT_EQ(tree.Save(scratch_.File("no/such/folder.xml").c_str()), XMLFileWritingErr);
+    EXPECT_EQ(tree.Save(scratch_.File("no/such/folder.xml").c_str()), FileWriteFailed);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +30,11 @@
 #include "host/art_handles.h"
 #include "host/document.h"
 #include "host/standin_host.h"
+#include "os/regular_file.h"
+#include "os/unopened_fifo.h"
 #include "plotter/transports.h"
 #include "shell/c_locale.h"
+#include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "support/files.h"
 #include "support/progress_display.h"
@@ -603,22 +608,36 @@ TEST_F(FileSendTest, ProgressEndsAtTheWholeFileAndTheTextFollowsTheBar) {
     EXPECT_EQ(TextPercent(seen.back().text), 100) << seen.back().text;
 }
 
+// The file fails as the system would fail it: every open answers this errno.
+int gOpenFailure = 0;
+int FailingOpen(const char*, int) {
+    errno = gOpenFailure;
+    return -1;
+}
+
 TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
-    enum class Given { TheFile, AMissingFile, AFolder, AnEmptyFile };
+    enum class Given { TheFile, AMissingFile, AFolder, AnEmptyFile, APipe, ADevice, AFileThatFailsToOpen };
     struct Case {
         const char* name;
         Given given;
         std::vector<std::string> replies;
         int cancelAfter;
         int32_t code;
+        int openFailure;  // for AFileThatFailsToOpen
     };
     const Case cases[] = {
-        {"cancelled", Given::TheFile, {"7580B\r", "Rova-N\r"}, 3, UserCanceled},
-        {"missing file", Given::AMissingFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendNotFound},
-        {"folder", Given::AFolder, {"7580B\r", "Rova-N\r"}, 0, FileToSendIsFolder},
-        {"empty file", Given::AnEmptyFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendEmpty},
-        {"silent plotter", Given::TheFile, {}, 0, ReadTimeOver},
-        {"foreign plotter", Given::TheFile, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter},  // asked again after a silence
+        {"cancelled", Given::TheFile, {"7580B\r", "Rova-N\r"}, 3, UserCanceled, 0},
+        {"missing file", Given::AMissingFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendNotFound, 0},
+        {"folder", Given::AFolder, {"7580B\r", "Rova-N\r"}, 0, FileToSendIsFolder, 0},
+        {"empty file", Given::AnEmptyFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendEmpty, 0},
+        {"named pipe", Given::APipe, {"7580B\r", "Rova-N\r"}, 0, FileIsNotAFile, 0},
+        {"device", Given::ADevice, {"7580B\r", "Rova-N\r"}, 0, FileIsNotAFile, 0},
+        {"unreadable", Given::AFileThatFailsToOpen, {"7580B\r", "Rova-N\r"}, 0, FileNotReadable, EACCES},
+        {"not permitted", Given::AFileThatFailsToOpen, {"7580B\r", "Rova-N\r"}, 0, FileNotReadable, EPERM},
+        {"input/output error", Given::AFileThatFailsToOpen, {"7580B\r", "Rova-N\r"}, 0, FileReadFailed, EIO},
+        {"too many open files", Given::AFileThatFailsToOpen, {"7580B\r", "Rova-N\r"}, 0, FileReadFailed, EMFILE},
+        {"silent plotter", Given::TheFile, {}, 0, ReadTimeOver, 0},
+        {"foreign plotter", Given::TheFile, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter, 0},  // asked again after a silence
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -631,19 +650,38 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         std::FILE* made = std::fopen(empty.c_str(), "wb");
         ASSERT_NE(made, nullptr);
         std::fclose(made);
-        const std::string path = c.given == Given::TheFile        ? path_
-                                 : c.given == Given::AMissingFile ? path_ + ".missing"
-                                 : c.given == Given::AnEmptyFile  ? empty
-                                                                  : userData_.path();
-        EXPECT_EQ(SendFileToPlotter(path.c_str(), 0), c.code);
-        ASSERT_FALSE(port_->calls.empty());
-        EXPECT_EQ(port_->calls.back(), "close");
-        EXPECT_FALSE(standin::Progress().shown);
+        const std::string pipe = path_ + ".pipe";
+        testing::UnopenedFifo fifo(pipe);
+        const std::string path = c.given == Given::TheFile || c.given == Given::AFileThatFailsToOpen ? path_
+                                 : c.given == Given::AMissingFile                                      ? path_ + ".missing"
+                                 : c.given == Given::AnEmptyFile                                       ? empty
+                                 : c.given == Given::APipe                                             ? pipe
+                                 : c.given == Given::ADevice                                           ? "/dev/zero"
+                                                                                                       : userData_.path();
+        gOpenFailure = c.openFailure;
+        if (c.openFailure != 0) SetOpenCall(FailingOpen);
+        EXPECT_EQ(SendFileToPlotter(path.c_str(), 1), c.code);
+        SetOpenCall(nullptr);
+        EXPECT_FALSE(fifo.ReaderWaited()) << "the send waited on a pipe";
         if (c.given == Given::TheFile) {
+            ASSERT_FALSE(port_->calls.empty());
+            EXPECT_EQ(port_->calls.back(), "close");
             ExpectFileUntouched(bytes);
+        } else {
+            // The file is looked at first: the plotter is not even asked who it is.
+            EXPECT_TRUE(port_->calls.empty()) << port_->calls.front();
+        }
+        EXPECT_FALSE(standin::Progress().shown);
+        if (c.code == FileIsNotAFile || c.code == FileNotReadable || c.code == FileReadFailed) {
+            // The message names the file, and for a failure without a message of its own the system's reason.
+            char text[512];
+            FormatErrorText(c.code, text, sizeof text);
+            EXPECT_NE(std::string(text).find(path), std::string::npos) << text;
+            if (c.code == FileReadFailed) EXPECT_NE(std::string(text).find(std::strerror(c.openFailure)), std::string::npos) << text;
         }
         CancelProgressAfter(0);
         ::chmod(path_.c_str(), 0644);
+        std::filesystem::remove(pipe);
         ResetPortLayer();
     }
 }

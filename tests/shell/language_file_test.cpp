@@ -277,6 +277,10 @@ const FormatKey kFormatKeys[] = {
     {"<kLanguageLineTooLongMsg>", "dd", 0},  // lines left out: how many, the first one's number
     {"<kOpenFailedMsg>", "ss", 0},           // the file or address, the system's reason
     {"<kOpenerFailedMsg>", "ss", 0},         // the opener program, the system's reason
+    {"<kFileNotReadableMsg>", "s", 0},       // the file
+    {"<kFileReadFailedMsg>", "ss", 0},       // the file, the system's reason
+    {"<kNotAFileMsg>", "s", 0},              // the file
+    {"<kFileWriteFailedMsg>", "ss", 0},      // the file, the system's reason
 };
 
 TEST(language_file, FormatsCarryExactlyTheirCallersConversions) {

@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "os/unopened_fifo.h"
 #include "shell/errors.h"
 #include "shell/text_format.h"
 #include "support/language_entries.h"
@@ -239,6 +242,62 @@ TEST_F(LocalizeTest, LinesLongerThanALineAreLeftOutAndTold) {
     ASSERT_EQ(standin::Alerts().size(), 1u);
     EXPECT_EQ(standin::Alerts()[0].kind, "error");
     EXPECT_EQ(standin::Alerts()[0].text, "3 lines left out, the first is line 5.");
+}
+
+// A file saved with lone CR line ends (the classic Mac way) reads line by
+// line as the others do.
+TEST_F(LocalizeTest, LoneCarriageReturnsEndLines) {
+    StartWith("<!-- classic -->\r[SETUP_DIALOG]\r<kRovaSeries>=Rova series\r\r<kErrorMsg>=Error %d.\r");
+    EXPECT_STREQ(Localize("<kRovaSeries>"), "Rova series");
+    EXPECT_STREQ(KeyForText("[SETUP_DIALOG]", "Rova series"), "<kRovaSeries>");
+    EXPECT_STREQ(Localize("<kErrorMsg>"), "Error %d.");
+    EXPECT_TRUE(standin::Alerts().empty());
+}
+
+// A file that gives no entry (not a text file, or not one of this form)
+// says so in English, as do the loader's own alerts that the file loaded
+// lacks: the file may be what failed.
+TEST_F(LocalizeTest, AFileThatGivesNothingSaysSoInEnglish) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::string alert;
+    } cases[] = {
+        {"UTF-16", std::string("\xFF\xFE<\0k\0A\0>\0=\0a\0\n\0", 16), "holds no text that can be read"},
+        {"only comments", "<!-- nothing -->\n[ERROR]\n", "holds no text that can be read"},
+        {"long lines only", std::string(600, 'x') + "\n<k" + std::string(600, 'k') + ">=x\n",
+         "holds no text that can be read"},
+        {"a long line without its alert's text", "<kA>=a\n<kB>=" + std::string(600, 'b') + "\n",
+         "Lines of the language file longer than 575 bytes were left out: 1 in all, the first is line 2."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (gSettings != nullptr) Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
+        held_.reset();
+        standin::ClearAlerts();
+        StartWith(c.file);
+        ASSERT_EQ(standin::Alerts().size(), 1u);
+        EXPECT_NE(standin::Alerts()[0].text.find(c.alert), std::string::npos) << standin::Alerts()[0].text;
+    }
+}
+
+// A named pipe, a folder or a device where the language file lies ends
+// start-up at once with the built-in text, never waiting for a writer.
+TEST_F(LocalizeTest, ANonFileInPlaceOfTheLanguageFileIsNotWaitedFor) {
+    const std::filesystem::path english = folder_ / "Language" / "English.tfd";
+    for (const char* kind : {"pipe", "folder", "device"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(english);
+        std::unique_ptr<UnopenedFifo> fifo;
+        if (std::strcmp(kind, "pipe") == 0) fifo = std::make_unique<UnopenedFifo>(english.string());
+        if (std::strcmp(kind, "folder") == 0) std::filesystem::create_directory(english);
+        if (std::strcmp(kind, "device") == 0) std::filesystem::create_symlink("/dev/zero", english);
+        standin::ClearAlerts();
+        EXPECT_EQ(Start(), LanguageFileNotFound);
+        if (fifo) EXPECT_FALSE(fifo->ReaderWaited()) << "start-up waited on a pipe";
+        ASSERT_EQ(standin::Alerts().size(), 1u);
+        EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
+    }
 }
 
 TEST_F(LocalizeTest, WithoutAnyFileStartupFailsWithTheBuiltInText) {

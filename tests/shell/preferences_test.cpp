@@ -3,6 +3,7 @@
 // its fields, and settings that survive a restart of the host.
 #include "shell/preferences.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "engine/tool_commands.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
+#include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "support/plugin_folder_fixture.h"
 #include "support/temp_folder.h"
@@ -29,6 +32,13 @@ protected:
     }
     static void Seed(const char* key, const PreferenceValue& value) { standin::SetPreference(kCurrentPrefix, key, value); }
     static const PreferenceValue* Stored(const char* key) { return standin::FindPreference(kCurrentPrefix, key); }
+    // Starts the plug-in anew on the same store, after the seeding.
+    template <class Seeding>
+    void Restart(Seeding seed) {
+        if (gSettings != nullptr) Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
+        seed();
+        ASSERT_EQ(Start(), 0);
+    }
 };
 
 TEST_F(PreferencesTest, StartupLoadsEveryStoredTypeIntoItsField) {
@@ -129,16 +139,181 @@ TEST_F(PreferencesTest, NonFiniteAndOutOfRangeRealsLeaveFactoryValues) {
     Seed("HeadMoveWidthAdder", PreferenceValue::Real(HUGE_VAL));
     Seed("FrameMarginWidth", PreferenceValue::Real(-1e30));
     Seed("TarnexDefaultSpeed", PreferenceValue::Real(nan));
-    Seed("FrameMarginHeight", PreferenceValue::Real(-12.5));  // sound values still load
+    Seed("FrameMarginHeight", PreferenceValue::Real(12.5));  // sound values still load
     ASSERT_EQ(Start(), 0);
     EXPECT_EQ(gSettings->horizontalSpace, 28.346f);
     EXPECT_EQ(gSettings->headMoveWidthAdder, 0.0f);
     EXPECT_EQ(gSettings->frameMarginWidth, 28.346f);
     EXPECT_FALSE(std::isnan(gSettings->familyToolDefaults[7].realSpeed));
-    EXPECT_EQ(gSettings->frameMarginHeight, -12.5f);
+    EXPECT_EQ(gSettings->frameMarginHeight, 12.5f);
     float value = 7.0f;
     EXPECT_NE(GetRealPref("HorizontalSpace", &value), 0);
     EXPECT_EQ(value, 7.0f);
+}
+
+// Every stored number is held when the store is read to the range of the
+// dialog item that edits it (a choice it does not offer becomes the factory
+// value), and the next store writes the held value: a stored value from
+// another version, a hand edit or a damaged store is never used as it stands.
+// The ranges are the dialogs' (points for lengths), for a roll cutter.
+struct HeldCase {
+    const char* key;
+    double least;  // what a value far below becomes
+    double most;   // what a value far above becomes
+};
+
+constexpr double kMm = 2.834645669291339;
+const HeldCase kHeldCases[] = {
+    {"PortType", 0, 0},  // choices: the factory value
+    {"InitSheetWidth", 500 * kMm, 51000 * kMm},
+    {"InitSheetHeight", 500 * kMm, 51000 * kMm},
+    {"FavoriteApplyType", 101, 101},
+    {"SortType", 0, 0},
+    {"FrameMarginWidth", 0, 72283.46},
+    {"FrameMarginHeight", 0, 72283.46},
+    {"HorizontalSpace", 0, 144566.92},
+    {"VerticalSpace", 0, 144566.92},
+    {"MarkSize", 3 * kMm, 30 * kMm},
+    {"TilOverlap", 0, 30 * kMm},
+    {"TilMarkSize", 3 * kMm, 30 * kMm},
+    {"TilCutMargin", 0, 144566.92},
+    {"TilBuildOrder", 0, 0},
+    {"TomboWidthRepeat", 1, 99},
+    {"TomboHeightRepeat", 1, 9999},
+    {"TomboHazaiRepeat", 1, 9999},
+    {"TomboFirstSearchType", 5, 5},
+    {"TomboSecondSearchType", 3, 3},
+    {"TomboTarnSearchType", 5, 5},
+    {"CutConditionType", 0, 0},
+    {"PlotSpeed", 1, 120},
+    {"PlotPress", 1, 500},
+    {"PlotOffset", 0, 2.5},
+    {"PlotTarnexSpeed", 0.2, 30},
+    {"MicroJointNumber", 1, 10},
+    {"MicroJointLength", 0.5, 500},
+    {"MicroJointHeight", 0.1, 10},
+    {"HeadMoveWidthAdder", 0, 144566.92},
+    {"HeadMoveHeightAdder", 0, 144566.92},
+    {"AutoCutPosition", 0, 144566.92},
+    {"TrapSize", 0.1 * kMm, 1000 * kMm},
+    {"TomboShape", 1, 1},
+    {"TomboSize", 4 * kMm, 40 * kMm},
+    {"TomboSquareSize", 5 * kMm, 30 * kMm},
+    {"TomboLineWidth", 0.3 * kMm, 1.0 * kMm},
+    {"TomboFatLineWidth", 0.5 * kMm, 2.0 * kMm},
+    {"TomboSeparationCount", 2, 5},
+    {"TomboMidSeparationCount", 2, 10},
+    {"WeedWidthOffset", 0, 1000 * kMm},
+    {"WeedHeightOffset", 0, 1000 * kMm},
+    {"WeedType", 1, 1},  // seeded 1: a weed type outside its choices resets the weed keys before the load
+    {"WeedHorizontalDivide", 1, 100},
+    {"WeedVerticalDivide", 1, 100},
+    {"WeedWidthDistance", 1 * kMm, 1000 * kMm},
+    {"WeedHeightDistance", 1 * kMm, 1000 * kMm},
+    {"ShadowFunction", 0, 0},
+    {"ShadowWidthOffset", -1000 * kMm, 1000 * kMm},
+    {"ShadowHeightOffset", -1000 * kMm, 1000 * kMm},
+    {"ShadowScale", 1.1, 1000},
+    {"ShadowEdgeOffset", 0, 1000 * kMm},
+    {"ShadowEdgeMiterLimit", 1, 500},
+    {"JoinPathErrRange", 0.01 * kMm, 1 * kMm},
+    {"ExtractFrameOffset", -16000, 16000},
+    {"ExtractFrameMiterLimit", -16000, 16000},
+    {"PVRate", 1, 10},
+    {"DylOutputSheetWidth", 10 * kMm, 144566.92},
+    {"DylOutputSheetHeight", 10 * kMm, 144566.92},
+    {"DylOutputWidthMargin", 0, 1000 * kMm},
+    {"DylOutputHeightMargin", 0, 1000 * kMm},
+    {"DylOutputWaitTime", 0, 32767},
+};
+
+double FieldValue(const SettingDescriptor& row) {
+    const unsigned char* field = reinterpret_cast<const unsigned char*>(gSettings) + row.offset;
+    return row.type == SettingType::Real ? *reinterpret_cast<const float*>(field)
+                                         : *reinterpret_cast<const int32_t*>(field);
+}
+
+TEST_F(PreferencesTest, EveryStoredNumberIsHeldToItsRangeWhenTheStoreIsRead) {
+    std::vector<std::string> covered;
+    for (const HeldCase& c : kHeldCases) covered.push_back(c.key);
+    for (const SettingDescriptor& row : SettingDescriptors())
+        if (row.type == SettingType::Int || row.type == SettingType::Real)
+            EXPECT_NE(std::find(covered.begin(), covered.end(), row.key), covered.end()) << row.key << " is not held";
+
+    for (int above = 0; above < 2; ++above) {
+        SCOPED_TRACE(above != 0 ? "far above" : "far below");
+        Restart([&] {
+            for (const SettingDescriptor& row : SettingDescriptors()) {
+                if (row.type == SettingType::Int) Seed(row.key, PreferenceValue::Int(above != 0 ? 100000 : -100000));
+                if (row.type == SettingType::Real) Seed(row.key, PreferenceValue::Real(above != 0 ? 1e6 : -1e6));
+            }
+            Seed("WeedType", PreferenceValue::Int(1));
+        });
+        SuitesHeld held(message_.basicSuite);
+        for (const HeldCase& c : kHeldCases) {
+            const SettingDescriptor* row = nullptr;
+            for (const SettingDescriptor& r : SettingDescriptors())
+                if (std::strcmp(r.key, c.key) == 0) row = &r;
+            ASSERT_NE(row, nullptr) << c.key;
+            const double expected = above != 0 ? c.most : c.least;
+            EXPECT_NEAR(FieldValue(*row), expected, 1e-4 * std::max(1.0, std::fabs(expected))) << c.key;
+            ASSERT_EQ(StoreSetting(c.key), 0) << c.key;
+            const PreferenceValue* stored = Stored(c.key);
+            ASSERT_NE(stored, nullptr) << c.key;
+            EXPECT_EQ(*stored, row->type == SettingType::Real ? PreferenceValue::Real(static_cast<float>(FieldValue(*row)))
+                                                              : PreferenceValue::Int(static_cast<int32_t>(FieldValue(*row))))
+                    << c.key;
+        }
+    }
+}
+
+// The ranges that follow the plotter model, the family defaults of the tool
+// set-up dialog, and a choice that is not a run of numbers.
+TEST_F(PreferencesTest, StoredPlotValuesAreHeldToTheModelsRangesAndTheJobSendsThem) {
+    const struct {
+        const char* model;
+        int32_t press;           // a stored 100000
+        int32_t speed;           // a stored -5
+        int32_t heightRepeat;    // a stored 100000
+        int32_t familyPress;     // the family's stored default 100000
+    } cases[] = {
+        {"<kRovaSeries>", 500, 1, 9999, 500},
+        {"<kTarnSeries>", 5000, 1, 99, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        Restart([&] {
+            Seed("Plotter", PreferenceValue::String(c.model));
+            Seed("PlotPress", PreferenceValue::Int(100000));
+            Seed("PlotSpeed", PreferenceValue::Int(-5));
+            Seed("PlotOffset", PreferenceValue::Real(7));
+            Seed("TomboHeightRepeat", PreferenceValue::Int(100000));
+            Seed("RovaDefaultPress", PreferenceValue::Int(100000));
+            Seed("TarnDefaultPress", PreferenceValue::Int(100000));
+            Seed("TarnexDefaultSpeed", PreferenceValue::Real(1e5));
+            Seed("TomboTarnSearchType", PreferenceValue::Int(3));
+            Seed("CutConditionType", PreferenceValue::Int(2));
+            Seed("Command", PreferenceValue::String("<Korvel-2>"));
+        });
+        EXPECT_EQ(gSettings->plotPress, c.press);
+        EXPECT_EQ(gSettings->plotSpeed, c.speed);
+        EXPECT_EQ(gSettings->plotOffset, 2.5f);
+        EXPECT_EQ(gSettings->tomboHeightRepeat, c.heightRepeat);
+        EXPECT_EQ(gSettings->familyToolDefaults[0].press, 500);
+        EXPECT_EQ(gSettings->familyToolDefaults[1].press, 5000);
+        EXPECT_EQ(gSettings->familyToolDefaults[7].press, 1500);
+        EXPECT_EQ(gSettings->familyToolDefaults[7].realSpeed, 30.0f);
+        EXPECT_EQ(gSettings->tomboTarnSearchType, 5);
+
+        SuitesHeld held(message_.basicSuite);
+        SetCurrentConditionListIndex(ConditionListIndex(gSettings->plotter));
+        ResetLastToolCommand();
+        std::string commands;
+        ASSERT_EQ(MakeToolConditionCommand(nullptr, 0, &commands), 0);
+        EXPECT_NE(commands.find("ZF" + std::to_string(c.press) + ","), std::string::npos) << commands;
+        EXPECT_NE(commands.find("VS" + std::to_string(c.speed) + ","), std::string::npos) << commands;
+        EXPECT_NE(commands.find("ZO2.50;"), std::string::npos) << commands;
+    }
 }
 
 TEST_F(PreferencesTest, AccessorsKeepTheDestinationOnFailureAndReplaceStoresAnAbsentBlock) {
@@ -220,8 +395,13 @@ TEST_F(PreferencesTest, EverySettingStoredFromItsFieldLoadsBackIntoIt) {
         ++n;
         switch (row.type) {
             case SettingType::Bool: *reinterpret_cast<int32_t*>(field) = row.intValue == 0 ? 1 : 0; break;
-            case SettingType::Int: *reinterpret_cast<int32_t*>(field) = 1000 + n; break;
-            case SettingType::Real: *reinterpret_cast<float*>(field) = 0.1f * static_cast<float>(n); break;
+            // A value of its own that the load keeps: inside what the row is held to.
+            case SettingType::Int:
+                *reinterpret_cast<int32_t*>(field) = static_cast<int32_t>(HeldValue(row, 1000 + n));
+                break;
+            case SettingType::Real:
+                *reinterpret_cast<float*>(field) = static_cast<float>(HeldValue(row, 0.1 * n));
+                break;
             case SettingType::Text:
                 std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n);
                 break;
@@ -267,7 +447,7 @@ TEST_F(PreferencesTest, ASettingChangedThroughTheSuiteSurvivesARestartOfTheHost)
     ASSERT_EQ(Start(), 0);
     {
         SuitesHeld held(message_.basicSuite);
-        ASSERT_EQ(PutIntPref("PlotSpeed", 55), 0);
+        ASSERT_EQ(PutIntPref("PlotSpeed", 45), 0);
         ASSERT_EQ(PutStringPref("Plotter", "<kTarnSeries>"), 0);
     }
     Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
@@ -280,7 +460,7 @@ TEST_F(PreferencesTest, ASettingChangedThroughTheSuiteSurvivesARestartOfTheHost)
     standin::SetPluginFilePath(plugin);
     EXPECT_FALSE(standin::LoadPreferenceStore(config).damaged);
     ASSERT_EQ(Start(), 0);
-    EXPECT_EQ(gSettings->plotSpeed, 55);
+    EXPECT_EQ(gSettings->plotSpeed, 45);
     EXPECT_STREQ(gSettings->plotter, "<kTarnSeries>");
 }
 

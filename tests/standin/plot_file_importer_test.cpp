@@ -116,6 +116,41 @@ TEST_F(ImporterTest, CommandsTooLongToReadAreLeftOutAndNamed) {
     }
 }
 
+// A cut reaching farther than a saved drawing can hold is left out and its
+// command named, so that the document around the import can still be saved
+// (the writer's own oracle: it throws on a number it cannot write back).
+TEST_F(ImporterTest, CutsBeyondWhatADrawingHoldsAreLeftOutAndNamed) {
+    const struct {
+        std::string bytes;
+        size_t cuts;
+        std::string alert;
+    } cases[] = {
+        {"IN;PU0,0;PD99999999999999999999,1;PU;PU0,0;PD10,10;PU;", 1,
+         "Import Plot File: a cut reaching farther than a drawing can hold (5e+08 pt from the origin) was left out "
+         "(the first drawn by the command PD1e+20,1); the rest of the file was placed."},
+        {"IN;PU0,0;PD21474836480,0;PU;PU0,-21474836480;PD0,0;PU;", 0,
+         "Import Plot File: 2 cuts reaching farther than a drawing can hold (5e+08 pt from the origin) were left "
+         "out (the first drawn by the command PD2.14748e+10,0); the rest of the file was placed."},
+        // 5e8 pt is 7.05e9 steps of 0.025 mm: one step short of it is placed.
+        {"IN;PU0,0;PD7055555555,0;PU;", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const size_t before = Imported().size();
+        standin::ClearAlerts();
+        Deliver(c.bytes, 0.025);
+        ASSERT_EQ(RunImporter(), kNoError);
+        EXPECT_EQ(Imported().size() - before, c.cuts);
+        if (c.alert.empty()) {
+            EXPECT_TRUE(standin::Alerts().empty());
+        } else {
+            ASSERT_EQ(standin::Alerts().size(), 1u);
+            EXPECT_EQ(standin::Alerts()[0].text, c.alert);
+        }
+        EXPECT_NO_THROW(standin::WriteSvg(standin::CurrentDocument()));
+    }
+}
+
 TEST_F(ImporterTest, TheFileDialogUnreadableFilesAndCancelsAreAnswered) {
     Deliver("PU0,0;PD10,10;", 0.025, false);
     standin::AnswerFileDialog(file.string());
