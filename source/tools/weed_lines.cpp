@@ -135,6 +135,27 @@ std::vector<ArtHandle> TrimLinesBy(const std::vector<ArtHandle>& art, const std:
     return pieces;
 }
 
+// The outlines of the closed artwork's union, each a filled path of its own
+// (a hole too), at the top of the layer group: with them the trim leaves no
+// line in waste that the artwork encloses, whether one shape encloses it
+// (the hole of a compound path, whose member paths the preparation
+// released) or several shapes together.
+std::vector<ArtHandle> EnclosingOutlines(ArtHandle layerGroup) {
+    RaiseIfError(DeselectAll());
+    for (ArtHandle art : gWeed.artwork) {
+        bool closed = false;
+        if (!sAIArt->ValidArt(art) || IsClosedOrEndsMeet(art, &closed) != 0 || !closed) continue;
+        ArtHandle copy = nullptr;
+        RaiseIfError(sAIArt->DuplicateArt(art, hostsdk::kPlaceInsideOnTop, layerGroup, &copy));
+        RaiseIfError(SetAttrOverTree(copy, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    }
+    RaiseIfError(UniteSelection());
+    RaiseIfError(UngroupSelection());
+    std::vector<ArtHandle> outlines = SelectedObjects();
+    RaiseIfError(DeselectAll());
+    return outlines;
+}
+
 bool PaintedInColour(const hostsdk::Color& color) {
     return color.kind == hostsdk::kProcessColor || color.kind == hostsdk::kRGBColor;
 }
@@ -435,16 +456,21 @@ int32_t TrimWeedLinesAroundArtwork() {
         // place in the stack was.
         for (auto art = gWeed.artwork.rbegin(); art != gWeed.artwork.rend(); ++art)
             if (sAIArt->ValidArt(*art)) RaiseIfError(sAIArt->ReorderArt(*art, hostsdk::kPlaceInsideOnTop, layerGroup));
+        std::vector<ArtHandle> art = gWeed.artwork;
+        if (art.size() > 1) {
+            const std::vector<ArtHandle> outlines = EnclosingOutlines(layerGroup);
+            art.insert(art.end(), outlines.begin(), outlines.end());
+        }
         std::vector<ArtHandle> copies;
-        for (auto art = gWeed.artwork.rbegin(); art != gWeed.artwork.rend(); ++art) {
-            if (!sAIArt->ValidArt(*art)) continue;
+        for (auto a = art.rbegin(); a != art.rend(); ++a) {
+            if (!sAIArt->ValidArt(*a)) continue;
             ArtHandle copy = nullptr;
-            RaiseIfError(sAIArt->DuplicateArt(*art, hostsdk::kPlaceInsideOnTop, layerGroup, &copy));
+            RaiseIfError(sAIArt->DuplicateArt(*a, hostsdk::kPlaceInsideOnTop, layerGroup, &copy));
             copies.push_back(copy);
         }
         SetAttrOverList(copies, hostsdk::kArtLocked, true);
 
-        gWeed.horizontalLines = TrimLinesBy(gWeed.artwork, gWeed.horizontalLines);
+        gWeed.horizontalLines = TrimLinesBy(art, gWeed.horizontalLines);
         SetAttrOverList(gWeed.horizontalLines, hostsdk::kArtLocked, true);
         SetAttrOverList(gWeed.verticalLines, hostsdk::kArtLocked, false);
         SetAttrOverList(copies, hostsdk::kArtLocked, false);

@@ -1047,19 +1047,33 @@ std::vector<Polyline> ClipLines(const std::vector<Polyline>& lines, const Rings&
     Box around;
     for (const Polyline& line : lines) around.Add(line.points);
     const Box box = Grown(around, 1);
+    const Rings near = CutToBox(region, box);
+    std::vector<Polyline> out;
+    if (near.empty()) {
+        // Nothing of the region meets the lines, and Clipper gives no open
+        // path back without a clip: the whole lines lie outside it.
+        if (keepInside) return out;
+        for (const Polyline& line : lines) {
+            Ring open;
+            for (const ClipperLib::IntPoint& q : line.points)
+                if (open.empty() || !(open.back() == q)) open.push_back(q);
+            if (line.closed && open.size() >= 2) open.push_back(open.front());
+            if (open.size() >= 2) out.push_back(Polyline{std::move(open), false});
+        }
+        return out;
+    }
     ClipperLib::Clipper clipper;
     for (const Polyline& line : lines) {
         Ring open = line.points;
         if (line.closed && !open.empty()) open.push_back(open.front());
         if (open.size() >= 2) clipper.AddPath(open, ClipperLib::ptSubject, false);
     }
-    clipper.AddPaths(CutToBox(region, box), ClipperLib::ptClip, true);
+    clipper.AddPaths(near, ClipperLib::ptClip, true);
     ClipperLib::PolyTree tree;
     clipper.Execute(keepInside ? ClipperLib::ctIntersection : ClipperLib::ctDifference, tree, ClipperLib::pftNonZero,
                     ClipperLib::pftNonZero);
     Rings open;
     ClipperLib::OpenPathsFromPolyTree(tree, open);
-    std::vector<Polyline> out;
     for (Ring& ring : open) {
         if (ring.size() >= 2) out.push_back(Polyline{std::move(ring), false});
     }

@@ -351,12 +351,21 @@ def weed_pieces(saved):
     return bands, frames[0], pieces
 
 
-def check_weed_layout(name, bands, frame, pieces, horizontal, vertical):
+def enclosed(shapes):
+    """What the shapes cover with the waste they enclose: their union, holes filled."""
+    union = shapely.ops.unary_union([s.region for s in shapes])
+    parts = union.geoms if hasattr(union, "geoms") else [union]
+    return shapely.ops.unary_union([shapely.geometry.Polygon(p.exterior) for p in parts])
+
+
+def check_weed_layout(name, bands, frame, pieces, horizontal, vertical, art_box=(20, 20, 170, 120)):
     box = shapely.geometry.Polygon(frame.rings[0])
     left, top, right, bottom = box.bounds
     m = 5 * MM
-    for got, want in zip((left, top, right, bottom), (20 - m, 20 - m, 170 + m, 120 + m)):
+    for got, want in zip((left, top, right, bottom), (art_box[0] - m, art_box[1] - m, art_box[2] + m, art_box[3] + m)):
         near(got, want, 1e-3, f"{name}: the frame's bounds")
+    # Lines run through waste only: never through art, nor through waste that art encloses.
+    cover = enclosed(bands)
     lines = {}
     for piece in pieces:
         (x0, y0), (x1, y1) = piece.coords[0], piece.coords[-1]
@@ -364,8 +373,7 @@ def check_weed_layout(name, bands, frame, pieces, horizontal, vertical):
         key = ("h", round(y0, 3)) if abs(y0 - y1) < 1e-6 else ("v", round(x0, 3))
         lines.setdefault(key, []).append(piece)
         assert piece.within(box.buffer(1e-3)), f"{name}: a piece leaves the frame"
-        for band in bands:
-            near(piece.intersection(band.region).length, 0, 1e-3, f"{name}: a piece through the {band.fill} band")
+        near(piece.intersection(cover).length, 0, 1e-3, f"{name}: a piece through art or the waste it encloses")
     # The lines of the layout, each far from the frame's edges (no double cut along an edge).
     ys = sorted(v for k, v in lines if k == "h")
     xs = sorted(v for k, v in lines if k == "v")
@@ -378,7 +386,7 @@ def check_weed_layout(name, bands, frame, pieces, horizontal, vertical):
         span = right - left if kind == "h" else bottom - top
         full = (shapely.geometry.LineString([(left, at), (right, at)]) if kind == "h" else
                 shapely.geometry.LineString([(at, top), (at, bottom)]))
-        inside = sum(full.intersection(b.region).length for b in bands)
+        inside = full.intersection(cover).length
         near(sum(p.length for p in parts) + inside, span, 1e-2, f"{name}: the pieces of {kind} {at} cover the waste")
         for i, a in enumerate(parts):
             for b in parts[i + 1:]:
@@ -441,6 +449,63 @@ def weed_lines():
     assert not any("OrventoPlexantWeedTag" in s.tags for s in left_over)
     _, output = plexhost("weed-remove-none", path, ["select all", 'menu "Plexant Weed Remove"'])
     assert open(os.path.join(WORK, "weed-remove-none.out.svg")).read() == as_saved(path), "remove changed the drawing"
+
+
+# Drawings whose root size is in points, one user unit a point.
+PT_HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" '
+             'width="400pt" height="400pt" viewBox="0 0 400 400">')
+
+
+def pt_drawing(name, content):
+    path = os.path.join(WORK, name + ".svg")
+    with open(path, "w") as f:
+        f.write(PT_HEADER + '<g inkscape:groupmode="layer" inkscape:label="Art">' + content + "</g></svg>")
+    return path
+
+
+# A square with a square hole (even-odd), 250..350 x 50..150, the hole 275..325 x 75..125.
+DONUT = ('<path d="M 250 50 L 350 50 L 350 150 L 250 150 Z M 275 75 L 275 125 L 325 125 L 325 75 Z" '
+         'fill="#ff0000" fill-rule="evenodd"/>')
+
+
+def weed_lines_across_waste():
+    """Lines that cross no artwork are kept whole; waste that artwork encloses,
+    a compound path's hole alone or with a shape across it, gets no line."""
+    m = 5 * MM
+    # Two rectangles one above the other: the lines between them and below them cross nothing.
+    rects = pt_drawing("weed-rects", '<rect x="50" y="50" width="100" height="60"/>'
+                                     '<rect x="50" y="190" width="100" height="60"/>')
+    top, bottom = 50 - m, 250 + m
+    step = 20 * MM
+    layouts = (
+        ("weed-rects-divide", [f"{WEED} click 17", f"{WEED} set 20 1", f"{WEED} set 22 2"],
+         [(top + bottom) / 2]),
+        ("weed-rects-distance", [f"{WEED} click 18", f'{WEED} set 24 "500 mm"', f'{WEED} set 26 "20 mm"'],
+         [top + k * step for k in (1, 2, 3, 4) if k * step < bottom - top - 0.01]),
+    )
+    for name, actions, horizontal in layouts:
+        result, _ = plexhost(name, rects, ["select all"] + actions + [f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
+        art, frame, pieces = weed_pieces(result)
+        check_weed_layout(name, art, frame, pieces, horizontal, [], (50, 50, 150, 250))
+        for y in horizontal:
+            whole = [p for p in pieces if abs(p.coords[0][1] - y) < 1e-3 and p.length > 100 + 2 * m - 1e-3]
+            crosses = 50 < y < 110 or 190 < y < 250
+            assert bool(whole) != crosses, f"{name}: the line at {y} whole: {bool(whole)}"
+    # The hole of a compound path, alone and with a rectangle across it: the
+    # waste the art encloses gets no line in either, the waste outside does.
+    for name, extra in (("weed-hole", ""),
+                        ("weed-hole-overlapped", '<rect x="290" y="90" width="80" height="20" fill="#0000ff"/>')):
+        path = pt_drawing(name, DONUT + extra)
+        result, _ = plexhost(name, path, ["select all", f"{WEED} click 17", f"{WEED} set 20 4", f"{WEED} set 22 4",
+                                          f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
+        art, frame, pieces = weed_pieces(result)
+        right = 370 if extra else 350
+        left, top, bottom = 250 - m, 50 - m, 150 + m
+        width, height = right + m - left, bottom - top
+        check_weed_layout(name, art, frame, pieces, [top + k * height / 4 for k in (1, 2, 3)],
+                          [left + k * width / 4 for k in (1, 2, 3)], (250, 50, right, 150))
+        hole = shapely.geometry.box(275, 75, 325, 125)
+        near(sum(p.intersection(hole).length for p in pieces), 0, 1e-3, f"{name}: the lines' length in the hole")
 
 
 # ---- Shadow ---------------------------------------------------------------------------------------
@@ -605,7 +670,8 @@ def main():
                                  ("PortType", "int", "0"), ("Port", "string", "COM1"), ("Setup", "bool", "1")):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
     scenarios = [overlap_removal, overlap_refusals, overlap_on_samples, extract_frame, extract_frame_of_a_sticker,
-                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines, shadow,
+                 clip_group_is_cut_clipped, trapping, trapping_refusals, join_paths, weed_lines,
+                 weed_lines_across_waste, shadow,
                  shadow_of_compound_art]
     failed = 0
     chosen = [s for s in scenarios if ONLY in (None, s.__name__)]

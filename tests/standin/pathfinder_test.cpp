@@ -3,6 +3,7 @@
 // and the effects' refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +200,37 @@ TEST_F(ArtOperationsTest, TrimSplitsALineBelowAShapeIntoItsPiecesOutside) {
         ASSERT_EQ(piece.segments.size(), 2u);
         EXPECT_NEAR(std::fabs(piece.segments[0].p.h - piece.segments[1].p.h), 20, 1e-6);
         EXPECT_EQ(piece.tags.get().count("W"), 1u);
+    }
+}
+
+TEST_F(ArtOperationsTest, TrimAndMergeKeepALineThatNoShapeMeetsWhole) {
+    // Behind a shape: one line crossing it, one passing it (their boxes
+    // apart), one within its box but beside it.
+    for (const int effect : {7, 8}) {
+        SCOPED_TRACE(effect == 7 ? "trim" : "merge");
+        Load(R"(<g plexant:layer="1" plexant:title="L">
+                  <path d="M0,15 L60,15" fill="gray" plexant:selected="1"/>
+                  <path d="M0,100 L60,100" fill="gray" plexant:selected="1"><plexant:tag name="W" value=""/></path>
+                  <path d="M0,20 L30,40" fill="gray" plexant:selected="1"/>
+                  <rect x="20" y="0" width="20" height="30" fill="cyan" plexant:selected="1"/>
+                </g>)");
+        ASSERT_EQ(Effect(effect, Record()), kNoError);
+        std::vector<double> lengths;
+        for (ArtId id : Shapes()) {
+            const Art& piece = Get(id);
+            if (piece.closed) continue;
+            ASSERT_EQ(piece.segments.size(), 2u);
+            lengths.push_back(std::hypot(piece.segments[0].p.h - piece.segments[1].p.h,
+                                         piece.segments[0].p.v - piece.segments[1].p.v));
+            if (std::fabs(lengths.back() - 60) < 1e-3) EXPECT_EQ(piece.tags.get().count("W"), 1u);
+        }
+        std::sort(lengths.begin(), lengths.end());
+        const double slanted = std::hypot(30.0, 20.0);
+        ASSERT_EQ(lengths.size(), 4u);
+        EXPECT_NEAR(lengths[0], 20, 1e-3);
+        EXPECT_NEAR(lengths[1], 20, 1e-3);
+        EXPECT_NEAR(lengths[2], slanted, 1e-3) << "the line beside the shape, whole";
+        EXPECT_NEAR(lengths[3], 60, 1e-3) << "the line past the shape, whole";
     }
 }
 
