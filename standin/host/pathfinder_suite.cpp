@@ -295,8 +295,11 @@ struct Visible {
 
 // Each piece is cut by the closed regions in front of it whose boxes meet
 // its own, added up non-zero as one clip: the same as cutting by the union
-// of everything in front, without building that union.
-std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operand>& ops, bool* failed) {
+// of everything in front, without building that union. With taggedOnly, a
+// closed piece is cut only when its art carries tags, and is otherwise its
+// whole region (see Merge).
+std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operand>& ops, bool taggedOnly,
+                                   bool* failed) {
     std::vector<Visible> out;
     std::vector<std::vector<geo::Polyline>> lines(ops.size());
     std::vector<geo::Box> boxes(ops.size());
@@ -324,8 +327,8 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
         if (!op.filled) continue;
         filled.push_back(i);
         inFront.emplace_back();
-        cut.push_back(anyInFront);
-        if (anyInFront) inFront.back() = front.Overlapping(boxes[i]);
+        cut.push_back(anyInFront && (!taggedOnly || op.open || !doc.GetArt(op.art)->tags.get().empty()));
+        if (cut.back()) inFront.back() = front.Overlapping(boxes[i]);
         if (!op.open) {
             front.Insert(i);
             anyInFront = anyInFront || !op.region.empty();
@@ -353,7 +356,7 @@ HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
     std::set<ArtId> clipping;
     if (const HostError e = MakeOperands(doc, OperandArts(doc, data), false, &ops, &clipping)) return e;
     bool failed = false;
-    const std::vector<Visible> pieces = VisiblePieces(doc, ops, &failed);
+    const std::vector<Visible> pieces = VisiblePieces(doc, ops, false, &failed);
     if (failed) return kBadParameterError;
     std::vector<Result> results;
     std::vector<ArtId> replaced;
@@ -420,12 +423,29 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
     return sources;
 }
 
+// Whether every filled operand is closed and all have one fill colour.
+bool OneFillOfClosedOperands(const Document& doc, const std::vector<Operand>& ops) {
+    const Color* fill = nullptr;
+    for (const Operand& op : ops) {
+        if (!op.filled) continue;
+        if (op.open) return false;
+        const Color& c = doc.GetArt(op.art)->style->fillColor;
+        if (fill == nullptr) fill = &c;
+        else if (!SameFill(c, *fill)) return false;
+    }
+    return true;
+}
+
 HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<Operand> ops;
     std::set<ArtId> clipping;
     if (const HostError e = MakeOperands(doc, OperandArts(doc, data), true, &ops, &clipping)) return e;
+    // Where every filled operand is closed and of one fill, the union of the
+    // visible pieces is that of the whole regions, and the frontmost art
+    // with area in a component lies whole in it: only what the pieces of
+    // tagged arts behind it cover decides anything the cut changes.
     bool failed = false;
-    const std::vector<Visible> pieces = VisiblePieces(doc, ops, &failed);
+    const std::vector<Visible> pieces = VisiblePieces(doc, ops, OneFillOfClosedOperands(doc, ops), &failed);
     if (failed) return kBadParameterError;
     std::vector<Result> results;
     std::vector<ArtId> replaced;

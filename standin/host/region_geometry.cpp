@@ -95,11 +95,17 @@ std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cI
         return i;
     };
     BoxIndex index(boxes);
+    // Long rings share many cells: each ring met is taken once for the ring
+    // it is met from, and joined when it is in another set.
+    std::vector<size_t> metFrom(n, n);
     for (size_t i = 0; i < n; ++i) {
-        for (size_t k : index.Overlapping(boxes[i])) {
+        index.VisitNear(boxes[i], [&](size_t k) {
+            if (metFrom[k] == i) return;
+            metFrom[k] = i;
+            if (!Overlap(boxes[i], boxes[k])) return;
             const size_t x = root(i), y = root(k);
             if (x != y) parent[std::max(x, y)] = std::min(x, y);
-        }
+        });
         index.Insert(i);
     }
     std::vector<Group> groups;
@@ -953,26 +959,46 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
     Rings parts;
     if (shape.join == LineJoin::Round) {
         // Clipper's round joins are exact within the arc tolerance, and fast.
-        ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
-        for (const auto& [pts, closed] : pieces) {
+        const auto endOf = [&](bool closed) {
+            return closed                         ? ClipperLib::etClosedLine
+                   : shape.cap == LineCap::Round  ? ClipperLib::etOpenRound
+                   : shape.cap == LineCap::Square ? ClipperLib::etOpenSquare
+                                                  : ClipperLib::etOpenButt;
+        };
+        std::vector<Ring> rings(pieces.size());
+        size_t points = 0;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const auto& [pts, closed] = pieces[k];
             if (pts.size() < 2) {
                 AddStrokePieces(pts, false, d, shape, &parts);
                 continue;
             }
-            Ring ring;
-            for (Vec v : pts) ring.push_back(ToInt(v));
-            const ClipperLib::EndType end = closed                        ? ClipperLib::etClosedLine
-                                            : shape.cap == LineCap::Round ? ClipperLib::etOpenRound
-                                            : shape.cap == LineCap::Square ? ClipperLib::etOpenSquare
-                                                                           : ClipperLib::etOpenButt;
-            offset.AddPath(ring, ClipperLib::jtRound, end);
+            for (Vec v : pts) rings[k].push_back(ToInt(v));
+            points += pts.size();
         }
-        Rings swept;
-        offset.Execute(swept, d);
-        // The offset's result is already a union.
-        if (parts.empty()) return swept;
-        parts.insert(parts.end(), swept.begin(), swept.end());
-        return UnionOfPieces(parts);
+        const auto sweep = [&](size_t from, size_t to) {
+            ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
+            for (size_t k = from; k < to; ++k)
+                if (!rings[k].empty()) offset.AddPath(rings[k], ClipperLib::jtRound, endOf(pieces[k].second));
+            Rings swept;
+            offset.Execute(swept, d);
+            return swept;
+        };
+        if (points <= kMostPointsInOneSweep || pieces.size() < 2) {
+            Rings swept = sweep(0, pieces.size());
+            // The offset's result is already a union.
+            if (parts.empty()) return swept;
+            parts.insert(parts.end(), swept.begin(), swept.end());
+            return UnionOfPieces(parts);
+        }
+        // One offset's sweep crosses every line at once: each line is swept
+        // alone, and the lines' stroke regions are united.
+        std::vector<Rings> swept(pieces.size());
+        ForEachIndex(pieces.size(), [&](size_t k) {
+            if (!rings[k].empty()) swept[k] = sweep(k, k + 1);
+        });
+        swept.push_back(std::move(parts));
+        return UniteMany(Joined(std::move(swept)));
     }
     // A closed line whose every join stays within the miter limit (with a
     // margin for rounding) is the region between its mitered offsets, which
@@ -1151,6 +1177,14 @@ void BoxIndex::ForCells(const Box& b, F&& visit) const {
 void BoxIndex::Insert(size_t id) {
     if (boxes_[id].Empty()) return;
     ForCells(boxes_[id], [&](size_t cell) { cells_[cell].push_back(id); });
+}
+
+template <typename F>
+void BoxIndex::VisitNear(const Box& box, F&& visit) const {
+    if (!Overlap(box, all_)) return;
+    ForCells(box, [&](size_t cell) {
+        for (size_t id : cells_[cell]) visit(id);
+    });
 }
 
 std::vector<size_t> BoxIndex::Overlapping(const Box& box) const {

@@ -108,6 +108,10 @@ public:
     // The inserted boxes that overlap the box, in ascending order. Threads
     // may ask at once while nothing is inserted.
     std::vector<size_t> Overlapping(const Box& box) const;
+    // Calls visit(id) for every inserted box in a cell the box reaches, in
+    // no order and once for each cell they share (defined where it is used).
+    template <typename F>
+    void VisitNear(const Box& box, F&& visit) const;
 
 private:
     int Cell(ClipperLib::cInt at, ClipperLib::cInt from, double size) const;
