@@ -33,10 +33,10 @@ HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.in
           'xmlns:plexant="urn:plexant:document" width="400" height="400">')
 
 
-def drawing(name, content):
+def drawing(name, content, header=HEADER):
     path = os.path.join(WORK, name + ".svg")
     with open(path, "w") as f:
-        f.write(HEADER + '<g inkscape:groupmode="layer" inkscape:label="Art">' + content + "</g></svg>")
+        f.write(header + '<g inkscape:groupmode="layer" inkscape:label="Art">' + content + "</g></svg>")
     return path
 
 
@@ -457,10 +457,7 @@ PT_HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www
 
 
 def pt_drawing(name, content):
-    path = os.path.join(WORK, name + ".svg")
-    with open(path, "w") as f:
-        f.write(PT_HEADER + '<g inkscape:groupmode="layer" inkscape:label="Art">' + content + "</g></svg>")
-    return path
+    return drawing(name, content, PT_HEADER)
 
 
 # A square with a square hole (even-odd), 250..350 x 50..150, the hole 275..325 x 75..125.
