@@ -48,7 +48,7 @@ def drawing(n, path, grow=False):
                       % (x + r, y, .55 * r, r, .45 * r, r, r, -.45 * r, r, -r, r, -r, -r, -.55 * r, -r, -r, .45 * r,
                          -r, -r, COLOURS[i % len(COLOURS)]))
     with open(path, "w") as out:
-        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%.0f" height="%.0f">\n' % (side, side))
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%.0fpt" height="%.0fpt" viewBox="0 0 %.0f %.0f">\n' % (side, side, side, side))
         out.write("\n".join(shapes))
         out.write("\n</svg>\n")
 

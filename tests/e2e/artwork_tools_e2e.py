@@ -30,7 +30,7 @@ MODEL = "<kRovaSeries>"
 SAMPLES = "/usr/share/inkscape/examples"
 
 HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" '
-          'xmlns:plexant="urn:plexant:document" width="400" height="400">')
+          'xmlns:plexant="urn:plexant:document" width="400pt" height="400pt" viewBox="0 0 400 400">')
 
 
 def drawing(name, content):
