@@ -542,8 +542,11 @@ double FontSize(const std::string& text, double inherited, const LengthBase& vie
     if (text == "smaller") return inherited / 1.2;
     LengthBase base = viewport;
     base.fontSize = inherited;
-    if (!text.empty() && text.back() == '%') return Number(text.substr(0, text.size() - 1), "font-size") / 100 * inherited;
-    return Length(text, "font-size", Axis::Other, base);
+    const double size = !text.empty() && text.back() == '%'
+                            ? Number(text.substr(0, text.size() - 1), "font-size") / 100 * inherited
+                            : Length(text, "font-size", Axis::Other, base);
+    if (size < 0) throw SvgValueError("negative font-size \"" + text + "\"");
+    return size;
 }
 
 int FontWeight(const std::string& text, int inherited) {

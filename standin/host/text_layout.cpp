@@ -131,7 +131,9 @@ std::vector<ShapedGlyph> Shape(TextStack& stack, const std::vector<const TextCha
     };
     size_t runStart = 0;
     for (size_t i = 0; i < chunk.size(); ++i) {
-        text += chunk[i]->utf8;
+        // A byte that is not UTF-8 is shaped as the replacement character.
+        const std::string& u = chunk[i]->utf8;
+        text += g_utf8_validate(u.data(), static_cast<gssize>(u.size()), nullptr) ? u : std::string("\xEF\xBF\xBD");
         characterAt.resize(text.size(), i);
         if (i + 1 < chunk.size() && sameFont(*chunk[i], *chunk[i + 1])) continue;
         PangoFontDescription* d = Describe(chunk[i]->style, chunk[i]->fontSize * scale);
