@@ -109,6 +109,8 @@ def main():
         os.makedirs(os.path.join(WORK, folder))
     os.environ.update(PLEXANT_COM_DIR=os.path.join(WORK, "com"), PLEXHOST_CONFIG_DIR=os.path.join(WORK, "config"),
                       PLEXANT_USER_DATA_DIR=os.path.join(WORK, "user"), HOME=os.path.join(WORK, "home"))
+    # The usage, on standard output, for a newcomer who asks.
+    assert run([PLEXHOST, "--help"]).startswith("usage: plexhost"), "plexhost --help"
     drawings = []
     for name, text in OWN.items():
         path = os.path.join(WORK, name + ".svg")
