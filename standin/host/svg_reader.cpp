@@ -1542,26 +1542,30 @@ private:
         TextPathLine line;
         Matrix m;
         if (pugi::xml_attribute t = path.attribute("transform")) m = ParseTransform(t.value());
+        double length = 0;
         for (const Subpath& sp : ParsePathData(path.attribute("d").value())) {
             if (sp.points.empty()) continue;
-            line.points.push_back(m.Apply(sp.points[0].h, sp.points[0].v));
+            std::vector<Point>& points = line.subpaths.emplace_back();
+            points.push_back(m.Apply(sp.points[0].h, sp.points[0].v));
             for (size_t i = 1; i + 2 < sp.points.size(); i += 3) {
                 const Point& p0 = sp.points[i - 1];
                 const Point &c1 = sp.points[i], &c2 = sp.points[i + 1], &p1 = sp.points[i + 2];
-                constexpr int kSteps = 256;
-                for (int k = 1; k <= kSteps; ++k) {
-                    const double t = static_cast<double>(k) / kSteps, u = 1 - t;
+                // Steps of at most a fiftieth of the font size (256 at the most), so
+                // that a glyph's place and angle follow the curve.
+                const double span = std::hypot(c1.h - p0.h, c1.v - p0.v) + std::hypot(c2.h - c1.h, c2.v - c1.v) +
+                                    std::hypot(p1.h - c2.h, p1.v - c2.v);
+                const int steps = static_cast<int>(std::clamp(std::ceil(span / (0.02 * std::max(in.fontSize, 1e-9))), 1.0, 256.0));
+                for (int k = 1; k <= steps; ++k) {
+                    const double t = static_cast<double>(k) / steps, u = 1 - t;
                     const double x = u * u * u * p0.h + 3 * u * u * t * c1.h + 3 * u * t * t * c2.h + t * t * t * p1.h;
                     const double y = u * u * u * p0.v + 3 * u * u * t * c1.v + 3 * u * t * t * c2.v + t * t * t * p1.v;
-                    line.points.push_back(m.Apply(x, y));
+                    points.push_back(m.Apply(x, y));
                 }
             }
-            if (sp.closed) line.points.push_back(line.points[0]);
-            break;  // text runs along the first subpath
+            if (sp.closed) points.push_back(points[0]);
+            for (size_t i = 1; i < points.size(); ++i)
+                length += std::hypot(points[i].h - points[i - 1].h, points[i].v - points[i - 1].v);
         }
-        double length = 0;
-        for (size_t i = 1; i < line.points.size(); ++i)
-            length += std::hypot(line.points[i].h - line.points[i - 1].h, line.points[i].v - line.points[i - 1].v);
         const std::string offset = textPath.attribute("startOffset").value();
         if (!offset.empty()) {
             LengthBase base = Base(in);

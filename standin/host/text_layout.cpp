@@ -183,26 +183,30 @@ std::vector<ShapedGlyph> Shape(TextStack& stack, const std::vector<const TextCha
     return glyphs;
 }
 
-// A point and direction at a distance along a polyline; false beyond its ends.
-bool AlongPath(const std::vector<Point>& line, double distance, Point* at, double* angle) {
+// A point and direction at a distance along the subpaths; false beyond their ends.
+bool AlongPath(const std::vector<std::vector<Point>>& subpaths, double distance, Point* at, double* angle) {
     if (distance < 0) return false;
-    for (size_t i = 1; i < line.size(); ++i) {
-        const double dx = line[i].h - line[i - 1].h, dy = line[i].v - line[i - 1].v;
-        const double length = std::hypot(dx, dy);
-        if (length == 0) continue;
-        if (distance <= length) {
-            *at = Point{line[i - 1].h + dx * distance / length, line[i - 1].v + dy * distance / length};
-            *angle = std::atan2(dy, dx);
-            return true;
+    for (const std::vector<Point>& line : subpaths) {
+        for (size_t i = 1; i < line.size(); ++i) {
+            const double dx = line[i].h - line[i - 1].h, dy = line[i].v - line[i - 1].v;
+            const double length = std::hypot(dx, dy);
+            if (length == 0) continue;
+            if (distance <= length) {
+                *at = Point{line[i - 1].h + dx * distance / length, line[i - 1].v + dy * distance / length};
+                *angle = std::atan2(dy, dx);
+                return true;
+            }
+            distance -= length;
         }
-        distance -= length;
     }
     return false;
 }
 
-double LineLength(const std::vector<Point>& line) {
+double LineLength(const std::vector<std::vector<Point>>& subpaths) {
     double length = 0;
-    for (size_t i = 1; i < line.size(); ++i) length += std::hypot(line[i].h - line[i - 1].h, line[i].v - line[i - 1].v);
+    for (const std::vector<Point>& line : subpaths) {
+        for (size_t i = 1; i < line.size(); ++i) length += std::hypot(line[i].h - line[i - 1].h, line[i].v - line[i - 1].v);
+    }
     return length;
 }
 
@@ -270,7 +274,7 @@ std::vector<GlyphOutline> LayOutText(const std::vector<TextCharacter>& character
                 const double half = g.advance * unit / 2;
                 Point mid;
                 double angle = 0;
-                if (!AlongPath(paths[static_cast<size_t>(pathIndex)].points, gx + half, &mid, &angle)) continue;
+                if (!AlongPath(paths[static_cast<size_t>(pathIndex)].subpaths, gx + half, &mid, &angle)) continue;
                 const double cs = std::cos(angle), sn = std::sin(angle);
                 for (GlyphContour& c : placed) {
                     for (Point& p : c) {
@@ -283,8 +287,8 @@ std::vector<GlyphOutline> LayOutText(const std::vector<TextCharacter>& character
         }
         if (pathIndex >= 0) {
             // After a path the text goes on at its end.
-            const std::vector<Point>& line = paths[static_cast<size_t>(pathIndex)].points;
-            Point end = line.empty() ? Point{} : line.back();
+            const std::vector<std::vector<Point>>& line = paths[static_cast<size_t>(pathIndex)].subpaths;
+            Point end = line.empty() || line.back().empty() ? Point{} : line.back().back();
             double angle = 0;
             AlongPath(line, std::min(LineLength(line), startX + anchorShift + advance), &end, &angle);
             penX = end.h;

@@ -33,10 +33,11 @@ struct TextCharacter {
     int path = -1;              // index of the path it is set along, or -1
 };
 
-// A path text is set along: a polyline in the text's user units and where
-// along it the text starts.
+// A path text is set along: its subpaths as polylines in the text's user
+// units, run one after the other (the moves between them take no length),
+// and where along them the text starts.
 struct TextPathLine {
-    std::vector<Point> points;
+    std::vector<std::vector<Point>> subpaths;
     double startOffset = 0;  // user units along the line
 };
 
