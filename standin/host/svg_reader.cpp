@@ -546,6 +546,7 @@ double FontSize(const std::string& text, double inherited, const LengthBase& vie
                             ? Number(text.substr(0, text.size() - 1), "font-size") / 100 * inherited
                             : Length(text, "font-size", Axis::Other, base);
     if (size < 0) throw SvgValueError("negative font-size \"" + text + "\"");
+    if (size > kMaxSvgNumber) throw SvgValueError("font-size beyond 1e9 \"" + text + "\"");
     return size;
 }
 
