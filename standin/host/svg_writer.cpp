@@ -109,7 +109,11 @@ public:
         out_ << std::string(static_cast<size_t>(2 * depth_), ' ') << "<" << name_;
     }
     Tag& Attr(std::string_view name, std::string_view value) {
-        out_ << " " << name << "=\"" << Escaped(value) << "\"";
+        out_ << " " << name << "=\"";
+        // Most values (numbers, path data) hold nothing to escape: written as they are.
+        if (value.find_first_of("&<>\"\n\r\t") == std::string_view::npos) out_ << value;
+        else out_ << Escaped(value);
+        out_ << "\"";
         return *this;
     }
     Tag& Own(const char* local, std::string_view value) { return Attr(OwnName(local), value); }
