@@ -58,7 +58,7 @@ import random, sys
 n, path = int(sys.argv[1]), sys.argv[2]
 rng = random.Random(23)
 with open(path, "w") as out:
-    out.write('<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000">')
+    out.write('<svg xmlns="http://www.w3.org/2000/svg" width="1000pt" height="1000pt" viewBox="0 0 1000 1000">')
     for _ in range(n):
         out.write('<path d="M %.3f %.3f l 3 0 l 0 3 z" stroke="#000" fill="none"/>'
                   % (rng.uniform(0, 990), rng.uniform(0, 990)))

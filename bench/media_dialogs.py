@@ -72,7 +72,7 @@ def prepare(base, n):
     os.makedirs(os.path.join(base, "com"))
     os.makedirs(os.path.join(base, "home"))
     with open(os.path.join(base, "square.svg"), "w") as out:
-        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">'
                   '<path d="M 10 10 l 50 0 l 0 50 l -50 0 z" stroke="#000" fill="none"/></svg>')
     return {"PLEXANT_USER_DATA_DIR": os.path.join(base, "user"), "PLEXHOST_CONFIG_DIR": config,
             "PLEXANT_COM_DIR": os.path.join(base, "com"), "HOME": os.path.join(base, "home")}

@@ -116,7 +116,7 @@ void BuildDocument(int n) {
     std::uniform_real_distribution<double> where(0, 2800), size(5, 40);
     std::string svg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape")"
-        R"( width="2834" height="2834" viewBox="0 0 2834 2834"><g inkscape:groupmode="layer" inkscape:label="Art">)";
+        R"( width="2834pt" height="2834pt" viewBox="0 0 2834 2834"><g inkscape:groupmode="layer" inkscape:label="Art">)";
     char text[256];
     for (int k = 0; k < n; ++k) {
         const double x = where(rng), y = where(rng), s = size(rng);

@@ -28,7 +28,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-SQUARE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">'
+SQUARE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">'
           '<path d="M 10 10 l 2.83 0 l 0 2.83 l -2.83 0 z" fill="#000" stroke="#000"/></svg>\n')
 PREFERENCES = ("plexhost preferences 1\n"
                "Plexant51\tPlotter\tstring\t<kRovaSeries>\n"

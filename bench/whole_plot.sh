@@ -94,7 +94,7 @@ side = 1000 * 72 / 25.4
 rng = random.Random(17)
 with open(path, "w") as out:
     out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}" height="{side:.4f}" '
+    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}pt" height="{side:.4f}pt" '
               f'viewBox="0 0 {side:.4f} {side:.4f}">\n<g>\n')
     for _ in range(n):
         s = rng.uniform(5, 30)

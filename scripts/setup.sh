@@ -5,13 +5,13 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What scripts/demo needs: the compiler, the plug-ins' and stand-ins' libraries,
 # the virtual display and the dialogs' font.
-DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev
+DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev libpolyclipping-dev libcairo2-dev libpango1.0-dev
                xvfb xauth python3 fonts-dejavu-core)
 # What scripts/test needs besides: the test and benchmark frameworks, the tools
 # the tests read plot files and drawings with, and clang's sanitizers, fuzzer
 # and linker.
 TEST_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev hp2xx ghostscript libxml2-utils
-               socat strace inkscape python3-shapely python3-svgelements clang libclang-rt-dev lld llvm)
+               socat strace inkscape python3-shapely python3-svgelements fonts-dejavu-extra clang libclang-rt-dev lld llvm)
 
 # install_missing PACKAGE...
 install_missing() {

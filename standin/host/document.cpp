@@ -708,19 +708,30 @@ void Document::Restore(const Document& snapshot) {
     }
 }
 
-std::vector<Bounds> GlyphBoxes(const Art& art) {
-    std::vector<Bounds> boxes;
-    const LeafContent& text = art.leaf.get();
-    const double size = text.fontSize;
-    size_t column = 0;
-    for (size_t i = 0; i < text.text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text.text[i]);
-        if ((byte & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
-        const double x = text.textOrigin.h + 0.6 * size * static_cast<double>(column++);
-        if (byte == ' ' || byte == '\t' || byte < 0x20) continue;
-        boxes.push_back(Bounds{x + 0.05 * size, text.textOrigin.v + 0.7 * size, x + 0.55 * size, text.textOrigin.v, false});
+void TransformLeaf(Art* art, const double m[6]) {
+    auto moved = [m](const Point& p) { return Point{m[0] * p.h + m[2] * p.v + m[4], m[1] * p.h + m[3] * p.v + m[5]}; };
+    LeafContent& leaf = art->leaf.edit();
+    for (GlyphContours& glyph : leaf.glyphs) {
+        for (std::vector<Segment>& contour : glyph) {
+            for (Segment& s : contour) {
+                s.p = moved(s.p);
+                s.in = moved(s.in);
+                s.out = moved(s.out);
+            }
+        }
     }
-    return boxes;
+    if (!leaf.frame.empty) {
+        const Bounds f = leaf.frame;
+        Bounds b;
+        for (const Point& corner : {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom}, Point{f.right, f.bottom}})
+            Extend(&b, moved(corner));
+        leaf.frame = b;
+    }
+    // The matrix the element is written under: its own, then m.
+    const double* k = leaf.matrix;
+    const double next[6] = {m[0] * k[0] + m[2] * k[1], m[1] * k[0] + m[3] * k[1], m[0] * k[2] + m[2] * k[3],
+                            m[1] * k[2] + m[3] * k[3], m[0] * k[4] + m[2] * k[5] + m[4], m[1] * k[4] + m[3] * k[5] + m[5]};
+    std::copy(next, next + 6, leaf.matrix);
 }
 
 Bounds Document::ArtBounds(ArtId id) const {
@@ -729,9 +740,15 @@ Bounds Document::ArtBounds(ArtId id) const {
     if (art == nullptr) return b;
     if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) return art->leaf.get().frame;
     if (art->type == ArtType::Text || art->type == ArtType::LegacyText) {
-        for (const Bounds& box : GlyphBoxes(*art)) {
-            Extend(&b, Point{box.left, box.top});
-            Extend(&b, Point{box.right, box.bottom});
+        for (const GlyphContours& glyph : art->leaf.get().glyphs) {
+            for (const std::vector<Segment>& contour : glyph) {
+                for (size_t i = 0; i < contour.size(); ++i) {
+                    const Segment& a = contour[i];
+                    const Segment& z = contour[(i + 1) % contour.size()];
+                    Extend(&b, a.p);
+                    ExtendCurve(&b, a.p, a.out, z.in, z.p);
+                }
+            }
         }
         return b;
     }
@@ -797,6 +814,9 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
     if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
+    for (int i = 0; i < 6; ++i) {
+        if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6) return fail("opaque art's place differs");
+    }
     if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode || x->isolated != y->isolated ||
         std::fabs(x->opacity - y->opacity) > 1e-9) {
         return fail("art flags differ");

@@ -231,13 +231,20 @@ struct Bounds {
 using ArtId = uint64_t;
 using LayerId = uint64_t;
 
+// A glyph of a text's outline: its closed contours in document points.
+using GlyphContours = std::vector<std::vector<Segment>>;
+
 // What text, placed, raster and mesh art hold beside what every art holds.
 struct LeafContent {
     std::string opaque;     // text and placed art: their SVG element as written
+    // The matrix (a, b, c, d, e, f) from the user space `opaque` is drawn in to
+    // document points: the element is written back under it, so that it
+    // stays where it was; transforming the art changes it.
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    std::string inherited;  // text: the font and spacing its element inherits, as a style property
     Bounds frame;           // placed, raster and mesh art: the image's rectangle
-    std::string text;       // text art: its characters (UTF-8), one line
-    Point textOrigin;       // text art: where the line's baseline starts
-    double fontSize = 12;   // text art: pt
+    std::string text;       // text art: its characters (UTF-8)
+    std::vector<GlyphContours> glyphs;  // text art: the outline of each glyph, in reading order
 };
 
 // Found by the caller's text without making a string of it.
@@ -268,10 +275,9 @@ struct Art {
     bool isolated = false;            // isolated blending
 };
 
-// The boxes a text's glyphs fill, one per character that is not blank, in
-// reading order: every character advances 0.6 of the font size, its glyph
-// fills 0.05 .. 0.55 of that across and 0 .. 0.7 up from the baseline.
-std::vector<Bounds> GlyphBoxes(const Art& text);
+// Moves text and placed art by the matrix m (h' = a*h + c*v + e, v' = b*h + d*v + f):
+// its glyphs, its frame (the bounds of the moved rectangle) and the matrix it is written under.
+void TransformLeaf(Art* art, const double m[6]);
 
 struct Layer {
     std::string title;
@@ -505,9 +511,12 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // ---- SVG ---------------------------------------------------------------------
 
 // Replaces `doc` with the SVG text's content; false with a message for people
-// when the text cannot be taken (the document is then left empty).
-bool ReadSvg(const std::string& text, Document* doc, std::string* error);
-bool ReadSvgFile(const std::string& path, Document* doc, std::string* error);
+// when the text cannot be taken (the document is then left empty). Style
+// values it cannot read are left out, and `warning` says so in one line
+// (empty when none was). A file may be gzip-compressed (.svgz); without a
+// `warning` to fill, the file's reader writes it on standard error.
+bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning = nullptr);
+bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning = nullptr);
 // The document as SVG; throws SvgWriteError, with a message for people, for
 // a number the reader would refuse (beyond kMaxSvgNumber or not finite).
 struct SvgWriteError : std::runtime_error {

@@ -114,26 +114,31 @@ HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* res
     return kNoError;
 }
 
-// A text's outline: a group of one closed box per glyph (see GlyphBoxes),
-// painted as the text is, in reading order from the top of the group.
+// A text's outline: a group of the glyphs' outlines in reading order from
+// the top of the group, each a path or, with holes or several parts, a
+// compound path, painted as the text is.
 HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outline) {
     if (outline) *outline = nullptr;
     STANDIN_ENTER("AI Text Frame Suite.CreateOutline");
     const Art* a = ReadArt(textFrame);
     if (a == nullptr || a->type != ArtType::Text || outline == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
-    const std::vector<Bounds> boxes = GlyphBoxes(*a);
+    const std::vector<GlyphContours> glyphs = a->leaf.get().glyphs;
     const PathStyle style = a->style;
     const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, ToId(textFrame));
     if (group == 0) return kBadParameterError;
-    for (const Bounds& b : boxes) {
-        Art* glyph = doc.GetArt(doc.NewArtAt(ArtType::Path, Document::Place::InsideOnBottom, group));
-        auto corner = [](double h, double v) { return Segment{{h, v}, {h, v}, {h, v}, 1}; };
-        // Clockwise, as the host's outer outlines run.
-        glyph->segments = {corner(b.left, b.bottom), corner(b.left, b.top), corner(b.right, b.top),
-                           corner(b.right, b.bottom)};
-        glyph->closed = true;
-        glyph->style = style;
+    for (const GlyphContours& glyph : glyphs) {
+        ArtId parent = group;
+        if (glyph.size() > 1) {
+            parent = doc.NewArtAt(ArtType::CompoundPath, Document::Place::InsideOnBottom, group);
+            doc.GetArt(parent)->style = style;
+        }
+        for (const std::vector<Segment>& contour : glyph) {
+            Art* path = doc.GetArt(doc.NewArtAt(ArtType::Path, Document::Place::InsideOnBottom, parent));
+            path->segments = contour;
+            path->closed = true;
+            path->style = style;
+        }
     }
     *outline = ToHandle(group);
     return kNoError;

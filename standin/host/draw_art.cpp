@@ -2,7 +2,7 @@
 // with cairo, as the previews of the plug-in need it. The record's matrix
 // maps (x, -y) of document points to port pixels. Art of hidden layers is
 // drawn (the plug-in's working layers are hidden); art hidden itself and
-// guides are not. Fills, strokes (never thinner than one pixel), compound
+// guides are not. Text is drawn as its glyphs' outlines. Fills, strokes (never thinner than one pixel), compound
 // paths with even-odd holes, clip groups and opacity are drawn without
 // anti-aliasing, so that every covered pixel carries its art's own colour;
 // the pixel data are handed out with the colour divided back out of the
@@ -110,6 +110,36 @@ void PaintShape(cairo_t* cr, const Document& doc, ArtId id, const Art& art) {
     cairo_new_path(cr);
 }
 
+// Text: its glyphs' outlines, painted as the text is.
+void PaintText(cairo_t* cr, const Art& art) {
+    const PathStyle& style = art.style;
+    const auto outline = [&] {
+        cairo_new_path(cr);
+        for (const GlyphContours& glyph : art.leaf.get().glyphs) {
+            for (const std::vector<Segment>& s : glyph) {
+                cairo_move_to(cr, s[0].p.h, s[0].p.v);
+                for (size_t i = 0; i < s.size(); ++i) {
+                    const Segment& from = s[i];
+                    const Segment& to = s[(i + 1) % s.size()];
+                    cairo_curve_to(cr, from.out.h, from.out.v, to.in.h, to.in.v, to.p.h, to.p.v);
+                }
+                cairo_close_path(cr);
+            }
+        }
+    };
+    if (style.fill && style.fillColor.kind != Color::Kind::None) {
+        outline();
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        SetColour(cr, style.fillColor);
+        cairo_fill(cr);
+    }
+    if (style.stroke && style.strokeColor.kind != Color::Kind::None) {
+        outline();
+        Stroke(cr, style);
+    }
+    cairo_new_path(cr);
+}
+
 void DrawTree(cairo_t* cr, const Document& doc, ArtId id);
 
 // Children are kept top first: the bottom one is drawn first.
@@ -154,7 +184,9 @@ void DrawTree(cairo_t* cr, const Document& doc, ArtId id) {
             break;
         case ArtType::Plugin:
         case ArtType::Symbol: DrawChildren(cr, doc, id); break;
-        default: break;  // text, placed, raster and mesh art have no outlines here
+        case ArtType::Text:
+        case ArtType::LegacyText: PaintText(cr, *art); break;
+        default: break;  // placed, raster and mesh art have no outlines here
     }
     if (translucent) {
         cairo_pop_group_to_source(cr);

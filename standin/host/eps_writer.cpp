@@ -2,8 +2,8 @@
 // header comments, spot colours as custom colours (DocumentCustomColors,
 // CMYKCustomColor, findcmykcustomcolor / setcustomcolor, which the prolog
 // defines as Separation colour spaces), and the DOS binary header with a TIFF
-// preview on request. Clip groups clip; text, placed and raster art are not
-// written.
+// preview on request. Clip groups clip; text is written as its glyphs' outlines;
+// placed and raster art are not written.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -191,6 +191,8 @@ private:
             case ArtType::Unknown: WriteChildren(id); return;
             case ArtType::Path:
             case ArtType::CompoundPath: WritePath(id, art); return;
+            case ArtType::Text:
+            case ArtType::LegacyText: WriteText(id, art); return;
             default: return;
         }
     }
@@ -241,6 +243,40 @@ private:
                 return true;
             }
             default: Line(&body_, "0 setgray"); return true;
+        }
+    }
+
+    // Text as its glyphs' outlines, filled and stroked as the text is painted.
+    void WriteText(ArtId id, const Art& art) {
+        if (art.leaf.get().glyphs.empty()) return;
+        Add(&bounds_, doc_.ArtBounds(id));
+        const PathStyle& s = art.style;
+        const auto outline = [&] {
+            Line(&body_, "newpath");
+            for (const GlyphContours& glyph : art.leaf.get().glyphs) {
+                for (const std::vector<Segment>& c : glyph) {
+                    Line(&body_, Num(c[0].p.h) + " " + Num(c[0].p.v) + " m");
+                    for (size_t i = 0; i < c.size(); ++i) {
+                        const Segment& a = c[i];
+                        const Segment& z = c[(i + 1) % c.size()];
+                        Line(&body_, Num(a.out.h) + " " + Num(a.out.v) + " " + Num(z.in.h) + " " + Num(z.in.v) + " " +
+                                         Num(z.p.h) + " " + Num(z.p.v) + " c");
+                    }
+                    Line(&body_, "closepath");
+                }
+            }
+        };
+        if (s.fill && s.fillColor.kind != Color::Kind::None) {
+            Line(&body_, "gsave");
+            outline();
+            if (SetColor(s.fillColor)) Line(&body_, "fill");
+            Line(&body_, "grestore");
+        }
+        if (s.stroke && s.strokeColor.kind != Color::Kind::None) {
+            Line(&body_, "gsave");
+            outline();
+            if (SetColor(s.strokeColor)) Line(&body_, Num(s.strokeWidth) + " setlinewidth stroke");
+            Line(&body_, "grestore");
         }
     }
 

@@ -7,8 +7,10 @@
 //
 //   plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg]
 //            [--config DIR] [--locale NAME] [--preference PREFIX KEY TYPE VALUE]...
-//            [--print-dialogs]
+//            [--print-dialogs] [--help]
 //
+// --open and --save take SVG, or gzip-compressed SVG (.svgz); --save
+// compresses when the name ends in .svgz. --help prints the usage and exits 0.
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 // --locale: the host's locale, such as ja_JP (default en_US).
@@ -59,6 +61,7 @@ struct CommandLine {
     std::string config;  // empty: the default configuration folder
     std::string locale;  // empty: the host's default
     bool printDialogs = false;  // --print-dialogs: every dialog with its items as it ends
+    bool help = false;          // --help: the usage on standard output, and nothing run
     struct Preference {
         std::string prefix, key;
         standin::PreferenceValue value;
@@ -66,10 +69,10 @@ struct CommandLine {
     std::vector<Preference> preferences;  // --preference, in command-line order
 };
 
-void Usage() {
+void Usage(std::FILE* to = stderr) {
     std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs]\n",
-               stderr);
+               "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs] [--help]\n",
+               to);
 }
 
 // False with a reason for an unknown option or a missing argument.
@@ -87,6 +90,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         if (arg == "--print-dialogs") {
             line->printDialogs = true;
             continue;
+        }
+        if (arg == "--help") {
+            line->help = true;
+            return true;
         }
         if (arg == "--preference") {
             if (i + 4 >= argc) {
@@ -413,6 +420,10 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "plexhost: %s\n", error.c_str());
         Usage();
         return kExitBadCommandLine;
+    }
+    if (line.help) {
+        Usage(stdout);
+        return 0;
     }
     std::vector<standin::ScriptLine> script;
     if (!line.script.empty() && !standin::ReadScript(line.script, &script, &error)) {

@@ -2,8 +2,13 @@
 // from every command of the path syntax (arcs and quadratics as cubics),
 // the basic shapes, nested groups with transforms, styles from attributes
 // and the style property, and the project's own attributes and tags.
-// Anything it cannot take ends in an error message, never a crash.
+// Lengths are SVG's (1 px = 1 user unit = 1/96 in = 0.75 pt); the root's
+// size and viewBox map user units to document points. A style value it
+// cannot read is dropped with a warning, as viewers drop it; anything else
+// it cannot take ends in an error message, never a crash. A gzip-compressed
+// file (.svgz) is inflated first.
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include <map>
 #include <optional>
@@ -12,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,6 +26,7 @@
 
 #include "document.h"
 #include "svg_names.h"
+#include "text_layout.h"
 
 namespace standin {
 namespace {
@@ -32,6 +39,14 @@ constexpr size_t kSubpathReserve = 13;
 struct SvgError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A value that is not read (a word where a number or colour stands, an unknown
+// unit): in a style property it is dropped, elsewhere it is an SvgError.
+struct SvgValueError : SvgError {
+    using SvgError::SvgError;
+};
+
+// Points per px (user unit of a root without a viewBox).
+constexpr double kPointsPerPx = 0.75;
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
 struct Matrix {
@@ -45,9 +60,13 @@ struct Matrix {
 
 struct Inherited {
     Matrix matrix;
-    PathStyle style;
+    PathStyle style;  // stroke width and dashes in points, made from the user-unit values below
     bool hidden = false;
-    double fontSize = 12;  // before the matrix
+    double fontSize = 16;  // user units: CSS's "medium", 12 pt
+    double strokeWidth = 1;  // user units
+    std::vector<double> dash;  // user units
+    double dashOffset = 0;  // user units
+    TextStyle text;  // font, spacing and anchor of text
     std::optional<Color> color;  // the "color" property that currentColor names; black when unset
     bool ownAttributes = false;  // the element it was made for carries own attributes (not inherited)
 };
@@ -119,24 +138,69 @@ bool NextNumber(const char*& s, const char* end, double* value, const std::strin
     return true;
 }
 
-double Number(const std::string& text, const std::string& where) {
+// Points per unit of the absolute units; 0 for another unit.
+double PointsPerUnit(const std::string& unit) {
+    if (unit.empty() || unit == "px") return kPointsPerPx;
+    if (unit == "pt") return 1;
+    if (unit == "pc") return 12;
+    if (unit == "mm") return 72 / 25.4;
+    if (unit == "cm") return 72 / 2.54;
+    if (unit == "in") return 72;
+    if (unit == "Q") return 72 / 101.6;
+    return 0;
+}
+
+// A number with an absolute unit after it, as the number and the points per unit.
+double NumberAndUnit(const std::string& text, const std::string& where, double* pointsPerUnit) {
     const char* s = text.c_str();
     const char* end = s + text.size();
     double v = 0;
-    if (!NextNumber(s, end, &v, where)) throw SvgError("not a number in " + where + ": \"" + text + "\"");
+    if (!NextNumber(s, end, &v, where)) throw SvgValueError("not a number in " + where + ": \"" + text + "\"");
     s = SkipSeparators(s, end);
     std::string unit(s, end);
-    if (unit.empty() || unit == "px" || unit == "pt") return v;
-    if (unit == "mm") return v * 72.0 / 25.4;
-    if (unit == "cm") return v * 72.0 / 2.54;
-    if (unit == "in") return v * 72.0;
-    throw SvgError("unsupported unit \"" + unit + "\" in " + where);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+    *pointsPerUnit = PointsPerUnit(unit);
+    if (*pointsPerUnit == 0) throw SvgValueError("unsupported unit \"" + unit + "\" in " + where);
+    return v;
 }
 
-double AttrNumber(const pugi::xml_node& node, const char* name, double fallback) {
+// A number in user units (px): unitless, or in an absolute unit.
+double Number(const std::string& text, const std::string& where) {
+    double perUnit = 0;
+    const double v = NumberAndUnit(text, where, &perUnit);
+    if (perUnit == kPointsPerPx) return v;
+    return CheckedNumber(v * perUnit / kPointsPerPx, where);
+}
+
+// What a relative length is relative to: the font size (em, ex) and the
+// viewport's size in user units (%).
+enum class Axis { X, Y, Other };
+struct LengthBase {
+    double fontSize = 16;
+    double viewportWidth = 0, viewportHeight = 0;
+};
+
+// A length in user units: absolute units as Number, em and ex of the font
+// size, % of the viewport's width, height or normalised diagonal.
+double Length(const std::string& text, const std::string& where, Axis axis, const LengthBase& base) {
+    std::string_view t = text;
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    auto value = [&](size_t suffix) { return Number(std::string(t.substr(0, t.size() - suffix)), where); };
+    if (t.ends_with("%")) {
+        const double w = base.viewportWidth, h = base.viewportHeight;
+        const double whole = axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2);
+        return CheckedNumber(value(1) / 100 * whole, where);
+    }
+    if (t.ends_with("em") && !t.ends_with("rem")) return CheckedNumber(value(2) * base.fontSize, where);
+    if (t.ends_with("ex")) return CheckedNumber(value(2) * base.fontSize / 2, where);
+    return Number(text, where);
+}
+
+// A length attribute in user units; `fallback` when the element has none.
+double AttrNumber(const pugi::xml_node& node, const char* name, double fallback, Axis axis, const LengthBase& base) {
     const pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
-    return Number(a.value(), std::string("<") + node.name() + " " + name + ">");
+    return Length(a.value(), std::string("<") + node.name() + " " + name + ">", axis, base);
 }
 
 std::vector<double> NumberList(const std::string& text, const std::string& where) {
@@ -301,12 +365,12 @@ Color ParseColor(const std::string& text) {
             return Color::Rgb(d[0] * 17 / 255.0, d[1] * 17 / 255.0, d[2] * 17 / 255.0);
         if (hex.size() == 6 && std::all_of(d, d + 6, [](int x) { return x >= 0; }))
             return Color::Rgb((d[0] * 16 + d[1]) / 255.0, (d[2] * 16 + d[3]) / 255.0, (d[4] * 16 + d[5]) / 255.0);
-        throw SvgError("bad colour \"" + value + "\"");
+        throw SvgValueError("bad colour \"" + value + "\"");
     }
     if (lower.rfind("rgb", 0) == 0 && value.back() == ')') {
         const size_t open = value.find('(');
         if (open == std::string::npos || value.find_first_not_of(" \t", 3) != open)
-            throw SvgError("bad colour \"" + value + "\"");
+            throw SvgValueError("bad colour \"" + value + "\"");
         const std::string inside = value.substr(open + 1, value.size() - open - 2);
         std::vector<std::string> parts;
         for (size_t from = 0;;) {
@@ -315,43 +379,51 @@ Color ParseColor(const std::string& text) {
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
-        if (parts.size() != 3) throw SvgError("bad colour \"" + value + "\"");
+        if (parts.size() != 3) throw SvgValueError("bad colour \"" + value + "\"");
         return Color::Rgb(RgbComponent(parts[0], value), RgbComponent(parts[1], value), RgbComponent(parts[2], value));
     }
     for (const NamedColor& n : kNamedColors) {
         if (lower == n.name) return Color::Rgb(n.r / 255.0, n.g / 255.0, n.b / 255.0);
     }
-    throw SvgError("unsupported colour \"" + value + "\"");
+    throw SvgValueError("unsupported colour \"" + value + "\"");
 }
 
 // A paint value: sets on/off and the colour; "currentColor" paints the
-// inherited "color" property, gradients (url) paint black, as the reader keeps
-// no paint servers.
+// inherited "color" property, gradients and patterns (url) paint black, as
+// the reader keeps no paint servers; "transparent" and a marker's context
+// paints, outside a marker, paint nothing; "inherit" keeps what it has.
 void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current) {
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.erase(0, 1);
-    if (value == "none") {
+    if (value == "inherit") return;
+    if (value == "none" || value == "transparent" || value == "context-fill" || value == "context-stroke") {
         *on = false;
         return;
     }
-    *on = true;
     if (value == "currentColor") {
+        *on = true;
         *color = current.value_or(Color::Rgb(0, 0, 0));
         return;
     }
     if (value.rfind("url(", 0) == 0) {
+        *on = true;
         *color = Color::Rgb(0, 0, 0);
         return;
     }
     *color = ParseColor(value);
+    *on = true;
 }
 
 // The presentation properties the reader takes, by their index in Properties.
 enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
-                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFontSize, kPropertyCount };
+                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
+                kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
+                kPropertyCount };
 constexpr std::string_view kPresentation[kPropertyCount] = {
     "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
-    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font-size"};
+    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
+    "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
+    "xml:space"};
 
 // The properties of an element: presentation attributes, then the style
 // property, which wins. A table by property, as every element has one.
@@ -447,9 +519,93 @@ Value Keyword(const std::string& text, const std::pair<const char*, Value> (&tab
     return current;
 }
 
+// The values the reader drops: how many, and the first, for one warning.
+struct Dropped {
+    int count = 0;
+    std::string first;
+    void Add(const std::string& what) {
+        if (count++ == 0) first = what;
+    }
+};
+
+// CSS's absolute font-size keywords, as factors of "medium" (16 px).
+constexpr std::pair<const char*, double> kFontSizeKeywords[] = {
+    {"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4}, {"small", 8.0 / 9}, {"medium", 1},
+    {"large", 6.0 / 5},    {"x-large", 3.0 / 2}, {"xx-large", 2},     {"xxx-large", 3}};
+
+// A font-size value in user units, relative ones to the inherited size.
+double FontSize(const std::string& text, double inherited, const LengthBase& viewport) {
+    for (const auto& [word, factor] : kFontSizeKeywords) {
+        if (text == word) return 16 * factor;
+    }
+    if (text == "larger") return inherited * 1.2;
+    if (text == "smaller") return inherited / 1.2;
+    LengthBase base = viewport;
+    base.fontSize = inherited;
+    const double size = !text.empty() && text.back() == '%'
+                            ? Number(text.substr(0, text.size() - 1), "font-size") / 100 * inherited
+                            : Length(text, "font-size", Axis::Other, base);
+    if (size < 0) throw SvgValueError("negative font-size \"" + text + "\"");
+    if (size > kMaxSvgNumber) throw SvgValueError("font-size beyond 1e9 \"" + text + "\"");
+    return size;
+}
+
+int FontWeight(const std::string& text, int inherited) {
+    if (text == "normal") return 400;
+    if (text == "bold") return 700;
+    if (text == "bolder") return inherited < 400 ? 400 : inherited < 600 ? 700 : 900;
+    if (text == "lighter") return inherited < 600 ? 100 : inherited < 800 ? 400 : 700;
+    const double w = Number(text, "font-weight");
+    if (w < 1 || w > 1000) throw SvgValueError("bad font-weight \"" + text + "\"");
+    return static_cast<int>(w);
+}
+
+// The first family of a font-family list, without quotes.
+std::string FontFamily(const std::string& text) {
+    std::string first = text.substr(0, text.find(','));
+    auto strip = [](std::string& t) {
+        while (!t.empty() && (std::isspace(static_cast<unsigned char>(t.back())) || t.back() == '\'' || t.back() == '"')) t.pop_back();
+        while (!t.empty() && (std::isspace(static_cast<unsigned char>(t.front())) || t.front() == '\'' || t.front() == '"')) t.erase(0, 1);
+    };
+    strip(first);
+    return first;
+}
+
+constexpr std::pair<const char*, int> kFontStyles[] = {{"normal", 0}, {"italic", 1}, {"oblique", 2}};
+constexpr std::pair<const char*, int> kFontStretches[] = {
+    {"ultra-condensed", 0}, {"extra-condensed", 1}, {"condensed", 2}, {"semi-condensed", 3}, {"normal", 4},
+    {"semi-expanded", 5},   {"expanded", 6},        {"extra-expanded", 7}, {"ultra-expanded", 8}};
+constexpr std::pair<const char*, int> kAnchors[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
+
+// The font shorthand: [style] [variant] [weight] [stretch] size[/line-height] family.
+void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase& viewport) {
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        bool found = false;
+        for (const auto& [name, value] : kFontStyles) {
+            if (word == name) in->text.style = value, found = true;
+        }
+        for (const auto& [name, value] : kFontStretches) {
+            if (word == name && word != "normal") in->text.stretch = value, found = true;
+        }
+        if (found || word == "small-caps") continue;
+        if (word == "bold" || word == "bolder" || word == "lighter" ||
+            (std::isdigit(static_cast<unsigned char>(word[0])) && word.size() == 3 && word.back() == '0')) {
+            in->text.weight = FontWeight(word, in->text.weight);
+            continue;
+        }
+        in->fontSize = FontSize(word.substr(0, word.find('/')), in->fontSize, viewport);
+        std::string rest;
+        std::getline(words, rest);
+        if (const std::string family = FontFamily(rest); !family.empty()) in->text.family = family;
+        return;
+    }
+}
+
 // Fill rule, caps, joins, miter limit and dashes, as SVG gives them. Values
 // SVG calls in error are ignored, as SVG viewers do.
-void ReadStrokeShape(const Properties& props, PathStyle* style) {
+void ReadStrokeShape(const Properties& props, Inherited* in, const LengthBase& base) {
     static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
     static constexpr std::pair<const char*, LineCap> kCaps[] = {
         {"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}};
@@ -459,6 +615,7 @@ void ReadStrokeShape(const Properties& props, PathStyle* style) {
                                                                   {"arcs", LineJoin::Miter},
                                                                   {"round", LineJoin::Round},
                                                                   {"bevel", LineJoin::Bevel}};
+    PathStyle* style = &in->style;
     if (const std::string* v = props.Find(kFillRule)) style->evenOdd = Keyword(*v, kRules, style->evenOdd);
     if (const std::string* v = props.Find(kStrokeLinecap)) style->cap = Keyword(*v, kCaps, style->cap);
     if (const std::string* v = props.Find(kStrokeLinejoin)) style->join = Keyword(*v, kJoins, style->join);
@@ -467,35 +624,92 @@ void ReadStrokeShape(const Properties& props, PathStyle* style) {
         if (limit >= 1) style->miterLimit = limit;
     }
     if (const std::string* v = props.Find(kStrokeDasharray); v != nullptr && *v != "inherit") {
-        std::vector<double> dash = *v == "none" ? std::vector<double>{} : NumberList(*v, "stroke-dasharray");
+        std::vector<double> dash;
+        if (*v != "none") {
+            std::string list = *v;
+            std::replace(list.begin(), list.end(), ',', ' ');
+            std::istringstream items(list);
+            for (std::string item; items >> item;) dash.push_back(Length(item, "stroke-dasharray", Axis::Other, base));
+        }
         // A negative length makes the list in error: the line is drawn solid.
         if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
         // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
         if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
-        style->dash.set(std::move(dash));
+        in->dash = std::move(dash);
     }
     if (const std::string* v = props.Find(kStrokeDashoffset); v != nullptr && *v != "inherit") {
-        style->dashOffset = Number(*v, "stroke-dashoffset");
+        in->dashOffset = Length(*v, "stroke-dashoffset", Axis::Other, base);
     }
 }
 
-Inherited Inherit(const pugi::xml_node& node, const Inherited& outer) {
+// The properties of an element over those it inherits. A value that cannot
+// be read is dropped (counted in `dropped`); a number beyond the reader's
+// limits still refuses the file.
+Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, const LengthBase& viewport, Dropped* dropped) {
     Inherited in = outer;
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
     const Properties props(node);
-    const std::string* v = props.Find(kColorProperty);
-    if (v != nullptr && *v != "currentColor" && *v != "inherit") in.color = ParseColor(*v);
-    if ((v = props.Find(kFill))) ParsePaint(*v, &in.style.fill, &in.style.fillColor, in.color);
-    if ((v = props.Find(kStroke))) ParsePaint(*v, &in.style.stroke, &in.style.strokeColor, in.color);
-    if ((v = props.Find(kStrokeWidth))) in.style.strokeWidth = Number(*v, "stroke-width");
-    ReadStrokeShape(props, &in.style);
-    if ((v = props.Find(kFontSize))) in.fontSize = Number(*v, "font-size");
+    auto read = [&](Property which, auto&& take) {
+        const std::string* v = props.Find(which);
+        if (v == nullptr || *v == "inherit" || v->empty()) return;
+        try {
+            take(*v);
+        } catch (const SvgValueError& e) {
+            dropped->Add(std::string(kPresentation[which]) + ": " + e.what());
+        }
+    };
+    // The font comes first: em lengths of the element are of its own font size.
+    read(kFont, [&](const std::string& v) { ReadFontShorthand(v, &in, viewport); });
+    read(kFontSize, [&](const std::string& v) { in.fontSize = FontSize(v, outer.fontSize, viewport); });
+    LengthBase base = viewport;
+    base.fontSize = in.fontSize;
+    read(kColorProperty, [&](const std::string& v) {
+        if (v != "currentColor") in.color = ParseColor(v);
+    });
+    read(kFill, [&](const std::string& v) { ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color); });
+    read(kStroke, [&](const std::string& v) { ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color); });
+    read(kStrokeWidth, [&](const std::string& v) {
+        const double w = Length(v, "stroke-width", Axis::Other, base);
+        if (w >= 0) in.strokeWidth = w;
+    });
+    try {
+        ReadStrokeShape(props, &in, base);
+    } catch (const SvgValueError& e) {
+        dropped->Add(e.what());
+    }
+    read(kFontFamily, [&](const std::string& v) {
+        if (const std::string family = FontFamily(v); !family.empty()) in.text.family = family;
+    });
+    read(kFontWeight, [&](const std::string& v) { in.text.weight = FontWeight(v, outer.text.weight); });
+    read(kFontStyle, [&](const std::string& v) { in.text.style = Keyword(v, kFontStyles, in.text.style); });
+    read(kFontStretch, [&](const std::string& v) { in.text.stretch = Keyword(v, kFontStretches, in.text.stretch); });
+    read(kTextAnchor, [&](const std::string& v) { in.text.anchor = Keyword(v, kAnchors, in.text.anchor); });
+    read(kLetterSpacing, [&](const std::string& v) {
+        in.text.letterSpacing = v == "normal" ? 0 : Length(v, "letter-spacing", Axis::Other, base);
+    });
+    read(kWordSpacing, [&](const std::string& v) {
+        in.text.wordSpacing = v == "normal" ? 0 : Length(v, "word-spacing", Axis::Other, base);
+    });
+    read(kXmlSpace, [&](const std::string& v) { in.text.preserveSpace = v == "preserve"; });
     in.ownAttributes = props.HasOwnAttributes();
     if (in.ownAttributes) {
         ReadOwnColor(node, "fill", &in.style.fillColor);
         ReadOwnColor(node, "stroke", &in.style.strokeColor);
     }
-    if ((v = props.Find(kDisplay)) && *v == "none") in.hidden = true;
+    if (const std::string* v = props.Find(kDisplay); v != nullptr && *v == "none") in.hidden = true;
+    // Widths and dashes scale with the matrix: by the square root of its
+    // determinant, which is the scale of a uniform one.
+    const Matrix& m = in.matrix;
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    in.style.strokeWidth = in.strokeWidth * scale;
+    if (in.dash.empty()) {
+        if (!in.style.dash.get().empty()) in.style.dash.set({});
+    } else {
+        std::vector<double> dash = in.dash;
+        for (double& d : dash) d *= scale;
+        in.style.dash.set(std::move(dash));
+    }
+    in.style.dashOffset = in.dashOffset * scale;
     return in;
 }
 
@@ -706,9 +920,9 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
 // ---- Building art ------------------------------------------------------------------------
 
 // The bounds of an image's rectangle after the matrix.
-Bounds ImageFrame(const pugi::xml_node& node, const Matrix& m) {
-    const double x = AttrNumber(node, "x", 0), y = AttrNumber(node, "y", 0);
-    const double w = AttrNumber(node, "width", 0), h = AttrNumber(node, "height", 0);
+Bounds ImageFrame(const pugi::xml_node& node, const Matrix& m, const LengthBase& base) {
+    const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
+    const double w = AttrNumber(node, "width", 0, Axis::X, base), h = AttrNumber(node, "height", 0, Axis::Y, base);
     if (w < 0 || h < 0) throw SvgError("negative size in <image>");
     Bounds b;
     for (const Point& corner : {m.Apply(x, y), m.Apply(x + w, y), m.Apply(x, y + h), m.Apply(x + w, y + h)}) {
@@ -763,6 +977,21 @@ class Reader {
 public:
     Reader(Document* doc) : doc_(doc) {}
 
+    // One line on the values dropped; empty when none was.
+    std::string Warning() const {
+        std::string warning;
+        if (dropped_.count > 0) {
+            warning = std::to_string(dropped_.count) + (dropped_.count == 1 ? " style value" : " style values") +
+                      " not read and left out (the first: " + dropped_.first + ")";
+        }
+        if (flowedTexts_ > 0) {
+            warning += (warning.empty() ? "" : "; ") + std::to_string(flowedTexts_) +
+                       (flowedTexts_ == 1 ? " flowed text is" : " flowed texts are") +
+                       " kept but not cut (flowRoot: convert it to text to cut it)";
+        }
+        return warning;
+    }
+
     void Read(const pugi::xml_node& svg) {
         if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
         // Elements by id, for <use>, the first in document order where two share one.
@@ -782,16 +1011,29 @@ public:
         Inherited top;
         const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
         if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
-        // A size in percent is relative to a viewport the file does not have: take the viewBox.
+        // The page in points: the root's size (unitless or px: 0.75 pt each). A
+        // size in percent is relative to a viewport the file does not have: the
+        // viewBox's size in px, as viewers take it, else a Letter page.
         auto size = [&](const char* name, double fallback) {
             const std::string text = svg.attribute(name).value();
             if (text.empty() || text.back() == '%') return fallback;
-            return Number(text, std::string("<svg ") + name + ">");
+            const std::string where = std::string("<svg ") + name + ">";
+            if (text.ends_with("em") || text.ends_with("ex")) return Length(text, where, Axis::Other, LengthBase{}) * kPointsPerPx;
+            double perUnit = 0;
+            const double v = NumberAndUnit(text, where, &perUnit);
+            return CheckedNumber(v * perUnit, where);
         };
-        const double width = size("width", box.size() == 4 ? box[2] : 612);
-        const double height = size("height", box.size() == 4 ? box[3] : 792);
+        const double width = size("width", box.size() == 4 ? box[2] * kPointsPerPx : 612);
+        const double height = size("height", box.size() == 4 ? box[3] * kPointsPerPx : 792);
+        if (width <= 0 || height <= 0) throw SvgError("bad document size");
+        // Without a viewBox, user units are px.
+        top.matrix = Matrix{kPointsPerPx, 0, 0, kPointsPerPx, 0, 0};
+        viewport_.viewportWidth = width / kPointsPerPx;
+        viewport_.viewportHeight = height / kPointsPerPx;
         if (box.size() == 4) {
             if (box[2] <= 0 || box[3] <= 0) throw SvgError("bad viewBox");
+            viewport_.viewportWidth = box[2];
+            viewport_.viewportHeight = box[3];
             // preserveAspectRatio: one scale for both axes and the box aligned
             // in the page (middle by default), unless it is "none".
             double sx = width / box[2], sy = height / box[3];
@@ -810,12 +1052,11 @@ public:
             const double ox = (width - box[2] * sx) * ax, oy = (height - box[3] * sy) * ay;
             top.matrix = Matrix{sx, 0, 0, sy, ox - box[0] * sx, oy - box[1] * sy};
         }
-        if (width <= 0 || height <= 0) throw SvgError("bad document size");
         doc_->width = width;
         doc_->height = height;
         // Document points: v upward from the bottom edge.
         top.matrix = top.matrix.Then(Matrix{1, 0, 0, -1, 0, height});
-        top = Inherit(svg, top);
+        top = Inherit(svg, top, viewport_, &dropped_);
 
         if (const pugi::xml_attribute model = svg.attribute(OwnName("color-model").c_str())) {
             doc_->colorModel = ColorModelOf(model.value());
@@ -896,7 +1137,7 @@ private:
             if (rgb.size() != 3) throw SvgError("bad layer colour \"" + std::string(c.value()) + "\"");
             for (int i = 0; i < 3; ++i) layer->color[i] = static_cast<uint16_t>(std::clamp(rgb[static_cast<size_t>(i)], 0.0, 65535.0));
         }
-        Inherited in = Inherit(g, outer);
+        Inherited in = Inherit(g, outer, viewport_, &dropped_);
         layer->visible = !in.hidden;
         in.hidden = false;
         layer->locked = std::strcmp(g.attribute("sodipodi:insensitive").value(), "true") == 0 ||
@@ -960,7 +1201,14 @@ private:
             art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
         }
         if (const pugi::xml_attribute o = node.attribute("opacity")) {
-            art->opacity = std::clamp(Number(o.value(), "opacity"), 0.0, 1.0);
+            std::string value = o.value();
+            const bool percent = !value.empty() && value.back() == '%';
+            if (percent) value.pop_back();
+            try {
+                art->opacity = std::clamp(Number(value, "opacity") / (percent ? 100 : 1), 0.0, 1.0);
+            } catch (const SvgValueError& e) {
+                dropped_.Add(std::string("opacity: ") + e.what());
+            }
         }
         PathStyle style = art->style;
         if (in.ownAttributes) {
@@ -1047,13 +1295,23 @@ private:
     }
 
     void ReadElement(const pugi::xml_node& node, const Inherited& outer, LayerId layer, ArtId parent, int depth) {
+        if (IsLeafPlace(node)) {
+            // The group the writer put around text or an image to keep it in
+            // place: its transform and inherited style, but no art of its own.
+            const Inherited in = Inherit(node, outer, viewport_, &dropped_);
+            for (pugi::xml_node child : node.children()) {
+                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, in, layer, parent, depth + 1);
+            }
+            return;
+        }
         const std::string name = node.name();
         // Only what holds other elements recurses: a shape at the deepest group's level is read.
         const bool holdsElements = name == "g" || name == "a" || name == "svg" || name == "switch" || name == "use";
         if (holdsElements && depth > kMaxDepth)
             throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
         const std::string where = "<" + name + ">";
-        const Inherited in = Inherit(node, outer);
+        const Inherited in = Inherit(node, outer, viewport_, &dropped_);
+        const LengthBase base = Base(in);
         if (name == "use") {
             ReadUse(node, in, layer, parent, depth);
             return;
@@ -1071,7 +1329,7 @@ private:
         if (name == "svg") {
             // A nested viewport: its content moved to x, y (the viewport's own clipping and scale left out).
             Inherited inner = in;
-            inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0), AttrNumber(node, "y", 0)}.Then(in.matrix);
+            inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(in.matrix);
             const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
             Finish(group, node, in);
             inner.hidden = false;
@@ -1097,11 +1355,11 @@ private:
             return;
         }
         if (name == "rect") {
-            const double x = AttrNumber(node, "x", 0), y = AttrNumber(node, "y", 0);
-            const double w = AttrNumber(node, "width", 0), h = AttrNumber(node, "height", 0);
+            const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
+            const double w = AttrNumber(node, "width", 0, Axis::X, base), h = AttrNumber(node, "height", 0, Axis::Y, base);
             if (w < 0 || h < 0) throw SvgError("negative size in " + where);
             if (w == 0 || h == 0) return;  // not rendered
-            double rx = AttrNumber(node, "rx", -1), ry = AttrNumber(node, "ry", -1);
+            double rx = AttrNumber(node, "rx", -1, Axis::X, base), ry = AttrNumber(node, "ry", -1, Axis::Y, base);
             if (rx < 0) rx = ry;
             if (ry < 0) ry = rx;
             rx = std::clamp(rx, 0.0, w / 2);
@@ -1120,9 +1378,9 @@ private:
             return;
         }
         if (name == "circle" || name == "ellipse") {
-            const double cx = AttrNumber(node, "cx", 0), cy = AttrNumber(node, "cy", 0);
-            const double rx = name == "circle" ? AttrNumber(node, "r", 0) : AttrNumber(node, "rx", 0);
-            const double ry = name == "circle" ? rx : AttrNumber(node, "ry", 0);
+            const double cx = AttrNumber(node, "cx", 0, Axis::X, base), cy = AttrNumber(node, "cy", 0, Axis::Y, base);
+            const double rx = name == "circle" ? AttrNumber(node, "r", 0, Axis::Other, base) : AttrNumber(node, "rx", 0, Axis::X, base);
+            const double ry = name == "circle" ? rx : AttrNumber(node, "ry", 0, Axis::Y, base);
             if (rx < 0 || ry < 0) throw SvgError("negative radius in " + where);
             if (rx == 0 || ry == 0) return;
             std::ostringstream d;
@@ -1139,7 +1397,7 @@ private:
         if (name == "line" || name == "polyline" || name == "polygon") {
             std::vector<double> v;
             if (name == "line") {
-                v = {AttrNumber(node, "x1", 0), AttrNumber(node, "y1", 0), AttrNumber(node, "x2", 0), AttrNumber(node, "y2", 0)};
+                v = {AttrNumber(node, "x1", 0, Axis::X, base), AttrNumber(node, "y1", 0, Axis::Y, base), AttrNumber(node, "x2", 0, Axis::X, base), AttrNumber(node, "y2", 0, Axis::Y, base)};
             } else {
                 v = NumberList(node.attribute("points").value(), where);
                 if (v.size() % 2 != 0) throw SvgError("odd number of coordinates in " + where);
@@ -1169,14 +1427,20 @@ private:
             Art* art = doc_->GetArt(id);
             LeafContent& leaf = art->leaf.edit();
             leaf.opaque = raw.str();
+            const Matrix& m = outer.matrix;  // the element's own transform is in its copy
+            const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+            std::copy(matrix, matrix + 6, leaf.matrix);
             if (name == "image") {
-                leaf.frame = ImageFrame(node, in.matrix);
-            } else if (name == "text") {
+                leaf.frame = ImageFrame(node, in.matrix, base);
+            } else {
                 SetStyle(art, in.style);  // what its glyphs paint with
-                leaf.text = TextOf(node);
-                leaf.textOrigin = in.matrix.Apply(AttrNumber(node, "x", 0), AttrNumber(node, "y", 0));
-                const Matrix& m = in.matrix;
-                leaf.fontSize = in.fontSize * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+                leaf.inherited = InheritedText(outer);
+                if (name == "text") {
+                    LayOut(node, in, &leaf);
+                } else {
+                    ++flowedTexts_;
+                    leaf.text = TextOf(node);
+                }
             }
             Finish(id, node, in);
             return;
@@ -1188,6 +1452,7 @@ private:
     // symbol's content is drawn without its viewBox. A name that is not in
     // the file draws nothing, as in SVG; a reference back into itself is refused.
     void ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
+        const LengthBase base = Base(in);
         std::string href = node.attribute("xlink:href").value();
         if (href.empty()) href = node.attribute("href").value();
         if (href.size() < 2 || href[0] != '#') return;
@@ -1201,13 +1466,13 @@ private:
             throw SvgError("<use> references loop through " + href);
         }
         Inherited inner = in;
-        inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0), AttrNumber(node, "y", 0)}.Then(in.matrix);
+        inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(in.matrix);
         const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
         Finish(group, node, in);
         inner.hidden = false;
         using_.push_back(target);
         if (std::strcmp(target.name(), "symbol") == 0) {
-            const Inherited symbol = Inherit(target, inner);
+            const Inherited symbol = Inherit(target, inner, viewport_, &dropped_);
             for (pugi::xml_node child : target.children()) {
                 if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, symbol, layer, group, depth + 1);
             }
@@ -1217,7 +1482,236 @@ private:
         using_.pop_back();
     }
 
+    static bool IsLeafPlace(const pugi::xml_node& node) {
+        return std::strcmp(node.name(), "g") == 0 && std::strcmp(node.attribute(OwnName("leaf").c_str()).value(), "1") == 0;
+    }
+
+    // The font, spacing and paint a text inherits, as a style property the
+    // writer puts on the group around it.
+    static std::string InheritedText(const Inherited& in) {
+        static const char* const kStyles[] = {"normal", "italic", "oblique"};
+        static const char* const kStretches[] = {"ultra-condensed", "extra-condensed", "condensed", "semi-condensed",
+                                                 "normal", "semi-expanded", "expanded", "extra-expanded", "ultra-expanded"};
+        static const char* const kAnchorNames[] = {"start", "middle", "end"};
+        auto num = [](double v) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.9g", v);
+            return std::string(text);
+        };
+        auto paint = [](bool on, const Color& c) {
+            if (!on) return std::string("none");
+            double rgb[3];
+            ColorToScreen(c, rgb);
+            char text[8];
+            auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
+            std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+            return std::string(text);
+        };
+        const TextStyle& t = in.text;
+        std::string family = t.family;
+        std::erase(family, '\'');
+        std::erase(family, ';');
+        return "font-family:'" + family + "';font-size:" + num(in.fontSize) + "px;font-weight:" + std::to_string(t.weight) +
+               ";font-style:" + kStyles[std::clamp(t.style, 0, 2)] + ";font-stretch:" + kStretches[std::clamp(t.stretch, 0, 8)] +
+               ";text-anchor:" + kAnchorNames[std::clamp(t.anchor, 0, 2)] + ";letter-spacing:" + num(t.letterSpacing) +
+               "px;word-spacing:" + num(t.wordSpacing) + "px;fill:" + paint(in.style.fill, in.style.fillColor) +
+               ";stroke:" + paint(in.style.stroke, in.style.strokeColor) + ";stroke-width:" + num(in.strokeWidth) + "px";
+    }
+
+    // A text's characters as its elements give them, before white space is handled.
+    struct RawCharacter {
+        TextCharacter character;
+        bool preserve = false;
+    };
+    // An element's position lists and the raw characters they apply to.
+    struct PositionLists {
+        size_t begin = 0, end = 0;
+        std::vector<double> x, y, dx, dy;
+    };
+
+    std::vector<double> LengthList(const pugi::xml_node& node, const char* name, Axis axis, const LengthBase& base) {
+        std::vector<double> out;
+        std::string list = node.attribute(name).value();
+        std::replace(list.begin(), list.end(), ',', ' ');
+        std::istringstream items(list);
+        for (std::string item; items >> item;) out.push_back(Length(item, std::string("<") + node.name() + " " + name + ">", axis, base));
+        return out;
+    }
+
+    // A path's outline as a polyline in the user space of the text that refers to it.
+    TextPathLine PathLine(const pugi::xml_node& path, const pugi::xml_node& textPath, const Inherited& in) {
+        TextPathLine line;
+        Matrix m;
+        if (pugi::xml_attribute t = path.attribute("transform")) m = ParseTransform(t.value());
+        double length = 0;
+        for (const Subpath& sp : ParsePathData(path.attribute("d").value())) {
+            if (sp.points.empty()) continue;
+            std::vector<Point>& points = line.subpaths.emplace_back();
+            points.push_back(m.Apply(sp.points[0].h, sp.points[0].v));
+            for (size_t i = 1; i + 2 < sp.points.size(); i += 3) {
+                const Point& p0 = sp.points[i - 1];
+                const Point &c1 = sp.points[i], &c2 = sp.points[i + 1], &p1 = sp.points[i + 2];
+                // Steps of at most a fiftieth of the font size (256 at the most), so
+                // that a glyph's place and angle follow the curve.
+                const double span = std::hypot(c1.h - p0.h, c1.v - p0.v) + std::hypot(c2.h - c1.h, c2.v - c1.v) +
+                                    std::hypot(p1.h - c2.h, p1.v - c2.v);
+                const int steps = static_cast<int>(std::clamp(std::ceil(span / (0.02 * std::max(in.fontSize, 1e-9))), 1.0, 256.0));
+                for (int k = 1; k <= steps; ++k) {
+                    const double t = static_cast<double>(k) / steps, u = 1 - t;
+                    const double x = u * u * u * p0.h + 3 * u * u * t * c1.h + 3 * u * t * t * c2.h + t * t * t * p1.h;
+                    const double y = u * u * u * p0.v + 3 * u * u * t * c1.v + 3 * u * t * t * c2.v + t * t * t * p1.v;
+                    points.push_back(m.Apply(x, y));
+                }
+            }
+            if (sp.closed) points.push_back(points[0]);
+            for (size_t i = 1; i < points.size(); ++i)
+                length += std::hypot(points[i].h - points[i - 1].h, points[i].v - points[i - 1].v);
+        }
+        const std::string offset = textPath.attribute("startOffset").value();
+        if (!offset.empty()) {
+            LengthBase base = Base(in);
+            base.viewportWidth = base.viewportHeight = length;  // % of the path's length
+            line.startOffset = Length(offset, "<textPath startOffset>", Axis::X, base);
+        }
+        return line;
+    }
+
+    void CollectText(const pugi::xml_node& node, const Inherited& in, int path, std::vector<RawCharacter>* out,
+                     std::vector<PositionLists>* lists, std::vector<TextPathLine>* paths, int depth) {
+        if (depth > kMaxDepth) throw SvgError("text spans nested deeper than " + std::to_string(kMaxDepth));
+        for (pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                const std::string_view text = child.value();
+                for (size_t i = 0; i < text.size();) {
+                    size_t n = 1;
+                    const auto lead = static_cast<unsigned char>(text[i]);
+                    if (lead >= 0xF0) n = 4;
+                    else if (lead >= 0xE0) n = 3;
+                    else if (lead >= 0xC0) n = 2;
+                    RawCharacter c;
+                    c.character.utf8 = std::string(text.substr(i, n));
+                    c.character.style = in.text;
+                    c.character.fontSize = in.fontSize;
+                    c.character.path = path;
+                    c.preserve = in.text.preserveSpace;
+                    out->push_back(std::move(c));
+                    i += n;
+                }
+                continue;
+            }
+            if (child.type() != pugi::node_element) continue;
+            const std::string name = child.name();
+            if (name != "tspan" && name != "a" && name != "textPath") continue;
+            const Inherited inner = Inherit(child, in, viewport_, &dropped_);
+            if (inner.hidden) continue;
+            int innerPath = path;
+            if (name == "textPath") {
+                std::string href = child.attribute("xlink:href").value();
+                if (href.empty()) href = child.attribute("href").value();
+                const auto it = href.size() > 1 && href[0] == '#' ? ids_.find(href.substr(1)) : ids_.end();
+                if (it == ids_.end() || std::strcmp(it->second.name(), "path") != 0) continue;  // not drawn, as in SVG
+                paths->push_back(PathLine(it->second, child, in));
+                innerPath = static_cast<int>(paths->size()) - 1;
+            }
+            PositionLists positions;
+            positions.begin = out->size();
+            const LengthBase base = Base(inner);
+            if (name == "tspan") {
+                positions.x = LengthList(child, "x", Axis::X, base);
+                positions.y = LengthList(child, "y", Axis::Y, base);
+                positions.dx = LengthList(child, "dx", Axis::X, base);
+                positions.dy = LengthList(child, "dy", Axis::Y, base);
+            }
+            const size_t at = lists->size();
+            lists->push_back(std::move(positions));
+            CollectText(child, inner, innerPath, out, lists, paths, depth + 1);
+            (*lists)[at].end = out->size();
+        }
+    }
+
+    // The text's glyph outlines in document points.
+    void LayOut(const pugi::xml_node& node, const Inherited& in, LeafContent* leaf) {
+        std::vector<RawCharacter> raw;
+        std::vector<PositionLists> lists(1);
+        std::vector<TextPathLine> paths;
+        const LengthBase base = Base(in);
+        lists[0].x = LengthList(node, "x", Axis::X, base);
+        lists[0].y = LengthList(node, "y", Axis::Y, base);
+        lists[0].dx = LengthList(node, "dx", Axis::X, base);
+        lists[0].dy = LengthList(node, "dy", Axis::Y, base);
+        CollectText(node, in, -1, &raw, &lists, &paths, 1);
+        lists[0].end = raw.size();
+        // White space as xml:space says: by default line ends go, tabs become
+        // spaces, runs of spaces one, and none leads or ends the text.
+        std::vector<TextCharacter> characters;
+        std::vector<long> kept(raw.size(), -1);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            std::string& u = raw[i].character.utf8;
+            if (u == "\\r" || (u == "\\n" && !raw[i].preserve)) continue;
+            if (u == "\\t" || u == "\\n") u = " ";
+            if (u == " " && !raw[i].preserve && (characters.empty() || characters.back().utf8 == " ")) continue;
+            kept[i] = static_cast<long>(characters.size());
+            characters.push_back(raw[i].character);
+        }
+        while (!characters.empty() && characters.back().utf8 == " " && !raw.empty() && !raw.back().preserve) {
+            characters.pop_back();
+        }
+        for (const PositionLists& p : lists) {
+            size_t n = 0;
+            for (size_t r = p.begin; r < p.end; ++r) {
+                if (kept[r] < 0 || static_cast<size_t>(kept[r]) >= characters.size()) continue;
+                TextCharacter& c = characters[static_cast<size_t>(kept[r])];
+                if (n < p.x.size()) c.x = p.x[n];
+                if (n < p.y.size()) c.y = p.y[n];
+                if (n < p.dx.size()) c.dx = p.dx[n];
+                if (n < p.dy.size()) c.dy = p.dy[n];
+                ++n;
+            }
+        }
+        for (const TextCharacter& c : characters) leaf->text += c.utf8;
+        const Matrix& m = in.matrix;
+        for (const GlyphOutline& glyph : LayOutText(characters, paths)) {
+            GlyphContours contours;
+            for (const GlyphContour& c : glyph) {
+                std::vector<Point> pts;
+                pts.reserve(c.size());
+                for (const Point& p : c) pts.push_back(m.Apply(p.h, p.v));
+                const size_t anchors = (pts.size() - 1) / 3 + 1;
+                std::vector<Segment> segs;
+                segs.reserve(anchors);
+                for (size_t i = 0; i < anchors; ++i) {
+                    Segment s;
+                    s.p = pts[3 * i];
+                    s.in = i > 0 ? pts[3 * i - 1] : s.p;
+                    s.out = i + 1 < anchors ? pts[3 * i + 1] : s.p;
+                    segs.push_back(s);
+                }
+                if (segs.size() > 1 && Near(segs.back().p, segs.front().p)) {
+                    segs.front().in = segs.back().in;
+                    segs.pop_back();
+                }
+                // Smooth where the two handles line up with the anchor.
+                for (Segment& s : segs) {
+                    const double ax = s.in.h - s.p.h, ay = s.in.v - s.p.v, bx = s.out.h - s.p.h, by = s.out.v - s.p.v;
+                    const double cross = ax * by - ay * bx, la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+                    s.corner = la > 0 && lb > 0 && std::fabs(cross) <= 1e-6 * la * lb && ax * bx + ay * by < 0 ? 0 : 1;
+                }
+                if (segs.size() >= 2) contours.push_back(std::move(segs));
+            }
+            if (!contours.empty()) leaf->glyphs.push_back(std::move(contours));
+        }
+    }
+
+    LengthBase Base(const Inherited& in) const {
+        LengthBase base = viewport_;
+        base.fontSize = in.fontSize;
+        return base;
+    }
+
     Document* doc_;
+    LengthBase viewport_;  // the root's viewport in user units
+    Dropped dropped_;
+    int flowedTexts_ = 0;  // flowed texts read: kept, not laid out
     Shared<PathStyle> lastStyle_;  // the style SetStyle gave last
     std::map<std::string, pugi::xml_node> ids_;
     std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
@@ -1225,8 +1719,9 @@ private:
 
 }  // namespace
 
-bool ReadSvg(const std::string& text, Document* doc, std::string* error) {
+bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning) {
     *doc = Document{};
+    if (warning) warning->clear();
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
@@ -1234,7 +1729,9 @@ bool ReadSvg(const std::string& text, Document* doc, std::string* error) {
         return false;
     }
     try {
-        Reader(doc).Read(xml.document_element());
+        Reader reader(doc);
+        reader.Read(xml.document_element());
+        if (warning) *warning = reader.Warning();
         return true;
     } catch (const SvgError& e) {
         if (error) *error = e.what();
@@ -1243,7 +1740,32 @@ bool ReadSvg(const std::string& text, Document* doc, std::string* error) {
     return false;
 }
 
-bool ReadSvgFile(const std::string& path, Document* doc, std::string* error) {
+namespace {
+
+// The gzip stream inflated, at most kMaxInflated bytes; false when it is not whole.
+constexpr size_t kMaxInflated = size_t{1} << 31;
+bool Inflate(const std::string& packed, std::string* text) {
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(std::min(packed.size(), size_t{UINT32_MAX}));
+    text->clear();
+    int status = Z_OK;
+    char chunk[1 << 16];
+    while (status == Z_OK && text->size() < kMaxInflated) {
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        text->append(chunk, sizeof chunk - z.avail_out);
+        if (status == Z_BUF_ERROR && z.avail_in == 0) break;
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
+}  // namespace
+
+bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *doc = Document{};
@@ -1267,9 +1789,24 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error) {
         whole << in.rdbuf();
         text = whole.str();
     }
-    if (!ReadSvg(text, doc, error)) {
+    // gzip's magic bytes: a compressed SVG (.svgz).
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f && static_cast<unsigned char>(text[1]) == 0x8b) {
+        std::string inflated;
+        if (!Inflate(text, &inflated)) {
+            *doc = Document{};
+            if (error) *error = path + ": a compressed SVG (.svgz) that does not unpack whole";
+            return false;
+        }
+        text = std::move(inflated);
+    }
+    std::string dropped;
+    if (!ReadSvg(text, doc, error, &dropped)) {
         if (error) *error = path + ": " + *error;
         return false;
+    }
+    if (!dropped.empty()) {
+        if (warning) *warning = path + ": " + dropped;
+        else std::fprintf(stderr, "plexhost: warning: %s: %s\n", path.c_str(), dropped.c_str());
     }
     return true;
 }

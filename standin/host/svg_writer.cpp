@@ -1,8 +1,12 @@
-// Writing the document as SVG: layers as layer groups (bottom layer first, as
-// SVG paints), paths in absolute cubic commands, styles as attributes, and
+// Writing the document as SVG: the page in points, layers as layer groups
+// (bottom layer first, as SVG paints), paths in absolute cubic commands,
+// styles as attributes, text and images as they were read, in place, and
 // what plain SVG cannot hold (layer flags, user attributes, tags, colour
-// kinds, corner flags) in the project's own namespace.
+// kinds, corner flags) in the project's own namespace. It is written as it
+// is made, to a file compressed when its name ends in .svgz.
 #include <pugixml.hpp>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -42,100 +46,194 @@ std::string Hex(const Color& c) {
     return text;
 }
 
-void WriteColor(pugi::xml_node node, const char* which, const Color& c) {
+// Where the text goes: a string, a file or a gzip stream, in chunks, so that
+// a document of any size is written without a copy of it in memory.
+class Sink {
+public:
+    explicit Sink(std::string* text) : text_(text) {}
+    Sink(std::FILE* file, gzFile packed) : file_(file), packed_(packed) { buffer_.reserve(kChunk); }
+    ~Sink() { Flush(); }
+    Sink& operator<<(std::string_view s) {
+        if (text_) {
+            text_->append(s);
+            return *this;
+        }
+        buffer_.append(s);
+        if (buffer_.size() >= kChunk) Flush();
+        return *this;
+    }
+    bool Flush() {
+        if (text_ || buffer_.empty()) return ok_;
+        if (packed_) {
+            ok_ = gzwrite(packed_, buffer_.data(), static_cast<unsigned>(buffer_.size())) == static_cast<int>(buffer_.size()) && ok_;
+        } else if (file_) {
+            ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && ok_;
+        }
+        buffer_.clear();
+        return ok_;
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+    std::string* text_ = nullptr;
+    std::FILE* file_ = nullptr;
+    gzFile packed_ = nullptr;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+// Text as an attribute value holds it between double quotes.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
+            case '\t': out += "&#9;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// One element's start tag, written as its attributes come; Close ends it
+// empty or, after Open, with its end tag.
+class Tag {
+public:
+    Tag(Sink& out, int depth, std::string_view name) : out_(out), depth_(depth), name_(name) {
+        out_ << std::string(static_cast<size_t>(2 * depth_), ' ') << "<" << name_;
+    }
+    Tag& Attr(std::string_view name, std::string_view value) {
+        out_ << " " << name << "=\"";
+        // Most values (numbers, path data) hold nothing to escape: written as they are.
+        if (value.find_first_of("&<>\"\n\r\t") == std::string_view::npos) out_ << value;
+        else out_ << Escaped(value);
+        out_ << "\"";
+        return *this;
+    }
+    Tag& Own(const char* local, std::string_view value) { return Attr(OwnName(local), value); }
+    void Open() {
+        out_ << ">\n";
+        open_ = true;
+    }
+    void Close() {
+        if (open_) out_ << std::string(static_cast<size_t>(2 * depth_), ' ') << "</" << name_ << ">\n";
+        else out_ << "/>\n";
+    }
+
+private:
+    Sink& out_;
+    int depth_;
+    std::string name_;
+    bool open_ = false;
+};
+
+void WriteColor(Tag& node, const char* which, const Color& c) {
     static const char* const kKinds[] = {"grey", "rgb", "process", "spot", "pattern", "gradient", "none"};
     const std::string prefix = OwnName(which);
-    node.append_attribute((prefix + "-kind").c_str()) = kKinds[static_cast<int>(c.kind)];
-    node.append_attribute((prefix + "-values").c_str()) =
-        (Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3])).c_str();
-    if (!c.name.empty()) node.append_attribute((prefix + "-name").c_str()) = c.name.c_str();
+    node.Attr(prefix + "-kind", kKinds[static_cast<int>(c.kind)]);
+    node.Attr(prefix + "-values", Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3]));
+    if (!c.name.empty()) node.Attr(prefix + "-name", c.name);
     if (c.kind == Color::Kind::Spot) {
-        node.append_attribute((prefix + "-tint").c_str()) = Num(c.tint).c_str();
-        node.append_attribute((prefix + "-definition").c_str()) = c.spotRgb ? "rgb" : "process";
+        node.Attr(prefix + "-tint", Num(c.tint));
+        node.Attr(prefix + "-definition", c.spotRgb ? "rgb" : "process");
     }
 }
 
 // Fill rule, caps, joins, miter limit and dashes as SVG says them; what it
 // cannot say in the project's namespace.
-void WriteStrokeShape(pugi::xml_node node, const PathStyle& s) {
+void WriteStrokeShape(Tag& node, const PathStyle& s) {
     static const char* const kCaps[] = {"butt", "round", "square"};
     static const char* const kJoins[] = {"miter", "round", "bevel"};
-    if (s.evenOdd) node.append_attribute("fill-rule") = "evenodd";
-    node.append_attribute("stroke-linecap") = kCaps[static_cast<int>(s.cap)];
-    node.append_attribute("stroke-linejoin") = kJoins[static_cast<int>(s.join)];
+    if (s.evenOdd) node.Attr("fill-rule", "evenodd");
+    node.Attr("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
+    node.Attr("stroke-linejoin", kJoins[static_cast<int>(s.join)]);
     // SVG takes limits of 1 and more; a smaller one is kept beside it.
-    node.append_attribute("stroke-miterlimit") = Num(std::max(1.0, s.miterLimit)).c_str();
-    if (s.miterLimit < 1) node.append_attribute(OwnName("miterlimit").c_str()) = Num(s.miterLimit).c_str();
+    node.Attr("stroke-miterlimit", Num(std::max(1.0, s.miterLimit)));
+    if (s.miterLimit < 1) node.Own("miterlimit", Num(s.miterLimit));
     if (!s.dash.get().empty()) {
         std::string list;
         for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Num(d);
-        node.append_attribute("stroke-dasharray") = list.c_str();
-        if (s.dashOffset != 0) node.append_attribute("stroke-dashoffset") = Num(s.dashOffset).c_str();
+        node.Attr("stroke-dasharray", list);
+        if (s.dashOffset != 0) node.Attr("stroke-dashoffset", Num(s.dashOffset));
     }
-    if (s.fillOverprint) node.append_attribute(OwnName("fill-overprint").c_str()) = "1";
-    if (s.strokeOverprint) node.append_attribute(OwnName("stroke-overprint").c_str()) = "1";
-    if (s.lockClip) node.append_attribute(OwnName("lock-clip").c_str()) = "1";
-    if (s.resolution != 800) node.append_attribute(OwnName("resolution").c_str()) = Num(s.resolution).c_str();
+    if (s.fillOverprint) node.Own("fill-overprint", "1");
+    if (s.strokeOverprint) node.Own("stroke-overprint", "1");
+    if (s.lockClip) node.Own("lock-clip", "1");
+    if (s.resolution != 800) node.Own("resolution", Num(s.resolution));
 }
 
 class Writer {
 public:
-    explicit Writer(const Document& doc) : doc_(doc) {}
+    Writer(const Document& doc, Sink& out) : doc_(doc), out_(out) {}
 
-    std::string Write() {
-        pugi::xml_document xml;
-        pugi::xml_node decl = xml.append_child(pugi::node_declaration);
-        decl.append_attribute("version") = "1.0";
-        decl.append_attribute("encoding") = "UTF-8";
-        pugi::xml_node svg = xml.append_child("svg");
-        svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
-        svg.append_attribute("xmlns:inkscape") = "http://www.inkscape.org/namespaces/inkscape";
-        svg.append_attribute((std::string("xmlns:") + kOwnPrefix).c_str()) = kOwnNamespace;
-        svg.append_attribute("width") = Num(doc_.width).c_str();
-        svg.append_attribute("height") = Num(doc_.height).c_str();
-        svg.append_attribute("viewBox") = ("0 0 " + Num(doc_.width) + " " + Num(doc_.height)).c_str();
+    void Write() {
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        Tag svg(out_, 0, "svg");
+        svg.Attr("xmlns", "http://www.w3.org/2000/svg");
+        svg.Attr("xmlns:inkscape", "http://www.inkscape.org/namespaces/inkscape");
+        svg.Attr(std::string("xmlns:") + kOwnPrefix, kOwnNamespace);
+        // The page in points, and one user unit a point.
+        svg.Attr("width", Num(doc_.width) + "pt");
+        svg.Attr("height", Num(doc_.height) + "pt");
+        svg.Attr("viewBox", "0 0 " + Num(doc_.width) + " " + Num(doc_.height));
         static const char* const kModels[] = {"gray", "rgb", "cmyk"};
-        svg.append_attribute(OwnName("color-model").c_str()) = kModels[static_cast<int>(doc_.colorModel)];
+        svg.Own("color-model", kModels[static_cast<int>(doc_.colorModel)]);
+        svg.Open();
         for (const SpotColor& spot : doc_.spots) {
-            pugi::xml_node node = svg.append_child(OwnName("spot").c_str());
-            node.append_attribute("name") = spot.name.c_str();
-            node.append_attribute("definition") = spot.rgb ? "rgb" : "process";
-            node.append_attribute("values") = (Num(spot.values[0]) + " " + Num(spot.values[1]) + " " +
-                                               Num(spot.values[2]) + " " + Num(spot.values[3])).c_str();
-            node.append_attribute("spot") = spot.spot ? "1" : "0";
+            Tag node(out_, 1, OwnName("spot"));
+            node.Attr("name", spot.name);
+            node.Attr("definition", spot.rgb ? "rgb" : "process");
+            node.Attr("values", Num(spot.values[0]) + " " + Num(spot.values[1]) + " " + Num(spot.values[2]) + " " +
+                                    Num(spot.values[3]));
+            node.Attr("spot", spot.spot ? "1" : "0");
+            node.Close();
         }
         for (const Swatch& swatch : doc_.swatches) {
-            pugi::xml_node node = svg.append_child(OwnName("swatch").c_str());
-            node.append_attribute("name") = swatch.name.c_str();
+            Tag node(out_, 1, OwnName("swatch"));
+            node.Attr("name", swatch.name);
             WriteColor(node, "color", swatch.color);
+            node.Close();
         }
-        for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(svg, doc_.NthLayer(i));
-        std::ostringstream out;
-        xml.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-        return out.str();
+        for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(1, doc_.NthLayer(i));
+        svg.Close();
     }
 
 private:
-    void WriteLayer(pugi::xml_node parent, LayerId id) const {
+    void WriteLayer(int depth, LayerId id) {
         const Layer* layer = doc_.GetLayer(id);
-        pugi::xml_node g = parent.append_child("g");
-        g.append_attribute("inkscape:groupmode") = "layer";
-        g.append_attribute("inkscape:label") = layer->title.c_str();
-        g.append_attribute(OwnName("layer").c_str()) = "1";
-        g.append_attribute(OwnName("title").c_str()) = layer->title.c_str();
-        if (!layer->visible) g.append_attribute("style") = "display:none";
-        if (layer->locked) g.append_attribute(OwnName("locked").c_str()) = "1";
-        if (!layer->printable) g.append_attribute(OwnName("printable").c_str()) = "0";
-        if (!layer->preview) g.append_attribute(OwnName("preview").c_str()) = "0";
-        if (layer->isTemplate) g.append_attribute(OwnName("template").c_str()) = "1";
-        g.append_attribute(OwnName("color").c_str()) =
-            (std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " + std::to_string(layer->color[2]))
-                .c_str();
-        WriteChildren(g, layer->root);
+        Tag g(out_, depth, "g");
+        g.Attr("inkscape:groupmode", "layer");
+        g.Attr("inkscape:label", layer->title);
+        g.Own("layer", "1");
+        g.Own("title", layer->title);
+        if (!layer->visible) g.Attr("style", "display:none");
+        if (layer->locked) g.Own("locked", "1");
+        if (!layer->printable) g.Own("printable", "0");
+        if (!layer->preview) g.Own("preview", "0");
+        if (layer->isTemplate) g.Own("template", "1");
+        g.Own("color", std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " +
+                           std::to_string(layer->color[2]));
+        if (doc_.LastChild(layer->root) == 0) {
+            g.Close();
+            return;
+        }
+        g.Open();
+        WriteChildren(depth + 1, layer->root);
+        g.Close();
     }
 
     std::string Y(double v) const { return Num(doc_.height - v); }
-    std::string P(const Point& p) const { return Num(p.h) + "," + Y(p.v); }
+    void P(const Point& p, std::string* d) const {
+        *d += Num(p.h);
+        *d += ',';
+        *d += Y(p.v);
+    }
 
     void PathData(const Art& path, std::string* d, std::string* corners) const {
         const auto& segs = path.segments;
@@ -144,31 +242,33 @@ private:
             *d += " ";
             *corners += " ";
         }
-        *d += "M" + P(segs[0].p);
+        *d += "M";
+        P(segs[0].p, d);
         const size_t curves = path.closed ? segs.size() : segs.size() - 1;
         for (size_t i = 0; i < curves; ++i) {
             const Segment& a = segs[i];
             const Segment& z = segs[(i + 1) % segs.size()];
-            *d += " C" + P(a.out) + " " + P(z.in) + " " + P(z.p);
+            *d += " C";
+            P(a.out, d);
+            *d += ' ';
+            P(z.in, d);
+            *d += ' ';
+            P(z.p, d);
         }
         if (path.closed) *d += " Z";
         for (const Segment& s : segs) *corners += s.corner ? 'c' : 's';
     }
 
-    void Common(pugi::xml_node node, const Art& art, bool hiddenAsStyle) const {
-        if (hiddenAsStyle && (art.attributes & kArtHidden)) node.append_attribute("style") = "display:none";
-        if (art.attributes & kArtSelected) node.append_attribute(OwnName("selected").c_str()) = "1";
-        if (art.attributes & kArtLocked) node.append_attribute(OwnName("locked").c_str()) = "1";
-        for (const auto& [name, value] : art.tags.get()) {
-            pugi::xml_node tag = node.append_child(OwnName("tag").c_str());
-            tag.append_attribute("name") = name.c_str();
-            tag.append_attribute("value") = value.c_str();
-        }
-        if (art.guide) node.append_attribute(OwnName("guide").c_str()) = "1";
-        if (art.clipGroup || art.style->clip) node.append_attribute(OwnName("clip").c_str()) = "1";
-        if (art.opacity != 1) node.append_attribute("opacity") = Num(art.opacity).c_str();
-        if (art.blendMode != 0) node.append_attribute(OwnName("blend").c_str()) = art.blendMode;
-        if (art.isolated) node.append_attribute(OwnName("isolated").c_str()) = "1";
+    // The attributes of every art; its tags are children, written by Tags.
+    void Common(Tag& node, const Art& art, bool hiddenAsStyle) const {
+        if (hiddenAsStyle && (art.attributes & kArtHidden)) node.Attr("style", "display:none");
+        if (art.attributes & kArtSelected) node.Own("selected", "1");
+        if (art.attributes & kArtLocked) node.Own("locked", "1");
+        if (art.guide) node.Own("guide", "1");
+        if (art.clipGroup || art.style->clip) node.Own("clip", "1");
+        if (art.opacity != 1) node.Attr("opacity", Num(art.opacity));
+        if (art.blendMode != 0) node.Own("blend", std::to_string(art.blendMode));
+        if (art.isolated) node.Own("isolated", "1");
         const char* kind = nullptr;
         switch (art.type) {
             case ArtType::Plugin: kind = "plugin"; break;
@@ -180,18 +280,65 @@ private:
             case ArtType::Unknown: kind = "unknown"; break;
             default: break;
         }
-        if (kind) node.append_attribute(OwnName("kind").c_str()) = kind;
+        if (kind) node.Own("kind", kind);
+    }
+
+    void Tags(int depth, const Art& art) const {
+        for (const auto& [name, value] : art.tags.get()) {
+            Tag tag(out_, depth, OwnName("tag"));
+            tag.Attr("name", name);
+            tag.Attr("value", value);
+            tag.Close();
+        }
     }
 
     // SVG paints in document order: the lowest child first.
-    void WriteChildren(pugi::xml_node parent, ArtId id) const {
-        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) WriteArt(parent, child);
+    void WriteChildren(int depth, ArtId id) {
+        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) WriteArt(depth, child);
     }
 
-    void WriteArt(pugi::xml_node parent, ArtId id) const {
+    // Text and placed art: their element as read, inside a group that puts
+    // it back in the user space it was read in and gives it what it inherited;
+    // our own attributes and tags on the element itself.
+    void WriteLeaf(int depth, const Art& art) {
+        const LeafContent& leaf = art.leaf.get();
+        pugi::xml_document fragment;
+        if (!fragment.load_string(leaf.opaque.c_str()) || !fragment.first_child()) return;
+        pugi::xml_node element = fragment.first_child();
+        if (art.attributes & kArtSelected) element.append_attribute(OwnName("selected").c_str()) = "1";
+        if (art.attributes & kArtLocked) element.append_attribute(OwnName("locked").c_str()) = "1";
+        if (art.guide) element.append_attribute(OwnName("guide").c_str()) = "1";
+        if (art.opacity != 1 && !element.attribute("opacity")) element.append_attribute("opacity") = Num(art.opacity).c_str();
+        if (art.blendMode != 0) element.append_attribute(OwnName("blend").c_str()) = art.blendMode;
+        if (art.isolated) element.append_attribute(OwnName("isolated").c_str()) = "1";
+        if (art.type == ArtType::Raster) element.append_attribute(OwnName("kind").c_str()) = "raster";
+        if (art.type == ArtType::Mesh) element.append_attribute(OwnName("kind").c_str()) = "mesh";
+        if (art.type == ArtType::LegacyText) element.append_attribute(OwnName("kind").c_str()) = "legacy-text";
+        for (const auto& [name, value] : art.tags.get()) {
+            pugi::xml_node tag = element.append_child(OwnName("tag").c_str());
+            tag.append_attribute("name") = name.c_str();
+            tag.append_attribute("value") = value.c_str();
+        }
+        // Document points to the file's user space (v down from the top) after the matrix it was read under.
+        const double* m = leaf.matrix;
+        const double h = doc_.height;
+        Tag g(out_, depth, "g");
+        g.Own("leaf", "1");
+        g.Attr("transform", "matrix(" + Num(m[0]) + " " + Num(-m[1]) + " " + Num(m[2]) + " " + Num(-m[3]) + " " +
+                                Num(m[4]) + " " + Num(h - m[5]) + ")");
+        if (!leaf.inherited.empty()) g.Attr("style", leaf.inherited);
+        if (art.attributes & kArtHidden) g.Attr("display", "none");
+        g.Open();
+        std::ostringstream raw;
+        element.print(raw, "", pugi::format_raw);
+        out_ << std::string(static_cast<size_t>(2 * depth + 2), ' ') << raw.str() << "\n";
+        g.Close();
+    }
+
+    void WriteArt(int depth, ArtId id) {
         const Art& art = *doc_.GetArt(id);
         if (art.ownsLayer != 0) {
-            WriteLayer(parent, art.ownsLayer);
+            WriteLayer(depth, art.ownsLayer);
             return;
         }
         switch (art.type) {
@@ -199,9 +346,12 @@ private:
             case ArtType::Plugin:
             case ArtType::Symbol:
             case ArtType::Unknown: {
-                pugi::xml_node g = parent.append_child("g");
+                Tag g(out_, depth, "g");
                 Common(g, art, true);
-                WriteChildren(g, id);
+                g.Open();
+                Tags(depth + 1, art);
+                WriteChildren(depth + 1, id);
+                g.Close();
                 return;
             }
             case ArtType::Path:
@@ -215,70 +365,88 @@ private:
                         PathData(*doc_.GetArt(member), &d, &corners);
                     }
                 }
-                pugi::xml_node path = parent.append_child("path");
-                path.append_attribute("d") = d.c_str();
+                Tag path(out_, depth, "path");
+                path.Attr("d", d);
                 const PathStyle& s = art.style;
-                path.append_attribute("fill") = s.fill ? Hex(s.fillColor).c_str() : "none";
-                path.append_attribute("stroke") = s.stroke ? Hex(s.strokeColor).c_str() : "none";
-                path.append_attribute("stroke-width") = Num(s.strokeWidth).c_str();
+                path.Attr("fill", s.fill ? Hex(s.fillColor) : "none");
+                path.Attr("stroke", s.stroke ? Hex(s.strokeColor) : "none");
+                path.Attr("stroke-width", Num(s.strokeWidth));
                 WriteStrokeShape(path, s);
                 WriteColor(path, "fill", s.fillColor);
                 WriteColor(path, "stroke", s.strokeColor);
-                path.append_attribute(OwnName("corners").c_str()) = corners.c_str();
+                path.Own("corners", corners);
                 Common(path, art, true);
+                if (art.tags.get().empty()) {
+                    path.Close();
+                    return;
+                }
+                path.Open();
+                Tags(depth + 1, art);
+                path.Close();
                 return;
             }
             case ArtType::Text:
             case ArtType::LegacyText:
             case ArtType::Placed:
             case ArtType::Raster:
-            case ArtType::Mesh: {
-                pugi::xml_document fragment;
-                if (fragment.load_string(art.leaf.get().opaque.c_str()) && fragment.first_child()) {
-                    pugi::xml_node copy = parent.append_copy(fragment.first_child());
-                    Common(copy, art, false);
-                }
-                return;
-            }
+            case ArtType::Mesh: WriteLeaf(depth, art); return;
         }
     }
 
     const Document& doc_;
+    Sink& out_;
 };
+
+bool EndsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 }  // namespace
 
-std::string WriteSvg(const Document& doc) { return Writer(doc).Write(); }
+std::string WriteSvg(const Document& doc) {
+    std::string text;
+    Sink sink(&text);
+    Writer(doc, sink).Write();
+    return text;
+}
 
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error) {
     namespace fs = std::filesystem;
-    std::string text;
-    try {
-        text = WriteSvg(doc);
-    } catch (const SvgWriteError& refused) {
-        if (error) *error = refused.what();
-        return false;
-    }
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            if (error) *error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
+    auto fail = [&](const std::string& why) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        if (error) *error = "cannot rename " + temporary + " to " + path + ": " + ec.message();
+        if (error) *error = why;
         return false;
+    };
+    // Written as it is made, compressed when the name asks for it (.svgz).
+    const bool compressed = EndsWith(path, ".svgz") || EndsWith(path, ".SVGZ");
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return fail("cannot write " + temporary);
+    gzFile packed = nullptr;
+    if (compressed) {
+        packed = gzdopen(dup(fileno(file)), "wb9");
+        if (packed == nullptr) {
+            std::fclose(file);
+            return fail("cannot write " + temporary);
+        }
     }
+    bool written = true;
+    try {
+        Sink sink(file, packed);
+        Writer(doc, sink).Write();
+        written = sink.Flush();
+    } catch (const SvgWriteError& refused) {
+        if (packed) gzclose(packed);
+        std::fclose(file);
+        return fail(refused.what());
+    }
+    if (packed) written = gzclose(packed) == Z_OK && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written) return fail("cannot write " + temporary);
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) return fail("cannot rename " + temporary + " to " + path + ": " + ec.message());
     return true;
 }
 

@@ -1,5 +1,6 @@
 // "AI Transform Art Suite": an art and everything inside it moved through a
-// matrix, every anchor and both handles of each path; with the line-scaling
+// matrix, every anchor and both handles of each path, text's glyphs and the
+// place of text and images; with the line-scaling
 // flag the stroke widths are multiplied by the line scale.
 #include "art_handles.h"
 
@@ -22,6 +23,11 @@ void TransformTree(Document& doc, ArtId id, const hostsdk::RealMatrix& m, float 
             s.in = Transformed(m, s.in);
             s.out = Transformed(m, s.out);
         }
+    }
+    if (art->type == ArtType::Text || art->type == ArtType::LegacyText || art->type == ArtType::Placed ||
+        art->type == ArtType::Raster || art->type == ArtType::Mesh) {
+        const double matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        TransformLeaf(art, matrix);
     }
     if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && (flags & hostsdk::kTransformScaleLines))
         art->style.edit().strokeWidth *= lineScale;

@@ -12,6 +12,7 @@ import os
 import shutil
 import subprocess
 import sys
+import xml.etree.ElementTree as ET
 
 import shapely.affinity
 import shapely.geometry
@@ -30,7 +31,7 @@ MODEL = "<kRovaSeries>"
 SAMPLES = "/usr/share/inkscape/examples"
 
 HEADER = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" '
-          'xmlns:plexant="urn:plexant:document" width="400" height="400">')
+          'xmlns:plexant="urn:plexant:document" width="400pt" height="400pt" viewBox="0 0 400 400">')
 
 
 def drawing(name, content, header=HEADER):
@@ -189,15 +190,21 @@ def extract_frame():
             assert line.endswith("disabled") != enabled, line
 
 
-def glyph_boxes(x, y, size, text):
-    """The stand-in's glyph boxes of a one-line text (SVG coordinates, y down)."""
-    boxes = []
-    for i, c in enumerate(text):
-        if c.isspace():
+def glyph_outlines(drawing_path):
+    """The glyphs of the drawing's texts as Inkscape outlines them (--export-text-to-path), each a region in the
+    drawing's user units (y down)."""
+    outlined = drawing_path + ".outlined.svg"
+    run = subprocess.run(["inkscape", "--export-text-to-path", "--export-plain-svg", f"--export-filename={outlined}",
+                          drawing_path], capture_output=True, text=True, env=dict(os.environ, HOME=WORK))
+    assert run.returncode == 0, run.stderr
+    glyphs = []
+    for group in ET.parse(outlined).getroot().iter(geo.SVG + "g"):
+        if group.get("aria-label") is None:
             continue
-        left = x + (0.6 * i + 0.05) * size
-        boxes.append(shapely.geometry.box(left, y - 0.7 * size, left + 0.5 * size, y))
-    return boxes
+        assert group.get("transform") is None, "a text group with a transform"
+        glyphs.extend(geo._region(geo._rings(p.get("d", ""))) for p in group.iter(geo.SVG + "path"))
+    assert glyphs, "no text outlined"
+    return glyphs
 
 
 def extract_frame_of_a_sticker():
@@ -211,8 +218,8 @@ def extract_frame_of_a_sticker():
     frame = frame_paths(saved, "Frame1")
     assert all(s.fill == "none" and "OrventoPlexantExtractFrameTag" in s.tags for s in frame), "an untagged contour"
     contour = shapely.ops.unary_union([shapely.geometry.Polygon(r).buffer(0) for s in frame for r in s.rings])
-    for box in glyph_boxes(60, 100, 30, "SALE") + [shapely.geometry.box(40, 60, 100, 80)]:
-        assert contour.contains(box), f"the contour leaves out {box.bounds}"
+    for piece in glyph_outlines(sticker) + [shapely.geometry.box(40, 60, 100, 80)]:
+        assert contour.contains(piece.buffer(-0.01)), f"the contour leaves out {piece.bounds}"
     image = shapely.geometry.box(200, 200, 250, 230)
     grown = image.buffer(3 * MM, join_style=1)
     assert contour.contains(image), "the contour leaves out the image"
@@ -637,7 +644,7 @@ def shadow_of_compound_art():
                                       'stroke-width="4"/>')
     stroke = shapely.geometry.LineString([(200, 300), (300, 300), (300, 250)]).buffer(2, cap_style=2, join_style=2)
     outline = shapely.ops.unary_union([shapely.geometry.box(20, 20, 120, 70), shapely.geometry.box(150, 20, 210, 70),
-                                       holed, stroke] + glyph_boxes(40, 200, 40, "Ab"))
+                                       holed, stroke] + glyph_outlines(path))
     for name, button, chosen, fill, expected in (
             ("drop", 8, [], "#808080", shapely.affinity.translate(outline, w, -h)),
             ("edge", 12, ["colour 0 128 255", f"{SHADOW} click 7 10 10"], "#0080ff", outline.buffer(e, 64))):

@@ -34,7 +34,7 @@ struct Point {
 // The drawing: a right triangle, its right angle at the top left, 200 x 100 points.
 const char* const kDrawing =
     R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
-    R"(width="300" height="300"><g inkscape:groupmode="layer" inkscape:label="Cut">)"
+    R"(width="300pt" height="300pt" viewBox="0 0 300 300"><g inkscape:groupmode="layer" inkscape:label="Cut">)"
     R"(<path d="M 20 20 L 220 20 L 20 120 Z" fill="none" stroke="#000"/></g></svg>)";
 // Its corners in the host's page (y up, the page 300 high).
 const std::vector<Point> kCorners = {{20, 280}, {220, 280}, {20, 180}};

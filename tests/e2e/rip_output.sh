@@ -131,7 +131,7 @@ case_name="cut layers holding sublayers"
 # row 2's cut cell cuts the printed layer with its sublayer too.
 cat >"$work/sub.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
-     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+     xmlns:plexant="urn:plexant:document" width="300pt" height="200pt" viewBox="0 0 300 200">
  <g inkscape:groupmode="layer" inkscape:label="Printed"><circle cx="70" cy="100" r="50" fill="#d62728"/>
    <g inkscape:groupmode="layer" inkscape:label="Inside"><rect x="20" y="20" width="30" height="10" fill="#1f77b4"/></g></g>
  <g inkscape:groupmode="layer" inkscape:label="Cutlines" plexant:printable="0">
@@ -158,7 +158,7 @@ case_name="register marks cut with every layer"
 # The marks' layer on top (row 1): its cut copy loses the marks and cuts nothing.
 cat >"$work/marks.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
-     xmlns:plexant="urn:plexant:document" width="300" height="200" viewBox="0 0 300 200">
+     xmlns:plexant="urn:plexant:document" width="300pt" height="200pt" viewBox="0 0 300 200">
  <g inkscape:groupmode="layer" inkscape:label="Art"><rect x="60" y="60" width="80" height="60" fill="#f00"/></g>
  <g inkscape:groupmode="layer" inkscape:label="RegMarks1">
 SVG

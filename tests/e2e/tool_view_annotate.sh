@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 fresh_work "$3"
 export PLEXHOST_CONFIG_DIR="$work/config"
 cat > "$work/drawing.svg" <<'SVG'
-<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><rect x="10" y="10" width="50" height="40" fill="red"/></svg>
+<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="200pt" viewBox="0 0 200 200"><rect x="10" y="10" width="50" height="40" fill="red"/></svg>
 SVG
 cat > "$work/script" <<'SCRIPT'
 view 2 0 200

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A square, a circle and an open zigzag.
 constexpr const char* kShapes = R"(<svg xmlns="http://www.w3.org/2000/svg"
-    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360" height="216" viewBox="0 0 360 216">
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360pt" height="216pt" viewBox="0 0 360 216">
   <g inkscape:groupmode="layer" inkscape:label="Cut">
     <rect x="10" y="150" width="30" height="30" fill="none" stroke="#000000"/>
     <circle cx="150" cy="100" r="40" fill="none" stroke="#000000"/>
@@ -33,7 +33,7 @@ constexpr const char* kShapes = R"(<svg xmlns="http://www.w3.org/2000/svg"
 
 // One straight 300 pt line: the fit stretches it across the item, 564 px.
 constexpr const char* kLine = R"(<svg xmlns="http://www.w3.org/2000/svg"
-    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360" height="216" viewBox="0 0 360 216">
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360pt" height="216pt" viewBox="0 0 360 216">
   <g inkscape:groupmode="layer" inkscape:label="Cut">
     <path d="M 30 100 L 330 100" fill="none" stroke="#000000"/>
   </g>

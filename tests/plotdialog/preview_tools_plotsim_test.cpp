@@ -22,7 +22,7 @@ constexpr double kToolsTolerance = 0.05;  // mm: a step or two
 // Two 30 pt squares 60 pt apart; at 100 % with the origin 50 mm in, the
 // left one shows in the preview from x 142 to 172 and y 370 to 400.
 constexpr const char* kSquares = R"(<svg xmlns="http://www.w3.org/2000/svg"
-    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360" height="216" viewBox="0 0 360 216">
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="360pt" height="216pt" viewBox="0 0 360 216">
   <g inkscape:groupmode="layer" inkscape:label="Cut">
     <rect x="10" y="150" width="30" height="30" fill="none" stroke="#000000"/>
     <rect x="100" y="150" width="30" height="30" fill="none" stroke="#000000"/>

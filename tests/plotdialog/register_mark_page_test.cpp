@@ -70,7 +70,7 @@ std::string IdBars(const std::string& value) {
 }
 std::string Document(const std::string& marks) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape")"
-           R"( xmlns:plexant="urn:plexant:document" width="800" height="600">)"
+           R"( xmlns:plexant="urn:plexant:document" width="800pt" height="600pt" viewBox="0 0 800 600">)"
            R"(<g inkscape:groupmode="layer" inkscape:label="Art">)"
            R"(<path d="M 200 200 L 256.692913 200 L 256.692913 256.692913 L 200 256.692913 Z" fill="none" stroke="black"/>)" +
            marks + "</g></svg>";

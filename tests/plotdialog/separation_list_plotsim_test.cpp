@@ -22,7 +22,7 @@ namespace {
 // Three layers of one square each, told apart by size: 10, 20 and 40 pt.
 constexpr const char* kThreeLayers = R"(<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
-     width="300" height="200" viewBox="0 0 300 200">
+     width="300pt" height="200pt" viewBox="0 0 300 200">
   <g inkscape:groupmode="layer" inkscape:label="Small"><rect x="10" y="10" width="10" height="10" fill="none" stroke="#000"/></g>
   <g inkscape:groupmode="layer" inkscape:label="Middle"><rect x="50" y="10" width="20" height="20" fill="none" stroke="#000"/></g>
   <g inkscape:groupmode="layer" inkscape:label="Large"><rect x="100" y="10" width="40" height="40" fill="none" stroke="#000"/></g>

@@ -203,11 +203,11 @@ protected:
     void SetUp() override {
         std::ofstream(folder_ / "art.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
-               R"(xmlns:plexant="urn:plexant:document" width="200" height="200">)"
+               R"(xmlns:plexant="urn:plexant:document" width="200pt" height="200pt" viewBox="0 0 200 200">)"
                R"(<g inkscape:groupmode="layer" inkscape:label="Art">)"
                R"(<path d="M 10 10 L 50 10 L 50 50 Z" plexant:selected="1"/></g></svg>)";
         std::ofstream(folder_ / "blank.svg")
-            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"></svg>)";
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="200pt" viewBox="0 0 200 200"></svg>)";
     }
 
     int Run(const std::string& document, const std::string& script, std::string* output) {

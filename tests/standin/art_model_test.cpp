@@ -23,7 +23,7 @@ bool SameColor(const Color& a, const Color& b) {
 
 constexpr const char* kDrawing = R"~(<svg xmlns="http://www.w3.org/2000/svg"
     xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" xmlns:plexant="urn:plexant:document"
-    width="200" height="200">
+    width="200pt" height="200pt" viewBox="0 0 200 200">
   <g inkscape:groupmode="layer" inkscape:label="Art">
     <rect x="10" y="10" width="20" height="20" plexant:locked="1"/>
     <g plexant:selected="1">
@@ -412,7 +412,7 @@ namespace {
 // <use> draws its target again where it is placed; a symbol's content too.
 TEST(SvgUse, UsesDrawTheirTargetsMovedByXAndY) {
     const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
-        width="100" height="100">
+        width="100pt" height="100pt" viewBox="0 0 100 100">
       <defs><symbol id="s"><rect width="2" height="2"/></symbol></defs>
       <rect id="r" x="1" y="1" width="4" height="4"/>
       <use xlink:href="#r" x="10" y="20"/>
@@ -437,7 +437,7 @@ TEST(SvgUse, UsesDrawTheirTargetsMovedByXAndY) {
 // Where two elements share an id, <use> draws the first in document order,
 // however deep it lies.
 TEST(SvgUse, TheFirstElementOfAnIdIsDrawn) {
-    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
       <g><g><rect id="a" x="1" y="1" width="4" height="4"/></g></g>
       <rect id="a" x="7" y="1" width="4" height="4"/>
       <use href="#a" x="10"/>
@@ -459,7 +459,7 @@ namespace {
 // Plug-in and symbol art, text and legacy text as the expansion steps meet them.
 TEST_F(ArtModelTest, ExpansionReplacesPluginSymbolAndTextArt) {
     const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:plexant="urn:plexant:document"
-        width="100" height="100">
+        width="100pt" height="100pt" viewBox="0 0 100 100">
       <g plexant:kind="plugin"><rect width="2" height="2"/></g>
       <g plexant:kind="symbol"><rect x="5" width="2" height="2"/><rect x="9" width="2" height="2"/></g>
       <text plexant:kind="legacy-text">Old</text>

@@ -16,7 +16,7 @@ namespace {
 using namespace hostsdk;
 
 constexpr const char* kTwoLayers = R"~(<svg xmlns="http://www.w3.org/2000/svg"
-    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="100" height="100">
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="100pt" height="100pt" viewBox="0 0 100 100">
   <g inkscape:groupmode="layer" inkscape:label="Bottom">
     <rect x="10" y="10" width="20" height="30"/>
   </g>

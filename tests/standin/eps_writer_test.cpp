@@ -20,7 +20,7 @@ protected:
     void Read(const std::string& body) {
         const std::string svg =
             R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
-            R"(xmlns:plexant="urn:plexant:document" width="200" height="200">)" + body + "</svg>";
+            R"(xmlns:plexant="urn:plexant:document" width="200pt" height="200pt" viewBox="0 0 200 200">)" + body + "</svg>";
         std::string error;
         ASSERT_TRUE(standin::ReadSvg(svg, &standin::CurrentDocument(), &error)) << error;
     }

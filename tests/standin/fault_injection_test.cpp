@@ -78,7 +78,7 @@ TEST_F(FaultInjectionTest, VoidFunctionsAreCountedAndStillRun) {
 // fails, by its own name, however the calls interleave, and a reset starts
 // every count again.
 TEST_F(FaultInjectionTest, FunctionsOfOneHelperAreCountedApart) {
-    constexpr const char* kThreeRects = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+    constexpr const char* kThreeRects = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
         <rect width="1" height="1"/><rect width="2" height="2"/><rect width="3" height="3"/></svg>)";
     for (int round = 0; round < 2; ++round) {
         std::string error;

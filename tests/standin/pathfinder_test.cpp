@@ -37,7 +37,7 @@ protected:
     // The document of an SVG body (user units are points, y down as SVG draws).
     void Load(const std::string& body) {
         const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:plexant=\"urn:plexant:document\" "
-                                "width=\"400\" height=\"400\">" + body + "</svg>";
+                                "width=\"400pt\" height=\"400pt\" viewBox=\"0 0 400 400\">" + body + "</svg>";
         std::string error;
         Document doc;
         ASSERT_TRUE(standin::ReadSvg(svg, &doc, &error)) << error;

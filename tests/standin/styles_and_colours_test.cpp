@@ -25,7 +25,7 @@ using standin::Document;
 using standin::detail::ToHandle;
 
 constexpr const char* kHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:plexant=\"urn:plexant:document\" "
-                              "width=\"200\" height=\"200\">";
+                              "width=\"200pt\" height=\"200pt\" viewBox=\"0 0 200 200\">";
 
 class StylesTest : public HostTest {
 protected:
@@ -338,10 +338,15 @@ TEST_F(StylesTest, ImagesTextAndUndescribedKindsHaveTheirOwnBoundsAndTypes) {
     EXPECT_EQ(image.right, 40);
     EXPECT_EQ(image.top, 180);
     EXPECT_EQ(image.bottom, 140);
+    // The text's bounds are its glyphs' (DejaVu Sans, 10 pt): four, the blank has none,
+    // from the H's stem beside x to the b's ascender.
     const standin::Bounds text = doc.ArtBounds(art[2]);
-    EXPECT_NEAR(text.left, 5.5, 1e-9);
-    EXPECT_NEAR(text.right, 5 + 0.6 * 10 * 4 + 5.5, 1e-9) << "five characters, the third blank";
-    EXPECT_NEAR(text.bottom, 100, 1e-9);
+    EXPECT_EQ(Get(art[2]).leaf.get().glyphs.size(), 4u);
+    EXPECT_GT(text.left, 5.5);
+    EXPECT_LT(text.left, 7);
+    EXPECT_NEAR(text.right, 30, 2);
+    EXPECT_NEAR(text.bottom, 100, 0.3);
+    EXPECT_NEAR(text.top, 107.6, 0.3);
     int16_t type = -1;
     const auto* suite = Acquire<AIArtSuite>();
     ASSERT_EQ(suite->GetArtType(ToHandle(art[0]), &type), kNoError);

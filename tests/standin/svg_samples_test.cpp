@@ -83,9 +83,10 @@ int ShapeArtCount(const Document& doc) {
     return count;
 }
 
-// A copy for measuring whose page is its viewBox (one user unit a point for
-// the reader, a pixel for the drawing program), with the viewBox origin at
-// the page's top-left: both then give page coordinates in user units. False
+// A copy for measuring whose page is its viewBox in pixels (one user unit a
+// pixel, 0.75 pt, for the reader and the drawing program alike), with the
+// viewBox origin at the page's top-left: both then give page coordinates in
+// user units. False
 // when the file's page size cannot be told (a size in percent without a viewBox).
 bool MeasuringCopy(const std::string& file, const std::string& copy) {
     pugi::xml_document xml;
@@ -120,14 +121,17 @@ bool MeasuringCopy(const std::string& file, const std::string& copy) {
     return xml.save_file(copy.c_str());
 }
 
-// The union of every path's bounds, y down from the page's top.
+// The union of every path's bounds in pixels, y down from the page's top.
 standin::Bounds DrawingBounds(const Document& doc) {
+    constexpr double kPixelsPerPoint = 96.0 / 72;
     standin::Bounds b;
     for (standin::ArtId id : doc.AllArt()) {
         if (doc.GetArt(id)->type != ArtType::Path) continue;
-        const standin::Bounds p = doc.ArtBounds(id);
+        standin::Bounds p = doc.ArtBounds(id);
         if (p.empty) continue;
-        const double t = doc.height - p.top, u = doc.height - p.bottom;
+        p.left *= kPixelsPerPoint;
+        p.right *= kPixelsPerPoint;
+        const double t = (doc.height - p.top) * kPixelsPerPoint, u = (doc.height - p.bottom) * kPixelsPerPoint;
         if (b.empty) b = standin::Bounds{p.left, t, p.right, u, false};
         b.left = std::min(b.left, p.left);
         b.right = std::max(b.right, p.right);

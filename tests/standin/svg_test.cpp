@@ -1,6 +1,8 @@
 // Reading and writing SVG: shapes and path commands checked by properties
-// (path count, closed flags, bounds within tolerance), transforms, layers,
-// hostile input ending in a clear error, and write -> read round trips.
+// (path count, closed flags, bounds within tolerance), lengths and the root's
+// mapping of user units to points, transforms, layers, style values dropped
+// with a warning, hostile input ending in a clear error, compressed files,
+// and write -> read round trips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +25,7 @@ using standin::Document;
 
 std::string Svg(const std::string& body) {
     return R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )~"
-           R"~(width="200" height="200">)~" + body + "</svg>";
+           R"~(width="200pt" height="200pt" viewBox="0 0 200 200">)~" + body + "</svg>";
 }
 
 struct Shape {
@@ -223,7 +226,7 @@ TEST(SvgRead, LayersStylesAndViewBox) {
     EXPECT_DOUBLE_EQ(red->style->fillColor.values[0], 1);
     EXPECT_TRUE(red->style->stroke);
     EXPECT_DOUBLE_EQ(red->style->strokeColor.values[2], 1);
-    EXPECT_DOUBLE_EQ(red->style->strokeWidth, 2.5);
+    EXPECT_NEAR(red->style->strokeWidth, 2.5 * 72 / 25.4, 1e-9);  // 2.5 mm
     EXPECT_NEAR(doc.ArtBounds(cut[2]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
     const standin::Art* green = doc.GetArt(cut[1]);
     EXPECT_DOUBLE_EQ(green->style->fillColor.values[1], 1);  // style wins over the attribute
@@ -315,10 +318,8 @@ TEST(SvgRead, BadInputEndsInAClearError) {
         {"path truncated", Svg(R"~(<path d="M0 0 C1 2 3"/>)~"), "missing number"},
         {"bad arc flag", Svg(R"~(<path d="M0 0 A1 1 0 2 0 5 5"/>)~"), "arc flag"},
         {"unknown command", Svg(R"~(<path d="M0 0 X5 5"/>)~"), "unknown path command"},
-        {"bad colour", Svg(R"~(<rect width="1" height="1" fill="#12"/>)~"), "bad colour"},
-        {"unknown colour", Svg(R"~(<rect width="1" height="1" fill="notacolour"/>)~"), "unsupported colour"},
-        {"rgb of two", Svg(R"~(<rect width="1" height="1" fill="rgb(1,2)"/>)~"), "bad colour"},
-        {"rgb of words", Svg(R"~(<rect width="1" height="1" fill="rgb(a,b,c)"/>)~"), "not a number"},
+        {"huge stroke width", Svg(R"~(<rect width="1" height="1" stroke-width="1e400"/>)~"), "out of range"},
+        {"width of words", Svg(R"~(<rect width="wide" height="1"/>)~"), "not a number"},
         {"bad transform", Svg(R"~(<g transform="wobble(1)"/>)~"), "unknown transform"},
         {"odd points", Svg(R"~(<polygon points="0 0 1"/>)~"), "odd number"},
         {"negative size", Svg(R"~(<rect width="-1" height="1"/>)~"), "negative size"},
@@ -386,6 +387,201 @@ TEST(SvgRead, EveryCssColourForm) {
 }
 
 class SvgRoundTrip : public HostTest {};
+
+// The root's size and viewBox map user units to points (1 px = 0.75 pt), as
+// SVG and every viewer read them; stroke widths scale with the matrix.
+TEST(SvgRead, RootSizeAndViewBoxMapUserUnitsToPoints) {
+    constexpr double kMm = 72 / 25.4;
+    struct Case {
+        const char* root;  // the root's size attributes
+        const char* element;
+        double pageWidth, pageHeight;  // pt
+        double left, right, top;       // the element's bounds: pt from the page's left, top
+        double strokeWidth;            // pt
+    };
+    const Case cases[] = {
+        {R"(width="100mm" height="100mm")", R"(<rect x="10" y="10" width="100" height="50"/>)", 100 * kMm, 100 * kMm,
+         7.5, 82.5, 7.5, 0.75},
+        {R"(width="400px" height="400px" viewBox="0 0 400 400")", R"(<rect x="10" y="10" width="100" height="50"/>)",
+         300, 300, 7.5, 82.5, 7.5, 0.75},
+        {R"(width="100mm" height="100mm" viewBox="0 0 100 100")", R"(<rect x="10" y="10" width="50" height="20"/>)",
+         100 * kMm, 100 * kMm, 10 * kMm, 60 * kMm, 10 * kMm, kMm},
+        {R"(width="360" height="216" viewBox="0 0 360 216")", R"(<rect width="100" height="10"/>)", 270, 162, 0, 75, 0,
+         0.75},
+        {R"(width="360pt" height="216pt" viewBox="0 0 360 216")", R"(<rect width="100" height="10"/>)", 360, 216, 0, 100,
+         0, 1},
+        {R"(width="360" height="216")", R"(<rect width="100" height="10"/>)", 270, 162, 0, 75, 0, 0.75},
+        {R"(width="100%" height="100%" viewBox="0 0 200 100")", R"(<rect width="100" height="10"/>)", 150, 75, 0, 75, 0,
+         0.75},
+        {R"(width="2in" height="1in" viewBox="0 0 20 10")", R"(<rect x="2" width="5pt" height="1pc"/>)", 144, 72, 14.4,
+         14.4 + 5 * 96.0 / 72 * 7.2, 0, 7.2},
+        {R"(width="200pt" height="100pt" viewBox="0 0 100 100")", R"(<rect width="100" height="100"/>)", 200, 100, 50,
+         150, 0, 1},
+        {R"(width="200pt" height="200pt" viewBox="0 0 200 200")",
+         R"~(<g transform="translate(10 0) scale(2)"><g transform="scale(1.5)"><rect width="10" height="10" stroke-width="0.5"/></g></g>)~",
+         200, 200, 10, 40, 0, 1.5},
+        {R"(width="200pt" height="200pt" viewBox="0 0 200 200")",
+         R"(<rect x="10%" width="50%" height="1em" style="font-size:x-large" stroke-width="1%"/>)", 200, 200, 20, 120,
+         0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.root) + " " + c.element);
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.root + ">" +
+                                         c.element + "</svg>",
+                                     &doc, &error))
+            << error;
+        EXPECT_NEAR(doc.width, c.pageWidth, 1e-9);
+        EXPECT_NEAR(doc.height, c.pageHeight, 1e-9);
+        const auto paths = Paths(doc);
+        ASSERT_EQ(paths.size(), 1u);
+        const standin::Bounds b = doc.ArtBounds(paths[0]);
+        EXPECT_NEAR(b.left, c.left, 1e-9);
+        EXPECT_NEAR(b.right, c.right, 1e-9);
+        EXPECT_NEAR(doc.height - b.top, c.top, 1e-9);
+        EXPECT_NEAR(doc.GetArt(paths[0])->style->strokeWidth, c.strokeWidth, 1e-9);
+    }
+}
+
+// Valid CSS never refuses a drawing: keywords, transparent, context paints,
+// inherit, percentages and unknown properties are taken; a value that cannot
+// be read is left out, and one warning says how many and which came first.
+TEST(SvgRead, StyleValuesAreTakenOrDroppedWithOneWarning) {
+    struct Case {
+        const char* element;  // inside <g fill="#ff0000" stroke="#0000ff" font-size="10">
+        bool fill, stroke;
+        double red;           // of the fill
+        const char* warning;  // a part of the warning, "" for none
+    };
+    const Case cases[] = {
+        {R"(<rect width="5" height="5" fill="transparent" stroke="context-stroke"/>)", false, false, 1, ""},
+        {R"(<rect width="5" height="5" fill="context-fill" style="stroke:inherit"/>)", false, true, 1, ""},
+        {R"(<rect width="5" height="5" fill="inherit" style="unknown-thing:7;-inkscape-font-specification:Sans"/>)",
+         true, true, 1, ""},
+        {R"(<rect width="5" height="5" fill="notacolour"/>)", true, true, 1, "unsupported colour \"notacolour\""},
+        {R"(<rect width="5" height="5" fill="#12" stroke-width="thick"/>)", true, true, 1, "2 style values"},
+        {R"~(<rect width="5" height="5" fill="rgb(a,b,c)" stroke="none"/>)~", true, false, 1, "fill: not a number"},
+        {R"(<rect width="5" height="5" fill="black" stroke-width="50%" opacity="50%"/>)", true, true, 0, ""},
+        {R"(<rect width="5" height="5" fill="#000" style="font-size:medium;font:bold 12px serif"/>)", true, true, 0, ""},
+        {R"(<rect width="5" height="5" fill="#000" font-size="larger" font-weight="heavy"/>)", true, true, 0,
+         "font-weight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Document doc;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvg(Svg(std::string(R"(<g fill="#ff0000" stroke="#0000ff" font-size="10">)") + c.element +
+                                         "</g>"),
+                                     &doc, &error, &warning))
+            << error;
+        const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
+        EXPECT_EQ(rect->style->fill, c.fill);
+        EXPECT_EQ(rect->style->stroke, c.stroke);
+        if (c.fill) EXPECT_NEAR(rect->style->fillColor.values[0], c.red, 1e-9);
+        if (*c.warning == '\0') {
+            EXPECT_EQ(warning, "");
+        } else {
+            EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+        }
+    }
+    // Font sizes in every CSS form, relative ones of the inherited size, in
+    // user units; em lengths of the element's own size.
+    const struct {
+        const char* fontSize;
+        double width;  // of a rect 1em wide, in points (the page's user unit)
+    } sizes[] = {{"medium", 16}, {"xx-large", 32}, {"small", 16 * 8.0 / 9}, {"larger", 12}, {"smaller", 10 / 1.2},
+                 {"150%", 15}, {"2em", 20}, {"12pt", 16}, {"bogus", 10}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.fontSize);
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg(std::string(R"(<g font-size="10"><rect width="1em" height="1" font-size=")") +
+                                         size.fontSize + "\"/></g>"),
+                                     &doc, &error))
+            << error;
+        const standin::Bounds b = doc.ArtBounds(Paths(doc).at(0));
+        EXPECT_NEAR(b.right - b.left, size.width, 1e-9);
+    }
+}
+
+// A gzip-compressed file (.svgz) reads as the plain one; a name ending in
+// .svgz is written compressed and reads back the same.
+TEST_F(SvgRoundTrip, CompressedFilesAreReadAndWritten) {
+    const std::string plain = std::string(PLEXANT_SOURCE_DIR) + "/examples/sticker_sheet.svg";
+    const std::string packed = testing::TempDir() + "/sheet.svgz";
+    ASSERT_EQ(std::system(("gzip -c '" + plain + "' > '" + packed + "'").c_str()), 0);
+    Document a, b;
+    std::string error, difference;
+    ASSERT_TRUE(standin::ReadSvgFile(plain, &a, &error)) << error;
+    ASSERT_TRUE(standin::ReadSvgFile(packed, &b, &error)) << error;
+    EXPECT_TRUE(standin::SameDocument(a, b, &difference)) << difference;
+    const std::string saved = testing::TempDir() + "/saved.svgz";
+    ASSERT_TRUE(standin::WriteSvgFile(a, saved, &error)) << error;
+    std::ifstream in(saved, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(static_cast<unsigned char>(magic[0]), 0x1f);
+    EXPECT_EQ(static_cast<unsigned char>(magic[1]), 0x8b);
+    Document c;
+    ASSERT_TRUE(standin::ReadSvgFile(saved, &c, &error)) << error;
+    EXPECT_TRUE(standin::SameDocument(a, c, &difference)) << difference;
+    // Cut short: a clear message, not an XML error at its last byte.
+    std::ofstream(packed, std::ios::binary | std::ios::trunc) << "\x1f\x8b\x08\x00";
+    EXPECT_FALSE(standin::ReadSvgFile(packed, &c, &error));
+    EXPECT_NE(error.find("compressed SVG (.svgz)"), std::string::npos) << error;
+    std::filesystem::remove(packed);
+    std::filesystem::remove(saved);
+}
+
+// Text and images are saved where they were and at their size, under any
+// viewBox and transform, and where a transform of the art moved them.
+TEST_F(SvgRoundTrip, TextAndImagesStayInPlace) {
+    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="50mm" viewBox="0 0 100 50">
+        <g transform="rotate(-20 50 25) scale(1.5)" style="font-family:DejaVu Serif;font-weight:bold">
+          <text x="10" y="20" font-size="10" fill="#000">SIGN <tspan dy="2" font-size="6">ab</tspan></text></g>
+        <g transform="translate(50 10)"><image width="40" height="30" href="data:image/png;base64,AA=="/></g>
+        </svg>)~";
+    Document& doc = standin::CurrentDocument();
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(text, &doc, &error)) << error;
+    auto find = [](const Document& d, ArtType type) {
+        for (standin::ArtId id : d.AllArt()) {
+            if (d.GetArt(id)->type == type) return id;
+        }
+        return standin::ArtId{0};
+    };
+    auto same = [](const standin::Bounds& x, const standin::Bounds& y) {
+        return std::fabs(x.left - y.left) < 1e-6 && std::fabs(x.right - y.right) < 1e-6 &&
+               std::fabs(x.top - y.top) < 1e-6 && std::fabs(x.bottom - y.bottom) < 1e-6;
+    };
+    const standin::Bounds textBefore = doc.ArtBounds(find(doc, ArtType::Text));
+    const standin::Bounds imageBefore = doc.ArtBounds(find(doc, ArtType::Placed));
+    ASSERT_FALSE(textBefore.empty);
+    EXPECT_NEAR(imageBefore.left, 50 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(imageBefore.right - imageBefore.left, 40 * 72 / 25.4, 1e-9);
+    const std::string file = testing::TempDir() + "/in_place.svg";
+    ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
+    Document again;
+    ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, again, &difference)) << difference;
+    EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Text)), textBefore));
+    EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Placed)), imageBefore));
+    EXPECT_EQ(again.GetArt(find(again, ArtType::Text))->leaf.get().glyphs.size(), 6u);
+
+    // Moved and scaled as art: saved where it went.
+    const double m[6] = {2, 0, 0, 2, 10, -5};
+    standin::TransformLeaf(doc.GetArt(find(doc, ArtType::Text)), m);
+    standin::TransformLeaf(doc.GetArt(find(doc, ArtType::Placed)), m);
+    const standin::Bounds textMoved = doc.ArtBounds(find(doc, ArtType::Text));
+    EXPECT_NEAR(textMoved.left, 2 * textBefore.left + 10, 1e-9);
+    ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
+    ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
+    EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Text)), textMoved));
+    EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Placed)), doc.ArtBounds(find(doc, ArtType::Placed))));
+    std::filesystem::remove(file);
+}
 
 TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg"

@@ -46,7 +46,7 @@ protected:
         Document doc;
         std::string error;
         ASSERT_TRUE(standin::ReadSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:plexant=\"urn:plexant:document\" "
-                                     "width=\"200\" height=\"200\">" + body + "</svg>",
+                                     "width=\"200pt\" height=\"200pt\" viewBox=\"0 0 200 200\">" + body + "</svg>",
                                      &doc, &error))
             << error;
         CurrentDocument() = std::move(doc);

@@ -26,7 +26,7 @@ namespace plexant::testing {
 inline std::string SvgDocument(const std::string& content) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape")"
            R"( xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd" xmlns:plexant="urn:plexant:document")"
-           R"( width="400" height="400" viewBox="0 0 400 400">)" +
+           R"( width="400pt" height="400pt" viewBox="0 0 400 400">)" +
            content + "</svg>";
 }
 

@@ -24,7 +24,7 @@ namespace {
 // The base rectangle (200 x 150 mm at 20, 20 mm) on its own layer, and a
 // 20 mm square to cut inside it. SVG points, y down from the page top.
 constexpr const char* kDocument = R"(<svg xmlns="http://www.w3.org/2000/svg"
-    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="800" height="600">
+    xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="800pt" height="600pt" viewBox="0 0 800 600">
 <g inkscape:groupmode="layer" inkscape:label="Art">
   <path d="M 200 200 L 256.692913 200 L 256.692913 256.692913 L 200 256.692913 Z" fill="none" stroke="black"/>
 </g>
