@@ -18,6 +18,7 @@
 #include "art/art_access.h"
 #include "host/document.h"
 #include "rip/job_checks.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/process_marks.h"
 #include "ripexport/rip_export.h"
@@ -372,6 +373,31 @@ TEST_F(RipExportTest, StagingFilesOfEndedExportsGoAtTheNextExport) {
     EXPECT_EQ(left, expected);
     EXPECT_EQ(Entries(plexant + "/" + withMore), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(Entries(plexant + "/" + running).size(), 3u);
+}
+
+// At start-up the stored hot folder and the folders of its history are
+// mended as the next export would mend them, and ended exports' staging
+// folders go.
+TEST_F(RipExportTest, StartUpMendsTheStoredHotFoldersAndStaging) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = HostName() + "-" + std::to_string(child) + "-4242";
+    const std::string older = userData_.path() + "/older-hot";
+    fs::create_directories(older);
+    std::snprintf(gSettings->dylOutputPathHistory[2], sizeof gSettings->dylOutputPathHistory[2], "%s", older.c_str());
+    for (const std::string& folder : {hot_, older}) {
+        WriteFile(folder + "/KRW_CU_01_20261217100000000.tvxcps", "cut");
+        WriteFile(folder + "/.KRW_PR_01_20261217100000000.part-" + ended + "-a1b2c3", "print");
+    }
+    const std::string staging = userData_.path() + "/Orvento/Plexant/Export-" + ended;
+    fs::create_directories(staging);
+    WriteFile(staging + "/20261217100000000.tvxpps", "eps");
+    TidyExportLeftovers();
+    const std::vector<std::string> pair = {"KRW_CU_01_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvxpps"};
+    EXPECT_EQ(Entries(hot_), pair);
+    EXPECT_EQ(Entries(older), pair);
+    EXPECT_FALSE(fs::exists(staging));
 }
 
 }  // namespace
