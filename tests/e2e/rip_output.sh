@@ -271,7 +271,9 @@ if [ "$host" = 15 ]; then
     doc="$work/poster.svg"
     rm -rf "$hot"
     mkdir "$hot"
-    wrap="strace -f -qq -o /dev/null -e inject=renameat2:error=EXDEV:when=1"
+    # The leak check cannot run under ptrace: the traced run ends normally here, unlike the killed ones.
+    wrap="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
+    wrap="$wrap -e inject=renameat2:error=EXDEV:when=1"
     run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
     wrap=""
     reported
