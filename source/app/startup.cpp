@@ -17,6 +17,7 @@
 #include "app/online_info.h"
 #include "conditions/condition_store.h"
 #include "plotdialog/plot_dialog.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/rip_output.h"
 #include "setup/plot_file_sending.h"
 #include "setup/setup_dialog.h"
@@ -319,6 +320,8 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
         // that was set aside, or a converted list that could not be saved, is
         // worth telling the user about.
         ReportUnlessCanceled(LoadConditionStore());
+        // What print-and-cut exports cut short left: staging files and the print halves of jobs.
+        TidyExportLeftovers();
         RequireSuite(sAINotifier);
         RaiseIfError(sAINotifier->AddNotifier(gSettings->pluginRef, kDocumentOpenedNotifierName,
                                               kDocumentOpenedNotifierType, &gSettings->documentOpenedNotifier));

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -25,10 +24,12 @@
 #include "art/plot_units.h"
 #include "conditions/condition_list.h"
 #include "os/user_folders.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/errors.h"
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/text_copy.h"
@@ -46,6 +47,8 @@ constexpr size_t kMetafileOffsetAt = 12;
 constexpr size_t kTiffOffsetAt = 20;
 constexpr size_t kChecksumAt = 28;
 constexpr char kCrLf[] = "\r\n";
+// The names the RIP gives its cut colours: never a colour of a print job.
+constexpr std::string_view kCutColourPrefix = "KRW_CD_";
 
 // Outside text goes into a job comment line as one line: control characters become "_".
 void ReplaceControlCharacters(std::string* text) {
@@ -90,6 +93,14 @@ void EndLine(std::string* block, std::string* line) {
     line->clear();
 }
 
+// A tool text in the brackets of a cut condition line: the job format has no
+// escape, and the RIP reads the text up to the first "]", so brackets become "_".
+void ReplaceBrackets(std::string* text) {
+    for (char& c : *text) {
+        if (c == '[' || c == ']') c = '_';
+    }
+}
+
 void AppendCutConditionLine(std::string* block, const RipLayerTable& table, const RipLayerRecord& record) {
     std::string line;
     char tool[kConditionTextSize] = "DF";
@@ -108,6 +119,7 @@ void AppendCutConditionLine(std::string* block, const RipLayerTable& table, cons
     }
     std::string toolCode = RipToolCode(tool);
     ReplaceControlCharacters(&toolCode);
+    ReplaceBrackets(&toolCode);
     AppendFormatC(&line, "%%OrventoCutCondition: %s [%s] %d %d %f", record.cutName, toolCode.c_str(), speed, press,
                   static_cast<double>(offset));
     EndLine(block, &line);
@@ -153,10 +165,47 @@ bool StartsWith(const unsigned char* bytes, size_t length, const char* prefix) {
     return length >= n && std::memcmp(bytes, prefix, n) == 0;
 }
 
+// The names in parentheses of a DSC colour list line, "(a) (b\) c)" giving "a" and "b) c", escapes resolved.
+std::vector<std::string> ListedNames(const unsigned char* bytes, size_t length) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < length; ++i) {
+        if (bytes[i] != '(') continue;
+        std::string name;
+        for (++i; i < length && bytes[i] != ')'; ++i) {
+            if (bytes[i] != '\\' || i + 1 >= length) {
+                name += static_cast<char>(bytes[i]);
+                continue;
+            }
+            ++i;
+            int octal = 0, digits = 0;
+            for (; digits < 3 && i < length && bytes[i] >= '0' && bytes[i] <= '7'; ++digits, ++i)
+                octal = octal * 8 + (bytes[i] - '0');
+            if (digits > 0) {
+                name += static_cast<char>(octal);
+                --i;
+            } else {
+                name += static_cast<char>(bytes[i]);
+            }
+        }
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 // ---- Output ---------------------------------------------------------------------------------
 
-void WriteAll(std::FILE* file, const void* bytes, size_t count) {
-    if (count != 0 && std::fwrite(bytes, 1, count, file) != count) RaiseIfError(FileErrorCode(errno));
+// The job file being written, named in its failures' messages.
+struct Output {
+    std::FILE* file = nullptr;
+    const char* name = "";
+};
+
+void WriteAll(const Output& output, const void* bytes, size_t count) {
+    if (count != 0 && std::fwrite(bytes, 1, count, output.file) != count)
+        RaiseIfError(FileWriteFailure(output.name, errno));
+}
+void Flush(const Output& output) {
+    if (std::fflush(output.file) != 0) RaiseIfError(FileWriteFailure(output.name, errno));
 }
 
 // The binary header of the job: the PostScript grows by grown bytes, so do
@@ -173,8 +222,10 @@ void FixUpDosHeader(unsigned char header[kDosHeaderSize], uint32_t grown) {
 }
 
 // Copies the job from input to output: the bytes before the PostScript, the
-// header lines with the title replaced, the block, the rest.
-void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine, const std::string& block) {
+// header lines with the title replaced, the block, the rest. A print job
+// that lists a colour named as the RIP's cut colours fails.
+void CopyJob(const Input& input, const Output& output, const std::string& titleLine, const std::string& block,
+             bool printJob) {
     unsigned char first[kDosHeaderSize];
     const size_t got = ReadAt(input, 0, first, sizeof first);
     bool dos = false;
@@ -193,11 +244,20 @@ void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine
 
     long position = psOffset;
     unsigned char line[kJobLineLimit + 2];
+    bool colourList = false;  // in %%DocumentCustomColors or its continuation lines
     for (;;) {
         const size_t delivered = ReadAt(input, position, line, sizeof line);
         const size_t length = LineLength(line, delivered);
-        if (length == 0) RaiseIfError(UnknownError);  // no line end: a line too long, or the end before %%EndComments
+        if (length == 0) RaiseIfError(delivered > kJobLineLimit ? EpsHeaderLineTooLong : UnknownError);
         position += static_cast<long>(length);
+        colourList =
+            StartsWith(line, length, "%%DocumentCustomColors:") || (colourList && StartsWith(line, length, "%%+"));
+        if (printJob && colourList) {
+            for (const std::string& name : ListedNames(line, length)) {
+                if (name.compare(0, kCutColourPrefix.size(), kCutColourPrefix) == 0)
+                    RaiseIfError(ReservedCutColourFailure(name));
+            }
+        }
         if (StartsWith(line, length, "%%Title:")) WriteAll(output, titleLine.data(), titleLine.size());
         else WriteAll(output, line, length);
         if (StartsWith(line, length, "%%EndComments")) break;
@@ -212,14 +272,14 @@ void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine
         if (count < body.size()) break;
     }
     if (std::ferror(input.file)) RaiseIfError(UnknownError);
-    if (std::fflush(output) != 0) RaiseIfError(FileErrorCode(errno));
+    Flush(output);
 
     if (dos) {
-        const long outputSize = std::ftell(output);
+        const long outputSize = std::ftell(output.file);
         FixUpDosHeader(first, static_cast<uint32_t>(outputSize - input.size));
-        if (std::fseek(output, 0, SEEK_SET) != 0) RaiseIfError(FileErrorCode(errno));
+        if (std::fseek(output.file, 0, SEEK_SET) != 0) RaiseIfError(FileWriteFailure(output.name, errno));
         WriteAll(output, first, kDosHeaderSize);
-        if (std::fflush(output) != 0) RaiseIfError(FileErrorCode(errno));
+        Flush(output);
     }
 }
 
@@ -227,6 +287,7 @@ void CopyJob(const Input& input, std::FILE* output, const std::string& titleLine
 
 constexpr std::string_view kCutPrefix = "KRW_CU_01_", kPrintPrefix = "KRW_PR_01_";
 constexpr std::string_view kCutExtension = ".tvxcps", kPrintExtension = ".tvxpps";
+constexpr size_t kStampLength = 17;
 
 // The part of a job file: hidden beside it, named by the job file's stem.
 std::string PartPattern(const std::string& targetPath) {
@@ -234,15 +295,32 @@ std::string PartPattern(const std::string& targetPath) {
     const std::string folder = slash == std::string::npos ? "." : targetPath.substr(0, slash);
     std::string stem = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
     if (const size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
-    return HiddenTemporaryPattern(folder, stem);
+    return JobPartPattern(folder, stem);
 }
 
-// The stamp of a cut job of a pair ("KRW_CU_01_<stamp>.tvxcps"); "" for any other name.
-std::string PairedCutStamp(const std::string& name) {
-    if (name.size() <= kCutPrefix.size() + kCutExtension.size() || name.compare(0, kCutPrefix.size(), kCutPrefix) != 0 ||
-        name.compare(name.size() - kCutExtension.size(), kCutExtension.size(), kCutExtension) != 0)
+// The stamp of a print job's part of a pair ("KRW_PR_01_" and 17 digits); "" for any other stem.
+std::string PairedPrintStamp(const std::string& stem) {
+    if (stem.size() != kPrintPrefix.size() + kStampLength || stem.compare(0, kPrintPrefix.size(), kPrintPrefix) != 0)
         return "";
-    return name.substr(kCutPrefix.size(), name.size() - kCutPrefix.size() - kCutExtension.size());
+    const std::string stamp = stem.substr(kPrintPrefix.size());
+    return stamp.find_first_not_of("0123456789") == std::string::npos ? stamp : "";
+}
+
+// rename that never replaces a file of the target's name (EEXIST then). Where
+// the file system cannot rename so, a hard link and the removal of the old
+// name do the same; where it has no hard links either, the name is looked
+// at first.
+int RenameWithoutReplacing(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    if (::link(from, to) == 0) {
+        ::unlink(from);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    struct stat info{};
+    if (::lstat(to, &info) == 0) return EEXIST;
+    return std::rename(from, to) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -250,35 +328,25 @@ std::string PairedCutStamp(const std::string& name) {
 // ---- Exported functions ---------------------------------------------------------------------
 
 void TidyHotFolder(const std::string& folder) {
+    if (folder.empty()) return;
     std::set<std::string> names;
     if (DIR* directory = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(directory)) names.emplace(entry->d_name);
         ::closedir(directory);
     }
-    std::map<std::string, std::string> leftovers;  // by stem: the part of an ended process
-    std::set<std::string> stemsInWork;             // parts a running process (here or elsewhere) writes
     for (const std::string& name : names) {
-        HiddenTemporary part;
-        if (!ParseHiddenTemporary(name, &part)) continue;
-        if (!part.leftOver) stemsInWork.insert(part.stem);
-        else if (!leftovers.emplace(part.stem, name).second) std::remove(JoinPath(folder, name).c_str());
-    }
-    for (const std::string& name : names) {
-        const std::string stamp = PairedCutStamp(name);
-        const std::string printStem = std::string(kPrintPrefix) + stamp;
-        const std::string printJob = printStem + std::string(kPrintExtension);
-        if (stamp.empty() || names.count(printJob) != 0 || stemsInWork.count(printStem) != 0) continue;
-        // A cut job published alone: its print part, whole since both are written before either is
-        // published, follows it; without one the cut job can never be used.
-        const auto part = leftovers.find(printStem);
-        if (part != leftovers.end() &&
-            std::rename(JoinPath(folder, part->second).c_str(), JoinPath(folder, printJob).c_str()) == 0) {
-            leftovers.erase(part);
+        JobPart part;
+        if (!ParseJobPart(name, &part) || !part.leftOver) continue;
+        const std::string path = JoinPath(folder, name);
+        // A print part whose cut job was published alone: whole, since both are synced before
+        // either is published, it follows its cut job. Any other part of an ended export goes.
+        const std::string stamp = PairedPrintStamp(part.stem);
+        const std::string cutJob = std::string(kCutPrefix) + stamp + std::string(kCutExtension);
+        const std::string printJob = JoinPath(folder, part.stem + std::string(kPrintExtension));
+        if (!stamp.empty() && names.count(cutJob) != 0 && RenameWithoutReplacing(path.c_str(), printJob.c_str()) == 0)
             continue;
-        }
-        std::remove(JoinPath(folder, name).c_str());
+        std::remove(path.c_str());
     }
-    for (const auto& [stem, name] : leftovers) std::remove(JoinPath(folder, name).c_str());
 }
 
 std::string JobFileTitle(const std::string& title) {
@@ -357,28 +425,30 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
         const std::string titleLine = "%%Title: " + JobFileTitle(title) + kCrLf;
 
         input.file = std::fopen(tempPath, "rb");
-        if (input.file == nullptr) RaiseIfError(UnknownError);
+        if (input.file == nullptr) RaiseIfError(FileReadFailure(tempPath, errno));
         if (std::fseek(input.file, 0, SEEK_END) != 0 || (input.size = std::ftell(input.file)) < 0)
             RaiseIfError(UnknownError);
 
         part = PartPattern(targetPath);
         const int fd = ::mkstemp(part.data());
         if (fd < 0) {
+            const int error = errno;
             part.clear();
-            RaiseIfError(UnknownError);
+            RaiseIfError(FileWriteFailure(targetPath, error));
         }
         ::fchmod(fd, 0644);
         output = ::fdopen(fd, "w+b");
         if (output == nullptr) {
+            const int error = errno;
             ::close(fd);
-            RaiseIfError(UnknownError);
+            RaiseIfError(FileWriteFailure(targetPath, error));
         }
-        CopyJob(input, output, titleLine, block);
+        CopyJob(input, Output{output, targetPath}, titleLine, block, isPrintJob != 0);
         // On the disk before its rename: a job published after a crash is whole.
-        if (::fsync(::fileno(output)) != 0) RaiseIfError(FileErrorCode(errno));
+        if (::fsync(::fileno(output)) != 0) RaiseIfError(FileWriteFailure(targetPath, errno));
         const int closed = std::fclose(output);
         output = nullptr;
-        if (closed != 0) RaiseIfError(FileErrorCode(errno));
+        if (closed != 0) RaiseIfError(FileWriteFailure(targetPath, errno));
     });
     if (input.file != nullptr) std::fclose(input.file);
     std::remove(tempPath);
@@ -389,10 +459,10 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
 }
 
 int32_t PublishJobFile(const std::string& partPath, const char* targetPath) {
-    if (std::rename(partPath.c_str(), targetPath) == 0) return 0;
-    const int32_t code = FileErrorCode(errno);
+    const int error = RenameWithoutReplacing(partPath.c_str(), targetPath);
+    if (error == 0) return 0;
     std::remove(partPath.c_str());
-    return code;
+    return error == EEXIST ? JobNameTaken : FileWriteFailure(targetPath, error);
 }
 
 void DiscardJobFile(std::string* partPath) {

@@ -25,24 +25,27 @@ std::string JobFileTitle(const std::string& title);
 int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* block);
 
 // Makes the job file for targetPath from the EPS at tempPath under a hidden
-// temporary name beside targetPath (*partPath), which the RIP ignores, and
-// syncs it to the disk;
-// tempPath is deleted in every case. On failure nothing is left in the
-// folder and *partPath is empty. (frame) UnknownError for an input that is
-// not EPS or whose header comments do not end; the file error of a failed
-// write.
+// temporary name beside targetPath (*partPath, JobPartPattern), which the
+// RIP ignores, and syncs it to the disk; tempPath is deleted in every case.
+// On failure nothing is left in the folder and *partPath is empty. (frame)
+// UnknownError for an input that is not EPS or whose header comments do not
+// end; EpsHeaderLineTooLong for a header line over kJobLineLimit;
+// ReservedCutColour for a print job that lists a colour named "KRW_CD_...";
+// the file error of a failed read or write, naming the file.
 int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
                          const char* title, std::string* partPath);
-// Gives a complete part its final name; on failure the part is deleted.
+// Gives a complete part its final name, never over a file of that name
+// (JobNameTaken then); on failure the part is deleted.
 int32_t PublishJobFile(const std::string& partPath, const char* targetPath);
 void DiscardJobFile(std::string* partPath);
 
 // Mends the hot folder after exports that were cut short (a process killed
-// or a machine that went down): the print part of a cut job published
-// alone is published after it, a cut job whose print part is gone is
-// removed, and every other part this machine's ended processes left is
-// removed. Parts that running processes write, here or on other machines,
-// are left alone.
+// or a machine that went down): the print part of a cut job published alone
+// ("KRW_CU_01_" and a 17-digit stamp) is published after it, and every other
+// part this machine's ended processes left is removed. Parts that running
+// processes write, here or on other machines, and every job file stay: a
+// cut job without a print part may be one whose print job the RIP has
+// taken, or the user's.
 void TidyHotFolder(const std::string& folder);
 
 // WriteJobFilePart and PublishJobFile in one. (frame)

@@ -3,19 +3,22 @@
 // rectangle and bounds rectangle; the print part's CutContour separation;
 // the export itself.
 //
-// Both job files are written under hidden temporary names in the hot folder
-// and given their final names only when both are complete, the cut job
-// first, so the RIP never sees half a job; what an export cut short between
-// the two renames left, the next export mends. The document's file format
-// is put back whatever happens.
+// The host writes each part's EPS into a staging folder of this process's
+// own. Both job files are written under hidden temporary names in the hot
+// folder and given their final names, never over another file, only when
+// both are complete, the cut job first, so the RIP never sees half a job;
+// what an export cut short left, the next export or start-up mends. The
+// document's file format is put back whatever happens.
 #include "ripexport/rip_export.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,11 @@
 #include "engine/register_marks.h"
 #include "os/local_time.h"
 #include "os/user_folders.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/error_frames.h"
+#include "shell/errors.h"
 #include "shell/length_prefixed.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
@@ -51,6 +56,7 @@ constexpr float kMarksBoxStrokeWidth = 0.17638889f;  // pt
 constexpr float kLongMarkReach = 11.338583f;         // pt: 4 mm beyond the corner rectangle
 constexpr int16_t kRipPreviewItem = 72;
 constexpr int32_t kHostCancel = 129;
+constexpr int kStampTries = 1000;
 
 bool IsEmptyRect(const RealRect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
@@ -103,19 +109,58 @@ struct JobPaths {
     std::string cutPart, printPart;  // the job files under their temporary names
 };
 
-std::string TimeStamp() {
-    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second, &milliseconds);
+std::string FormatStamp(int year, int month, int day, int hour, int minute, int second, int milliseconds) {
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d%03d", year, month, day, hour, minute, second,
                   milliseconds);
     return stamp;
 }
 
+std::string TimeStamp() {
+    uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
+    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second, &milliseconds);
+    return FormatStamp(year, month, day, hour, minute, second, milliseconds);
+}
+
+// The stamp one millisecond after stamp, by the calendar.
+std::string NextStamp(const std::string& stamp) {
+    std::tm t{};
+    int milliseconds = 0;
+    if (std::sscanf(stamp.c_str(), "%4d%2d%2d%2d%2d%2d%3d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                    &t.tm_sec, &milliseconds) != 7)
+        RaiseIfError(UnknownError);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    if (++milliseconds == 1000) {
+        milliseconds = 0;
+        ++t.tm_sec;
+    }
+    const std::time_t at = ::timegm(&t);  // the fields as a calendar reckons them, without a time zone
+    ::gmtime_r(&at, &t);
+    return FormatStamp(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, milliseconds);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string PrintJobName(const char* pair, const std::string& stamp) {
+    return std::string("KRW_PR_") + pair + "_" + stamp;
+}
+std::string CutJobName(const char* pair, const std::string& stamp) {
+    return std::string("KRW_CU_") + pair + "_" + stamp;
+}
+std::string PrintJobPath(const std::string& name) { return JoinPath(gSettings->dylOutputPath, name + ".tvxpps"); }
+std::string CutJobPath(const std::string& name) { return JoinPath(gSettings->dylOutputPath, name + ".tvxcps"); }
+
 // The document's file name as the host shows it, without its folders.
 std::string DocumentTitle() {
     hostsdk::PlatformFileSpec file{};
-    RaiseIfError(sAIDocument->GetDocumentFileSpecification(&file));
+    // The host refuses the record only for a path that does not fit it.
+    const int32_t code = sAIDocument->GetDocumentFileSpecification(&file);
+    if (code == hostsdk::kBadParameterError) RaiseIfError(DocumentPathTooLong);
+    RaiseIfError(code);
     const char* slash = std::strrchr(file.path, '/');
     return slash != nullptr ? slash + 1 : file.path;
 }
@@ -268,7 +313,7 @@ int32_t CheckHotFolder() {
     const char* hot = gSettings->dylOutputPath;
     if (hot[0] == '\0') return HotFolderNotFound;
     // A probe of our own: never a user's file of a fixed name, and hidden from the RIP.
-    std::string probe = HiddenTemporaryPattern(hot, "plexant-probe");
+    std::string probe = JobPartPattern(hot, "plexant-probe");
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return HotFolderNotFound;
     ::close(fd);
@@ -468,33 +513,46 @@ int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
 
 // ---- The export -------------------------------------------------------------------------------------
 
+int32_t ClaimJobStamp(const char* pair, std::string* stamp) {
+    return CatchErrors([&] {
+        for (int tries = 0;; ++tries) {
+            if (!Exists(PrintJobPath(PrintJobName(pair, *stamp))) && !Exists(CutJobPath(CutJobName(pair, *stamp))))
+                return;
+            if (tries == kStampTries) RaiseIfError(JobNameTaken);
+            *stamp = NextStamp(*stamp);
+        }
+    });
+}
+
 int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
     if (const int32_t code = CheckHotFolder(); code != 0) return code;
     TidyHotFolder(gSettings->dylOutputPath);
+    TidyStagingFolders();
     JobPaths paths;
+    std::string staging;
     hostsdk::FileFormatHandle savedFormat = nullptr;
     bool formatSaved = false;
     int32_t code = CatchErrors([&] {
         RipLayerTable& t = gRipLayerTable;
         const std::string title = JobFileTitle(DocumentTitle());
 
-        paths.stamp = TimeStamp();
-        std::string folder;
-        RaiseIfError(UserDataFolder(&folder));
-        folder = JoinPath(folder, "Orvento/Plexant");
-        RaiseIfError(MakeFolders(folder));
-        paths.cutTemp = JoinPath(folder, paths.stamp + ".tvxcps");
-        paths.printTemp = JoinPath(folder, paths.stamp + ".tvxpps");
         bool hasPrint = false, hasCut = false;
         for (const RipLayerRecord& record : t.records) {
             hasPrint = hasPrint || record.printFlag;
             hasCut = hasCut || record.cutFlag;
         }
         const char* pair = hasPrint && hasCut ? "01" : "02";
-        paths.printName = std::string("KRW_PR_") + pair + "_" + paths.stamp;
-        paths.cutName = std::string("KRW_CU_") + pair + "_" + paths.stamp;
-        paths.printJob = JoinPath(gSettings->dylOutputPath, paths.printName + ".tvxpps");
-        paths.cutJob = JoinPath(gSettings->dylOutputPath, paths.cutName + ".tvxcps");
+        // Claimed before the parts, which carry it, are written.
+        paths.stamp = TimeStamp();
+        RaiseIfError(ClaimJobStamp(pair, &paths.stamp));
+        paths.printName = PrintJobName(pair, paths.stamp);
+        paths.cutName = CutJobName(pair, paths.stamp);
+        paths.printJob = PrintJobPath(paths.printName);
+        paths.cutJob = CutJobPath(paths.cutName);
+        RaiseIfError(ExportStagingFolder(&staging));
+        RaiseIfError(MakeFolders(staging));
+        paths.cutTemp = JoinPath(staging, paths.stamp + ".tvxcps");
+        paths.printTemp = JoinPath(staging, paths.stamp + ".tvxpps");
 
         RaiseIfError(sAIDocument->GetDocumentFileFormat(&savedFormat));
         formatSaved = true;
@@ -533,6 +591,7 @@ int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
     DiscardJobFile(&paths.printPart);
     if (!paths.cutTemp.empty()) std::remove(paths.cutTemp.c_str());
     if (!paths.printTemp.empty()) std::remove(paths.printTemp.c_str());
+    if (!staging.empty()) ::rmdir(staging.c_str());
     if (formatSaved) {
         const int32_t restored = sAIDocument->SetDocumentFileFormat(savedFormat);
         if (code == 0) code = restored;

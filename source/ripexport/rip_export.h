@@ -4,6 +4,7 @@
 // that name the cut conditions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "hostsdk/hostsdk.h"
 
@@ -21,12 +22,18 @@ struct RipMarkInfo {
 extern RipMarkInfo gRipMarkInfo;
 
 // The export of the prepared document, run by the output dialog's OK; the
-// dialog's preview stops drawing. HotFolderNotFound, TomboNotInPrintLayer
-// and TooManyTombo arise before the document changes. On any failure no job
-// file is left in the hot folder and the document's file format is back.
-// (frame)
+// dialog's preview stops drawing. HotFolderNotFound, DocumentPathTooLong,
+// JobNameTaken (a thousand stamps taken), TomboNotInPrintLayer and
+// TooManyTombo arise before the document changes. The host's EPS files are
+// staged in ExportStagingFolder and removed; on any failure no job file is
+// left in the hot folder and the document's file format is back. (frame)
 int32_t ExportRipJobs(hostsdk::DialogRef dialog);
 
+// The stamp of a job ("YYYYMMDDhhmmssmmm"): *stamp, or when a print or cut
+// job of that stamp and pair ("01" or "02") is in the hot folder already,
+// the first one after it, a millisecond on by the calendar, whose two names
+// are free. (frame) JobNameTaken when a thousand are taken.
+int32_t ClaimJobStamp(const char* pair, std::string* stamp);
 // HotFolderNotFound when dylOutputPath is empty or no file can be made in it.
 int32_t CheckHotFolder();
 // The union of the print bounds of printed records and the cut bounds of

@@ -70,7 +70,19 @@ void DeleteNonPathArt(LayerHandle layer) {
     }
 }
 
-// Opacity 1, normal blending, strokes off; the union of the paths' bounds.
+// Whether the layer and every layer it lies in are shown.
+bool ShownWithItsParents(LayerHandle layer) {
+    while (layer != nullptr) {
+        bool visible = false;
+        RaiseIfError(sAILayer->GetLayerVisible(layer, &visible));
+        if (!visible) return false;
+        RaiseIfError(sAILayer->GetLayerParent(layer, &layer));
+    }
+    return true;
+}
+
+// Opacity 1, normal blending, strokes off; the union of the bounds of the
+// paths that are shown (a hidden sublayer's are neither cut nor counted).
 void PrepareCutCopyStyles(LayerHandle layer, RealRect* bounds) {
     bool first = true;
     for (ArtHandle art : ArtOfSet([layer](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
@@ -81,10 +93,26 @@ void PrepareCutCopyStyles(LayerHandle layer, RealRect* bounds) {
         RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
         style.strokePaint = false;
         RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
+        if (!ShownWithItsParents(LayerOf(art))) continue;
         RealRect b{};
         RaiseIfError(sAIArt->GetArtBounds(art, &b));
         Add(bounds, b, &first);
     }
+}
+
+// Cuts text that the host cut at a byte back to its last whole UTF-8 character.
+void DropSplitLastCharacter(char* text) {
+    const size_t length = std::strlen(text);
+    size_t lead = length;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) {
+        text[0] = '\0';  // continuation bytes alone
+        return;
+    }
+    --lead;
+    const auto first = static_cast<unsigned char>(text[lead]);
+    const size_t needed = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    if (lead + needed > length) text[lead] = '\0';
 }
 
 }  // namespace
@@ -219,6 +247,7 @@ int32_t BuildRipLayerTable(hostsdk::ListRef list) {
             record.cutFlag = printed ? 0 : 1;
             char title[256];
             RaiseIfError(sAILayer->GetLayerTitle(layer, title, sizeof title));
+            DropSplitLastCharacter(title);  // the list entry shows whole characters
             char cut[kRipTitleSize];
             CopyUtf8Cut(cut, sizeof cut, title);  // at most 99 bytes on a character boundary
             CToLengthPrefixedString(cut);

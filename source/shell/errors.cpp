@@ -113,6 +113,10 @@ const ErrorRow kErrorTable[] = {
     {FileReadFailed, "<kFileReadFailedMsg>"},
     {FileIsNotAFile, "<kNotAFileMsg>"},
     {FileWriteFailed, "<kFileWriteFailedMsg>"},
+    {DocumentPathTooLong, "<kDocumentPathTooLongMsg>"},
+    {EpsHeaderLineTooLong, "<kEpsHeaderLineTooLongMsg>"},
+    {ReservedCutColour, "<kReservedCutColourMsg>"},
+    {JobNameTaken, "<kJobNameTakenMsg>"},
 };
 
 // The file and errno of the last FileReadFailure or FileWriteFailure, which
@@ -122,6 +126,8 @@ struct FileFailureDetail {
     int error = 0;
 };
 FileFailureDetail gFileFailure;
+// The colour of the last ReservedCutColourFailure.
+std::string gReservedColour;
 
 bool NamesTheFile(int32_t code) {
     return code == FileNotReadable || code == FileReadFailed || code == FileIsNotAFile || code == FileWriteFailed;
@@ -280,6 +286,11 @@ int32_t FileReadFailure(const char* path, int error) {
     return error == kNotARegularFile ? FileIsNotAFile : FileReadFailed;
 }
 
+int32_t ReservedCutColourFailure(const std::string& colour) {
+    gReservedColour = colour;
+    return ReservedCutColour;
+}
+
 int32_t FileWriteFailure(const char* path, int error) {
     gFileFailure = {path != nullptr ? path : "", error};
     const int32_t code = FileErrorCode(error);
@@ -304,6 +315,9 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
                                           ? FormatLocalized(Localize(key), path, reason.c_str())
                                           : FormatLocalized(Localize(key), path);
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
+    } else if (code == ReservedCutColour) {
+        CopyUtf8Cut(text, static_cast<size_t>(textSize),
+                    FormatLocalized(Localize(key), gReservedColour.c_str()).c_str());
     } else if (key != nullptr) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize), Localize(key));
     } else {

@@ -110,14 +110,20 @@ public:
         Line(&out, "%%HiResBoundingBox: " + Num(b.left) + " " + Num(b.bottom) + " " + Num(b.right) + " " + Num(b.top));
         Line(&out, "%%Pages: 1");
         if (!spots_.empty()) {
+            // The names over as many lines as the DSC limit of 255 bytes needs, at least one on each. A
+            // colour whose line cannot be held to the limit is written whole: a line of the DSC comments
+            // cannot be broken inside a name, and the reader must see the name.
+            constexpr size_t kDscLineLimit = 255;
             std::string names = "%%DocumentCustomColors:";
+            bool empty = true;
             for (const auto& [name, cmyk] : spots_) {
                 const std::string item = " (" + PsString(name) + ")";
-                if (names.size() + item.size() > 250) {
+                if (!empty && names.size() + item.size() > kDscLineLimit) {
                     Line(&out, names);
                     names = "%%+";
                 }
                 names += item;
+                empty = false;
             }
             Line(&out, names);
             for (const auto& [name, cmyk] : spots_) {

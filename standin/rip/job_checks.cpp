@@ -274,6 +274,7 @@ Report CheckHotFolder(const std::vector<std::pair<std::string, std::string>>& fi
             if (find(*job) != find(print)) problem(std::string("pair differs in ") + kind);
         }
         if (job->boundingBox != print.boundingBox) problem("pair differs in %%BoundingBox");
+        if (job->title != print.title) problem("pair differs in %%Title");
         if (watched) {
             const auto cutAt = std::find(arrived.begin(), arrived.end(), name);
             const auto printAt = std::find(arrived.begin(), arrived.end(), partner);

@@ -7,8 +7,9 @@
 # rotated and copied layout; cut layers holding sublayers; register marks
 # cut with every layer, or alone; typed values beyond their limits; line
 # ends in the document's file name; exports killed at each rename and the
-# next export after them. The saved drawing afterwards is the drawing as it
-# was. Both builds: host 19 through the plug-in's own dialog manager.
+# next export or start-up after them; a long layer name of wide characters.
+# The saved drawing afterwards is the drawing as it was. Both builds: host
+# 19 through the plug-in's own dialog manager.
 #   rip_output.sh BIN_DIR HOST DRAWING
 set -euo pipefail
 bin=$1
@@ -211,23 +212,84 @@ clean
 rip_ok "evil__%%BoundingBox: 0 0 1 1_%OrventoCopy: 9 9 0 0.svg"
 
 case_name="exports killed at each rename"
-# Renames 1 and 2 are the host's EPS files, 3 and 4 the cut and the print
-# job; the next export leaves only whole pairs and no part in the folder.
+# Renames 1 and 2 are the host's EPS files (rename), 3 and 4 the cut and the
+# print job (renameat2, which never replaces); the next export leaves only
+# whole pairs, no part in the folder and no staging file of the killed one.
 # The file work is the same in both builds: host 15 only.
 doc="$work/poster.svg"
+staging() { find "$work/user/Orvento/Plexant" -mindepth 1 -maxdepth 1 -name 'Export-*'; }
+kill_at() {  # kill_at N: the export killed at its rename N
+    local call=rename when=$1
+    [ "$1" -gt 2 ] && call=renameat2 when=$(($1 - 2))
+    wrap="strace -f -qq -o /dev/null -e inject=$call:signal=SIGKILL:when=$when"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4" 2>/dev/null  # no word from the shell on the kill
+    wrap=""
+    [ "$status" -eq 137 ] || fail "the export was not killed at rename $1"
+}
 for when in 1 2 3 4; do
     [ "$host" = 15 ] || break
     rm -rf "$hot"
     mkdir "$hot"
-    wrap="strace -f -qq -o /dev/null -e inject=rename:signal=SIGKILL:when=$when"
-    run "<kPella-ASeries>" "$output" "dialog $dialog click 4" 2>/dev/null  # no word from the shell on the kill
-    wrap=""
-    [ "$status" -eq 137 ] || fail "the export was not killed at rename $when"
+    kill_at $when
+    [ "$when" -gt 2 ] || [ -n "$(staging)" ] || fail "no staging file of the export killed at rename $when"
     run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
     clean
     rip_ok poster.svg
     [ -z "$(find "$hot" -name '.*' -type f)" ] || fail "left after a kill at rename $when: $(ls -A "$hot")"
+    [ -z "$(staging)" ] || fail "staging files left after a kill at rename $when: $(staging)"
     pairs=1
     [ "$when" -eq 4 ] && pairs=2  # the killed export's print job published after its cut job
     [ "$(jobs_in "$hot")" -eq $((2 * pairs)) ] || fail "not $pairs pairs after a kill at rename $when: $(ls -A "$hot")"
 done
+
+case_name="what a killed export left, mended at start-up"
+# Killed between the two publishing renames: a lone cut job, its print part
+# and the export's staging folder. The next start of the plug-in, with no
+# export, mends the stored hot folder and removes the folder; a cut job
+# alone, which the RIP may have left, stays.
+if [ "$host" = 15 ]; then
+    rm -rf "$hot"
+    mkdir "$hot"
+    kill_at 4
+    [ -n "$(staging)" ] || fail "no staging folder of the killed export"
+    echo mine >"$hot/KRW_CU_01_20261217100000000.tvxcps"
+    status=0
+    "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/empty" >"$work/out.txt" 2>&1 ||
+        status=$?
+    clean
+    [ -z "$(staging)" ] || fail "staging files left after start-up: $(staging)"
+    [ -z "$(find "$hot" -name '.*' -type f)" ] || fail "a part left after start-up: $(ls -A "$hot")"
+    [ "$(jobs_in "$hot")" -eq 3 ] || fail "not a pair and the lone cut job after start-up: $(ls -A "$hot")"
+    rm "$hot/KRW_CU_01_20261217100000000.tvxcps"
+    rip_ok poster.svg
+fi
+
+case_name="a publish the file system refuses"
+# The cut job's rename fails with EXDEV: the job and the system's reason are
+# named, and nothing is left in the hot folder.
+if [ "$host" = 15 ]; then
+    doc="$work/poster.svg"
+    rm -rf "$hot"
+    mkdir "$hot"
+    # The leak check cannot run under ptrace: the traced run ends normally here, unlike the killed ones.
+    wrap="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
+    wrap="$wrap -e inject=renameat2:error=EXDEV:when=1"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+    wrap=""
+    reported
+    shows ".tvxcps could not be written: Invalid cross-device link"
+    [ -z "$(ls -A "$hot")" ] || fail "left in the hot folder: $(ls -A "$hot")"
+fi
+
+case_name="a long layer name of wide characters"
+# The layer list's entry is cut at a whole character.
+wide=$(python3 -c 'print("C " + "\u4e2d" * 300)')
+sed "s/$second/inkscape:label=\"$wide\" plexant:printable=\"0\"/" "$drawing" >"$work/wide.svg"
+doc="$work/wide.svg"
+rm -f "$hot"/*
+run "<kPella-ASeries>" "$output" "dialog $dialog click 5"
+clean
+grep -a 'item 63 ' "$work/out.txt" >"$work/entries.txt" || fail "no layer list"
+python3 -c 'import sys; open(sys.argv[1], "rb").read().decode("utf-8")' "$work/entries.txt" ||
+    fail "the layer list's entries are not UTF-8"
+grep -qF "C $(python3 -c 'print("\u4e2d" * 84)')" "$work/entries.txt" || fail "the wide name is not in the list"

@@ -3,6 +3,7 @@
 // hot folder, and ghostscript, epstool and the RIP stand-in on the results.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@
 #include "rip/job_checks.h"
 #include "ripexport/eps_samples.h"
 #include "ripexport/job_file_writer.h"
+#include "ripexport/process_marks.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
+#include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
 #include "support/files.h"
@@ -65,8 +68,10 @@ protected:
         return block;
     }
 
-    // Writes the bytes as the host's EPS and makes the job file from them; the code.
+    // Writes the bytes as the host's EPS and makes the job file from them, in
+    // place of the one a case before made; the code.
     int32_t Write(const std::string& input, int isPrintJob, const char* jobName, const std::string& title) {
+        fs::remove(Target(isPrintJob, jobName));
         WriteFile(temp_, input);
         return WriteJobFile(temp_.c_str(), Target(isPrintJob, jobName).c_str(), isPrintJob, jobName, title.c_str());
     }
@@ -145,12 +150,13 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         int32_t code = UnknownError;
     } cases[] = {
         {"no %%EndComments", Sample([](EpsSample& s) { s.endComments = ""; }).Bytes(), "hot", 0, ""},
-        {"a 256-byte header line", Sample([](EpsSample& s) { s.extraHeaderLine = "%%Note: " + std::string(248, 'x'); }).Bytes(), "hot", 0,
-         ""},
+        {"a 256-byte header line",
+         Sample([](EpsSample& s) { s.extraHeaderLine = "%%Note: " + std::string(248, 'x'); }).Bytes(), "hot", 0, "",
+         EpsHeaderLineTooLong},
         {"a byte-order mark", Sample([](EpsSample& s) { s.prefix = "\xEF\xBB\xBF"; }).Bytes(), "hot", 0, ""},
         {"not a DOS header", "\xC5\xD0\xD3\xC7" + std::string(40, '\0'), "hot", 0, ""},
-        {"no input", "", "hot", 0, ""},
-        {"no hot folder", EpsSample{}.Bytes(), "missing", 0, ""},
+        {"no input", "", "hot", 0, "", FileReadFailed},
+        {"no hot folder", EpsSample{}.Bytes(), "missing", 0, "", FileWriteFailed},
         {"unknown media", EpsSample{}.Bytes(), "hot", 1, "Nope"},
         {"media tool text of 255 bytes", EpsSample{}.Bytes(), "hot", 1, "Long", JobLineTooLong},
     };
@@ -164,10 +170,79 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         fs::remove(temp_);
         if (!c.input.empty()) WriteFile(temp_, c.input);
         const std::string target = scratch_.File(c.folder) + "/" + kCutJob + ".tvxcps";
-        EXPECT_EQ(WriteJobFile(temp_.c_str(), target.c_str(), 0, kCutJob, "t"), c.code);
+        const int32_t code = WriteJobFile(temp_.c_str(), target.c_str(), 0, kCutJob, "t");
+        EXPECT_EQ(code, c.code);
         EXPECT_FALSE(fs::exists(temp_));
         EXPECT_TRUE(HotFiles().empty());
+        char text[512];
+        FormatErrorText(code, text, sizeof text);
+        if (code == FileWriteFailed) EXPECT_NE(std::string(text).find(target), std::string::npos) << text;
+        if (code == FileReadFailed) EXPECT_NE(std::string(text).find(temp_), std::string::npos) << text;
+        if (code == EpsHeaderLineTooLong) EXPECT_NE(std::string(text).find("255"), std::string::npos) << text;
     }
+}
+
+// A colour named as the RIP names cut colours makes the RIP refuse a print
+// job: the writer refuses it and names it; a cut job carries its own.
+TEST_F(JobFileTest, APrintJobListingACutColourIsRefusedWithItsName) {
+    const struct {
+        const char* lines;
+        int isPrintJob;
+        const char* refused;  // "" : written
+    } cases[] = {
+        {"%%DocumentCustomColors: (KRW_CD_0)", 1, "KRW_CD_0"},
+        {"%%DocumentCustomColors: (Red) (Blue)\r\n%%+ (KRW\\137CD_7)", 1, "KRW_CD_7"},  // octal for "_"
+        {"%%DocumentCustomColors: (Red)\r\n%%CMYKCustomColor: 0 1 0 0 (Red)\r\n%%+ 0 0 0 1 (KRW_CD_0)", 1, ""},
+        {"%%DocumentCustomColors: (KRW_CD)", 1, ""},
+        {"%%DocumentCustomColors: (KRW_CD_0)", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        gRipLayerTable.records.clear();
+        const EpsSample sample = Sample([&](EpsSample& s) { s.extraHeaderLine = c.lines; });
+        const char* job = c.isPrintJob ? kPrintJob : kCutJob;
+        const int32_t code = Write(sample.Bytes(), c.isPrintJob, job, "t");
+        if (c.refused[0] == '\0') {
+            EXPECT_EQ(code, 0);
+            fs::remove(Target(c.isPrintJob, job));
+            continue;
+        }
+        EXPECT_EQ(code, ReservedCutColour);
+        EXPECT_TRUE(HotFiles().empty());
+        char text[512];
+        FormatErrorText(code, text, sizeof text);
+        EXPECT_NE(std::string(text).find(std::string("colour ") + c.refused + ","), std::string::npos) << text;
+    }
+}
+
+// A job file appears under its name only where none is: an export of the
+// same stamp elsewhere is never replaced, and its own part goes.
+TEST_F(JobFileTest, PublishingNeverReplacesAJob) {
+    WriteFile(Target(1, kPrintJob), "the other export's job");
+    WriteFile(temp_, EpsSample{}.Bytes());
+    EXPECT_EQ(WriteJobFile(temp_.c_str(), Target(1, kPrintJob).c_str(), 1, kPrintJob, "t"), JobNameTaken);
+    EXPECT_EQ(ReadFile(Target(1, kPrintJob)), "the other export's job");
+    EXPECT_EQ(HotFiles().size(), 1u);
+}
+
+// A part that cannot be renamed into the hot folder names the job and the system's reason.
+TEST_F(JobFileTest, APublishThatFailsNamesItsCause) {
+    struct stat shm {
+    }, hot{};
+    if (stat("/dev/shm", &shm) != 0 || stat(hot_.c_str(), &hot) != 0 || shm.st_dev == hot.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    char part[] = "/dev/shm/plexant-part-XXXXXX";
+    const int fd = mkstemp(part);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const int32_t code = PublishJobFile(part, Target(1, kPrintJob).c_str());
+    EXPECT_EQ(code, FileWriteFailed);
+    EXPECT_FALSE(fs::exists(part));
+    char text[512];
+    FormatErrorText(code, text, sizeof text);
+    EXPECT_NE(std::string(text).find(Target(1, kPrintJob) + " could not be written: " + std::strerror(EXDEV)),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(JobFileTest, HeaderLineEndingInTheLastBytesOfAShortFileIsRead) {
@@ -287,22 +362,30 @@ TEST_F(JobFileTest, SingleLines) {
         int isPrintJob;
         const char* line;
     } cases[] = {
-        {"tool CT7", [] { AddRecord("KRW_CD_0", 1, "CT7"); }, 0, "%OrventoCutCondition: KRW_CD_0 [CUT7] -1 -1 -1.000000"},
+        {"tool CT7", [] { AddRecord("KRW_CD_0", 1, "CT7"); }, 0,
+         "%OrventoCutCondition: KRW_CD_0 [CUT7] -1 -1 -1.000000"},
         {"tool ct1 kept", [] { AddRecord("KRW_CD_0", 1, "ct1"); }, 0,
          "%OrventoCutCondition: KRW_CD_0 [ct1] -1 -1 -1.000000"},
         {"line ends in the tool", [] { AddRecord("KRW_CD_0", 1, "T\r\n%OrventoCopy: 9\x7F"); }, 0,
          "%OrventoCutCondition: KRW_CD_0 [T__%OrventoCopy: 9_] -1 -1 -1.000000"},
-        {"clamp keys", [] {
+        // The RIP reads the tool up to the first "]".
+        {"brackets in the tool", [] { AddRecord("KRW_CD_0", 1, "A]B [C"); }, 0,
+         "%OrventoCutCondition: KRW_CD_0 [A_B _C] -1 -1 -1.000000"},
+        {"clamp keys",
+         [] {
              std::strcpy(gSettings->clampPressPrint, "<kClampPressMiddleType>");
              std::strcpy(gSettings->clampPressCutEnds, "<kClampPressLowType>");
              std::strcpy(gSettings->clampPressCutInner, "<kSomethingElse>");
-         }, 1, "%OrventoClampPress: 0 3 2 0"},
+         },
+         1, "%OrventoClampPress: 0 3 2 0"},
         {"no cut record", [] {}, 0, "%OrventoClampPress: 0 4 4 1\r\n%OrventoSheetFeed: 1"},
-        {"no auto cut, sheet feed off", [] {
+        {"no auto cut, sheet feed off",
+         [] {
              gSettings->dylOutputAutoCut = 0;
              gSettings->autoCutLineCut = 0;
              gSettings->dylOutputSheetFeed = 0;
-         }, 0, "%OrventoAutoCut: 0 10.000000 0"},
+         },
+         0, "%OrventoAutoCut: 0 10.000000 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,38 +409,53 @@ TEST_F(JobFileTest, OnlyCutRecordsWithACutColourGetACutCondition) {
 }
 
 // What exports cut short left: the print part of a cut job published alone
-// follows it, a lone cut job without its part goes, parts of ended
-// processes go; running processes' parts, here or on another machine, and
-// everything else stay.
+// follows it, other parts of ended processes (a process id taken since by
+// another process among them) go; running processes' parts, here or on
+// another machine, every job file (a lone cut job too: the RIP may have
+// taken its print job) and everything else stay.
 TEST_F(JobFileTest, TidyingMendsWhatInterruptedExportsLeft) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    char host[256] = {};
-    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-    const std::string ended = std::string(host) + "-" + std::to_string(child) + "-a1b2c3";
-    const std::string running = std::string(host) + "-" + std::to_string(getpid()) + "-a1b2c3";
-    const std::string elsewhere = "other-host-" + std::to_string(child) + "-a1b2c3";
+    const std::string host = HostName();
+    const std::string me = host + "-" + std::to_string(getpid()) + "-";
+    const std::string ended = host + "-" + std::to_string(child) + "-12345-a1b2c3";
+    const std::string endedBefore = host + "-" + std::to_string(child) + "-a1b2c3";  // no start
+    const std::string running = me + ProcessStartOf(getpid()) + "-a1b2c3";
+    const std::string reused =
+        me + ProcessStartOf(getpid()) + "1-a1b2c3";  // the id is this process's, the start is not
+    const std::string elsewhere = "other-host-" + std::to_string(child) + "-12345-a1b2c3";
     const struct {
         std::string name;
         bool stays;
     } files[] = {
         {"KRW_CU_01_10000000000000001.tvxcps", true},  // its print part is published
         {".KRW_PR_01_10000000000000001.part-" + ended, false},
-        {"KRW_CU_01_10000000000000002.tvxcps", false},  // alone for good
+        {"KRW_CU_01_10000000000000011.tvxcps", true},
+        {".KRW_PR_01_10000000000000011.part-" + reused, false},
+        {"KRW_CU_01_10000000000000012.tvxcps", true},
+        {".KRW_PR_01_10000000000000012.part-" + endedBefore, false},
+        {"KRW_CU_01_10000000000000002.tvxcps", true},  // alone: the RIP may have taken its print job
+        {"KRW_CU_01_notastamp.tvxcps", true},
+        {".KRW_PR_01_notastamp.part-" + ended, false},
         {"KRW_CU_01_10000000000000003.tvxcps", true},  // its print part is being written
         {".KRW_PR_01_10000000000000003.part-" + running, true},
         {"KRW_CU_01_10000000000000004.tvxcps", true},  // by another machine
         {".KRW_PR_01_10000000000000004.part-" + elsewhere, true},
         {".KRW_CU_01_10000000000000005.part-" + ended, false},
+        {".KRW_PR_01_10000000000000008.part-" + ended, false},  // its cut job was never published
         {".plexant-probe.part-" + ended, false},
         {"KRW_CU_01_10000000000000006.tvxcps", true},
         {"KRW_PR_01_10000000000000006.tvxpps", true},
+        {"KRW_CU_01_10000000000000009.tvxcps", true},  // a print job there already is not replaced
+        {"KRW_PR_01_10000000000000009.tvxpps", true},
+        {".KRW_PR_01_10000000000000009.part-" + ended, false},
         {"KRW_CU_02_10000000000000007.tvxcps", true},
         {"notes.txt", true},
         {".settings", true},
     };
-    std::vector<std::string> expected = {"KRW_PR_01_10000000000000001.tvxpps"};
+    std::vector<std::string> expected = {"KRW_PR_01_10000000000000001.tvxpps", "KRW_PR_01_10000000000000011.tvxpps",
+                                         "KRW_PR_01_10000000000000012.tvxpps"};
     for (const auto& file : files) {
         WriteFile(hot_ + "/" + file.name, file.name);
         if (file.stays) expected.push_back(file.name);
@@ -368,6 +466,7 @@ TEST_F(JobFileTest, TidyingMendsWhatInterruptedExportsLeft) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadFile(hot_ + "/KRW_PR_01_10000000000000001.tvxpps"), ".KRW_PR_01_10000000000000001.part-" + ended);
+    EXPECT_EQ(ReadFile(hot_ + "/KRW_PR_01_10000000000000009.tvxpps"), "KRW_PR_01_10000000000000009.tvxpps");
 }
 
 // ghostscript and epstool take the job file as they take the host's file,

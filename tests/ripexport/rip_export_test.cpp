@@ -5,14 +5,22 @@
 // checks and the files by ghostscript.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "art/art_access.h"
+#include "host/document.h"
 #include "rip/job_checks.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/job_file_writer.h"
+#include "ripexport/process_marks.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/errors.h"
@@ -229,6 +237,167 @@ TEST_F(RipExportTest, UsedBoundsSkipEmptyCutCopies) {
     gRipLayerTable.records.clear();
     UnionOfUsedBounds(&used);
     EXPECT_FLOAT_EQ(used.right, 0);
+}
+
+// A print layer's art in a spot colour of the document.
+std::string SpotSquare(const std::string& name) {
+    return R"(<rect x="60" y="60" width="60" height="40" fill="#ff00ff" plexant:fill-kind="spot" )"
+           R"(plexant:fill-values="0 1 0 0" plexant:fill-name=")" +
+           name + R"("/>)";
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (!fs::exists(folder)) return names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string MessageOf(int32_t code) {
+    char text[1024];
+    FormatErrorText(code, text, sizeof text);
+    return text;
+}
+
+// What the host's EPS of the print part declares decides: a colour named as
+// the RIP names cut colours, or a colour line longer than a job file's, is
+// refused with its own message before any job file is published; names that
+// fit are exported whole and the RIP takes them.
+TEST_F(RipExportTest, PrintColoursTheRipWouldRefuseAreRefusedBeforeAnyJobIsPublished) {
+    const struct {
+        std::string colour;
+        int32_t code;
+        std::string told;  // in the message
+    } cases[] = {
+        {"KRW_CD_0", ReservedCutColour, "colour KRW_CD_0,"},
+        {"KRW_CD_1", ReservedCutColour, "colour KRW_CD_1,"},
+        {"KRW_CUT", 0, ""},
+        {std::string(226, 'S'), 0, ""},  // "%%CMYKCustomColor: 0 1 0 0 (" and ")" around it: 255 bytes
+        {std::string(235, 'S'), EpsHeaderLineTooLong, "255"},
+        {std::string(300, 'S'), EpsHeaderLineTooLong, "255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
+        gRipLayerTable = RipLayerTable{};
+        Build(Drawing(false, SpotSquare(c.colour)), {{1, 0}, {0, 1}});
+        const int32_t code = ExportRipJobs(nullptr);
+        EXPECT_EQ(code, c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(Entries(hot_), std::vector<std::string>{});
+            EXPECT_NE(MessageOf(code).find(c.told), std::string::npos) << MessageOf(code);
+        } else {
+            const ripsim::Report report = Rip();
+            EXPECT_TRUE(report.complete) << Problems(report);
+            EXPECT_EQ(report.jobs.size(), 2u);
+        }
+        ExpectDocumentBack();
+    }
+}
+
+TEST_F(RipExportTest, ADocumentPathTooLongForTheHostsRecordIsNamed) {
+    Build(Drawing(false), {{1, 0}, {0, 1}});
+    standin::CurrentDocument().filePath = "/" + std::string(700, 'x') + "/poster.svg";
+    const int32_t code = ExportRipJobs(nullptr);
+    EXPECT_EQ(code, DocumentPathTooLong);
+    EXPECT_NE(MessageOf(code).find("599 bytes"), std::string::npos) << MessageOf(code);
+    EXPECT_EQ(Entries(hot_), std::vector<std::string>{});
+}
+
+// A job's stamp is claimed by the absence of both its names: a taken one
+// gives way to the next millisecond of the calendar whose names are free.
+TEST_F(RipExportTest, TakenStampsGiveWayToTheNextFreeOne) {
+    const struct {
+        const char* pair;
+        std::vector<std::string> taken;
+        const char* stamp;
+        const char* claimed;
+    } cases[] = {
+        {"01", {}, "20261217100000000", "20261217100000000"},
+        {"01", {"KRW_CU_01_20261217100000000.tvxcps"}, "20261217100000000", "20261217100000001"},
+        {"01",
+         {"KRW_PR_01_20261217100000000.tvxpps", "KRW_CU_01_20261217100000001.tvxcps"},
+         "20261217100000000",
+         "20261217100000002"},
+        {"01",
+         {"KRW_CU_02_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvx"},
+         "20261217100000000",
+         "20261217100000000"},
+        {"02", {"KRW_PR_02_20261217100000000.tvxpps"}, "20261217100000000", "20261217100000001"},
+        {"01", {"KRW_CU_01_20261231235959999.tvxcps"}, "20261231235959999", "20270101000000000"},
+        {"01", {"KRW_PR_01_20280228235959999.tvxpps"}, "20280228235959999", "20280229000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claimed);
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
+        for (const std::string& name : c.taken) WriteFile(hot_ + "/" + name, "taken");
+        std::string stamp = c.stamp;
+        EXPECT_EQ(ClaimJobStamp(c.pair, &stamp), 0);
+        EXPECT_EQ(stamp, c.claimed);
+    }
+}
+
+// The host's EPS files are staged in a folder of the exporting process's own,
+// gone when the export ends; those that ended processes left go at the next
+// export with their folder, unless it holds anything else; a running
+// process's stay, and so does what the export cannot tell for its own.
+TEST_F(RipExportTest, StagingFilesOfEndedExportsGoAtTheNextExport) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string plexant = userData_.path() + "/Orvento/Plexant";
+    const std::string ended = "Export-" + HostName() + "-" + std::to_string(child) + "-4242";
+    const std::string reused =
+        "Export-" + HostName() + "-" + std::to_string(getppid()) + "-" + ProcessStartOf(getppid()) + "9";
+    const std::string running =
+        "Export-" + HostName() + "-" + std::to_string(getppid()) + "-" + ProcessStartOf(getppid());
+    const std::string withMore = "Export-" + HostName() + "-" + std::to_string(child) + "-4343";
+    for (const std::string& folder : {ended, reused, running, withMore}) {
+        fs::create_directories(plexant + "/" + folder);
+        for (const char* name :
+             {"20261217095508748.tvxcps", "20261217095508748.tvxcps.tmp", "20261217095508748.tvxpps"})
+            WriteFile(plexant + "/" + folder + "/" + name, "eps");
+    }
+    WriteFile(plexant + "/" + withMore + "/notes.txt", "mine");
+    WriteFile(plexant + "/20261217095508748.tvxcps", "no mark: not provably an export's");
+    Build(Drawing(false), {{1, 0}, {0, 1}});
+    ASSERT_EQ(ExportRipJobs(nullptr), 0);
+    EXPECT_TRUE(Rip().complete);
+    std::vector<std::string> expected = {"20261217095508748.tvxcps", running, withMore};
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left;
+    for (const std::string& name : Entries(plexant)) {
+        if (name.rfind("AI", 0) != 0) left.push_back(name);  // the condition lists' folders are not the export's
+    }
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Entries(plexant + "/" + withMore), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(Entries(plexant + "/" + running).size(), 3u);
+}
+
+// At start-up the stored hot folder and the folders of its history are
+// mended as the next export would mend them, and ended exports' staging
+// folders go.
+TEST_F(RipExportTest, StartUpMendsTheStoredHotFoldersAndStaging) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = HostName() + "-" + std::to_string(child) + "-4242";
+    const std::string older = userData_.path() + "/older-hot";
+    fs::create_directories(older);
+    std::snprintf(gSettings->dylOutputPathHistory[2], sizeof gSettings->dylOutputPathHistory[2], "%s", older.c_str());
+    for (const std::string& folder : {hot_, older}) {
+        WriteFile(folder + "/KRW_CU_01_20261217100000000.tvxcps", "cut");
+        WriteFile(folder + "/.KRW_PR_01_20261217100000000.part-" + ended + "-a1b2c3", "print");
+    }
+    const std::string staging = userData_.path() + "/Orvento/Plexant/Export-" + ended;
+    fs::create_directories(staging);
+    WriteFile(staging + "/20261217100000000.tvxpps", "eps");
+    TidyExportLeftovers();
+    const std::vector<std::string> pair = {"KRW_CU_01_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvxpps"};
+    EXPECT_EQ(Entries(hot_), pair);
+    EXPECT_EQ(Entries(older), pair);
+    EXPECT_FALSE(fs::exists(staging));
 }
 
 }  // namespace

@@ -67,6 +67,37 @@ TEST_F(RipLayerTableTest, PrintBoundsOfAClipGroupAreItsClipsBounds) {
     EXPECT_NEAR(bounds.top - bounds.bottom, 120 + 2 * m, 1e-4);
 }
 
+// Art on a hidden sublayer, or below one, is neither cut nor counted in the
+// cut copy's bounds, which both job files span.
+TEST_F(RipLayerTableTest, CutBoundsLeaveHiddenSublayersOut) {
+    const std::string shown = R"(<g inkscape:groupmode="layer" inkscape:label="Sub">)"
+                              R"(<rect x="100" y="100" width="50" height="40" fill="#0f0"/></g>)";
+    const struct {
+        const char* name;
+        std::string sublayers;
+    } cases[] = {
+        {"shown only", shown},
+        {"a hidden sublayer", shown + R"(<g inkscape:groupmode="layer" inkscape:label="Hidden4" style="display:none">)"
+                                      R"(<rect x="10" y="10" width="5" height="5" fill="#000"/></g>)"},
+        {"below a hidden sublayer", shown +
+                                        R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none">)"
+                                        R"(<g inkscape:groupmode="layer" inkscape:label="Inner">)"
+                                        R"(<rect x="300" y="300" width="5" height="5" fill="#000"/></g></g>)"},
+    };
+    constexpr float m = 1.4173229f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(R"(<g inkscape:groupmode="layer" inkscape:label="Cutlines" plexant:printable="0">)" + c.sublayers +
+             "</g>");
+        LayerHandle cut = nullptr;
+        hostsdk::RealRect bounds{};
+        ASSERT_EQ(MakeCutLayer(Layer(0), &cut, &bounds), 0);
+        EXPECT_NEAR(bounds.left, 100 - m, 1e-3);
+        EXPECT_NEAR(bounds.right, 150 + m, 1e-3);
+        EXPECT_NEAR(bounds.top - bounds.bottom, 40 + 2 * m, 1e-3);
+    }
+}
+
 TEST_F(RipLayerTableTest, CancelledCutCopyLeavesNoLayer) {
     for (int query = 1; query <= 5; ++query) {
         SCOPED_TRACE(query);

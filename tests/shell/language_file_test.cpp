@@ -281,6 +281,7 @@ const FormatKey kFormatKeys[] = {
     {"<kFileReadFailedMsg>", "ss", 0},       // the file, the system's reason
     {"<kNotAFileMsg>", "s", 0},              // the file
     {"<kFileWriteFailedMsg>", "ss", 0},      // the file, the system's reason
+    {"<kReservedCutColourMsg>", "s", 0},     // the colour's name
 };
 
 TEST(language_file, FormatsCarryExactlyTheirCallersConversions) {

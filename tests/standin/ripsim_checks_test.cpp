@@ -97,4 +97,14 @@ TEST(RipsimChecks, EachFaultIsReported) {
     }
 }
 
+// Two drawings' halves under one stamp, even with equal boxes: the titles differ.
+TEST(RipsimChecks, APairOfTwoDrawingsIsReported) {
+    Folder folder = GoodPair();
+    std::string& bytes = folder.files[0].second;
+    bytes.replace(bytes.find("poster.svg"), 10, "sub.svg");
+    const ripsim::Report report = ripsim::CheckHotFolder(folder.files, folder.events, true, "");
+    EXPECT_FALSE(report.complete);
+    EXPECT_EQ(report.problems, (std::vector<std::string>{"pair differs in %%Title"}));
+}
+
 }  // namespace
