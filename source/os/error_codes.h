@@ -58,6 +58,10 @@ enum ErrorCode : int32_t {
     FileReadFailed = 0x7038,      // a file that could not be read for another reason (its name and the reason)
     FileIsNotAFile = 0x7039,      // a pipe, a device or a socket where a file is read (its name is told)
     FileWriteFailed = 0x703A,     // a file that could not be written for a reason without a message of its own
+    DocumentPathTooLong = 0x703B,   // the document's path does not fit the host's file record (export)
+    EpsHeaderLineTooLong = 0x703C,  // a header line of the host's EPS is longer than a job file's line
+    ReservedCutColour = 0x703D,     // the print part uses a colour named as the RIP names cut colours
+    JobNameTaken = 0x703E,          // a job of the same name appeared in the hot folder meanwhile
     BitmapFontErr = 0xDD,
 };
 

@@ -23,14 +23,6 @@ bool ProcessHasEnded(long pid) {
     return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-std::string ThisHostName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
-    return name;
-}
-
-constexpr std::string_view kHiddenPartMark = ".part-";
-
 }  // namespace
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -97,27 +89,6 @@ void RemoveStaleTemporaries(const std::string& path) {
         ::unlink(JoinPath(folder, entry->d_name).c_str());
     }
     ::closedir(directory);
-}
-
-std::string HiddenTemporaryPattern(const std::string& folder, const std::string& stem) {
-    return JoinPath(folder, "." + stem + std::string(kHiddenPartMark) + ThisHostName() + "-" +
-                                std::to_string(::getpid()) + "-XXXXXX");
-}
-
-bool ParseHiddenTemporary(const std::string& name, HiddenTemporary* temporary) {
-    const size_t mark = name.rfind(kHiddenPartMark);
-    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) return false;
-    // Host names hold "-" too: the process id and the random part are read from the end.
-    const size_t random = name.rfind('-');
-    const size_t pidAt = random == std::string::npos || random == 0 ? std::string::npos : name.rfind('-', random - 1);
-    const size_t hostAt = mark + kHiddenPartMark.size();
-    if (pidAt == std::string::npos || pidAt < hostAt || random - pidAt < 2) return false;
-    char* end = nullptr;
-    const long pid = std::strtol(name.c_str() + pidAt + 1, &end, 10);
-    if (end != name.c_str() + random || pid <= 0) return false;
-    temporary->stem = name.substr(1, mark - 1);
-    temporary->leftOver = name.compare(hostAt, pidAt - hostAt, ThisHostName()) == 0 && ProcessHasEnded(pid);
-    return true;
 }
 
 int32_t FileErrorCode(int error) {

@@ -32,18 +32,6 @@ std::string TemporaryFilePattern(const std::string& path);
 // under way in another process is left alone.
 void RemoveStaleTemporaries(const std::string& path);
 
-// The mkstemp pattern of a temporary file in a folder that another program
-// watches: hidden, "." + stem + ".part-<host name>-<process id>-XXXXXX", so
-// that the watcher takes it for none of its files, and the machine and the
-// process writing it can be told from its name.
-std::string HiddenTemporaryPattern(const std::string& folder, const std::string& stem);
-struct HiddenTemporary {
-    std::string stem;
-    bool leftOver = false;  // written by a process of this machine that has ended
-};
-// Whether the file name is one of HiddenTemporaryPattern's, and whose.
-bool ParseHiddenTemporary(const std::string& name, HiddenTemporary* temporary);
-
 // The code of a failed file or folder operation from its errno: a full disk,
 // a read-only medium and a folder the user may not write in have codes of
 // their own, anything else is UnknownError.

@@ -71,15 +71,6 @@ enum Caution : int32_t {
 // FileErrorCode, anything else FileWriteFailed.
 int32_t FileReadFailure(const char* path, int error);
 int32_t FileWriteFailure(const char* path, int error);
-// The print-and-cut export's refusals, numbered apart from the codes of
-// os/error_codes.h: the document's path does not fit the host's file record;
-// a header line of the host's EPS is longer than a job file's line; the
-// print part uses a colour named as the RIP names cut colours (its name is
-// told); a job of the same name appeared in the hot folder meanwhile.
-constexpr int32_t DocumentPathTooLong = 0x7080;
-constexpr int32_t EpsHeaderLineTooLong = 0x7081;
-constexpr int32_t ReservedCutColour = 0x7082;
-constexpr int32_t JobNameTaken = 0x7083;
 // ReservedCutColour, with the colour's name kept for its message.
 int32_t ReservedCutColourFailure(const std::string& colour);
 // The system's text for an errno, in the user's language.
