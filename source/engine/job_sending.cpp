@@ -157,7 +157,8 @@ void SendMarkRepeat() {
 
 // ---- SendPlotJob -------------------------------------------------------------
 
-int32_t SendPlotJob() {
+int32_t SendPlotJob(int32_t* cancelled) {
+    if (cancelled != nullptr) *cancelled = 0;
     const SettingsBlock& s = *gSettings;
     const bool tiles = SeparationIsTiles() != 0;
     const bool sendsSpool = gPlotJob.pathCount > 0 && !IsTarnexFrameCutPass();
@@ -185,7 +186,8 @@ int32_t SendPlotJob() {
         if (IsRegisterMarkMode()) SendMarkSetup();
         if (SupportsAutoCut() && !tiles) SendRow(CmdAutoCut, s.autoCut, s.autoCutLineCut);
         if (IsTarnexReverseCutPass() && repeatMode) SendRow(CmdJEModeRepeat, 1, 1);
-        if (sendsSpool) SendSpoolWithCopies();
+        const bool replayCancelled = sendsSpool && SendSpoolWithCopies();
+        if (replayCancelled && cancelled != nullptr) *cancelled = 1;
         if (IsTarnexFrameCutPass()) {
             if (repeatMode)
                 SendRow(CmdJEModeRepeat, 1, 0);
@@ -197,7 +199,8 @@ int32_t SendPlotJob() {
         if (IsRegisterMarkMode() && PlotterReadsRegisterMarks() && !(IsTarnexFrameCutPass() && !repeatMode))
             SendMarkRepeat();
         if (SupportsAutoCut() && !tiles) SendRow(CmdJE);
-        if (IsPrintAndCutModel() && (!tiles || IsLastPass())) SendJobToken(CmdJobEnd);
+        // A cancelled tile is the job's last.
+        if (IsPrintAndCutModel() && (!tiles || IsLastPass() || replayCancelled)) SendJobToken(CmdJobEnd);
     });
     return WithCloseResult(code);
 }

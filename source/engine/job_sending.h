@@ -13,8 +13,10 @@ constexpr int kFileFirstBlockSize = 1;  // the first block of a file goes out al
 constexpr int kFileBlockSize = 512;
 
 // Sends the pass whose spool is open and complete. 0 or a code; the port is
-// closed in every case.
-int32_t SendPlotJob();
+// closed in every case. *cancelled (when given) is set to 1 when the user
+// cancelled the replay: the job then ended at a path boundary with the tool
+// up and its trailer, and 0 is returned.
+int32_t SendPlotJob(int32_t* cancelled = nullptr);
 
 // After a tiled plot: feeds the media by the distance (points) beyond the
 // auto-cut position and ends the job. 0 or a code.

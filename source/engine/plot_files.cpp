@@ -1,6 +1,8 @@
 // Spool and plot files, the per-user folder they live in, and the file dialogs.
 #include "engine/plot_files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,24 @@ int32_t AskSaveFileName(const char* title, const char* defaultName, char* path, 
     return code;
 }
 
+// Why the folders of `folder` could not all be made, named: the first part
+// of the path that is no folder, or the part that could not be created.
+int32_t FolderFailure(const std::string& folder) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/') continue;
+        const std::string part = folder.substr(0, i);
+        struct stat info{};
+        if (::stat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return FileWriteFailure(part.c_str(), ENOTDIR);
+            continue;
+        }
+        const int error = errno;
+        if (::mkdir(part.c_str(), 0777) != 0) return FileWriteFailure(part.c_str(), errno);
+        if (error != ENOENT) return FileWriteFailure(part.c_str(), error);
+    }
+    return FileWriteFailure(folder.c_str(), EIO);
+}
+
 }  // namespace
 
 int32_t SpoolFolderFile(const char* fileName, std::string* path) {
@@ -49,7 +69,7 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path) {
     char version[16];
     std::snprintf(version, sizeof version, "AI%d", static_cast<int>(gSettings->hostMajorVersion));
     folder = JoinPath(JoinPath(JoinPath(folder, "Orvento/Plexant"), version), gSettings->language);
-    if (const int32_t code = MakeFolders(folder); code != 0) return code;
+    if (const int32_t code = MakeFolders(folder); code != 0) return code == UnknownError ? FolderFailure(folder) : code;
     *path = JoinPath(folder, fileName);
     return 0;
 }
@@ -72,7 +92,7 @@ int32_t OpenSpool() {
         RaiseIfError(SpoolFolderFile(kSpoolFileName, &path));
         if (!CopyPath(job.spoolPath, sizeof job.spoolPath, path)) RaiseIfError(UnknownError);
         job.spoolFile = OpenFile(job.spoolPath, "w+b");
-        if (job.spoolFile == nullptr) RaiseIfError(FileErrorCode(errno));
+        if (job.spoolFile == nullptr) RaiseIfError(FileWriteFailure(job.spoolPath, errno));
         if (bufferFree) std::setvbuf(job.spoolFile, gSpoolBuffer, _IOFBF, sizeof gSpoolBuffer);
     });
     if (code != 0) CloseSpool();
@@ -92,16 +112,15 @@ int32_t WriteSpool(const void* bytes, int length) {
     if (length <= 0) return 0;
     if (gPlotJob.spoolFile == nullptr) return -1;
     if (std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) == static_cast<size_t>(length)) return 0;
-    return FileErrorCode(errno);
+    return FileWriteFailure(gPlotJob.spoolPath, errno);
 }
 
-int32_t FinishSpool() { return FlushScratchFile(gPlotJob.spoolFile); }
+int32_t FinishSpool() { return FlushScratchFile(gPlotJob.spoolFile, gPlotJob.spoolPath); }
 
-int32_t FlushScratchFile(std::FILE* file) {
+int32_t FlushScratchFile(std::FILE* file, const char* path) {
     if (file == nullptr) return UnknownError;
     errno = 0;
-    if (std::fflush(file) != 0 || std::ferror(file) != 0)
-        return errno != 0 ? FileErrorCode(errno) : UnknownError;
+    if (std::fflush(file) != 0 || std::ferror(file) != 0) return FileWriteFailure(path, errno != 0 ? errno : EIO);
     return 0;
 }
 
@@ -149,8 +168,12 @@ int32_t OpenPlotFile() {
         if (!CopyPath(job.plotFilePath, sizeof job.plotFilePath, path) ||
             !CopyPath(job.plotFileTempPath, sizeof job.plotFileTempPath, path + kTemporarySuffix))
             RaiseIfError(UnknownError);
+        // A folder of that name would refuse the finished file only at its rename.
+        struct stat info{};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            RaiseIfError(FileWriteFailure(path.c_str(), EISDIR));
         job.plotFile = OpenFile(job.plotFileTempPath, "w+b");
-        if (job.plotFile == nullptr) RaiseIfError(FileErrorCode(errno));
+        if (job.plotFile == nullptr) RaiseIfError(FileWriteFailure(path.c_str(), errno));
     });
     if (code != 0) DiscardPlotFile();
     return code;
@@ -163,7 +186,7 @@ int32_t ClosePlotFile() {
     const bool closed = std::fclose(job.plotFile) == 0;
     job.plotFile = nullptr;
     if (!closed || std::rename(job.plotFileTempPath, job.plotFilePath) != 0) {
-        const int32_t code = FileErrorCode(errno);
+        const int32_t code = FileWriteFailure(job.plotFilePath, errno != 0 ? errno : EIO);
         std::remove(job.plotFileTempPath);
         return code;
     }
@@ -182,7 +205,7 @@ int32_t WritePlotFile(int length, const void* bytes) {
     if (length <= 0) return 0;
     if (gPlotJob.plotFile == nullptr) return UnknownError;
     const size_t written = std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.plotFile);
-    return written == static_cast<size_t>(length) ? 0 : FileErrorCode(errno);
+    return written == static_cast<size_t>(length) ? 0 : FileWriteFailure(gPlotJob.plotFilePath, errno);
 }
 
 // ---- Helpers and dialogs -------------------------------------------------------

@@ -76,7 +76,8 @@ void PassMatrix(RealMatrix* m, RealRect* bounds) {
 }
 
 // The passes of a tiled layout, from the last tile to plot to the first.
-// *cancelled is set when the user cancelled the sort or the plot data.
+// *cancelled is set when the user cancelled the sort, the plot data or the
+// replay of a tile; no later tile is plotted, the feed still runs.
 void RunTiledPasses(JobUndo* undo, int32_t* cancelled) {
     SettingsBlock& s = *gSettings;
     PlotJobState& job = gPlotJob;
@@ -113,7 +114,7 @@ void RunTiledPasses(JobUndo* undo, int32_t* cancelled) {
         RaiseIfError(PrepareDivideCutPaths(m, static_cast<PlotPathRecord*>(job.pathRecords), job.pathCount));
         RaiseIfError(OpenSpool());
         RaiseIfError(MakePlotData(m, cancelled));
-        if (*cancelled == 0) RaiseIfError(SendPlotJob());
+        if (*cancelled == 0) RaiseIfError(SendPlotJob(cancelled));
         // The next tile lies beyond this one and its cutting margin.
         s.originY = s.totalHeight + s.tilCutMargin + s.originY;
         CloseSpool();
@@ -145,7 +146,7 @@ void RunSinglePass(int32_t* cancelled) {
             RaiseIfError(PrepareDivideCutPaths(m, static_cast<PlotPathRecord*>(job.pathRecords), job.pathCount));
         RaiseIfError(OpenSpool());
         if (paths) RaiseIfError(MakePlotData(m, cancelled));
-        if (*cancelled == 0) RaiseIfError(SendPlotJob());
+        if (*cancelled == 0) RaiseIfError(SendPlotJob(cancelled));
         CloseSpool();
     }
     FreePlotPaths();

@@ -13,11 +13,12 @@ namespace plexant {
 // RecalcPlotLayout code that lays out the tile `currentTile`.
 constexpr int32_t kTileLayoutCode = 9;
 
-// Runs the job. 0 when it completed (a cancel during the replay of a copy
-// included) or the over-sheet question was declined; UserCanceled when the
-// user cancelled the sort or the plot data or declined the cross-cut
-// question; otherwise the code of the failing step. Shows no error itself:
-// the caller reports the code.
+// Runs the job. 0 when it completed or the over-sheet question was
+// declined; UserCanceled when the user cancelled the sort, the plot data or
+// the replay (which ends at a path boundary with the tool up and the job's
+// trailer) or declined the cross-cut question; otherwise the code of the
+// failing step. A cancelled plot to a file leaves the file of that name as
+// it was. Shows no error itself: the caller reports the code.
 int32_t RunPlot();
 
 // The layout of one tile before its pass: the plot dialog's

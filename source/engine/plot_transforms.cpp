@@ -284,6 +284,78 @@ int32_t SheetRectToDocument(const RealRect& in, RealRect* out) {
     return code;
 }
 
+namespace {
+
+// An affine map in double: p' = (a x + c y + tx, b x + d y + ty).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// n acting after m.
+Affine Then(const Affine& m, const Affine& n) {
+    return Affine{n.a * m.a + n.c * m.b, n.b * m.a + n.d * m.b,          n.a * m.c + n.c * m.d,
+                  n.b * m.c + n.d * m.d, n.a * m.tx + n.c * m.ty + n.tx, n.b * m.tx + n.d * m.ty + n.ty};
+}
+Affine Shift(double x, double y) { return Affine{1, 0, 0, 1, x, y}; }
+Affine Stretch(double x, double y) { return Affine{x, 0, 0, y, 0, 0}; }
+// A counter-clockwise turn by a whole number of quarter turns, exact.
+Affine QuarterTurns(int turns) {
+    static const double kCos[4] = {1, 0, -1, 0}, kSin[4] = {0, 1, 0, -1};
+    const int k = ((turns % 4) + 4) % 4;
+    return Affine{kCos[k], kSin[k], -kSin[k], kCos[k], 0, 0};
+}
+
+}  // namespace
+
+bool SheetToDocumentMapForBounds(const RealRect& r, SheetToDocumentMap* map) {
+    const SettingsBlock& s = *gSettings;
+    *map = SheetToDocumentMap{};
+    const double w = static_cast<double>(r.right) - r.left, h = static_cast<double>(r.top) - r.bottom;
+    const double rotatedWidth = RotationIs90() || RotationIs270() ? h : w;
+    // The steps of BuildPlotMatrixForBounds.
+    Affine m = Shift(-static_cast<double>(r.left), -static_cast<double>(r.bottom));
+    if (RotationIs90())
+        m = Then(Then(m, QuarterTurns(3)), Shift(0, w));
+    else if (RotationIs180())
+        m = Then(Then(m, QuarterTurns(2)), Shift(w, h));
+    else if (RotationIs270())
+        m = Then(Then(m, QuarterTurns(1)), Shift(h, 0));
+    if (s.mirror) m = Then(Then(m, Stretch(-1, 1)), Shift(rotatedWidth, 0));
+    m = Then(m, Stretch(s.scaleX / 100.0, s.scaleY / 100.0));
+    m = Then(m, Shift(s.originX, s.originY));
+    if (s.frame) m = Then(m, Shift(s.frameMarginWidth, s.frameMarginHeight));
+    // The preview lays a right-origin sheet out from the layout's far edge.
+    if (OriginIsRight()) {
+        double edge = rotatedWidth * s.scaleX / 100.0 + 2.0 * s.originX;
+        if (s.frame) edge += 2.0 * s.frameMarginWidth;
+        m = Then(m, Then(Stretch(-1, 1), Shift(edge, 0)));
+    }
+    const double det = m.a * m.d - m.b * m.c;
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+    *map = SheetToDocumentMap{
+        m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det, (m.b * m.tx - m.a * m.ty) / det};
+    return true;
+}
+
+SheetToDocumentMap BuildSheetToDocumentMap() {
+    SheetToDocumentMap map{};
+    RealRect bounds{};
+    PlotBounds(&bounds);
+    if (!SheetToDocumentMapForBounds(bounds, &map)) RaiseIfError(hostsdk::kSingularMatrixError);
+    return map;
+}
+
+RealPoint MapSheetToDocument(const SheetToDocumentMap& map, double x, double y) {
+    return RealPoint{static_cast<float>(map.a * x + map.c * y + map.tx),
+                     static_cast<float>(map.b * x + map.d * y + map.ty)};
+}
+
+RealRect MapSheetRectToDocument(const SheetToDocumentMap& map, const RealRect& in) {
+    const RealPoint topLeft = MapSheetToDocument(map, in.left, in.top);
+    const RealPoint bottomRight = MapSheetToDocument(map, in.right, in.bottom);
+    return RealRect{topLeft.h, topLeft.v, bottomRight.h, bottomRight.v};
+}
+
 float SheetLengthToPreview(float length) {
     const RealPoint a = Transform(gSettings->sheetPreviewMatrix, RealPoint{0, 0});
     const RealPoint b = Transform(gSettings->sheetPreviewMatrix, RealPoint{0, length});

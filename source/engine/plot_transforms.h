@@ -62,6 +62,24 @@ int32_t DocumentRectToSheet(const hostsdk::RealRect& in, hostsdk::RealRect* out)
 int32_t SheetPointToDocument(const hostsdk::RealPoint& in, hostsdk::RealPoint* out);
 int32_t SheetRectToDocument(const hostsdk::RealRect& in, hostsdk::RealRect* out);
 
+// Sheet points to document points from the layout alone, in double: the
+// inverse of the plot matrix of the art's bounds (on a right origin the
+// sheet runs from the layout's far edge, as the preview shows it). The same
+// map as through the preview matrices, but the same bytes whatever the
+// preview's size, zoom and scroll, so that a tiled job does not follow the
+// screen the plot dialog opens on.
+struct SheetToDocumentMap {
+    double a, b, c, d, tx, ty;  // document = (a x + c y + tx, b x + d y + ty)
+};
+// The map for the current layout: raises the error of PlotBounds, or
+// kSingularMatrixError for a layout of zero scale (the map is then 0).
+SheetToDocumentMap BuildSheetToDocumentMap();
+// The same for given bounds (top >= bottom); false when it has no inverse.
+bool SheetToDocumentMapForBounds(const hostsdk::RealRect& bounds, SheetToDocumentMap* map);
+hostsdk::RealPoint MapSheetToDocument(const SheetToDocumentMap& map, double x, double y);
+// Both corners, (left, top) and (right, bottom), through the map; not normalised.
+hostsdk::RealRect MapSheetRectToDocument(const SheetToDocumentMap& map, const hostsdk::RealRect& in);
+
 // A vertical sheet length in preview pixels, with the sign of `length`.
 float SheetLengthToPreview(float length);
 // A sheet length as document widths along x and y; both 0 when the preview

@@ -275,7 +275,16 @@ void CopyOffset(int row, int column, float* offX, float* offY) {
     if (OriginIsRight()) std::swap(*offX, *offY);
 }
 
-void SendSpoolWithCopies() {
+bool IsSpoolMove(CommandColumn column, const std::string& command) {
+    const PointRow& split = PointRowIn(column, CmdMoveToScan);
+    float x = 0, y = 0;
+    const int read = split.valid ? ReadPointCommand(command.c_str(), split, &x, &y) : -1;
+    if (read >= 0) return read == 1;
+    const char* format = CommandFormatIn(column, CmdMoveToScan);
+    return format[0] != '\0' && ScanC(command.c_str(), format, &x, &y) == 2;
+}
+
+bool SendSpoolWithCopies() {
     const SettingsBlock& s = *gSettings;
     const CommandColumn column = CurrentCommandColumn();
     const char* terminator = CommandFormatIn(column, CmdTerminator);
@@ -293,6 +302,15 @@ void SendSpoolWithCopies() {
         if (!block.empty()) RaiseIfError(SendBytes(static_cast<int>(block.size()), block.data(), 1));
         block.clear();
     };
+    // After a cancel the path being cut is finished: the replay stops before
+    // the next move, lifts the tool and ends the row, and the job sender
+    // still sends its trailer.
+    bool cancelled = false;
+    const auto endCancelled = [&] {
+        flushBlock();
+        SendCommand(CmdPenUp, 1);
+        RaiseIfError(SendBytes(static_cast<int>(std::strlen(terminator)), terminator, 0));
+    };
     const int32_t code = CatchErrors([&] {
         SpoolWindow window;
         std::string command, text;
@@ -307,12 +325,13 @@ void SendSpoolWithCopies() {
                 CopyOffset(i, j, &offX, &offY);
                 StartSpoolWindow(&window, size);
                 while (!SpoolWindowAtEnd(window)) {
-                    if (IsProgressCancelled()) {
-                        flushBlock();
-                        return;  // the job sender still sends its trailer
-                    }
+                    if (!cancelled) cancelled = IsProgressCancelled();
                     bool refilled = RefillSpoolWindow(&window);
                     NextSpoolCommand(&window, terminator[0], &refilled, &command);
+                    if (cancelled && IsSpoolMove(column, command)) {
+                        endCancelled();
+                        return;
+                    }
                     if (refilled) {
                         const float done = static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
                                            static_cast<float>(size) * static_cast<float>(j) +
@@ -327,6 +346,10 @@ void SendSpoolWithCopies() {
                     }
                     block += text;
                     if (block.size() >= kReplayFileBlockSize) flushBlock();
+                }
+                if (cancelled) {
+                    endCancelled();
+                    return;
                 }
             }
             flushBlock();
@@ -344,6 +367,7 @@ void SendSpoolWithCopies() {
     });
     EndProgress();
     RaiseIfError(code);
+    return cancelled;
 }
 
 // ---- Arc rewrite -------------------------------------------------------------
@@ -366,10 +390,10 @@ int32_t RewriteSpoolArcs() {
     const int32_t code = CatchErrors([&] {
         RaiseIfError(SpoolFolderFile(kRewrittenSpoolFileName, &path));
         rewritten = OpenFile(path.c_str(), "w+b");
-        if (rewritten == nullptr) RaiseIfError(FileErrorCode(errno));
+        if (rewritten == nullptr) RaiseIfError(FileWriteFailure(path.c_str(), errno));
         auto write = [&](const std::string& bytes) {
             if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), rewritten) != bytes.size())
-                RaiseIfError(FileErrorCode(errno));
+                RaiseIfError(FileWriteFailure(path.c_str(), errno));
         };
         const CommandColumn column = CurrentCommandColumn();
         const char terminator = CommandFormatIn(column, CmdTerminator)[0];
@@ -396,7 +420,7 @@ int32_t RewriteSpoolArcs() {
             }
             AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
         }
-        RaiseIfError(FlushScratchFile(rewritten));
+        RaiseIfError(FlushScratchFile(rewritten, path.c_str()));
     });
     if (code != 0) {
         if (rewritten != nullptr) std::fclose(rewritten);

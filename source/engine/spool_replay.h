@@ -104,9 +104,14 @@ void CopyOffset(int row, int column, float* offX, float* offY);
 int32_t ReplaySpoolCommand(CommandColumn column, const std::string& command, float offX, float offY,
                            std::string* out);
 
+// Whether a spooled command is a move with the tool up: where a path begins.
+bool IsSpoolMove(CommandColumn column, const std::string& command);
+
 // Sends the open, complete spool once per copy. Errors are raised into the
-// caller's catch point; a cancel ends the replay quietly.
-void SendSpoolWithCopies();
+// caller's catch point. True when the user cancelled: the path being cut was
+// finished, the tool lifted and the row ended, and nothing else was sent (no
+// later copy, feed or head move).
+bool SendSpoolWithCopies();
 
 // ---- Arc rewrite ---------------------------------------------------------
 

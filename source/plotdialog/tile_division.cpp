@@ -80,11 +80,10 @@ bool LayerPresent(LayerHandle layer) {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 
-RealPoint ToDocument(double x, double y) {
-    RealPoint out{};
-    RaiseIfError(SheetPointToDocument(RealPoint{static_cast<float>(x), static_cast<float>(y)}, &out));
-    return out;
-}
+// Sheet to document for the division's layout, set when a division begins.
+SheetToDocumentMap gSheetMap{};
+
+RealPoint ToDocument(double x, double y) { return MapSheetToDocument(gSheetMap, x, y); }
 
 // A sheet mark record as its corner and direction point in the document.
 TileMarkCorner MarkToDocument(const RealRect& mark) {
@@ -249,8 +248,11 @@ void SortByFallingNumber() {
 void Divide(int32_t separation, Division* d) {
     SettingsBlock& s = *gSettings;
     CollectedArtwork& m = Model();
-    // The outlines go from sheet to document through the preview matrices:
-    // built here, as no paint may have built them for this layout.
+    // The outlines go from sheet to document by the layout alone, so that
+    // the pieces do not depend on the preview's size, zoom or scroll. The
+    // preview matrices are built too, as no paint may have built them for
+    // this layout.
+    gSheetMap = BuildSheetToDocumentMap();
     RealRect artBounds{};
     BuildArtPreviewMatrix(&s.artPreviewMatrix, &artBounds);
     BuildSheetPreviewMatrix(&s.sheetPreviewMatrix);
@@ -344,9 +346,7 @@ bool PieceBelongsToTile(ArtHandle art, const RealRect& outline, const TileShape&
                          o.bottom - kPieceTolerance};
     if (!RectInsideRect(bounds, grown)) return false;
     for (int32_t i = 0; i < shape.notchCount; ++i) {
-        RealRect notch{};
-        RaiseIfError(SheetRectToDocument(shape.tileNotchBoxes[i], &notch));
-        notch = NormalizedRect(notch);
+        const RealRect notch = NormalizedRect(MapSheetRectToDocument(gSheetMap, shape.tileNotchBoxes[i]));
         const RealRect grownNotch{notch.left - kPieceTolerance, notch.top + kPieceTolerance,
                                   notch.right + kPieceTolerance, notch.bottom - kPieceTolerance};
         if (RectInsideRect(bounds, grownNotch)) return false;

@@ -1,6 +1,7 @@
 // The commands each dialect accepts, with their parameter counts. Korvel-2
-// knows every text of the command table; the HP-GL plotter only the standard
-// instructions the plug-in writes; Korvel-1 its one-letter commands and the
+// knows every text of the command table; the HP-GL plotter the standard
+// instructions the plug-in writes and, as the maker's plotters do in that
+// mode, the model query ZI; Korvel-1 its one-letter commands and the
 // semicolon-form queries.
 #include <array>
 #include <cstdint>
@@ -29,7 +30,7 @@ const CommandRule kKorvel2Rules[] = {
 
 const CommandRule kHpglRules[] = {
     {"IN", {0}}, {"IP", {0, 4}}, {"PU", {}},     {"PD", {}},     {"PA", {}},     {"PR", {}},
-    {"SP", {0, 1}}, {"VS", {0, 1, 2}}, {"AA", {3, 4}}, {"OH", {0}}, {"OI", {0}},
+    {"SP", {0, 1}}, {"VS", {0, 1, 2}}, {"AA", {3, 4}}, {"OH", {0}}, {"OI", {0}}, {"ZI", {0}},
 };
 
 const CommandRule kKorvel1Rules[] = {

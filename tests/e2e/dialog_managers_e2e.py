@@ -11,9 +11,11 @@ results must agree.
           other, so differences that are text on both sides are let through.
   plot    the sticker sheet plotted through the plot dialog to plotsim on a
           pty: the two builds' records of the cut must be equal.
-  tiled_plot  the sticker sheet divided into tiles and plotted into a plot
-          file: the same bytes from both builds, and every closed cut, as
-          plotsim reads the file, encloses area.
+  tiled_plot  the sticker sheet and a drawing of closed shapes divided into
+          tiles and plotted into a plot file: the same bytes from both
+          builds, the host-19 one also on a second screen of another size
+          (a plot dialog of another size), no cut of no length, and every
+          closed cut, as plotsim reads the file, encloses area.
 
 usage: dialog_managers_e2e.py PLEXHOST PLUGIN_15 PLUGIN_19 PLOTSIM WORK_DIR SOURCE_DIR SCENARIO
 """
@@ -43,11 +45,13 @@ TEXT_LINE_HEIGHT = 16
 MAX_TEXT_SHARE = 0.2
 
 
-def environment(host, folder):
+def environment(host, folder, display=None):
     env = dict(os.environ, PLEXHOST_CONFIG_DIR=os.path.join(folder, "config"),
                PLEXANT_USER_DATA_DIR=os.path.join(folder, "user"), PLEXANT_COM_DIR=os.path.join(folder, "com"))
     if host == 15:
         env.pop("DISPLAY", None)  # the headless manager needs none
+    elif display is not None:
+        env["DISPLAY"] = display
     return env
 
 
@@ -60,13 +64,13 @@ def write_preferences(folder):
             f.write(f"Plexant51\t{key}\t{kind}\t{value}\n")
 
 
-def run_plexhost(host, folder, lines):
+def run_plexhost(host, folder, lines, drawing=DRAWING, display=None):
     script = os.path.join(folder, "session.script")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
-    run = subprocess.run([PLEXHOST, "--plugin", PLUGINS[host], "--open", DRAWING, "--script", script,
+    run = subprocess.run([PLEXHOST, "--plugin", PLUGINS[host], "--open", drawing, "--script", script,
                           "--print-dialogs"], capture_output=True, text=True,
-                         env=environment(host, folder))
+                         env=environment(host, folder, display))
     output = run.stdout + run.stderr
     # A scripted action that could not run, or an error alert, ends plexhost with a failure.
     assert run.returncode == 0, f"host {host}: exit {run.returncode}\n{output}"
@@ -260,24 +264,78 @@ def simulator_record(folder, data):
         return json.load(f)
 
 
+class SecondScreen:
+    """An Xvfb of its own on a free display, of another size than the tests' display."""
+
+    def __init__(self, size):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
+                                       pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()  # written once the server accepts clients
+        assert number, f"Xvfb did not start: {self.server.stderr.read().decode()}"
+        self.display = ":" + number
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait()
+
+
+# Closed shapes whose tile cuts fall on a knife's cut points (points as user units).
+CLOSED_SHAPES = """<svg xmlns="http://www.w3.org/2000/svg" width="300pt" height="200pt" viewBox="0 0 300 200">
+<rect x="20" y="30" width="100" height="50" fill="none" stroke="#000000" stroke-width="1"/>
+<circle cx="200" cy="60" r="30" fill="none" stroke="#ff0000"/>
+<path d="M 40 120 L 140 120 L 90 180 Z" fill="none" stroke="#000000"/>
+</svg>
+"""
+
+
+def zero_length_draws(data):
+    """The draws of a plot file that go nowhere: "PD" to the point the tool is at."""
+    at, found = None, []
+    for command in data.split(b";"):
+        if command[:2] in (b"PU", b"PD") and len(command) > 2:
+            point = command[2:]
+            if command[:2] == b"PD" and point == at:
+                found.append(command.decode())
+            at = point
+    return found
+
+
 def tiled_plot():
     # Tiles of 50 x 40 mm: several tile edges run along edges of the art, where a cut could leave a sliver.
-    files = {}
-    for host in (15, 19):
-        folder = os.path.join(WORK, f"tiled_{host}")
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(os.path.join(folder, "com"))
-        write_preferences(os.path.join(folder, "config"))
-        plot_file = os.path.join(folder, "tiles.dat")
-        run_plexhost(host, folder, [f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 160 80 5",
-                                    f'dialog {PLOT_DIALOG} set 88 "50 mm"', f'dialog {PLOT_DIALOG} set 90 "40 mm"',
-                                    f"dialog {PLOT_DIALOG} click 84", f"dialog {PLOT_DIALOG} click 9",
-                                    'dialog "Plexant Plot Param Dialog" click 4', f"dialog {PLOT_DIALOG} click 11",
-                                    'menu "Plexant Plot"'])
-        with open(plot_file, "rb") as f:
-            files[host] = f.read()
-    assert files[15] == files[19], "the two builds wrote different plot files for one tiled job"
-    record = simulator_record(os.path.join(WORK, "tiled_sim"), files[15])
+    closed = os.path.join(WORK, "closed_shapes.svg")
+    with open(closed, "w") as f:
+        f.write(CLOSED_SHAPES)
+    with SecondScreen("1280x1024x24") as screen:
+        for name, drawing in (("sticker_sheet", DRAWING), ("closed_shapes", closed)):
+            files = {}
+            for host, display in ((15, None), (19, None), ("19 on 1280 x 1024", screen.display)):
+                folder = os.path.join(WORK, f"tiled_{name}_{str(host).replace(' ', '_')}")
+                shutil.rmtree(folder, ignore_errors=True)
+                os.makedirs(os.path.join(folder, "com"))
+                write_preferences(os.path.join(folder, "config"))
+                plot_file = os.path.join(folder, "tiles.dat")
+                run_plexhost(int(str(host)[:2]), folder, [
+                    f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 160 80 5",
+                    f'dialog {PLOT_DIALOG} set 88 "50 mm"', f'dialog {PLOT_DIALOG} set 90 "40 mm"',
+                    f"dialog {PLOT_DIALOG} click 84", f"dialog {PLOT_DIALOG} click 9",
+                    'dialog "Plexant Plot Param Dialog" click 4', f"dialog {PLOT_DIALOG} click 11",
+                    'menu "Plexant Plot"'], drawing, display)
+                with open(plot_file, "rb") as f:
+                    files[host] = f.read()
+            for host, data in files.items():
+                assert data == files[15], f"{name}: host {host} wrote another plot file than host 15 for one tiled job"
+            assert not zero_length_draws(files[15]), f"{name}: cuts of no length {zero_length_draws(files[15])}"
+            check_tiled_cuts(name, files[15])
+
+
+def check_tiled_cuts(name, data):
+    record = simulator_record(os.path.join(WORK, f"tiled_sim_{name}"), data)
     assert sum(1 for c in record["commands"] if c["name"] == "IN") > 1, "no tiles were plotted"
     closed = [p["points"] for p in record["paths"] if len(p["points"]) > 3 and p["points"][0] == p["points"][-1]]
     assert closed, "no closed cut"
@@ -285,7 +343,7 @@ def tiled_plot():
         twice = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(points, points[1:]))
         length = sum(((x1 - x0) ** 2 + (y1 - y0) ** 2) ** 0.5 for (x0, y0), (x1, y1) in zip(points, points[1:]))
         # On average at least a tenth of a plotter step wide: no sliver along a tile edge, cut twice.
-        assert abs(twice) >= 0.1 * length, f"a cut without area: {points}"
+        assert abs(twice) >= 0.1 * length, f"{name}: a cut without area: {points}"
 
 
 SCENARIOS = {f.__name__: f for f in (pixels, plot, tiled_plot)}

@@ -1,7 +1,7 @@
-"""The plot option dialogs, plot-file sending and the firmware update end to
-end: plexhost runs the plug-in with a scripted session against plotsim on a
-pty linked as COM1, and what plotsim recorded (its JSON and its raw capture
-per connection) is checked.
+"""The plot option dialogs, plot-file sending, the firmware update, an HP-GL
+plotter on a port and a cancelled plot end to end: plexhost runs the plug-in
+with a scripted session against plotsim on a pty linked as COM1, and what
+plotsim recorded (its JSON and its raw capture per connection) is checked.
 
 usage: plot_commands_e2e.py PLEXHOST PLUGIN HOST_VERSION PLOTSIM WORK_DIR SOURCE_DIR SCENARIO
 """
@@ -32,7 +32,7 @@ def write_preferences(folder, model, command="<Korvel-2>"):
 
 
 def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>",
-            user_files=None):
+            user_files=None, dialect="korvel2"):
     """Runs plexhost with the script against plotsim; (record, output, raw
     capture prefix). Each session starts from the same stored settings, and
     from the per-user files given (path under the user folder: text)."""
@@ -52,7 +52,7 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     record, raw = os.path.join(folder, "cut.json"), os.path.join(folder, "raw")
-    simulator = simulators.start(PLOTSIM, ["--model", model, "--dialect", "korvel2", "--pty", "COM1", "--json", record,
+    simulator = simulators.start(PLOTSIM, ["--model", model, "--dialect", dialect, "--pty", "COM1", "--json", record,
                                            "--raw", raw, *sim_args], os.path.join(com, "COM1"), env)
     command = [PLEXHOST, "--plugin", plugin, "--open", DRAWING, "--script", script, "--print-dialogs"]
     if locale:
@@ -61,7 +61,7 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     run = subprocess.run(command, capture_output=True, text=True, env=env)
     output = run.stdout + run.stderr
     simulators.stop(simulator)
-    assert run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
+    assert status is None or run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
     assert simulator.returncode == 0, f"{name}: plotsim: {simulator.stderr.read().decode()}"
     with open(record) as f:
         return json.load(f), output, raw
@@ -197,6 +197,104 @@ def file_plot_cancelled():
     assert len(sent) > 513, "the plot file is too short to cancel in the middle"
     with open(raw, "rb") as f:
         assert f.read() == b"OI;ZI;" + sent[:513], "the plotter got other bytes than those before the cancel"
+
+
+# ---- An HP-GL plotter on the port -------------------------------------------------------------------
+
+def hpgl_port_plot():
+    """An HP-GL plotter on the pty answers the identity check as the maker's plotters do in that dialect; the job
+    goes out as the plot file of the same layout holds it, and plotsim cuts it without a complaint."""
+    model = "<kOtherPlotterLeft>"
+    plot_file = os.path.join(WORK, "hpgl.plt")
+    session("hpgl_file", model, [f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4",
+                                 f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"'], command="<HP-GL>",
+            dialect="hpgl")
+    with open(plot_file, "rb") as f:
+        written = f.read()
+    record, output, raw = session("hpgl_port", model, plot_lines([]), command="<HP-GL>", dialect="hpgl")
+    assert not alerts(output), output
+    queries = [q["query"] for q in record["queries"]]
+    assert "OI" in queries and "ZI" in queries, f"the identity check: {record['queries']}"
+    assert all(q["reply"] for q in record["queries"]), f"a query without an answer: {record['queries']}"
+    assert not record["flags"], f"plotsim flagged {record['flags']}"
+    last = max(p["connection"] for p in record["paths"])
+    with open(f"{raw}.{last}", "rb") as f:
+        job = f.read()
+    assert job.endswith(written), "the port got other bytes than the plot file holds"
+    assert len(record["paths"]) >= 7, f"{len(record['paths'])} paths cut"
+
+
+# ---- A cancelled plot ------------------------------------------------------------------------------
+
+def tool_ends(record):
+    """Per connection, whether the tool was last seen down (a draw after the last lift)."""
+    down = {}
+    for c in record["commands"]:
+        if c["name"] in ("PU", "PD"):
+            down[c["connection"]] = c["name"] == "PD"
+    return down
+
+
+def cancelled_plots():
+    """Cancel pressed while tiles go to the plotter: the job ends at a path boundary with the tool up, no later tile
+    is cut, the feed ends the job, quietly. Cancel pressed while plotting to a file: the file from before stays."""
+    tiles = [f"dialog {PLOT_DIALOG} click 160 80 5", f'dialog {PLOT_DIALOG} set 88 "50 mm"',
+             f'dialog {PLOT_DIALOG} set 90 "40 mm"', f"dialog {PLOT_DIALOG} click 84"]
+    whole, _, _ = session("tiles_whole", "<kRovaNSeries>", tiles + plot_lines([]))
+    whole_paths = [p["points"] for p in whole["paths"]]
+    tile_jobs = sum(1 for c in whole["commands"] if c["name"] == "IN")
+    # The plug-in's looks at the progress are counted from the drawing's analysis on: a press among the first ones
+    # cancels the analysis (the dialog then never opens), one beyond the last is no cancel.
+    short = 0
+    for at in range(50, 3001, 25):
+        record, output, _ = session(f"tiles_cancel_{at}", "<kRovaNSeries>",
+                                    [f'busy "Plexant Progress" click 1 at {at}'] + tiles + plot_lines([]), status=None)
+        assert not alerts(output), output
+        if "no dialog took" in output:
+            continue
+        paths = [p["points"] for p in record["paths"]]
+        if paths == whole_paths:
+            break
+        assert all(p in whole_paths for p in paths), f"at {at}: a path was cut in part"
+        assert not any(tool_ends(record).values()), f"at {at}: the tool stays down: {tool_ends(record)}"
+        jobs = sum(1 for c in record["commands"] if c["name"] == "IN")
+        last = max(c["connection"] for c in record["commands"])
+        assert [c["name"] for c in record["commands"] if c["connection"] == last][-2:] == ["JP", "JE"], \
+            f"at {at}: the feed does not end the job"
+        assert jobs <= tile_jobs, f"at {at}: more tiles than the whole job"
+        # Cancelled in a tile's replay: that tile's connection, the last before the feed, has some of its paths.
+        tile = last - 1
+        cut = sum(1 for p in record["paths"] if p["connection"] == tile)
+        short += 1 if 0 < cut < sum(1 for p in whole["paths"] if p["connection"] == tile) else 0
+        if short >= 2:
+            break
+    assert short >= 2, "no cancel came while a tile was cut"
+
+    plot_file = os.path.join(WORK, "cancelled.dat")
+    file_lines = [f'file "{plot_file}"', f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4",
+                  f"dialog {PLOT_DIALOG} click 11", 'menu "Plexant Plot"']
+    session("file_whole", "<kRovaSeries>", file_lines)
+    with open(plot_file, "rb") as f:
+        whole_file = f.read()
+    kept = 0
+    for at in range(50, 3001, 50):
+        with open(plot_file, "w") as f:
+            f.write("the previous plot file")
+        record, output, _ = session(f"file_cancel_{at}", "<kRovaSeries>",
+                                    [f'busy "Plexant Progress" click 1 at {at}'] + file_lines, status=None)
+        assert not alerts(output), output
+        assert not os.path.exists(plot_file + ".part"), f"at {at}: a part file is left"
+        with open(plot_file, "rb") as f:
+            written = f.read()
+        if "no dialog took" in output:
+            continue
+        if written == whole_file:
+            break
+        assert written == b"the previous plot file", f"at {at}: the previous plot file was replaced by a part"
+        kept += 1 if "progress: Plotting" in output else 0  # cancelled while the file was written
+        if kept >= 2:
+            break
+    assert kept >= 2, "no cancel came while the plot file was written"
 
 
 # ---- Firmware update -------------------------------------------------------------------------------
@@ -357,7 +455,7 @@ def tool_setup_ok():
 
 
 SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, file_plot_cancelled, firmware,
-                                     firmware_dropped_line, tiling, tool_setup_ok)}
+                                     firmware_dropped_line, tiling, tool_setup_ok, hpgl_port_plot, cancelled_plots)}
 
 
 def main():

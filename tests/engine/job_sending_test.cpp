@@ -338,6 +338,17 @@ TEST_F(JobTest, PrinterCutterTokensWrapTheWholeTiledJob) {
         EXPECT_EQ(port_->writes, expected);
         ResetPortLayer();
     }
+    // A tile whose replay the user cancels is the job's last: it ends the job.
+    port_ = &InstallFakePortLibrary();
+    SetFirstPass(0);
+    SetLastPass(0);
+    Spool("PU0.00,0.00;PD1.00,1.00;PU2.00,2.00;PD3.00,3.00;PU;");
+    CancelProgressAfter(2);
+    int32_t cancelled = 0;
+    ASSERT_EQ(SendPlotJob(&cancelled), 0);
+    CancelProgressAfter(0);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(port_->writes, (std::vector<std::string>{kInit, "PU4.00,4.00;PD5.00,5.00;PU;", ";", kEnd}));
 }
 
 TEST_F(JobTest, ArcSpoolIsRewrittenBeforeThePortOpens) {

@@ -112,7 +112,7 @@ TEST_F(PlotFilesTest, ReplacedSpoolIsTheOneDeleted) {
 
 TEST_F(PlotFilesTest, SpoolThatCannotBeMadeLeavesNothingOpen) {
     std::ofstream(userData_.path() + "/Orvento") << "a file where a folder must go";
-    EXPECT_EQ(OpenSpool(), UnknownError);
+    EXPECT_EQ(OpenSpool(), FileWriteFailed);
     EXPECT_EQ(gPlotJob.spoolFile, nullptr);
 }
 
@@ -200,6 +200,44 @@ TEST_F(PlotFilesTest, FailedPlotLeavesTheOldFileAndNoHalfFile) {
     EXPECT_EQ(entries, 1);
 }
 
+// Every road to a file that fails says which file or folder and why.
+TEST_F(PlotFilesTest, AFileThatCannotBeWrittenIsNamedWithTheCause) {
+    const std::string blocker = userData_.path() + "/a file";
+    std::ofstream(blocker) << "not a folder";
+    fs::create_directories(userData_.path() + "/a folder");
+    const struct {
+        const char* name;
+        std::string chosen;    // the plot file the user names; empty: the spool
+        std::string userData;  // PLEXANT_USER_DATA_DIR
+        std::string named;     // what the message names
+        int error;             // the cause it gives
+    } cases[] = {
+        {"plot file in a missing folder", userData_.path() + "/missing/p.dat", userData_.path(),
+         userData_.path() + "/missing/p.dat", ENOENT},
+        {"plot file onto a folder", userData_.path() + "/a folder", userData_.path(), userData_.path() + "/a folder",
+         EISDIR},
+        {"spool folder under a file", "", blocker, blocker, ENOTDIR},
+        {"spool folder below a file", "", blocker + "/deeper", blocker, ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("PLEXANT_USER_DATA_DIR", c.userData.c_str(), 1);
+        Script().path = c.chosen;
+        const int32_t code = c.chosen.empty() ? OpenSpool() : OpenPlotFile();
+        EXPECT_EQ(code, FileWriteFailed);
+        char text[2048];
+        FormatErrorText(code, text, sizeof text);
+        EXPECT_NE(std::string(text).find(c.named), std::string::npos) << text;
+        EXPECT_NE(std::string(text).find(SystemErrorText(c.error)), std::string::npos) << text;
+        EXPECT_EQ(gPlotJob.plotFile, nullptr);
+        EXPECT_EQ(gPlotJob.spoolFile, nullptr);
+    }
+    ::setenv("PLEXANT_USER_DATA_DIR", userData_.path().c_str(), 1);
+    EXPECT_EQ(Read(blocker), "not a folder");
+    EXPECT_TRUE(fs::is_empty(userData_.path() + "/a folder"));
+    EXPECT_FALSE(fs::exists(userData_.path() + "/a folder.part"));
+}
+
 TEST_F(PlotFilesTest, DialogAnswers) {
     struct Case {
         const char* name;
@@ -211,7 +249,7 @@ TEST_F(PlotFilesTest, DialogAnswers) {
         {"cancelled", hostsdk::kCanceledError, "", UserCanceled},
         {"empty name", 0, "", UserCanceled},
         {"host failure", hostsdk::kBadParameterError, "", hostsdk::kBadParameterError},
-        {"folder that is not there", 0, "/nonexistent-folder/x.dat", UnknownError},
+        {"folder that is not there", 0, "/nonexistent-folder/x.dat", FileWriteFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

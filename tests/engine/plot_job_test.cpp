@@ -329,6 +329,115 @@ TEST_F(PlotJobTest, ACancelInTheFirstTilesPlotDataSendsNothingButTheFeed) {
     ExpectNothingLeft();
 }
 
+// Whether a job's bytes cut whole paths only and leave the tool up: each
+// path (a move, then draws) of the closed test art ends where it began, and
+// after the last draw the tool is lifted. Empty when so, else what is wrong.
+std::string PathsWholeAndToolUp(const std::string& job) {
+    std::string start, last, problem;
+    bool drawn = false, down = false;
+    const auto endPath = [&] {
+        if (drawn && last != start) problem = "a path from " + start + " ends at " + last;
+        drawn = false;
+    };
+    std::istringstream commands(job);
+    for (std::string command; std::getline(commands, command, ';');) {
+        if (command.rfind("PU", 0) != 0 && command.rfind("PD", 0) != 0) continue;
+        const bool draw = command[1] == 'D';
+        const std::string at = command.substr(2);
+        if (!draw && !at.empty()) {
+            endPath();
+            start = last = at;
+        } else if (draw && !at.empty()) {
+            last = at;
+            drawn = true;
+        }
+        down = draw;
+    }
+    endPath();
+    if (down) problem = "the tool is down at the end";
+    return problem;
+}
+
+// The user cancels at every look at the progress in turn, until the job no
+// longer looks that often. A cancel in a tile's replay ends the job as one
+// in its plot data does: no later tile, the feed, UserCanceled; the tile
+// being cut ends at a path boundary with the tool up and its trailer.
+TEST_F(PlotJobTest, ACancelInATilesReplayEndsTheJobAtAPathBoundaryWithTheToolUp) {
+    MakeTiles({1, 1, 1, 1});
+    AnswerAsAPlotter();
+    ASSERT_EQ(RunPlot(), 0);
+    const std::vector<std::string> whole = Connections();
+    ASSERT_EQ(whole.size(), 7u) << "identity, area, four tiles, feed";
+    int replayCancels = 0;
+    for (int looks = 1; looks < 5000; ++looks) {
+        SCOPED_TRACE(::testing::Message() << "cancelled at look " << looks);
+        port_ = &InstallFakePortLibrary();
+        AnswerAsAPlotter();
+        LayoutCalls().clear();
+        CancelProgressAfter(looks);
+        const int32_t code = RunPlot();
+        CancelProgressAfter(0);
+        const std::vector<std::string> sent = Connections();
+        ExpectNothingLeft();
+        if (code == 0) {
+            EXPECT_EQ(sent, whole) << "a job that was not cancelled is whole";
+            break;
+        }
+        ASSERT_EQ(code, UserCanceled);
+        ASSERT_GE(sent.size(), 3u);
+        ASSERT_LE(sent.size(), whole.size());
+        const std::string& feed = sent.back();
+        EXPECT_NE(feed.find("JP"), std::string::npos) << "the feed ends the job: " << feed;
+        EXPECT_EQ(feed.find("PD"), std::string::npos) << feed;
+        // The tiles before the cancelled one went whole; the cancelled one is the last.
+        for (size_t k = 2; k + 2 < sent.size(); ++k) EXPECT_EQ(sent[k], whole[k]);
+        if (sent.size() < 4) continue;
+        const std::string& cut = sent[sent.size() - 2];
+        if (cut == whole[sent.size() - 2]) continue;  // cancelled before the next tile's data
+        ++replayCancels;
+        EXPECT_EQ(LayoutCalls().size(), sent.size() - 3);
+        EXPECT_EQ(PathsWholeAndToolUp(cut), "") << cut;
+        EXPECT_EQ(cut.substr(cut.size() - 4), "PU;;") << "the tool lifted, the row ended: " << cut;
+    }
+    EXPECT_GT(replayCancels, 3) << "cancels in the replay of several tiles";
+}
+
+// The cut preview's file: a plot cancelled anywhere leaves the file from
+// before as it was, whether the layout is one pass or tiles; a plot that
+// completes replaces it whole.
+TEST_F(PlotJobTest, ACancelledPlotToAFileLeavesThePreviousFileWhole) {
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "one pass");
+        if (tiled) MakeTiles({1, 0, 1, 1});
+        gSettings->outputToFile = 1;
+        gSettings->previewOutput = 1;
+        ASSERT_EQ(RunPlot(), 0);
+        const std::string whole = ReadFile(gSettings->previewFilePath);
+        const std::string path = gSettings->previewFilePath;
+        int cancels = 0;
+        for (int looks = 1; looks < 5000; ++looks) {
+            SCOPED_TRACE(::testing::Message() << "cancelled at look " << looks);
+            {
+                std::ofstream previous(path, std::ios::binary | std::ios::trunc);
+                previous << "the previous plot file";
+            }
+            CancelProgressAfter(looks);
+            const int32_t code = RunPlot();
+            CancelProgressAfter(0);
+            ExpectNothingLeft();
+            EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+            if (code == 0) {
+                EXPECT_EQ(ReadFile(path), whole);
+                break;
+            }
+            ++cancels;
+            EXPECT_EQ(code, UserCanceled);
+            EXPECT_EQ(ReadFile(path), "the previous plot file");
+        }
+        EXPECT_GT(cancels, 3);
+    }
+}
+
 TEST_F(PlotJobTest, AFailureInTheSecondTileEndsTheJobWithTheLayoutAsBefore) {
     MakeTiles({1, 1, 1, 1});
     AnswerAsAPlotter();

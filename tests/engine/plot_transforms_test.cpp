@@ -297,6 +297,49 @@ TEST_F(PlotTransformsTest, DocumentAndSheetRoundTripThroughThePreview) {
     }
 }
 
+// The layout's own map from sheet to document is the map through the
+// preview matrices for every layout, whatever the preview's size, zoom and
+// scroll, which the preview's map follows in its last digits.
+TEST_F(PlotTransformsTest, TheLayoutsSheetMapIsThePreviewsWithoutThePreview) {
+    const RealPoint samples[] = {{0, 0}, {10, 20}, {141.73f, 113.39f}, {260.5f, 71.25f}, {-35, 400}};
+    const struct {
+        int32_t paneWidth, paneHeight;
+        double zoom, scrollX, scrollY;
+    } previews[] = {{600, 400, 1, 0, 0}, {1394, 910, 1, 0, 0}, {754, 854, 1.75, 20, 30}, {1000, 700, 0.37, 500, 2}};
+    for (int32_t rotation : {0, 90, 180, 270}) {
+        for (bool mirror : {false, true}) {
+            for (bool frame : {false, true}) {
+                for (bool originLeft : {true, false}) {
+                    const Layout l{rotation, mirror, frame, originLeft, 123.4f, 81.0f};
+                    SCOPED_TRACE(Describe(l));
+                    Apply(l);
+                    SheetToDocumentMap map{};
+                    ASSERT_TRUE(SheetToDocumentMapForBounds(kBounds, &map));
+                    for (const auto& v : previews) {
+                        SettingsBlock& s = *gSettings;
+                        s.previewPaneWidth = v.paneWidth;
+                        s.previewPaneHeight = v.paneHeight;
+                        s.previewZoom = v.zoom;
+                        s.previewScrollX = v.scrollX;
+                        s.previewScrollY = v.scrollY;
+                        PaintPreview();
+                        for (const RealPoint& p : samples) {
+                            RealPoint through{};
+                            ASSERT_EQ(SheetPointToDocument(p, &through), 0);
+                            const RealPoint mapped = MapSheetToDocument(map, p.h, p.v);
+                            EXPECT_NEAR(mapped.h, through.h, 1e-3) << v.paneWidth << " " << p.h << "," << p.v;
+                            EXPECT_NEAR(mapped.v, through.v, 1e-3) << v.paneWidth << " " << p.h << "," << p.v;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    gSettings->scaleX = 0;
+    SheetToDocumentMap map{};
+    EXPECT_FALSE(SheetToDocumentMapForBounds(kBounds, &map));
+}
+
 // A zero scale gives matrices without an inverse: the conversions fail with
 // a code, write zeros, and the length conversion answers 0, 0.
 TEST_F(PlotTransformsTest, ZeroScaleIsReportedNotIgnored) {

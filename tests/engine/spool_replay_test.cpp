@@ -324,20 +324,48 @@ TEST_F(ReplayTest, LongCommandsAcrossTheWindowBoundary) {
     EXPECT_EQ(port_->AllWritten(), expected + ";");
 }
 
-TEST_F(ReplayTest, CancelMidCopySendsNoTerminatorAndNoHeadMove) {
+// The user cancels at each look in the first copy (one look before every
+// command): the path being cut is finished, the tool lifted and the row
+// ended; no later copy and no head move follow, and the replay says so.
+TEST_F(ReplayTest, ACancelFinishesThePathLiftsTheToolAndEndsTheRow) {
     Layout(2, 1);
     gSettings->headMove = 1;
-    std::string spool;
-    for (int k = 0; k < 10; ++k) spool += Text("PD%.2f,%.2f;", k, k);
-    Spool(spool);
-    CancelProgressAfter(5);  // asked once before every command
-    ASSERT_EQ(Replay(), 0);             // a cancel is no error
-    EXPECT_TRUE(port_->writes.empty());  // what was collected is sent by the job's trailer
-    ASSERT_EQ(SendBytes(0, nullptr, 0), 0);
-    std::string expected;
-    for (int k = 0; k < 4; ++k) expected += Text("PD%.2f,%.2f;", k + 4.0f, k + 4.0f);
-    EXPECT_EQ(port_->AllWritten(), expected);
-    EXPECT_FALSE(standin::Progress().shown);
+    // Two paths, each shifted by the copy's 0.1 mm (4 steps) when sent.
+    Spool("PU0.00,0.00;PD1.00,1.00;PD2.00,2.00;PU5.00,5.00;PD6.00,6.00;PU;");
+    const std::string firstPath = "PU4.00,4.00;PD5.00,5.00;PD6.00,6.00;";
+    const std::string secondPath = "PU9.00,9.00;PD10.00,10.00;PU;";
+    const struct {
+        int look;
+        std::string sent;
+    } cases[] = {
+        {1, ""},
+        {2, firstPath},
+        {3, firstPath},
+        {4, firstPath},
+        {5, firstPath + secondPath},
+        {6, firstPath + secondPath},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        port_ = &InstallFakePortLibrary();
+        CancelProgressAfter(c.look);
+        bool cancelled = false;
+        ASSERT_EQ(OpenPort(), 0);
+        ResetOutputBuffer();
+        ASSERT_EQ(CatchErrors([&] { cancelled = SendSpoolWithCopies(); }), 0);  // a cancel is no error
+        CancelProgressAfter(0);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(port_->AllWritten(), c.sent + "PU;;");
+        EXPECT_FALSE(standin::Progress().shown);
+    }
+    // Not cancelled: both copies, the head move, and the replay says so.
+    port_ = &InstallFakePortLibrary();
+    bool cancelled = true;
+    ASSERT_EQ(OpenPort(), 0);
+    ResetOutputBuffer();
+    ASSERT_EQ(CatchErrors([&] { cancelled = SendSpoolWithCopies(); }), 0);
+    EXPECT_FALSE(cancelled);
+    EXPECT_GT(port_->AllWritten().size(), 2 * (firstPath + secondPath).size());
 }
 
 TEST_F(ReplayTest, PlotFileGetsThePortsBytesInBlocks) {
@@ -506,7 +534,7 @@ TEST_F(ReplayTest, FailedRewriteKeepsTheSpool) {
     // A folder in the way of the second spool file.
     const std::string blocker = std::filesystem::path(path).replace_filename("PlexantSpool2.tmp").string();
     std::filesystem::create_directory(blocker);
-    EXPECT_EQ(RewriteSpoolArcs(), UnknownError);
+    EXPECT_EQ(RewriteSpoolArcs(), FileWriteFailed);
     EXPECT_EQ(std::string(gPlotJob.spoolPath), path);
     EXPECT_EQ(SpoolContent(), "PU0,0;ZCAA1,0,0,1,1,2,0,1,0;");
     std::filesystem::remove(blocker);
