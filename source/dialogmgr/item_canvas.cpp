@@ -246,7 +246,11 @@ void Invalidate(WxADMItem* item) {
     }
 }
 
-bool FrameDrawsItself(const WxADMItem* item) { return item->drawProc != nullptr && Is(item, hostsdk::kFrameType); }
+// A frame without a label is its outline over the whole item, drawn here: the
+// toolkit's group box keeps a label's room above its outline even when it has none.
+bool FrameDrawsItself(const WxADMItem* item) {
+    return Is(item, hostsdk::kFrameType) && (item->drawProc != nullptr || item->text.empty());
+}
 
 void PaintFrames(WxADMDialog* dialog, wxDC& dc) {
     std::vector<WxADMItem*> frames;
@@ -258,9 +262,15 @@ void PaintFrames(WxADMDialog* dialog, wxDC& dc) {
         const int32_t w = std::max(1, b.right - b.left), h = std::max(1, b.bottom - b.top);
         dc.SetDeviceOrigin(b.left, b.top);
         dc.SetClippingRegion(0, 0, w, h);
-        std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, dialog->plugin);
-        frame->drawProc(Ref(frame), Ref(drawer.get()));
-        FreeDrawer(drawer.get());
+        if (frame->drawProc != nullptr) {
+            std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, dialog->plugin);
+            frame->drawProc(Ref(frame), Ref(drawer.get()));
+            FreeDrawer(drawer.get());
+        } else {
+            dc.SetPen(*wxLIGHT_GREY_PEN);
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(0, 0, w, h);
+        }
         dc.DestroyClippingRegion();
         dc.SetDeviceOrigin(0, 0);
         if (IsLive(frame)) frame->needsPaint = false;

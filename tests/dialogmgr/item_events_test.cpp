@@ -8,12 +8,15 @@
 #include <wx/cursor.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogmgr/emulation.h"
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"
+#include "support/dialog_pixels.h"
 
 namespace plexant::testing {
 namespace {
@@ -252,6 +255,39 @@ TEST_F(ItemEventsTest, AnItemsCursorIsTheControlsCursor) {
     int32_t id = 0;
     sADMItem->ItemGetCursorID(user, gSettings->pluginRef, &id);
     EXPECT_EQ(id, 130);
+}
+
+// The tools' cursors are pictures of their own (start point, cut direction,
+// the weed frame's horizontal and vertical line, the shadow's handle), and
+// every cursor points with its hot spot, on its ink's bounds: the tools'
+// at their cross's centre, where their ink is.
+TEST_F(ItemEventsTest, EachCursorIsAPictureOfItsOwnThatPointsWithItsHotSpot) {
+    std::set<std::vector<uint32_t>> tools;
+    for (int32_t id = 128; id <= 146; ++id) {
+        const standin::Picture picture =
+            standin::Picture::ReadPng(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
+        ASSERT_EQ(picture.width, 32) << id;
+        const wxCursor* cursor = nullptr;
+        ASSERT_EQ(dm::LoadPluginCursor(id, &cursor), hostsdk::kNoError);
+        ASSERT_NE(cursor, nullptr) << id;
+        // The toolkit does not answer a cursor's hot spot on every display: the one the cursor is made with.
+        const wxPoint spot = dm::CursorHotSpot(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
+        int32_t left = 32, top = 32, right = -1, bottom = -1;
+        std::vector<uint32_t> ink;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const bool black = (picture.At(x, y) & 0xFF000000u) != 0 && (picture.At(x, y) & 0xFFFFFFu) == 0;
+                ink.push_back(black ? 1 : 0);
+                if (!black) continue;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        EXPECT_TRUE(spot.x >= left && spot.x <= right && spot.y >= top && spot.y <= bottom)
+            << id << ": hot spot " << spot.x << "," << spot.y;
+        if (id < 142) continue;
+        EXPECT_EQ(spot, wxPoint(15, 15)) << id;
+        EXPECT_EQ(ink[15 * 32 + 15], 1u) << id << ": no ink under its hot spot";
+        EXPECT_TRUE(tools.insert(ink).second) << id << " looks like another tool's cursor";
+    }
 }
 
 }  // namespace
