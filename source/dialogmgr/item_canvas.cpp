@@ -247,9 +247,12 @@ void Invalidate(WxADMItem* item) {
 }
 
 // A frame without a label is its outline over the whole item, drawn here: the
-// toolkit's group box keeps a label's room above its outline even when it has none.
+// toolkit's group box keeps a label's room above its outline even when it has
+// none. A frame a few pixels thin stays the toolkit's line.
 bool FrameDrawsItself(const WxADMItem* item) {
-    return Is(item, hostsdk::kFrameType) && (item->drawProc != nullptr || item->text.empty());
+    if (!Is(item, hostsdk::kFrameType)) return false;
+    const bool thin = std::min(item->bounds.right - item->bounds.left, item->bounds.bottom - item->bounds.top) <= 3;
+    return item->drawProc != nullptr || (item->text.empty() && !thin);
 }
 
 void PaintFrames(WxADMDialog* dialog, wxDC& dc) {

@@ -3,9 +3,9 @@
 // check box's text 16 pixels from its left, where the toolkit's theme would
 // pad them so that a field's value, a button's picture or a label's end
 // falls outside the control. One style, named for the dialogs' windows only,
-// takes that padding away, gives disabled boxes and fields the host's grey
-// and scroll bars their arrow buttons (looked up in the loaded toolkit,
-// which wx already uses).
+// takes that padding away, gives disabled boxes and fields the host's grey,
+// asks for scroll bars' arrow buttons and fits sliders in their rows (looked
+// up in the loaded toolkit, which wx already uses).
 #include <wx/window.h>
 
 #include "dialogmgr/emulation.h"
@@ -30,7 +30,9 @@ constexpr const char* kCompactStyle =
     "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }"
     // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page.
     "#plexant-dialog scrollbar { -GtkScrollbar-has-backward-stepper: true; -GtkScrollbar-has-forward-stepper: true; }"
-    "#plexant-dialog scrollbar slider { min-width: 8px; min-height: 8px; }";
+    "#plexant-dialog scrollbar slider { min-width: 8px; min-height: 8px; }"
+    // A slider's trough and thumb in the layouts' 20 pixels of height.
+    "#plexant-dialog scale { padding: 4px 6px; }";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
 
 // Made once, for the screen; it reaches only the windows that carry the name.

@@ -177,7 +177,8 @@ const DialogItemRow kPlotDialogRows[] = {
     {118, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
     {119, 488, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
     {120, 340, 478, 230, 16, kCheck, 2, "<kTombo2IDModeCheckBox>", 0, kFitNoShrink},
-    {121, 336, 498, 238, 1, kFrame, 2, "", 0, 0},
+    // The page's rule below the mark search rows (their buttons end at 500).
+    {121, 336, 501, 238, 1, kFrame, 2, "", 0, 0},
     {122, 340, 502, 230, 16, kStatic, 2, "<kTombo2PatternIDText>", 0, 0},
     {123, 340, 404, 24, 24, kPictureRadio, 2, "<kTombo2RollRadioTip>", 305, 0},
     {124, 368, 404, 24, 24, kPictureRadio, 2, "<kTombo2HazaiRadioTip>", 306, 0},
