@@ -475,6 +475,46 @@ TEST_F(DialogTest, AVerticalScrollBarsThumbIsDrawnWhereItsPositionIs) {
     EXPECT_GT(changed.back(), 160);
 }
 
+// A grip as the plot dialog's: it follows the pointer, moving by the
+// pointer's travel on the screen since the press.
+hostsdk::DialogPoint gGripPress{};
+hostsdk::DialogRect gGripStart{};
+
+hostsdk::HostError InitGripDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 300, 200}, ok{10, 10, 60, 30}, grip{100, 100, 113, 113};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    hostsdk::ItemRef item = sADMItem->ItemCreate(dialog, 5, hostsdk::kUserType, &grip, nullptr, nullptr);
+    sADMItem->ItemSetMask(item, 0x40006);
+    sADMItem->ItemSetTrackProc(item, [](hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept -> int32_t {
+        hostsdk::DialogPoint p{};
+        sADMTracker->TrackerGetPoint(tracker, &p);
+        sADMItem->ItemLocalToScreenPoint(item, &p);
+        if (sADMTracker->TrackerGetAction(tracker) == hostsdk::kTrackLeftDown) {
+            gGripPress = p;
+            sADMItem->ItemGetBoundsRect(item, &gGripStart);
+            return 0;
+        }
+        const int32_t dx = p.h - gGripPress.h, dy = p.v - gGripPress.v;
+        const hostsdk::DialogRect moved{gGripStart.left + dx, gGripStart.top + dy, gGripStart.right + dx,
+                                        gGripStart.bottom + dy};
+        sADMItem->ItemSetBoundsRect(item, &moved);
+        return 0;
+    });
+    return 0;
+}
+
+// A scripted drag moves the pointer by what it says, even on an item that
+// moves under it.
+TEST_F(DialogTest, AScriptedDragOfAGripMovesItByTheDragsTravel) {
+    QueueDialogLine(R"("Conformance Grip" drag 5 6 6 56 36 steps 4)");
+    QueueDialogLine(R"("Conformance Grip" click 1)");
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Grip", 0, 0, InitGripDialog, nullptr), 1);
+    const hostsdk::IntRect moved = ItemOf(standin::DialogRuns().back(), 5).bounds;
+    EXPECT_EQ(moved.left, 150);
+    EXPECT_EQ(moved.top, 130);
+}
+
 // A check box and a field made before the frames round them; three statics,
 // one of each justification; a sentence wrapped on three lines of 200.
 hostsdk::HostError InitSeenDialog(hostsdk::DialogRef dialog) noexcept {
