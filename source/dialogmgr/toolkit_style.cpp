@@ -4,8 +4,8 @@
 // pad them so that a field's value, a button's picture or a label's end
 // falls outside the control. One style, named for the dialogs' windows only,
 // takes that padding away, gives disabled boxes and fields the host's grey,
-// asks for scroll bars' arrow buttons and fits sliders in their rows (looked
-// up in the loaded toolkit, which wx already uses).
+// gives scroll bars their arrow buttons and fits sliders in their rows
+// (looked up in the loaded toolkit, which wx already uses).
 #include <wx/window.h>
 
 #include "dialogmgr/emulation.h"
@@ -30,6 +30,7 @@ constexpr const char* kCompactStyle =
     "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }"
     // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page.
     "#plexant-dialog scrollbar { -GtkScrollbar-has-backward-stepper: true; -GtkScrollbar-has-forward-stepper: true; }"
+    "#plexant-dialog scrollbar button { min-width: 16px; min-height: 16px; padding: 0; }"
     "#plexant-dialog scrollbar slider { min-width: 8px; min-height: 8px; }"
     // A slider's trough and thumb in the layouts' 20 pixels of height.
     "#plexant-dialog scale { padding: 4px 6px; }";
