@@ -6,6 +6,8 @@
 // the cursors items show.
 #include <gtest/gtest.h>
 #include <wx/cursor.h>
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -255,6 +257,47 @@ TEST_F(ItemEventsTest, AnItemsCursorIsTheControlsCursor) {
     int32_t id = 0;
     sADMItem->ItemGetCursorID(user, gSettings->pluginRef, &id);
     EXPECT_EQ(id, 130);
+}
+
+// A scroll bar is the toolkit's, vertical when higher than wide, and a
+// slider the toolkit's slider; what a person does on them (the toolkit's
+// scroll events) is the item's position, and each event notifies.
+TEST_F(ItemEventsTest, ScrollBarsAndSlidersAreTheToolkitsAndTheirScrollEventsNotify) {
+    hostsdk::ItemRef upright = Item(hostsdk::kScrollbarType, {10, 10, 26, 210});
+    hostsdk::ItemRef across = Item(hostsdk::kScrollbarType, {40, 10, 240, 26});
+    hostsdk::ItemRef slider = Item(hostsdk::kSliderType, {40, 40, 200, 60});
+    for (hostsdk::ItemRef item : {upright, across, slider}) {
+        sADMItem->ItemSetMinIntValue(item, 0);
+        sADMItem->ItemSetMaxIntValue(item, 100);
+        sADMItem->ItemSetLargeIncrement(item, 25);
+        sADMItem->ItemSetFloatValue(item, 40);
+        sADMItem->ItemSetNotifyProc(item, CountNotify);
+    }
+    auto* bar = dynamic_cast<wxScrollBar*>(dm::ToItem(upright)->control);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVertical());
+    ASSERT_NE(dynamic_cast<wxScrollBar*>(dm::ToItem(across)->control), nullptr);
+    EXPECT_FALSE(dynamic_cast<wxScrollBar*>(dm::ToItem(across)->control)->IsVertical());
+    auto* toolkitSlider = dynamic_cast<wxSlider*>(dm::ToItem(slider)->control);
+    ASSERT_NE(toolkitSlider, nullptr);
+    EXPECT_EQ(bar->GetThumbPosition(), 40);
+    EXPECT_EQ(bar->GetThumbSize(), 25) << "a page long";
+    EXPECT_EQ(toolkitSlider->GetValue(), 40);
+
+    for (const wxEventType type : {wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE}) {
+        bar->SetThumbPosition(bar->GetThumbPosition() + 10);
+        wxScrollEvent e(type, bar->GetId(), bar->GetThumbPosition(), wxVERTICAL);
+        e.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(e);
+    }
+    EXPECT_EQ(sADMItem->ItemGetIntValue(upright), 70);
+    EXPECT_EQ(gNotifies, 3);
+    toolkitSlider->SetValue(55);
+    wxScrollEvent changed(wxEVT_SCROLL_CHANGED, toolkitSlider->GetId(), 55, wxHORIZONTAL);
+    changed.SetEventObject(toolkitSlider);
+    toolkitSlider->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(sADMItem->ItemGetIntValue(slider), 55);
+    EXPECT_EQ(gNotifies, 4);
 }
 
 // The tools' cursors are pictures of their own (start point, cut direction,
