@@ -256,22 +256,28 @@ bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std
         }
         ReleaseItem(item, action.from, action.modifiers);
     } else if (verb == "drag") {
+        // The points are where the pointer goes, in the item's pixels as it lay at the press: an
+        // item that moves under the drag (a resize grip) gets them where they now lie in it.
+        const hostsdk::DialogRect start = item->bounds;
+        const auto seen = [item, start](hostsdk::DialogPoint p) {
+            return hostsdk::DialogPoint{p.h - (item->bounds.left - start.left), p.v - (item->bounds.top - start.top)};
+        };
         PressItem(item, action.from, action.modifiers, right);
         PaintPending(dialog);
         const auto sign = [](int32_t d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
         const hostsdk::DialogPoint first{action.from.h + sign(action.to.h - action.from.h),
                                          action.from.v + sign(action.to.v - action.from.v)};
-        if (IsLive(item)) MoveItem(item, first, action.modifiers);
+        if (IsLive(item)) MoveItem(item, seen(first), action.modifiers);
         const int32_t steps = std::max(1, action.steps);
         for (int32_t i = 1; i <= steps && IsLive(item); ++i) {
             PaintPending(dialog);
             const double t = static_cast<double>(i) / steps;
             const hostsdk::DialogPoint p{static_cast<int32_t>(std::lround(first.h + (action.to.h - first.h) * t)),
                                          static_cast<int32_t>(std::lround(first.v + (action.to.v - first.v) * t))};
-            MoveItem(item, p, action.modifiers);
+            MoveItem(item, seen(p), action.modifiers);
         }
         PaintPending(dialog);
-        if (IsLive(item)) ReleaseItem(item, action.to, action.modifiers);
+        if (IsLive(item)) ReleaseItem(item, seen(action.to), action.modifiers);
     } else if (verb == "tick") {
         if (!TimerRunning(item)) {
             *error = where + ": no timer running";

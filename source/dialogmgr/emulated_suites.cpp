@@ -323,8 +323,9 @@ hostsdk::HostError dm::LoadPluginCursor(int32_t id, const wxCursor** cursor) {
             wxLogNull quiet;  // a damaged file is no cursor
             wxImage image;
             if (image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
-                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
-                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+                const wxPoint spot = CursorHotSpot(path);
+                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, spot.x);
+                image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, spot.y);
                 loaded = wxCursor(image);
             }
         }
@@ -334,6 +335,32 @@ hostsdk::HostError dm::LoadPluginCursor(int32_t id, const wxCursor** cursor) {
     }
     if (it->second.IsOk()) *cursor = &it->second;
     return hostsdk::kNoError;
+}
+
+// A cursor picture's hot spot, from its "HotSpot" text chunk ("X Y"), which
+// comes before the image data; the top left when it has none.
+wxPoint dm::CursorHotSpot(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return {0, 0};
+    wxPoint spot{0, 0};
+    unsigned char head[8];
+    if (std::fread(head, 1, 8, file) == 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        while (std::fread(head, 1, 8, file) == 8) {
+            const uint32_t length = uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
+            if (std::memcmp(head + 4, "IDAT", 4) == 0 || length > 4096) break;
+            std::vector<char> data(length);
+            if (std::fread(data.data(), 1, length, file) != length || std::fseek(file, 4, SEEK_CUR) != 0) break;
+            const std::string text(data.begin(), data.end());
+            int x = 0, y = 0;
+            if (std::memcmp(head + 4, "tEXt", 4) == 0 && text.rfind(std::string("HotSpot", 8), 0) == 0 &&
+                std::sscanf(text.c_str() + 8, "%d %d", &x, &y) == 2) {
+                spot = {x, y};
+                break;
+            }
+        }
+    }
+    std::fclose(file);
+    return spot;
 }
 
 int32_t dm::CurrentPluginCursor() { return gCurrentCursor; }

@@ -26,6 +26,7 @@ class wxFont;
 class wxMenu;
 class wxDC;
 class wxMemoryDC;
+class wxPoint;
 class wxTextCtrl;
 class wxTimer;
 class wxWindow;
@@ -88,6 +89,10 @@ struct WxADMItem {
     std::string tip;
     int32_t boolValue = 0;
     int32_t intValue = 0;              // sliders and scroll bars: the position
+    // Sliders and scroll bars while a scripted press holds their thumb: where
+    // along the control it was taken and the position it had then (-1: not held).
+    int32_t thumbTakenAt = -1;
+    int32_t thumbTakenPosition = 0;
     int32_t units = hostsdk::kUnitPoints;
     int32_t precision = 2;
     float minimum = -10000.0f;
@@ -263,11 +268,12 @@ wxWindow* NewSpinEdit(wxWindow* parent, WxADMItem* item, const wxRect& rect);
 // A spin edit's text field and its arrow buttons (null for other items).
 wxTextCtrl* SpinText(const WxADMItem* item);
 wxWindow* SpinArrowButtons(const WxADMItem* item);
-// The value changed: the dialog hears of it, then the value is held to the
-// limits and shown with its unit (after typing, with a second notify).
+// The value changed: a typed text is first committed (SyncSpin), so the
+// dialog hears of the number as it now shows, as on the stand-in host; an
+// untyped value is shown again with its unit after the dialog heard of it.
 void SpinChanged(WxADMItem* item);
-// The typed text committed as the value, held to the limits; after typing
-// the dialog hears of the held value.
+// The typed text committed as the value, held to the limits and shown with
+// its unit; an untyped text the dialog code set stays as it set it.
 void SyncSpin(WxADMItem* item);
 
 // ---- Controls and their events (item_events.cpp) ----------------------------------
@@ -279,9 +285,9 @@ bool ChooseEntry(WxADMItem* item, int32_t position);
 // A mouse event or key release delivered through the mask to the track proc
 // (list boxes: to the entry under it); 1 when it goes on to the item.
 int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key = false);
-// A user's typing of the text into the item: its notify proc, the key coming
-// up, and for a spin edit the commit of the typed number (held to the limits,
-// a text without a number keeping the last value) with a second notify.
+// A user's typing of the text into the item: for a spin edit the commit of
+// the typed number as the field is left (held to the limits, a text without
+// a number keeping the last value), then its notify proc and the key coming up.
 void TypeText(WxADMItem* item, const std::string& text);
 // A user's press, move and release in the item (its pixels), as the mouse
 // and the script make them: tracked, and clicked by the press or the release.
@@ -340,10 +346,13 @@ int ShowColourDialog(wxColourDialog* dialog, const ScriptedColour* answer);
 
 // ---- Cursors (emulated_suites.cpp) --------------------------------------------------
 
-// The plug-in's cursor of that id (Cursors/ID.png beside it, hot spot at the
-// top left) in *cursor, null when it has none; the host's code when it
-// cannot say where the plug-in is.
+// The plug-in's cursor of that id (Cursors/ID.png beside it, its hot spot
+// from the picture's "HotSpot" text, else the top left) in *cursor, null when
+// it has none; the host's code when it cannot say where the plug-in is.
 hostsdk::HostError LoadPluginCursor(int32_t id, const wxCursor** cursor);
+// The hot spot a cursor picture names in its "HotSpot" text chunk ("X Y",
+// before its image data); the top left when it names none.
+wxPoint CursorHotSpot(const std::string& path);
 // The cursor SetPluginCursor made current; 0 while none is.
 int32_t CurrentPluginCursor();
 

@@ -246,7 +246,14 @@ void Invalidate(WxADMItem* item) {
     }
 }
 
-bool FrameDrawsItself(const WxADMItem* item) { return item->drawProc != nullptr && Is(item, hostsdk::kFrameType); }
+// A frame without a label is its outline over the whole item, drawn here: the
+// toolkit's group box keeps a label's room above its outline even when it has
+// none. A frame a few pixels thin stays the toolkit's line.
+bool FrameDrawsItself(const WxADMItem* item) {
+    if (!Is(item, hostsdk::kFrameType)) return false;
+    const bool thin = std::min(item->bounds.right - item->bounds.left, item->bounds.bottom - item->bounds.top) <= 3;
+    return item->drawProc != nullptr || (item->text.empty() && !thin);
+}
 
 void PaintFrames(WxADMDialog* dialog, wxDC& dc) {
     std::vector<WxADMItem*> frames;
@@ -258,9 +265,15 @@ void PaintFrames(WxADMDialog* dialog, wxDC& dc) {
         const int32_t w = std::max(1, b.right - b.left), h = std::max(1, b.bottom - b.top);
         dc.SetDeviceOrigin(b.left, b.top);
         dc.SetClippingRegion(0, 0, w, h);
-        std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, dialog->plugin);
-        frame->drawProc(Ref(frame), Ref(drawer.get()));
-        FreeDrawer(drawer.get());
+        if (frame->drawProc != nullptr) {
+            std::unique_ptr<WxADMDrawer> drawer = NewDrawer(&dc, w, h, dialog->plugin);
+            frame->drawProc(Ref(frame), Ref(drawer.get()));
+            FreeDrawer(drawer.get());
+        } else {
+            dc.SetPen(*wxLIGHT_GREY_PEN);
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(0, 0, w, h);
+        }
         dc.DestroyClippingRegion();
         dc.SetDeviceOrigin(0, 0);
         if (IsLive(frame)) frame->needsPaint = false;

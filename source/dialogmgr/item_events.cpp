@@ -6,12 +6,15 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "dialogmgr/emulation.h"
@@ -115,6 +118,110 @@ void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
     NotifyItem(item);
 }
 
+bool IsScroller(const WxADMItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
+
+// The lowest and highest position of a slider or scroll bar.
+int32_t LowestPosition(const WxADMItem* item) { return static_cast<int32_t>(std::trunc(item->minimum)); }
+int32_t HighestPosition(const WxADMItem* item) {
+    return std::max(LowestPosition(item), static_cast<int32_t>(std::trunc(static_cast<double>(item->maximum) + 0.9999)));
+}
+// A scroll bar's page, which is also its thumb's length in positions.
+int32_t PageOf(const WxADMItem* item) {
+    return std::max(1, static_cast<int32_t>(std::lround(item->largeIncrement)));
+}
+
+// The parts of a slider or scroll bar along its length, in pixels, as the
+// stand-in host lays its own out, so that a scripted press lands on the same
+// part on both builds: a scroll bar's arrow buttons at both ends, as long as
+// it is thick, its thumb the part of the track that a page is of the whole;
+// a slider's thumb 8 pixels, without arrows.
+struct ScrollerParts {
+    bool across = true;
+    int32_t length = 0, button = 0, thumbAt = 0, thumb = 0;
+};
+
+ScrollerParts PartsOf(const WxADMItem* item) {
+    const int32_t w = item->bounds.right - item->bounds.left, h = item->bounds.bottom - item->bounds.top;
+    const double range = static_cast<double>(item->maximum) - item->minimum;
+    const double place = range > 0 ? std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0) : 0.0;
+    ScrollerParts parts;
+    if (Is(item, hostsdk::kSliderType)) {
+        parts.length = w;
+        parts.thumb = std::min(8, w);
+        parts.thumbAt = static_cast<int32_t>((w - parts.thumb) * place);
+        return parts;
+    }
+    const double thumb = range > 0 ? std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0) : 1.0;
+    parts.across = w >= h;
+    parts.length = parts.across ? w : h;
+    parts.button = std::min(parts.across ? h : w, parts.length / 3);
+    const int32_t track = parts.length - 2 * parts.button;
+    parts.thumb = std::clamp(static_cast<int32_t>(track * thumb), std::min(track, 8), std::max(0, track));
+    parts.thumbAt = parts.button + static_cast<int32_t>((track - parts.thumb) * place);
+    return parts;
+}
+
+int32_t Along(const ScrollerParts& parts, hostsdk::DialogPoint point) { return parts.across ? point.h : point.v; }
+int32_t Step(float increment) { return std::max(1, static_cast<int32_t>(std::lround(increment))); }
+
+// The position held to the range; a change is shown and notified.
+void MoveScrollerTo(WxADMItem* item, double position) {
+    const auto held = static_cast<int32_t>(
+        std::lround(std::clamp(position, static_cast<double>(LowestPosition(item)), static_cast<double>(HighestPosition(item)))));
+    if (held == item->intValue) return;
+    item->intValue = held;
+    SyncControl(item);
+    NotifyItem(item);
+}
+
+// A press as the stand-in host's controls take it: on an arrow a step of the
+// small increment, on a scroll bar's track beside the thumb one of the large
+// increment, on a slider's track the thumb jumps there and is held; on the
+// thumb it is held, and a drag moves it by the travel.
+void PressScroller(WxADMItem* item, hostsdk::DialogPoint point) {
+    const ScrollerParts parts = PartsOf(item);
+    const int32_t at = Along(parts, point);
+    if (at >= parts.thumbAt && at < parts.thumbAt + parts.thumb) {
+        item->thumbTakenAt = at;
+        item->thumbTakenPosition = item->intValue;
+    } else if (Is(item, hostsdk::kSliderType)) {
+        const double range = static_cast<double>(item->maximum) - item->minimum;
+        MoveScrollerTo(item, item->minimum + range * (at - parts.thumb / 2.0) / std::max(1, parts.length - parts.thumb));
+        item->thumbTakenAt = at;
+        item->thumbTakenPosition = item->intValue;
+    } else if (at < parts.button) {
+        MoveScrollerTo(item, item->intValue - Step(item->smallIncrement));
+    } else if (at >= parts.length - parts.button) {
+        MoveScrollerTo(item, item->intValue + Step(item->smallIncrement));
+    } else {
+        MoveScrollerTo(item, item->intValue + (at < parts.thumbAt ? -1 : 1) * Step(item->largeIncrement));
+    }
+}
+
+void DragScroller(WxADMItem* item, hostsdk::DialogPoint point) {
+    if (item->thumbTakenAt < 0) return;
+    const ScrollerParts parts = PartsOf(item);
+    const int32_t travel = parts.length - 2 * parts.button - parts.thumb;
+    if (travel <= 0) return;
+    const double range = static_cast<double>(item->maximum) - item->minimum;
+    MoveScrollerTo(item, item->thumbTakenPosition + range * (Along(parts, point) - item->thumbTakenAt) / travel);
+}
+
+void ReleaseScroller(WxADMItem* item) {
+    if (item->thumbTakenAt < 0) return;
+    item->thumbTakenAt = -1;
+    NotifyItem(item);  // the thumb's release
+}
+
+// The toolkit control's own scroll events (a person's press, drag, wheel or
+// key): the position it shows is the item's, and each event notifies.
+void OnToolkitScroll(WxADMItem* item, wxScrollEvent& event) {
+    event.Skip();
+    if (auto* bar = dynamic_cast<wxScrollBar*>(item->control)) item->intValue = LowestPosition(item) + bar->GetThumbPosition();
+    else if (auto* slider = dynamic_cast<wxSlider*>(item->control)) item->intValue = slider->GetValue();
+    NotifyItem(item);
+}
+
 }  // namespace
 
 void NotifyItem(WxADMItem* item) {
@@ -169,12 +276,14 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
 
 void TypeText(WxADMItem* item, const std::string& text) {
     SetItemText(item, text);
-    if (Is(item, hostsdk::kSpinEditType)) item->typed = true;
+    // Leaving the field commits what was typed before the dialog hears of it.
+    if (Is(item, hostsdk::kSpinEditType)) {
+        item->typed = true;
+        SyncSpin(item);
+    }
     SyncControl(item);
     NotifyItem(item);
     if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
-    // Leaving the field commits what was typed.
-    if (IsLive(item) && Is(item, hostsdk::kSpinEditType)) SyncSpin(item);
 }
 
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right) {
@@ -182,9 +291,10 @@ void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, b
     const int32_t press = right ? hostsdk::kTrackRightDown : hostsdk::kTrackLeftDown;
     dialog->pressed = item;
     dialog->pressedButton = press;
-    if (TrackEvent(item, press, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
-        press == hostsdk::kTrackLeftDown && ClicksOnPress(item))
-        ClickItem(item);
+    const bool taken = TrackEvent(item, press, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+                       press == hostsdk::kTrackLeftDown;
+    if (taken && IsScroller(item)) PressScroller(item, point);
+    else if (taken && ClicksOnPress(item)) ClickItem(item);
 }
 
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
@@ -193,14 +303,17 @@ void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers)
                                                                               : hostsdk::kTrackLeftUp;
     dialog->pressed = nullptr;
     dialog->pressedButton = 0;
-    if (TrackEvent(item, release, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
-        release == hostsdk::kTrackLeftUp && !ClicksOnPress(item))
-        ClickItem(item);
+    const bool taken = TrackEvent(item, release, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+                       release == hostsdk::kTrackLeftUp;
+    if (taken && IsScroller(item)) ReleaseScroller(item);
+    else if (taken && !ClicksOnPress(item)) ClickItem(item);
 }
 
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
     const bool held = item->dialog->pressed == item;
-    TrackEvent(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, modifiers);
+    if (TrackEvent(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, modifiers) != 0 && held &&
+        IsLive(item) && IsScroller(item))
+        DragScroller(item, point);
 }
 
 bool TimerRunning(const WxADMItem* item) { return item->timer != nullptr && item->timerProc != nullptr; }
@@ -273,6 +386,20 @@ void CreateControl(WxADMItem* item) {
                                        r.GetHeight() <= 3 ? wxLI_HORIZONTAL : wxLI_VERTICAL);
         else
             control = new wxStaticBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+    } else if (Is(item, hostsdk::kScrollbarType)) {
+        auto* bar = new wxScrollBar(dialog, wxID_ANY, r.GetPosition(), r.GetSize(),
+                                    r.GetWidth() > r.GetHeight() ? wxSB_HORIZONTAL : wxSB_VERTICAL);
+        for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                                 wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                                 wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+            bar->Bind(type, [item](wxScrollEvent& event) { OnToolkitScroll(item, event); });
+        control = bar;
+    } else if (Is(item, hostsdk::kSliderType)) {
+        auto* slider = new wxSlider(dialog, wxID_ANY, 254, 2, 254, r.GetPosition(), r.GetSize(), wxSL_HORIZONTAL);
+        slider->SetPageSize(1);
+        for (const auto& type : {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+            slider->Bind(type, [item](wxScrollEvent& event) { OnToolkitScroll(item, event); });
+        control = slider;
     } else {
         // Pictures and picture buttons too: a picture button's picture is its
         // whole face at the item's size, drawn by its draw proc in the state's
@@ -333,6 +460,17 @@ void SyncControl(WxADMItem* item) {
         if (box->GetValue() != (item->boolValue != 0)) box->SetValue(item->boolValue != 0);
     } else if (auto* button = dynamic_cast<wxButton*>(control)) {
         if (button->GetLabel() != text) button->SetLabel(text);
+    } else if (auto* bar = dynamic_cast<wxScrollBar*>(control)) {
+        // The thumb is a page long, so that it shows how much of the whole is in view.
+        const int32_t page = PageOf(item), positions = HighestPosition(item) - LowestPosition(item);
+        const int32_t at = std::clamp(item->intValue - LowestPosition(item), 0, positions);
+        if (bar->GetThumbPosition() != at || bar->GetThumbSize() != page || bar->GetRange() != positions + page ||
+            bar->GetPageSize() != page)
+            bar->SetScrollbar(at, page, positions + page, page);
+    } else if (auto* slider = dynamic_cast<wxSlider*>(control)) {
+        if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item))
+            slider->SetRange(LowestPosition(item), HighestPosition(item));
+        if (slider->GetValue() != item->intValue) slider->SetValue(item->intValue);
     } else {
         control->Refresh(false);
     }

@@ -1,10 +1,10 @@
 // "ADM Item Suite" of the emulated dialog manager. Every item keeps its own
 // state (text, values, units, limits, pictures, procs) and shows it on one
 // control: the toolkit's own where it must stay native (text fields, push
-// buttons for Enter and Escape, check boxes, popups) or must lie under the
-// other items (frames), a self-drawn window everywhere the dialog code
-// paints or the toolkit would not let it paint (statics, pictures, radio
-// buttons, user items, lists, sliders): item_canvas.cpp draws those,
+// buttons for Enter and Escape, check boxes, popups, scroll bars and
+// sliders) or must lie under the other items (frames), a self-drawn window
+// everywhere the dialog code paints or the toolkit would not let it paint
+// (statics, pictures, radio buttons, user items, lists): item_canvas.cpp draws those,
 // spin_edit.cpp is the spin edit, item_events.cpp makes the controls and
 // turns their events into the item's.
 #include <wx/app.h>
@@ -584,7 +584,7 @@ void ItemSetIntValue(hostsdk::ItemRef ref, int32_t value) {
     if (item == nullptr) return;
     if (HasPosition(item)) {
         item->intValue = value;
-        Invalidate(item);
+        SyncControl(item);
         return;
     }
     item->typed = false;
@@ -610,7 +610,10 @@ float ItemGetFloatValue(hostsdk::ItemRef ref) {
 }
 #define LIMIT_SLOTS(SETF, GETF, SETI, GETI, FIELD)                                   \
     void SETF(hostsdk::ItemRef ref, float v) {                                       \
-        if (WxADMItem* item = ToItem(ref)) item->FIELD = v;                          \
+        WxADMItem* item = ToItem(ref);                                               \
+        if (item == nullptr) return;                                                 \
+        item->FIELD = v;                                                             \
+        if (HasPosition(item)) SyncControl(item);                                    \
     }                                                                                \
     float GETF(hostsdk::ItemRef ref) {                                               \
         WxADMItem* item = ToItem(ref);                                               \
@@ -633,7 +636,10 @@ float ItemGetSmallIncrement(hostsdk::ItemRef ref) {
     return item ? item->smallIncrement : 0.0f;
 }
 void ItemSetLargeIncrement(hostsdk::ItemRef ref, float step) {
-    if (WxADMItem* item = ToItem(ref)) item->largeIncrement = step;
+    WxADMItem* item = ToItem(ref);
+    if (item == nullptr) return;
+    item->largeIncrement = step;
+    if (HasPosition(item)) SyncControl(item);  // a scroll bar's page
 }
 float ItemGetLargeIncrement(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);

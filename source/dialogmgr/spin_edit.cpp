@@ -136,22 +136,17 @@ private:
 
 }  // namespace
 
-// The spin's value changed: the dialog hears of it first, then the value is
-// clamped into the limits and shown with its unit; after typing the dialog
-// hears of it again, as it now shows.
 void SpinChanged(WxADMItem* item) {
-    NotifyItem(item);
-    if (IsLive(item)) SyncSpin(item);
+    const bool typed = item->typed;
+    if (typed) SyncSpin(item);
+    if (IsLive(item)) NotifyItem(item);
+    if (!typed && IsLive(item)) SyncSpin(item);
 }
 
-// The value sync: the text held to the limits and shown with its unit;
-// after typing the dialog hears of the held value.
 void SyncSpin(WxADMItem* item) {
-    const bool resend = item->typed;
+    const bool typed = item->typed;
     item->typed = false;
-    // A text the dialog code set in its notify proc stays as it set it.
-    if (item->exactText.empty() || ItemText(item) != item->exactText) SetFloat(item, CommittedValue(item));
-    if (resend && IsLive(item)) NotifyItem(item);
+    if (typed || item->exactText.empty() || ItemText(item) != item->exactText) SetFloat(item, CommittedValue(item));
 }
 
 namespace {

@@ -3,8 +3,9 @@
 // check box's text 16 pixels from its left, where the toolkit's theme would
 // pad them so that a field's value, a button's picture or a label's end
 // falls outside the control. One style, named for the dialogs' windows only,
-// takes that padding away and gives disabled boxes and fields the host's
-// grey (looked up in the loaded toolkit, which wx already uses).
+// takes that padding away, gives disabled boxes and fields the host's grey,
+// gives scroll bars their arrow buttons and fits sliders in their rows
+// (looked up in the loaded toolkit, which wx already uses).
 #include <wx/window.h>
 
 #include "dialogmgr/emulation.h"
@@ -26,7 +27,13 @@ constexpr const char* kCompactStyle =
     // full colour or white.
     "#plexant-dialog checkbutton check:checked:disabled, #plexant-dialog radiobutton radio:checked:disabled"
     " { background-image: none; background-color: #c8c8c8; border-color: #b4b4b4; color: #f4f4f4; }"
-    "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }";
+    "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }"
+    // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page.
+    "#plexant-dialog scrollbar { -GtkScrollbar-has-backward-stepper: true; -GtkScrollbar-has-forward-stepper: true; }"
+    "#plexant-dialog scrollbar button { min-width: 16px; min-height: 16px; padding: 0; }"
+    "#plexant-dialog scrollbar slider { min-width: 8px; min-height: 8px; }"
+    // A slider's trough and thumb in the layouts' 20 pixels of height.
+    "#plexant-dialog scale { padding: 4px 6px; }";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
 
 // Made once, for the screen; it reaches only the windows that carry the name.

@@ -132,8 +132,10 @@ int32_t RunCutPreview() {
         RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &gOriginalPreviewLayer));
         RaiseIfError(MakePreviewArt(0, gCutPathPreviewLayer));
         RaiseIfError(MakePreviewArt(1, gOriginalPreviewLayer));
-        sADMDialog->DialogModal(gSettings->pluginRef, kCutPreviewDialogName, kCutPreviewDialogResource, 0,
-                                InitCutPreviewDialog, nullptr);
+        const int32_t closedBy = sADMDialog->DialogModal(gSettings->pluginRef, kCutPreviewDialogName,
+                                                         kCutPreviewDialogResource, 0, InitCutPreviewDialog, nullptr);
+        // Closed by its close box (or by the host), it keeps what the user set, as Close does.
+        if (closedBy != kCutPreviewClosedItem) ReportUnlessCanceled(StoreCutPreviewSettings());
         EndCutSimulation();
         DeletePreviewLayers();
     });

@@ -258,7 +258,15 @@ void OnCutPreviewPlayNotify(ItemRef item, NotifierRef notifier) noexcept {
 void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
     sADMItem->ItemDefaultNotify(item, notifier);
     StopCutPreviewTimer();
-    const int32_t failure = StoreEverySetting({
+    const int32_t failure = StoreCutPreviewSettings();
+    FreePreviewPointLists(&gPreviewCutPaths);
+    FreePreviewPointLists(&gPreviewOriginalPaths);
+    if (gPreviewDialog != nullptr) sADMDialog->DialogEndModal(gPreviewDialog, kCutPreviewClosedItem);
+    ReportUnlessCanceled(failure);
+}
+
+int32_t StoreCutPreviewSettings() {
+    return StoreEverySetting({
         "PVCutDirection", "PVCCWColor", "PVCWColor",
         "PVArrow", "PVArrowColor",
         "PVStartPosition", "PVStartPositionColor",
@@ -269,10 +277,6 @@ void CloseCutPreview(ItemRef item, NotifierRef notifier) noexcept {
         "PVOriginal", "PVOriginalColor",
         "PVRate",
     });
-    FreePreviewPointLists(&gPreviewCutPaths);
-    FreePreviewPointLists(&gPreviewOriginalPaths);
-    if (gPreviewDialog != nullptr) sADMDialog->DialogEndModal(gPreviewDialog, 3);
-    ReportUnlessCanceled(failure);
 }
 
 // ---- Timer -----------------------------------------------------------------------------

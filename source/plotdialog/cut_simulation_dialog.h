@@ -64,5 +64,10 @@ int32_t DrawCutSimulation(int32_t mode, hostsdk::DrawerRef drawer, const Preview
 int32_t CutPreviewRate();
 // Aborts a running play timer (also after the dialog ended by another item).
 void StopCutPreviewTimer();
+// Stores the display settings ("PV..."), as Close and the close box do; the
+// first failure's code, 0 when all were stored.
+int32_t StoreCutPreviewSettings();
+// The item that closes the cut preview with its settings kept.
+constexpr int32_t kCutPreviewClosedItem = 3;
 
 }  // namespace plexant

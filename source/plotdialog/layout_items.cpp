@@ -731,11 +731,24 @@ void OnMakeTilesNotify(ItemRef item, NotifierRef notifier) noexcept {
     }
 }
 
+void SetPlotItemText(int32_t id, const char* text) {
+    SettingsBlock& s = *gSettings;
+    ItemRef item = PlotItem(id);
+    if (item == nullptr) return;
+    if (s.plotDialog == nullptr || sADMDialog->DialogGetItem(s.plotDialog, id) != item) {
+        sADMItem->ItemSetText(item, text);
+        return;
+    }
+    hostsdk::DialogRect local{};
+    sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
+    const hostsdk::IntPoint grown{local.right - local.left - kPlotDialogWidth, local.bottom - local.top - kPlotDialogHeight};
+    SetFittedText(s.plotDialog, kPlotDialogLayout, id, text, grown);
+}
+
 void UpdateTileButtons() {
     SettingsBlock& s = *gSettings;
     const bool noTiles = s.tomboState == 2, tiled = s.tomboState == 3;
-    if (ItemRef button = PlotItem(kMakeTilesItem))
-        sADMItem->ItemSetText(button, Localize(noTiles ? "<kTileMakeButton>" : "<kCancelButton>"));
+    SetPlotItemText(kMakeTilesItem, Localize(noTiles ? "<kTileMakeButton>" : "<kCancelButton>"));
     for (int32_t id = kTileEqualDivisionItem; id <= kTileBuildOrderPictureItem; ++id) ShowPlotItem(id, noTiles);
     for (int32_t id = kTileMarkItem; id <= kTileCutMarginItem; ++id) ShowPlotItem(id, tiled);
     for (int32_t id = kRotateItem; id <= kOriginAlignTextItem; ++id) ShowPlotItem(id, tiled);

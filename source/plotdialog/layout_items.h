@@ -17,6 +17,9 @@ namespace plexant {
 
 // Computes nothingIncluded and enables the layout items.
 void UpdatePlotItemsEnabled();
+// A new text for one of the plot dialog's items, fitted again to it as the
+// dialog's build fitted the first (SetFittedText).
+void SetPlotItemText(int32_t id, const char* text);
 // After any change of the layout: the over-sheet warning (item 3, which the
 // plot asks about) follows it, and the preview is notified to repaint.
 void ShowLayoutChange();

@@ -65,10 +65,6 @@ void SaveOrRestoreMarkModeLayout() {
 
 // ---- Texts and the measurement table --------------------------------------------------------
 
-void SetPlotItemText(int32_t id, const char* text) {
-    if (ItemRef item = PlotItem(id)) sADMItem->ItemSetText(item, text);
-}
-
 // "Mark size:  10 mm", or in inches cut (not rounded) to two decimals.
 void ShowMarkSizeText() {
     const SettingsBlock& s = *gSettings;

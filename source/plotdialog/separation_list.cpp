@@ -135,6 +135,10 @@ void PictureAt(DrawerRef d, int32_t picture, int32_t x, int32_t y) {
     const DialogPoint at{x, y};
     sADMDrawer->DrawerDrawPictureAt(d, gSettings->pluginRef, picture, &at);
 }
+// What a row's name keeps clear of the condition column's line: the face
+// drawn may be a little wider than the text's measure.
+constexpr int32_t kTextGap = 4;
+
 // The text from x, cut at a whole character so that it ends before `right`.
 void TextAt(DrawerRef d, const char* text, int32_t x, int32_t y, int32_t right) {
     std::string shown = text;
@@ -339,7 +343,7 @@ void DrawLayerRow(EntryRef entry, DrawerRef d) noexcept {
     SetRgb(d, Rgb(row.colour));
     Fill(d, {25, 3, 38, 16});
     FrameIn(d, {25, 3, 38, 16}, true);
-    TextAt(d, row.title, 40, 3, column ? c.line : c.buttonLeft);
+    TextAt(d, row.title, 40, 3, column ? c.line - kTextGap : c.buttonLeft);
     if (column) DrawConditionText(d, c, index);
 }
 
@@ -378,7 +382,7 @@ void DrawColorRow(EntryRef entry, DrawerRef d) noexcept {
         FrameIn(d, kStroke, !fillSide);
     }
     FrameIn(d, kInner, !fillSide);
-    TextAt(d, ColorRowText(row), 60, 3, column ? c.line : c.buttonLeft);
+    TextAt(d, ColorRowText(row), 60, 3, column ? c.line - kTextGap : c.buttonLeft);
     if (column) DrawConditionText(d, c, index);
 }
 

@@ -374,6 +374,21 @@ void RelayoutRows(hostsdk::DialogRef dialog, const DialogItemRow* rows, hostsdk:
     }
 }
 
+void SetFittedText(hostsdk::DialogRef dialog, int32_t layout, int32_t id, const char* text, hostsdk::IntPoint delta) {
+    RequireSuites();
+    hostsdk::ItemRef item = sADMDialog->DialogGetItem(dialog, id);
+    if (item == nullptr) return;
+    sADMItem->ItemSetText(item, text);
+    const DialogLayout* spec = FindDialogLayout(layout);
+    for (const DialogItemRow* row = spec != nullptr ? spec->rows : nullptr; row != nullptr && row->id != -1; ++row) {
+        if (row->id != id) continue;
+        const hostsdk::IntRect rect = AnchoredRect(*row, delta.h, delta.v);
+        sADMItem->ItemSetBoundsRect(item, &rect);
+        FitItemToText(item, row->type, row->fitFlags);
+        return;
+    }
+}
+
 void OffsetDialogItem(hostsdk::ItemRef item, int32_t dx, int32_t dy) {
     RequireSuites();
     hostsdk::DialogRect b{};

@@ -74,6 +74,12 @@ void CreateRowItems(hostsdk::DialogRef dialog, const DialogItemRow* rows);
 // text does not fit even on several lines.
 void FitItemToText(hostsdk::ItemRef item, const char* type, int32_t fitFlags);
 
+// A new text for an item of a layout's rows, fitted again as at build time:
+// from its row's rectangle, moved or stretched as the dialog grew by delta,
+// so that a longer text gets back the room a shorter one was fitted to. An
+// item without a row in the layout keeps its rectangle.
+void SetFittedText(hostsdk::DialogRef dialog, int32_t layout, int32_t id, const char* text, hostsdk::IntPoint delta);
+
 // The row's rectangle after a size change of (dx, dy), by its anchor 0..9.
 hostsdk::IntRect AnchoredRect(const DialogItemRow& row, int32_t dx, int32_t dy);
 

@@ -154,8 +154,9 @@ const DialogItemRow kPlotDialogRows[] = {
     {97, 336, 466, 238, 1, kFrame, 2, "", 0, 0},
     {98, 460, 410, 110, 16, kCheck, 2, "<kTileMarkCheckBox>", 0, kFitNoShrink},
     {99, 460, 430, 70, 20, kSpin, 2, "", 0, 0},
-    {100, 430, 520, 90, 14, kStatic, 2, "<kTileCutMarginText>", 2, 0},
-    {101, 520, 516, 54, 18, kSpin, 2, "", 0, 0},
+    // The cut margin inside the page's frame (163 at 530), its label ending short of its field.
+    {100, 426, 512, 90, 14, kStatic, 2, "<kTileCutMarginText>", 2, 0},
+    {101, 520, 510, 54, 18, kSpin, 2, "", 0, 0},
     // Register-mark tab page; the page shows the items that apply to the model.
     {102, 340, 380, 120, 20, kButton, 2, "<kTomboOnButtonName>", 0, kFitNoShrink},
     {103, 466, 382, 106, 16, kStatic, 2, "<kTomboSizeText>", 0, 0},
@@ -176,7 +177,8 @@ const DialogItemRow kPlotDialogRows[] = {
     {118, 402, 460, 12, 12, kPicture, 2, "", 145, 0},
     {119, 488, 458, 54, 16, kStatic, 2, "***%", 0, kFitNoShrink},
     {120, 340, 478, 230, 16, kCheck, 2, "<kTombo2IDModeCheckBox>", 0, kFitNoShrink},
-    {121, 336, 498, 238, 1, kFrame, 2, "", 0, 0},
+    // The page's rule below the mark search rows (their buttons end at 500).
+    {121, 336, 501, 238, 1, kFrame, 2, "", 0, 0},
     {122, 340, 502, 230, 16, kStatic, 2, "<kTombo2PatternIDText>", 0, 0},
     {123, 340, 404, 24, 24, kPictureRadio, 2, "<kTombo2RollRadioTip>", 305, 0},
     {124, 368, 404, 24, 24, kPictureRadio, 2, "<kTombo2HazaiRadioTip>", 306, 0},
@@ -226,8 +228,9 @@ const DialogItemRow kPlotDialogRows[] = {
     {166, 785, 114, 1, 384, kFrame, 8, "", 0, 0},
     {167, 586, 498, 200, 1, kFrame, 1, "", 0, 0},
     {168, 766, 60, 16, 16, kPictureButton, 2, "", 152, 0},
-    {169, 586, 52, 24, 24, kPictureButton, 2, "", 479, 0},
-    {170, 614, 52, 24, 24, kPictureButton, 2, "", 482, 0},
+    // The favourites buttons of the flatbed cutters, at the strip's right end, which its tabs leave them.
+    {169, 734, 76, 24, 24, kPictureButton, 2, "", 479, 0},
+    {170, 760, 76, 24, 24, kPictureButton, 2, "", 482, 0},
     {171, 587, 114, 198, 384, kListBox, 8, "", 0, 0},
     {172, 587, 114, 0, 0, kUser, 8, "", 0, 0},
     {173, 778, 518, 13, 13, kPicture, 1, "", 180, 0},
@@ -816,7 +819,8 @@ const DialogItemRow kShadowRows[] = {
     {15, 134, 474, 103, 16, kTextStaticType, 0, "<kShadowOffsetText>", 2, 0},
     {16, 242, 479, 9, 9, kPictureStaticType, 0, "", 145, 0},
     {17, 254, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
-    {18, 354, 479, 11, 9, kPictureStaticType, 0, "", 146, 0},
+    // A positive height moves the shadow up: its arrow points up.
+    {18, 354, 479, 11, 9, kPictureStaticType, 0, "", 144, 0},
     {19, 366, 472, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},
     {20, 134, 496, 103, 16, kTextStaticType, 0, "<kShadowScaleText>", 2, 0},
     {21, 254, 494, 95, 20, hostsdk::kSpinEditType, 0, "", 0, 0},

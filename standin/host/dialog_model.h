@@ -85,6 +85,10 @@ struct DmItem {
     std::string tip;
     int32_t boolValue = 0;
     int32_t intValue = 0;          // sliders and scrollbars: the position
+    // Sliders and scroll bars while their thumb is held: where along the
+    // control it was taken and the position it had then (-1: not held).
+    int32_t thumbTakenAt = -1;
+    int32_t thumbTakenPosition = 0;
     int32_t units = hostsdk::kUnitPoints;
     int32_t precision = 2;
     float minimum = -10000.0f;
@@ -265,6 +269,27 @@ void SetItemText(DmItem* item, const std::string& text);
 // value), then the notify proc runs and the key comes up.
 void TypeText(DmItem* item, const std::string& text);
 void ClickItem(DmItem* item);                      // a click's default handling
+// Sliders and scroll bars as the host's controls take a left button: a
+// press on an arrow steps by the small increment, on a scroll bar's track
+// beside the thumb by the large one, on a slider's track it puts the thumb
+// there; a press on the thumb takes it and a drag moves it by the travel.
+// Each change of the position notifies, and so does the thumb's release.
+bool IsScroller(const DmItem* item);
+void PressScroller(DmItem* item, hostsdk::DialogPoint point);
+void DragScroller(DmItem* item, hostsdk::DialogPoint point);
+void ReleaseScroller(DmItem* item);
+// The parts of a slider or scroll bar along its length, in pixels: the
+// arrow buttons at both ends (none on a slider), the thumb's start and size.
+struct ScrollerParts {
+    bool across = true;    // horizontal
+    int32_t length = 0;
+    int32_t button = 0;
+    int32_t thumbAt = 0, thumb = 0;
+};
+// `position` is the value's place in the range and `thumb` a scroll bar's
+// thumb as a part of its track, both from 0 to 1.
+ScrollerParts ScrollerPartsOf(const std::string& type, int32_t width, int32_t height, double position, double thumb);
+ScrollerParts ScrollerPartsOf(const DmItem* item);
 bool ChooseEntry(DmItem* item, int32_t position);  // popup lists: false when there is no such entry
 void DestroyItemObject(DmItem* item);              // forgets it and its list
 std::string ItemValueText(const DmItem* item);

@@ -175,14 +175,11 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         Line(cr, text, 6, 0, font, w - 6, ink);
     } else if (type == hostsdk::kScrollbarType) {
         // The trough between two arrow buttons, the thumb where the value lies.
-        const bool across = w >= h;
-        const int32_t length = across ? w : h, girth = across ? h : w;
-        const int32_t button = std::min(girth, length / 3);
+        const ScrollerParts parts = ScrollerPartsOf(type, w, h, look.position, look.thumb);
+        const bool across = parts.across;
+        const int32_t length = parts.length, girth = across ? h : w, button = parts.button;
         Box(cr, 0, 0, w, h, kTrough, true);
         Box(cr, 0, 0, w, h, outline, false);
-        const int32_t track = length - 2 * button;
-        const int32_t thumb = std::clamp(static_cast<int32_t>(track * look.thumb), std::min(track, 8), track);
-        const int32_t at = button + static_cast<int32_t>((track - thumb) * look.position);
         const auto raised = [&](int32_t from, int32_t size) {
             const double x = across ? from : 0, y = across ? 0 : from;
             const double bw = across ? size : w, bh = across ? h : size;
@@ -191,7 +188,7 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         };
         raised(0, button);
         raised(length - button, button);
-        if (enabled && track > 0) raised(at, thumb);
+        if (enabled && parts.thumb > 0) raised(parts.thumbAt, parts.thumb);
         const double middle = girth / 2.0, size = std::max(2.0, girth / 4.0);
         if (across) {
             Triangle(cr, button / 2.0, middle, size, '<', ink);
@@ -202,12 +199,11 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         }
     } else if (type == hostsdk::kSliderType) {
         // A groove along the middle and the thumb where the value lies.
-        const int32_t thumb = std::min(8, w);
+        const ScrollerParts parts = ScrollerPartsOf(type, w, h, look.position, look.thumb);
         Box(cr, 0, h / 2 - 2, w, 4, kTrough, true);
         Box(cr, 0, h / 2 - 2, w, 4, outline, false);
-        const double at = (w - thumb) * look.position;
-        Box(cr, at, 1, thumb, h - 2, enabled ? kButtonFace : kDisabledField, true);
-        Box(cr, at, 1, thumb, h - 2, outline, false);
+        Box(cr, parts.thumbAt, 1, parts.thumb, h - 2, enabled ? kButtonFace : kDisabledField, true);
+        Box(cr, parts.thumbAt, 1, parts.thumb, h - 2, outline, false);
     } else {
         // A picture static is no control: disabled, it looks the same (a banner stays dark).
         Picture(cr, look.picture, 0, 0, enabled || type == hostsdk::kPictureStaticType);
@@ -245,6 +241,18 @@ void DrawPlainLook(const DmPlainLook& look, cairo_t* cr) {
     }
 }
 
+// A slider's or scroll bar's position as its place in the range, and a
+// scroll bar's thumb as the part of its track that one page is of the whole.
+double ScrollerPlace(const DmItem* item) {
+    const double range = static_cast<double>(item->maximum) - item->minimum;
+    return range > 0 ? std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0) : 0.0;
+}
+
+double ScrollerThumb(const DmItem* item) {
+    const double range = static_cast<double>(item->maximum) - item->minimum;
+    return range > 0 ? std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0) : 1.0;
+}
+
 // What the plain look of the item will be drawn from.
 std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
     auto look = std::make_unique<DmPlainLook>();
@@ -261,14 +269,9 @@ std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
         return look;
     }
     look->text = ItemValueText(item);
-    if (item->type == hostsdk::kSliderType || item->type == hostsdk::kScrollbarType) {
-        const double range = static_cast<double>(item->maximum) - item->minimum;
-        if (range > 0) {
-            look->position = std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0);
-            look->thumb = std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0);
-        } else {
-            look->thumb = 1;
-        }
+    if (IsScroller(item)) {
+        look->position = ScrollerPlace(item);
+        look->thumb = ScrollerThumb(item);
     }
     // Pictures: the one of the item's state.
     look->picture = item->pictureId;
@@ -305,6 +308,28 @@ void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
 }
 
 }  // namespace
+
+ScrollerParts ScrollerPartsOf(const std::string& type, int32_t width, int32_t height, double position, double thumb) {
+    ScrollerParts parts;
+    if (type == hostsdk::kSliderType) {
+        parts.length = width;
+        parts.thumb = std::min(8, width);
+        parts.thumbAt = static_cast<int32_t>((width - parts.thumb) * position);
+        return parts;
+    }
+    parts.across = width >= height;
+    parts.length = parts.across ? width : height;
+    const int32_t girth = parts.across ? height : width;
+    parts.button = std::min(girth, parts.length / 3);
+    const int32_t track = parts.length - 2 * parts.button;
+    parts.thumb = std::clamp(static_cast<int32_t>(track * thumb), std::min(track, 8), std::max(0, track));
+    parts.thumbAt = parts.button + static_cast<int32_t>((track - parts.thumb) * position);
+    return parts;
+}
+
+ScrollerParts ScrollerPartsOf(const DmItem* item) {
+    return ScrollerPartsOf(item->type, Width(item), Height(item), ScrollerPlace(item), ScrollerThumb(item));
+}
 
 void Invalidate(DmItem* item) { item->needsPaint = true; }
 

@@ -10,7 +10,8 @@
 //   move ITEM X Y                  the pointer moves, with the button held after a press, else hovering
 //   hover ITEM X Y                 the pointer moves with no button held
 //   release ITEM X Y               the button comes up
-//   drag ITEM X1 Y1 X2 Y2          press, moves to the end, release
+//   drag ITEM X1 Y1 X2 Y2          press, moves to the end, release (points in the item as it
+//                                  lay at the press, however it moves meanwhile)
 //   tick ITEM                      one tick of the item's timer
 //   snapshot ITEM FILE.png         the item's picture as last painted (ITEM 0: the whole dialog)
 //   end ITEM                       the dialog ends with that item
@@ -128,8 +129,12 @@ void Press(DmItem* item, hostsdk::DialogPoint point, const DialogAction& action)
     const int32_t press = PressAction(action.right);
     dialog->pressed = item;
     dialog->pressedButton = press;
-    if (Event(item, press, point, action.modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
-        press == hostsdk::kTrackLeftDown && ClicksOnPress(item)) {
+    const bool taken = Event(item, press, point, action.modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+                       press == hostsdk::kTrackLeftDown;
+    if (taken && IsScroller(item)) {
+        PressScroller(item, point);
+        if (IsLive(dialog)) PaintPending(dialog);
+    } else if (taken && ClicksOnPress(item)) {
         ClickItem(item);
     }
 }
@@ -139,15 +144,24 @@ void Release(DmItem* item, hostsdk::DialogPoint point, const DialogAction& actio
     const int32_t release = ReleaseAction(dialog->pressedButton);
     dialog->pressed = nullptr;
     dialog->pressedButton = 0;
-    if (Event(item, release, point, action.modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
-        release == hostsdk::kTrackLeftUp && !ClicksOnPress(item)) {
+    const bool taken = Event(item, release, point, action.modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
+                       release == hostsdk::kTrackLeftUp;
+    if (taken && IsScroller(item)) {
+        ReleaseScroller(item);
+        if (IsLive(dialog)) PaintPending(dialog);
+    } else if (taken && !ClicksOnPress(item)) {
         ClickItem(item);
     }
 }
 
 void Move(DmItem* item, hostsdk::DialogPoint point, const DialogAction& action) {
-    const bool held = item->dialog->pressed == item;
-    Event(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, action.modifiers);
+    DmDialog* dialog = item->dialog;
+    const bool held = dialog->pressed == item;
+    if (Event(item, held ? hostsdk::kTrackMouseDrag : hostsdk::kTrackMouseMove, point, action.modifiers) != 0 &&
+        held && IsLive(item) && IsScroller(item)) {
+        DragScroller(item, point);
+        if (IsLive(dialog)) PaintPending(dialog);
+    }
 }
 
 // Enter clicks the default push button, Escape and the close box the cancel
@@ -356,20 +370,26 @@ bool RunDialogAction(hostsdk::DialogRef ref, const DialogAction& action, std::st
         }
         Release(item, action.from, action);
     } else if (verb == "drag") {
+        // The points are where the pointer goes, in the item's pixels as it lay at the press: an
+        // item that moves under the drag (a resize grip) gets them where they now lie in it.
+        const hostsdk::DialogRect start = item->bounds;
+        const auto seen = [item, start](hostsdk::DialogPoint p) {
+            return hostsdk::DialogPoint{p.h - (item->bounds.left - start.left), p.v - (item->bounds.top - start.top)};
+        };
         Press(item, action.from, action);
         // A first move one pixel on from the start, then the steps to the end.
         const auto sign = [](int32_t d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
         const hostsdk::DialogPoint first{action.from.h + sign(action.to.h - action.from.h),
                                          action.from.v + sign(action.to.v - action.from.v)};
-        if (IsLive(item)) Move(item, first, action);
+        if (IsLive(item)) Move(item, seen(first), action);
         for (int32_t i = 1; i <= action.steps && IsLive(item); ++i) {
             const double t = static_cast<double>(i) / action.steps;
             const hostsdk::DialogPoint p{
                 static_cast<int32_t>(std::lround(first.h + (action.to.h - first.h) * t)),
                 static_cast<int32_t>(std::lround(first.v + (action.to.v - first.v) * t))};
-            Move(item, p, action);
+            Move(item, seen(p), action);
         }
-        if (IsLive(item)) Release(item, action.to, action);
+        if (IsLive(item)) Release(item, seen(action.to), action);
     } else if (verb == "tick") {
         if (!item->timerRunning || item->timerProc == nullptr) {
             *error = where + ": no timer running";

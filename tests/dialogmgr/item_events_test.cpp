@@ -6,14 +6,19 @@
 // the cursors items show.
 #include <gtest/gtest.h>
 #include <wx/cursor.h>
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogmgr/emulation.h"
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"
+#include "support/dialog_pixels.h"
 
 namespace plexant::testing {
 namespace {
@@ -252,6 +257,80 @@ TEST_F(ItemEventsTest, AnItemsCursorIsTheControlsCursor) {
     int32_t id = 0;
     sADMItem->ItemGetCursorID(user, gSettings->pluginRef, &id);
     EXPECT_EQ(id, 130);
+}
+
+// A scroll bar is the toolkit's, vertical when higher than wide, and a
+// slider the toolkit's slider; what a person does on them (the toolkit's
+// scroll events) is the item's position, and each event notifies.
+TEST_F(ItemEventsTest, ScrollBarsAndSlidersAreTheToolkitsAndTheirScrollEventsNotify) {
+    hostsdk::ItemRef upright = Item(hostsdk::kScrollbarType, {10, 10, 26, 210});
+    hostsdk::ItemRef across = Item(hostsdk::kScrollbarType, {40, 10, 240, 26});
+    hostsdk::ItemRef slider = Item(hostsdk::kSliderType, {40, 40, 200, 60});
+    for (hostsdk::ItemRef item : {upright, across, slider}) {
+        sADMItem->ItemSetMinIntValue(item, 0);
+        sADMItem->ItemSetMaxIntValue(item, 100);
+        sADMItem->ItemSetLargeIncrement(item, 25);
+        sADMItem->ItemSetFloatValue(item, 40);
+        sADMItem->ItemSetNotifyProc(item, CountNotify);
+    }
+    auto* bar = dynamic_cast<wxScrollBar*>(dm::ToItem(upright)->control);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVertical());
+    ASSERT_NE(dynamic_cast<wxScrollBar*>(dm::ToItem(across)->control), nullptr);
+    EXPECT_FALSE(dynamic_cast<wxScrollBar*>(dm::ToItem(across)->control)->IsVertical());
+    auto* toolkitSlider = dynamic_cast<wxSlider*>(dm::ToItem(slider)->control);
+    ASSERT_NE(toolkitSlider, nullptr);
+    EXPECT_EQ(bar->GetThumbPosition(), 40);
+    EXPECT_EQ(bar->GetThumbSize(), 25) << "a page long";
+    EXPECT_EQ(toolkitSlider->GetValue(), 40);
+
+    for (const wxEventType type : {wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE}) {
+        bar->SetThumbPosition(bar->GetThumbPosition() + 10);
+        wxScrollEvent e(type, bar->GetId(), bar->GetThumbPosition(), wxVERTICAL);
+        e.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(e);
+    }
+    EXPECT_EQ(sADMItem->ItemGetIntValue(upright), 70);
+    EXPECT_EQ(gNotifies, 3);
+    toolkitSlider->SetValue(55);
+    wxScrollEvent changed(wxEVT_SCROLL_CHANGED, toolkitSlider->GetId(), 55, wxHORIZONTAL);
+    changed.SetEventObject(toolkitSlider);
+    toolkitSlider->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(sADMItem->ItemGetIntValue(slider), 55);
+    EXPECT_EQ(gNotifies, 4);
+}
+
+// The tools' cursors are pictures of their own (start point, cut direction,
+// the weed frame's horizontal and vertical line, the shadow's handle), and
+// every cursor points with its hot spot, on its ink's bounds: the tools'
+// at their cross's centre, where their ink is.
+TEST_F(ItemEventsTest, EachCursorIsAPictureOfItsOwnThatPointsWithItsHotSpot) {
+    std::set<std::vector<uint32_t>> tools;
+    for (int32_t id = 128; id <= 146; ++id) {
+        const standin::Picture picture =
+            standin::Picture::ReadPng(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
+        ASSERT_EQ(picture.width, 32) << id;
+        const wxCursor* cursor = nullptr;
+        ASSERT_EQ(dm::LoadPluginCursor(id, &cursor), hostsdk::kNoError);
+        ASSERT_NE(cursor, nullptr) << id;
+        // The toolkit does not answer a cursor's hot spot on every display: the one the cursor is made with.
+        const wxPoint spot = dm::CursorHotSpot(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
+        int32_t left = 32, top = 32, right = -1, bottom = -1;
+        std::vector<uint32_t> ink;
+        for (int32_t y = 0; y < 32; ++y)
+            for (int32_t x = 0; x < 32; ++x) {
+                const bool black = (picture.At(x, y) & 0xFF000000u) != 0 && (picture.At(x, y) & 0xFFFFFFu) == 0;
+                ink.push_back(black ? 1 : 0);
+                if (!black) continue;
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+        EXPECT_TRUE(spot.x >= left && spot.x <= right && spot.y >= top && spot.y <= bottom)
+            << id << ": hot spot " << spot.x << "," << spot.y;
+        if (id < 142) continue;
+        EXPECT_EQ(spot, wxPoint(15, 15)) << id;
+        EXPECT_EQ(ink[15 * 32 + 15], 1u) << id << ": no ink under its hot spot";
+        EXPECT_TRUE(tools.insert(ink).second) << id << " looks like another tool's cursor";
+    }
 }
 
 }  // namespace

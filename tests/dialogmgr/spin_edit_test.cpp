@@ -105,15 +105,15 @@ protected:
     hostsdk::ItemRef spin_ = nullptr;
 };
 
-// Typed past the maximum: the dialog hears of the typed text, then of the
-// value clamped and shown with its unit.
-TEST_F(SpinEditTest, TypingPastTheMaximumAndEnterNotifiesTwiceWithTheClampedValue) {
+// Typed past the maximum: Enter commits the typed text, and the dialog hears
+// once, of the value clamped and shown with its unit.
+TEST_F(SpinEditTest, TypingPastTheMaximumAndEnterNotifiesOnceWithTheClampedValue) {
     sADMItem->ItemSetMaxFloatValue(spin_, 5 * kPointsPerMm);  // the 10 mm shown stays
     EXPECT_EQ(Text(), "10 mm");
     Type("20");
     EXPECT_TRUE(gSeen.empty()) << "typing alone is no change of the value";
     PressEnter();
-    EXPECT_EQ(gSeen, (std::vector<std::string>{"20", "5 mm"}));
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"5 mm"}));
     EXPECT_EQ(Text(), "5 mm");
     EXPECT_EQ(Field()->GetValue(), "5 mm");
     EXPECT_NEAR(sADMItem->ItemGetFloatValue(spin_), 14.1732f, 1e-3);

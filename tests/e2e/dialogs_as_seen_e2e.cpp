@@ -2,9 +2,10 @@
 // on this build: the gallery opens each dialog through plexhost and saves its
 // picture as its last action, and --print-dialogs lists its items, and the
 // pictures it saved, as it ends; each picture must show each of its shown
-// items whole (tests/support/dialog_pixels.h).
+// items whole (tests/support/dialog_pixels.h) and each check box in its state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,12 +102,36 @@ std::vector<standin::DialogRun> ParseRuns(const std::string& file) {
 
 // What a dialog draws so on purpose: the tool set-up grid's label cells
 // (items from 1000), which draw their grid lines out to the cell's right
-// edge, where the last-word check takes a line's end for the text's.
+// edge, where the last-word check takes a line's end for the text's; the
+// plot dialog's favourites buttons (169, 170), which lie on the right end of
+// the separation strip (164) that its tabs leave them.
 bool LaidOutSo(const std::string& dialog, const std::string& fault) {
     // A fault begins "item ID (".
     const int32_t id = std::atoi(fault.c_str() + 5);
     if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 && fault.find("its last word") != std::string::npos;
+    if (dialog == "Plexant Plot Dialog")
+        return id == 164 && (fault.find("opaque item 169 ") != std::string::npos ||
+                             fault.find("opaque item 170 ") != std::string::npos);
     return false;
+}
+
+// A shown, enabled check box drawn in the state the dialog gives it: its box
+// marked inside (a tick or a filled square, dark in some channel) when on,
+// clear when off. The inside of the box is the same on both builds: from 3
+// to 8 pixels right of the item's left, 5 to 9 below its top.
+std::string CheckBoxFault(const standin::Picture& picture, const standin::DialogItemState& item) {
+    if (item.type != hostsdk::kTextCheckBoxType || !item.visible || !item.enabled) return "";
+    int marked = 0;
+    for (int y = item.bounds.top + 5; y <= item.bounds.top + 9; ++y)
+        for (int x = item.bounds.left + 3; x <= item.bounds.left + 8; ++x) {
+            if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+            const uint32_t p = picture.At(x, y);
+            const int darkest = std::min({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+            marked += darkest < 128 ? 1 : 0;
+        }
+    if (item.boolValue != 0 && marked < 6) return "it is on, but its box is drawn clear";
+    if (item.boolValue == 0 && marked > 3) return "it is off, but its box is drawn marked";
+    return "";
 }
 
 TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
@@ -154,6 +179,9 @@ TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
             if (LaidOutSo(dialog, fault)) std::printf("%s: as laid out: %s\n", file.c_str(), fault.c_str());
             else faults += file + ": " + fault + "\n";
         }
+        for (const standin::DialogItemState& item : items)
+            if (const std::string fault = CheckBoxFault(picture, item); !fault.empty())
+                faults += file + ": item " + std::to_string(item.id) + ": " + fault + "\n";
     }
     EXPECT_GT(pictures, 30) << "the gallery's pictures";
     if (!faults.empty()) ADD_FAILURE() << "what a person cannot see on host " << host << ":\n" << faults;

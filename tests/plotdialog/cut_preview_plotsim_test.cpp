@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -274,6 +275,34 @@ TEST_F(CutPreviewEndToEnd, CutDirectionOffDisablesTheArrowBoxAndItsSwatchWhateve
     EXPECT_EQ(ItemLine(output, 14).find("disabled"), std::string::npos);
     EXPECT_NE(output.find("Plexant51\tPVCutDirection\tbool\t0\n"), std::string::npos);
     EXPECT_NE(output.find("Plexant51\tPVArrow\tbool\t1\n"), std::string::npos);
+}
+
+// The close box keeps what the user set, as Close does.
+TEST_F(CutPreviewEndToEnd, TheCloseBoxStoresTheDisplaySettingsAsCloseDoes) {
+    int status = 0;
+    const std::string output = RunPreviewOnly("close box", {"click 6", "close"}, {}, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("Plexant51\tPVCutDirection\tbool\t0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Plexant51\tPVRate\tint\t"), std::string::npos) << output;
+}
+
+// The position slider (160 pixels, an 8-pixel thumb, at the end when it
+// opens) moves as a person moves it: a press on its track puts the thumb
+// there, a drag takes it along by the travel.
+TEST_F(CutPreviewEndToEnd, ThePositionSliderMovesUnderAPressAndADrag) {
+    const auto position = [](const char* name, const std::vector<std::string>& actions) {
+        int status = 0;
+        const std::string output = RunPreviewOnly(name, actions, {}, &status);
+        EXPECT_EQ(status, 0) << output;
+        const std::string line = ItemLine(output, 29);
+        const size_t at = line.find("position ");
+        return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + 9);
+    };
+    const double total = position("slider end", {"click 3"});
+    ASSERT_GT(total, 100);
+    EXPECT_NEAR(position("slider press", {"click 29 80 10", "click 3"}), total * 76 / 152, total / 100 + 1);
+    EXPECT_NEAR(position("slider drag", {"drag 29 80 10 42 10 steps 3", "click 3"}), total * 38 / 152,
+                total / 100 + 1);
 }
 
 }  // namespace

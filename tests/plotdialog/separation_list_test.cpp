@@ -277,13 +277,14 @@ TEST_F(SeparationListTest, RowPaintersDrawSwatchesPicturesAndTheConditionColumn)
         }
     }
 
-    // A long name ends before the column; the assigned name stands in it.
+    // A long name ends a few pixels before the column's line (at 108: 40 + 60 for "A very lon",
+    // where "A very long" would end at 106); the assigned name stands in the column.
     gSettings->separation = 1;
     Layers({"A very long layer title"});
     gSettings->layerAssignMode = 2;
     standin::ClearDrawLog();
     standin::RenderItem(list);
-    EXPECT_TRUE(Logged("textat 40,3 A very long")) << Log();
+    EXPECT_TRUE(Logged("textat 40,3 A very lon")) << Log();
     EXPECT_TRUE(Logged("textat 113,3 n0")) << Log();
 
     // Tile rows: the include column and the name, no swatch.

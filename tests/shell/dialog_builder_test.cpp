@@ -246,15 +246,16 @@ bool NeverBeside(int32_t layout, int32_t a, int32_t b) {
 }
 
 // Overlaps of the plot dialog's own rows, left as they are: the separation
-// list's favourite buttons (169, 170) reach into the Plot button and its label
-// (9, 10), the turn label (70) into the move pad above it (67-69), and the
+// list's favourite buttons (169, 170) lie on the right end of its tab strip
+// (164), the turn label (70) reaches into the move pad above it (67-69), and the
 // mark size label's row (103) under its value (104), clear of it only while
 // the label shrinks to a short text.
 bool KnownOverlap(int32_t layout, int32_t a, int32_t b) {
     if (layout != 2) return false;
     const auto pair = [a, b](int32_t x, int32_t y) { return (a == x && b == y) || (a == y && b == x); };
-    return pair(9, 169) || pair(9, 170) || pair(10, 169) || pair(10, 170) || pair(67, 70) || pair(68, 70) ||
-           pair(69, 70) || pair(103, 104);
+    // The flatbed cutters' favourites buttons (169, 170) sit on the separation strip's right end, which its
+    // tabs leave them.
+    return pair(164, 169) || pair(164, 170) || pair(67, 70) || pair(68, 70) || pair(69, 70) || pair(103, 104);
 }
 
 // Texts of the plot dialog family that a language half as long again clips
@@ -396,6 +397,26 @@ TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {
         EXPECT_EQ(Show(bounds), Show(AnchoredRect(rows[k], 10, 6))) << rows[k].id;
     }
     EXPECT_EQ(sADMDialog->DialogGetItem(Empty(), 7), nullptr);
+}
+
+// A text that changes after the build is fitted again from its row, as the
+// build fitted the first: the plot dialog's mark size, shrunk to "Mark size"
+// at the build, gets back its row's room for "Mark size:  10 mm", moved as
+// the dialog grew, and gives it up again for a shorter text.
+TEST_F(DialogBuilderTest, AChangedTextIsFittedAgainFromItsRow) {
+    hostsdk::DialogRef dialog = Build(2);
+    ASSERT_EQ(gBuildResult, 0);
+    hostsdk::ItemRef label = sADMDialog->DialogGetItem(dialog, 103);
+    ASSERT_NE(label, nullptr);
+    const auto width = [label] { return Bounds(label).right - Bounds(label).left + 1; };
+    ASSERT_LT(width(), 70) << "fitted to its first text at the build";
+    ASSERT_EQ(CatchErrors([&] { SetFittedText(dialog, 2, 103, "Mark size:  10 mm", {100, 6}); }), 0);
+    EXPECT_EQ(Bounds(label).left, 466 + 100) << "its row (466, 382) moved right with the dialog";
+    EXPECT_EQ(Bounds(label).top, 382);
+    EXPECT_GE(width(), 17 * 6) << "the whole text on its one line";
+    EXPECT_EQ(sADMItem->ItemGetFont(label), 0);
+    ASSERT_EQ(CatchErrors([&] { SetFittedText(dialog, 2, 103, "Mark", {100, 6}); }), 0);
+    EXPECT_LE(width(), 4 * 6 + 1);
 }
 
 class FillPopupTest : public DialogBuilderTest {

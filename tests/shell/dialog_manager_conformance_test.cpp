@@ -3,9 +3,12 @@
 // emulation (host 19) answer the same, through the suite pointers only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "shell/suites.h"
@@ -339,6 +342,177 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         EXPECT_NEAR(gSpinValues.back(), c.points, 1e-3) << c.typed;
         EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).text, c.shown) << c.typed;
     }
+}
+
+// A count field as the plot dialog's copies: whole numbers 1 to 5100; its
+// notify reads the count as an integer and holds it to the limits.
+std::vector<int32_t> gCounts;
+
+hostsdk::HostError InitCountDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 200, 100}, ok{10, 10, 60, 30}, field{80, 10, 160, 30};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    hostsdk::ItemRef count = sADMItem->ItemCreate(dialog, 3, hostsdk::kSpinEditType, &field, nullptr, nullptr);
+    sADMItem->ItemSetUnits(count, 0);
+    sADMItem->ItemSetMinIntValue(count, 1);
+    sADMItem->ItemSetMaxIntValue(count, 5100);
+    sADMItem->ItemSetIntValue(count, 1);
+    sADMItem->ItemSetNotifyProc(count, [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept {
+        const int32_t value = std::clamp(sADMItem->ItemGetIntValue(item), 1, 5100);
+        sADMItem->ItemSetIntValue(item, value);
+        gCounts.push_back(value);
+    });
+    return 0;
+}
+
+// A number typed in any form the field reads is one number on both builds:
+// committed as the field is left, held to the limits, then the dialog hears.
+TEST_F(DialogTest, ATypedCountIsTheSameNumberOnEveryBuild) {
+    const struct {
+        const char* typed;
+        int32_t count;
+    } cases[] = {{"5e3", 5000}, {"1e999", 5100}, {"0x10", 16}, {"7abc", 7}, {"-3", 1}, {"99999", 5100}, {"inf", 5100}};
+    for (const auto& c : cases) {
+        gCounts.clear();
+        QueueDialogLine(std::string(R"("Conformance Count" set 3 ")") + c.typed + "\"");
+        QueueDialogLine(R"("Conformance Count" click 1)");
+        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Count", 0, 0, InitCountDialog, nullptr), 1);
+        ASSERT_FALSE(gCounts.empty()) << c.typed;
+        EXPECT_EQ(gCounts.front(), c.count) << c.typed << ": the first notify";
+        EXPECT_EQ(gCounts.back(), c.count) << c.typed;
+        EXPECT_EQ(std::atoi(ItemOf(standin::DialogRuns().back(), 3).text.c_str()), c.count) << c.typed;
+    }
+}
+
+// A horizontal and a vertical scroll bar (positions 0 to 100, a page of 25,
+// arrows of 16 pixels, so a thumb of 33 on a track of 168) and a slider
+// (0 to 80 over 88 pixels, an 8-pixel thumb); each notify records the
+// item and the position it read.
+std::vector<std::pair<int32_t, int32_t>> gScrolls;
+
+hostsdk::HostError InitScrollDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 320, 240}, ok{10, 210, 60, 230};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    const auto record = [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept {
+        gScrolls.emplace_back(sADMItem->ItemGetID(item), static_cast<int32_t>(sADMItem->ItemGetFloatValue(item)));
+    };
+    const hostsdk::DialogRect across{10, 10, 210, 26}, upright{250, 10, 266, 210}, slider{10, 60, 98, 80};
+    for (const auto& [id, type, rect, maximum] :
+         {std::tuple{2, hostsdk::kScrollbarType, across, 100}, std::tuple{3, hostsdk::kScrollbarType, upright, 100},
+          std::tuple{4, hostsdk::kSliderType, slider, 80}}) {
+        hostsdk::ItemRef item = sADMItem->ItemCreate(dialog, id, type, &rect, nullptr, nullptr);
+        sADMItem->ItemSetMinIntValue(item, 0);
+        sADMItem->ItemSetMaxIntValue(item, maximum);
+        sADMItem->ItemSetSmallIncrement(item, 1);
+        if (std::strcmp(type, hostsdk::kScrollbarType) == 0) sADMItem->ItemSetLargeIncrement(item, 25);
+        sADMItem->ItemSetFloatValue(item, 0);
+        sADMItem->ItemSetNotifyProc(item, record);
+    }
+    return 0;
+}
+
+// Presses and drags as a person makes them: an arrow steps by the small
+// increment, the track beside the thumb by the page, a drag of the thumb by
+// its travel; each change notifies once, and the thumb's release once more.
+TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
+    const struct {
+        const char* actions;  // on the dialog, one a line
+        int32_t item, position;
+        size_t notifies;
+    } cases[] = {
+        {"click 2 200 8", 2, 1, 1},                       // the right arrow
+        {"click 2 100 8", 2, 25, 1},                      // the track right of the thumb
+        {"click 2 100 8\nclick 2 100 8\nclick 2 4 8", 2, 49, 3},
+        {"click 3 8 150", 3, 25, 1},                      // the vertical bar's track below its thumb
+        // 54 of the 135 pixels of travel: the first move, four steps, the release.
+        {"drag 3 8 30 8 84 steps 4", 3, 40, 1 + 4 + 1},
+        {"drag 2 30 8 300 8 steps 3", 2, 100, 1 + 2 + 1},  // beyond the end: held at the maximum
+        {"drag 4 4 10 44 10 steps 2", 4, 40, 1 + 2 + 1},   // the slider's thumb, 40 of its 80 pixels
+        {"click 4 84 10", 4, 80, 1 + 1},                   // the slider's track: the thumb jumps there
+    };
+    for (const auto& c : cases) {
+        gScrolls.clear();
+        std::string lines = c.actions;
+        for (size_t from = 0, end = 0; from <= lines.size(); from = end + 1) {
+            end = std::min(lines.find('\n', from), lines.size());
+            QueueDialogLine("\"Conformance Scroll\" " + lines.substr(from, end - from));
+        }
+        QueueDialogLine(R"("Conformance Scroll" click 1)");
+        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Scroll", 0, 0, InitScrollDialog, nullptr), 1);
+        EXPECT_TRUE(standin::DialogRuns().back().problems.empty()) << c.actions;
+        EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).position, c.position) << c.actions;
+        EXPECT_EQ(gScrolls.size(), c.notifies) << c.actions;
+        for (const auto& [id, position] : gScrolls) EXPECT_EQ(id, c.item) << c.actions;
+        if (!gScrolls.empty()) EXPECT_EQ(gScrolls.back().second, c.position) << c.actions;
+    }
+}
+
+// The vertical bar's thumb is drawn where its position puts it: between the
+// pictures at the first and the last position its track (inside its arrows,
+// which a toolkit may grey at an end) changes in its top and bottom thirds only.
+TEST_F(DialogTest, AVerticalScrollBarsThumbIsDrawnWhereItsPositionIs) {
+    const TempFolder folder("conformance-scroll");
+    const std::string top = folder.File("top.png"), bottom = folder.File("bottom.png");
+    QueueDialogActions("Conformance Scroll", std::vector<std::string>{"snapshot 0 \"" + top + "\"",
+                                                                      "drag 3 8 30 8 400 steps 2",
+                                                                      "snapshot 0 \"" + bottom + "\"", "end 1"});
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Scroll", 0, 0, InitScrollDialog, nullptr), 1);
+    EXPECT_EQ(ItemOf(standin::DialogRuns().back(), 3).position, 100);
+    const standin::Picture first = standin::Picture::ReadPng(top), last = standin::Picture::ReadPng(bottom);
+    ASSERT_EQ(first.width, 320);
+    ASSERT_EQ(last.width, 320);
+    std::vector<int32_t> changed;  // rows of the track (from the bar's top) that differ
+    for (int32_t y = 10 + 16; y < 210 - 16; ++y)
+        for (int32_t x = 252; x < 264; ++x)
+            if (first.At(x, y) != last.At(x, y)) {
+                changed.push_back(y - 10);
+                break;
+            }
+    ASSERT_FALSE(changed.empty()) << "the thumb did not move";
+    for (int32_t row : changed) EXPECT_TRUE(row < 70 || row >= 130) << "row " << row << " is in the middle third";
+    EXPECT_LT(changed.front(), 40);
+    EXPECT_GT(changed.back(), 160);
+}
+
+// A grip as the plot dialog's: it follows the pointer, moving by the
+// pointer's travel on the screen since the press.
+hostsdk::DialogPoint gGripPress{};
+hostsdk::DialogRect gGripStart{};
+
+hostsdk::HostError InitGripDialog(hostsdk::DialogRef dialog) noexcept {
+    const hostsdk::DialogRect size{0, 0, 300, 200}, ok{10, 10, 60, 30}, grip{100, 100, 113, 113};
+    sADMDialog->DialogSetLocalRect(dialog, &size);
+    sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
+    hostsdk::ItemRef item = sADMItem->ItemCreate(dialog, 5, hostsdk::kUserType, &grip, nullptr, nullptr);
+    sADMItem->ItemSetMask(item, 0x40006);
+    sADMItem->ItemSetTrackProc(item, [](hostsdk::ItemRef item, hostsdk::TrackerRef tracker) noexcept -> int32_t {
+        hostsdk::DialogPoint p{};
+        sADMTracker->TrackerGetPoint(tracker, &p);
+        sADMItem->ItemLocalToScreenPoint(item, &p);
+        if (sADMTracker->TrackerGetAction(tracker) == hostsdk::kTrackLeftDown) {
+            gGripPress = p;
+            sADMItem->ItemGetBoundsRect(item, &gGripStart);
+            return 0;
+        }
+        const int32_t dx = p.h - gGripPress.h, dy = p.v - gGripPress.v;
+        const hostsdk::DialogRect moved{gGripStart.left + dx, gGripStart.top + dy, gGripStart.right + dx,
+                                        gGripStart.bottom + dy};
+        sADMItem->ItemSetBoundsRect(item, &moved);
+        return 0;
+    });
+    return 0;
+}
+
+// A scripted drag moves the pointer by what it says, even on an item that
+// moves under it.
+TEST_F(DialogTest, AScriptedDragOfAGripMovesItByTheDragsTravel) {
+    QueueDialogLine(R"("Conformance Grip" drag 5 6 6 56 36 steps 4)");
+    QueueDialogLine(R"("Conformance Grip" click 1)");
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Grip", 0, 0, InitGripDialog, nullptr), 1);
+    const hostsdk::IntRect moved = ItemOf(standin::DialogRuns().back(), 5).bounds;
+    EXPECT_EQ(moved.left, 150);
+    EXPECT_EQ(moved.top, 130);
 }
 
 // A check box and a field made before the frames round them; three statics,
