@@ -28,8 +28,11 @@ namespace {
 volatile sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+constexpr const char* kUsage =
+    "usage: ripsim --hot DIR [--watch SECONDS] [--jobs N] [--title TEXT] [--ready FILE] --json OUT\n";
+
 int Usage() {
-    std::cerr << "usage: ripsim --hot DIR [--watch SECONDS] [--jobs N] [--title TEXT] [--ready FILE] --json OUT\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -46,6 +49,10 @@ int main(int argc, char** argv) {
     int expectedJobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
         if (i + 1 >= argc) return Usage();
         if (arg == "--hot") hot = argv[++i];
         else if (arg == "--json") json = argv[++i];

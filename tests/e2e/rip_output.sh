@@ -65,6 +65,8 @@ base
 # rip_ok TITLE: ripsim finds only complete jobs in the hot folder, titled TITLE.
 rip_ok() { "$bin/ripsim" --hot "$hot" --title "$1" --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"; }
 output="dialog $dialog set 8 \"$hot\""
+case_name="ripsim --help"
+[[ "$("$bin/ripsim" --help)" == "usage: ripsim "* ]] || fail "ripsim --help prints no usage"
 
 case_name="not a printer/cutter"
 run "<kRovaNSeries>"
