@@ -55,6 +55,9 @@ namespace geo = geometry;
 
 // Regions below this area (pt²) are nothing.
 constexpr double kNoArea = 1e-6;
+// Pieces of one fill united at a time before their unions are (see Merge).
+constexpr size_t kPiecesPerRun = 32;
+constexpr double kCoverForRuns = 8;
 
 struct Operand {
     ArtId art = 0;
@@ -469,10 +472,51 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
                 replaced.push_back(pieces[j].source->art);
             }
         }
-        geo::Rings all;
-        for (size_t k : colour) all.insert(all.end(), pieces[k].region.begin(), pieces[k].region.end());
+        // The union taken by runs of pieces next to one another in paint
+        // order, then by runs of those unions, and so on: neighbours (the
+        // side faces of one outline) overlap most, and each run's union has
+        // far fewer rings and crossings than its pieces, where one union of
+        // every piece meets every crossing of every long face. Only where
+        // the pieces' boxes cover the box of all many times over: scattered
+        // pieces gain nothing from it, and take the one union.
+        std::vector<geo::Rings> level;
+        geo::Box all;
+        double boxes = 0;
+        for (size_t k : colour) {
+            level.push_back(pieces[k].region);
+            const geo::Box b = geo::BoxOf(pieces[k].region);
+            if (b.Empty()) continue;
+            all.Add(b);
+            boxes += std::fabs(static_cast<double>(b.right - b.left) * static_cast<double>(b.bottom - b.top));
+        }
+        const bool runs = !all.Empty() && boxes > kCoverForRuns * std::fabs(static_cast<double>(all.right - all.left) *
+                                                     static_cast<double>(all.bottom - all.top));
+        if (!runs) {
+            geo::Rings every;
+            for (const geo::Rings& r : level) every.insert(every.end(), r.begin(), r.end());
+            level = {geo::UniteMany(every)};
+        }
+        while (level.size() > 1) {
+            std::vector<geo::Rings> next((level.size() + kPiecesPerRun - 1) / kPiecesPerRun);
+            ForEachIndex(next.size(), [&](size_t r) {
+                geo::Rings run;
+                for (size_t k = r * kPiecesPerRun; k < std::min(level.size(), (r + 1) * kPiecesPerRun); ++k)
+                    run.insert(run.end(), level[k].begin(), level[k].end());
+                next[r] = geo::UniteMany(run);
+            });
+            level = std::move(next);
+        }
+        // Where runs were united first, the rounding of their crossings
+        // leaves slivers of a few grid units between them: none is kept.
+        geo::Rings& united = level.front();
+        if (runs && colour.size() > kPiecesPerRun) {
+            const double least = kNoArea * geo::kGridPerPoint * geo::kGridPerPoint;
+            united.erase(std::remove_if(united.begin(), united.end(),
+                                        [&](const geo::Ring& r) { return std::fabs(ClipperLib::Area(r)) < least; }),
+                         united.end());
+        }
         // One result per connected piece: an outer outline with its holes.
-        const std::vector<geo::Rings> components = geo::Components(all);
+        const std::vector<geo::Rings> components = geo::ComponentsOfUnion(united);
         const std::vector<std::vector<ArtId>> found = SourcesOfComponents(pieces, colour, components);
         for (size_t c = 0; c < components.size(); ++c) {
             const geo::Rings& component = components[c];
