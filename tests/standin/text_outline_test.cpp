@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/document.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -20,18 +21,9 @@ using standin::ArtId;
 using standin::ArtType;
 using standin::Document;
 using standin::Segment;
+using plexant::testing::RunCommand;
 
 constexpr double kMm = 72 / 25.4;
-
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 // A glyph as both sides give it: its closed contours.
 struct Shape {
@@ -112,7 +104,7 @@ std::vector<std::vector<Shape>> OurTexts(const Document& doc) {
 }
 
 TEST(TextOutlines, GlyphsAreTheDrawingProgramsOwn) {
-    if (Shell("command -v inkscape").empty()) GTEST_SKIP() << "inkscape is missing";
+    if (RunCommand("command -v inkscape").empty()) GTEST_SKIP() << "inkscape is missing";
     // One text per case; a mm page with a viewBox, as drawings are made.
     const char* const cases[] = {
         R"~(<text x="5" y="20" font-family="DejaVu Sans" font-size="12">AVA Wo To</text>)~",
@@ -135,8 +127,9 @@ TEST(TextOutlines, GlyphsAreTheDrawingProgramsOwn) {
     const plexant::testing::TempFolder folder("plexant-text-outlines");
     const std::string source = folder.File("texts.svg"), reference = folder.File("texts-outlined.svg");
     std::ofstream(source) << drawing;
-    Shell("HOME='" + folder.File("home") + "' inkscape --export-text-to-path --export-plain-svg --export-filename='" +
-          reference + "' '" + source + "' 2>/dev/null");
+    RunCommand("HOME='" + folder.File("home") +
+               "' inkscape --export-text-to-path --export-plain-svg --export-filename='" + reference + "' '" + source +
+               "' 2>/dev/null");
     Document ours, theirs;
     std::string error;
     ASSERT_TRUE(standin::ReadSvgFile(source, &ours, &error)) << error;
