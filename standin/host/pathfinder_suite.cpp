@@ -319,23 +319,27 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
         }
         for (const geo::Polyline& line : lines[i]) boxes[i].Add(line.points);
     }
-    // Which closed pieces lie in front of each, then every piece cut at once.
-    geo::BoxIndex front(boxes);
+    // Which pieces go through the cut: all but the frontmost closed one.
     std::vector<size_t> filled;
-    std::vector<std::vector<size_t>> inFront;
-    std::vector<char> cut;  // whether the piece goes through the cut
-    bool anyInFront = false;  // the frontmost closed piece is taken as it is
+    std::vector<char> cut;
+    bool anyInFront = false;
     for (size_t i = 0; i < ops.size(); ++i) {
         const Operand& op = ops[i];
         if (!op.filled) continue;
         filled.push_back(i);
-        inFront.emplace_back();
         cut.push_back(anyInFront && (!taggedOnly || op.open || !doc.GetArt(op.art)->tags.get().empty()));
-        if (cut.back()) inFront.back() = front.Overlapping(boxes[i]);
-        if (!op.open) {
-            front.Insert(i);
-            anyInFront = anyInFront || !op.region.empty();
-        }
+        if (!op.open) anyInFront = anyInFront || !op.region.empty();
+    }
+    // Which closed pieces lie in front of each cut one, then every piece cut at
+    // once. Pieces behind the last cut one are in front of none: not indexed.
+    geo::BoxIndex front(boxes);
+    std::vector<std::vector<size_t>> inFront(filled.size());
+    size_t pastLastCut = cut.size();
+    while (pastLastCut > 0 && !cut[pastLastCut - 1]) --pastLastCut;
+    for (size_t f = 0; f < pastLastCut; ++f) {
+        const size_t i = filled[f];
+        if (cut[f]) inFront[f] = front.Overlapping(boxes[i]);
+        if (!ops[i].open) front.Insert(i);
     }
     out.resize(filled.size());
     ForEachIndex(filled.size(), [&](size_t f) {

@@ -138,6 +138,10 @@ Rings Joined(std::vector<Rings>&& slots) {
 constexpr size_t kMostPointsInOneSweep = 20000;
 constexpr size_t kPointsPerColumn = 8000;
 constexpr size_t kMostColumns = 64;
+// A round-joined stroke of more than kMostPointsInOneStrokeSweep points is
+// swept a run of at most kPointsPerStrokeRun points at a time.
+constexpr size_t kMostPointsInOneStrokeSweep = 2000;
+constexpr size_t kPointsPerStrokeRun = 100;
 
 // Where the edge a-b crosses the line at `at` across the axis (x when
 // vertical, else y), rounded the same way whichever way the edge runs.
@@ -965,38 +969,57 @@ Rings StrokeRegion(const std::vector<Polyline>& lines, const StrokeShape& shape)
                    : shape.cap == LineCap::Square ? ClipperLib::etOpenSquare
                                                   : ClipperLib::etOpenButt;
         };
-        std::vector<Ring> rings(pieces.size());
+        struct Run {
+            Ring points;
+            ClipperLib::EndType end;
+        };
+        std::vector<Run> runs;
         size_t points = 0;
-        for (size_t k = 0; k < pieces.size(); ++k) {
-            const auto& [pts, closed] = pieces[k];
+        for (const auto& [pts, closed] : pieces) {
             if (pts.size() < 2) {
                 AddStrokePieces(pts, false, d, shape, &parts);
                 continue;
             }
-            for (Vec v : pts) rings[k].push_back(ToInt(v));
-            points += pts.size();
+            Ring ring;
+            for (Vec v : pts) ring.push_back(ToInt(v));
+            points += ring.size();
+            runs.push_back(Run{std::move(ring), endOf(closed)});
         }
         const auto sweep = [&](size_t from, size_t to) {
             ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kGridPerPoint);
-            for (size_t k = from; k < to; ++k)
-                if (!rings[k].empty()) offset.AddPath(rings[k], ClipperLib::jtRound, endOf(pieces[k].second));
+            for (size_t k = from; k < to; ++k) offset.AddPath(runs[k].points, ClipperLib::jtRound, runs[k].end);
             Rings swept;
             offset.Execute(swept, d);
             return swept;
         };
-        if (points <= kMostPointsInOneSweep || pieces.size() < 2) {
-            Rings swept = sweep(0, pieces.size());
+        if (points <= kMostPointsInOneStrokeSweep) {
+            Rings swept = sweep(0, runs.size());
             // The offset's result is already a union.
             if (parts.empty()) return swept;
             parts.insert(parts.end(), swept.begin(), swept.end());
             return UnionOfPieces(parts);
         }
-        // One offset's sweep crosses every line at once: each line is swept
-        // alone, and the lines' stroke regions are united.
-        std::vector<Rings> swept(pieces.size());
-        ForEachIndex(pieces.size(), [&](size_t k) {
-            if (!rings[k].empty()) swept[k] = sweep(k, k + 1);
-        });
+        // One offset's sweep crosses every edge across its line at each step:
+        // a long line is cut into runs, each swept alone, and the runs' regions
+        // united. With round joins a stroke is the union of its segments, each
+        // with round ends, so a closed or round-capped line cut into runs that
+        // share their end points, each with round ends, has the same region.
+        std::vector<Run> cut;
+        for (Run& run : runs) {
+            const bool cuttable = run.end == ClipperLib::etClosedLine || run.end == ClipperLib::etOpenRound;
+            if (!cuttable || run.points.size() <= kPointsPerStrokeRun) {
+                cut.push_back(std::move(run));
+                continue;
+            }
+            if (run.end == ClipperLib::etClosedLine) run.points.push_back(run.points.front());
+            for (size_t from = 0; from + 1 < run.points.size(); from += kPointsPerStrokeRun - 1) {
+                const size_t to = std::min(from + kPointsPerStrokeRun, run.points.size());
+                cut.push_back(Run{Ring(run.points.begin() + from, run.points.begin() + to), ClipperLib::etOpenRound});
+            }
+        }
+        runs = std::move(cut);
+        std::vector<Rings> swept(runs.size());
+        ForEachIndex(runs.size(), [&](size_t k) { swept[k] = sweep(k, k + 1); });
         swept.push_back(std::move(parts));
         return UniteMany(Joined(std::move(swept)));
     }

@@ -54,6 +54,17 @@ std::vector<P> Star(int points, double outer, double inner) {
     return out;
 }
 
+// A wavy circle of n points: radius r, waves of amplitude a, as a flattened
+// curve of a drawing gives (many points, each edge shorter than a wide stroke).
+std::vector<P> Wavy(int n, double r, double a) {
+    std::vector<P> out;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * kPi * i / n, radius = r + a * std::sin(40 * t);
+        out.push_back({radius * std::cos(t), radius * std::sin(t)});
+    }
+    return out;
+}
+
 double DistanceToLines(const Point& q, const std::vector<geo::Polyline>& lines) {
     double best = std::numeric_limits<double>::infinity();
     for (const geo::Polyline& line : lines) {
@@ -212,6 +223,10 @@ TEST(RegionGeometry, StrokeRegionsMatchGeosForRoundAndBevelJoinsAndEveryCap) {
         {"closed star bevel", Star(5, 30, 12), true, 2, LineCap::Butt, LineJoin::Bevel},
         {"closed star round", Star(5, 30, 12), true, 2, LineCap::Butt, LineJoin::Round},
         {"closed square bevel", Square(0, 0, 10), true, 1, LineCap::Butt, LineJoin::Bevel},
+        // Long lines, swept a run at a time.
+        {"long closed wavy round", Wavy(5000, 200, 8), true, 14, LineCap::Butt, LineJoin::Round},
+        {"long open wavy round round", Wavy(5000, 200, 8), false, 14, LineCap::Round, LineJoin::Round},
+        {"long open wavy butt round", Wavy(5000, 200, 8), false, 14, LineCap::Butt, LineJoin::Round},
     };
     std::string json = "[";
     std::vector<geo::Rings> results;
