@@ -21,7 +21,7 @@
 #include "engine/plot_paths.h"
 #include "engine/plot_sort.h"
 #include "engine/rects.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"

@@ -14,7 +14,7 @@
 #include "art/plot_units.h"
 #include "engine/engine_fixture.h"
 #include "engine/step_size.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "shell/host_memory.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -37,7 +37,7 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "os/library_loader.h"
 #include "os/serial_port.h"
 #include "plotter/plotter.h"

@@ -24,7 +24,7 @@
 #include "engine/plotter_commands.h"
 #include "engine/tool_commands.h"
 #include "engine_fixture.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"

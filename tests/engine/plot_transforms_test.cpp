@@ -10,7 +10,7 @@
 
 #include "engine/plot_transforms.h"
 #include "engine_fixture.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "shell/error_frames.h"
 #include "shell/host_memory.h"
 #include "shell/plot_model.h"

@@ -23,7 +23,7 @@
 #include "engine_fixture.h"
 #include "fake_port_library.h"
 #include "fake_serial.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "plotter/plotter.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"

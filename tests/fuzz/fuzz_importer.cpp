@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/document.h"
-#include "host/standin_host.h"
+#include "host/document/document.h"
+#include "host/face/standin_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

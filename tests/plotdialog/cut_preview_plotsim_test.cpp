@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 
 namespace plexant::testing {
 

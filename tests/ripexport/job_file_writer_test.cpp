@@ -14,7 +14,7 @@
 #include <string>
 
 #include "conditions/condition_list.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "rip/job_checks.h"
 #include "ripexport/eps_samples.h"
 #include "ripexport/job_file_writer.h"

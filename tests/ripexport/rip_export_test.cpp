@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "art/art_access.h"
-#include "host/document.h"
+#include "host/document/document.h"
 #include "rip/job_checks.h"
 #include "ripexport/export_leftovers.h"
 #include "ripexport/job_file_writer.h"

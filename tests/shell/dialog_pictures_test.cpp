@@ -12,7 +12,7 @@
 
 #include "app/launcher.h"
 #include "engine/layout_model.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
 #include "shell/dialog_builder.h"

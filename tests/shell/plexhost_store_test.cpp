@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "shell/preferences.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"

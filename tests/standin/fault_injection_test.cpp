@@ -2,7 +2,7 @@
 // then on, and every call is counted.
 #include <string>
 
-#include "host/document.h"
+#include "host/document/document.h"
 
 #include "host_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "host_fixture.h"
 #include "support/curve_checks.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 
 // The dialog manager's suites, as the dialog tests use them.
 struct DialogManagerSuites {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/parallel.h"
+#include "host/geometry/parallel.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/art_handles.h"
-#include "host/region_geometry.h"
+#include "host/document/art_handles.h"
+#include "host/geometry/region_geometry.h"
 #include "host_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/parallel.h"
-#include "host/region_geometry.h"
+#include "host/geometry/parallel.h"
+#include "host/geometry/region_geometry.h"
 
 namespace {
 

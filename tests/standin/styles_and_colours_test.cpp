@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/art_handles.h"
+#include "host/document/art_handles.h"
 #include "host_fixture.h"
 
 namespace {

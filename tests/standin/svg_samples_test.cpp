@@ -16,7 +16,7 @@
 
 #include <pugixml.hpp>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "host_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
+#include "host/document/document.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 
 namespace plexant::testing {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

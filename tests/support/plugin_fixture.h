@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/plugin_main.h"
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

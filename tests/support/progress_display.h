@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "host/standin_host.h"
+#include "host/face/standin_host.h"
 
 namespace plexant::testing {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
-#include "host/standin_host.h"
+#include "host/document/document.h"
+#include "host/face/standin_host.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 #include "support/temp_folder.h"
