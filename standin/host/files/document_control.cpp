@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "document.h"
+#include "host/document/document.h"
 #include "host/runtime/host_state.h"
 #include "host/face/standin_host.h"
 
