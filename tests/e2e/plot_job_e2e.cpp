@@ -38,6 +38,7 @@
 #include "engine/plotter_ports.h"
 #include "engine/plotter_queries.h"
 #include "host/document/document.h"
+#include "host/files/room.h"
 #include "os/library_loader.h"
 #include "os/serial_port.h"
 #include "plotter/plotter.h"

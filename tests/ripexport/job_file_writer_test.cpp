@@ -15,6 +15,7 @@
 
 #include "conditions/condition_list.h"
 #include "host/document/document.h"
+#include "host/files/room.h"
 #include "rip/job_checks.h"
 #include "ripexport/eps_samples.h"
 #include "ripexport/job_file_writer.h"

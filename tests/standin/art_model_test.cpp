@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/room.h"
 #include "host_fixture.h"
 
 namespace {

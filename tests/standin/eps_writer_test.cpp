@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/document/document.h"
+#include "host/files/room.h"
 #include "host_fixture.h"
 
 namespace {

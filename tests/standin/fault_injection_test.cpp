@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/document/document.h"
+#include "host/files/room.h"
 
 #include "host_fixture.h"
 

@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include "host/document/document.h"
+#include "host/files/room.h"
 #include "support/temp_folder.h"
 
 namespace {

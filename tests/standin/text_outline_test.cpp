@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/document/document.h"
+#include "host/files/room.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 

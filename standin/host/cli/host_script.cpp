@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include "host/runtime/room.h"
+#include "host/files/room.h"
+#include "host/dialogs/room.h"
+#include "room.h"
 
-#include "host/face/standin_host.h"
 
 namespace standin {
 namespace {

@@ -41,6 +41,8 @@
 #include <vector>
 
 #include "host/face/standin_host.h"
+#include "room.h"
+
 
 namespace {
 

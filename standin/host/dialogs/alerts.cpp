@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "dialog_model.h"
+#include "host/runtime/room.h"
+#include "host/files/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "dialog_model.h"
 #include "hostsdk/text_wrap.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

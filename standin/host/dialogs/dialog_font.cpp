@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 
 #include "dialog_model.h"
+#include "room.h"
 
 namespace standin::detail {
 namespace {

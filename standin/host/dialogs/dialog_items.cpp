@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "dialog_model.h"
-#include "host/face/standin_host.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

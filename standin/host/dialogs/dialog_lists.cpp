@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialog_model.h"
+#include "room.h"
 
 namespace standin::detail {
 namespace {

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "dialog_model.h"
+#include "host/runtime/room.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

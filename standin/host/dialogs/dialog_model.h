@@ -18,6 +18,7 @@
 #include "host/runtime/cairo_surface.h"
 #include "host/runtime/host_state.h"
 #include "host/runtime/pixel_memory.h"
+#include "room.h"
 
 namespace standin::detail {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialog_model.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

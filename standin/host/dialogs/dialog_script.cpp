@@ -26,6 +26,8 @@
 #include <cstdlib>
 
 #include "dialog_model.h"
+#include "host/files/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -11,6 +11,8 @@
 
 #include "dialog_model.h"
 #include "hostsdk/dialog_script_suite.h"
+#include "host/runtime/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

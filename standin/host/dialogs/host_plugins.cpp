@@ -36,6 +36,7 @@
 #include "host/runtime/host_state.h"
 #include "host/geometry/parallel.h"
 #include "host/geometry/region_geometry.h"
+#include "room.h"
 
 namespace standin {
 namespace {
@@ -282,8 +283,6 @@ void InstallHostPlugins(HostState& state) {
     AddHostMenuItem(OutlineRef(), OutlineItemFor(state.hostMajor), kHostPluginMenu);
     if (!TheFaults().knifeRemoved) AddHostMenuItem(KnifeRef(), kKnifeMenuItem, kHostPluginMenu);
 }
-
-bool IsHostPlugin(hostsdk::PluginRef ref) { return ref == OutlineRef() || ref == KnifeRef(); }
 
 void ResetHostPlugins() { TheFaults() = Faults{}; }
 

@@ -11,6 +11,8 @@
 
 #include "dialog_model.h"
 #include "host/runtime/host_state.h"
+#include "host/files/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/runtime/host_state.h"
+#include "host/files/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {
@@ -18,6 +20,7 @@ struct MenuGroup {
 struct MenuItem {
     MenuItemInfo info;
     bool removed = false;
+    bool hostItem = false;  // one of the host's own plug-ins' items (AddHostMenuItem)
 };
 struct Notifier {
     NotifierInfo info;
@@ -318,6 +321,7 @@ void ResetUiRegistries() {
 hostsdk::MenuItemHandle AddHostMenuItem(hostsdk::PluginRef owner, const std::string& name, const std::string& group) {
     auto item = std::make_unique<MenuItem>();
     item->info = MenuItemInfo{name, group, name, 0, true, false, 0, 0, owner};
+    item->hostItem = true;
     auto handle = reinterpret_cast<hostsdk::MenuItemHandle>(item.get());
     Reg().items.push_back(std::move(item));
     return handle;
@@ -335,7 +339,7 @@ void RemoveHostMenuItems(hostsdk::PluginRef owner) {
 std::vector<MenuItemInfo> MenuItems() {
     std::vector<MenuItemInfo> infos;
     for (MenuItem* item : LiveItems())
-        if (!detail::IsHostPlugin(item->info.owner)) infos.push_back(item->info);
+        if (!item->hostItem) infos.push_back(item->info);
     return infos;
 }
 

@@ -17,6 +17,7 @@
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
 #include "host/geometry/region_geometry.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -12,6 +12,7 @@
 #include "art_handles.h"
 #include "document.h"
 #include "host/runtime/host_state.h"
+#include "room.h"
 
 namespace standin {
 namespace {

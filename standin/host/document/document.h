@@ -508,44 +508,6 @@ inline ArtId Document::IdOf(Link link) const {
 // Equal layers, trees, geometry (within 1e-6 pt), styles, attributes and tags.
 bool SameDocument(const Document& a, const Document& b, std::string* difference);
 
-// ---- SVG ---------------------------------------------------------------------
-
-// Replaces `doc` with the SVG text's content; false with a message for people
-// when the text cannot be taken (the document is then left empty). Style
-// values it cannot read are left out, and `warning` says so in one line
-// (empty when none was). A file may be gzip-compressed (.svgz); without a
-// `warning` to fill, the file's reader writes it on standard error.
-bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning = nullptr);
-bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning = nullptr);
-// The document as SVG; throws SvgWriteError, with a message for people, for
-// a number the reader would refuse (beyond kMaxSvgNumber or not finite).
-struct SvgWriteError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-std::string WriteSvg(const Document& doc);
-// Writes to a temporary file beside `path` and renames it over `path`; false
-// with the reason, `path` untouched, when the document cannot be written.
-bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error);
-
-// ---- EPS ---------------------------------------------------------------------
-
-// How the host writes EPS: with or without a DOS binary header and a TIFF
-// preview behind the PostScript.
-struct EpsOptions {
-    bool tiffPreview = false;
-    std::string title;  // the %%Title: line's text
-};
-// The document as an EPS file: every visible layer (printed or not) in paint
-// order without hidden art, paths with their fill and stroke, spot colours
-// declared in the header and painted as custom colours, %%BoundingBox the
-// union of every written path's bounds, CR LF line ends.
-std::string WriteEps(const Document& doc, const EpsOptions& options);
-// A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
-// and the TIFF, each when not empty; checksum 0xFFFF.
-std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff);
-// An uncompressed TIFF of width x height pixels of one grey.
-std::string GreyTiff(int width, int height, unsigned char grey);
-
 // The stand-in host's current document (created empty on first use; ResetHost
 // leaves a fresh one). Inline: every suite call reaches it.
 namespace detail {

@@ -20,6 +20,7 @@
 #include "art_handles.h"
 #include "host/runtime/cairo_surface.h"
 #include "host/runtime/pixel_memory.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

@@ -3,6 +3,7 @@
 // place of text and images; with the line-scaling
 // flag the stroke widths are multiplied by the line scale.
 #include "art_handles.h"
+#include "room.h"
 
 namespace standin {
 namespace detail {

@@ -7,7 +7,8 @@
 
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
-#include "host/face/standin_host.h"
+#include "host/document/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -7,6 +7,8 @@
 #include "host/document/art_handles.h"
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
+#include "host/geometry/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

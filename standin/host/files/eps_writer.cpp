@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/document/document.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
-#include "host/face/standin_host.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -21,7 +21,8 @@
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
 #include "plotter/plotter.h"
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {

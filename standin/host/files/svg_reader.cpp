@@ -27,6 +27,7 @@
 #include "host/document/document.h"
 #include "svg_names.h"
 #include "host/document/text_layout.h"
+#include "room.h"
 
 namespace standin {
 namespace {

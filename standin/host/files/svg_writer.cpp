@@ -18,6 +18,7 @@
 
 #include "host/document/document.h"
 #include "svg_names.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/runtime/host_state.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -41,6 +41,7 @@
 #include "host/runtime/host_state.h"
 #include "parallel.h"
 #include "region_geometry.h"
+#include "room.h"
 
 namespace standin {
 namespace {

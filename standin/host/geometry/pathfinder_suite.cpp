@@ -44,6 +44,7 @@
 #include "host/runtime/host_state.h"
 #include "parallel.h"
 #include "region_geometry.h"
+#include "room.h"
 
 namespace standin {
 namespace {

@@ -1,6 +1,6 @@
-// The basic suite and the suite registry: every suite record the host
-// serves, acquisition and release with their counts, refusals and request
-// log, and the host's string comparison.
+// The basic suite and the suite registry: acquisition and release of the
+// suites the host serves with their counts, refusals and request log, the
+// host's string comparison, and the message header the host builds.
 #include <cstring>
 #include <string_view>
 
@@ -13,20 +13,8 @@ using detail::HostState;
 using detail::State;
 using detail::SuiteKey;
 
-// The record of a suite the plug-in acquires but does not call yet.
-template <class Suite>
-inline constexpr Suite kEmptyRecord{};
-
-template <class Suite>
-void Serve(HostState& state, const Suite* record) {
-    state.suites[SuiteKey{Suite::kName, Suite::kVersion}] = record;
-    state.suites[SuiteKey{Suite::kName, Suite::kVersion - 1}] = record;
-}
-
-template <class Suite>
-void ServeEmpty(HostState& state) {
-    Serve(state, &kEmptyRecord<Suite>);
-}
+// The host's check value in every message header; the plug-in does not read it.
+constexpr uint32_t kMessageCheck = static_cast<uint32_t>(hostsdk::FourCC("PXHC"));
 
 // The dialog-manager suites belong to hosts of major version 15 and lower;
 // the script suite to the newer ones, whose plug-in runs its own dialogs.
@@ -105,83 +93,11 @@ int CountOf(const std::map<SuiteKey, int>& counts, const char* name, int32_t ver
 
 }  // namespace
 
-namespace detail {
-
-void RegisterSuites(HostState& state) {
-    using namespace hostsdk;
-    // Dialog manager (served only while the host's major version is 15 or lower).
-    Serve(state, ADMBasicSuiteRecord());
-    ServeEmpty<ADMDialogGroupSuite>(state);
-    Serve(state, ADMDialogSuiteRecord());
-    Serve(state, ADMDrawerSuiteRecord());
-    Serve(state, ADMEntrySuiteRecord());
-    Serve(state, ADMHostSuiteRecord());
-    ServeEmpty<ADMIconSuite>(state);
-    Serve(state, ADMImageSuiteRecord());
-    Serve(state, ADMItemSuiteRecord());
-    Serve(state, ADMListSuiteRecord());
-    Serve(state, ADMNotifierSuiteRecord());
-    Serve(state, ADMTrackerSuiteRecord());
-    Serve(state, DialogScriptSuiteRecord());
-    // Plug-in services.
-    Serve(state, AccessSuiteRecord());
-    Serve(state, BlocksSuiteRecord());
-    Serve(state, InterfaceSuiteRecord());
-    Serve(state, PluginsSuiteRecord());
-    // Application.
-    Serve(state, PluginSuiteRecord());
-    Serve(state, RuntimeSuiteRecord());
-    Serve(state, UserSuiteRecord());
-    Serve(state, HostBlockSuiteRecord());
-    Serve(state, MdMemorySuiteRecord());
-    Serve(state, ArtStyleSuiteRecord());
-    Serve(state, BlendStyleSuiteRecord());
-    Serve(state, ExpandSuiteRecord());
-    Serve(state, ActionManagerSuiteRecord());
-    Serve(state, ContextSuiteRecord());
-    Serve(state, ArtSetSuiteRecord());
-    Serve(state, ArtSuiteRecord());
-    Serve(state, ColorConversionSuiteRecord());
-    Serve(state, CustomColorSuiteRecord());
-    Serve(state, DocumentSuiteRecord());
-    Serve(state, DrawArtSuiteRecord());
-    Serve(state, LayerSuiteRecord());
-    Serve(state, MenuSuiteRecord());
-    Serve(state, SwatchListSuiteRecord());
-    Serve(state, DocumentViewSuiteRecord());
-    Serve(state, FileFormatSuiteRecord());
-    Serve(state, GroupSuiteRecord());
-    Serve(state, HitTestSuiteRecord());
-    Serve(state, MatchingArtSuiteRecord());
-    Serve(state, NotifierSuiteRecord());
-    Serve(state, PathConstructionSuiteRecord());
-    Serve(state, PathfinderSuiteRecord());
-    Serve(state, PathStyleSuiteRecord());
-    Serve(state, PathSuiteRecord());
-    Serve(state, PluginGroupSuiteRecord());
-    Serve(state, PreferenceSuiteRecord());
-    Serve(state, RealBezierSuiteRecord());
-    Serve(state, RealMathSuiteRecord());
-    Serve(state, ShapeConstructionSuiteRecord());
-    Serve(state, SymbolSuiteRecord());
-    Serve(state, TagSuiteRecord());
-    Serve(state, LegacyTextSuiteRecord());
-    Serve(state, TextFrameSuiteRecord());
-    Serve(state, TransformArtSuiteRecord());
-    Serve(state, UndoSuiteRecord());
-    ServeEmpty<AIURLSuite>(state);
-    Serve(state, ToolSuiteRecord());
-    Serve(state, AnnotatorSuiteRecord());
-    ServeEmpty<AIUnicodeStringSuite>(state);
-    ServeEmpty<AIFilePathSuite>(state);
-    Serve(state, PanelSuiteRecord());
-    Serve(state, AnnotatorDrawerSuiteRecord());
-    ServeEmpty<AIFoldersSuite>(state);
-}
-
-}  // namespace detail
-
 hostsdk::BasicSuite* GetBasicSuite() { return &gBasicSuite; }
+
+hostsdk::MessageData NewMessageData(void* globals) {
+    return hostsdk::MessageData{kMessageCheck, GetPluginRef(), globals, GetBasicSuite()};
+}
 
 void RefuseSuiteVersion(const char* name, int32_t version) {
     if (name != nullptr) State().refused.insert(SuiteKey{name, version});

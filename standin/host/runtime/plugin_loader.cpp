@@ -1,8 +1,8 @@
 // Loading a plug-in as the host does: the shared library with dlopen, its
 // one export PluginMain with dlsym.
 #include <dlfcn.h>
+#include "room.h"
 
-#include "host/face/standin_host.h"
 
 namespace standin {
 

@@ -118,6 +118,8 @@ const hostsdk::SPInterfaceSuite* InterfaceSuiteRecord() { return &kInterfaceSuit
 
 hostsdk::PluginRef GetPluginRef() { return reinterpret_cast<hostsdk::PluginRef>(&gPluginAnchor); }
 
+int32_t HostMajorVersion() { return State().hostMajor; }
+
 void SetPluginFilePath(const std::string& path) { State().pluginFilePath = path; }
 
 int32_t LastPluginOptions() { return State().lastPluginOptions; }

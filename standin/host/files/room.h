@@ -1,0 +1,131 @@
+// What the files room offers the rooms above it and the tests: SVG in and
+// out, EPS, the current document opened and saved, the document suites
+// (undo, the action manager, the host's file formats) and the sibling
+// plot-file importer.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/document/document.h"
+#include "hostsdk/hostsdk.h"
+
+namespace standin {
+
+// ---- SVG ---------------------------------------------------------------------
+
+// Replaces `doc` with the SVG text's content; false with a message for people
+// when the text cannot be taken (the document is then left empty). Style
+// values it cannot read are left out, and `warning` says so in one line
+// (empty when none was). A file may be gzip-compressed (.svgz); without a
+// `warning` to fill, the file's reader writes it on standard error.
+bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning = nullptr);
+bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning = nullptr);
+// The document as SVG; throws SvgWriteError, with a message for people, for
+// a number the reader would refuse (beyond kMaxSvgNumber or not finite).
+struct SvgWriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+std::string WriteSvg(const Document& doc);
+// Writes to a temporary file beside `path` and renames it over `path`; false
+// with the reason, `path` untouched, when the document cannot be written.
+bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error);
+
+// ---- EPS ---------------------------------------------------------------------
+
+// How the host writes EPS: with or without a DOS binary header and a TIFF
+// preview behind the PostScript.
+struct EpsOptions {
+    bool tiffPreview = false;
+    std::string title;  // the %%Title: line's text
+};
+// The document as an EPS file: every visible layer (printed or not) in paint
+// order without hidden art, paths with their fill and stroke, spot colours
+// declared in the header and painted as custom colours, %%BoundingBox the
+// union of every written path's bounds, CR LF line ends.
+std::string WriteEps(const Document& doc, const EpsOptions& options);
+// A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
+// and the TIFF, each when not empty; checksum 0xFFFF.
+std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff);
+// An uncompressed TIFF of width x height pixels of one grey.
+std::string GreyTiff(int width, int height, unsigned char grey);
+
+// ---- Document -----------------------------------------------------------------
+
+// The current document (see document.h: CurrentDocument()) replaced by an SVG
+// file's content; false with a reason, the current document unchanged, when
+// the file cannot be read.
+bool OpenDocument(const std::string& path, std::string* error);
+// Writes the current document as SVG (temporary file, then rename).
+bool SaveDocument(const std::string& path, std::string* error);
+// Selection as the user makes it: only art in visible, unlocked layers that
+// is neither locked nor hidden. SelectLayer is false when no layer has the title.
+void SelectAll();
+void SelectNone();
+bool SelectLayer(const std::string& title);
+
+// The host's cancel test ("AI User Suite".CancelRequested): the nth query from
+// now and every later one answer "cancel" (0: never, the default).
+void SetUserCancelAfter(int queries);
+
+// Undo. Every message the host sends begins a transaction: the document as it
+// was then is kept. UndoLastMessage restores it (as the host's Undo command
+// would); false when no message was sent since the reset or the last undo.
+void BeginTransaction();
+bool UndoLastMessage();
+// The action names the Action Manager was asked to play, in order.
+const std::vector<std::string>& PlayedActions();
+
+// ---- Sibling plug-ins ------------------------------------------------------------
+
+// The sibling plug-in "Plexant Import Plot File" installed beside the
+// plug-in: its menu item (in "Export Document") and its entry. Its command
+// reads a plot file (with the preference "OrventoImportPlotFile"/"HideDialog"
+// true the one named by "DeliveryFilePath", otherwise the one the user
+// picks in the open-file dialog), reads it as a plotter would, with steps of
+// "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
+// path on top of the current layer; a command longer than the simulator
+// reads is left out, and so is a cut that reaches beyond what a document can
+// hold (kImportLimit), each named in a message alert. It answers 0 (also when
+// the user cancels the file dialog), kPlotFileUnreadable for a file that
+// cannot be read, kNoDocumentError without a layer. Answers its plug-in reference.
+inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
+inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");
+hostsdk::PluginRef InstallImporterPlugin();
+// The farthest an imported point may lie from the origin, in points: half of
+// what a saved drawing can hold, so that any page and unit the writer puts
+// around it still fits.
+inline constexpr double kImportLimit = 5e8;
+// The importer's reading and placing without its file and its alert: the
+// bytes read as a plotter would, with steps of stepMm, and every cut they
+// make placed on top of the layer but those the importer leaves out. The
+// text of the alert that names what was left out, "" when nothing was.
+std::string ImportPlotBytes(Document& doc, LayerId layer, const std::string& bytes, double stepMm);
+
+}  // namespace standin
+
+namespace standin::detail {
+
+// The suite records this room serves, one getter per suite.
+const hostsdk::AIUndoSuite* UndoSuiteRecord();
+const hostsdk::AIDocumentSuite* DocumentSuiteRecord();
+const hostsdk::AIGroupSuite* GroupSuiteRecord();
+const hostsdk::AIExpandSuite* ExpandSuiteRecord();
+const hostsdk::AIArtStyleSuite* ArtStyleSuiteRecord();
+const hostsdk::AIPluginGroupSuite* PluginGroupSuiteRecord();
+const hostsdk::AISymbolSuite* SymbolSuiteRecord();
+const hostsdk::AITextFrameSuite* TextFrameSuiteRecord();
+const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
+const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
+const hostsdk::AIFileFormatSuite* FileFormatSuiteRecord();
+
+// "AI Document Suite".GetDocumentFileSpecification (document_control.cpp).
+hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file);
+// The host's file formats and the document's writing in one of them (file_formats.cpp).
+hostsdk::HostError GetDocumentFileFormat(hostsdk::FileFormatHandle* format);
+hostsdk::HostError SetDocumentFileFormat(hostsdk::FileFormatHandle format);
+hostsdk::HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileFormatName, bool askForParms);
+// The host's cancel test of "AI User Suite" (see SetUserCancelAfter).
+bool UserCancelRequested();
+
+}  // namespace standin::detail
