@@ -22,7 +22,7 @@
 #include "host/runtime/host_state.h"
 #include "plotter/plotter.h"
 #include "host/dialogs/room.h"
-#include "room.h"
+#include "host/files/room.h"
 
 namespace standin {
 namespace {

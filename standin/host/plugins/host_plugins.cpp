@@ -36,7 +36,7 @@
 #include "host/runtime/host_state.h"
 #include "host/geometry/parallel.h"
 #include "host/geometry/region_geometry.h"
-#include "room.h"
+#include "host/dialogs/room.h"
 
 namespace standin {
 namespace {
