@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include "host/runtime/room.h"
-#include "host/files/room.h"
 #include "host/dialogs/room.h"
+#include "host/files/room.h"
+#include "host/runtime/room.h"
 #include "room.h"
 
 

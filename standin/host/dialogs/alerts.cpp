@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "dialog_model.h"
-#include "host/runtime/room.h"
 #include "host/files/room.h"
+#include "host/runtime/room.h"
 #include "room.h"
 
 namespace standin {

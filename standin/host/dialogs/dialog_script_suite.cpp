@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialog_model.h"
-#include "hostsdk/dialog_script_suite.h"
 #include "host/runtime/room.h"
+#include "hostsdk/dialog_script_suite.h"
 #include "room.h"
 
 namespace standin {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialog_model.h"
-#include "host/runtime/host_state.h"
 #include "host/files/room.h"
+#include "host/runtime/host_state.h"
 #include "room.h"
 
 namespace standin {

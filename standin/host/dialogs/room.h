@@ -1,7 +1,7 @@
 // What the dialogs room offers the rooms above it and the tests: the headless
 // dialog manager and its pictures, alerts and choosers, the host's progress
 // display and locale, menus, notifiers, tools, annotators and panels, the
-// document view, and the host's own plug-ins.
+// document view.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -322,23 +322,6 @@ void ClearAnnotationDrawLog();
 // annotator's drawing (("AI Annotation", "AI Draw") to each); how many drew.
 Picture AnnotateView(hostsdk::PluginMainProc main, int* annotators = nullptr);
 
-// ---- The host's own plug-ins ----------------------------------------------------
-
-// The host's outline-stroke command (menu item "OffsetPath v22" on hosts 14
-// and later, "OffsetPath2" before) and its knife ("Knife Tool2") are
-// installed with every reset and follow SetHostVersion. See host_plugins.cpp.
-inline constexpr const char* kKnifeMenuItem = "Knife Tool2";
-const char* OutlineStrokeMenuItem();  // the name for the host version in force
-// Fault switches, cleared by ResetHost: the plug-in answers `code` without
-// doing anything (0 lifts it); the knife deletes the layer of that title
-// before it cuts; the knife's menu item is left out (as on a host without it);
-// the knife keeps the slivers a cut along an edge of the art leaves (pieces
-// without area that it otherwise drops), as another host's knife may.
-void FailHostPlugin(const char* menuItem, hostsdk::HostError code);
-void KnifeDeletesLayer(const std::string& title);
-void RemoveKnife();
-void KnifeKeepsSlivers(bool keep);
-
 }  // namespace standin
 
 namespace standin::detail {
@@ -365,10 +348,6 @@ const hostsdk::AIToolSuite* ToolSuiteRecord();
 const hostsdk::AIAnnotatorSuite* AnnotatorSuiteRecord();
 const hostsdk::AIPanelSuite* PanelSuiteRecord();
 
-// Registers the host's own plug-ins (outline stroke, knife) with their menu
-// items for the host version in force (host_plugins.cpp).
-void InstallHostPlugins(HostState& state);
-void ResetHostPlugins();  // lifts every fault switch
 // A menu item of one of the host's own plug-ins, in a menu of the host's
 // that plug-ins do not add to; and removing all of one plug-in's items.
 hostsdk::MenuItemHandle AddHostMenuItem(hostsdk::PluginRef owner, const std::string& name, const std::string& group);

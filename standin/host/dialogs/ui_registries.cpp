@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/runtime/host_state.h"
 #include "host/files/room.h"
+#include "host/runtime/host_state.h"
 #include "room.h"
 
 namespace standin {

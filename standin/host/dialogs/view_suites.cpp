@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/document/art_handles.h"
 #include "dialog_model.h"
+#include "host/document/art_handles.h"
 #include "host/document/document.h"
-#include "host/runtime/host_state.h"
 #include "host/geometry/region_geometry.h"
+#include "host/runtime/host_state.h"
 #include "room.h"
 
 namespace standin {

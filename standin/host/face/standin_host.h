@@ -10,6 +10,7 @@
 #include "host/document/room.h"
 #include "host/files/room.h"
 #include "host/geometry/room.h"
+#include "host/plugins/room.h"
 #include "host/runtime/room.h"
 #include "hostsdk/hostsdk.h"
 

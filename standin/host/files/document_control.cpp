@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/document/document.h"
-#include "host/runtime/host_state.h"
 #include "host/document/room.h"
+#include "host/runtime/host_state.h"
 #include "room.h"
 
 namespace standin {

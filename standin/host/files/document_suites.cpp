@@ -6,8 +6,8 @@
 
 #include "host/document/art_handles.h"
 #include "host/document/document.h"
-#include "host/runtime/host_state.h"
 #include "host/geometry/room.h"
+#include "host/runtime/host_state.h"
 #include "room.h"
 
 namespace standin {

@@ -1,7 +1,6 @@
 // What the files room offers the rooms above it and the tests: SVG in and
-// out, EPS, the current document opened and saved, the document suites
-// (undo, the action manager, the host's file formats) and the sibling
-// plot-file importer.
+// out, EPS, the current document opened and saved, and the document suites
+// (undo, the action manager, the host's file formats).
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -75,32 +74,6 @@ void BeginTransaction();
 bool UndoLastMessage();
 // The action names the Action Manager was asked to play, in order.
 const std::vector<std::string>& PlayedActions();
-
-// ---- Sibling plug-ins ------------------------------------------------------------
-
-// The sibling plug-in "Plexant Import Plot File" installed beside the
-// plug-in: its menu item (in "Export Document") and its entry. Its command
-// reads a plot file (with the preference "OrventoImportPlotFile"/"HideDialog"
-// true the one named by "DeliveryFilePath", otherwise the one the user
-// picks in the open-file dialog), reads it as a plotter would, with steps of
-// "DeliveryStepSize" mm (default 0.025), and places each cut as a stroked
-// path on top of the current layer; a command longer than the simulator
-// reads is left out, and so is a cut that reaches beyond what a document can
-// hold (kImportLimit), each named in a message alert. It answers 0 (also when
-// the user cancels the file dialog), kPlotFileUnreadable for a file that
-// cannot be read, kNoDocumentError without a layer. Answers its plug-in reference.
-inline constexpr const char* kImporterMenuItem = "Plexant Import Plot File";
-inline constexpr hostsdk::HostError kPlotFileUnreadable = hostsdk::FourCC("PLF?");
-hostsdk::PluginRef InstallImporterPlugin();
-// The farthest an imported point may lie from the origin, in points: half of
-// what a saved drawing can hold, so that any page and unit the writer puts
-// around it still fits.
-inline constexpr double kImportLimit = 5e8;
-// The importer's reading and placing without its file and its alert: the
-// bytes read as a plotter would, with steps of stepMm, and every cut they
-// make placed on top of the layer but those the importer leaves out. The
-// text of the alert that names what was left out, "" when nothing was.
-std::string ImportPlotBytes(Document& doc, LayerId layer, const std::string& bytes, double stepMm);
 
 }  // namespace standin
 

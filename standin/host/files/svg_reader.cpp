@@ -25,9 +25,9 @@
 #include <string_view>
 
 #include "host/document/document.h"
-#include "svg_names.h"
 #include "host/document/text_layout.h"
 #include "room.h"
+#include "svg_names.h"
 
 namespace standin {
 namespace {

@@ -17,8 +17,8 @@
 #include <sstream>
 
 #include "host/document/document.h"
-#include "svg_names.h"
 #include "room.h"
+#include "svg_names.h"
 
 namespace standin {
 namespace {

@@ -31,12 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
 #include "host/document/art_handles.h"
 #include "host/document/document.h"
-#include "host/runtime/host_state.h"
 #include "host/geometry/parallel.h"
 #include "host/geometry/region_geometry.h"
-#include "host/dialogs/room.h"
+#include "host/runtime/host_state.h"
+#include "room.h"
 
 namespace standin {
 namespace {

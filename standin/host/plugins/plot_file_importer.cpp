@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
 #include "host/document/document.h"
 #include "host/runtime/host_state.h"
 #include "plotter/plotter.h"
-#include "host/dialogs/room.h"
-#include "host/files/room.h"
+#include "room.h"
 
 namespace standin {
 namespace {
