@@ -54,8 +54,7 @@ using hostsdk::kBadParameterError;
 using hostsdk::kNoError;
 namespace geo = geometry;
 
-// Regions below this area (pt²) are nothing.
-constexpr double kNoArea = 1e-6;
+using geo::kNoArea;
 // Pieces of one fill united at a time before their unions are (see Merge).
 constexpr size_t kPiecesPerRun = 32;
 constexpr double kCoverForRuns = 8;

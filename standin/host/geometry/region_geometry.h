@@ -2,7 +2,11 @@
 // grid, the fill region of paths and compound paths, stroke regions with
 // exact caps and joins, offsets, and regions turned back into document art.
 // Every host operation on areas (offset action, outline stroke, pathfinder,
-// knife) is built from these.
+// knife) is built from these. Its files, one concept each: region_strokes.cpp
+// (flattening and strokes), region_booleans.cpp (Booleans by groups and
+// columns), region_nesting.cpp (nesting, fill regions, outlines, placing),
+// region_offsets.cpp (offsets and clipping), region_index.cpp (the box index
+// and the ring locator); region_parts.h is what they share.
 //
 // Clipper 1 has no bevel join, squares a miter off past its limit instead of
 // beveling it, and takes limits below 2 as 2. Stroke regions are therefore
@@ -11,6 +15,34 @@
 // bevel triangle past the limit; a disc for round joins), and caps at the
 // ends of open lines. An offset by +d is the region united with the stroke
 // region of its boundary of half width d, an offset by -d the region less it.
+//
+// The time of one Clipper sweep grows with its points times the edges across
+// the sweep line at each step, so the work is cut into sweeps that stay small:
+// - Groups: every Boolean operation, union, fill and offset runs on each group
+//   of overlapping rings apart (SeparateGroups, through the box index); rings
+//   of different groups share no point, so far-apart shapes do not lengthen
+//   each other's sweep. A difference or intersection takes each group of its
+//   first operand with the second cut to the group's box (CutToBox: what lies
+//   outside is pressed onto the box's sides, where it encloses nothing).
+// - Columns: a union of many points is taken in vertical columns, and the
+//   rings of neighbouring columns that reach a cut are joined along it
+//   (JoinAtCuts: where a run up meets a run down, the line lies inside and
+//   both drop out).
+// - Strokes by runs: a round-joined stroke of more than 2 000 points is swept
+//   a run of 100 points at a time, as the offset edges of a long stroke (the
+//   edge-offset shadow's wide stroke of a whole united sheet) would otherwise
+//   each cross every other one near it in one sweep. A closed stroke whose
+//   joins all stay within the miter limit is Clipper's miter offset.
+// - Offsets: a round offset moves each outline with its holes alone and
+//   unites the moved outlines.
+// - Merge (pathfinder_suite.cpp) clips each piece only by the regions in
+//   front whose boxes meet it, found through the box index, and indexes only
+//   pieces in front of one it cuts, so a Merge that cuts no piece indexes
+//   none: the box and perspective shadows merge tens of thousands of long
+//   faces, whose index would cost more than their cuts.
+// - Threads: the groups, columns, outlines, stroke outlines, fill regions,
+//   Merge's visible pieces and Trap's colour pairs run on worker threads
+//   (parallel.h: one a core; the results are the same on any number).
 #pragma once
 #include <clipper.hpp>
 
@@ -30,6 +62,8 @@ inline constexpr double kFlatness = 0.004;
 inline constexpr double kArcTolerance = 0.004;
 // Coordinates beyond this (pt) would leave Clipper's coordinate range.
 inline constexpr double kMaxCoordinate = 1e12;
+// Regions below this area (pt²) are nothing.
+inline constexpr double kNoArea = 1e-6;
 
 using Ring = ClipperLib::Path;
 using Rings = ClipperLib::Paths;
@@ -109,7 +143,7 @@ public:
     // may ask at once while nothing is inserted.
     std::vector<size_t> Overlapping(const Box& box) const;
     // Calls visit(id) for every inserted box in a cell the box reaches, in
-    // no order and once for each cell they share (defined where it is used).
+    // no order and once for each cell they share (defined in region_parts.h).
     template <typename F>
     void VisitNear(const Box& box, F&& visit) const;
 

@@ -47,8 +47,7 @@ using hostsdk::kBadParameterError;
 using hostsdk::kNoError;
 namespace geo = geometry;
 
-// Regions below this area (pt²) are nothing.
-constexpr double kNoArea = 1e-6;
+using geo::kNoArea;
 // A region thinner than this on average (pt) is nothing either: the
 // geometry's results hold 0.001 pt.
 constexpr double kNoWidth = 0.001;
