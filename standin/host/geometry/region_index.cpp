@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-#include "parallel.h"
 
 namespace standin::geometry {
 

@@ -3,9 +3,7 @@
 // its boundary), open lines clipped to a region, and rings cut to a box.
 #include "region_parts.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "parallel.h"
 
