@@ -23,6 +23,10 @@
 // it, or the preference store or the --save document could not be saved; 2
 // a bad command line, an --open document that cannot be read, or a plug-in
 // that does not load.
+//
+// Divisions: the command line (options, usage, the plug-in's host version); the
+// session (messages, results, script lines); the progress line; the balance of
+// suites and blocks at the end; Run; the process heap and main.
 #include <malloc.h>
 #include <sys/mman.h>
 

@@ -4,6 +4,10 @@
 // is measured by a fixed metric (6 pixels a character, 12 a line; 5 and 10
 // in the small font), so layouts come out the same on every machine; it is
 // drawn with a real font for people to look at.
+// Divisions: text measure and the drawer's life (shared with the other dialog
+// files); the Drawer suite; the Image suite; the Notifier, Tracker and Host
+// suites; pictures of surfaces and the plug-in's pictures; Picture and the
+// control functions.
 #include <algorithm>
 #include <bit>
 #include <cstdio>

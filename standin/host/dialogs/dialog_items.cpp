@@ -1,6 +1,9 @@
 // "ADM Item Suite" of the headless dialog manager: items of every type hold
 // their text, values, units, limits, pictures, bounds and procs; a user's
 // change calls the notify proc with a "ADM User Changed Notifier".
+// Divisions: items' types, units, numbers and text; the Item suite; events
+// (masks, list rows, tracking); what a user does to an item (text, clicks,
+// scrollers, entries); ItemState.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -2,6 +2,10 @@
 // runs its init proc, then the script actions queued for its name, and ends
 // as the script says, else as the modal hook says, else as if its default
 // button were pressed. Every modal dialog is recorded as it ended.
+// Divisions: the manager's state and floating redraws; the dialog's window
+// (presses and pictures arranged while busy); dialog objects; the Dialog suite;
+// the control functions (queued actions, presses while busy, modeless dialogs,
+// descriptions of runs).
 #include <algorithm>
 #include <cstdio>
 

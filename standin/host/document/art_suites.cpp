@@ -2,6 +2,9 @@
 // document (its control functions for plexhost are in document_control.cpp).
 // Handles carry the generation-checked ids of the document, so a handle of
 // disposed art or layers answers kBadParameterError, never touches freed data.
+// Divisions: art sets and handles; the Layer suite; the Art suite; the Path
+// suite; the Tag suite; the Art Set suite; what the other art-side files share
+// (attributes, selection, paint order, matching art) and the reset.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,7 @@
 // The document model: slots with generations for art and layers, the undo
 // record, the tree operations, exact Bezier bounds and the document comparison.
+// Divisions: bounds of curves; colours; slots and the undo record; layers; art;
+// copies; comparison; the current document.
 #include "document.h"
 
 #include <algorithm>

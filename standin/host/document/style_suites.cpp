@@ -1,6 +1,9 @@
 // The art side's style suites over the current document: path styles and
 // spot colours, colour conversion, opacity and blending, and matching-art
 // queries.
+// Divisions: colours between the document and the host's records; the Path
+// Style suite; the Custom Color suite; the Color Conversion suite; the Blend
+// Style suite; the Matching Art suite; the records.
 #include <algorithm>
 #include <cmath>
 #include <string_view>

@@ -7,6 +7,8 @@
 // cannot read is dropped with a warning, as viewers drop it; anything else
 // it cannot take ends in an error message, never a crash. A gzip-compressed
 // file (.svgz) is inflated first.
+// Divisions: errors, limits and the inherited state; numbers; transforms;
+// styles; path data; building art; ReadSvg; the gzip stream and ReadSvgFile.
 #include <pugixml.hpp>
 #include <zlib.h>
 

@@ -1,3 +1,7 @@
+// The worker pool behind ForEachIndex: threads started as the first use asks
+// for them (never stopped), a list of jobs whose items any idle thread claims
+// in turn under one lock, the caller working on its own job's items until
+// none is left unclaimed, then waiting for the rest.
 #include "parallel.h"
 
 #include <algorithm>

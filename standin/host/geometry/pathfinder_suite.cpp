@@ -31,6 +31,10 @@
 // - Results are selected; operands left in place keep their selection.
 //   Everything is computed before the document changes, so an error leaves it
 //   as it was.
+//
+// Divisions: operands and their fill regions; results placed and sources
+// replaced; fills compared; the effects (Unite; Trim and the visible pieces;
+// Merge; Trap); the suite's prologue and record.
 #include <algorithm>
 #include <cmath>
 #include <map>
