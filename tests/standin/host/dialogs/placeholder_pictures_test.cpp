@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {

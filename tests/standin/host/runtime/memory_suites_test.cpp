@@ -2,7 +2,7 @@
 // frees of pointers that are not live answer an error.
 #include <cstring>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

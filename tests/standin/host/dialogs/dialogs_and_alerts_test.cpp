@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "host/document/document.h"
 #include "host/files/room.h"
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

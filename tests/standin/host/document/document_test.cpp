@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

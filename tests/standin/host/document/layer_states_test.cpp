@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

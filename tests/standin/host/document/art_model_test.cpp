@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/cli/room.h"
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

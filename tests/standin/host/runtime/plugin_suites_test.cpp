@@ -1,7 +1,7 @@
 // The suites that describe the plug-in and the host, and loading a plug-in.
 #include <string>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

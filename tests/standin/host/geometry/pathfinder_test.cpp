@@ -10,7 +10,7 @@
 
 #include "host/document/art_handles.h"
 #include "host/geometry/region_geometry.h"
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

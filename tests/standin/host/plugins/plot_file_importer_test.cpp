@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/document/art_handles.h"
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

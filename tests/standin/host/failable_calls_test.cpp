@@ -4,7 +4,7 @@
 // code.
 #include <functional>
 
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 
 namespace {
 

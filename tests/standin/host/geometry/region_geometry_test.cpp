@@ -199,7 +199,7 @@ std::vector<std::pair<double, double>> AskGeos(const std::string& cases) {
     std::fputs(cases.c_str(), file);
     std::fclose(file);
     const std::string command =
-        "/usr/bin/python3 " PLEXANT_SOURCE_DIR "/tests/standin/stroke_oracle.py < '" + input + "'";
+        "/usr/bin/python3 " PLEXANT_SOURCE_DIR "/tests/standin/host/geometry/stroke_oracle.py < '" + input + "'";
     FILE* pipe = popen(command.c_str(), "r");
     std::vector<std::pair<double, double>> out;
     if (pipe == nullptr) return out;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/document/document.h"
-#include "host_fixture.h"
+#include "standin/host/host_fixture.h"
 #include "support/curve_checks.h"
 
 namespace {
