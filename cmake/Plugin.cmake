@@ -7,9 +7,16 @@ find_package(pugixml REQUIRED)
 # ships it as shared libraries only, so the newer builds link it shared.
 find_package(wxWidgets REQUIRED COMPONENTS core base)
 
-# The plug-in's subsystems, one folder of source/ each (the unit tests have
-# one folder of tests/ each, by the same names).
-set(PLEXANT_SUBSYSTEMS shell art conditions engine ui setup plotdialog tools ripexport os dialogmgr app)
+# The plug-in's subsystems, one folder of source/ each, in the order of the
+# layers in source/LAYERS (the unit tests have one folder of tests/ each, by
+# the same names).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/LAYERS)
+file(STRINGS ${CMAKE_SOURCE_DIR}/source/LAYERS plexant_layers REGEX "^[^#]")
+set(PLEXANT_SUBSYSTEMS)
+foreach(layer IN LISTS plexant_layers)
+  separate_arguments(folders UNIX_COMMAND "${layer}")
+  list(APPEND PLEXANT_SUBSYSTEMS ${folders})
+endforeach()
 
 function(plexant_plugin HOST)
   set(sources)

@@ -1,6 +1,7 @@
 // Import of the previous version's settings.
 #include "app/import_settings.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
+#include "shell/tool_defaults.h"
 
 namespace plexant {
 
@@ -54,53 +56,65 @@ constexpr TextImport kTexts[] = {
     {"VersionNumber", nullptr},
 };
 
-struct IntImport {
-    const char* key;
-    int32_t defaultValue;
-};
-
-// "SortFlg" twice, as the old version copied it.
-constexpr IntImport kBools[] = {
-    {"IPAddressCheck", 0}, {"DispLayerOnly", 1}, {"OpenPath", 1}, {"LineWidth", 1},
-    {"OtherCheck", 1}, {"TomboRecog", 1}, {"CutConditionCheck", 1}, {"SheetRead", 1},
-    {"HeadMove", 1}, {"SheetFeed", 1}, {"SortFlg", 1}, {"Frame", 0},
-    {"SortFlg", 1}, {"CenterMark", 0}, {"CornerMark", 0}, {"Mirror", 0},
-    {"OriginLock", 0}, {"Separation", 0}, {"TomboRepeatType", 0}, {"AutoCut", 0},
-    {"AutoCutLineCut", 1}, {"HeadMoveOriginRenewal", 0}, {"TomboShape", 1}, {"TomboMakeFrame", 0},
-    {"TilMark", 1}, {"PlotSpeedEnable", 1}, {"PlotPressEnable", 1}, {"PlotOffsetEnable", 1},
-    {"WeedDirection", 0},
+// The keys taken over as the old store kept them, by that store's type, in
+// the order the old version copied them; what a key gets when the old store
+// yields no value is its factory value (FactoryValue). "SortFlg" twice, as
+// the old version copied it; "TomboShape" was a flag there.
+constexpr const char* kBools[] = {
+    "IPAddressCheck", "DispLayerOnly", "OpenPath", "LineWidth", "OtherCheck", "TomboRecog", "CutConditionCheck",
+    "SheetRead", "HeadMove", "SheetFeed", "SortFlg", "Frame", "SortFlg", "CenterMark", "CornerMark", "Mirror",
+    "OriginLock", "Separation", "TomboRepeatType", "AutoCut", "AutoCutLineCut", "HeadMoveOriginRenewal",
+    "TomboShape", "TomboMakeFrame", "TilMark", "PlotSpeedEnable", "PlotPressEnable", "PlotOffsetEnable",
+    "WeedDirection",
 };
 
 // "TomboHazaiRepeat" twice, as the old version copied it. "TarnexDefaultSpeed"
 // is imported apart: the old store kept it as an integer, this version as a real.
-constexpr IntImport kInts[] = {
-    {"PortType", 0}, {"TilBuildOrder", 0}, {"TomboWidthRepeat", 1}, {"TomboHeightRepeat", 1},
-    {"TomboHazaiRepeat", 1}, {"TomboHazaiRepeat", 1}, {"TomboSecondSearchType", 3}, {"CutConditionType", 0},
-    {"PlotSpeed", 30}, {"PlotPress", 100}, {"WeedType", 0}, {"WeedHorizontalDivide", 2},
-    {"WeedVerticalDivide", 2}, {"ShadowFunction", 0}, {"RovaDefaultSpeed", 30}, {"TarnDefaultSpeed", 30},
+constexpr const char* kInts[] = {
+    "PortType", "TilBuildOrder", "TomboWidthRepeat", "TomboHeightRepeat", "TomboHazaiRepeat", "TomboHazaiRepeat",
+    "TomboSecondSearchType", "CutConditionType", "PlotSpeed", "PlotPress", "WeedType", "WeedHorizontalDivide",
+    "WeedVerticalDivide", "ShadowFunction", "RovaDefaultSpeed", "TarnDefaultSpeed",
 };
-constexpr IntImport kIntsAfterTarnex[] = {{"RovaDefaultPress", 100}, {"TarnDefaultPress", 100}};
-constexpr int32_t kTarnexSpeedDefault = 20;
+constexpr const char* kIntsAfterTarnex[] = {"RovaDefaultPress", "TarnDefaultPress"};
 
-struct RealImport {
+constexpr const char* kReals[] = {
+    "InitSheetWidth", "InitSheetHeight", "FrameMarginWidth", "FrameMarginHeight", "MarkSize", "HorizontalSpace",
+    "VerticalSpace", "HeadMoveWidthAdder", "HeadMoveHeightAdder", "TrapSize", "TomboSize", "TomboLineWidth",
+    "TilOverlap", "TilMarkSize", "TilCutMargin", "PlotOffset", "WeedWidthOffset", "WeedHeightOffset",
+    "WeedWidthDistance", "WeedHeightDistance", "ShadowWidthOffset", "ShadowHeightOffset", "ShadowScale",
+    "ShadowEdgeOffset", "ShadowEdgeMiterLimit", "AutoCutPosition", "RovaDefaultOffset", "TarnDefaultOffset",
+};
+
+// The per-family defaults, which the descriptor table leaves out, under the
+// keys of the old store.
+struct FamilyImport {
     const char* key;
-    float defaultValue;
+    double factoryValue;
 };
 
-constexpr RealImport kReals[] = {
-    {"InitSheetWidth", 3685.0393f}, {"InitSheetHeight", 5669.2915f},
-    {"FrameMarginWidth", 28.346f}, {"FrameMarginHeight", 28.346f},
-    {"MarkSize", 28.346f}, {"HorizontalSpace", 28.346f}, {"VerticalSpace", 28.346f},
-    {"HeadMoveWidthAdder", 0.0f}, {"HeadMoveHeightAdder", 28.346f},
-    {"TrapSize", 14.173228f}, {"TomboSize", 28.346457f}, {"TomboLineWidth", 1.1338583f},
-    {"TilOverlap", 28.346457f}, {"TilMarkSize", 56.692913f}, {"TilCutMargin", 28.346457f},
-    {"PlotOffset", 0.3f},
-    {"WeedWidthOffset", 14.173228f}, {"WeedHeightOffset", 14.173228f},
-    {"WeedWidthDistance", 141.73228f}, {"WeedHeightDistance", 141.73228f},
-    {"ShadowWidthOffset", 14.173228f}, {"ShadowHeightOffset", 14.173228f},
-    {"ShadowScale", 80.0f}, {"ShadowEdgeOffset", 14.173228f}, {"ShadowEdgeMiterLimit", 4.0f},
-    {"AutoCutPosition", 28.346457f}, {"RovaDefaultOffset", 0.3f}, {"TarnDefaultOffset", 0.3f},
+constexpr FamilyImport kFamilyKeys[] = {
+    {"RovaDefaultSpeed", kFamilyFactorySpeed},    {"TarnDefaultSpeed", kFamilyFactorySpeed},
+    {"RovaDefaultPress", kFamilyFactoryPress},    {"TarnDefaultPress", kFamilyFactoryPress},
+    {"RovaDefaultOffset", kFamilyFactoryOffset},  {"TarnDefaultOffset", kFamilyFactoryOffset},
+    {"TarnexDefaultSpeed", kTarnexFactorySpeed},
 };
+
+// The factory value of a Bool, Int or Real setting: its row of the descriptor
+// table, or its family default. Every key of the lists above has one.
+double FactoryValue(const char* key) {
+    for (const SettingDescriptor& row : SettingDescriptors()) {
+        if (std::strcmp(row.key, key) != 0) continue;
+        assert(row.hasFactoryValue && row.type != SettingType::Text);
+        return row.type == SettingType::Real ? row.realValue : row.intValue;
+    }
+    for (const FamilyImport& row : kFamilyKeys)
+        if (std::strcmp(row.key, key) == 0) return row.factoryValue;
+    assert(!"an imported key without a factory value");
+    return 0;
+}
+
+int32_t FactoryInt(const char* key) { return static_cast<int32_t>(FactoryValue(key)); }
+float FactoryReal(const char* key) { return static_cast<float>(FactoryValue(key)); }
 
 // Old tool names; the Japanese forms are CP932 bytes.
 struct ToolName {
@@ -132,7 +146,7 @@ int32_t ImportToolName(const char* key) {
 }
 
 int32_t ImportTarnexSpeed() {
-    int32_t speed = kTarnexSpeedDefault;
+    int32_t speed = FactoryInt("TarnexDefaultSpeed");
     const int32_t code = GetPreviousIntPref("TarnexDefaultSpeed", &speed);
     if (code != 0) return code;
     return PutRealPref("TarnexDefaultSpeed", static_cast<float>(speed));
@@ -241,11 +255,11 @@ int32_t ImportPreviousSettings() {
         for (const TextImport& text : kTexts) ImportTextAsKey(text.key, text.section);
         ImportToolName("PlotTool");
         ImportToolName("RovaDefaultTool");
-        for (const IntImport& row : kBools) ImportBoolPref(row.key, row.defaultValue);
-        for (const IntImport& row : kInts) ImportIntPref(row.key, row.defaultValue);
+        for (const char* key : kBools) ImportBoolPref(key, FactoryInt(key));
+        for (const char* key : kInts) ImportIntPref(key, FactoryInt(key));
         ImportTarnexSpeed();
-        for (const IntImport& row : kIntsAfterTarnex) ImportIntPref(row.key, row.defaultValue);
-        for (const RealImport& row : kReals) ImportRealPref(row.key, row.defaultValue);
+        for (const char* key : kIntsAfterTarnex) ImportIntPref(key, FactoryInt(key));
+        for (const char* key : kReals) ImportRealPref(key, FactoryReal(key));
 
         ColourRGB16 shadow{32768, 32768, 32768};
         if (GetPreviousBlockPref("ShadowColor", &shadow, sizeof shadow) == 0)

@@ -171,10 +171,7 @@ bool IsUnconvertibleKind(int16_t type) {
 
 int32_t PrepareAndMergeSelection(int32_t errorMode, int32_t outlineMode) {
     return CatchErrors([&] {
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ExpandPluginAndSymbolArtFully(1));
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ConvertTextToOutlines(1));
+        RaiseIfError(ExpandSelectionToPlainArt(1));
         if (outlineMode != 0) RaiseIfError(ReplaceImagesWithBounds());
         RaiseIfError(CheckSelectionConvertible(errorMode));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
@@ -270,6 +267,15 @@ int32_t ConvertTextToOutlines(int32_t selectedOnly) {
             RaiseIfError(sAIArt->DisposeArt(frame));
             if (selectedOnly != 0) RaiseIfError(SetAttrOverTree(outline, hostsdk::kArtSelected, hostsdk::kArtSelected));
         }
+    });
+}
+
+int32_t ExpandSelectionToPlainArt(int32_t selectedOnly) {
+    return CatchErrors([&] {
+        RaiseIfError(ExpandArtStyles(selectedOnly));
+        RaiseIfError(ExpandPluginAndSymbolArtFully(selectedOnly));
+        RaiseIfError(ExpandArtStyles(selectedOnly));
+        RaiseIfError(ConvertTextToOutlines(selectedOnly));
     });
 }
 

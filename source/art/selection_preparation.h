@@ -50,6 +50,10 @@ int32_t ExpandPluginAndSymbolArtFully(int32_t selectedOnly);
 // Visible text (legacy text first converted) replaced by its outlines; with
 // selectedOnly the outlines are selected.
 int32_t ConvertTextToOutlines(int32_t selectedOnly);
+// The first steps of every preparation: art styles expanded, plug-in and
+// symbol art expanded fully, the art styles that expansion brought expanded
+// in turn, then text outlined.
+int32_t ExpandSelectionToPlainArt(int32_t selectedOnly);
 // Selected placed and raster art replaced by a selected rectangle of its
 // bounds; unknown, mystery-path and mesh art removed.
 int32_t ReplaceImagesWithBounds();

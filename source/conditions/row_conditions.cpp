@@ -14,7 +14,6 @@
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"
-#include "shell/suites.h"
 #include "shell/text_copy.h"
 
 namespace plexant {
@@ -89,55 +88,6 @@ std::vector<const char*> ToolKeys() {
 
 }  // namespace
 
-PopupMenuList::~PopupMenuList() {
-    if (list_ != nullptr) sADMBasic->DestroyPopupMenuList(list_);
-}
-
-int32_t PopupMenuList::Create() {
-    if (sADMBasic == nullptr || sADMBasic->CreatePopupMenuList == nullptr || sADMBasic->ShowPopupMenuList == nullptr ||
-        sADMBasic->DestroyPopupMenuList == nullptr || sADMEntry == nullptr || sADMEntry->EntryCreate == nullptr ||
-        sADMEntry->EntrySetID == nullptr || sADMEntry->EntrySetText == nullptr || sADMEntry->EntryCheck == nullptr ||
-        sADMEntry->EntryGetText == nullptr || sADMList == nullptr || sADMList->ListGetActiveEntry == nullptr ||
-        sADMDialog == nullptr || sADMDialog->DialogGetWindowRef == nullptr)
-        return hostsdk::kSuiteNotFoundError;
-    return sADMBasic->CreatePopupMenuList(&list_);
-}
-
-int32_t PopupMenuList::AppendEntry(int32_t id, const char* text, bool checked) {
-    hostsdk::EntryRef entry = sADMEntry->EntryCreate(list_);
-    if (entry == nullptr) return hostsdk::kOutOfMemoryError;
-    sADMEntry->EntrySetID(entry, id);
-    sADMEntry->EntrySetText(entry, text);
-    if (checked) sADMEntry->EntryCheck(entry, 1);
-    last_ = entry;
-    return 0;
-}
-
-int32_t PopupMenuList::AppendSeparator(int32_t id) {
-    if (sADMEntry->EntryMakeSeparator == nullptr) return hostsdk::kSuiteNotFoundError;
-    const int32_t code = AppendEntry(id, "", false);
-    if (code == 0) sADMEntry->EntryMakeSeparator(last_, 1);
-    return code;
-}
-
-int32_t PopupMenuList::Show(int x, int y, std::string* chosenText) {
-    chosenText->clear();
-    void* window = sADMDialog->DialogGetWindowRef(gSettings->plotDialog);
-    const int32_t code = sADMBasic->ShowPopupMenuList(list_, window, x, y);
-    if (code != 0) return code;
-    hostsdk::EntryRef chosen = sADMList->ListGetActiveEntry(list_);
-    if (chosen == nullptr) return 0;
-    char text[kConditionTextSize] = "";
-    sADMEntry->EntryGetText(chosen, text, sizeof text);
-    text[sizeof text - 1] = '\0';
-    *chosenText = text;
-    return 0;
-}
-
-bool PopupMenuList::IsChosen(hostsdk::EntryRef entry) const {
-    return entry != nullptr && sADMEntry->EntryIsSelected != nullptr && sADMEntry->EntryIsSelected(entry) != 0;
-}
-
 std::span<ColorEntry> ColorRows() {
     if (gSettings == nullptr || gSettings->collected.colors == nullptr || gSettings->collected.colorCount <= 0) return {};
     return {static_cast<ColorEntry*>(gSettings->collected.colors), static_cast<size_t>(gSettings->collected.colorCount)};
@@ -201,14 +151,6 @@ int32_t PickRowCondition(int row, int x, int y, ChoiceMenu* menu) {
         // A name longer than the row's field is cut, as every writer of the field does.
         if (!chosen.empty()) SetRowConditionName(row, chosen.c_str());
     });
-}
-
-int32_t PickRowCondition(int row, int x, int y) {
-    if (GetRowConditionName(row) == nullptr) return hostsdk::kBadParameterError;
-    PopupMenuList menu;
-    const int32_t code = menu.Create();
-    if (code != 0) return code;
-    return PickRowCondition(row, x, y, &menu);
 }
 
 void ClearUnknownRowConditions() { ReplaceUnknownNames(false); }

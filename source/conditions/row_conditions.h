@@ -18,8 +18,8 @@ namespace plexant {
 std::span<ColorEntry> ColorRows();
 std::span<LayerEntry> LayerRows();
 
-// The popup menu a row's name is picked from, as the plot dialog shows it
-// through the dialog manager.
+// The popup menu a row's name is picked from (the dialog manager's is
+// ui/popup_menu_list.h).
 class ChoiceMenu {
 public:
     virtual ~ChoiceMenu() = default;
@@ -28,30 +28,6 @@ public:
     // Shows the menu at (x, y) in the plot dialog's window and waits for the
     // choice: the chosen entry's text, or an empty text when nothing was chosen.
     virtual int32_t Show(int x, int y, std::string* chosenText) = 0;
-};
-
-// The dialog manager's popup-menu list, shown in the plot dialog's window;
-// the list lives as long as the object.
-class PopupMenuList : public ChoiceMenu {
-public:
-    PopupMenuList() = default;
-    PopupMenuList(const PopupMenuList&) = delete;
-    PopupMenuList& operator=(const PopupMenuList&) = delete;
-    ~PopupMenuList() override;
-
-    // 0, or the code of a missing suite or a failed creation.
-    int32_t Create();
-    int32_t AppendEntry(int32_t id, const char* text, bool checked) override;
-    int32_t AppendSeparator(int32_t id);
-    // The entry appended last; null before the first.
-    hostsdk::EntryRef LastEntry() const { return last_; }
-    int32_t Show(int x, int y, std::string* chosenText) override;
-    // The entry is the one the last Show chose.
-    bool IsChosen(hostsdk::EntryRef entry) const;
-
-private:
-    hostsdk::ListRef list_ = nullptr;
-    hostsdk::EntryRef last_ = nullptr;
 };
 
 // Rows of the current separation (0 for tiles).
@@ -76,8 +52,6 @@ int32_t FillConditionChoices(ChoiceMenu* menu, int32_t* nextId, bool mark, const
 
 // Pops the assignable names up at (x, y); the chosen entry's text becomes the
 // row's name, cut to the field's width. Nothing chosen leaves the row as it is.
-// The first form shows the dialog manager's popup menu in the plot dialog.
-int32_t PickRowCondition(int row, int x, int y);
 int32_t PickRowCondition(int row, int x, int y, ChoiceMenu* menu);
 
 // A row whose name is no media name of the current list (byte-exact) gets

@@ -685,10 +685,7 @@ int32_t AnalyzeArtwork() {
         RaiseIfError(UnlockAllArt());
         if (gSettings->dispLayerOnly == 0) RaiseIfError(ShowAllLayers());
 
-        RaiseIfError(ExpandArtStyles(selectedOnly));
-        RaiseIfError(ExpandPluginAndSymbolArtFully(selectedOnly));
-        RaiseIfError(ExpandArtStyles(selectedOnly));
-        RaiseIfError(ConvertTextToOutlines(selectedOnly));
+        RaiseIfError(ExpandSelectionToPlainArt(selectedOnly));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(selectedOnly));
 
         gRun = RunFlags{gSettings->openPath != 0, gSettings->lineWidth != 0, gSettings->otherCheck != 0};

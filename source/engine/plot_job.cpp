@@ -8,7 +8,6 @@
 #include "engine/job_sending.h"
 #include "engine/layout_model.h"
 #include "engine/plot_data.h"
-#include "engine/plot_dialog_ids.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/plot_paths.h"
@@ -41,13 +40,6 @@ void RecalcLayout(int32_t code) {
 }
 
 // ---- Parts of the job ----------------------------------------------------------------
-
-// The plot dialog shows its over-sheet warning.
-bool OverSheetWarningShown() {
-    const hostsdk::ItemRef item = gSettings->plotDialogItems[kOverSheetWarningItem];
-    return item != nullptr && sADMItem != nullptr && sADMItem->ItemIsVisible != nullptr &&
-           sADMItem->ItemIsVisible(item) != 0;
-}
 
 // What the clean-up after a failure must put back.
 struct JobUndo {
@@ -187,7 +179,7 @@ void SetPlotLayoutProc(PlotLayoutProc proc) { gLayoutProc = proc; }
 int32_t RunPlot() {
     if (gSettings == nullptr || sAILayer == nullptr) return hostsdk::kBadParameterError;
     const NumericCLocale locale;
-    if (gSettings->previewOutput == 0 && OverSheetWarningShown() && !AskCaution(kOverSheetCaution)) return 0;
+    if (gSettings->previewOutput == 0 && gSettings->overSheetWarningShown != 0 && !AskCaution(kOverSheetCaution)) return 0;
 
     JobUndo undo;
     const int32_t code = CatchErrors([&] {

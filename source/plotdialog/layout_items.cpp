@@ -91,8 +91,14 @@ void SetSizeMinima() {
 
 // ---- Exported: showing the layout ---------------------------------------------------------
 
+void UpdateOverSheetWarning() {
+    const bool shown = LayoutExceedsSheet() && IsRegisterMarkMode() == 0;
+    gSettings->overSheetWarningShown = shown ? 1 : 0;
+    ShowPlotItem(kOverSheetWarningItem, shown);
+}
+
 void ShowLayoutChange() {
-    ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && gSettings->tomboState != 1);
+    UpdateOverSheetWarning();
     NotifyPlotItem(kPreviewItem);
 }
 
@@ -139,7 +145,7 @@ void FillLayoutItems() {
     if (ItemRef h = PlotItem(kHorizontalScrollItem))
         sADMItem->ItemSetFloatValue(h, s.originOnLeft != 0 ? 0.0f : sADMItem->ItemGetMaxFloatValue(h));
     for (int32_t tool = 0; tool < 4; ++tool) SetPlotItemBool(kLayoutToolItem + tool, s.previewTool == tool);
-    ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && s.tomboState != 1);
+    UpdateOverSheetWarning();
 
     SetPlotItemFloat(kSheetWidthItem, s.sheetWidth);
     SetPlotItemFloat(kSheetHeightItem, s.sheetHeight);

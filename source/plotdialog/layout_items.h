@@ -20,9 +20,13 @@ void UpdatePlotItemsEnabled();
 // A new text for one of the plot dialog's items, fitted again to it as the
 // dialog's build fitted the first (SetFittedText).
 void SetPlotItemText(int32_t id, const char* text);
-// After any change of the layout: the over-sheet warning (item 3, which the
-// plot asks about) follows it, and the preview is notified to repaint.
+// After any change of the layout: the over-sheet warning follows it, and the
+// preview is notified to repaint.
 void ShowLayoutChange();
+// Shows the over-sheet warning (item 3) while the layout exceeds the sheet
+// outside register-mark mode, and keeps the record's flag of it, which the
+// plot asks before it starts.
+void UpdateOverSheetWarning();
 // Mode 1 takes the snapshot at open; any other mode resets to it. Both fill every item.
 void SaveOrResetLayout(int32_t mode);
 // The rotate button (item 59); reports its own failures.

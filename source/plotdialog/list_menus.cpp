@@ -24,6 +24,7 @@
 #include "shell/text_copy.h"
 #include "ui/dialog_painters.h"
 #include "ui/plot_items.h"
+#include "ui/popup_menu_list.h"
 
 namespace plexant {
 namespace {

@@ -175,6 +175,7 @@ void ResetPlotDialogState() {
     if (s.separation == 2) s.separation = 0;
     s.originOnLeft = OriginOnLeftForModel(s.plotter);
     s.nothingIncluded = 0;
+    s.overSheetWarningShown = 0;
     s.plotDialog = nullptr;
 }
 

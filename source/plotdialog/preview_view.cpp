@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/layout_model.h"
+#include "plotdialog/layout_items.h"
 #include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
@@ -203,7 +204,7 @@ void OnRulerNotify(ItemRef item, NotifierRef notifier) noexcept {
 void OnPreviewNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         sADMItem->ItemInvalidate(item);
-        ShowPlotItem(kOverSheetWarningItem, LayoutExceedsSheet() && IsRegisterMarkMode() == 0);
+        UpdateOverSheetWarning();
     });
 }
 

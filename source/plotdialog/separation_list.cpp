@@ -21,6 +21,7 @@
 #include "shell/suites.h"
 #include "ui/dialog_painters.h"
 #include "ui/plot_items.h"
+#include "ui/popup_menu_list.h"
 
 namespace plexant {
 namespace {

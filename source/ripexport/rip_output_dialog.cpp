@@ -12,7 +12,6 @@
 
 #include "art/plot_units.h"
 #include "conditions/condition_list.h"
-#include "conditions/row_conditions.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "ripexport/rip_output_preview.h"
@@ -29,6 +28,7 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "ui/dialog_painters.h"
+#include "ui/popup_menu_list.h"
 
 namespace plexant {
 namespace {

@@ -365,16 +365,13 @@ struct FamilyFactory {
 constexpr FamilyFactory kFamilyFactory[] = {
     {0, "CT1", false, 0.0f},
     {1, "1", false, 0.0f},
-    {7, "1", true, 20.0f},
+    {7, "1", true, kTarnexFactorySpeed},
     {2, "<kMediaTarnToolMillngText>", false, 0.0f},
     {3, "1", false, 0.0f},
     {4, "CT1", false, 0.0f},
     {5, "CT1", false, 0.0f},
     {6, "CT1", false, 0.0f},
 };
-constexpr int32_t kFamilyFactorySpeed = 30;
-constexpr int32_t kFamilyFactoryPress = 100;
-constexpr float kFamilyFactoryOffset = 0.3f;
 
 constexpr bool FamilyToolNamesFit() {
     for (const FamilyFactory& family : kFamilyFactory)

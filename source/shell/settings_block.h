@@ -336,6 +336,7 @@ struct SettingsBlock {
     // Plot dialog: cached handles and working values.
     hostsdk::DialogRef plotDialog;                                  // the open plot dialog
     hostsdk::ItemRef plotDialogItems[kPlotDialogItemCount + 1];     // indexed by item id 1..195; [0] unused
+    int32_t overSheetWarningShown;                                  // 1 while the plot dialog shows its over-sheet warning
     hostsdk::RealMatrix artPreviewMatrix;                           // art to preview pixels
     hostsdk::RealMatrix sheetPreviewMatrix;                         // sheet to preview pixels
     double previewZoom;                                             // preview zoom, 0.002..64; 1 after a reset

@@ -10,6 +10,13 @@ namespace plexant {
 constexpr int kFamilyCount = 8;            // ConditionListIndex 0..7
 constexpr int kDefaultToolNameWidth = 32;  // bytes of a default tool name, terminator included
 
+// The factory speed, press and offset of every family; the Tarnex-R family
+// (7) has its speed as a real of its own.
+constexpr int32_t kFamilyFactorySpeed = 30;
+constexpr int32_t kFamilyFactoryPress = 100;
+constexpr float kFamilyFactoryOffset = 0.3f;
+constexpr float kTarnexFactorySpeed = 20.0f;
+
 // One family's defaults.
 struct FamilyToolDefault {
     char tool[kDefaultToolNameWidth];  // default tool name ("CT1", "1", a flatbed tool key ...)

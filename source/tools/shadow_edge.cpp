@@ -411,10 +411,7 @@ int32_t ShadowCommand() {
             SelectTree(copy, false);
             gShadow.artCopies.push_back(copy);
         }
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ExpandPluginAndSymbolArtFully(1));
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ConvertTextToOutlines(1));
+        RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(DeleteUnpaintedPaths());
         RaiseIfError(CheckSelectionConvertible(0));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));

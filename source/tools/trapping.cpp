@@ -371,10 +371,7 @@ int32_t TrappingCommand() {
         modelKnown = true;
         RaiseIfError(sAIDocument->SetDocumentColorModel(hostsdk::kDocumentCMYKModel));
 
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ExpandPluginAndSymbolArtFully(1));
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ConvertTextToOutlines(1));
+        RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(CheckSelectionConvertible(1));
         RaiseIfError(ConfirmStrokedTrapArt());
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));

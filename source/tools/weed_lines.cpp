@@ -556,10 +556,7 @@ int32_t WeedToolCommand() {
         RaiseIfError(CopySelectionToLayer(layer));
         const std::vector<ArtHandle> copies = SelectedObjects();
 
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ExpandPluginAndSymbolArtFully(1));
-        RaiseIfError(ExpandArtStyles(1));
-        RaiseIfError(ConvertTextToOutlines(1));
+        RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(DeleteUnpaintedPaths());
         RaiseIfError(CheckSelectionConvertible(0));
         RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));

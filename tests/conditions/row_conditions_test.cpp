@@ -13,6 +13,7 @@
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "support/condition_fixture.h"
+#include "ui/popup_menu_list.h"
 
 namespace plexant::testing {
 namespace {

@@ -16,7 +16,6 @@
 
 #include "engine/job_sending.h"
 #include "engine/output_buffer.h"
-#include "engine/plot_dialog_ids.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
@@ -218,17 +217,11 @@ protected:
         EXPECT_EQ(gPortLibraries.usbModule == nullptr ? 0 : Opens() - Closes(), 0) << "a connection left open";
     }
 
-    // The over-sheet warning of a plot dialog, shown or hidden; false when
-    // this build has no dialog manager to make it with.
+    // The over-sheet warning of a plot dialog, shown or hidden, as the dialog
+    // records it; false when this build has no dialog manager to show it with.
     bool ShowOverSheetWarning(bool shown) {
         if (sADMDialog == nullptr || sADMItem == nullptr) return false;
-        if (dialog_ == nullptr) {
-            dialog_ = sADMDialog->DialogCreate(nullptr, "Plexant Plot Dialog", 0, 0, nullptr, nullptr);
-            const hostsdk::DialogRect rect{0, 0, 100, 20};
-            gSettings->plotDialogItems[kOverSheetWarningItem] =
-                sADMItem->ItemCreate(dialog_, kOverSheetWarningItem, hostsdk::kTextStaticType, &rect, nullptr, nullptr);
-        }
-        sADMItem->ItemShow(gSettings->plotDialogItems[kOverSheetWarningItem], shown ? 1 : 0);
+        gSettings->overSheetWarningShown = shown ? 1 : 0;
         return true;
     }
     void AnswerCaution(bool ok) {
@@ -241,7 +234,6 @@ protected:
 
     FakePortLibrary* port_ = nullptr;
     int layersBefore_ = 0;
-    hostsdk::DialogRef dialog_ = nullptr;
 };
 
 TEST_F(PlotJobTest, TheLayoutGoesOutAsOneJobAfterTheQueriesAndLeavesNothingBehind) {

@@ -14,6 +14,7 @@
 
 #include "engine/layout_model.h"
 #include "engine/plot_transforms.h"
+#include "plotdialog/layout_items.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/preview_tools.h"
@@ -822,6 +823,29 @@ TEST_F(PreviewTest, TheOverSheetWarningFollowsThePreviewNotification) {
         gSettings->originX = 0;
         NotifyPlotItem(kPreviewItem);
         EXPECT_FALSE(standin::ItemState(PlotItem(3)).visible);
+    });
+}
+
+// The record's flag, which the plot asks, is the warning's visibility as each
+// of its updates leaves it.
+TEST_F(PreviewTest, TheOverSheetFlagIsTheWarningsVisibility) {
+    InDialog(kTwoLayers, [] {
+        const struct {
+            float originX;
+            int16_t tomboState;
+            bool shown;
+        } states[] = {{150, 0, true}, {150, 1, false}, {0, 0, false}, {150, 2, true}};
+        EXPECT_EQ(gSettings->overSheetWarningShown, 0);
+        for (const auto& state : states) {
+            gSettings->originX = state.originX;
+            gSettings->tomboState = state.tomboState;
+            for (const bool fromLayout : {false, true}) {
+                if (fromLayout) ShowLayoutChange();
+                else NotifyPlotItem(kPreviewItem);
+                EXPECT_EQ(standin::ItemState(PlotItem(3)).visible, state.shown) << state.originX << fromLayout;
+                EXPECT_EQ(gSettings->overSheetWarningShown, state.shown ? 1 : 0) << state.originX << fromLayout;
+            }
+        }
     });
 }
 
