@@ -49,7 +49,7 @@ constexpr FlatbedToolRow FlatbedToolNumberTable[] = {
 constexpr int kMillingList = 2;
 constexpr int kTarnexList = 7;
 
-char lastKey[kLastToolCommandKeySize];  // "name,pass" of the last command built
+char gLastKey[kLastToolCommandKeySize];  // "name,pass" of the last command built
 
 template <size_t N>
 int LookUp(const ToolNameNumber (&table)[N], const char* name) {
@@ -238,7 +238,7 @@ int32_t MakeToolConditionCommand(const char* name, long pass, std::string* out) 
     char key[kLastToolCommandKeySize];
     // A missing name gets a key no real name can have.
     FormatC(key, sizeof key, "%s,%ld", name != nullptr ? name : "\x01", pass);
-    if (std::strcmp(key, lastKey) == 0) return 0;
+    if (std::strcmp(key, gLastKey) == 0) return 0;
 
     const int32_t code = CatchErrors([&] {
         if (AssignsMediaPerEntry() && !IsFlatbedFrameCutPass()) {
@@ -255,12 +255,12 @@ int32_t MakeToolConditionCommand(const char* name, long pass, std::string* out) 
         out->clear();
         return code;
     }
-    std::memcpy(lastKey, key, sizeof key);
+    std::memcpy(gLastKey, key, sizeof key);
     return 0;
 }
 
-void ResetLastToolCommand() { lastKey[0] = '\0'; }
+void ResetLastToolCommand() { gLastKey[0] = '\0'; }
 
-const char* LastToolCommandKey() { return lastKey; }
+const char* LastToolCommandKey() { return gLastKey; }
 
 }  // namespace plexant
