@@ -27,6 +27,7 @@ struct ToolNameNumber {
     int number;
 };
 
+// clang-format off
 constexpr ToolNameNumber kCt1ToCt7Tools[] = {{"CT1", 1}, {"PEN", 2}, {"CT2", 3}, {"CT3", 4},
                                               {"CT4", 5}, {"CT5", 6}, {"CT6", 7}, {"CT7", 8}};
 constexpr ToolNameNumber kRollTools[] = {{"CT1", 1}, {"PEN", 2}, {"CT2", 3}, {"CT3", 4},
@@ -45,6 +46,7 @@ constexpr FlatbedToolRow FlatbedToolNumberTable[] = {
     {"14", "<kMediaTarnToolRecCutterText>"},   {"15", "<kMediaTarnToolRollerText>"},
     {"16", "<kMediaTarnToolMillngText>"},      {"", ""},
 };
+// clang-format on
 
 constexpr int kMillingList = 2;
 constexpr int kTarnexList = 7;
