@@ -25,6 +25,7 @@ namespace plexant::dm {
 
 namespace {
 
+// clang-format off
 const char* const kItemTypes[] = {
     hostsdk::kTextStaticType,        hostsdk::kTextEditType,          hostsdk::kTextPushButtonType,
     hostsdk::kPicturePushButtonType, hostsdk::kSpinEditType,          hostsdk::kPopupListType,
@@ -33,6 +34,7 @@ const char* const kItemTypes[] = {
     hostsdk::kFrameType,             hostsdk::kUserType,              hostsdk::kScrollbarType,
     hostsdk::kSliderType,            hostsdk::kPictureCheckBoxButtonType,
 };
+// clang-format on
 
 bool HasNoText(const WxADMItem* item) {
     return Is(item, hostsdk::kPicturePushButtonType) || Is(item, hostsdk::kListBoxType) ||

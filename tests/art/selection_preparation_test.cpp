@@ -22,12 +22,14 @@ TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
         const char* existing;  // layer groups of the document
         int32_t aboveAll;
         const char* made;
+    // clang-format off
     } cases[] = {
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut3"/>)", 0, "Cut2"},
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 1, "Cut1"},
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 0, "Cut3"},
         {R"(<g inkscape:groupmode="layer" inkscape:label="cut1"/>)", 0, "Cut1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.made);
         Load(c.existing);
@@ -234,6 +236,7 @@ TEST_F(PreparationTest, PipelineRefusesWhatCannotBeCutByItsMode) {
     struct Case {
         const char* content;
         int32_t errorMode, outlineMode, code;
+    // clang-format off
     } cases[] = {
         {kImage, 0, 0, ImpossibleArtErr},     {kImage, 1, 0, ImpossibleArt2Err}, {kImage, 0, 1, 0},
         {kGradient, 0, 0, 0},                 {kGradient, 1, 0, ImpossibleArt2Err},
@@ -241,6 +244,7 @@ TEST_F(PreparationTest, PipelineRefusesWhatCannotBeCutByItsMode) {
         {kFaintGroup, 1, 0, ImpossibleArt2Err},
         {R"(<text x="5" y="30" font-size="20">Cut</text>)", 1, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.content) + " modes " + std::to_string(c.errorMode) + std::to_string(c.outlineMode));
         Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content + "</g>");

@@ -165,11 +165,13 @@ TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
     const struct {
         const char* name;
         Kind kind;
+    // clang-format off
     } cases[] = {
         {"named pipe", Kind::Pipe},          {"folder", Kind::Folder},
         {"device", Kind::Device},            {"foreign root", Kind::ForeignRoot},
         {"list of another family", Kind::OtherFamily},
     };
+    // clang-format on
     const std::string path = Current("CurrentRovaCondition.xml");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +473,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
         const char* text;
         const char* loaded;
     };
+    // clang-format off
     const Case cases[] = {
         // Roll cutter: speed 1..120, press 1..500, offset 0..2.5, each with a check box (-1: not used).
         {0, "Speed", "-0", "1"},
@@ -502,6 +505,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
         {1, "DivideCut", "Available=0,[<kMediaInToOutT][30.0][20.0][<kMediaFromStar][10.0]",
          "Available=0,[1][30.0][30.0][1][10.0]"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.text + " in list " + std::to_string(c.list));
         const int scope = std::strcmp(c.element, "Thickness") == 0 ? CondScopePerMedia : CondScopePerRow;
@@ -532,6 +536,7 @@ TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
         int list;
         const char* text;
         const char* loaded;
+    // clang-format off
     } cases[] = {
         {0, "ct1", "CT1"}, {0, " CT1 ", "CT1"}, {0, "", "CT1"},   {0, "CT9", "CT1"}, {0, "CT7", "CT1"},
         {0, "1", "CT1"},   {0, "BOGUS", "CT1"}, {0, "PEN", "PEN"}, {0, "CT2", "CT2"}, {0, "PIN", "PIN"},
@@ -541,6 +546,7 @@ TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
         {7, "7", "1"},     {7, "3", "3"},       {3, "11", "11"},   {3, "16", "1"},    {3, "7", "1"},
         {3, "4", "4"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' in list " + std::to_string(c.list));
         MakeList(c.list, {"M"});

@@ -519,6 +519,7 @@ TEST_F(AnalysisTest, SwatchColoursOfEveryKind) {
         hostsdk::Color colour;
         bool known;
         uint16_t rgb[3];
+    // clang-format off
     } cases[] = {
         {Gray(0.25f), true, {49151, 49151, 49151}},  // 25 % black is light
         {Gray(0), true, {65535, 65535, 65535}},
@@ -529,6 +530,7 @@ TEST_F(AnalysisTest, SwatchColoursOfEveryKind) {
         {Kind(hostsdk::kGradientColor), false, {0, 0, 0}},
         {Kind(hostsdk::kNoneColor), false, {0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         uint16_t rgb[3] = {1, 1, 1};
         EXPECT_EQ(ColorToRgb16(c.colour, rgb), c.known) << c.colour.kind;

@@ -150,11 +150,13 @@ TEST_F(PlotFilesTest, FileErrorsNameTheirCause) {
         int error;
         int32_t code;
         const char* key;
+    // clang-format off
     } cases[] = {
         {ENOSPC, kWinDiskFull, "<kDiskFullErrMsg>"},  {EDQUOT, kWinDiskFull, "<kDiskFullErrMsg>"},
         {EROFS, kWinWriteProtect, "<kFolderWriteErrMsg>"}, {EACCES, kWinCannotMake, "<kFolderWriteErrMsg>"},
         {EIO, UnknownError, "<kUnknownErrorMsg>"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(FileErrorCode(c.error), c.code);

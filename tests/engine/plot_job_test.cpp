@@ -464,12 +464,14 @@ TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade)
         const char* name;
         std::vector<const char*> replies;
         int32_t code;
+    // clang-format off
     } cases[] = {
         {"silent", {}, ReadTimeOver},
         {"foreign", {"HELLO\r", "", "HELLO\r"}, ForeignPlotter},  // asked again once the line is silent
         {"no model answer", {kIdentity}, ReadTimeOver},  // our identity, then silence
         {"no area", {kIdentity, kModelName, "?\r"}, ReadTimeOver},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         port_ = &InstallFakePortLibrary();

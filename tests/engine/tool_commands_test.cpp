@@ -61,6 +61,7 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         const char* name;
         const char* edits;  // "Element=text;..." written into row 0 of "M"
         const char* expected;
+    // clang-format off
     } cases[] = {
         // Media per entry: the entry's row, list defaults for unset values where the list has them.
         {0, "", Source::MediaPerEntry, "M", "", "SP1;VS30,1;ZF100,1;ZO0.30;"},
@@ -99,6 +100,7 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         {3, "", Source::ToolPerEntry, "12", "", "DF1;SP12;"},
         {6, "<kPella-CSeries>", Source::ToolPerEntry, nullptr, "", "DF1;"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.list) + " " + (c.name ? c.name : "(none)") + " " + c.edits);
         UseList(c.list, c.source, c.plotter);
@@ -182,6 +184,7 @@ TEST_F(ToolCommandTest, ToolNumbers) {
         const char* plotter;
         const char* tool;
         int number;
+    // clang-format off
     } cases[] = {
         {0, "", "PIN", 5},           {0, "", "HLF", 6},        {0, "", "CT5", 8},         {0, "", "ct1", 0},
         {4, "<kVell>", "PIN", 0},    {4, "<kVell>", "HLF", 6}, {5, "<kRovaT3Series>", "PIN", 0},
@@ -190,6 +193,7 @@ TEST_F(ToolCommandTest, ToolNumbers) {
         {3, "", "12", 12},           {3, "", "<kMediaTarnToolThetaCutterText>", 12},
         {3, "", Localize("<kMediaTarnToolThetaCutterText>"), 12}, {3, "", "Blade", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::strcpy(gSettings->plotter, c.plotter);
         SetCurrentConditionListIndex(c.list);

@@ -263,6 +263,7 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
         ModelKey model;
         int32_t originOnLeft;
         int32_t picture;
+    // clang-format off
     } cases[] = {
         {ModelKey::Rova, 0, 454},     {ModelKey::RovaN2, 0, 454},  {ModelKey::RovaT3, 0, 454},
         {ModelKey::RovaQ1, 0, 455},   {ModelKey::RovaT2, 0, 456},  {ModelKey::PellaB, 0, 454},
@@ -270,6 +271,7 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
         {ModelKey::Tarn3Cut, 0, 459}, {ModelKey::Tarn3Milling, 0, 459}, {ModelKey::TarnexR, 1, 470},
         {ModelKey::OtherPlotterLeft, 1, 460}, {ModelKey::OtherPlotterRight, 0, 454},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(OriginOnLeftForModel(ModelKeyText(c.model)), c.originOnLeft) << ModelKeyText(c.model);
         EXPECT_EQ(ModelPictureFor(ModelKeyText(c.model)), c.picture) << ModelKeyText(c.model);
@@ -289,6 +291,7 @@ TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
         hostsdk::IntRect saved;
         bool topLeftIn, bottomRightIn;
         hostsdk::IntRect usable;
+    // clang-format off
     } cases[] = {
         {{0, 0, 0, 0}, true, true, {0, 0, 1200, 900}},
         {{100, 50, 700, 450}, true, true, {100, 50, 894, 584}},    // 600 x 400 widened
@@ -297,6 +300,7 @@ TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
         {{100, 50, 1000, 700}, true, false, {0, 0, 1200, 900}},
         {{-50, 50, 900, 700}, false, true, {0, 0, 1200, 900}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const hostsdk::IntRect r = UsableDialogBounds(c.saved, work, c.topLeftIn, c.bottomRightIn);
         EXPECT_EQ(r.left, c.usable.left);
@@ -370,10 +374,12 @@ TEST_F(PlotDialogTest, AlignmentButtonsPlaceThePlotInTheSheet) {
         int32_t id;
         int32_t left;
         float x, y;  // mm, before the inset
+    // clang-format off
     } cases[] = {
         {65, 1, 300, 100}, {67, 1, 0, 0}, {61, 1, 0, 200}, {69, 1, 600, 0},
         {67, 0, 600, 0},   {69, 0, 0, 0}, {63, 0, 0, 200}, {65, 0, 300, 100}, {66, 0, 0, 100},
     };
+    // clang-format on
     for (const auto& c : cases) {
         gSettings->originOnLeft = c.left;
         float x = -1, y = -1;

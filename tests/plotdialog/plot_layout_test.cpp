@@ -131,6 +131,7 @@ TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
         void (*change)(SettingsBlock&);
         int32_t code;
         float scaleX, scaleY, totalW, totalH;
+    // clang-format off
     } cases[] = {
         {"scale X linked", [](SettingsBlock& t) { t.scaleX = 50; }, 31, 50, 50, w / 2, h / 2},
         {"scale X unlinked", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 50; }, 31, 50, 100, w / 2, h},
@@ -147,6 +148,7 @@ TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
         {"rotation", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 200, t.rotation = 90; }, 59, 100, 200,
          h, 2 * w},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ResetLayout();
         c.change(s);
@@ -241,12 +243,14 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
     const struct {
         int32_t rotation, left, mirror;
         float x, y;
+    // clang-format off
     } cases[] = {
         {0, 1, 0, 10, 5},   {0, 0, 0, 30, 5},   {90, 1, 0, 5, 30},  {90, 0, 0, 20, 30},
         {180, 1, 0, 30, 20}, {180, 0, 0, 10, 20}, {270, 1, 0, 20, 10}, {270, 0, 0, 5, 10},
         {0, 1, 1, 30, 5},   {90, 1, 1, 20, 30},  {180, 1, 1, 10, 20}, {270, 1, 1, 5, 10},
         {0, 0, 1, 10, 5},   {90, 0, 1, 5, 30},
     };
+    // clang-format on
     for (const auto& c : cases) {
         s.rotation = c.rotation;
         s.originOnLeft = c.left;

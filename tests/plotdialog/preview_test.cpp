@@ -645,12 +645,14 @@ TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOth
     const IntRect pane{0, 0, 120, 100};
     const struct {
         IntRect area, sheet;
+    // clang-format off
     } rows[] = {
         {{10, 10, 110, 90}, {20, 30, 60, 70}},    {{0, 0, 120, 100}, {0, 0, 120, 100}},
         {{-40, 20, 300, 50}, {5, -10, 30, 400}},  {{150, 10, 200, 90}, {130, 120, 140, 130}},
         {{10, 10, 50, 50}, {60, 60, 118, 99}},    {{30, 30, 30, 80}, {40, 40, 40, 40}},
         {{20, 20, 100, 80}, {0, 0, 200, 200}},    {{0, 0, 0, 0}, {119, 99, 120, 100}},
     };
+    // clang-format on
     for (const auto& row : rows) {
         for (const bool markMode : {false, true}) {
             SCOPED_TRACE(::testing::Message() << row.area.left << "," << row.area.top << "," << row.area.right << ","
@@ -723,10 +725,12 @@ TEST_F(PreviewTest, TheZoomFieldTakesNumbersOnly) {
             const char* typed;
             double zoom;  // 0: unchanged
             const char* shown;
+        // clang-format off
         } rows[] = {
             {"250", 2.5, "250.00%"}, {"250%", 2.5, "250%"},  {"9000%", 64, "6400.00%"}, {"0.1%", 0.002, "0.20%"},
             {"abc", 0, "150.00%"},   {"nan", 0, "150.00%"}, {"inf", 0, "150.00%"},    {"1e999", 0, "150.00%"},
         };
+        // clang-format on
         for (const auto& row : rows) {
             SCOPED_TRACE(row.typed);
             Act("set 186 150");
@@ -835,12 +839,14 @@ TEST_F(PreviewTest, TheLayoutHandlesHitWithStrictEdges) {
             DialogPoint at;
             LayoutHandle handle;
             int32_t cursor;
+        // clang-format off
         } rows[] = {
             {{102, 102}, LayoutHandle::TopLeft, 134},  {{104, 104}, LayoutHandle::Body, 128},
             {{100, 125}, LayoutHandle::Left, 136},     {{150, 98}, LayoutHandle::Top, 135},
             {{200, 150}, LayoutHandle::BottomRight, 134}, {{198, 102}, LayoutHandle::TopRight, 133},
             {{103, 125}, LayoutHandle::None, 128},     {{250, 250}, LayoutHandle::None, 128},
         };
+        // clang-format on
         for (const auto& row : rows) {
             EXPECT_EQ(HitLayoutHandle(row.at), row.handle) << row.at.h << "," << row.at.v;
             EXPECT_EQ(LayoutHandleCursor(row.handle), row.cursor);

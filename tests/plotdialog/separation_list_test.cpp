@@ -404,6 +404,7 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
         int16_t mode;
         std::vector<std::string> head;  // the first entries
         bool namesFollow;
+    // clang-format off
     } kCases[] = {
         {"<Korvel-1>", ModelKey::Rova, 0, 0, {L("<kAllColorSelectText>"), L("<kAllColorResetText>")}, false},
         {"<Korvel-2>", ModelKey::Rova, 2, 0, {L("<kAllTileSelectText>"), L("<kAllTileResetText>")}, false},
@@ -416,6 +417,7 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
           "*" + L("<kToolSelectColorText>"), "-", L("<kMediaEditText>"), "-", "PEN", "CT1"},
          true},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SettingsBlock& s = *gSettings;
         std::snprintf(s.command, sizeof s.command, "%s", c.command);

@@ -205,6 +205,7 @@ TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
     const struct {
         const char* text;
         std::string title;
+    // clang-format off
     } rows[] = {
         {"Tile %d", "Tile 7"},
         {"%s", "7"},
@@ -212,6 +213,7 @@ TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
         {"%n", "7"},
         {"\xC3\xA9%d", "\xC3\xA9" "7"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         UseLanguage({MakeEntry("[MESSAGES]", "<kTileIDText>", row.text)});

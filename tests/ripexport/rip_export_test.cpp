@@ -117,11 +117,13 @@ TEST_F(RipExportTest, RegisterMarkRefusalsComeBeforeAnyChange) {
         std::string extra;
         std::pair<int, int> sticker, frame;
         int32_t code;
+    // clang-format off
     } cases[] = {
         {"a fifth mark", R"(<path d="M100 100 L100 90 L110 90" fill="none" stroke="#000"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)",
          {1, 0}, {0, 1}, TooManyTombo},
         {"marks on a cut-only layer of a pair", "", {0, 1}, {1, 0}, TomboNotInPrintLayer},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gRipLayerTable = RipLayerTable{};

@@ -128,6 +128,7 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
         std::initializer_list<const char*> before;
         const char* path;
         const char* after;
+    // clang-format off
     } cases[] = {
         {"new path to the front, the tenth out", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "new",
          "new,0,1,2,3,4,5,6,7,8"},
@@ -135,6 +136,7 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
         {"already first", {"a", "b"}, "a", "a,b,,,,,,,,"},
         {"empty path", {"a", "b"}, "", "a,b,,,,,,,,"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set(c.before);

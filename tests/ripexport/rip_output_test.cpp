@@ -274,6 +274,7 @@ TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
         std::initializer_list<std::string> actions;
         float objectW, objectH, totalW, totalH;
         bool warning;
+    // clang-format off
     } cases[] = {
         {"as it opens", {}, art, art, art, art, false},
         {"three across, two down", {"set 21 3", "set 22 2", "set 23 \"10 pt\"", "set 24 \"0 pt\""}, art, art,
@@ -281,6 +282,7 @@ TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
         {"beyond the sheet", {"set 15 \"100 pt\""}, art, art, art, art, true},
         {"origin pushes it off", {"set 16 \"200 pt\"", "set 18 \"150 pt\""}, art, art, art, art, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> actions = {"choose 47 4"};
@@ -383,6 +385,7 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
         int32_t ended;
         size_t jobs;
         bool marks = false;  // the drawing with register marks on "Sticker"
+    // clang-format off
     } cases[] = {
         {"a hot folder too long to keep", {"set 8 \"" + tooLong + "\"", "click 4", "click 5"},
          "<kHotFolderNotFoundtMsg>", 5, 0},
@@ -394,6 +397,7 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
          {"set 8 \"" + hot_ + "\"", "drag 63 10 5 10 5", "drag 63 30 5 30 5", "drag 63 10 24 10 24", "click 4", "click 5"},
          "<kTomboNotInPrintLayerMsg>", 5, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearCautions();

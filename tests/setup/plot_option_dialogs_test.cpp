@@ -219,6 +219,7 @@ TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) 
         const char* call;
         int (*run)();
         std::initializer_list<const char*> written;
+    // clang-format off
     } cases[] = {
         {kClampPressDialogName, "AI Preference Suite.PutStringPreference", [] { return RunClampPressDialog(); },
          {"ClampPressCutEnds", "ClampPressCutInner"}},
@@ -227,6 +228,7 @@ TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) 
         {kHeadMoveDialogName, "AI Preference Suite.PutStringPreference", [] { return RunHeadMoveDialog(); },
          {"HeadMoveHeightType", "HeadMoveWidthAdder", "HeadMoveHeightAdder", "HeadMoveOriginRenewal"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
         standin::ClearPreferences();

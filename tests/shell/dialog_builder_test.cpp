@@ -181,6 +181,7 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         const char* text;
         int32_t width;
         std::vector<std::string> lines;
+    // clang-format off
     } cases[] = {
         {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 11, {"aaa bbb ccc"}},
@@ -196,6 +197,7 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", 3, {"\xc3\xa4\xc3\xb6\xc3\xbc", "\xc3\x9f"}},  // whole characters
         {"", 5, {}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(hostsdk::WrapText(c.text, c.width, characters), c.lines) << c.text;
 }
 

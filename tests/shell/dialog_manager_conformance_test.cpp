@@ -49,6 +49,7 @@ TEST_F(ConformanceTest, NumbersShowInTheItemsUnitAndPrecision) {
         float points;
         const char* shown;
     };
+    // clang-format off
     const Case cases[] = {
         {hostsdk::kUnitMillimetres, 2, 28.346457f, "10 mm"}, {hostsdk::kUnitMillimetres, 2, 28.5f, "10.05 mm"},
         {hostsdk::kUnitPoints, 2, 12.5f, "12.5 pt"},         {hostsdk::kUnitPoints, 2, 12.0f, "12 pt"},
@@ -56,6 +57,7 @@ TEST_F(ConformanceTest, NumbersShowInTheItemsUnitAndPrecision) {
         {hostsdk::kUnitPoints, 2, 0.999f, "1 pt"},           {hostsdk::kUnitMillimetres, 2, 20000.0f, "3527.78 mm"},
         {hostsdk::kUnitInches, 2, 72.0f, "1 in"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         hostsdk::ItemRef item = Item(hostsdk::kTextEditType);
         sADMItem->ItemSetUnits(item, c.unit);
@@ -325,6 +327,7 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         const char* typed;
         const char* shown;
         float points;
+    // clang-format off
     } cases[] = {
         {3, "50 mm", "50 mm", 50 * kMmPoints},   {3, "500 mm", "100 mm", 100 * kMmPoints},
         {3, "0.5", "1 mm", 1 * kMmPoints},       {3, "-5 mm", "1 mm", 1 * kMmPoints},
@@ -333,6 +336,7 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         {3, "", "10 mm", 10 * kMmPoints},        {4, "9", "2.5 ", 2.5f},
         {4, "x", "0.3 ", 0.3f},
     };
+    // clang-format on
     for (const auto& c : cases) {
         gSpinValues.clear();
         QueueDialogLine("\"Conformance Spin\" set " + std::to_string(c.item) + " \"" + c.typed + "\"");
@@ -420,6 +424,7 @@ TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
         const char* actions;  // on the dialog, one a line
         int32_t item, position;
         size_t notifies;
+    // clang-format off
     } cases[] = {
         {"click 2 200 8", 2, 1, 1},                       // the right arrow
         {"click 2 100 8", 2, 25, 1},                      // the track right of the thumb
@@ -431,6 +436,7 @@ TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
         {"drag 4 4 10 44 10 steps 2", 4, 40, 1 + 2 + 1},   // the slider's thumb, 40 of its 80 pixels
         {"click 4 84 10", 4, 80, 1 + 1},                   // the slider's track: the thumb jumps there
     };
+    // clang-format on
     for (const auto& c : cases) {
         gScrolls.clear();
         std::string lines = c.actions;

@@ -197,6 +197,7 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
         const char* format;
         const char* expected;
         bool ok;
+    // clang-format off
     } cases[] = {
         {"%d", "d", true},          {"%-08d%%", "d", true}, {"no conversion", "", true},
         {"%d", "", false},          {"%s", "d", false},     {"%ld", "d", false},
@@ -207,6 +208,7 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
         {"%100d", "d", false},      {"%.100d", "d", false}, {"%d %d %1000000000d", "ddd", false},
         {"%.2147483647d", "d", false}, {"%-0100d", "d", false}, {"%99999f", "f", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
 }
 

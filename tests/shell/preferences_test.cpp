@@ -86,10 +86,12 @@ TEST_F(PreferencesTest, OldDialectNamesBecomeKeys) {
     const struct {
         const char* stored;
         const char* loaded;
+    // clang-format off
     } cases[] = {
         {"Korvel-1", "<Korvel-1>"}, {"Korvel-2", "<Korvel-2>"}, {"HP-GL", "<HP-GL>"},
         {"<Korvel-1>", "<Korvel-1>"}, {"XYZ", "XYZ"}, {"korvel-1", "korvel-1"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Seed("Command", PreferenceValue::String(c.stored));

@@ -59,6 +59,7 @@ TEST_F(JoinTest, OpenPathsCloseAndJoinWhereTheirEndsMeet) {
         const char* content;
         float range;
         const char* paths;
+    // clang-format off
     } cases[] = {
         {"ends exactly the range apart", R"(<path d="M0,0 L10,0 L10,10 L0,0.5" fill="none" stroke="#000"/>)", range,
          "0,0 10,0 10,10 Z"},
@@ -86,6 +87,7 @@ TEST_F(JoinTest, OpenPathsCloseAndJoinWhereTheirEndsMeet) {
          "0.45,20 0,0 0.5,0"},
         {"a short line stays a line", R"(<path d="M0,0 L0.3,0" stroke="#000"/>)", range, "0,0 0.3,0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(c.content);

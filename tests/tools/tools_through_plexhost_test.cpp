@@ -200,6 +200,7 @@ TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
         size_t copies;
         std::vector<std::string> clicks;
         const char* orders[kPathCount];   // of every recorded copy
+    // clang-format off
     } cases[] = {
         {"start points", {}, 1, {StartAt(kPentagon, 3), StartAt(kOpen, 3), StartAt(kInner, 2)},
          {"340123", "3210", "01230", "23012"}},
@@ -212,6 +213,7 @@ TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
         {"two copies", {"set 39 2", "set 44 10"}, 2, {StartAt(kPentagon, 3), StartAt(kOpen, 3)},
          {"340123", "3210", "01230", "01230"}},
     };
+    // clang-format on
     std::map<std::string, PlotRecord> bases;  // by layout
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,6 +102,7 @@ TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
         const char* content;
         int32_t code;
         const char* notice;  // message key shown; null for none
+    // clang-format off
     } cases[] = {
         {"one colour", R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#ff0000"/>)",
          UserCanceled, "<kTrapNoDataMsg>"},
@@ -113,6 +114,7 @@ TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
            <rect x="10" width="10" height="10" fill="#0000ff" opacity="0.5"/>)",
          ImpossibleArt2Err, "<kImpossibleArt2ErrMsg>"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content + "</g>");
@@ -229,6 +231,7 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
     struct Case {
         const hostsdk::Color* color;
         std::string text;
+    // clang-format off
     } cases[] = {
         {&grey, "Gray=25"},
         {&cmyk, "C=10 M=20 Y=30 K=40"},
@@ -237,6 +240,7 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
         {&gradient, "Gradient"},
         {&spot, longName.substr(0, 99)},  // at most 100 bytes, no character cut in two
     };
+    // clang-format on
     for (const Case& c : cases) {
         char text[kTrapColorTextSize] = "x";
         ASSERT_EQ(DescribeTrapColor(*c.color, text), 0);
@@ -250,11 +254,13 @@ TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
         int32_t pressed;
         double rows;  // where the pointer is released, in rows from the pressed row's top
         int32_t drop;
+    // clang-format off
     } cases[] = {
         {0, 1.75, 2}, {0, 1.25, 1}, {0, 0.4, 0}, {2, -0.75, 1}, {2, -1.75, 0},
         {0, 40, 3},  // far below: after the last
         {2, -40, 0}, {1, 0.5, 2}, {1, -0.5, 0},  // half a row rounds away from the pressed row
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(TrapDropIndex(c.pressed, static_cast<int32_t>(c.rows * kRow), kRow, 3), c.drop)
             << c.pressed << " " << c.rows;

@@ -39,10 +39,12 @@ TEST(TabHitTest, LeftEdgeInclusiveRightEdgeExclusiveAndOnlyInTheTabRow) {
     const struct {
         hostsdk::DialogPoint p;
         int32_t tab;
+    // clang-format off
     } cases[] = {
         {{5, 0}, 0},   {{60, 15}, 0}, {{61, 3}, 1}, {{111, 3}, 1}, {{112, 3}, 2},
         {{157, 3}, -1}, {{4, 3}, -1}, {{20, 16}, -1}, {{300, 0}, -1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(HitTab(edges, 3, c.p), c.tab) << c.p.h << "," << c.p.v;
 }
 
@@ -51,10 +53,12 @@ TEST(RulerTicks, TheLabelStepClimbsTheLadderAsTheZoomFalls) {
         double pixelsPerUnit;
         double unit;
         int32_t step;
+    // clang-format off
     } cases[] = {
         {100, kCentimetre, 1}, {56, kCentimetre, 1}, {55, kCentimetre, 5}, {12, kCentimetre, 5}, {11, kCentimetre, 10},
         {100, 72.0, 1},        {5, 1.0, 50},          {0.0001, 1.0, 640000},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const RulerTicks ticks = ComputeRulerTicks(300, c.pixelsPerUnit / c.unit, 0, c.unit);
         EXPECT_EQ(ticks.labelStep, c.step) << c.pixelsPerUnit << " px a unit of " << c.unit;
@@ -298,10 +302,12 @@ TEST_F(PainterTest, IconButtonsShowThePictureOfTheirState) {
     const struct {
         bool visible, enabled, on;
         int32_t picture;
+    // clang-format off
     } cases[] = {
         {true, true, false, 10}, {true, true, true, 11}, {true, false, true, 12}, {true, false, false, 12},
         {false, true, true, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         sADMItem->ItemShow(button, c.visible);
         sADMItem->ItemEnable(button, c.enabled);
