@@ -7,6 +7,9 @@
 // (statics, pictures, radio buttons, user items, lists): item_canvas.cpp draws those,
 // spin_edit.cpp is the spin edit, item_events.cpp makes the controls and
 // turns their events into the item's.
+//
+// Divisions: values and texts (units, numbers, text copies); the suite's
+// functions and its record; the item's record and text for the other files.
 #include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/textctrl.h>
@@ -24,6 +27,8 @@
 namespace plexant::dm {
 
 namespace {
+
+// ---- Values and texts ---------------------------------------------------------------
 
 // clang-format off
 const char* const kItemTypes[] = {
@@ -166,6 +171,8 @@ void SetFloat(WxADMItem* item, float points) {
 }
 
 namespace {
+
+// ---- The suite's functions ----------------------------------------------------------
 
 class ItemTimer : public wxTimer {
 public:
@@ -739,6 +746,8 @@ hostsdk::ADMItemSuite MakeItemSuite() {
 const hostsdk::ADMItemSuite kItemSuite = MakeItemSuite();
 
 }  // namespace
+
+// ---- The item's record and text -----------------------------------------------------
 
 const hostsdk::ADMItemSuite* ItemSuiteRecord() { return &kItemSuite; }
 
