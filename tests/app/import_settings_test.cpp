@@ -94,11 +94,11 @@ TEST_F(ImportTest, ImportsOnceMappingTextsToKeysAndToolNamesToCodes) {
 }
 
 TEST_F(ImportTest, ImportLanguageFollowsTheOldDatalengthText) {
+    // clang-format off
     const struct {
         const char* datalength;
         bool japaneseFile;
         const char* plotter;  // what arrives; null: nothing imported
-    // clang-format off
     } cases[] = {
         {"8bits", true, "<kRovaSeries>"},
         {"8bit", true, "<kRovaSeries>"},     // not five characters: the Japanese file

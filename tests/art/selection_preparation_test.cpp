@@ -18,11 +18,11 @@ namespace {
 using PreparationTest = DocumentTest;
 
 TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
+    // clang-format off
     struct Case {
         const char* existing;  // layer groups of the document
         int32_t aboveAll;
         const char* made;
-    // clang-format off
     } cases[] = {
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut3"/>)", 0, "Cut2"},
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 1, "Cut1"},
@@ -233,10 +233,10 @@ TEST_F(PreparationTest, PipelineRefusesWhatCannotBeCutByItsMode) {
         R"(<rect width="10" height="10" plexant:fill-kind="gradient" plexant:fill-values="0 0 0 0"/>)";
     constexpr const char* kFaint = R"(<rect width="10" height="10" fill="red" opacity="0.99"/>)";
     constexpr const char* kFaintGroup = R"(<g opacity="0.5"><rect width="10" height="10" fill="red"/></g>)";
+    // clang-format off
     struct Case {
         const char* content;
         int32_t errorMode, outlineMode, code;
-    // clang-format off
     } cases[] = {
         {kImage, 0, 0, ImpossibleArtErr},     {kImage, 1, 0, ImpossibleArt2Err}, {kImage, 0, 1, 0},
         {kGradient, 0, 0, 0},                 {kGradient, 1, 0, ImpossibleArt2Err},

@@ -88,11 +88,11 @@ TEST(CondParamTableTest, DerivedFamiliesDifferOnlyWhereTheyShould) {
 class ConditionListTest : public ConditionTest {};
 
 TEST_F(ConditionListTest, NewEntriesHaveTheShapeOfTheirList) {
+    // clang-format off
     const struct {
         int index;
         const char* name;
         const char* expected;
-    // clang-format off
     } cases[] = {
         {0, "Film", "<RovaCutConditionList version=\"1.00\"><CutCondition><Name>Film</Name><Condition><Tool>CT1</Tool><Speed>30</Speed><Press>100</Press><Offset>0.3F</Offset></Condition></CutCondition></RovaCutConditionList>"},
         {1, "Vinyl", "<TarnCutConditionList version=\"2.00\"><CutCondition><Name>Vinyl</Name><Condition><Tool>1</Tool><Speed>30</Speed><Press>100</Press><Offset>0.3F</Offset><Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta><DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition></CutCondition></TarnCutConditionList>"},

@@ -162,10 +162,10 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
 // a file of another kind, a list of another family.
 TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
     enum class Kind { Pipe, Folder, Device, ForeignRoot, OtherFamily };
+    // clang-format off
     const struct {
         const char* name;
         Kind kind;
-    // clang-format off
     } cases[] = {
         {"named pipe", Kind::Pipe},          {"folder", Kind::Folder},
         {"device", Kind::Device},            {"foreign root", Kind::ForeignRoot},
@@ -532,11 +532,11 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
 // every code the family knows stays as it is. The oracle for "known" is the
 // job's own tool number: no held row selects tool 0.
 TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
+    // clang-format off
     const struct {
         int list;
         const char* text;
         const char* loaded;
-    // clang-format off
     } cases[] = {
         {0, "ct1", "CT1"}, {0, " CT1 ", "CT1"}, {0, "", "CT1"},   {0, "CT9", "CT1"}, {0, "CT7", "CT1"},
         {0, "1", "CT1"},   {0, "BOGUS", "CT1"}, {0, "PEN", "PEN"}, {0, "CT2", "CT2"}, {0, "PIN", "PIN"},

@@ -515,11 +515,11 @@ TEST_F(AnalysisTest, SpotColoursCompareByTintNameAndDefinition) {
 }
 
 TEST_F(AnalysisTest, SwatchColoursOfEveryKind) {
+    // clang-format off
     struct Case {
         hostsdk::Color colour;
         bool known;
         uint16_t rgb[3];
-    // clang-format off
     } cases[] = {
         {Gray(0.25f), true, {49151, 49151, 49151}},  // 25 % black is light
         {Gray(0), true, {65535, 65535, 65535}},

@@ -146,11 +146,11 @@ TEST_F(PlotFilesTest, ASpoolLostInTheBufferIsFoundWhenItIsFinished) {
 }
 
 TEST_F(PlotFilesTest, FileErrorsNameTheirCause) {
+    // clang-format off
     const struct {
         int error;
         int32_t code;
         const char* key;
-    // clang-format off
     } cases[] = {
         {ENOSPC, kWinDiskFull, "<kDiskFullErrMsg>"},  {EDQUOT, kWinDiskFull, "<kDiskFullErrMsg>"},
         {EROFS, kWinWriteProtect, "<kFolderWriteErrMsg>"}, {EACCES, kWinCannotMake, "<kFolderWriteErrMsg>"},

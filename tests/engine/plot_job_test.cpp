@@ -460,11 +460,11 @@ TEST_F(PlotJobTest, AFailureInTheSecondTileEndsTheJobWithTheLayoutAsBefore) {
 }
 
 TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade) {
+    // clang-format off
     const struct {
         const char* name;
         std::vector<const char*> replies;
         int32_t code;
-    // clang-format off
     } cases[] = {
         {"silent", {}, ReadTimeOver},
         {"foreign", {"HELLO\r", "", "HELLO\r"}, ForeignPlotter},  // asked again once the line is silent

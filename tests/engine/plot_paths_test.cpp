@@ -285,11 +285,11 @@ protected:
 };
 
 TEST_F(PlotPathsTest, BandKeysRunSerpentineOverTheSheet) {
+    // clang-format off
     // Roll model, 50 mm bands, sheet 1000 pt high: 8 bands per row.
     struct Case {
         double xMm, yMm;
         int32_t key;
-    // clang-format off
     } cases[] = {
         {10, 10, 0},    {200, 10, 32},  {300, 10, 48},   // rows 0, 4 and 6
         {60, 10, 16},   {60, 60, 15},                    // row 1 counts from the far end

@@ -228,12 +228,12 @@ TEST_F(MarkSearchTest, CropMarksInTheRegistrationColourAreFoundOnMarkSearchFlatb
         R"(fill="#000" stroke="#000" plexant:stroke-kind="spot" plexant:stroke-name="Registration" plexant:stroke-values="1 1 1 1">)";
     std::string lastOnly;
     for (int k = 0; k < 3; ++k) lastOnly += CropMark(kCorners[k].first, kCorners[k].second);
+    // clang-format off
     const struct {
         const char* name;
         const char* model;
         std::string content;
         int32_t code;
-    // clang-format off
     } cases[] = {
         {"separate two-point lines", "<kTarn2Series>", four(false), 0},
         {"crossing three-point lines", "<kOskSeries>", four(true), 0},

@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
+    // clang-format off
     const struct {
         int list;
         const char* plotter;
@@ -61,7 +62,6 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         const char* name;
         const char* edits;  // "Element=text;..." written into row 0 of "M"
         const char* expected;
-    // clang-format off
     } cases[] = {
         // Media per entry: the entry's row, list defaults for unset values where the list has them.
         {0, "", Source::MediaPerEntry, "M", "", "SP1;VS30,1;ZF100,1;ZO0.30;"},
@@ -179,12 +179,12 @@ TEST_F(ToolCommandTest, AFailedReadLeavesTheKey) {
 }
 
 TEST_F(ToolCommandTest, ToolNumbers) {
+    // clang-format off
     const struct {
         int list;
         const char* plotter;
         const char* tool;
         int number;
-    // clang-format off
     } cases[] = {
         {0, "", "PIN", 5},           {0, "", "HLF", 6},        {0, "", "CT5", 8},         {0, "", "ct1", 0},
         {4, "<kVell>", "PIN", 0},    {4, "<kVell>", "HLF", 6}, {5, "<kRovaT3Series>", "PIN", 0},

@@ -76,11 +76,11 @@ protected:
 };
 
 TEST_F(CutPreviewTest, TheFitKeepsTheArtInsideTheMarginsWithNoNonFiniteValue) {
+    // clang-format off
     const struct {
         RealRect art;
         bool originRight;
         bool fits;
-    // clang-format off
     } cases[] = {
         {{0, 10, 1000, 0}, false, true},      // wide
         {{0, 1000, 10, 0}, true, true},       // tall, turned
@@ -122,9 +122,9 @@ TEST_F(CutPreviewTest, TheFitKeepsTheArtInsideTheMarginsWithNoNonFiniteValue) {
 
 TEST_F(CutPreviewTest, TheDeliveryStepShrinksOnlyForAUsableRatio) {
     SettingsBlock& s = *gSettings;
+    // clang-format off
     const struct {
         float width, height, originX, originY, pageW, pageH, step;
-    // clang-format off
     } cases[] = {
         {200, 100, 0, 0, 400, 400, 0.025f},          // fits the page
         {800, 100, 0, 0, 400, 400, 0.0125f},         // twice as wide as the page

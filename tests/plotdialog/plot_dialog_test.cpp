@@ -259,11 +259,11 @@ TEST_F(PlotDialogTest, TheOverSheetWarningFollowsTheLayout) {
 }
 
 TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) {
+    // clang-format off
     const struct {
         ModelKey model;
         int32_t originOnLeft;
         int32_t picture;
-    // clang-format off
     } cases[] = {
         {ModelKey::Rova, 0, 454},     {ModelKey::RovaN2, 0, 454},  {ModelKey::RovaT3, 0, 454},
         {ModelKey::RovaQ1, 0, 455},   {ModelKey::RovaT2, 0, 456},  {ModelKey::PellaB, 0, 454},
@@ -287,11 +287,11 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
 
 TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
     const hostsdk::IntRect work{0, 0, 1200, 900};
+    // clang-format off
     const struct {
         hostsdk::IntRect saved;
         bool topLeftIn, bottomRightIn;
         hostsdk::IntRect usable;
-    // clang-format off
     } cases[] = {
         {{0, 0, 0, 0}, true, true, {0, 0, 1200, 900}},
         {{100, 50, 700, 450}, true, true, {100, 50, 894, 584}},    // 600 x 400 widened
@@ -370,11 +370,11 @@ TEST_F(PlotDialogTest, AlignmentButtonsPlaceThePlotInTheSheet) {
     gSettings->totalWidth = 400 * kMm;
     gSettings->totalHeight = 300 * kMm;
     const float inset = 0.2f * kMm;
+    // clang-format off
     const struct {
         int32_t id;
         int32_t left;
         float x, y;  // mm, before the inset
-    // clang-format off
     } cases[] = {
         {65, 1, 300, 100}, {67, 1, 0, 0}, {61, 1, 0, 200}, {69, 1, 600, 0},
         {67, 0, 600, 0},   {69, 0, 0, 0}, {63, 0, 0, 200}, {65, 0, 300, 100}, {66, 0, 0, 100},

@@ -126,12 +126,12 @@ TEST_F(LayoutTest, TileTotalHeightCountsTheCutMarginsOfIncludedTilesOnly) {
 TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
     SettingsBlock& s = *gSettings;
     const float w = 100 * kLayoutMm, h = 50 * kLayoutMm;
+    // clang-format off
     const struct {
         const char* name;
         void (*change)(SettingsBlock&);
         int32_t code;
         float scaleX, scaleY, totalW, totalH;
-    // clang-format off
     } cases[] = {
         {"scale X linked", [](SettingsBlock& t) { t.scaleX = 50; }, 31, 50, 50, w / 2, h / 2},
         {"scale X unlinked", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 50; }, 31, 50, 100, w / 2, h},
@@ -240,10 +240,10 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
     // Art 100..400 x 200..500; marks 90..430 x 195..520: dL -10, dR -30, dT -20, dB -5.
     gBounds = {100, 500, 400, 200};
     s.markRect = {90, 520, 430, 195};
+    // clang-format off
     const struct {
         int32_t rotation, left, mirror;
         float x, y;
-    // clang-format off
     } cases[] = {
         {0, 1, 0, 10, 5},   {0, 0, 0, 30, 5},   {90, 1, 0, 5, 30},  {90, 0, 0, 20, 30},
         {180, 1, 0, 30, 20}, {180, 0, 0, 10, 20}, {270, 1, 0, 20, 10}, {270, 0, 0, 5, 10},

@@ -643,9 +643,9 @@ TEST_F(PreviewDrawingTest, DashesLeftOutBeyondThePictureChangeNoPixel) {
 // the edges, beyond the pane, one inside the other or apart, and empty.
 TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOther) {
     const IntRect pane{0, 0, 120, 100};
+    // clang-format off
     const struct {
         IntRect area, sheet;
-    // clang-format off
     } rows[] = {
         {{10, 10, 110, 90}, {20, 30, 60, 70}},    {{0, 0, 120, 100}, {0, 0, 120, 100}},
         {{-40, 20, 300, 50}, {5, -10, 30, 400}},  {{150, 10, 200, 90}, {130, 120, 140, 130}},
@@ -721,11 +721,11 @@ TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopi
 
 TEST_F(PreviewTest, TheZoomFieldTakesNumbersOnly) {
     InDialog(kTwoLayers, [] {
+        // clang-format off
         const struct {
             const char* typed;
             double zoom;  // 0: unchanged
             const char* shown;
-        // clang-format off
         } rows[] = {
             {"250", 2.5, "250.00%"}, {"250%", 2.5, "250%"},  {"9000%", 64, "6400.00%"}, {"0.1%", 0.002, "0.20%"},
             {"abc", 0, "150.00%"},   {"nan", 0, "150.00%"}, {"inf", 0, "150.00%"},    {"1e999", 0, "150.00%"},
@@ -835,11 +835,11 @@ TEST_F(PreviewTest, TheLayoutHandlesHitWithStrictEdges) {
     InDialog(kTwoLayers, [] {
         SettingsBlock& s = *gSettings;
         s.previewPlotRect = IntRect{100, 100, 200, 150};
+        // clang-format off
         const struct {
             DialogPoint at;
             LayoutHandle handle;
             int32_t cursor;
-        // clang-format off
         } rows[] = {
             {{102, 102}, LayoutHandle::TopLeft, 134},  {{104, 104}, LayoutHandle::Body, 128},
             {{100, 125}, LayoutHandle::Left, 136},     {{150, 98}, LayoutHandle::Top, 135},

@@ -397,6 +397,7 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
     gSettings->collected.colorCount = 1;
     Layers({"A"});
     auto L = [](const char* key) { return std::string(Localize(key)); };
+    // clang-format off
     const struct {
         const char* command;
         ModelKey model;
@@ -404,7 +405,6 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
         int16_t mode;
         std::vector<std::string> head;  // the first entries
         bool namesFollow;
-    // clang-format off
     } kCases[] = {
         {"<Korvel-1>", ModelKey::Rova, 0, 0, {L("<kAllColorSelectText>"), L("<kAllColorResetText>")}, false},
         {"<Korvel-2>", ModelKey::Rova, 2, 0, {L("<kAllTileSelectText>"), L("<kAllTileResetText>")}, false},

@@ -202,10 +202,10 @@ TEST_F(TileGridTest, AnOverlapNotNarrowerThanAMiddleCellIsRefused) {
 
 TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
     const std::string longName(200, 'x');
+    // clang-format off
     const struct {
         const char* text;
         std::string title;
-    // clang-format off
     } rows[] = {
         {"Tile %d", "Tile 7"},
         {"%s", "7"},

@@ -112,12 +112,12 @@ TEST_F(RipExportTest, CutColoursNameTheRecordsAndMarksStayOutOfTheCut) {
 }
 
 TEST_F(RipExportTest, RegisterMarkRefusalsComeBeforeAnyChange) {
+    // clang-format off
     struct Case {
         const char* name;
         std::string extra;
         std::pair<int, int> sticker, frame;
         int32_t code;
-    // clang-format off
     } cases[] = {
         {"a fifth mark", R"(<path d="M100 100 L100 90 L110 90" fill="none" stroke="#000"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)",
          {1, 0}, {0, 1}, TooManyTombo},

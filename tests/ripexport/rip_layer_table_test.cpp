@@ -123,12 +123,12 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
         for (int k = 0; k < kHotFolderHistoryCount; ++k) text += std::string(k ? "," : "") + gSettings->dylOutputPathHistory[k];
         return text;
     };
+    // clang-format off
     struct Case {
         const char* name;
         std::initializer_list<const char*> before;
         const char* path;
         const char* after;
-    // clang-format off
     } cases[] = {
         {"new path to the front, the tenth out", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "new",
          "new,0,1,2,3,4,5,6,7,8"},

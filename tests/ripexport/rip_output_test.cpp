@@ -269,12 +269,12 @@ TEST_F(RipOutputTest, UnitsGiveTheLengthItemsTheirCodeAndSteps) {
 TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
     // The used art: 100 x 100 pt ("Sticker" 50..150) and the frame within it, 0.5 mm around each.
     const float art = 100 + 2 * 1.4173229f;
+    // clang-format off
     const struct {
         const char* name;
         std::initializer_list<std::string> actions;
         float objectW, objectH, totalW, totalH;
         bool warning;
-    // clang-format off
     } cases[] = {
         {"as it opens", {}, art, art, art, art, false},
         {"three across, two down", {"set 21 3", "set 22 2", "set 23 \"10 pt\"", "set 24 \"0 pt\""}, art, art,
@@ -378,6 +378,7 @@ TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
 
 TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
     const std::string tooLong = hot_ + "/" + std::string(300, 'x');
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<std::string> actions;
@@ -385,7 +386,6 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
         int32_t ended;
         size_t jobs;
         bool marks = false;  // the drawing with register marks on "Sticker"
-    // clang-format off
     } cases[] = {
         {"a hot folder too long to keep", {"set 8 \"" + tooLong + "\"", "click 4", "click 5"},
          "<kHotFolderNotFoundtMsg>", 5, 0},

@@ -214,12 +214,12 @@ TEST_F(OptionDialogTest, HeadMoveStoresKeysAndLengthsInPoints) {
 }
 
 TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) {
+    // clang-format off
     const struct {
         const char* dialog;
         const char* call;
         int (*run)();
         std::initializer_list<const char*> written;
-    // clang-format off
     } cases[] = {
         {kClampPressDialogName, "AI Preference Suite.PutStringPreference", [] { return RunClampPressDialog(); },
          {"ClampPressCutEnds", "ClampPressCutInner"}},

@@ -177,11 +177,11 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         for (unsigned char c : line) n += (c & 0xC0) == 0x80 ? 0 : 1;
         return n;
     };
+    // clang-format off
     const struct {
         const char* text;
         int32_t width;
         std::vector<std::string> lines;
-    // clang-format off
     } cases[] = {
         {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
         {"aaa bbb ccc", 11, {"aaa bbb ccc"}},

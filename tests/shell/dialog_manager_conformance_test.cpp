@@ -322,12 +322,12 @@ hostsdk::HostError InitSpinDialog(hostsdk::DialogRef dialog) noexcept {
 
 TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
     constexpr float kMmPoints = 2.834645669291339f;
+    // clang-format off
     const struct {
         int32_t item;
         const char* typed;
         const char* shown;
         float points;
-    // clang-format off
     } cases[] = {
         {3, "50 mm", "50 mm", 50 * kMmPoints},   {3, "500 mm", "100 mm", 100 * kMmPoints},
         {3, "0.5", "1 mm", 1 * kMmPoints},       {3, "-5 mm", "1 mm", 1 * kMmPoints},
@@ -420,11 +420,11 @@ hostsdk::HostError InitScrollDialog(hostsdk::DialogRef dialog) noexcept {
 // increment, the track beside the thumb by the page, a drag of the thumb by
 // its travel; each change notifies once, and the thumb's release once more.
 TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
+    // clang-format off
     const struct {
         const char* actions;  // on the dialog, one a line
         int32_t item, position;
         size_t notifies;
-    // clang-format off
     } cases[] = {
         {"click 2 200 8", 2, 1, 1},                       // the right arrow
         {"click 2 100 8", 2, 25, 1},                      // the track right of the thumb

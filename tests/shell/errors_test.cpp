@@ -193,11 +193,11 @@ TEST_F(ReportErrorTest, CautionsAskAndShowByNumber) {
 }
 
 TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
+    // clang-format off
     const struct {
         const char* format;
         const char* expected;
         bool ok;
-    // clang-format off
     } cases[] = {
         {"%d", "d", true},          {"%-08d%%", "d", true}, {"no conversion", "", true},
         {"%d", "", false},          {"%s", "d", false},     {"%ld", "d", false},

@@ -171,11 +171,11 @@ TEST_F(LocalizeTest, LanguageFollowsTheHostLocaleAndFallsBackToEnglish) {
     WriteEnglish();
     WriteLanguageFile("French.tfd", "<kRovaSeries>=Série Rova\n");
     WriteLanguageFile("German.tfd", "<kRovaSeries>=Rova-Serie\n<kNoEquals\n");  // unusable
+    // clang-format off
     const struct {
         const char* locale;
         const char* language;
         const char* rova;
-    // clang-format off
     } cases[] = {
         {"fr_FR", "FRENCH", "Série Rova"},
         {"de_DE", "ENGLISH", "Rova series"},   // its file is unusable

@@ -83,10 +83,10 @@ TEST_F(PreferencesTest, StartupLoadsEveryStoredTypeIntoItsField) {
 }
 
 TEST_F(PreferencesTest, OldDialectNamesBecomeKeys) {
+    // clang-format off
     const struct {
         const char* stored;
         const char* loaded;
-    // clang-format off
     } cases[] = {
         {"Korvel-1", "<Korvel-1>"}, {"Korvel-2", "<Korvel-2>"}, {"HP-GL", "<HP-GL>"},
         {"<Korvel-1>", "<Korvel-1>"}, {"XYZ", "XYZ"}, {"korvel-1", "korvel-1"},

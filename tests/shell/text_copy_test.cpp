@@ -7,11 +7,11 @@ namespace plexant {
 namespace {
 
 TEST(Utf8Cut, NeverSplitsACharacter) {
+    // clang-format off
     const struct {
         const char* text;
         size_t max;
         size_t expected;
-    // clang-format off
     } cases[] = {
         {"abc", 5, 3}, {"abc", 2, 2}, {"a\xC3\xA9", 2, 1}, {"a\xE6\xBC\xA2z", 3, 1}, {"a\xE6\xBC\xA2z", 4, 4}, {"", 0, 0},
     };

@@ -54,12 +54,12 @@ protected:
 // the path written first in each fixture is the one the others join onto.
 TEST_F(JoinTest, OpenPathsCloseAndJoinWhereTheirEndsMeet) {
     const float range = 0.5f;
+    // clang-format off
     struct Case {
         const char* name;
         const char* content;
         float range;
         const char* paths;
-    // clang-format off
     } cases[] = {
         {"ends exactly the range apart", R"(<path d="M0,0 L10,0 L10,10 L0,0.5" fill="none" stroke="#000"/>)", range,
          "0,0 10,0 10,10 Z"},

@@ -194,13 +194,13 @@ private:
 
 TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
     const std::string model = "<kRovaSeries>";  // a roll cutter: no start or direction optimisation of its own
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<std::string> layout;  // plot-dialog actions
         size_t copies;
         std::vector<std::string> clicks;
         const char* orders[kPathCount];   // of every recorded copy
-    // clang-format off
     } cases[] = {
         {"start points", {}, 1, {StartAt(kPentagon, 3), StartAt(kOpen, 3), StartAt(kInner, 2)},
          {"340123", "3210", "01230", "23012"}},

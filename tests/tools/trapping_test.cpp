@@ -97,12 +97,12 @@ TEST_F(TrapTest, AWidthBelowTheLimitTrapsByTheLimit) {
 }
 
 TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
+    // clang-format off
     struct Case {
         const char* name;
         const char* content;
         int32_t code;
         const char* notice;  // message key shown; null for none
-    // clang-format off
     } cases[] = {
         {"one colour", R"(<rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#ff0000"/>)",
          UserCanceled, "<kTrapNoDataMsg>"},
@@ -228,10 +228,10 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
     hostsdk::Color spot{};
     spot.kind = hostsdk::kCustomColor;
     spot.custom.color = standin::AddSpotColor(longName, definition);
+    // clang-format off
     struct Case {
         const hostsdk::Color* color;
         std::string text;
-    // clang-format off
     } cases[] = {
         {&grey, "Gray=25"},
         {&cmyk, "C=10 M=20 Y=30 K=40"},
@@ -250,11 +250,11 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
 
 TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
     constexpr int32_t kRow = 20;
+    // clang-format off
     struct Case {
         int32_t pressed;
         double rows;  // where the pointer is released, in rows from the pressed row's top
         int32_t drop;
-    // clang-format off
     } cases[] = {
         {0, 1.75, 2}, {0, 1.25, 1}, {0, 0.4, 0}, {2, -0.75, 1}, {2, -1.75, 0},
         {0, 40, 3},  // far below: after the last

@@ -36,10 +36,10 @@ std::string PictureFile(const std::string& name) {
 
 TEST(TabHitTest, LeftEdgeInclusiveRightEdgeExclusiveAndOnlyInTheTabRow) {
     const int32_t edges[] = {5, 61, 112, 157};
+    // clang-format off
     const struct {
         hostsdk::DialogPoint p;
         int32_t tab;
-    // clang-format off
     } cases[] = {
         {{5, 0}, 0},   {{60, 15}, 0}, {{61, 3}, 1}, {{111, 3}, 1}, {{112, 3}, 2},
         {{157, 3}, -1}, {{4, 3}, -1}, {{20, 16}, -1}, {{300, 0}, -1},
@@ -49,11 +49,11 @@ TEST(TabHitTest, LeftEdgeInclusiveRightEdgeExclusiveAndOnlyInTheTabRow) {
 }
 
 TEST(RulerTicks, TheLabelStepClimbsTheLadderAsTheZoomFalls) {
+    // clang-format off
     const struct {
         double pixelsPerUnit;
         double unit;
         int32_t step;
-    // clang-format off
     } cases[] = {
         {100, kCentimetre, 1}, {56, kCentimetre, 1}, {55, kCentimetre, 5}, {12, kCentimetre, 5}, {11, kCentimetre, 10},
         {100, 72.0, 1},        {5, 1.0, 50},          {0.0001, 1.0, 640000},
@@ -299,10 +299,10 @@ TEST_F(PainterTest, IconButtonsShowThePictureOfTheirState) {
     sADMItem->ItemSetPictureID(button, 10);
     sADMItem->ItemSetSelectedPictureID(button, 11);
     sADMItem->ItemSetDisabledPictureID(button, 12);
+    // clang-format off
     const struct {
         bool visible, enabled, on;
         int32_t picture;
-    // clang-format off
     } cases[] = {
         {true, true, false, 10}, {true, true, true, 11}, {true, false, true, 12}, {true, false, false, 12},
         {false, true, true, 0},
