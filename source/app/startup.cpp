@@ -100,11 +100,13 @@ constexpr const char* kDocumentOpenedNotifierName = "Plexant Open Document";
 constexpr const char* kDocumentOpenedNotifierType = "AI Document Opened Notifier";
 
 // Tried in this order by GoMenuItem.
+// clang-format off
 constexpr MenuSlot kGoOrder[] = {
     kAboutSlot,      kSetupSlot,     kPlotSlot,          kSelectPlotSlot,     kFilterOverlapSlot, kFilterTrappingSlot,
     kOutlineSlot,    kJoinPathSlot,  kWeedToolSlot,      kWeedRemoveSlot,     kShadowSlot,        kShadowRemoveSlot,
     kMakeTomboSlot,  kFilePlotSlot,  kDyelaneOutputSlot, kMoveToCutLayerSlot, kLauncherSlot,
 };
+// clang-format on
 
 void* gWidgetApp = nullptr;
 

@@ -12,6 +12,7 @@ namespace {
 constexpr float kCentimetre = kCentimetrePt;
 constexpr float kMillimetre = kCentimetre / 10;
 
+// clang-format off
 constexpr DisplayUnit kDisplayUnits[] = {
     {"<kUnitCm>", kMmPerPoint / 10, 28.346457, hostsdk::kUnitCentimetres, kCentimetre, 10 * kCentimetre,
      kMillimetre, kCentimetre},
@@ -20,6 +21,7 @@ constexpr DisplayUnit kDisplayUnits[] = {
     {"<kUnitInch>", 1.0 / 72, 72.0, hostsdk::kUnitInches, 72.0f, 720.0f, 7.2f, 72.0f},
     {"<kUnitPt>", 1.0, 1.0, hostsdk::kUnitPoints, 10.0f, 100.0f, 1.0f, 10.0f},
 };
+// clang-format on
 constexpr const DisplayUnit& kPointUnit = kDisplayUnits[3];
 
 }  // namespace

@@ -5,6 +5,7 @@ namespace plexant {
 
 // The angle-correction rows (the header and one row per radius band) that
 // families 1, 3 and 7 share.
+// clang-format off
 #define THETA_ROWS \
     {10, "Theta", 1, 0, "ADM Spin Edit Type", "<kMediaHeaderThetaText>", "0", "0", "0", 0.0f, 0.0f, 4, 0, 1, 1, 2}, \
     {11, "Theta1", 0, 1, "ADM Spin Edit Type", "  R < 5", "0.0F", "-20", "20", 0.5f, 0.5f, 3, 2, 1, 1, 2}, \
@@ -100,6 +101,7 @@ const CondParamRow CondParamTable[kCondFamilyCount][kCondFamilySlots] = {
         {CondEnd, "", 0, 0, "", "", "", "", "", 0.0f, 0.0f, 0, 0, 0, 0, 0},
     },
 };
+// clang-format on
 
 #undef THETA_ROWS
 #undef DIVIDE_CUT_ROWS

@@ -23,11 +23,13 @@ namespace plexant {
 
 namespace {
 
+// clang-format off
 const char* const kCurrentFiles[kFamilyCount] = {
     "CurrentRovaCondition.xml",   "CurrentTarnCondition.xml",  "CurrentTarn3MCondition.xml",
     "CurrentTarn3Condition.xml",  "CurrentPellaCondition.xml", "CurrentRova2Condition.xml",
     "CurrentRovaPCCondition.xml", "CurrentTarnexCondition.xml",
 };
+// clang-format on
 
 constexpr int kStartupOrder[kFamilyCount] = {0, 5, 1, 7, 2, 3, 4, 6};
 

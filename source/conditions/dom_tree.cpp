@@ -28,6 +28,8 @@ namespace plexant {
 
 namespace {
 
+// ---- Encoding helpers ---------------------------------------------------------------
+
 // Kept on load: white-space-only texts belong to the document.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata;
 // Written without added white space. Control characters other than tab, LF
@@ -164,6 +166,8 @@ int WriteAtomically(const char* path, const std::string& bytes) {
     return error;
 }
 
+// ---- Tree walks ---------------------------------------------------------------------
+
 // The joined text of node and all its descendants.
 void AppendJoinedText(pugi::xml_node node, std::string* text) {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
@@ -272,6 +276,8 @@ void DropXmlInvalidCharacters(char* text) {
     }
     *out = '\0';
 }
+
+// ---- Operations ---------------------------------------------------------------------
 
 DOMTree::~DOMTree() { ElementsChanged(); }
 

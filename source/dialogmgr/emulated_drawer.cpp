@@ -6,6 +6,8 @@
 // contexts ignore inverting logical functions. Shapes are drawn without
 // anti-aliasing, as the host's drawer draws them: a slanted line is one
 // pixel wide, with no grey fringe.
+//
+// Divisions: the drawer; images; notifier and tracker.
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -25,6 +27,8 @@
 #include "shell/plugin_files.h"
 
 namespace plexant::dm {
+
+// ---- Drawer ------------------------------------------------------------------------
 
 namespace {
 

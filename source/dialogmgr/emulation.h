@@ -64,6 +64,7 @@ struct WxADMEntry {
 };
 
 struct WxADMList {
+    // clang-format off
     struct WxADMItem* item = nullptr;  // null for a popup-menu list
     bool menuStale = false;            // popups: the entries changed since their toolkit menu was made
     bool syncPending = false;          // popups: a change waits for ShowChangedMenus
@@ -77,9 +78,11 @@ struct WxADMList {
     bool listBox = false;
     WxADMEntry* tracked = nullptr;     // the entry a press went to; it takes the drag and release
     bool pressTaken = false;
+    // clang-format on
 };
 
 struct WxADMItem {
+    // clang-format off
     WxADMDialog* dialog = nullptr;
     int32_t id = 0;
     const char* type = "";             // one of hostsdk's type names
@@ -128,9 +131,11 @@ struct WxADMItem {
     wxWindow* control = nullptr;       // a child of the dialog, deleted with it
     std::unique_ptr<wxBitmap> backing; // self-drawn items: what they showed when last painted
     bool needsPaint = true;            // self-drawn items: refreshed since; an expose alone only shows the backing
+    // clang-format on
 };
 
 struct WxADMDialog : wxDialog {
+    // clang-format off
     WxADMDialog();
     ~WxADMDialog() override;
 
@@ -155,6 +160,7 @@ struct WxADMDialog : wxDialog {
     std::vector<std::unique_ptr<WxADMItem>> items;  // creation order
     std::vector<std::string> problems;              // script actions that could not run
     std::vector<std::string> snapshots;             // whole-dialog pictures a script saved
+    // clang-format on
 };
 
 // One pass of a draw proc onto a DC.
@@ -171,6 +177,7 @@ struct WxADMDrawer {
 // of hands between the two is a whole-image conversion, so each is made only
 // when the other side needs the pixels. A new image is white and has neither.
 struct WxADMImage {
+    // clang-format off
     int32_t width = 0, height = 0;
     std::vector<uint8_t> pixels;        // RGB, rows from the top; empty while the image is blank
     std::unique_ptr<wxBitmap> drawing;  // the bitmap a drawer draws on, kept after it closes
@@ -178,6 +185,7 @@ struct WxADMImage {
     bool pixelsCurrent = true;          // false while `drawing` holds what `pixels` lacks
     std::unique_ptr<WxADMDrawer> drawer;
     std::unique_ptr<wxMemoryDC> dc;     // open between ImageBeginDrawer and ImageEndDrawer
+    // clang-format on
 };
 
 struct WxADMNotifier {

@@ -2,6 +2,9 @@
 // shows on, the item's state synced onto it, and the user's clicks, picks,
 // typing, presses and moves (tracked through the item's mask) turned into
 // the item's notifications.
+//
+// Divisions: the user's events turned into notifications; the controls and
+// their state.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -22,6 +25,8 @@
 namespace plexant::dm {
 
 namespace {
+
+// ---- Events -------------------------------------------------------------------------
 
 bool ClicksOnPress(const WxADMItem* item) {
     return Is(item, hostsdk::kUserType) || Is(item, hostsdk::kTextStaticType) || Is(item, hostsdk::kPictureStaticType) ||
@@ -326,6 +331,8 @@ void FireTimer(WxADMItem* item) {
 }
 
 namespace {
+
+// ---- Controls -----------------------------------------------------------------------
 
 std::vector<WxADMItem*>& ChangedMenus() {
     static std::vector<WxADMItem*> items;

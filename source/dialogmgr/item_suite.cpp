@@ -7,6 +7,9 @@
 // (statics, pictures, radio buttons, user items, lists): item_canvas.cpp draws those,
 // spin_edit.cpp is the spin edit, item_events.cpp makes the controls and
 // turns their events into the item's.
+//
+// Divisions: values and texts (units, numbers, text copies); the suite's
+// functions and its record; the item's record and text for the other files.
 #include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/textctrl.h>
@@ -25,6 +28,9 @@ namespace plexant::dm {
 
 namespace {
 
+// ---- Values and texts ---------------------------------------------------------------
+
+// clang-format off
 const char* const kItemTypes[] = {
     hostsdk::kTextStaticType,        hostsdk::kTextEditType,          hostsdk::kTextPushButtonType,
     hostsdk::kPicturePushButtonType, hostsdk::kSpinEditType,          hostsdk::kPopupListType,
@@ -33,6 +39,7 @@ const char* const kItemTypes[] = {
     hostsdk::kFrameType,             hostsdk::kUserType,              hostsdk::kScrollbarType,
     hostsdk::kSliderType,            hostsdk::kPictureCheckBoxButtonType,
 };
+// clang-format on
 
 bool HasNoText(const WxADMItem* item) {
     return Is(item, hostsdk::kPicturePushButtonType) || Is(item, hostsdk::kListBoxType) ||
@@ -164,6 +171,8 @@ void SetFloat(WxADMItem* item, float points) {
 }
 
 namespace {
+
+// ---- The suite's functions ----------------------------------------------------------
 
 class ItemTimer : public wxTimer {
 public:
@@ -737,6 +746,8 @@ hostsdk::ADMItemSuite MakeItemSuite() {
 const hostsdk::ADMItemSuite kItemSuite = MakeItemSuite();
 
 }  // namespace
+
+// ---- The item's record and text -----------------------------------------------------
 
 const hostsdk::ADMItemSuite* ItemSuiteRecord() { return &kItemSuite; }
 

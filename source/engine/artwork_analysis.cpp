@@ -2,6 +2,8 @@
 // accepted path is duplicated into two working layers below all document
 // layers, once grouped by its document layer and once by its fill and stroke
 // colours, and each copy is listed as a PlotArtItem of its entry.
+//
+// Divisions: judging art; entries; colours; preparation; the analysis.
 #include "engine/artwork_analysis.h"
 
 #include <algorithm>

@@ -25,11 +25,13 @@ struct SerialSettingRow {
     const char* text;
     int32_t value;
 };
+// clang-format off
 constexpr SerialSettingRow kSerialSettings[] = {
     {0, "38400bps", 38400},     {0, "19200bps", 19200},     {0, "9600bps", 9600},     {0, "4800bps", 4800},
     {0, "2400bps", 2400},       {1, "<k8bitsData>", 8},     {1, "<k7bitsData>", 7},   {2, "<kEvenParity>", kEvenParity},
     {2, "<kOddParity>", kOddParity}, {2, "<kNonParity>", kNoParity},
 };
+// clang-format on
 
 // Closes the port after a failure, so that a later ClosePort finds nothing.
 int32_t ClosedOnFailure(int32_t code) {

@@ -31,6 +31,7 @@ using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
+// clang-format off
 constexpr const char* kRegisterMarkTags[] = {
     "OrventoPlexantTomboTag",
     "OrventoPlexantSquareTomboTag",
@@ -43,6 +44,7 @@ constexpr const char* kRegisterMarkTags[] = {
     "OrventoPlexantCircleTomboLinTag",
     "OrventoPlexantTomboRoundTag",
 };
+// clang-format on
 
 
 // The corner-mark pair matcher's state, kept from one call to the next: the

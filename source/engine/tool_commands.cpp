@@ -27,6 +27,7 @@ struct ToolNameNumber {
     int number;
 };
 
+// clang-format off
 constexpr ToolNameNumber kCt1ToCt7Tools[] = {{"CT1", 1}, {"PEN", 2}, {"CT2", 3}, {"CT3", 4},
                                               {"CT4", 5}, {"CT5", 6}, {"CT6", 7}, {"CT7", 8}};
 constexpr ToolNameNumber kRollTools[] = {{"CT1", 1}, {"PEN", 2}, {"CT2", 3}, {"CT3", 4},
@@ -45,11 +46,12 @@ constexpr FlatbedToolRow FlatbedToolNumberTable[] = {
     {"14", "<kMediaTarnToolRecCutterText>"},   {"15", "<kMediaTarnToolRollerText>"},
     {"16", "<kMediaTarnToolMillngText>"},      {"", ""},
 };
+// clang-format on
 
 constexpr int kMillingList = 2;
 constexpr int kTarnexList = 7;
 
-char lastKey[kLastToolCommandKeySize];  // "name,pass" of the last command built
+char gLastKey[kLastToolCommandKeySize];  // "name,pass" of the last command built
 
 template <size_t N>
 int LookUp(const ToolNameNumber (&table)[N], const char* name) {
@@ -238,7 +240,7 @@ int32_t MakeToolConditionCommand(const char* name, long pass, std::string* out) 
     char key[kLastToolCommandKeySize];
     // A missing name gets a key no real name can have.
     FormatC(key, sizeof key, "%s,%ld", name != nullptr ? name : "\x01", pass);
-    if (std::strcmp(key, lastKey) == 0) return 0;
+    if (std::strcmp(key, gLastKey) == 0) return 0;
 
     const int32_t code = CatchErrors([&] {
         if (AssignsMediaPerEntry() && !IsFlatbedFrameCutPass()) {
@@ -255,12 +257,12 @@ int32_t MakeToolConditionCommand(const char* name, long pass, std::string* out) 
         out->clear();
         return code;
     }
-    std::memcpy(lastKey, key, sizeof key);
+    std::memcpy(gLastKey, key, sizeof key);
     return 0;
 }
 
-void ResetLastToolCommand() { lastKey[0] = '\0'; }
+void ResetLastToolCommand() { gLastKey[0] = '\0'; }
 
-const char* LastToolCommandKey() { return lastKey; }
+const char* LastToolCommandKey() { return gLastKey; }
 
 }  // namespace plexant

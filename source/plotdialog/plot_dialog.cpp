@@ -61,6 +61,7 @@ struct ModelPicture {
     ModelKey model;
     int32_t picture;
 };
+// clang-format off
 constexpr ModelPicture kModelPictures[] = {
     {ModelKey::Rova, 454},  {ModelKey::RovaK, 454},   {ModelKey::RovaN, 454},        {ModelKey::RovaW, 454},
     {ModelKey::PellaA, 454}, {ModelKey::Vell, 454},   {ModelKey::PellaC, 454},       {ModelKey::PellaB, 454},
@@ -68,6 +69,7 @@ constexpr ModelPicture kModelPictures[] = {
     {ModelKey::Tarn, 457},  {ModelKey::Tarn2, 458},   {ModelKey::Osk, 458},          {ModelKey::Tarn3Cut, 459},
     {ModelKey::Tarn3Milling, 459},                    {ModelKey::TarnexR, 470},      {ModelKey::OtherPlotterLeft, 460},
 };
+// clang-format on
 constexpr int32_t kDefaultModelPicture = 454;
 
 // What a failed init raised: the init ends the dialog at once, and
@@ -228,6 +230,7 @@ void SetPlotDialogPictures() {
     struct Pictures {
         int32_t id, normal, selected, disabled;
     };
+    // clang-format off
     static const Pictures kPictures[] = {
         {kLayoutToolItem, 161, 160, 226},        {kSelectToolItem, 209, 208, 225},
         {kHandToolItem, 163, 162, 0},            {kZoomToolItem, 165, 164, 0},
@@ -238,6 +241,7 @@ void SetPlotDialogPictures() {
         {kCloseItem, 345, 346, 347},             {kReadSheetItem, 339, 340, 341},
         {kResetLayoutItem, 342, 343, 344},
     };
+    // clang-format on
     auto set = [](int32_t id, int32_t normal, int32_t selected, int32_t disabled) {
         ItemRef item = PlotItem(id);
         if (item == nullptr) return;

@@ -2,6 +2,9 @@
 // click columns and drag reorder, the include toggle, the separation switch
 // and the layout refresh. The rows are the plot model's entry arrays; the
 // list's entries carry only ids and texts, the painters draw from the records.
+//
+// Divisions: drawing helpers; tracking steps; the exported filling, painting,
+// tracking and changes.
 #include "plotdialog/separation_list.h"
 
 #include <algorithm>

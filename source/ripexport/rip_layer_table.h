@@ -11,6 +11,7 @@
 
 namespace plexant {
 
+// clang-format off
 constexpr int kRipTitleSize = 100;        // length byte + at most 99 bytes
 constexpr int kRipCutNameSize = 32;       // "KRW_CD_<index>"
 // A media or tool name: every name a condition list holds fits whole.
@@ -44,6 +45,7 @@ struct RipLayerTable {
     int32_t ripCopiesY = 1;     // copies down, for this run only
     hostsdk::LayerHandle currentLayer = nullptr;  // the current layer the command saved; null when none
 };
+// clang-format on
 
 // The table of the output command under way.
 extern RipLayerTable gRipLayerTable;

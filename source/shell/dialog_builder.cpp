@@ -32,6 +32,7 @@ using hostsdk::kTextStaticType;
 // ---- Layout registry ---------------------------------------------------------------------
 
 // Layouts whose rows belong to dialogs not built yet have none here.
+// clang-format off
 const DialogLayout kLayouts[kDialogLayoutCount] = {
     {794, 534, "<kPlotDlgCaption>", kPlotPreviewLeftRows},   // 0: preview with rulers, origin left
     {794, 534, "<kPlotDlgCaption>", kPlotPreviewRightRows},  // 1: origin right
@@ -71,9 +72,11 @@ const DialogLayout kLayouts[kDialogLayoutCount] = {
     {470, 267, "<kLLHelpDlgCaption>", kLimitHelpRows},  // 34
     {470, 437, "<kLAHelpDlgCaption>", kAngleHelpRows},  // 35
 };
+// clang-format on
 
 // ---- Popup lists ------------------------------------------------------------------------
 
+// clang-format off
 const char* const kList128Japanese[] = {
     "<kRovaT3Series>", "<kRovaT2>", "<kRovaN2Series>", "<kRovaQ1>", "<kRovaWSeries>", "<kRovaNSeries>",
     "<kRovaKSeries>", "<kRovaSeries>", "-", "<kPella-CSeries>", "<kPella-BSeries>", "<kPella-ASeries>",
@@ -145,6 +148,7 @@ constexpr int32_t kPlotLayout = 2;   // the plot dialog's items beside the previ
 // The plot dialog's rotate and alignment group, and how far tiling moves it.
 constexpr int32_t kPlotGroupFirst = 59, kPlotGroupLast = 70, kPlotGroupShift = 30;
 constexpr int32_t kEntryTextLength = 64;
+// clang-format on
 
 // ---- Helpers ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 namespace plexant {
 
+// clang-format off
 extern const DialogItemRow kPlotPreviewLeftRows[];   // layout 0
 extern const DialogItemRow kPlotPreviewRightRows[];  // layout 1
 extern const DialogItemRow kPlotDialogRows[];        // layout 2
@@ -37,5 +38,6 @@ extern const DialogItemRow kIntroRows[];             // layout 32
 extern const DialogItemRow kExtractFrameRows[];      // layout 33
 extern const DialogItemRow kLimitHelpRows[];         // layout 34
 extern const DialogItemRow kAngleHelpRows[];         // layout 35
+// clang-format on
 
 }  // namespace plexant

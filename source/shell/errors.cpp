@@ -138,6 +138,7 @@ struct CautionRow {
     const char* key;
 };
 
+// clang-format off
 const CautionRow kCautionTable[] = {
     {0, "<kOffscaleMsg>"},           {1, "<kReedSheetMsg>"},
     {2, "<kOffscaleMsg2>"},          {3, "<kLimitOutMsg>"},
@@ -164,6 +165,7 @@ const CautionRow kCautionTable[] = {
     {45, "<kTomboAreaCautionInchMsg>"}, {46, "<kOptimizeCutDirectCautionMsg>"},
     {47, "<kFavoriteSetMsg>"},       {48, ""},  // end of the table
 };
+// clang-format on
 
 constexpr int kErrorTextSize = 512;          // a message of the language file, whole (at most 511 bytes)
 constexpr int kNumberedErrorTextSize = 128;  // the "<kErrorMsg>" text with the code's number

@@ -12,6 +12,7 @@ namespace plexant {
 // The numbered cautions, named once: each number's row of the caution table
 // (shell/errors.cpp) gives its message in the language file.
 enum Caution : int32_t {
+    // clang-format off
     kOffSheetCaution = 0,                       // <kOffscaleMsg>
     kReadSheetCaution = 1,                      // <kReedSheetMsg>
     kOverSheetCaution = 2,                      // <kOffscaleMsg2>
@@ -59,6 +60,7 @@ enum Caution : int32_t {
     kAreaInchCaution = 45,                      // <kTomboAreaCautionInchMsg>
     kOptimizeCutDirectionCaution = 46,          // <kOptimizeCutDirectCautionMsg>
     kFavoriteSetCaution = 47,                   // <kFavoriteSetMsg>
+    // clang-format on
 };
 
 // A file that could not be read or written, for the message that names it:

@@ -50,12 +50,14 @@ struct LocaleRow {
     const char* language;
 };
 
+// clang-format off
 constexpr LocaleRow kLocales[] = {
     {"en_US", "ENGLISH"},  {"fr_FR", "FRENCH"},   {"de_DE", "GERMAN"},
     {"it_IT", "ITALIAN"},  {"es_ES", "SPANISH"},  {"ru_RU", "RUSSIAN"},
     {"pt_PT", "PORTUGUESE"}, {"ja_JP", "JAPANESE"}, {"ko_KR", "KOREAN"},
     {"zh_CN", "SIMPLIFIEDCHINESE"}, {"zh_TW", "TRADITIONALCHINESE"},
 };
+// clang-format on
 
 const LanguageEntry* Entries() { return static_cast<const LanguageEntry*>(gSettings->languageTable); }
 bool HasTable() { return gSettings != nullptr && gSettings->languageTable != nullptr; }

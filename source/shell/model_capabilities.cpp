@@ -24,6 +24,7 @@ enum class Dialects : uint8_t {
 };
 
 // One row per model key.
+// clang-format off
 struct ModelCapabilities {
     ModelKey model;     // row order equals the enumerator order
     const char* key;    // the `plotter` text, compared whole and case-sensitive
@@ -49,6 +50,7 @@ struct ModelCapabilities {
     bool usbPort;       // ModelHasUsbPort
     bool lanPort;       // ModelHasLanPort
 };
+// clang-format on
 
 constexpr bool Y = true;
 constexpr bool n = false;
@@ -57,6 +59,7 @@ constexpr Dialects K2 = Dialects::Korvel2;
 constexpr Dialects Da = Dialects::Any;
 
 // Columns in the order of the fields above; Dn never, K2 Korvel-2 only, Da any dialect.
+// clang-format off
 using M = ModelKey;
 constexpr ModelCapabilities kModelCapabilityTable[] = {
     // model               key                     rol fla ta3 mil tnx srh pac c17 384 mrk rd  id  mid cut nud ser usb lan
@@ -82,6 +85,7 @@ constexpr ModelCapabilities kModelCapabilityTable[] = {
     {M::OtherPlotterLeft,  "<kOtherPlotterLeft>",  n,  n,  n,  n,  n,  n,  n,  n,  n,  Dn, Dn, Dn, Dn, Dn, n,  Y,  n,  n},
     {M::OtherPlotterRight, "<kOtherPlotterRight>", n,  n,  n,  n,  n,  n,  n,  n,  n,  Dn, Dn, Dn, Dn, Dn, n,  Y,  n,  n},
 };
+// clang-format on
 static_assert(std::size(kModelCapabilityTable) == kModelKeyCount);
 
 // The row of a key text; null for any other text.

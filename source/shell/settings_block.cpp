@@ -29,11 +29,13 @@ constexpr SettingDescriptor MakeRow(const char* key, SettingType type, size_t of
 // ---- Holds: the values a stored number may take, as the field's dialog item
 // takes them. Lengths are points.
 
+// clang-format off
 constexpr double kPtPerMm = 2.834645669291339;
 constexpr double kLongestPlot = 144566.92;   // 51 m, the plot dialog's largest length
 constexpr double kLargestToolLength = 2834.6458;  // 1000 mm, the artwork tools' largest length
 constexpr double kLargestMark = 85.042206;   // 30 mm (3 cm), the largest mark
 constexpr double kLeastMark = 8.503908;      // 3 mm
+// clang-format on
 
 constexpr SettingDescriptor Amount(SettingDescriptor row, double least, double most) {
     row.hold = ValueHold::Amount;
@@ -120,6 +122,7 @@ constexpr SettingDescriptor ZeroBlockRow(const char* key, size_t offset) {
     return MakeRow(key, SettingType::Block, offset, sizeof(Field), true);
 }
 
+// clang-format off
 #define FIELD_TYPE(field) decltype(SettingsBlock::field)
 #define FIELD_AT(field) offsetof(SettingsBlock, field)
 #define BOOL_ROW(key, field, value) IntRow<FIELD_TYPE(field)>(key, SettingType::Bool, FIELD_AT(field), true, value)
@@ -134,7 +137,9 @@ constexpr SettingDescriptor ZeroBlockRow(const char* key, size_t offset) {
 #define HISTORY_ROW(index)                                                                            \
     TextRow<char[kHotFolderPathWidth]>("DylOutputPathHistory" #index,                                 \
                                        FIELD_AT(dylOutputPathHistory) + (index) * kHotFolderPathWidth, "")
+// clang-format on
 
+// clang-format off
 constexpr SettingDescriptor kDescriptors[] = {
     // 1. Shell and host
     BOOL_ROW("Setup", setup, 0),
@@ -318,6 +323,7 @@ constexpr SettingDescriptor kDescriptors[] = {
     Amount(INT_ROW("DylOutputWaitTime", dylOutputWaitTime, 0), 0, 32767),
     RECT_ROW("DylOutputDialogBounds", dylOutputDialogBounds),
 };
+// clang-format on
 
 #undef FIELD_TYPE
 #undef FIELD_AT
@@ -362,6 +368,7 @@ struct FamilyFactory {
     float realSpeed;
 };
 
+// clang-format off
 constexpr FamilyFactory kFamilyFactory[] = {
     {0, "CT1", false, 0.0f},
     {1, "1", false, 0.0f},
@@ -372,6 +379,7 @@ constexpr FamilyFactory kFamilyFactory[] = {
     {5, "CT1", false, 0.0f},
     {6, "CT1", false, 0.0f},
 };
+// clang-format on
 
 constexpr bool FamilyToolNamesFit() {
     for (const FamilyFactory& family : kFamilyFactory)
@@ -433,6 +441,7 @@ PlotValueRanges PlotValueRangesFor(int family) {
 }
 
 PlotValueRanges FamilyDefaultRanges(int family) {
+    // clang-format off
     switch (family) {
         case 0: case 5: return {false, 1, 120, 1, 500, 0.0f, 2.5f};
         case 1: case 2: case 3: return {false, 1, 50, 1, 5000, 0.0f, 2.5f};
@@ -440,6 +449,7 @@ PlotValueRanges FamilyDefaultRanges(int family) {
         case 6: return {false, 1, 30, 10, 450, 0.0f, 2.5f};
         default: return {false, 1, 30, 10, 350, 0.0f, 2.5f};
     }
+    // clang-format on
 }
 
 void HoldPlotValues() {

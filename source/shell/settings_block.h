@@ -53,6 +53,7 @@ struct SetupTabStrip {
     int16_t tabs[5];  // tab number of each drawn tab, in drawing order
 };
 
+// clang-format off
 constexpr int kMenuItemCount = 17;
 constexpr int kConditionListCount = 9;   // ConditionListIndex 0..7 and 8, the favourites
 constexpr int kHotFolderHistoryCount = 10;
@@ -61,8 +62,10 @@ constexpr int kPlotDialogItemCount = 195;
 constexpr int kMarkRowCount = 5;         // register-mark rows (cut areas) 1..5
 constexpr int kGridRowCount = 17;        // rows of the condition parameter grid
 constexpr int kGridEntryCount = 100;     // media entries whose row counts the grid keeps
+// clang-format on
 
 struct SettingsBlock {
+    // clang-format off
     // ---- 1. Shell and host -------------------------------------------------
     hostsdk::MenuItemHandle menuItems[kMenuItemCount];  // About, Setup, Plot, Select Plot, Filter Overlap, Filter Trapping, Make Tombo, Outline, Join Path, Launcher, Weed Tool, Weed Remove, Shadow, Shadow Remove, FilePlot, Dyelane Output, Move to Cut Layer
     hostsdk::NotifierHandle appStartedNotifier;         // on "AI Application Started Notifier"
@@ -372,6 +375,7 @@ struct SettingsBlock {
     int32_t listDragOffset;                                         // drag target row minus the pressed row
     hostsdk::IntRect listDragEntryRect;                             // pressed row's bounds in the list
     int32_t tilingForcedExit;                                       // 1: the tiling ended the plot dialog (TillingForceExit)
+    // clang-format on
 };
 
 static_assert(std::is_standard_layout_v<SettingsBlock>);
@@ -397,6 +401,7 @@ enum class ValueHold : uint8_t { None, Amount, Choice };
 
 struct ValueRange {
     double least;
+    // clang-format off
     double most;
 };
 
@@ -416,6 +421,7 @@ struct SettingDescriptor {
     ValueRange range;            // the values the field's dialog item takes
     uint32_t choices;            // a choice whose values are not a run: bit n allows n (0: every value in range)
     ValueRange (*rangeNow)();    // a range that follows the plotter model, read after "Plotter"; null: `range`
+    // clang-format on
 };
 
 // Every keyed setting except the per-family tool defaults (filled through

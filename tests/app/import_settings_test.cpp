@@ -94,6 +94,7 @@ TEST_F(ImportTest, ImportsOnceMappingTextsToKeysAndToolNamesToCodes) {
 }
 
 TEST_F(ImportTest, ImportLanguageFollowsTheOldDatalengthText) {
+    // clang-format off
     const struct {
         const char* datalength;
         bool japaneseFile;
@@ -103,6 +104,7 @@ TEST_F(ImportTest, ImportLanguageFollowsTheOldDatalengthText) {
         {"8bit", true, "<kRovaSeries>"},     // not five characters: the Japanese file
         {"8bitsx", false, nullptr},          // Japanese, but no Japanese file: no import
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.datalength);
         standin::ClearPreferences();
@@ -167,6 +169,7 @@ TEST_F(ImportTest, InvalidWeedTypeRemovesExactlyTheIncompatibleKeys) {
 }
 
 TEST(ImportToolNames, OldNamesBecomeToolCodes) {
+    // clang-format off
     const char* cases[][2] = {
         {"Pen", "PEN"}, {"\x83\x79\x83\x93", "PEN"}, {"Cutter", "CT1"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B", "CT1"},
         {"Cut1", "CT1"}, {"Cut2", "CT2"}, {"Cut5", "CT5"}, {kCutter3, "CT3"},
@@ -174,6 +177,7 @@ TEST(ImportToolNames, OldNamesBecomeToolCodes) {
         {"Half", "HLF"}, {"\x83\x6E\x81\x5B\x83\x74", "HLF"}, {"Knife", "Knife"}, {"pen", "pen"}, {"Cut6", "Cut6"},
         {"", ""},
     };
+    // clang-format on
     for (const auto& [old, code] : cases) {
         char text[32];
         std::snprintf(text, sizeof text, "%s", old);

@@ -42,11 +42,13 @@ protected:
 };
 
 TEST_F(LauncherTest, AFailureAtAnyHostCallOfTheOpeningLeavesItClosedWithNothingHeld) {
+    // clang-format off
     const char* const calls[] = {
         "SP Access Suite.AcquirePlugin",    "AI Context Suite.PushAppContext", "AI Panel Suite.Create",
         "AI Panel Suite.GetPlatformWindow", "Panel Window.AddControl",         "ADM Dialog Suite.DialogCreate",
         "ADM Dialog Suite.DialogCreateItem", "ADM Item Suite.ItemCreate",
     };
+    // clang-format on
     int failures = 0;
     for (const char* call : calls) {
         for (int nth : {1, 2, 9, 17}) {

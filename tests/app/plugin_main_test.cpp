@@ -139,6 +139,7 @@ TEST_F(PluginTest, StartupFailures) {
         int32_t result;
         int liveBlocks;
     };
+    // clang-format off
     const Case cases[] = {
         {"block refused", [] { standin::FailCall("SP Blocks Suite.AllocateBlock", hostsdk::kOutOfMemoryError); },
          hostsdk::kOutOfMemoryError, 0},
@@ -147,6 +148,7 @@ TEST_F(PluginTest, StartupFailures) {
         {"runtime refused", [] { standin::FailCall("AI Runtime Suite.GetAppMajorVersion", hostsdk::kBadParameterError); },
          hostsdk::kBadParameterError, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

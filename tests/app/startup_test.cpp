@@ -174,6 +174,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         const char* dialog;  // the modal dialog it opens; null: the not-available notice
         bool built = false;  // with no dialog: runs on the empty document
     };
+    // clang-format off
     const Case cases[] = {
         {"Plexant Setup", "Plexant Setting Dialog"},     {"Plexant Filter Overlap", nullptr, true},
         {"Plexant Filter Trapping", nullptr, true},      {"Plexant Make Tombo", nullptr, true},
@@ -185,6 +186,7 @@ TEST_F(PluginTest, EveryMenuItemRunsItsCommand) {
         // "Plexant Move to Cut Layer", "Plexant Plot" and "Plexant Select Plot" run for real: their own tests
         // run them through the menu.
     };
+    // clang-format on
     for (const Case& c : cases) {
         standin::ClearAlerts();
         const size_t modals = standin::ModalCalls().size();

@@ -249,12 +249,14 @@ TEST_F(PathGeometryTest, InsideTests) {
 // points on an edge or an anchor of the outline and inside a doubly wound
 // part among them.
 TEST_F(PathGeometryTest, PathInsideTestAgreesWithThePointTest) {
+    // clang-format off
     const std::vector<std::vector<PathSegment>> outlines = {
         Polygon({{0, 0}, {40, 0}, {40, 40}, {20, 20}, {0, 40}}),                  // a notch on a diagonal
         Polygon({{20, 45}, {32, 5}, {0, 30}, {40, 30}, {8, 5}}),                   // a pentagram
         Polygon({{0, 0}, {40, 0}, {40, 20}, {10, 20}, {10, 10}, {30, 10}, {30, 40}, {0, 40}}),  // crosses itself
         Circle(20, 20, 15),
     };
+    // clang-format on
     for (size_t o = 0; o < outlines.size(); ++o) {
         const ArtHandle outer = NewPath(outlines[o], true);
         for (float h = -5; h <= 45; h += 2.5f) {
@@ -498,6 +500,7 @@ TEST_F(PathGeometryTest, ArcApproximationFitsCirclesWhereTheyFitAndLinesElsewher
         int16_t direction;    // of the arcs when not both
         RealPoint centre;     // of the first arc when the shape is one arc
     };
+    // clang-format off
     const Case cases[] = {
         {"counter-clockwise quarter", PathSegment{{200, 100}, {200, 100}, {200, 100 + k}, 1},
          PathSegment{{100, 200}, {100 + k, 200}, {100, 200}, 1}, 1, false, -1, {100, 100}},
@@ -510,6 +513,7 @@ TEST_F(PathGeometryTest, ArcApproximationFitsCirclesWhereTheyFitAndLinesElsewher
         {"handles under a point", PathSegment{{0, 0}, {0, 0}, {0.5f, 0.5f}, 1},
          PathSegment{{100, 0}, {99.5f, 0.5f}, {100, 0}, 1}, 0, false, 0, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PathSegment start = c.start, end = c.end;

@@ -18,6 +18,7 @@ namespace {
 using PreparationTest = DocumentTest;
 
 TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
+    // clang-format off
     struct Case {
         const char* existing;  // layer groups of the document
         int32_t aboveAll;
@@ -28,6 +29,7 @@ TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
         {R"(<g inkscape:groupmode="layer" inkscape:label="Cut1"/><g inkscape:groupmode="layer" inkscape:label="Cut2"/>)", 0, "Cut3"},
         {R"(<g inkscape:groupmode="layer" inkscape:label="cut1"/>)", 0, "Cut1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.made);
         Load(c.existing);
@@ -231,6 +233,7 @@ TEST_F(PreparationTest, PipelineRefusesWhatCannotBeCutByItsMode) {
         R"(<rect width="10" height="10" plexant:fill-kind="gradient" plexant:fill-values="0 0 0 0"/>)";
     constexpr const char* kFaint = R"(<rect width="10" height="10" fill="red" opacity="0.99"/>)";
     constexpr const char* kFaintGroup = R"(<g opacity="0.5"><rect width="10" height="10" fill="red"/></g>)";
+    // clang-format off
     struct Case {
         const char* content;
         int32_t errorMode, outlineMode, code;
@@ -241,6 +244,7 @@ TEST_F(PreparationTest, PipelineRefusesWhatCannotBeCutByItsMode) {
         {kFaintGroup, 1, 0, ImpossibleArt2Err},
         {R"(<text x="5" y="30" font-size="20">Cut</text>)", 1, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.content) + " modes " + std::to_string(c.errorMode) + std::to_string(c.outlineMode));
         Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content + "</g>");

@@ -88,6 +88,7 @@ TEST(CondParamTableTest, DerivedFamiliesDifferOnlyWhereTheyShould) {
 class ConditionListTest : public ConditionTest {};
 
 TEST_F(ConditionListTest, NewEntriesHaveTheShapeOfTheirList) {
+    // clang-format off
     const struct {
         int index;
         const char* name;
@@ -102,6 +103,7 @@ TEST_F(ConditionListTest, NewEntriesHaveTheShapeOfTheirList) {
         {6, "V", "<RovaPCCutConditionList version=\"1.00\"><CutCondition><Name>V</Name><Condition><Tool>CT1</Tool><Speed>20</Speed><Press>100</Press><Offset>0.3F</Offset></Condition></CutCondition></RovaPCCutConditionList>"},
         {7, "V", "<TarnexCutConditionList version=\"1.00\"><CutCondition><Name>V</Name><Condition><Tool>1</Tool><Speed>20</Speed><Press>100</Press><Offset>0.3F</Offset><Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta><DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition></CutCondition></TarnexCutConditionList>"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         MakeList(c.index, {c.name});

@@ -162,6 +162,7 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
 // a file of another kind, a list of another family.
 TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
     enum class Kind { Pipe, Folder, Device, ForeignRoot, OtherFamily };
+    // clang-format off
     const struct {
         const char* name;
         Kind kind;
@@ -170,6 +171,7 @@ TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
         {"device", Kind::Device},            {"foreign root", Kind::ForeignRoot},
         {"list of another family", Kind::OtherFamily},
     };
+    // clang-format on
     const std::string path = Current("CurrentRovaCondition.xml");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,6 +473,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
         const char* text;
         const char* loaded;
     };
+    // clang-format off
     const Case cases[] = {
         // Roll cutter: speed 1..120, press 1..500, offset 0..2.5, each with a check box (-1: not used).
         {0, "Speed", "-0", "1"},
@@ -502,6 +505,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
         {1, "DivideCut", "Available=0,[<kMediaInToOutT][30.0][20.0][<kMediaFromStar][10.0]",
          "Available=0,[1][30.0][30.0][1][10.0]"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " " + c.text + " in list " + std::to_string(c.list));
         const int scope = std::strcmp(c.element, "Thickness") == 0 ? CondScopePerMedia : CondScopePerRow;
@@ -528,6 +532,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
 // every code the family knows stays as it is. The oracle for "known" is the
 // job's own tool number: no held row selects tool 0.
 TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
+    // clang-format off
     const struct {
         int list;
         const char* text;
@@ -541,6 +546,7 @@ TEST_F(StoreTest, UnknownToolCodesBecomeTheDefaultAndKnownOnesStay) {
         {7, "7", "1"},     {7, "3", "3"},       {3, "11", "11"},   {3, "16", "1"},    {3, "7", "1"},
         {3, "4", "4"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("'") + c.text + "' in list " + std::to_string(c.list));
         MakeList(c.list, {"M"});

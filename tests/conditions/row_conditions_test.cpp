@@ -203,10 +203,12 @@ TEST_F(RowTest, ResetGivesTheDefaultOfTheMode) {
         bool emptyList;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"<kRovaSeries>", 1, false, "Vinyl"}, {"<kRovaSeries>", 1, true, ""}, {"<kTarnSeries>", 2, false, "1"},
         {"<kRovaSeries>", 2, false, "CT1"},   {"<kRovaSeries>", 0, false, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " mode " + std::to_string(c.mode) + (c.emptyList ? " empty" : ""));
         Model(c.model);

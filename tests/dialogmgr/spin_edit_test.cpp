@@ -131,10 +131,12 @@ TEST_F(SpinEditTest, ArrowsAndArrowKeysStepByTheSmallIncrementWithinTheLimits) {
         const char* shown;
         size_t notifies;
     };
+    // clang-format off
     const Step steps[] = {
         {"upper arrow", 1, "10.5 mm", 1}, {"Up key", 2, "11 mm", 2},      {"upper arrow at the maximum", 1, "11 mm", 2},
         {"lower arrow", -1, "10.5 mm", 3}, {"Down key", -2, "10 mm", 4},
     };
+    // clang-format on
     for (const Step& s : steps) {
         if (s.arrow == 1 || s.arrow == -1) ClickArrow(s.arrow > 0);
         else PressKey(s.arrow > 0 ? WXK_UP : WXK_DOWN);

@@ -515,6 +515,7 @@ TEST_F(AnalysisTest, SpotColoursCompareByTintNameAndDefinition) {
 }
 
 TEST_F(AnalysisTest, SwatchColoursOfEveryKind) {
+    // clang-format off
     struct Case {
         hostsdk::Color colour;
         bool known;
@@ -529,6 +530,7 @@ TEST_F(AnalysisTest, SwatchColoursOfEveryKind) {
         {Kind(hostsdk::kGradientColor), false, {0, 0, 0}},
         {Kind(hostsdk::kNoneColor), false, {0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         uint16_t rgb[3] = {1, 1, 1};
         EXPECT_EQ(ColorToRgb16(c.colour, rgb), c.known) << c.colour.kind;

@@ -148,6 +148,7 @@ struct WireCase {
 int Plain(const char* format, char* out, size_t size) { return std::snprintf(out, size, "%s", format); }
 
 TEST_F(CommandTableTest, FormattedCommandsGiveTheWireBytes) {
+    // clang-format off
     const WireCase cases[] = {
         {"<Korvel-2>", CmdInitialize, Plain, "IN;IP0,0,1,1;"},
         {"<Korvel-2>", CmdMoveTo, [](const char* f, char* o, size_t n) { return FormatC(o, n, f, 100.0, 200.0); },
@@ -182,6 +183,7 @@ TEST_F(CommandTableTest, FormattedCommandsGiveTheWireBytes) {
         {"<Korvel-1>", CmdQueryArea, Plain, "=\r\rU"},
         {"<Korvel-1>", CmdAutoCut, [](const char* f, char* o, size_t n) { return FormatC(o, n, f, 1, 1); }, ""},
     };
+    // clang-format on
     for (const WireCase& c : cases) {
         SCOPED_TRACE(std::string(c.dialect) + " row " + std::to_string(c.row));
         UseDialect(c.dialect);

@@ -96,6 +96,7 @@ TEST_F(DivideCutTest, PiecesTable) {
         bool inToOut;
         std::vector<std::vector<PathSegment>> pieces;  // anchors of each piece
     };
+    // clang-format off
     const PiecesCase cases[] = {
         {"one divide point", {A, P1, B, C, D}, false, {{A, P1}, {B, P1}, {B, C, D, A}}},
         {"four: the last divide point's corner is the start",
@@ -106,6 +107,7 @@ TEST_F(DivideCutTest, PiecesTable) {
          {{Corner(0, 10), A}, {Corner(0, 10), B, C, D, A}}},
         {"no divide point", {A, B, C, D}, false, {{A, B, C, D, A}}},
     };
+    // clang-format on
     for (const PiecesCase& c : cases) {
         SCOPED_TRACE(c.what);
         ArtHandle path = NewPath(c.path);
@@ -172,6 +174,7 @@ TEST_F(DivideCutTest, DividePointsTable) {
         std::vector<double> points;  // arc length of each divide point from A
     };
     // The 100 x 50 rectangle: corners B at 50, C at 150, D at 200, A at 300.
+    // clang-format off
     const PointsCase cases[] = {
         {"inside: every corner, Length before it", true, false, 0, 5, 30, 0, 3,
          {50 - len3, 150 - len3, 200 - len3, 300 - len3}},
@@ -186,6 +189,7 @@ TEST_F(DivideCutTest, DividePointsTable) {
         {"an outer path's convex corners are not divided", false, false, 0, 5, 30, 0, 3, {}},
         {"nor counter-clockwise", false, true, 0, 5, 30, 0, 3, {}},
     };
+    // clang-format on
     for (const PointsCase& c : cases) {
         SCOPED_TRACE(c.what);
         Values(c.direction, c.limit, c.angle, c.position, c.length);

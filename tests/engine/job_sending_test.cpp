@@ -636,6 +636,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         int32_t code;
         int openFailure;  // for AFileThatFailsToOpen
     };
+    // clang-format off
     const Case cases[] = {
         {"cancelled", Given::TheFile, {"7580B\r", "Rova-N\r"}, 3, UserCanceled, 0},
         {"missing file", Given::AMissingFile, {"7580B\r", "Rova-N\r"}, 0, FileToSendNotFound, 0},
@@ -650,6 +651,7 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         {"silent plotter", Given::TheFile, {}, 0, ReadTimeOver, 0},
         {"foreign plotter", Given::TheFile, {"7580A\r", "", "7580A\r"}, 0, ForeignPlotter, 0},  // asked again after a silence
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bytes = MakeFile(2000);

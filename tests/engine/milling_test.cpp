@@ -120,6 +120,7 @@ TEST_F(MillingTest, DepthCommandTable) {
         const char* spool;  // what is written
         bool reset;         // the last tool command is forgotten
     };
+    // clang-format off
     const DepthCase cases[] = {
         {"3", "1.75", 2.0f, 0, "M", "<Korvel-2>", "JZ12;", false},   // 1.25 mm, truncated
         {"3", "1.75", 2.0f, 1, "M", "<Korvel-2>", "JZ20;", true},    // over a joint: the height
@@ -133,6 +134,7 @@ TEST_F(MillingTest, DepthCommandTable) {
         {"3", "1.75", 2.0f, 0, "M", "<Korvel-1>", "", false},        // the dialect has no depth command
         {"3", "1.75", 2.0f, 1, "M", "<Korvel-1>", "", false},
     };
+    // clang-format on
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(std::string(c.thickness) + " - " + c.depth + " overJoint " + std::to_string(c.overJoint));
         Condition(c.thickness, c.depth);
@@ -199,6 +201,7 @@ TEST_F(MillingTest, LeadInPointTable) {
         double length;
     };
     const double r = std::sqrt(0.5);
+    // clang-format off
     const LeadInCase cases[] = {
         {"clockwise: inside", Rectangle(0, 0, 100, 50), kIdentity, 0, true, {float(r), float(r)}, kLeadIn},
         {"counter-clockwise: outside", Rectangle(0, 0, 100, 50, true), kIdentity, 0, true, {float(-r), float(-r)}, kLeadIn},
@@ -208,6 +211,7 @@ TEST_F(MillingTest, LeadInPointTable) {
         {"rotated and scaled", Rectangle(0, 0, 100, 50), quarterTurnTwice, 0, true, {float(r), float(r)}, kLeadIn / 2},
         {"thinner than the lead-in", Rectangle(0, 0, 100, 1), kIdentity, 0, false, {0, 0}, 0},
     };
+    // clang-format on
     for (const LeadInCase& c : cases) {
         SCOPED_TRACE(c.what);
         gSettings->mirror = c.mirror;
@@ -367,6 +371,7 @@ TEST_F(MillingTest, MicroJointSplitTable) {
         int32_t leadIn;
         std::vector<Joint> joints;
     };
+    // clang-format off
     const SplitCase cases[] = {
         {"square, four joints", Rectangle(0, 0, 100, 100), kIdentity, 4, 10, 0,
          {{90, 100}, {190, 200}, {290, 300}, {390, 400}}},
@@ -378,6 +383,7 @@ TEST_F(MillingTest, MicroJointSplitTable) {
         {"one joint", Rectangle(0, 0, 100, 50), kIdentity, 1, 20, 0, {{280, 300}}},
         {"joints longer than a stretch merge into one", Rectangle(0, 0, 100, 100), kIdentity, 4, 150, 0, {{0, 400}}},
     };
+    // clang-format on
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.what);
         gSettings->microJointNumber = c.number;

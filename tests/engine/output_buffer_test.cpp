@@ -45,6 +45,7 @@ struct BufferCase {
 class OutputBufferTest : public EngineTest {};
 
 TEST_F(OutputBufferTest, CollectsOrPassesBytesByPortAndModel) {
+    // clang-format off
     const BufferCase cases[] = {
         {"usb three 4000s", UsbPortType, "<kRovaNSeries>", {{4000, 'a', 1}, {4000, 'b', 1}, {4000, 'c', 1}}, {10240}, 1760},
         {"usb exact fill waits", UsbPortType, "<kRovaNSeries>", {{10240, 'a', 1}}, {}, 10240},
@@ -57,6 +58,7 @@ TEST_F(OutputBufferTest, CollectsOrPassesBytesByPortAndModel) {
         {"tarn3 cut on usb at once", UsbPortType, "<kTarn3Cut>", {{40, 'a', 1}}, {40}, 0},
         {"longer than a block", UsbPortType, "<kRovaNSeries>", {{100, 'a', 1}, {25000, 'b', 1}}, {10240, 10240}, 4620},
     };
+    // clang-format on
     for (const BufferCase& c : cases) {
         SCOPED_TRACE(c.name);
         FakePortLibrary& port = InstallFakePortLibrary();

@@ -146,6 +146,7 @@ TEST_F(PlotFilesTest, ASpoolLostInTheBufferIsFoundWhenItIsFinished) {
 }
 
 TEST_F(PlotFilesTest, FileErrorsNameTheirCause) {
+    // clang-format off
     const struct {
         int error;
         int32_t code;
@@ -155,6 +156,7 @@ TEST_F(PlotFilesTest, FileErrorsNameTheirCause) {
         {EROFS, kWinWriteProtect, "<kFolderWriteErrMsg>"}, {EACCES, kWinCannotMake, "<kFolderWriteErrMsg>"},
         {EIO, UnknownError, "<kUnknownErrorMsg>"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(FileErrorCode(c.error), c.code);

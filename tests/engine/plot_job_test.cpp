@@ -452,6 +452,7 @@ TEST_F(PlotJobTest, AFailureInTheSecondTileEndsTheJobWithTheLayoutAsBefore) {
 }
 
 TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade) {
+    // clang-format off
     const struct {
         const char* name;
         std::vector<const char*> replies;
@@ -462,6 +463,7 @@ TEST_F(PlotJobTest, APlotterThatIsSilentOrForeignEndsTheJobBeforeAnythingIsMade)
         {"no model answer", {kIdentity}, ReadTimeOver},  // our identity, then silence
         {"no area", {kIdentity, kModelName, "?\r"}, ReadTimeOver},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         port_ = &InstallFakePortLibrary();

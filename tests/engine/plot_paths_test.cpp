@@ -68,11 +68,13 @@ struct OrderCase {
 TEST(PlotPathOrder, EqualsThePlainScansOnRandomValuesWithTies) {
     // Small bands take the plain scan, large ones the tree; one key and one
     // group make a single band of every path.
+    // clang-format off
     const OrderCase cases[] = {
         {"small bands", 200, 12, 3, 6},  {"large bands, ties", 1500, 2, 2, 12},
         {"one band", 2000, 1, 1, 40},    {"one band, dense ties", 1200, 1, 1, 4},
         {"many groups", 1500, 3, 20, 30},
     };
+    // clang-format on
     for (const OrderCase& c : cases) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             std::mt19937 rng(seed);
@@ -283,6 +285,7 @@ protected:
 };
 
 TEST_F(PlotPathsTest, BandKeysRunSerpentineOverTheSheet) {
+    // clang-format off
     // Roll model, 50 mm bands, sheet 1000 pt high: 8 bands per row.
     struct Case {
         double xMm, yMm;
@@ -292,6 +295,7 @@ TEST_F(PlotPathsTest, BandKeysRunSerpentineOverTheSheet) {
         {60, 10, 16},   {60, 60, 15},                    // row 1 counts from the far end
         {10, -20, 0},   {10, 400, 7},                    // y below 0 is 0; beyond the sheet the last band
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.xMm << " mm, " << c.yMm << " mm");
         const ArtHandle path = AddPath({{static_cast<float>(c.xMm * kMm), static_cast<float>(c.yMm * kMm)},

@@ -177,6 +177,7 @@ TEST_F(MarkSearchTest, TaggedMarksGiveTheRectangleSizeAndMidMarkValuesOrTheSearc
     };
     std::string squares;
     for (const auto& [x, y] : kCorners) squares += Square(x, y, "OrventoPlexantSquareTomboTag");
+    // clang-format off
     const TaggedCase cases[] = {
         {"four L marks", "<kRovaSeries>", four(), 1, 0, 10, 0, 0, 0},
         {"a fifth", "<kRovaSeries>", four() + LMark(200, 60), 1, TooManyTombo, 0, 0, 0, 0},
@@ -192,6 +193,7 @@ TEST_F(MarkSearchTest, TaggedMarksGiveTheRectangleSizeAndMidMarkValuesOrTheSearc
         {"a direction that is no number", "<kPella-BSeries>", four("x:3"), 1, TomboInvalid, 0, 0, 0, 0},
         {"half a number", "<kPella-BSeries>", four("1:3abc"), 1, TomboInvalid, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const TaggedCase& c : cases) {
         SCOPED_TRACE(c.name);
         Collect(c.content, c.model, c.separation);
@@ -226,6 +228,7 @@ TEST_F(MarkSearchTest, CropMarksInTheRegistrationColourAreFoundOnMarkSearchFlatb
         R"(fill="#000" stroke="#000" plexant:stroke-kind="spot" plexant:stroke-name="Registration" plexant:stroke-values="1 1 1 1">)";
     std::string lastOnly;
     for (int k = 0; k < 3; ++k) lastOnly += CropMark(kCorners[k].first, kCorners[k].second);
+    // clang-format off
     const struct {
         const char* name;
         const char* model;
@@ -242,6 +245,7 @@ TEST_F(MarkSearchTest, CropMarksInTheRegistrationColourAreFoundOnMarkSearchFlatb
         {"filled lines", "<kTarn2Series>", lastOnly + CropMark(350, 60, false, filled.c_str()), TomboNotFound},
         {"a fifth", "<kTarn2Series>", four(false) + CropMark(200, 60), TooManyTombo},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Collect(c.content, c.model);

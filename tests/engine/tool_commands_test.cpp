@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
+    // clang-format off
     const struct {
         int list;
         const char* plotter;
@@ -99,6 +100,7 @@ TEST_F(ToolCommandTest, EveryListAndSourceGivesItsBytes) {
         {3, "", Source::ToolPerEntry, "12", "", "DF1;SP12;"},
         {6, "<kPella-CSeries>", Source::ToolPerEntry, nullptr, "", "DF1;"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.list) + " " + (c.name ? c.name : "(none)") + " " + c.edits);
         UseList(c.list, c.source, c.plotter);
@@ -177,6 +179,7 @@ TEST_F(ToolCommandTest, AFailedReadLeavesTheKey) {
 }
 
 TEST_F(ToolCommandTest, ToolNumbers) {
+    // clang-format off
     const struct {
         int list;
         const char* plotter;
@@ -190,6 +193,7 @@ TEST_F(ToolCommandTest, ToolNumbers) {
         {3, "", "12", 12},           {3, "", "<kMediaTarnToolThetaCutterText>", 12},
         {3, "", Localize("<kMediaTarnToolThetaCutterText>"), 12}, {3, "", "Blade", 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         std::strcpy(gSettings->plotter, c.plotter);
         SetCurrentConditionListIndex(c.list);

@@ -76,6 +76,7 @@ protected:
 };
 
 TEST_F(CutPreviewTest, TheFitKeepsTheArtInsideTheMarginsWithNoNonFiniteValue) {
+    // clang-format off
     const struct {
         RealRect art;
         bool originRight;
@@ -88,6 +89,7 @@ TEST_F(CutPreviewTest, TheFitKeepsTheArtInsideTheMarginsWithNoNonFiniteValue) {
         {{5, 5, 5, 5}, false, false},         // a single dot
         {{5, 5, 5, 5}, true, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         RealMatrix m{};
         const bool fits = PreviewMatrixFor(c.art, c.originRight, kItem, &m);
@@ -120,6 +122,7 @@ TEST_F(CutPreviewTest, TheFitKeepsTheArtInsideTheMarginsWithNoNonFiniteValue) {
 
 TEST_F(CutPreviewTest, TheDeliveryStepShrinksOnlyForAUsableRatio) {
     SettingsBlock& s = *gSettings;
+    // clang-format off
     const struct {
         float width, height, originX, originY, pageW, pageH, step;
     } cases[] = {
@@ -129,6 +132,7 @@ TEST_F(CutPreviewTest, TheDeliveryStepShrinksOnlyForAUsableRatio) {
         {200, 100, -300, 0, 400, 400, 0.025f},       // beyond it: a negative ratio
         {200, 100, 0, 0, -28.3f, -28.3f, 0.025f},    // a 1 cm page: nothing available
     };
+    // clang-format on
     for (const auto& c : cases) {
         s.totalWidth = c.width, s.totalHeight = c.height, s.originX = c.originX, s.originY = c.originY;
         const float step = PreviewDeliveryStep(c.pageW, c.pageH);

@@ -259,6 +259,7 @@ TEST_F(PlotDialogTest, TheOverSheetWarningFollowsTheLayout) {
 }
 
 TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) {
+    // clang-format off
     const struct {
         ModelKey model;
         int32_t originOnLeft;
@@ -270,6 +271,7 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
         {ModelKey::Tarn3Cut, 0, 459}, {ModelKey::Tarn3Milling, 0, 459}, {ModelKey::TarnexR, 1, 470},
         {ModelKey::OtherPlotterLeft, 1, 460}, {ModelKey::OtherPlotterRight, 0, 454},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(OriginOnLeftForModel(ModelKeyText(c.model)), c.originOnLeft) << ModelKeyText(c.model);
         EXPECT_EQ(ModelPictureFor(ModelKeyText(c.model)), c.picture) << ModelKeyText(c.model);
@@ -285,6 +287,7 @@ TEST_F(PlotDialogTest, TheModelDecidesTheOriginSideTheRulerLayoutAndThePicture) 
 
 TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
     const hostsdk::IntRect work{0, 0, 1200, 900};
+    // clang-format off
     const struct {
         hostsdk::IntRect saved;
         bool topLeftIn, bottomRightIn;
@@ -297,6 +300,7 @@ TEST_F(PlotDialogTest, SavedBoundsAreMadeUsable) {
         {{100, 50, 1000, 700}, true, false, {0, 0, 1200, 900}},
         {{-50, 50, 900, 700}, false, true, {0, 0, 1200, 900}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const hostsdk::IntRect r = UsableDialogBounds(c.saved, work, c.topLeftIn, c.bottomRightIn);
         EXPECT_EQ(r.left, c.usable.left);
@@ -366,6 +370,7 @@ TEST_F(PlotDialogTest, AlignmentButtonsPlaceThePlotInTheSheet) {
     gSettings->totalWidth = 400 * kMm;
     gSettings->totalHeight = 300 * kMm;
     const float inset = 0.2f * kMm;
+    // clang-format off
     const struct {
         int32_t id;
         int32_t left;
@@ -374,6 +379,7 @@ TEST_F(PlotDialogTest, AlignmentButtonsPlaceThePlotInTheSheet) {
         {65, 1, 300, 100}, {67, 1, 0, 0}, {61, 1, 0, 200}, {69, 1, 600, 0},
         {67, 0, 600, 0},   {69, 0, 0, 0}, {63, 0, 0, 200}, {65, 0, 300, 100}, {66, 0, 0, 100},
     };
+    // clang-format on
     for (const auto& c : cases) {
         gSettings->originOnLeft = c.left;
         float x = -1, y = -1;

@@ -126,6 +126,7 @@ TEST_F(LayoutTest, TileTotalHeightCountsTheCutMarginsOfIncludedTilesOnly) {
 TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
     SettingsBlock& s = *gSettings;
     const float w = 100 * kLayoutMm, h = 50 * kLayoutMm;
+    // clang-format off
     const struct {
         const char* name;
         void (*change)(SettingsBlock&);
@@ -147,6 +148,7 @@ TEST_F(LayoutTest, EveryChangeCodeRecomputesWhatDependsOnIt) {
         {"rotation", [](SettingsBlock& t) { t.scaleUnlinked = 1, t.scaleX = 200, t.rotation = 90; }, 59, 100, 200,
          h, 2 * w},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ResetLayout();
         c.change(s);
@@ -238,6 +240,7 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
     // Art 100..400 x 200..500; marks 90..430 x 195..520: dL -10, dR -30, dT -20, dB -5.
     gBounds = {100, 500, 400, 200};
     s.markRect = {90, 520, 430, 195};
+    // clang-format off
     const struct {
         int32_t rotation, left, mirror;
         float x, y;
@@ -247,6 +250,7 @@ TEST_F(LayoutTest, RegisterMarkOriginFollowsRotationSideAndMirror) {
         {0, 1, 1, 30, 5},   {90, 1, 1, 20, 30},  {180, 1, 1, 10, 20}, {270, 1, 1, 5, 10},
         {0, 0, 1, 10, 5},   {90, 0, 1, 5, 30},
     };
+    // clang-format on
     for (const auto& c : cases) {
         s.rotation = c.rotation;
         s.originOnLeft = c.left;

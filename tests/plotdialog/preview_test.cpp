@@ -644,6 +644,7 @@ TEST_F(PreviewDrawingTest, DashesLeftOutBeyondThePictureChangeNoPixel) {
 // the edges, beyond the pane, one inside the other or apart, and empty.
 TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOther) {
     const IntRect pane{0, 0, 120, 100};
+    // clang-format off
     const struct {
         IntRect area, sheet;
     } rows[] = {
@@ -652,6 +653,7 @@ TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOth
         {{10, 10, 50, 50}, {60, 60, 118, 99}},    {{30, 30, 30, 80}, {40, 40, 40, 40}},
         {{20, 20, 100, 80}, {0, 0, 200, 200}},    {{0, 0, 0, 0}, {119, 99, 120, 100}},
     };
+    // clang-format on
     for (const auto& row : rows) {
         for (const bool markMode : {false, true}) {
             SCOPED_TRACE(::testing::Message() << row.area.left << "," << row.area.top << "," << row.area.right << ","
@@ -720,6 +722,7 @@ TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopi
 
 TEST_F(PreviewTest, TheZoomFieldTakesNumbersOnly) {
     InDialog(kTwoLayers, [] {
+        // clang-format off
         const struct {
             const char* typed;
             double zoom;  // 0: unchanged
@@ -728,6 +731,7 @@ TEST_F(PreviewTest, TheZoomFieldTakesNumbersOnly) {
             {"250", 2.5, "250.00%"}, {"250%", 2.5, "250%"},  {"9000%", 64, "6400.00%"}, {"0.1%", 0.002, "0.20%"},
             {"abc", 0, "150.00%"},   {"nan", 0, "150.00%"}, {"inf", 0, "150.00%"},    {"1e999", 0, "150.00%"},
         };
+        // clang-format on
         for (const auto& row : rows) {
             SCOPED_TRACE(row.typed);
             Act("set 186 150");
@@ -855,6 +859,7 @@ TEST_F(PreviewTest, TheLayoutHandlesHitWithStrictEdges) {
     InDialog(kTwoLayers, [] {
         SettingsBlock& s = *gSettings;
         s.previewPlotRect = IntRect{100, 100, 200, 150};
+        // clang-format off
         const struct {
             DialogPoint at;
             LayoutHandle handle;
@@ -865,6 +870,7 @@ TEST_F(PreviewTest, TheLayoutHandlesHitWithStrictEdges) {
             {{200, 150}, LayoutHandle::BottomRight, 134}, {{198, 102}, LayoutHandle::TopRight, 133},
             {{103, 125}, LayoutHandle::None, 128},     {{250, 250}, LayoutHandle::None, 128},
         };
+        // clang-format on
         for (const auto& row : rows) {
             EXPECT_EQ(HitLayoutHandle(row.at), row.handle) << row.at.h << "," << row.at.v;
             EXPECT_EQ(LayoutHandleCursor(row.handle), row.cursor);

@@ -147,6 +147,7 @@ std::set<int> Range(std::set<int> items, int first, int last) {
 
 TEST_F(RegisterMarkPage, EachFamilyShowsItsOwnOptionsAfterOn) {
     const std::string idOn = "Plexant51\tTomboIDAuthenticateMode\tbool\t1";
+    // clang-format off
     const VisibilityCase cases[] = {
         {"roll model", "<kRovaT2>", LMarks(10), {}, Range(Range({103, 121, 123, 124, 125}, 126, 129), 131, 143)},
         {"Rova-W with the pattern id", "<kRovaWSeries>", LMarks(10) + IdBars("1234_0"), {idOn},
@@ -160,6 +161,7 @@ TEST_F(RegisterMarkPage, EachFamilyShowsItsOwnOptionsAfterOn) {
         {"large flatbed", "<kTarnexR>", LMarks(10), {},
          Range({103, 121, 144, 147, 149, 150, 151, 155, 156, 157, 159}, 123, 129)},
     };
+    // clang-format on
     for (const VisibilityCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string output = Run(c.model, c.marks, {"click 102"}, c.preferences);

@@ -397,6 +397,7 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
     gSettings->collected.colorCount = 1;
     Layers({"A"});
     auto L = [](const char* key) { return std::string(Localize(key)); };
+    // clang-format off
     const struct {
         const char* command;
         ModelKey model;
@@ -416,6 +417,7 @@ TEST_F(SeparationListTest, TheListMenuOffersWhatTheLanguageModelAndSeparationAll
           "*" + L("<kToolSelectColorText>"), "-", L("<kMediaEditText>"), "-", "PEN", "CT1"},
          true},
     };
+    // clang-format on
     for (const auto& c : kCases) {
         SettingsBlock& s = *gSettings;
         std::snprintf(s.command, sizeof s.command, "%s", c.command);

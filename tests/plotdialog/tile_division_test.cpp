@@ -404,11 +404,13 @@ TEST_F(TileDivisionTest, AForcedExitFromTheDialogLeavesTheUserLayersFree) {
 }
 
 TEST_F(TileDivisionTest, EveryFailedHostCallLeavesTheDocumentAsItWas) {
+    // clang-format off
     const char* calls[] = {
         "AI Art Suite.DuplicateArt",  "AI Art Suite.NewArt",       "AI Layer Suite.InsertLayer",
         "AI Layer Suite.SetLayerEditable", "AI Tag Suite.SetTag",   "AI Matching Art Suite.GetSelectedArt",
         "SP Interface Suite.SendMessage", "AI Path Suite.SetPathSegments",
     };
+    // clang-format on
     Analyze(kArt);
     for (const char* call : calls) {
         for (int nth = 1;; ++nth) {

@@ -202,6 +202,7 @@ TEST_F(TileGridTest, AnOverlapNotNarrowerThanAMiddleCellIsRefused) {
 
 TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
     const std::string longName(200, 'x');
+    // clang-format off
     const struct {
         const char* text;
         std::string title;
@@ -212,6 +213,7 @@ TEST_F(TileGridTest, TheTitleTakesOnlyAFormatOfOneNumber) {
         {"%n", "7"},
         {"\xC3\xA9%d", "\xC3\xA9" "7"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         UseLanguage({MakeEntry("[MESSAGES]", "<kTileIDText>", row.text)});

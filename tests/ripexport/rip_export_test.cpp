@@ -112,6 +112,7 @@ TEST_F(RipExportTest, CutColoursNameTheRecordsAndMarksStayOutOfTheCut) {
 }
 
 TEST_F(RipExportTest, RegisterMarkRefusalsComeBeforeAnyChange) {
+    // clang-format off
     struct Case {
         const char* name;
         std::string extra;
@@ -122,6 +123,7 @@ TEST_F(RipExportTest, RegisterMarkRefusalsComeBeforeAnyChange) {
          {1, 0}, {0, 1}, TooManyTombo},
         {"marks on a cut-only layer of a pair", "", {0, 1}, {1, 0}, TomboNotInPrintLayer},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gRipLayerTable = RipLayerTable{};

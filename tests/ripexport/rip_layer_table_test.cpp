@@ -123,6 +123,7 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
         for (int k = 0; k < kHotFolderHistoryCount; ++k) text += std::string(k ? "," : "") + gSettings->dylOutputPathHistory[k];
         return text;
     };
+    // clang-format off
     struct Case {
         const char* name;
         std::initializer_list<const char*> before;
@@ -135,6 +136,7 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
         {"already first", {"a", "b"}, "a", "a,b,,,,,,,,"},
         {"empty path", {"a", "b"}, "", "a,b,,,,,,,,"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         set(c.before);

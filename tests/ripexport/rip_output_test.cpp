@@ -269,6 +269,7 @@ TEST_F(RipOutputTest, UnitsGiveTheLengthItemsTheirCodeAndSteps) {
 TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
     // The used art: 100 x 100 pt ("Sticker" 50..150) and the frame within it, 0.5 mm around each.
     const float art = 100 + 2 * 1.4173229f;
+    // clang-format off
     const struct {
         const char* name;
         std::initializer_list<std::string> actions;
@@ -281,6 +282,7 @@ TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
         {"beyond the sheet", {"set 15 \"100 pt\""}, art, art, art, art, true},
         {"origin pushes it off", {"set 16 \"200 pt\"", "set 18 \"150 pt\""}, art, art, art, art, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> actions = {"choose 47 4"};
@@ -376,6 +378,7 @@ TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
 
 TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
     const std::string tooLong = hot_ + "/" + std::string(300, 'x');
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<std::string> actions;
@@ -394,6 +397,7 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
          {"set 8 \"" + hot_ + "\"", "drag 63 10 5 10 5", "drag 63 30 5 30 5", "drag 63 10 24 10 24", "click 4", "click 5"},
          "<kTomboNotInPrintLayerMsg>", 5, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearCautions();

@@ -207,6 +207,7 @@ TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
         const char* names;  // after OK
         const char* problem = "";  // what the script could not do
     };
+    // clang-format off
     const Case cases[] = {
         {"add proposes the first free number", {"click 169"}, "B,Media 1,A,Media 3,Media 2"},
         {"copy follows its source", {"choose 3 3", "click 171"}, "B,Media 1,A,A-1,Media 3"},
@@ -216,6 +217,7 @@ TEST_F(OutputConditionDialogTest, MediaCommandsChangeTheListAndOkSavesIt) {
         {"sort", {"click 172"}, "A,B,Media 1,Media 3"},
         {"rename", {"choose 3 1", "click 168"}, "Vinyl,Media 1,A,Media 3"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(NewConditionList(kRova), 0);

@@ -214,6 +214,7 @@ TEST_F(OptionDialogTest, HeadMoveStoresKeysAndLengthsInPoints) {
 }
 
 TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) {
+    // clang-format off
     const struct {
         const char* dialog;
         const char* call;
@@ -227,6 +228,7 @@ TEST_F(OptionDialogTest, ARefusedWriteIsReportedAndTheOtherKeysAreStillWritten) 
         {kHeadMoveDialogName, "AI Preference Suite.PutStringPreference", [] { return RunHeadMoveDialog(); },
          {"HeadMoveHeightType", "HeadMoveWidthAdder", "HeadMoveHeightAdder", "HeadMoveOriginRenewal"}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
         standin::ClearPreferences();

@@ -177,6 +177,7 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         for (unsigned char c : line) n += (c & 0xC0) == 0x80 ? 0 : 1;
         return n;
     };
+    // clang-format off
     const struct {
         const char* text;
         int32_t width;
@@ -196,6 +197,7 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
         {"\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f", 3, {"\xc3\xa4\xc3\xb6\xc3\xbc", "\xc3\x9f"}},  // whole characters
         {"", 5, {}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(hostsdk::WrapText(c.text, c.width, characters), c.lines) << c.text;
 }
 

@@ -49,6 +49,7 @@ TEST_F(ConformanceTest, NumbersShowInTheItemsUnitAndPrecision) {
         float points;
         const char* shown;
     };
+    // clang-format off
     const Case cases[] = {
         {hostsdk::kUnitMillimetres, 2, 28.346457f, "10 mm"}, {hostsdk::kUnitMillimetres, 2, 28.5f, "10.05 mm"},
         {hostsdk::kUnitPoints, 2, 12.5f, "12.5 pt"},         {hostsdk::kUnitPoints, 2, 12.0f, "12 pt"},
@@ -56,6 +57,7 @@ TEST_F(ConformanceTest, NumbersShowInTheItemsUnitAndPrecision) {
         {hostsdk::kUnitPoints, 2, 0.999f, "1 pt"},           {hostsdk::kUnitMillimetres, 2, 20000.0f, "3527.78 mm"},
         {hostsdk::kUnitInches, 2, 72.0f, "1 in"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         hostsdk::ItemRef item = Item(hostsdk::kTextEditType);
         sADMItem->ItemSetUnits(item, c.unit);
@@ -320,6 +322,7 @@ hostsdk::HostError InitSpinDialog(hostsdk::DialogRef dialog) noexcept {
 
 TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
     constexpr float kMmPoints = 2.834645669291339f;
+    // clang-format off
     const struct {
         int32_t item;
         const char* typed;
@@ -333,6 +336,7 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         {3, "", "10 mm", 10 * kMmPoints},        {4, "9", "2.5 ", 2.5f},
         {4, "x", "0.3 ", 0.3f},
     };
+    // clang-format on
     for (const auto& c : cases) {
         gSpinValues.clear();
         QueueDialogLine("\"Conformance Spin\" set " + std::to_string(c.item) + " \"" + c.typed + "\"");
@@ -416,6 +420,7 @@ hostsdk::HostError InitScrollDialog(hostsdk::DialogRef dialog) noexcept {
 // increment, the track beside the thumb by the page, a drag of the thumb by
 // its travel; each change notifies once, and the thumb's release once more.
 TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
+    // clang-format off
     const struct {
         const char* actions;  // on the dialog, one a line
         int32_t item, position;
@@ -431,6 +436,7 @@ TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
         {"drag 4 4 10 44 10 steps 2", 4, 40, 1 + 2 + 1},   // the slider's thumb, 40 of its 80 pixels
         {"click 4 84 10", 4, 80, 1 + 1},                   // the slider's track: the thumb jumps there
     };
+    // clang-format on
     for (const auto& c : cases) {
         gScrolls.clear();
         std::string lines = c.actions;

@@ -193,6 +193,7 @@ TEST_F(ReportErrorTest, CautionsAskAndShowByNumber) {
 }
 
 TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
+    // clang-format off
     const struct {
         const char* format;
         const char* expected;
@@ -207,6 +208,7 @@ TEST(TextFormat, AcceptsOnlyTheExpectedConversions) {
         {"%100d", "d", false},      {"%.100d", "d", false}, {"%d %d %1000000000d", "ddd", false},
         {"%.2147483647d", "d", false}, {"%-0100d", "d", false}, {"%99999f", "f", false},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(FormatHasConversions(c.format, c.expected), c.ok) << c.format;
 }
 

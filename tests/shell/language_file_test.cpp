@@ -178,6 +178,7 @@ struct PopupList {
 };
 
 const std::vector<PopupList>& PopupLists() {
+    // clang-format off
     static const std::vector<PopupList> lists = {
         {"128 models, Japanese UI", "[SETUP_DIALOG]",
          {"<kRovaT3Series>", "<kRovaT2>", "<kRovaN2Series>", "<kRovaQ1>", "<kRovaWSeries>", "<kRovaNSeries>",
@@ -215,6 +216,7 @@ const std::vector<PopupList>& PopupLists() {
         {"177 clamp pressure with off", "[CLAMP_PRESS_DIALOG]",
          {"<kClampPressHighType>", "<kClampPressMiddleType>", "<kClampPressLowType>", "<kClampPressOffType>"}},
     };
+    // clang-format on
     return lists;
 }
 
@@ -265,6 +267,7 @@ struct FormatKey {
     size_t maxResult;
 };
 
+// clang-format off
 const FormatKey kFormatKeys[] = {
     {"<kErrorMsg>", "d", 127},            // the code, into a 128-byte message
     {"<kSortMsg>", "d", 0},               // percentage
@@ -283,6 +286,7 @@ const FormatKey kFormatKeys[] = {
     {"<kFileWriteFailedMsg>", "ss", 0},      // the file, the system's reason
     {"<kReservedCutColourMsg>", "s", 0},     // the colour's name
 };
+// clang-format on
 
 TEST(language_file, FormatsCarryExactlyTheirCallersConversions) {
     const LanguageFile& file = English();

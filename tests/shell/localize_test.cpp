@@ -171,6 +171,7 @@ TEST_F(LocalizeTest, LanguageFollowsTheHostLocaleAndFallsBackToEnglish) {
     WriteEnglish();
     WriteLanguageFile("French.tfd", "<kRovaSeries>=Série Rova\n");
     WriteLanguageFile("German.tfd", "<kRovaSeries>=Rova-Serie\n<kNoEquals\n");  // unusable
+    // clang-format off
     const struct {
         const char* locale;
         const char* language;
@@ -182,6 +183,7 @@ TEST_F(LocalizeTest, LanguageFollowsTheHostLocaleAndFallsBackToEnglish) {
         {"xx_YY", "ENGLISH", "Rova series"},   // no language of its own
         {"fr_FR.UTF-8", "ENGLISH", "Rova series"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         standin::SetHostLocale(c.locale);
@@ -195,12 +197,14 @@ TEST_F(LocalizeTest, LanguageFollowsTheHostLocaleAndFallsBackToEnglish) {
 
 TEST_F(LocalizeTest, LocaleTableAndFileNames) {
     StartWith(kSmallEnglish);
+    // clang-format off
     const char* locales[][2] = {
         {"en_US", "ENGLISH"}, {"fr_FR", "FRENCH"}, {"de_DE", "GERMAN"}, {"it_IT", "ITALIAN"},
         {"es_ES", "SPANISH"}, {"ru_RU", "RUSSIAN"}, {"pt_PT", "PORTUGUESE"}, {"ja_JP", "JAPANESE"},
         {"ko_KR", "KOREAN"}, {"zh_CN", "SIMPLIFIEDCHINESE"}, {"zh_TW", "TRADITIONALCHINESE"},
         {"pt_BR", "ENGLISH"}, {"", "ENGLISH"},
     };
+    // clang-format on
     for (const auto& [locale, language] : locales) {
         standin::SetHostLocale(locale);
         char name[64];

@@ -359,6 +359,7 @@ struct ValueGroup {
 };
 
 TEST_F(ModelCapabilitiesTest, EachValuePredicateHoldsForItsValueOnly) {
+    // clang-format off
     const std::vector<ValueGroup> groups = {
         {"layoutTab", [](int32_t v) { gSettings->layoutTab = static_cast<int16_t>(v); }, {0, 1, 2},
          {{"IsLayoutTab", IsLayoutTab}, {"IsTilingTab", IsTilingTab}, {"IsRegisterMarkTab", IsRegisterMarkTab}}, 3},
@@ -392,6 +393,7 @@ TEST_F(ModelCapabilitiesTest, EachValuePredicateHoldsForItsValueOnly) {
           {"SetupTabIsOthers", SetupTabIsOthers}},
          5},
     };
+    // clang-format on
     for (const ValueGroup& g : groups) {
         std::vector<int32_t> tried = g.values;
         tried.push_back(g.outside);
@@ -479,10 +481,12 @@ TEST_F(ModelCapabilitiesTest, MillingLeadInAndMicroJointsOnlyOnTarn3MOutsideTheP
         int32_t setting, previewPass;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {kTarn3M, 1, 0, 1}, {kTarn3M, 2, 0, 1}, {kTarn3M, 0, 0, 0}, {kTarn3M, 1, 1, 0},
         {kTarn3M, 1, -1, 0}, {kTarn3Cut, 1, 0, 0}, {"", 1, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         UseModel(c.model);
         gSettings->previewPass = c.previewPass;
@@ -506,6 +510,7 @@ TEST_F(ModelCapabilitiesTest, AutoCutActiveExceptOnOffcutRepeatOfRegisterMarks) 
         int32_t repeatType;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {kRovaN, "<Korvel-2>", 1, 0, 0, 1},  {kRovaN, "<Korvel-2>", 1, 0, 1, 1},
         {kRovaN, "<Korvel-2>", 1, 1, 0, 1},  {kRovaN, "<Korvel-2>", 1, 1, 1, 0},
@@ -513,6 +518,7 @@ TEST_F(ModelCapabilitiesTest, AutoCutActiveExceptOnOffcutRepeatOfRegisterMarks) 
         {kRovaN, "<Korvel-1>", 1, 0, 0, 0},  {kPellaB, "<HP-GL>", 1, 0, 0, 0},
         {kPellaB, "<Korvel-2>", 1, 0, 0, 1}, {kRovaT3, "<Korvel-2>", 1, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         UseModel(c.model);
         UseDialect(c.dialect);

@@ -83,6 +83,7 @@ TEST_F(PreferencesTest, StartupLoadsEveryStoredTypeIntoItsField) {
 }
 
 TEST_F(PreferencesTest, OldDialectNamesBecomeKeys) {
+    // clang-format off
     const struct {
         const char* stored;
         const char* loaded;
@@ -90,6 +91,7 @@ TEST_F(PreferencesTest, OldDialectNamesBecomeKeys) {
         {"Korvel-1", "<Korvel-1>"}, {"Korvel-2", "<Korvel-2>"}, {"HP-GL", "<HP-GL>"},
         {"<Korvel-1>", "<Korvel-1>"}, {"XYZ", "XYZ"}, {"korvel-1", "korvel-1"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Seed("Command", PreferenceValue::String(c.stored));

@@ -87,6 +87,7 @@ TEST_F(SettingsBlockTest, MillimetreValuesConvertToPoints) {
         float points;
         double millimetres;
     };
+    // clang-format off
     const Case cases[] = {
         {"initSheetWidth", block_->initSheetWidth, 1300},   {"initSheetHeight", block_->initSheetHeight, 2000},
         {"tilOverlap", block_->tilOverlap, 10},             {"tilMarkSize", block_->tilMarkSize, 20},
@@ -95,6 +96,7 @@ TEST_F(SettingsBlockTest, MillimetreValuesConvertToPoints) {
         {"joinPathErrRange", block_->joinPathErrRange, 0.05}, {"extractFrameOffset", block_->extractFrameOffset, 1},
         {"dylOutputSheetHeight", block_->dylOutputSheetHeight, 2000},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const double expected = c.millimetres * 72.0 / 25.4;
         EXPECT_NEAR(c.points, expected, expected * 1e-6) << c.name;

@@ -54,6 +54,7 @@ protected:
 // the path written first in each fixture is the one the others join onto.
 TEST_F(JoinTest, OpenPathsCloseAndJoinWhereTheirEndsMeet) {
     const float range = 0.5f;
+    // clang-format off
     struct Case {
         const char* name;
         const char* content;
@@ -86,6 +87,7 @@ TEST_F(JoinTest, OpenPathsCloseAndJoinWhereTheirEndsMeet) {
          "0.45,20 0,0 0.5,0"},
         {"a short line stays a line", R"(<path d="M0,0 L0.3,0" stroke="#000"/>)", range, "0,0 0.3,0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(c.content);

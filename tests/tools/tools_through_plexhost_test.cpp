@@ -194,6 +194,7 @@ private:
 
 TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
     const std::string model = "<kRovaSeries>";  // a roll cutter: no start or direction optimisation of its own
+    // clang-format off
     struct Case {
         const char* name;
         std::vector<std::string> layout;  // plot-dialog actions
@@ -212,6 +213,7 @@ TEST_F(ToolsThroughPlexhost, TheRecordedCutStartsAndRunsAsTheToolsSet) {
         {"two copies", {"set 39 2", "set 44 10"}, 2, {StartAt(kPentagon, 3), StartAt(kOpen, 3)},
          {"340123", "3210", "01230", "01230"}},
     };
+    // clang-format on
     std::map<std::string, PlotRecord> bases;  // by layout
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

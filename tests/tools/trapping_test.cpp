@@ -97,6 +97,7 @@ TEST_F(TrapTest, AWidthBelowTheLimitTrapsByTheLimit) {
 }
 
 TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
+    // clang-format off
     struct Case {
         const char* name;
         const char* content;
@@ -113,6 +114,7 @@ TEST_F(TrapTest, WhatCannotBeTrappedIsRefusedAndChangesNothing) {
            <rect x="10" width="10" height="10" fill="#0000ff" opacity="0.5"/>)",
          ImpossibleArt2Err, "<kImpossibleArt2ErrMsg>"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content + "</g>");
@@ -226,6 +228,7 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
     hostsdk::Color spot{};
     spot.kind = hostsdk::kCustomColor;
     spot.custom.color = standin::AddSpotColor(longName, definition);
+    // clang-format off
     struct Case {
         const hostsdk::Color* color;
         std::string text;
@@ -237,6 +240,7 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
         {&gradient, "Gradient"},
         {&spot, longName.substr(0, 99)},  // at most 100 bytes, no character cut in two
     };
+    // clang-format on
     for (const Case& c : cases) {
         char text[kTrapColorTextSize] = "x";
         ASSERT_EQ(DescribeTrapColor(*c.color, text), 0);
@@ -246,6 +250,7 @@ TEST_F(TrapTest, ColourTextsOfEveryKind) {
 
 TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
     constexpr int32_t kRow = 20;
+    // clang-format off
     struct Case {
         int32_t pressed;
         double rows;  // where the pointer is released, in rows from the pressed row's top
@@ -255,6 +260,7 @@ TEST_F(TrapTest, ADraggedEntryLandsOnTheRowUnderThePointer) {
         {0, 40, 3},  // far below: after the last
         {2, -40, 0}, {1, 0.5, 2}, {1, -0.5, 0},  // half a row rounds away from the pressed row
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(TrapDropIndex(c.pressed, static_cast<int32_t>(c.rows * kRow), kRow, 3), c.drop)
             << c.pressed << " " << c.rows;

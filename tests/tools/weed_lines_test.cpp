@@ -51,6 +51,7 @@ TEST(WeedLinePositionsTest, DistanceStaysShortOfTheFarEdgeAndBadStepsDrawNothing
         double distance;
         size_t lines;
     };
+    // clang-format off
     const Case cases[] = {
         {200, kWeedDistance, 0, 100, 1},       // exactly two spacings: no line on the edge
         {200.005, kWeedDistance, 0, 100, 1},   // within the clearance of the edge
@@ -65,6 +66,7 @@ TEST(WeedLinePositionsTest, DistanceStaysShortOfTheFarEdgeAndBadStepsDrawNothing
         {NAN, kWeedDivide, 4, 0, 0},
         {1e9, kWeedDistance, 0, 1e-3, 10000},  // capped
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<double> at = WeedLinePositions(c.size, c.type, c.divide, c.distance);
         EXPECT_EQ(at.size(), c.lines) << c.size << " " << c.type << " " << c.divide << " " << c.distance;
@@ -317,6 +319,7 @@ TEST_F(WeedTest, PressingAddsPicksDragsAndDragsOutLines) {
         double at;  // the position of the one line left (x or y, art)
     };
     const std::string d = std::string(kDialog);
+    // clang-format off
     const Case cases[] = {
         // A press inside the frame with direction vertical adds a vertical line there.
         {d + " click 9\n" + d + " click 10 " + std::to_string(fit.X(60)) + " " + std::to_string(midY), 0, 1, 60},
@@ -335,6 +338,7 @@ TEST_F(WeedTest, PressingAddsPicksDragsAndDragsOutLines) {
              std::to_string(midY),
          1, 0, ArtY(70)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.actions);
         Prepare(kBands);

@@ -36,6 +36,7 @@ std::string PictureFile(const std::string& name) {
 
 TEST(TabHitTest, LeftEdgeInclusiveRightEdgeExclusiveAndOnlyInTheTabRow) {
     const int32_t edges[] = {5, 61, 112, 157};
+    // clang-format off
     const struct {
         hostsdk::DialogPoint p;
         int32_t tab;
@@ -43,10 +44,12 @@ TEST(TabHitTest, LeftEdgeInclusiveRightEdgeExclusiveAndOnlyInTheTabRow) {
         {{5, 0}, 0},   {{60, 15}, 0}, {{61, 3}, 1}, {{111, 3}, 1}, {{112, 3}, 2},
         {{157, 3}, -1}, {{4, 3}, -1}, {{20, 16}, -1}, {{300, 0}, -1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(HitTab(edges, 3, c.p), c.tab) << c.p.h << "," << c.p.v;
 }
 
 TEST(RulerTicks, TheLabelStepClimbsTheLadderAsTheZoomFalls) {
+    // clang-format off
     const struct {
         double pixelsPerUnit;
         double unit;
@@ -55,6 +58,7 @@ TEST(RulerTicks, TheLabelStepClimbsTheLadderAsTheZoomFalls) {
         {100, kCentimetre, 1}, {56, kCentimetre, 1}, {55, kCentimetre, 5}, {12, kCentimetre, 5}, {11, kCentimetre, 10},
         {100, 72.0, 1},        {5, 1.0, 50},          {0.0001, 1.0, 640000},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const RulerTicks ticks = ComputeRulerTicks(300, c.pixelsPerUnit / c.unit, 0, c.unit);
         EXPECT_EQ(ticks.labelStep, c.step) << c.pixelsPerUnit << " px a unit of " << c.unit;
@@ -295,6 +299,7 @@ TEST_F(PainterTest, IconButtonsShowThePictureOfTheirState) {
     sADMItem->ItemSetPictureID(button, 10);
     sADMItem->ItemSetSelectedPictureID(button, 11);
     sADMItem->ItemSetDisabledPictureID(button, 12);
+    // clang-format off
     const struct {
         bool visible, enabled, on;
         int32_t picture;
@@ -302,6 +307,7 @@ TEST_F(PainterTest, IconButtonsShowThePictureOfTheirState) {
         {true, true, false, 10}, {true, true, true, 11}, {true, false, true, 12}, {true, false, false, 12},
         {false, true, true, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         sADMItem->ItemShow(button, c.visible);
         sADMItem->ItemEnable(button, c.enabled);

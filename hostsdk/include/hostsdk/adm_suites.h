@@ -104,6 +104,7 @@ inline constexpr int32_t kUnitPercent = 6;
 
 #define HOSTSDK_RESERVED(FIRST, LAST) void* reserved##FIRST[(LAST) - (FIRST) + 1]
 
+// clang-format off
 // ---- "ADM Basic Suite" 5: slots 0 to 32 ------------------------------------------
 
 struct ADMBasicSuite {
@@ -444,6 +445,7 @@ struct ADMHostSuite {
     HOSTSDK_RESERVED(0, 16);
     void (*GetAppName)(char* buffer, int32_t size);                             // 17
 };
+// clang-format on
 
 #undef HOSTSDK_RESERVED
 
