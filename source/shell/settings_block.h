@@ -6,8 +6,9 @@
 // factory values before the stored preferences are read over them.
 //
 // Also here: the descriptor table of the stored settings (key, type, place in
-// the record, factory value), which drives the factory defaults, the loading
-// of preferences and the import of old settings.
+// the record, factory value), which drives the factory defaults and the
+// loading of preferences; the import of old settings takes its keys and
+// defaults from it.
 //
 // Conventions of the record: lengths, positions and sizes are 32-bit floats in
 // points (72 per inch) unless stated; flags are int32_t holding 0 or 1; texts
