@@ -19,6 +19,7 @@
 #include "engine/plot_transforms.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/tile_preview.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"

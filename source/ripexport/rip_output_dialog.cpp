@@ -19,6 +19,7 @@
 #include "setup/output_condition_dialog.h"
 #include "setup/plot_option_dialogs.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/rip_output.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

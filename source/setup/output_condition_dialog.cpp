@@ -12,6 +12,7 @@
 #include "setup/condition_grid.h"
 #include "setup/media_commands.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/output_condition.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -31,49 +32,6 @@ using hostsdk::EntryRef;
 using hostsdk::ItemRef;
 using hostsdk::ListRef;
 using hostsdk::NotifierRef;
-
-// ---- Item ids --------------------------------------------------------------------------------
-
-// The dialog's items (layouts 6 to 8) besides OK and Cancel; each of the
-// grid's three columns has a number cell, its frame, copy and delete row
-// buttons, and four frame lines.
-enum OutputConditionItem : int32_t {
-    kHiddenOkItem = 1,
-    kHiddenCancelItem = 2,
-    kMediaListItem = 3,
-    kDefaultToolTextItem = 11,
-    kDefaultToolItem = 12,
-    kDefaultSpeedItem = 14,
-    kDefaultPressItem = 17,
-    kDefaultOffsetItem = 20,
-    kDefaultsFrameItem = 22,
-    kRowCountItem = 54,
-    kColumn1NumberItem = 75,
-    kColumn1CopyItem = 77,
-    kColumn1DeleteItem = 78,
-    kColumn1LinesItem = 99,
-    kColumn2NumberItem = 103,
-    kColumn2CopyItem = 105,
-    kColumn2DeleteItem = 106,
-    kColumn2LinesItem = 127,
-    kColumn3NumberItem = 131,
-    kColumn3CopyItem = 133,
-    kColumn3DeleteItem = 134,
-    kColumn3LinesItem = 155,
-    kRowScrollItem = 159,
-    kMillingPictureItem = 161,
-    kDivideCutPictureFirstItem = 162,
-    kDivideCutPictureLastItem = 165,
-    kRenameMediaItem = 168,
-    kAddMediaItem = 169,
-    kDeleteMediaItem = 170,
-    kCopyMediaItem = 171,
-    kSortMediaItem = 172,
-    kImportMediaItem = 173,
-    kExportMediaItem = 174,
-    kDivideCutHelpItem = 175,
-    kAngleHelpItem = 176,
-};
 
 // ---- Module state ---------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include "art/plot_units.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/register_mark.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -13,6 +13,7 @@
 
 #include "art/host_art_operations.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/shadow.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -16,12 +16,12 @@
 
 #include "engine/job_sending.h"
 #include "engine/output_buffer.h"
-#include "engine/plot_dialog_ids.h"
 #include "engine/plot_files.h"
 #include "engine/plot_job.h"
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/tool_commands.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/model_capabilities.h"
 #include "fake_port_library.h"
 #include "hostsdk/adm_suites.h"
