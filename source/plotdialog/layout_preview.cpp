@@ -1,9 +1,10 @@
 // The layout preview's painter.
 //
-// Divisions: constants and the entries of the separation; geometry (stroke
-// width, visible copies, plot outline); the art with its temporary styles;
-// many copies set down from one drawing; marks and dashes; the picture; the
-// item's draw procedure.
+// Divisions: constants; the entries of the separation; geometry; drawing
+// helpers; the entries' art; the picture; then the exported functions:
+// geometry (stroke width, visible copies, plot outline), the picture's
+// resources, the art with its temporary styles, many copies set down from one
+// drawing, marks and dashes, and the picture with the item's draw procedure.
 #include "plotdialog/layout_preview.h"
 
 #include <algorithm>

@@ -35,14 +35,14 @@ using hostsdk::NotifierRef;
 
 // ---- Module state ---------------------------------------------------------------------------
 
-DialogRef toolDialog = nullptr;     // the open dialog; null otherwise
+DialogRef gToolDialog = nullptr;     // the open dialog; null otherwise
 int16_t* userIndex = nullptr;       // the opener's entry index (dialog user data)
 std::vector<int16_t> rowCounts;     // Condition rows of each media entry, refreshed with the list box
 int shownEntry = -1;                // the entry whose rows the grid shows; -1 none
 
 }  // namespace
 
-ItemRef ToolSetupItem(int32_t id) { return toolDialog != nullptr ? sADMDialog->DialogGetItem(toolDialog, id) : nullptr; }
+ItemRef ToolSetupItem(int32_t id) { return gToolDialog != nullptr ? sADMDialog->DialogGetItem(gToolDialog, id) : nullptr; }
 
 namespace {
 
@@ -242,7 +242,7 @@ void SetSpeedItemLimits(ItemRef item, const SpeedRange& range) {
 namespace {
 
 void SetUpDefaults(int index) {
-    RaiseIfError(FillPopup(toolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
+    RaiseIfError(FillPopup(gToolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
     const DefaultRanges r = RangesFor(index);
     for (int32_t id : {kDefaultSpeedItem, kDefaultPressItem, kDefaultOffsetItem})
         if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
@@ -340,18 +340,18 @@ void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
         RaiseIfError(SaveCurrentConditions(index));
         if (HasDefaults(index)) StoreDefaults(index);
         if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedConditionEntry());
-        sADMDialog->DialogEndModal(toolDialog, kToolSetupOkItem);
+        sADMDialog->DialogEndModal(gToolDialog, kToolSetupOkItem);
     });
 }
 
 void CancelOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(toolDialog, kToolSetupCancelItem); });
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(gToolDialog, kToolSetupCancelItem); });
 }
 
 }  // namespace
 
 hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
-    toolDialog = dialog;
+    gToolDialog = dialog;
     userIndex = static_cast<int16_t*>(sADMDialog->DialogGetUserData(dialog));
     shownEntry = -1;
     const int32_t code = CatchErrors([dialog] {
@@ -428,7 +428,7 @@ int32_t RunOutputConditionDialog(int16_t* entryIndex) {
     const int index = CurrentConditionListIndex();
     const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kToolSetupDialogName,
                                                    kToolSetupDialogResource, 0, InitOutputConditionDialog, entryIndex);
-    toolDialog = nullptr;
+    gToolDialog = nullptr;
     gGrid.dialog = nullptr;
     shownEntry = -1;
     // Whatever ended the dialog other than OK throws the edits away.
