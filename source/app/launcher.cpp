@@ -240,7 +240,7 @@ void CloseLauncherDialog(hostsdk::DialogRef dialog) noexcept {
     DropSuites();
 }
 
-int32_t initCode = 0;  // InitLauncherDialog's result for OpenLauncher
+int32_t gInitCode = 0;  // InitLauncherDialog's result for OpenLauncher
 
 bool Inside(const hostsdk::DialogRect& area, int32_t x, int32_t y) {
     return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
@@ -275,7 +275,7 @@ hostsdk::HostError InitLauncherDialog(hostsdk::DialogRef dialog) noexcept {
         sADMDialog->DialogShow(dialog, visible);
     });
     ReportUnlessCanceled(code);
-    initCode = code;
+    gInitCode = code;
     return code;
 #else
     (void)dialog;
@@ -291,11 +291,11 @@ int32_t OpenLauncher() {
     if (CatchErrors(BuildPanel) != 0) TearDownPanel();
 #else
     if (sADMDialog == nullptr || sADMDialog->DialogCreate == nullptr) return 0;
-    initCode = UnknownError;
+    gInitCode = UnknownError;
     hostsdk::DialogRef dialog = sADMDialog->DialogCreate(gSettings->pluginRef, kLauncherName,
                                                          kLauncherDialogResource, kFloatingStyle,
                                                          InitLauncherDialog, nullptr);
-    if (dialog != nullptr && initCode == 0) {
+    if (dialog != nullptr && gInitCode == 0) {
         gSettings->launcher = dialog;
         return 0;
     }

@@ -23,6 +23,9 @@ int32_t HandleAbout(hostsdk::MessageData* message);
 // The entry-level error hook: shows nothing, errors are reported where they
 // are caught.
 void ReportEntryError(hostsdk::MessageData* message, int32_t code);
+// Hooks that HandleUnload and HandleReload call while the globals slot is set.
+// Both are empty: the plug-in's state is the settings block, which the host
+// keeps in that slot across the unload, so nothing is left to save or restore.
 void UnloadPlugin(hostsdk::MessageData* message);
 int32_t ReloadPlugin(hostsdk::MessageData* message);
 

@@ -10,7 +10,7 @@
 
 #include "conditions/favorites.h"
 #include "engine/artwork_analysis.h"
-#include "engine/plot_dialog_ids.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"

@@ -14,6 +14,7 @@
 #include "engine/plot_transforms.h"
 #include "engine/plotter_queries.h"
 #include "shell/c_locale.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

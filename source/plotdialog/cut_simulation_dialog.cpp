@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/cut_preview.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

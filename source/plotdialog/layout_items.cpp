@@ -17,6 +17,7 @@
 #include "plotdialog/tile_division.h"
 #include "plotdialog/tiling_page.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

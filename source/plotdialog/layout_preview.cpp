@@ -1,9 +1,10 @@
 // The layout preview's painter.
 //
-// Divisions: constants and the entries of the separation; geometry (stroke
-// width, visible copies, plot outline); the art with its temporary styles;
-// many copies set down from one drawing; marks and dashes; the picture; the
-// item's draw procedure.
+// Divisions: constants; the entries of the separation; geometry; drawing
+// helpers; the entries' art; the picture; then the exported functions:
+// geometry (stroke width, visible copies, plot outline), the picture's
+// resources, the art with its temporary styles, many copies set down from one
+// drawing, marks and dashes, and the picture with the item's draw procedure.
 #include "plotdialog/layout_preview.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "engine/plot_transforms.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/tile_preview.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"

@@ -24,6 +24,7 @@
 #include "plotdialog/tiling_page.h"
 #include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"

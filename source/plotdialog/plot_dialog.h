@@ -22,8 +22,6 @@ constexpr int32_t kPlotDialogWidth = 794;   // designed client size, pixels
 constexpr int32_t kPlotDialogHeight = 534;
 constexpr int32_t kPreviewPaneWidth = 284;  // preview item at the designed size
 constexpr int32_t kPreviewPaneHeight = 400;
-constexpr int32_t kCloseItem = 11;
-constexpr int32_t kPlotItem = 9;
 
 // Plots the document (mode 0) or the selection (mode 1) through the plot
 // dialog, then frees the plot model and takes the document back to its state

@@ -15,6 +15,7 @@
 #include "plotdialog/cut_preview.h"
 #include "setup/output_condition_dialog.h"
 #include "setup/plot_option_dialogs.h"
+#include "shell/dialog_ids/plot_param.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

@@ -7,8 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/plot_dialog_ids.h"
 #include "hostsdk/hostsdk.h"
+#include "shell/dialog_ids/plot.h"
 
 namespace plexant {
 

@@ -13,7 +13,7 @@
 namespace plexant {
 
 // Side, in sheet points, of the offset that gives a mark record its direction.
-constexpr float kTileMarkDirectionLength = 56.692913f;
+constexpr float kTileMarkDirectionLength = 56.692913f;  // 20 mm
 
 // 10 points; a polygon with fewer corners repeats its last point.
 struct TileOutlinePolygon {

@@ -18,6 +18,7 @@
 #include "setup/output_condition_dialog.h"
 #include "setup/plot_option_dialogs.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/rip_output.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -49,7 +50,9 @@ constexpr int32_t kLayoutValueItems[] = {kRipSheetWidthItem,  kRipSheetHeightIte
 constexpr int32_t kPrintPicture = 433, kCutPicture = 434, kDropDownPicture = 348;
 constexpr int32_t kEveryAction = -1;
 constexpr int32_t kMediaListFamily = 6, kOtherFamily = 4;  // condition lists of the printer/cutters
-constexpr float kLeastSheet = 28.346457f, kMostSheet = 144566.92f, kMostOffset = 2834.6458f;
+constexpr float kLeastSheet = 28.346457f;  // 10 mm
+constexpr float kMostSheet = 144566.92f;   // 51 m
+constexpr float kMostOffset = 2834.6458f;  // 1000 mm
 constexpr float kLeastObject = 0.1f;  // pt: a layout smaller in both directions cannot be exported
 constexpr int32_t kMostCopiesX = 330, kMostCopiesY = 5100, kMostWait = 32767, kMostWaitCt7 = 9999;
 // pt: the sizes shown only hold every layout of the largest sheets and copies.

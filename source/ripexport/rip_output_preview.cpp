@@ -23,6 +23,7 @@
 #include "ripexport/rip_layer_table.h"
 #include "ripexport/rip_output_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/rip_output.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -9,6 +9,7 @@
 #include "conditions/condition_params.h"
 #include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/output_condition.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

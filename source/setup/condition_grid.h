@@ -17,17 +17,6 @@ namespace plexant {
 constexpr int kGridRowLimit = 17;
 constexpr int kGridColumns = 3;
 
-// The grid's fixed items in the tool set-up dialog (layouts 7 and 8): column
-// 1's, each next column's kGridColumnStep further on.
-enum ConditionGridItem : int32_t {
-    kColumnNumberItem = 75,  // the Condition row's number, its frame 76
-    kCopyRowItem = 77,
-    kRemoveRowItem = 78,
-    kFirstColumnLineItem = 99,  // the column's four frame lines, 99 to 102
-    kLastColumnLineItem = 102,
-    kDivideCutPictureItem = 162,  // by direction and position, 162 to 165
-    kLastDivideCutPictureItem = 165,
-};
 constexpr int32_t kGridColumnStep = 28;
 
 // State of the grid while the dialog is open.

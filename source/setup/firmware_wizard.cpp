@@ -11,6 +11,7 @@
 #include "engine/plot_files.h"
 #include "setup/setup_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/firmware_wizard.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

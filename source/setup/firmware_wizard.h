@@ -14,21 +14,6 @@ constexpr int32_t kFirmwareDialogResource = 16068;
 constexpr int32_t kFirmwareLayout = 19;
 constexpr int16_t kFirmwareStepCount = 7;
 
-// The wizard's items (layout 19).
-enum FirmwareWizardItem : int32_t {
-    kWizardFinishItem = 1,
-    kWizardBackItem = 3,
-    kWizardNextItem = 4,
-    kWizardBannerItem = 5,
-    kWizardMessageItem = 6,
-    kWizardEndTextItem = 7,
-    kWizardLinkItem = 8,
-    kWizardChooseItem = 9,
-    kWizardPathItem = 10,
-    kWizardPortItem = 11,
-    kWizardExecuteItem = 12,
-};
-
 // The wizard's step, 1 to 7, while it is open.
 extern int16_t gFirmwareStep;
 

@@ -17,6 +17,8 @@
 #include "setup/condition_grid.h"
 #include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/media_name.h"
+#include "shell/dialog_ids/output_condition.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -10,13 +10,6 @@ namespace plexant {
 constexpr const char* kMediaNameDialogName = "Plexant Media Make Dialog";
 constexpr int32_t kMediaNameDialogResource = 16058;
 
-// The media name dialog's items (layout 9).
-enum MediaNameItem : int32_t {
-    kMediaNameOkItem = 1,
-    kMediaNameCancelItem = 2,
-    kMediaNameEditItem = 3,
-};
-
 void AddMediaCondition(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;      // 169
 void DeleteMediaCondition(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;   // 170
 void CopyMediaCondition(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;     // 171

@@ -12,6 +12,7 @@
 #include "setup/condition_grid.h"
 #include "setup/media_commands.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/output_condition.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -32,59 +33,16 @@ using hostsdk::ItemRef;
 using hostsdk::ListRef;
 using hostsdk::NotifierRef;
 
-// ---- Item ids --------------------------------------------------------------------------------
-
-// The dialog's items (layouts 6 to 8) besides OK and Cancel; each of the
-// grid's three columns has a number cell, its frame, copy and delete row
-// buttons, and four frame lines.
-enum OutputConditionItem : int32_t {
-    kHiddenOkItem = 1,
-    kHiddenCancelItem = 2,
-    kMediaListItem = 3,
-    kDefaultToolTextItem = 11,
-    kDefaultToolItem = 12,
-    kDefaultSpeedItem = 14,
-    kDefaultPressItem = 17,
-    kDefaultOffsetItem = 20,
-    kDefaultsFrameItem = 22,
-    kRowCountItem = 54,
-    kColumn1NumberItem = 75,
-    kColumn1CopyItem = 77,
-    kColumn1DeleteItem = 78,
-    kColumn1LinesItem = 99,
-    kColumn2NumberItem = 103,
-    kColumn2CopyItem = 105,
-    kColumn2DeleteItem = 106,
-    kColumn2LinesItem = 127,
-    kColumn3NumberItem = 131,
-    kColumn3CopyItem = 133,
-    kColumn3DeleteItem = 134,
-    kColumn3LinesItem = 155,
-    kRowScrollItem = 159,
-    kMillingPictureItem = 161,
-    kDivideCutPictureFirstItem = 162,
-    kDivideCutPictureLastItem = 165,
-    kRenameMediaItem = 168,
-    kAddMediaItem = 169,
-    kDeleteMediaItem = 170,
-    kCopyMediaItem = 171,
-    kSortMediaItem = 172,
-    kImportMediaItem = 173,
-    kExportMediaItem = 174,
-    kDivideCutHelpItem = 175,
-    kAngleHelpItem = 176,
-};
-
 // ---- Module state ---------------------------------------------------------------------------
 
-DialogRef toolDialog = nullptr;     // the open dialog; null otherwise
+DialogRef gToolDialog = nullptr;     // the open dialog; null otherwise
 int16_t* userIndex = nullptr;       // the opener's entry index (dialog user data)
 std::vector<int16_t> rowCounts;     // Condition rows of each media entry, refreshed with the list box
 int shownEntry = -1;                // the entry whose rows the grid shows; -1 none
 
 }  // namespace
 
-ItemRef ToolSetupItem(int32_t id) { return toolDialog != nullptr ? sADMDialog->DialogGetItem(toolDialog, id) : nullptr; }
+ItemRef ToolSetupItem(int32_t id) { return gToolDialog != nullptr ? sADMDialog->DialogGetItem(gToolDialog, id) : nullptr; }
 
 namespace {
 
@@ -284,7 +242,7 @@ void SetSpeedItemLimits(ItemRef item, const SpeedRange& range) {
 namespace {
 
 void SetUpDefaults(int index) {
-    RaiseIfError(FillPopup(toolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
+    RaiseIfError(FillPopup(gToolDialog, kDefaultToolItem, DefaultToolName(), DefaultToolList(index), true));
     const DefaultRanges r = RangesFor(index);
     for (int32_t id : {kDefaultSpeedItem, kDefaultPressItem, kDefaultOffsetItem})
         if (ItemRef item = DialogItem(id)) sADMItem->ItemSetUnits(item, 0);
@@ -382,18 +340,18 @@ void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
         RaiseIfError(SaveCurrentConditions(index));
         if (HasDefaults(index)) StoreDefaults(index);
         if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedConditionEntry());
-        sADMDialog->DialogEndModal(toolDialog, kToolSetupOkItem);
+        sADMDialog->DialogEndModal(gToolDialog, kToolSetupOkItem);
     });
 }
 
 void CancelOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
-    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(toolDialog, kToolSetupCancelItem); });
+    HandleItemNotify(item, notifier, true, [] { sADMDialog->DialogEndModal(gToolDialog, kToolSetupCancelItem); });
 }
 
 }  // namespace
 
 hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
-    toolDialog = dialog;
+    gToolDialog = dialog;
     userIndex = static_cast<int16_t*>(sADMDialog->DialogGetUserData(dialog));
     shownEntry = -1;
     const int32_t code = CatchErrors([dialog] {
@@ -470,7 +428,7 @@ int32_t RunOutputConditionDialog(int16_t* entryIndex) {
     const int index = CurrentConditionListIndex();
     const int32_t result = sADMDialog->DialogModal(gSettings->pluginRef, kToolSetupDialogName,
                                                    kToolSetupDialogResource, 0, InitOutputConditionDialog, entryIndex);
-    toolDialog = nullptr;
+    gToolDialog = nullptr;
     gGrid.dialog = nullptr;
     shownEntry = -1;
     // Whatever ended the dialog other than OK throws the edits away.

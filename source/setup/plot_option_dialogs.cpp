@@ -9,6 +9,7 @@
 
 #include "art/plot_units.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/plot_options.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -19,31 +19,6 @@ constexpr const char* kHeadMoveDialogName = "Plexant Head Move Dialog";
 constexpr int32_t kHeadMoveDialogResource = 16060;
 constexpr int32_t kHeadMoveLayout = 3;
 
-// The auto cut dialog's items (layout 18).
-enum AutoCutItem : int32_t {
-    kAutoCutOkItem = 1,
-    kAutoCutPositionItem = 4,
-    kAutoCutLineCutItem = 5,
-};
-// The clamp pressure dialog's items (layout 30).
-enum ClampPressItem : int32_t {
-    kClampPressOkItem = 1,
-    kClampPressPrintItem = 5,
-    kClampPressCutEndsItem = 8,
-    kClampPressCutInnerItem = 10,
-};
-// The head move dialog's items (layout 3).
-enum HeadMoveItem : int32_t {
-    kHeadMoveOkItem = 1,
-    kHeadMoveWidthTypeItem = 3,
-    kHeadMoveWidthAdderItem = 4,
-    kHeadMoveHeightTypeItem = 5,
-    kHeadMoveHeightAdderItem = 6,
-    kOriginRenewalItem = 7,
-    kWidthPictureItem = 8,  // the pictures, the two "+" and the renewal note, 8 to 12
-    kOriginRenewalTextItem = 12,
-};
-
 // The largest length the spins take: 51 m, in points.
 constexpr float kOptionLengthMax = 144566.92f;
 

@@ -16,6 +16,7 @@
 #include "setup/communication_test.h"
 #include "setup/output_condition_dialog.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/setup.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -6,6 +6,7 @@
 
 #include "art/host_art_operations.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/extract_frame.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -11,16 +11,6 @@ inline constexpr const char* kExtractFrameDialogName = "Plexant Extract Frame Di
 inline constexpr int32_t kExtractFrameDialogResource = 16077;
 inline constexpr int32_t kExtractFrameLayout = 33;
 
-// Items of the Extract Frame dialog.
-enum ExtractFrameItem : int32_t {
-    kFrameOkItem = 1,
-    kFrameCancelItem = 2,
-    kFrameOffsetItem = 3,
-    kFrameJoinItem = 4,
-    kFrameMiterLimitItem = 5,
-    kFrameMiterLabelItem = 8,
-};
-
 // Runs the modal dialog; OK stores the frame settings. 0 after OK,
 // UserCanceled for any other end, or what its init failed with.
 int32_t RunExtractFrameDialog();

@@ -3,6 +3,7 @@
 
 #include "art/plot_units.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/join_path.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -11,13 +11,6 @@ inline constexpr const char* kJoinPathDialogName = "Plexant Join Path Dialog";
 inline constexpr int32_t kJoinPathDialogResource = 16075;
 inline constexpr int32_t kJoinPathLayout = 31;
 
-// Items of the Join Path dialog.
-enum JoinPathItem : int32_t {
-    kJoinOkItem = 1,
-    kJoinCancelItem = 2,
-    kJoinRangeItem = 4,
-};
-
 // Runs the modal dialog; OK stores the tolerance. 0 after OK, UserCanceled
 // for any other end, or what its init failed with.
 int32_t RunJoinPathDialog();

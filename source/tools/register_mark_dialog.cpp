@@ -11,6 +11,7 @@
 
 #include "art/plot_units.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/register_mark.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -32,6 +33,13 @@ using hostsdk::NotifierRef;
 constexpr double kMmRounding = 1e-3;
 constexpr float kOneMm = kMillimetrePt;
 constexpr float kFiveMm = static_cast<float>(5 * kPointsPerMm);
+// The mark sizes and line widths the items take, in points.
+constexpr float kLeastRollMarkSize = 11.338583f;       // 4 mm
+constexpr float kLargestRollMarkSize = 113.38866f;     // 40 mm (40.001)
+constexpr float kLargestFlatbedMarkSize = 85.042206f;  // 30 mm (30.001)
+constexpr float kLeastLineWidth = 0.8503937f;          // 0.3 mm
+constexpr float kLeastFatLineWidth = 1.4173229f;       // 0.5 mm
+constexpr float kLineWidthStep = 0.28346458f;          // 0.1 mm
 
 constexpr int32_t kSizeFlagCursor = 130;
 
@@ -366,11 +374,11 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         } else if (fat) {
             SetText(dialog, kTomboLineRangeTextItem, "     (0.5-2.0mm)");
         }
-        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : 11.338583f, 113.38866f, kOneMm,
+        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : kLeastRollMarkSize, kLargestRollMarkSize, kOneMm,
                     shownSize);
-        const float leastWidth = fat ? (inches ? 1.404f : 1.4173229f) : (inches ? 0.8424f : 0.8503937f);
+        const float leastWidth = fat ? (inches ? 1.404f : kLeastFatLineWidth) : (inches ? 0.8424f : kLeastLineWidth);
         const float largestWidth = fat ? (inches ? 5.688f : 2 * kOneMm) : (inches ? 2.88f : kOneMm);
-        SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, 0.28346458f, shownWidth);
+        SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, kLineWidthStep, shownWidth);
         if (inches)
             if (ItemRef width = DialogItem(dialog, kTomboLineWidthItem)) sADMItem->ItemSetPrecision(width, 3);
         SetupCount(DialogItem(dialog, kTomboMidCountItem), 2, 10, s.tomboMidSeparationCount);
@@ -411,7 +419,7 @@ hostsdk::HostError InitTomboDialogLargeFlatbed(DialogRef dialog) noexcept {
         BuildDialog(dialog, kTomboLargeFlatbedLayout);
         const bool inches = RulerInInches();
         if (inches) SetText(dialog, kTomboRangeTextItem, "(0.2-1.18in)");
-        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 14.04f : kFiveMm, 85.042206f, kOneMm,
+        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 14.04f : kFiveMm, kLargestFlatbedMarkSize, kOneMm,
                     CeilToWholeMillimetre(s.tomboSize));
         SetupCount(DialogItem(dialog, kTomboSepCountItem), 2, 5, s.tomboSeparationCount);
 
@@ -448,7 +456,7 @@ hostsdk::HostError InitTomboDialogFlatbed(DialogRef dialog) noexcept {
         const bool inches = RulerInInches();
         if (s.tomboShape == 0) s.tomboShape = 2;
         if (inches) SetText(dialog, kTomboRangeTextItem, "(0.2-1.18in)");
-        SetupLength(DialogItem(dialog, kTomboSquareSizeItem), inches, inches ? 14.04f : kFiveMm, 85.042206f, kFiveMm,
+        SetupLength(DialogItem(dialog, kTomboSquareSizeItem), inches, inches ? 14.04f : kFiveMm, kLargestFlatbedMarkSize, kFiveMm,
                     CeilToWholeMillimetre(s.tomboSquareSize));
         SetupCount(DialogItem(dialog, kTomboSepCountItem), 2, 5, s.tomboSeparationCount);
 

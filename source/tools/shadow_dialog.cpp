@@ -13,6 +13,7 @@
 
 #include "art/host_art_operations.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/shadow.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -36,8 +37,8 @@ constexpr int32_t kJoinPopupList = 172;
 constexpr int32_t kPreviewTrackMask = 0x60006;
 constexpr int32_t kSwatchTrackMask = 4;
 constexpr int32_t kHandleReach = 3;  // pixels
-constexpr float kLargestOffset = 2834.6458f;
-constexpr float kFactoryOffset = 14.173228f;
+constexpr float kLargestOffset = 2834.6458f;  // 1000 mm
+constexpr float kFactoryOffset = 14.173228f;  // 5 mm
 constexpr int32_t kGamutPicture = 129;
 constexpr int32_t kFirstFunctionPicture = 358;  // drop; box, perspective, cast and edge follow
 constexpr int32_t kNormalFont = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/artwork_analysis.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/trapping.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

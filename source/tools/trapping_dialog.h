@@ -13,15 +13,6 @@ inline constexpr const char* kTrappingDialogName = "Plexant Trapping Dialog";
 inline constexpr int32_t kTrappingDialogResource = 16062;
 inline constexpr int32_t kTrappingLayout = 11;
 
-// Items of the dialog.
-enum TrappingItem : int32_t {
-    kTrapOkItem = 1,
-    kTrapCancelItem = 2,
-    kTrapWidthItem = 4,
-    kTrapListItem = 5,
-    kTrapMarkerItem = 6,
-};
-
 // Runs the modal dialog on the colour table; OK stores the trap width and
 // puts the table in the list's order. UserCanceled after Cancel, what its
 // init failed with, else 0.

@@ -12,6 +12,7 @@
 #include "art/art_access.h"
 #include "engine/plot_transforms.h"
 #include "shell/dialog_builder.h"
+#include "shell/dialog_ids/weed.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"

@@ -9,27 +9,6 @@
 
 namespace plexant {
 
-// Items of the dialog; 1 and 2 are the host's hidden default and cancel items.
-enum WeedItem : int32_t {
-    kWeedHiddenDefaultItem = 1,
-    kWeedHiddenCancelItem = 2,
-    kWeedOkItem = 3,
-    kWeedCancelItem = 4,
-    kWeedClearItem = 6,
-    kWeedHorizontalItem = 8,
-    kWeedVerticalItem = 9,
-    kWeedPreviewItem = 10,
-    kWeedWidthOffsetItem = 12,
-    kWeedHeightOffsetItem = 14,
-    kWeedFreeItem = 16,
-    kWeedDivideItem = 17,
-    kWeedDistanceItem = 18,
-    kWeedHorizontalDivideItem = 20,
-    kWeedVerticalDivideItem = 22,
-    kWeedWidthDistanceItem = 24,
-    kWeedHeightDistanceItem = 26,
-};
-
 // Cursors of the preview.
 inline constexpr int32_t kWeedPlainCursor = 128;       // outside the frame
 inline constexpr int32_t kWeedVerticalCursor = 140;    // over a vertical line

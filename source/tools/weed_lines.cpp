@@ -32,6 +32,8 @@ using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
 constexpr float kHitTolerance = 3;  // pixels across a line
+constexpr float kFactoryWeedOffset = 14.173228f;    // 5 mm
+constexpr float kFactoryWeedDistance = 141.73228f;  // 50 mm
 
 hostsdk::Color Gray(float gray) {
     hostsdk::Color color{};
@@ -168,10 +170,10 @@ void ClampWeedSettings(SettingsBlock* s) {
     const auto real = [](float* value, float least, float most, float factory) {
         *value = std::isfinite(*value) ? std::clamp(*value, least, most) : factory;
     };
-    real(&s->weedWidthOffset, 0.0f, kWeedLargestOffset, 14.173228f);
-    real(&s->weedHeightOffset, 0.0f, kWeedLargestOffset, 14.173228f);
-    real(&s->weedWidthDistance, kWeedLeastDistance, kWeedLargestDistance, 141.73228f);
-    real(&s->weedHeightDistance, kWeedLeastDistance, kWeedLargestDistance, 141.73228f);
+    real(&s->weedWidthOffset, 0.0f, kWeedLargestOffset, kFactoryWeedOffset);
+    real(&s->weedHeightOffset, 0.0f, kWeedLargestOffset, kFactoryWeedOffset);
+    real(&s->weedWidthDistance, kWeedLeastDistance, kWeedLargestDistance, kFactoryWeedDistance);
+    real(&s->weedHeightDistance, kWeedLeastDistance, kWeedLargestDistance, kFactoryWeedDistance);
     s->weedHorizontalDivide = std::clamp(s->weedHorizontalDivide, kWeedLeastDivide, kWeedLargestDivide);
     s->weedVerticalDivide = std::clamp(s->weedVerticalDivide, kWeedLeastDivide, kWeedLargestDivide);
     if (s->weedType < kWeedFree || s->weedType > kWeedDistance) s->weedType = kWeedFree;

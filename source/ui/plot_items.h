@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/plot_dialog_ids.h"
 #include "hostsdk/hostsdk.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/dialog_items.h"
 
 namespace plexant {

@@ -21,6 +21,7 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/tool_commands.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/model_capabilities.h"
 #include "fake_port_library.h"
 #include "hostsdk/adm_suites.h"

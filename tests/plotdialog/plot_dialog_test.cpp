@@ -17,6 +17,7 @@
 #include "engine/tool_commands.h"
 #include "plotdialog/layout_items.h"
 #include "plotdialog/plot_param_dialog.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

@@ -19,6 +19,7 @@
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/preview_view.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/localize.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"

@@ -17,6 +17,7 @@
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/preview_tools.h"
 #include "plotdialog/tiling_page.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"

@@ -12,6 +12,7 @@
 #include "plotdialog/layout_items.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/plot_param_dialog.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "support/dialog_fixture.h"

@@ -14,6 +14,7 @@
 #include "ripexport/rip_output.h"
 #include "ripexport/rip_output_dialog.h"
 #include "ripexport/rip_output_preview.h"
+#include "shell/dialog_ids/rip_output.h"
 #include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/model_capabilities.h"

@@ -2,7 +2,6 @@
 // the strips' states, the rulers in every unit and both origin sides, the
 // picture button. Pictures of what they draw are saved as PNG under
 // dialog_painters/ in the build's bin folder for people to look at.
-#include "engine/plot_dialog_ids.h"
 #include "plotdialog/plot_tab_strips.h"
 #include "ui/dialog_painters.h"
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/dialog_ids/plot.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "support/dialog_fixture.h"

@@ -1,8 +1,6 @@
-// The plot dialog's item ids (layouts 0, 1 and 2), as its rows number them.
-// The layout arithmetic recalculates by the id of the item that changed, so
-// the ids sit at the engine level where every user may include them. The
-// Plot and Close buttons (9 and 11), which the dialog's callers answer with,
-// are kPlotItem and kCloseItem in plotdialog/plot_dialog.h.
+// The plot dialog's item ids (layouts 0, 1 and 2), as its rows
+// (shell/dialog_layouts.cpp) number them. The layout arithmetic recalculates
+// by the id of the item that changed, so the engine reads them too.
 #pragma once
 #include <cstdint>
 
@@ -186,5 +184,9 @@ enum PlotDialogItem : int32_t {
     kZoomInItem = 194,
     kZoomOutItem = 195,
 };
+
+// The Plot and Close buttons, the ids the dialog's callers answer with.
+constexpr int32_t kPlotItem = 9;
+constexpr int32_t kCloseItem = 11;
 
 }  // namespace plexant
