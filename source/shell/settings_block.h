@@ -7,8 +7,8 @@
 //
 // Also here: the descriptor table of the stored settings (key, type, place in
 // the record, factory value), which drives the factory defaults and the
-// loading of preferences; the import of old settings takes its keys and
-// defaults from it.
+// loading of preferences; the import of old settings takes its defaults
+// from it (its keys are the old store's, listed there).
 //
 // Conventions of the record: lengths, positions and sizes are 32-bit floats in
 // points (72 per inch) unless stated; flags are int32_t holding 0 or 1; texts
