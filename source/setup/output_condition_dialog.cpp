@@ -36,9 +36,9 @@ using hostsdk::NotifierRef;
 // ---- Module state ---------------------------------------------------------------------------
 
 DialogRef gToolDialog = nullptr;     // the open dialog; null otherwise
-int16_t* userIndex = nullptr;       // the opener's entry index (dialog user data)
+int16_t* gUserIndex = nullptr;       // the opener's entry index (dialog user data)
 std::vector<int16_t> rowCounts;     // Condition rows of each media entry, refreshed with the list box
-int shownEntry = -1;                // the entry whose rows the grid shows; -1 none
+int gShownEntry = -1;                // the entry whose rows the grid shows; -1 none
 
 }  // namespace
 
@@ -78,8 +78,8 @@ bool HasDefaults(int index) { return index == 0 || index == 1 || index == 5 || i
 // ---- The list box and the shown entry --------------------------------------------------------
 
 void KeepConditionGrid() {
-    if (shownEntry >= 0 && shownEntry < static_cast<int>(rowCounts.size()))
-        ReadConditionFromDialog(shownEntry, rowCounts[shownEntry]);
+    if (gShownEntry >= 0 && gShownEntry < static_cast<int>(rowCounts.size()))
+        ReadConditionFromDialog(gShownEntry, rowCounts[gShownEntry]);
 }
 
 void FillConditionListBox() {
@@ -112,7 +112,7 @@ void UpdateRowScrollBar(int count) {
 }
 
 void ShowSelectedCondition(int entry) {
-    shownEntry = -1;
+    gShownEntry = -1;
     if (entry < 0 || entry >= static_cast<int>(rowCounts.size())) {
         for (int c = 1; c <= kGridColumns; ++c) ShowGridColumn(c, false);
         return;
@@ -128,13 +128,13 @@ void ShowSelectedCondition(int entry) {
         if (c <= count) ShowConditionColumn(entry, gGrid.scroll + c - 1, c);
         ShowGridColumn(c, c <= count);
     }
-    shownEntry = entry;
+    gShownEntry = entry;
     UpdateRowScrollBar(count);
     const int f = gGrid.family;
     if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();
 }
 
-int ShownRowCount() { return shownEntry >= 0 ? rowCounts[shownEntry] : 0; }
+int ShownRowCount() { return gShownEntry >= 0 ? rowCounts[gShownEntry] : 0; }
 
 void UpdateConditionButtons() {
     const bool selected = SelectedConditionEntry() >= 0;
@@ -339,7 +339,7 @@ void ConfirmOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
         // The list first: a refused save leaves the defaults as they were.
         RaiseIfError(SaveCurrentConditions(index));
         if (HasDefaults(index)) StoreDefaults(index);
-        if (userIndex != nullptr) *userIndex = static_cast<int16_t>(SelectedConditionEntry());
+        if (gUserIndex != nullptr) *gUserIndex = static_cast<int16_t>(SelectedConditionEntry());
         sADMDialog->DialogEndModal(gToolDialog, kToolSetupOkItem);
     });
 }
@@ -352,8 +352,8 @@ void CancelOutputConditionDialog(ItemRef item, NotifierRef notifier) noexcept {
 
 hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
     gToolDialog = dialog;
-    userIndex = static_cast<int16_t*>(sADMDialog->DialogGetUserData(dialog));
-    shownEntry = -1;
+    gUserIndex = static_cast<int16_t*>(sADMDialog->DialogGetUserData(dialog));
+    gShownEntry = -1;
     const int32_t code = CatchErrors([dialog] {
         const int index = CurrentConditionListIndex();
         BuildDialog(dialog, kToolSetupLayout);
@@ -409,7 +409,7 @@ hostsdk::HostError InitOutputConditionDialog(DialogRef dialog) noexcept {
                 sADMItem->ItemSetDrawProc(help, DrawIconButton);
                 SetItemNotify(help, OnHelpButton);
             }
-        const int start = userIndex != nullptr ? *userIndex : -1;
+        const int start = gUserIndex != nullptr ? *gUserIndex : -1;
         ListRef list = MediaList();
         if (start >= 0 && start < static_cast<int>(rowCounts.size()) && list != nullptr) {
             sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, start), 1);
@@ -430,7 +430,7 @@ int32_t RunOutputConditionDialog(int16_t* entryIndex) {
                                                    kToolSetupDialogResource, 0, InitOutputConditionDialog, entryIndex);
     gToolDialog = nullptr;
     gGrid.dialog = nullptr;
-    shownEntry = -1;
+    gShownEntry = -1;
     // Whatever ended the dialog other than OK throws the edits away.
     if (result != kToolSetupOkItem) LoadCurrentConditions(index);
     return result;

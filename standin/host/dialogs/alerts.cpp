@@ -216,14 +216,14 @@ int32_t ChosenIndex(const detail::DmList* list, const PopupAnswer& answer) {
 
 // The menu closes with the scripted choice as its active entry; a choice
 // that is not there, a separator, or no answer dismisses it.
-std::vector<std::string> lastPopupMenu;
+std::vector<std::string> gLastPopupMenu;
 
 int32_t ShowPopupMenuList(hostsdk::ListRef ref, void*, int32_t, int32_t) {
     detail::DmList* list = detail::ToList(ref);
     if (list == nullptr) return 0;
-    lastPopupMenu.clear();
+    gLastPopupMenu.clear();
     for (const auto& entry : list->entries)
-        lastPopupMenu.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
+        gLastPopupMenu.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
     list->active = -1;
     auto& answers = State().popupAnswers;
     if (answers.empty()) return 0;
@@ -296,8 +296,8 @@ int32_t PluginCursor() { return State().pluginCursor != 0 ? State().pluginCursor
 void AnswerFolderChooser(const std::string& path) { State().folderAnswers.push_back(path); }
 void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.push_back(answer); }
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }
-std::vector<std::string> LastPopupMenu() { return lastPopupMenu; }
-void detail::SetLastPopupMenu(std::vector<std::string> entries) { lastPopupMenu = std::move(entries); }
+std::vector<std::string> LastPopupMenu() { return gLastPopupMenu; }
+void detail::SetLastPopupMenu(std::vector<std::string> entries) { gLastPopupMenu = std::move(entries); }
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

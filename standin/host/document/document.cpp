@@ -875,10 +875,10 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // ---- The current document ---------------------------------------------------------
 
 Document& detail::NewCurrentDocument() {
-    currentDocument = std::make_unique<Document>();
-    return *currentDocument;
+    gCurrentDocument = std::make_unique<Document>();
+    return *gCurrentDocument;
 }
 
-void ResetCurrentDocument() { detail::currentDocument = std::make_unique<Document>(); }
+void ResetCurrentDocument() { detail::gCurrentDocument = std::make_unique<Document>(); }
 
 }  // namespace standin

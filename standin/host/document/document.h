@@ -512,12 +512,12 @@ bool SameDocument(const Document& a, const Document& b, std::string* difference)
 // leaves a fresh one). Inline: every suite call reaches it.
 namespace detail {
 // At namespace scope, constant initialised: a function's static would cost a guard test each time.
-inline std::unique_ptr<Document> currentDocument;
+inline std::unique_ptr<Document> gCurrentDocument;
 Document& NewCurrentDocument();
 }  // namespace detail
 inline Document& CurrentDocument() {
-    if (!detail::currentDocument) [[unlikely]] return detail::NewCurrentDocument();
-    return *detail::currentDocument;
+    if (!detail::gCurrentDocument) [[unlikely]] return detail::NewCurrentDocument();
+    return *detail::gCurrentDocument;
 }
 void ResetCurrentDocument();
 

@@ -232,7 +232,7 @@ bool StrokeShapeFromHost(const hostsdk::StrokeStyle& h, PathStyle* s) {
 }
 
 // The path style SetPathStyle wrote last.
-Shared<PathStyle> lastWritten;
+Shared<PathStyle> gLastWritten;
 
 HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) {
     STANDIN_ENTER("AI Path Style Suite.SetPathStyle");
@@ -257,7 +257,7 @@ HostError SetPathStyle(hostsdk::ArtHandle art, const hostsdk::PathStyle* style) 
     s.resolution = style->resolution;
     // Art given the style last written shares it: a plot gives its working
     // copies one style, and they keep one between them.
-    a->style.WriteSharing(std::move(s), &lastWritten);
+    a->style.WriteSharing(std::move(s), &gLastWritten);
     if (a->type == ArtType::CompoundPath) {
         Document& doc = CurrentDocument();
         std::vector<ArtId> pending = doc.Children(ToId(art));

@@ -39,7 +39,7 @@ int* CountOf(HostState& state, const char* function) {
 int CountAtSite(CallSite& site, const char* function) {
     HostState& state = State();
     const int count = Count(state, function);
-    site = CallSite{function, callCounting.epoch, CountOf(state, function)};
+    site = CallSite{function, gCallCounting.epoch, CountOf(state, function)};
     return count;
 }
 
@@ -49,21 +49,21 @@ hostsdk::HostError FaultDue(const char* function, int count) {
     if (it == state.faults.end() || count < it->second.failAt) return hostsdk::kNoError;
     const hostsdk::HostError code = it->second.code;
     if (!it->second.fromThenOn) state.faults.erase(it);
-    callCounting.faultsArmed = !state.faults.empty();
+    gCallCounting.faultsArmed = !state.faults.empty();
     return code;
 }
 
 // Callers without a site of their own share one: a run of calls of one
 // function (mouse messages) still counts without a look-up.
-CallSite sharedSite;
+CallSite gSharedSite;
 
-void CountCall(const char* function) { CountCall(sharedSite, function); }
+void CountCall(const char* function) { CountCall(gSharedSite, function); }
 
-hostsdk::HostError EnterCall(const char* function) { return EnterCall(sharedSite, function); }
+hostsdk::HostError EnterCall(const char* function) { return EnterCall(gSharedSite, function); }
 
 void ForgetCallSites() {
-    ++callCounting.epoch;
-    callCounting.faultsArmed = false;
+    ++gCallCounting.epoch;
+    gCallCounting.faultsArmed = false;
 }
 
 }  // namespace detail
@@ -73,7 +73,7 @@ void FailCall(const char* function, hostsdk::HostError code, int nth, bool fromT
     detail::HostState& state = detail::State();
     const int calls = state.callCounts[function];
     state.faults[function] = detail::InjectedFault{code, calls + (nth < 1 ? 1 : nth), fromThenOn};
-    detail::callCounting.faultsArmed = true;
+    detail::gCallCounting.faultsArmed = true;
 }
 
 int CallCount(const char* function) {

@@ -21,7 +21,7 @@ struct CallCounting {
     uint32_t epoch = 1;        // moves on when the counts are dropped
     bool faultsArmed = false;  // HostState::faults holds an entry
 };
-inline CallCounting callCounting;
+inline CallCounting gCallCounting;
 
 // The call's number since the reset, this call included, by the state
 // record's look-up; it leaves the count with the site.
@@ -31,7 +31,7 @@ int CountAtSite(CallSite& site, const char* function);
 [[nodiscard]] hostsdk::HostError FaultDue(const char* function, int count);
 
 inline int CountCall(CallSite& site, const char* function) {
-    if (site.text == function && site.epoch == callCounting.epoch) return ++*site.count;
+    if (site.text == function && site.epoch == gCallCounting.epoch) return ++*site.count;
     return CountAtSite(site, function);
 }
 // Counts a call of a suite function and answers the fault injected for it
@@ -40,7 +40,7 @@ inline int CountCall(CallSite& site, const char* function) {
 // gives, through STANDIN_ENTER where it answers an error code.
 [[nodiscard]] inline hostsdk::HostError EnterCall(CallSite& site, const char* function) {
     const int count = CountCall(site, function);
-    return callCounting.faultsArmed ? FaultDue(function, count) : hostsdk::kNoError;
+    return gCallCounting.faultsArmed ? FaultDue(function, count) : hostsdk::kNoError;
 }
 // The same for a caller without a call site of its own.
 [[nodiscard]] hostsdk::HostError EnterCall(const char* function);
