@@ -2,6 +2,8 @@
 // plot dialog 0, 1 and 2, the plot parameter dialog 12, the cut preview 13
 // and the plot options: head move 3, auto cut 18, clamp pressures 30), then
 // the other dialogs. The layout registry of the dialog builder names them.
+//
+// Divisions: the item types; the plot dialog family; the other dialogs.
 #include "shell/dialog_layouts.h"
 
 #include "shell/dialog_ids/cut_preview.h"
@@ -23,6 +25,8 @@
 namespace plexant {
 namespace {
 
+// ---- The item types -------------------------------------------------------------------
+
 constexpr const char* kStatic = hostsdk::kTextStaticType;
 constexpr const char* kButton = hostsdk::kTextPushButtonType;
 constexpr const char* kCheck = hostsdk::kTextCheckBoxType;
@@ -43,6 +47,8 @@ constexpr const char* kEdit = hostsdk::kTextEditType;
 constexpr DialogItemRow kEndRow{-1, 0, 0, 0, 0, "", 0, "", 0, 0};
 
 }  // namespace
+
+// ---- The plot dialog family -------------------------------------------------------------
 
 // clang-format off
 // Anchors (how an item follows the plot dialog's size): 0 fixed, 1 moves

@@ -59,6 +59,8 @@ constexpr int kExitBadCommandLine = 2;
 constexpr const char* kDefaultPlugin = "OrventoPlexantAI15.so";
 constexpr int32_t kDefaultHostMajor = 19;
 
+// ---- The command line ---------------------------------------------------------------
+
 struct CommandLine {
     std::string plugin;  // empty: the default beside plexhost
     std::string open;
@@ -153,6 +155,8 @@ std::string DescribeResult(int32_t code) {
     }
     return text + " ('" + fourcc + "')";
 }
+
+// ---- The session --------------------------------------------------------------------
 
 class Session {
 public:
@@ -327,6 +331,8 @@ private:
     bool failed_ = false;      // some message answered non-zero
 };
 
+// ---- The progress line --------------------------------------------------------------
+
 // Prints the host's progress display: one line rewritten in place on a
 // terminal; elsewhere a line for every change of text or whole percent.
 class ProgressPrinter {
@@ -358,6 +364,8 @@ private:
     std::string lastText_;
     int lastPercent_ = -1;
 };
+
+// ---- The balance of suites and blocks -----------------------------------------------
 
 // Suite acquisitions still held, by suite, from the request log.
 std::map<std::pair<std::string, int32_t>, int> HeldSuites() {
@@ -418,6 +426,8 @@ bool Summarize() {
     }
     return clean;
 }
+
+// ---- Run ----------------------------------------------------------------------------
 
 int Run(int argc, char** argv) {
     CommandLine line;
@@ -560,6 +570,8 @@ int Run(int argc, char** argv) {
 #define PLEXHOST_SANITIZER_HEAP 1
 #endif
 #endif
+// ---- The process heap and main ------------------------------------------------------
+
 void PrepareHeap() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(PLEXHOST_SANITIZER_HEAP)
     constexpr size_t kStep = size_t{1} << 30;
