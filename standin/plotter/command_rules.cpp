@@ -18,6 +18,7 @@ struct CommandRule {
     std::initializer_list<int> counts;  // accepted parameter counts; empty: any even count (pairs)
 };
 
+// clang-format off
 const CommandRule kKorvel2Rules[] = {
     {"IN", {0}},     {"IP", {4}},     {"ZB", {1}},    {"PU", {}},      {"PD", {}},        {"OH", {0}},
     {"!PG", {1}},    {"JO", {0}},     {"JS", {2, 3}}, {"JC", {0}},     {"JD", {2, 3, 7}}, {"JR", {3}},
@@ -36,6 +37,7 @@ const CommandRule kHpglRules[] = {
 const CommandRule kKorvel1Rules[] = {
     {"=", {0}}, {"M", {2}}, {"D", {2}}, {"O", {2}}, {"E", {2}}, {"*", {7}},
 };
+// clang-format on
 
 const CommandRule kKorvel1SemicolonRules[] = {{"OI", {0}}, {"ZI", {0}}, {"JO", {0}}};
 

@@ -17,6 +17,7 @@ namespace standin {
 namespace detail {
 namespace {
 
+// clang-format off
 const char* const kItemTypes[] = {
     hostsdk::kTextStaticType,       hostsdk::kTextEditType,          hostsdk::kTextPushButtonType,
     hostsdk::kPicturePushButtonType, hostsdk::kSpinEditType,         hostsdk::kPopupListType,
@@ -25,6 +26,7 @@ const char* const kItemTypes[] = {
     hostsdk::kFrameType,            hostsdk::kUserType,              hostsdk::kScrollbarType,
     hostsdk::kSliderType,           hostsdk::kPictureCheckBoxButtonType,
 };
+// clang-format on
 
 bool Is(const DmItem* item, const char* type) { return item->type == type; }
 

@@ -74,6 +74,7 @@ struct VerbGrammar {
     bool steps;                  // steps N
 };
 
+// clang-format off
 constexpr VerbGrammar kVerbs[] = {
     {"set", true, 0, 0, true, false, false, false},       {"click", true, 0, 2, false, true, true, false},
     {"doubleclick", true, 0, 2, false, true, false, false}, {"choose", true, 1, 1, false, true, false, false},
@@ -84,6 +85,7 @@ constexpr VerbGrammar kVerbs[] = {
     {"enter", false, 0, 0, false, false, false, false},   {"escape", false, 0, 0, false, false, false, false},
     {"close", false, 0, 0, false, false, false, false},
 };
+// clang-format on
 
 const VerbGrammar* FindVerb(const std::string& verb) {
     for (const VerbGrammar& g : kVerbs)

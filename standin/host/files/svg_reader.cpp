@@ -278,6 +278,7 @@ struct NamedColor {
     const char* name;
     int r, g, b;
 };
+// clang-format off
 constexpr NamedColor kNamedColors[] = {
     {"aliceblue", 240, 248, 255}, {"antiquewhite", 250, 235, 215}, {"aqua", 0, 255, 255},
     {"aquamarine", 127, 255, 212}, {"azure", 240, 255, 255}, {"beige", 245, 245, 220}, {"bisque", 255, 228, 196},
@@ -323,6 +324,7 @@ constexpr NamedColor kNamedColors[] = {
     {"turquoise", 64, 224, 208}, {"violet", 238, 130, 238}, {"wheat", 245, 222, 179}, {"white", 255, 255, 255},
     {"whitesmoke", 245, 245, 245}, {"yellow", 255, 255, 0}, {"yellowgreen", 154, 205, 50},
 };
+// clang-format on
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -418,6 +420,7 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
 }
 
 // The presentation properties the reader takes, by their index in Properties.
+// clang-format off
 enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
                 kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
                 kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
@@ -427,6 +430,7 @@ constexpr std::string_view kPresentation[kPropertyCount] = {
     "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
     "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
     "xml:space"};
+// clang-format on
 
 // The properties of an element: presentation attributes, then the style
 // property, which wins. A table by property, as every element has one.
