@@ -121,11 +121,13 @@ void BuildDocument(int n) {
     for (int k = 0; k < n; ++k) {
         const double x = where(rng), y = where(rng), s = size(rng);
         if (k % 2 == 0)
-            std::snprintf(text, sizeof text, R"(<rect x="%.2f" y="%.2f" width="%.2f" height="%.2f" fill="none" stroke="#000"/>)",
-                          x, y, s, s);
+            std::snprintf(text, sizeof text,
+                          R"(<rect x="%.2f" y="%.2f" width="%.2f" height="%.2f" fill="none" stroke="#000"/>)", x, y, s,
+                          s);
         else
-            std::snprintf(text, sizeof text, R"(<path d="M %.2f %.2f L %.2f %.2f L %.2f %.2f Z" fill="none" stroke="#000"/>)",
-                          x, y, x + s, y, x + s / 2, y + s);
+            std::snprintf(text, sizeof text,
+                          R"(<path d="M %.2f %.2f L %.2f %.2f L %.2f %.2f Z" fill="none" stroke="#000"/>)", x, y, x + s,
+                          y, x + s / 2, y + s);
         svg += text;
     }
     svg += "</g></svg>";
@@ -190,7 +192,8 @@ void BM_RunPlotToLoopbackPlotter(benchmark::State& state) {
         total += bytes;
     }
     state.SetBytesProcessed(total);
-    state.counters["job_bytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["job_bytes"] =
+        static_cast<double>(total) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
 void BM_RunPlotToPlotFile(benchmark::State& state) {
@@ -210,10 +213,16 @@ void BM_RunPlotToPlotFile(benchmark::State& state) {
         total += static_cast<long long>(std::filesystem::file_size(gSettings->previewFilePath, ignored));
     }
     state.SetBytesProcessed(total);
-    state.counters["job_bytes"] = static_cast<double>(total) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["job_bytes"] =
+        static_cast<double>(total) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
-BENCHMARK(BM_RunPlotToLoopbackPlotter)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunPlotToLoopbackPlotter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunPlotToPlotFile)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,8 @@ struct LauncherButton {
 constexpr int kLauncherButtonCount = 16;
 extern const LauncherButton kLauncherButtons[kLauncherButtonCount];
 
-constexpr const char* kLauncherName = PLEXANT_HOST_VERSION == 16 ? "Dyelane Launcher Dialog" : "Plexant Launcher Dialog";
+constexpr const char* kLauncherName =
+    PLEXANT_HOST_VERSION == 16 ? "Dyelane Launcher Dialog" : "Plexant Launcher Dialog";
 constexpr int32_t kLauncherDialogResource = 16061;
 constexpr int32_t kLauncherWidth = 205;
 constexpr int32_t kLauncherHeight = 78;

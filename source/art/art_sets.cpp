@@ -113,8 +113,9 @@ int32_t GetSelectedArtSet(ArtSetHandle* set, int32_t* count) {
 }
 
 int32_t GetSelectedPathSet(ArtSetHandle* set, int32_t* count) {
-    return NewFilledSet(set, count,
-                        [](ArtSetHandle s) { QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected); });
+    return NewFilledSet(set, count, [](ArtSetHandle s) {
+        QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected);
+    });
 }
 
 int32_t GetSelectedCompoundPathSet(ArtSetHandle* set, int32_t* count) {
@@ -254,8 +255,9 @@ int32_t ListSelectedObjects(ArtList* list) {
 }
 
 int32_t ListSelectedPaths(ArtList* list) {
-    return ListFilled(list,
-                      [](ArtSetHandle s) { QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected); });
+    return ListFilled(list, [](ArtSetHandle s) {
+        QueryOne(s, hostsdk::kPathArt, hostsdk::kArtSelected, hostsdk::kArtSelected);
+    });
 }
 
 // ---- The selection bracket -----------------------------------------------------------------

@@ -651,7 +651,8 @@ InsideBoxes ReadInsideBoxes(ArtHandle path) {
     }
     PointBounds& c = boxes.controls;
     if (!c.Empty()) {
-        const double scale = std::max({std::fabs(c.left), std::fabs(c.right), std::fabs(c.bottom), std::fabs(c.top), 1.0});
+        const double scale =
+            std::max({std::fabs(c.left), std::fabs(c.right), std::fabs(c.bottom), std::fabs(c.top), 1.0});
         const double margin = 0.01 + scale * 1e-5;
         c.left -= margin;
         c.bottom -= margin;

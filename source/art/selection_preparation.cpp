@@ -295,7 +295,10 @@ int32_t ReplaceImagesWithBounds() {
             RaiseIfError(sAIArt->GetArtBounds(art, &b));
             ArtHandle path = nullptr;
             RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceAbove, art, &path));
-            const hostsdk::RealPoint corners[4] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
+            const hostsdk::RealPoint corners[4] = {{b.left, b.top},
+                                                   {b.right, b.top},
+                                                   {b.right, b.bottom},
+                                                   {b.left, b.bottom}};
             hostsdk::PathSegment segments[4];
             for (int i = 0; i < 4; ++i) segments[i] = {corners[i], corners[i], corners[i], 1};
             RaiseIfError(sAIPath->SetPathSegmentCount(path, 4));

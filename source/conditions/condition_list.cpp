@@ -384,6 +384,8 @@ int32_t AddConditionWithDefaults(int index, int position, const char* name) {
     });
 }
 
-bool IsCodePage932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool IsCodePage932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 }  // namespace plexant

@@ -126,7 +126,9 @@ int32_t ReadAsUtf8(const char* path, std::string* data) {
     std::fclose(file);
     if (readError != 0) return ReadFailure(path, readError);
 
-    auto startsWith = [&](const char* bytes, size_t n) { return data->size() >= n && data->compare(0, n, bytes, n) == 0; };
+    auto startsWith = [&](const char* bytes, size_t n) {
+        return data->size() >= n && data->compare(0, n, bytes, n) == 0;
+    };
     if (startsWith("\xEF\xBB\xBF", 3)) {
         data->erase(0, 3);
     } else if (startsWith("\x00\x00\xFE\xFF", 4) || startsWith("\xFF\xFE\x00\x00", 4)) {
@@ -293,7 +295,8 @@ int32_t DOMTree::Load(const char* path) {
         std::string data;
         RaiseIfError(ReadAsUtf8(path, &data));
         ElementsChanged();
-        const pugi::xml_parse_result result = document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_utf8);
+        const pugi::xml_parse_result result =
+            document->load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_utf8);
         if (!result || !document->document_element()) RaiseIfError(XMLFileReadingErr);
         // The text is UTF-8 now and is saved so; a declared encoding would lie.
         for (pugi::xml_node node = document->first_child(); node; node = node.next_sibling())

@@ -89,13 +89,17 @@ std::vector<const char*> ToolKeys() {
 }  // namespace
 
 std::span<ColorEntry> ColorRows() {
-    if (gSettings == nullptr || gSettings->collected.colors == nullptr || gSettings->collected.colorCount <= 0) return {};
-    return {static_cast<ColorEntry*>(gSettings->collected.colors), static_cast<size_t>(gSettings->collected.colorCount)};
+    if (gSettings == nullptr || gSettings->collected.colors == nullptr || gSettings->collected.colorCount <= 0)
+        return {};
+    return {static_cast<ColorEntry*>(gSettings->collected.colors),
+            static_cast<size_t>(gSettings->collected.colorCount)};
 }
 
 std::span<LayerEntry> LayerRows() {
-    if (gSettings == nullptr || gSettings->collected.layers == nullptr || gSettings->collected.layerCount <= 0) return {};
-    return {static_cast<LayerEntry*>(gSettings->collected.layers), static_cast<size_t>(gSettings->collected.layerCount)};
+    if (gSettings == nullptr || gSettings->collected.layers == nullptr || gSettings->collected.layerCount <= 0)
+        return {};
+    return {static_cast<LayerEntry*>(gSettings->collected.layers),
+            static_cast<size_t>(gSettings->collected.layerCount)};
 }
 
 int RowConditionCount() { return static_cast<int>(CurrentRowNames().size()); }

@@ -176,7 +176,8 @@ int32_t DialogModal(hostsdk::PluginRef plugin, const char* name, int32_t resourc
     }
     if (InjectedFault("ADM Dialog Suite.DialogModal") != hostsdk::kNoError) return -1;
     const hostsdk::DialogScriptSuite* script = ScriptSuite();
-    if (script != nullptr && script->ModalStarted != nullptr) script->ModalStarted(name ? name : "", resourceId, userData);
+    if (script != nullptr && script->ModalStarted != nullptr)
+        script->ModalStarted(name ? name : "", resourceId, userData);
 
     WxADMDialog* dialog = NewDialog(plugin, name, resourceId, style, userData);
     dialog->modal = true;

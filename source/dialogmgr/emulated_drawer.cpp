@@ -110,8 +110,9 @@ void Shape(WxADMDrawer* d, const std::function<void(wxDC&, const wxColour&)>& dr
     }
     const wxImage shape = maskBitmap.ConvertToImage();
     const wxPoint origin = d->dc->GetDeviceOrigin();
-    wxBitmap under = d->dc->GetAsBitmap(nullptr).GetSubBitmap(
-        wxRect(origin.x, origin.y, std::min(w, d->dc->GetSize().x - origin.x), std::min(h, d->dc->GetSize().y - origin.y)));
+    wxBitmap under =
+        d->dc->GetAsBitmap(nullptr).GetSubBitmap(wxRect(origin.x, origin.y, std::min(w, d->dc->GetSize().x - origin.x),
+                                                        std::min(h, d->dc->GetSize().y - origin.y)));
     wxImage pixels = under.ConvertToImage();
     const int iw = pixels.GetWidth(), ih = pixels.GetHeight();
     for (int y = 0; y < ih; ++y)

@@ -208,7 +208,8 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void* window, int32_t h, int32_t
             index = ChosenIndex(list, position, text);
     }
     WxADMDialog* dialog = ToDialog(static_cast<hostsdk::DialogRef>(window));
-    const bool real = dialog != nullptr && WidgetsRunning() && (script == nullptr || (ToolkitPicks() && dialog->IsShown()));
+    const bool real =
+        dialog != nullptr && WidgetsRunning() && (script == nullptr || (ToolkitPicks() && dialog->IsShown()));
     if (real) {
         wxMenu menu;
         for (size_t i = 0; i < list->entries.size(); ++i) {
@@ -346,7 +347,8 @@ wxPoint dm::CursorHotSpot(const std::string& path) {
     unsigned char head[8];
     if (std::fread(head, 1, 8, file) == 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
         while (std::fread(head, 1, 8, file) == 8) {
-            const uint32_t length = uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
+            const uint32_t length =
+                uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
             if (std::memcmp(head + 4, "IDAT", 4) == 0 || length > 4096) break;
             std::vector<char> data(length);
             if (std::fread(data.data(), 1, length, file) != length || std::fseek(file, 4, SEEK_CUR) != 0) break;

@@ -29,8 +29,8 @@ namespace {
 // ---- Events -------------------------------------------------------------------------
 
 bool ClicksOnPress(const WxADMItem* item) {
-    return Is(item, hostsdk::kUserType) || Is(item, hostsdk::kTextStaticType) || Is(item, hostsdk::kPictureStaticType) ||
-           Is(item, hostsdk::kFrameType);
+    return Is(item, hostsdk::kUserType) || Is(item, hostsdk::kTextStaticType) ||
+           Is(item, hostsdk::kPictureStaticType) || Is(item, hostsdk::kFrameType);
 }
 
 bool Selects(int32_t mask, int32_t action, bool key) {
@@ -128,7 +128,8 @@ bool IsScroller(const WxADMItem* item) { return Is(item, hostsdk::kSliderType) |
 // The lowest and highest position of a slider or scroll bar.
 int32_t LowestPosition(const WxADMItem* item) { return static_cast<int32_t>(std::trunc(item->minimum)); }
 int32_t HighestPosition(const WxADMItem* item) {
-    return std::max(LowestPosition(item), static_cast<int32_t>(std::trunc(static_cast<double>(item->maximum) + 0.9999)));
+    return std::max(LowestPosition(item),
+                    static_cast<int32_t>(std::trunc(static_cast<double>(item->maximum) + 0.9999)));
 }
 // A scroll bar's page, which is also its thumb's length in positions.
 int32_t PageOf(const WxADMItem* item) {
@@ -171,8 +172,8 @@ int32_t Step(float increment) { return std::max(1, static_cast<int32_t>(std::lro
 
 // The position held to the range; a change is shown and notified.
 void MoveScrollerTo(WxADMItem* item, double position) {
-    const auto held = static_cast<int32_t>(
-        std::lround(std::clamp(position, static_cast<double>(LowestPosition(item)), static_cast<double>(HighestPosition(item)))));
+    const auto held = static_cast<int32_t>(std::lround(std::clamp(position, static_cast<double>(LowestPosition(item)),
+                                                                  static_cast<double>(HighestPosition(item)))));
     if (held == item->intValue) return;
     item->intValue = held;
     SyncControl(item);
@@ -191,7 +192,8 @@ void PressScroller(WxADMItem* item, hostsdk::DialogPoint point) {
         item->thumbTakenPosition = item->intValue;
     } else if (Is(item, hostsdk::kSliderType)) {
         const double range = static_cast<double>(item->maximum) - item->minimum;
-        MoveScrollerTo(item, item->minimum + range * (at - parts.thumb / 2.0) / std::max(1, parts.length - parts.thumb));
+        MoveScrollerTo(item,
+                       item->minimum + range * (at - parts.thumb / 2.0) / std::max(1, parts.length - parts.thumb));
         item->thumbTakenAt = at;
         item->thumbTakenPosition = item->intValue;
     } else if (at < parts.button) {
@@ -222,7 +224,8 @@ void ReleaseScroller(WxADMItem* item) {
 // key): the position it shows is the item's, and each event notifies.
 void OnToolkitScroll(WxADMItem* item, wxScrollEvent& event) {
     event.Skip();
-    if (auto* bar = dynamic_cast<wxScrollBar*>(item->control)) item->intValue = LowestPosition(item) + bar->GetThumbPosition();
+    if (auto* bar = dynamic_cast<wxScrollBar*>(item->control))
+        item->intValue = LowestPosition(item) + bar->GetThumbPosition();
     else if (auto* slider = dynamic_cast<wxSlider*>(item->control)) item->intValue = slider->GetValue();
     NotifyItem(item);
 }
@@ -272,7 +275,8 @@ bool ChooseEntry(WxADMItem* item, int32_t position) {
 }
 
 int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key) {
-    WxADMTracker tracker{item, point, key ? hostsdk::kTrackOther : action, key ? 0 : (modifiers | EventBits(action, key))};
+    WxADMTracker tracker{item, point, key ? hostsdk::kTrackOther : action,
+                         key ? 0 : (modifiers | EventBits(action, key))};
     if (IsListBox(item)) return TrackListEvent(item, &tracker, key);
     if (item->trackProc == nullptr || !Selects(item->mask, tracker.action, key)) return 1;
     const int32_t result = item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));

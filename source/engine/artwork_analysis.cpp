@@ -599,7 +599,8 @@ int32_t SelectArtOfLayer(LayerHandle layer) {
     return CatchErrors([&] {
         for (ArtHandle art :
              ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); }))
-            if (sAIArt->ValidArt(art)) RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, hostsdk::kArtSelected));
+            if (sAIArt->ValidArt(art))
+                RaiseIfError(sAIArt->SetArtUserAttr(art, hostsdk::kArtSelected, hostsdk::kArtSelected));
     });
 }
 

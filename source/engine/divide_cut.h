@@ -41,7 +41,8 @@ constexpr double kDivideCornerMinTurn = 1.0;
 struct DivideCutValues {
     float limit;        // the run of path a corner needs before it
     float angle;        // degrees: the turn a sharp corner needs
-    int32_t position;   // 0: the divide point lies `length` before the sharp corner; 1: after the corner starting the run
+    int32_t
+        position;  // 0: the divide point lies `length` before the sharp corner; 1: after the corner starting the run
     float length;       // distance of the divide point from that corner
     int32_t direction;  // 0 out-to-in, 1 in-to-out
 };

@@ -32,7 +32,8 @@ constexpr int32_t kJointStartFlag = 8;
 constexpr int32_t kJointEndFlag = 16;
 
 constexpr float kLeadInLength = static_cast<float>(2 * kPointsPerMm);          // points: 2 mm on the sheet
-constexpr float kSuspendParkBeyond = static_cast<float>(100 * kPointsPerMm);  // points: 100 mm beyond the plotted height
+constexpr float kSuspendParkBeyond =
+    static_cast<float>(100 * kPointsPerMm);  // points: 100 mm beyond the plotted height
 
 // ---- Records -----------------------------------------------------------------------
 

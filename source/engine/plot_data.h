@@ -37,7 +37,8 @@ int32_t WritePathCommands(const hostsdk::RealMatrix& m, hostsdk::ArtHandle path,
 // the previous pass when this one starts there in the same direction.
 // *lastPoint is read for that test (document points); the caller updates it.
 int32_t WritePathSegments(hostsdk::ArtHandle piece, const hostsdk::RealMatrix& m, int32_t pass,
-                          const char* conditionName, int32_t continueFlag, int32_t index, hostsdk::RealPoint* lastPoint);
+                          const char* conditionName, int32_t continueFlag, int32_t index,
+                          hostsdk::RealPoint* lastPoint);
 
 // The commands of one Bezier segment (its two host segments, carried through
 // m in place). While *first is set the segment's start point is written with

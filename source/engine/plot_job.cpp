@@ -180,7 +180,8 @@ void SetPlotLayoutProc(PlotLayoutProc proc) { gLayoutProc = proc; }
 int32_t RunPlot() {
     if (gSettings == nullptr || sAILayer == nullptr) return hostsdk::kBadParameterError;
     const NumericCLocale locale;
-    if (gSettings->previewOutput == 0 && gSettings->overSheetWarningShown != 0 && !AskCaution(kOverSheetCaution)) return 0;
+    if (gSettings->previewOutput == 0 && gSettings->overSheetWarningShown != 0 && !AskCaution(kOverSheetCaution))
+        return 0;
 
     JobUndo undo;
     const int32_t code = CatchErrors([&] {

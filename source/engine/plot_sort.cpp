@@ -369,7 +369,8 @@ bool SortNearestStart(const std::vector<PlotSortEntry>& entries, int32_t sortTyp
             for (int32_t i = begin; i < last; ++i) {
                 if (!step(i, n - 2)) return false;
                 if (byLength) {
-                    ScanStep(order, i, end, [&](int32_t j, int32_t c) { return entries[c].length > entries[j].length; });
+                    ScanStep(order, i, end,
+                             [&](int32_t j, int32_t c) { return entries[c].length > entries[j].length; });
                 } else {
                     NearestScanStep(order, i, end, entries, pen);
                 }

@@ -115,7 +115,8 @@ int32_t WriteSerialPort(int length, const char* data) {
         int32_t written = 0;
         for (int rewrites = 0;; ++rewrites) {
             written = 0;
-            if (api.Write(gPortLibraries.serial, data, length, &written) != 0 || written == 0) RaiseIfError(PlotOutError);
+            if (api.Write(gPortLibraries.serial, data, length, &written) != 0 || written == 0)
+                RaiseIfError(PlotOutError);
             RaiseIfError(api.ClearErrors(gPortLibraries.serial, &errors));
             if ((errors & (kSerialReceiveOverflow | kSerialFramingError)) == 0) break;
             // The plotter lost data: the whole block goes again, a bounded number of times.

@@ -401,7 +401,8 @@ int32_t FindSeparatedMarks() {
         RealPoint points[14] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.top}, {r.right, r.bottom}};
         int count = 4;
         ForEachMarkCandidate([&](ArtHandle art) {
-            if (ArtHasTag(art, "OrventoPlexantSquareSepTomboTag") || ArtHasTag(art, "OrventoPlexantCircleSepTomboTag")) {
+            if (ArtHasTag(art, "OrventoPlexantSquareSepTomboTag") ||
+                ArtHasTag(art, "OrventoPlexantCircleSepTomboTag")) {
                 if (count >= 12) RaiseIfError(TooManyTombo);
                 points[count++] = CentreOf(art);
             } else if (ArtHasTag(art, "OrventoPlexantMidReviseTomboTag")) {

@@ -318,7 +318,8 @@ bool SendSpoolWithCopies() {
         for (int i = 0; i < s.copiesY; ++i) {
             // The auto cutter cuts between the rows, in the middle of the space between them.
             if (autoCut && s.autoCutLineCut != 0 && i > 0)
-                SendCommand(CmdFeed, 1, PointsToSteps(static_cast<float>(i) * pitch.y + s.originY - s.verticalSpace * 0.5f));
+                SendCommand(CmdFeed, 1,
+                            PointsToSteps(static_cast<float>(i) * pitch.y + s.originY - s.verticalSpace * 0.5f));
             for (int j = 0; j < s.copiesX; ++j) {
                 float offX = 0.0f;
                 float offY = 0.0f;
@@ -333,9 +334,9 @@ bool SendSpoolWithCopies() {
                         return;
                     }
                     if (refilled) {
-                        const float done = static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
-                                           static_cast<float>(size) * static_cast<float>(j) +
-                                           static_cast<float>(window.consumed);
+                        const float done =
+                            static_cast<float>(s.copiesX) * static_cast<float>(size) * static_cast<float>(i) +
+                            static_cast<float>(size) * static_cast<float>(j) + static_cast<float>(window.consumed);
                         ShowCopyProgress(progressFormat, s.copiesX * i + j + 1, s.copiesX * s.copiesY, done, total);
                     }
                     RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
@@ -411,7 +412,8 @@ int32_t RewriteSpoolArcs() {
             if (ScanC(command.c_str(), record, &direction, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) ==
                 9) {
 #if PLEXANT_HOST_VERSION <= 16
-                for (double& value : v) value = static_cast<float>(value);  // these builds read the record in single precision
+                for (double& value : v)
+                    value = static_cast<float>(value);  // these builds read the record in single precision
 #endif
                 FormatArcCommand(&v[0], &v[4], &v[6], column, &arc, direction, &v[2]);
                 write(arc);

@@ -183,7 +183,8 @@ void AppendPlotValueCommands(std::string* out) {
     const int t = ToolNumber(gSettings->plotTool);
     AppendCommand(out, CmdSelectTool, t);
     if (gSettings->plotSpeedEnable != 0) {
-        if (list == kTarnexList) AppendCommand(out, CmdSpeedDecimalAlt, static_cast<double>(gSettings->plotTarnexSpeed), t);
+        if (list == kTarnexList)
+            AppendCommand(out, CmdSpeedDecimalAlt, static_cast<double>(gSettings->plotTarnexSpeed), t);
         else AppendCommand(out, CmdSpeed, WireShort(gSettings->plotSpeed), t);
     }
     if (gSettings->plotPressEnable != 0) AppendCommand(out, CmdForce, WireShort(gSettings->plotPress), t);

@@ -360,8 +360,9 @@ void DrawArrowhead(DrawerRef drawer, IntPoint a, IntPoint b, float d) {
     const float u = static_cast<float>(a.h - b.h) * 5 / d;
     const float v = static_cast<float>(a.v - b.v) * 5 / d;
     for (float theta : {0.7853982f, -0.7853982f}) {
-        const IntPoint end{static_cast<int32_t>(static_cast<float>(b.h) + std::cos(theta) * u - std::sin(theta) * v + 0.5f),
-                           static_cast<int32_t>(static_cast<float>(b.v) + std::sin(theta) * u + std::cos(theta) * v + 0.5f)};
+        const IntPoint end{
+            static_cast<int32_t>(static_cast<float>(b.h) + std::cos(theta) * u - std::sin(theta) * v + 0.5f),
+            static_cast<int32_t>(static_cast<float>(b.v) + std::sin(theta) * u + std::cos(theta) * v + 0.5f)};
         sADMDrawer->DrawerDrawLine(drawer, &b, &end);
     }
 }

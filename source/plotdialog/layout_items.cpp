@@ -748,7 +748,8 @@ void SetPlotItemText(int32_t id, const char* text) {
     }
     hostsdk::DialogRect local{};
     sADMDialog->DialogGetLocalRect(s.plotDialog, &local);
-    const hostsdk::IntPoint grown{local.right - local.left - kPlotDialogWidth, local.bottom - local.top - kPlotDialogHeight};
+    const hostsdk::IntPoint grown{local.right - local.left - kPlotDialogWidth,
+                                  local.bottom - local.top - kPlotDialogHeight};
     SetFittedText(s.plotDialog, kPlotDialogLayout, id, text, grown);
 }
 

@@ -444,7 +444,8 @@ void TrackLayoutTool(ItemRef item, TrackerRef tracker, int32_t action, DialogPoi
         return;
     }
     // Control links the scales for this event, at the ratio of the press.
-    const bool control = (sADMTracker->TrackerGetModifiers(tracker) & (hostsdk::kModControl | hostsdk::kModControl2)) != 0;
+    const bool control =
+        (sADMTracker->TrackerGetModifiers(tracker) & (hostsdk::kModControl | hostsdk::kModControl2)) != 0;
     const int32_t unlinked = s.scaleUnlinked;
     const float ratio = s.scaleRatio;
     if (control && unlinked != 0) {

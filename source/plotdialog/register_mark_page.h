@@ -32,7 +32,7 @@ void RefreshRegisterMarkLayout(int32_t item);
 
 void OnRegisterMarksOn(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;         // 102
 void OnMarkIdCheckNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;       // 120
-void OnMarkRepeatNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;        // 123, 124, 127, 129, 130
+void OnMarkRepeatNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;  // 123, 124, 127, 129, 130
 void OnMarkSearchTypeNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;    // 133..143, 152..158
 void OnMarkSizeAdjustNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;    // 144
 void OnMarkCountNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexcept;         // 146

@@ -451,7 +451,8 @@ int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
         RaiseIfError(sAILayer->SetLayerTitle(contour, kCutContourName));
         RaiseIfError(sAILayer->SetLayerPrintable(contour, false));
         const ArtHandle contourGroup = LayerGroupOf(contour);
-        std::vector<hostsdk::MatchingArtSpec> specs = {{hostsdk::kPathArt, hostsdk::kArtHidden | hostsdk::kArtLocked, 0}};
+        std::vector<hostsdk::MatchingArtSpec> specs = {
+            {hostsdk::kPathArt, hostsdk::kArtHidden | hostsdk::kArtLocked, 0}};
         const std::vector<ArtHandle> paths = ArtOfSet([&](hostsdk::ArtSetHandle set) {
             return sAIArtSet->MatchingArtSet(specs.data(), static_cast<int16_t>(specs.size()), set);
         });

@@ -332,7 +332,8 @@ void UpdateHotFolderHistory() {
             break;
         }
     }
-    for (int k = at; k > 0; --k) std::memcpy(s.dylOutputPathHistory[k], s.dylOutputPathHistory[k - 1], kHotFolderPathWidth);
+    for (int k = at; k > 0; --k)
+        std::memcpy(s.dylOutputPathHistory[k], s.dylOutputPathHistory[k - 1], kHotFolderPathWidth);
     std::memcpy(s.dylOutputPathHistory[0], s.dylOutputPath, kHotFolderPathWidth);
     for (int k = 0; k < kHotFolderHistoryCount; ++k) {
         char key[32];

@@ -618,7 +618,8 @@ void OnRipListMenu(ItemRef item, NotifierRef notifier) noexcept {
                     // A first media too long to hold leaves the rows without a media.
                     CopyName(first, sizeof first, std::strlen(name) < sizeof first ? name : "");
                 }
-                for (RipLayerRecord& record : t.records) CopyName(record.conditionName, sizeof record.conditionName, first);
+                for (RipLayerRecord& record : t.records)
+                    CopyName(record.conditionName, sizeof record.conditionName, first);
                 Invalidate(kRipListHeaderItem);
                 RepaintRows();
                 return;
@@ -643,7 +644,8 @@ void OnRipListMenu(ItemRef item, NotifierRef notifier) noexcept {
 int32_t TrackRipLayerRow(EntryRef entry, hostsdk::TrackerRef tracker) noexcept {
     const int32_t index = sADMEntry->EntryGetIndex(entry);
     RipLayerTable& t = T();
-    if (index < 0 || index >= static_cast<int32_t>(t.records.size())) return sADMEntry->EntryDefaultTrack(entry, tracker);
+    if (index < 0 || index >= static_cast<int32_t>(t.records.size()))
+        return sADMEntry->EntryDefaultTrack(entry, tracker);
     RipLayerRecord& record = t.records[static_cast<size_t>(index)];
     hostsdk::DialogPoint p{};
     sADMTracker->TrackerGetPoint(tracker, &p);

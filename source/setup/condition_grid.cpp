@@ -243,7 +243,8 @@ int32_t BuildToolRows(DialogRef dialog) {
                 sADMItem->ItemSetFloatValue(editor, value);
             }
         }
-        if (row.perColumnEditor == 0 && row.hasEditor == 1) SetItemNotify(GridItem(GridEditorId(j, 1)), OnSharedEditorChanged);
+        if (row.perColumnEditor == 0 && row.hasEditor == 1)
+            SetItemNotify(GridItem(GridEditorId(j, 1)), OnSharedEditorChanged);
     }
     return 0;
 }
@@ -370,7 +371,8 @@ void ReadConditionFromDialog(int entry, int rowCount) {
                     ChoiceTextToCode(p.paramId, text, sizeof text);
                     break;
                 case CondValueInt: {
-                    const int16_t v = CellAvailable(j, c) ? static_cast<int16_t>(sADMItem->ItemGetIntValue(editor)) : -1;
+                    const int16_t v =
+                        CellAvailable(j, c) ? static_cast<int16_t>(sADMItem->ItemGetIntValue(editor)) : -1;
                     std::snprintf(text, sizeof text, "%hd", v);
                     break;
                 }
@@ -434,7 +436,9 @@ void OnGridCheckBox(ItemRef item, NotifierRef notifier) noexcept {
             for (int other = 2; other <= kGridColumns; ++other) EnableItem(GridItem(GridEditorId(j, other)), on);
         }
         // The group's members: six theta bands, five divide-cut settings.
-        const int members = row.valueType == CondValueThetaSet ? kThetaCount : row.valueType == CondValueDivideSet ? 5 : 0;
+        const int members = row.valueType == CondValueThetaSet    ? kThetaCount
+                            : row.valueType == CondValueDivideSet ? 5
+                                                                  : 0;
         for (int k = 1; k <= members && j + k < gGrid.rows; ++k) EnableItem(GridItem(GridEditorId(j + k, c)), on);
         const int f = gGrid.family;
         if (f == 1 || f == 3 || f == 7) UpdateDivideCutPicture();

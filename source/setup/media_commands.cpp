@@ -79,7 +79,8 @@ void ProposeMediaName(int index) {
         if (FindCondition(index, gMediaNameBuffer) == count) return;
     }
     // A translation without a number gives one text for every n.
-    if (MakeUniqueConditionName(index, gMediaNameBuffer) == MediaNameError) std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "1");
+    if (MakeUniqueConditionName(index, gMediaNameBuffer) == MediaNameError)
+        std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "1");
     CutName(gMediaNameBuffer);
 }
 
@@ -243,7 +244,8 @@ void ExportMediaConditions(ItemRef item, NotifierRef notifier) noexcept {
         const int index = ListIndex();
         KeepConditionGrid();
         char path[kPathBytes] = {};
-        if (ChooseSaveFileNative(Localize("<kSelectExportFile>"), ExportFileName(index), path, sizeof path) == 0) return;
+        if (ChooseSaveFileNative(Localize("<kSelectExportFile>"), ExportFileName(index), path, sizeof path) == 0)
+            return;
         RaiseIfError(SaveConditionList(index, path));
     });
 }

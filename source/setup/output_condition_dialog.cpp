@@ -42,7 +42,9 @@ int gShownEntry = -1;                // the entry whose rows the grid shows; -1 
 
 }  // namespace
 
-ItemRef ToolSetupItem(int32_t id) { return gToolDialog != nullptr ? sADMDialog->DialogGetItem(gToolDialog, id) : nullptr; }
+ItemRef ToolSetupItem(int32_t id) {
+    return gToolDialog != nullptr ? sADMDialog->DialogGetItem(gToolDialog, id) : nullptr;
+}
 
 namespace {
 
@@ -288,7 +290,9 @@ void StoreDefaults(int index) {
     SetFamilyDefaults(index, tool, speed, realSpeed, press, offset);
     const bool rova = index == 0 || index == 5;
     const char* stored = SharedRovaToolName(index, tool);
-    if (rova) SetFamilyDefaults(index == 0 ? 5 : 0, FamilyRovaToolName(index == 0 ? 5 : 0, stored), speed, 0.0f, press, offset);
+    if (rova)
+        SetFamilyDefaults(index == 0 ? 5 : 0, FamilyRovaToolName(index == 0 ? 5 : 0, stored), speed, 0.0f, press,
+                          offset);
     PutStringPref(rova ? "RovaDefaultTool" : "TarnDefaultTool", stored);
     if (real) PutRealPref("TarnexDefaultSpeed", realSpeed);
     else PutIntPref(rova ? "RovaDefaultSpeed" : "TarnDefaultSpeed", speed);

@@ -552,7 +552,8 @@ void BuildSetupDialog(DialogRef d) {
     for (int32_t id : {kInitDispSheetSizeItem, kInitDispSheetWidthItem, kInitDispObjectSizeItem})
         notify(id, OnInitDispTypeRadio);
     notify(kFavoriteAutoApplyItem, OnFavoriteAutoApplyCheck);
-    for (int32_t id : {kFavoriteToolColorItem, kFavoriteMediaColorItem, kFavoriteToolLayerItem, kFavoriteMediaLayerItem})
+    for (int32_t id :
+         {kFavoriteToolColorItem, kFavoriteMediaColorItem, kFavoriteToolLayerItem, kFavoriteMediaLayerItem})
         notify(id, OnFavoriteApplyTypeRadio);
     notify(kCommTestButton, RunCommunicationTest);
     ApplyCommandChoices(d, false);

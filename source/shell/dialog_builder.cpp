@@ -153,7 +153,8 @@ constexpr int32_t kEntryTextLength = 64;
 // ---- Helpers ---------------------------------------------------------------------------
 
 void RequireSuites() {
-    if (sADMDialog == nullptr || sADMItem == nullptr || sADMBasic == nullptr) RaiseIfError(hostsdk::kSuiteNotFoundError);
+    if (sADMDialog == nullptr || sADMItem == nullptr || sADMBasic == nullptr)
+        RaiseIfError(hostsdk::kSuiteNotFoundError);
 }
 
 bool IsType(const char* type, const char* name) { return type != nullptr && std::strcmp(type, name) == 0; }

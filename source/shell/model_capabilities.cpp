@@ -290,7 +290,8 @@ int MillingMicroJointOn() {
     return IsMillingModel() && gSettings->microJoint != 0 && gSettings->previewPass == 0 ? 1 : 0;
 }
 int AutoCutActive() {
-    return SupportsAutoCut() && gSettings->autoCut != 0 && (gSettings->tomboState != 1 || gSettings->tomboRepeatType == 0)
+    return SupportsAutoCut() && gSettings->autoCut != 0 &&
+                   (gSettings->tomboState != 1 || gSettings->tomboRepeatType == 0)
                ? 1
                : 0;
 }

@@ -183,7 +183,8 @@ void LoadFamilyToolDefaults() {
         }
         int32_t speed = family.speed;
         if (GetIntPref(IsRovaFamily(index) ? "RovaDefaultSpeed" : "TarnDefaultSpeed", &speed) == 0)
-            SetDefaultSpeed(index, std::clamp(speed, static_cast<int32_t>(r.speedMin), static_cast<int32_t>(r.speedMax)));
+            SetDefaultSpeed(index,
+                            std::clamp(speed, static_cast<int32_t>(r.speedMin), static_cast<int32_t>(r.speedMax)));
     }
     for (int index : kFamilyLoadOrder) {
         const PlotValueRanges r = FamilyDefaultRanges(index);

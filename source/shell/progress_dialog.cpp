@@ -51,7 +51,8 @@ void DestroyProgressDialog() {
 }  // namespace
 
 void OpenProgressDialog() {
-    if (sADMDialog == nullptr || sADMItem == nullptr || gSettings == nullptr) RaiseIfError(hostsdk::kSuiteNotFoundError);
+    if (sADMDialog == nullptr || sADMItem == nullptr || gSettings == nullptr)
+        RaiseIfError(hostsdk::kSuiteNotFoundError);
     gProgress.lastFraction = -1;
     gProgress.lastText.clear();
     gProgress.cancelPressed = false;

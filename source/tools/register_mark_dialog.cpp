@@ -374,11 +374,12 @@ hostsdk::HostError InitTomboDialogRoll(DialogRef dialog) noexcept {
         } else if (fat) {
             SetText(dialog, kTomboLineRangeTextItem, "     (0.5-2.0mm)");
         }
-        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : kLeastRollMarkSize, kLargestRollMarkSize, kOneMm,
-                    shownSize);
+        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 11.232f : kLeastRollMarkSize,
+                    kLargestRollMarkSize, kOneMm, shownSize);
         const float leastWidth = fat ? (inches ? 1.404f : kLeastFatLineWidth) : (inches ? 0.8424f : kLeastLineWidth);
         const float largestWidth = fat ? (inches ? 5.688f : 2 * kOneMm) : (inches ? 2.88f : kOneMm);
-        SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, kLineWidthStep, shownWidth);
+        SetupLength(DialogItem(dialog, kTomboLineWidthItem), inches, leastWidth, largestWidth, kLineWidthStep,
+                    shownWidth);
         if (inches)
             if (ItemRef width = DialogItem(dialog, kTomboLineWidthItem)) sADMItem->ItemSetPrecision(width, 3);
         SetupCount(DialogItem(dialog, kTomboMidCountItem), 2, 10, s.tomboMidSeparationCount);
@@ -419,8 +420,8 @@ hostsdk::HostError InitTomboDialogLargeFlatbed(DialogRef dialog) noexcept {
         BuildDialog(dialog, kTomboLargeFlatbedLayout);
         const bool inches = RulerInInches();
         if (inches) SetText(dialog, kTomboRangeTextItem, "(0.2-1.18in)");
-        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 14.04f : kFiveMm, kLargestFlatbedMarkSize, kOneMm,
-                    CeilToWholeMillimetre(s.tomboSize));
+        SetupLength(DialogItem(dialog, kTomboSizeItem), inches, inches ? 14.04f : kFiveMm, kLargestFlatbedMarkSize,
+                    kOneMm, CeilToWholeMillimetre(s.tomboSize));
         SetupCount(DialogItem(dialog, kTomboSepCountItem), 2, 5, s.tomboSeparationCount);
 
         if (s.tomboShape == 2) s.tomboShape = 1;
@@ -456,8 +457,8 @@ hostsdk::HostError InitTomboDialogFlatbed(DialogRef dialog) noexcept {
         const bool inches = RulerInInches();
         if (s.tomboShape == 0) s.tomboShape = 2;
         if (inches) SetText(dialog, kTomboRangeTextItem, "(0.2-1.18in)");
-        SetupLength(DialogItem(dialog, kTomboSquareSizeItem), inches, inches ? 14.04f : kFiveMm, kLargestFlatbedMarkSize, kFiveMm,
-                    CeilToWholeMillimetre(s.tomboSquareSize));
+        SetupLength(DialogItem(dialog, kTomboSquareSizeItem), inches, inches ? 14.04f : kFiveMm,
+                    kLargestFlatbedMarkSize, kFiveMm, CeilToWholeMillimetre(s.tomboSquareSize));
         SetupCount(DialogItem(dialog, kTomboSepCountItem), 2, 5, s.tomboSeparationCount);
 
         SetItemBool(DialogItem(dialog, kTomboSeparationItem), s.tomboSeparation);

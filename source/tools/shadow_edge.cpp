@@ -347,7 +347,8 @@ int32_t BuildShadowSides() {
                     const std::vector<PathSegment> face = {
                         {q.p0, q.p0, q.p1, 0}, {q.p3, q.p2, q.p3, 0}, {q.p3, q.p3, q.p2, 0}, {q.p0, q.p1, q.p0, 0}};
                     ArtHandle side = nullptr;
-                    RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceInsideOnTop, gShadow.sideGroup, &side));
+                    RaiseIfError(sAIArt->NewArt(hostsdk::kPathArt, hostsdk::kPlaceInsideOnTop, gShadow.sideGroup,
+                                                &side));
                     RaiseIfError(sAIPathStyle->SetPathStyle(side, &style));
                     WriteSegments(side, face);
                     RaiseIfError(sAIPath->SetPathClosed(side, true));

@@ -271,7 +271,8 @@ int32_t BuildTrapColorTable(const ArtList& pieces) {
             if (ArtTypeOf(art) == hostsdk::kPathArt && !IsPathClosed(art)) continue;
             kept.push_back(art);
             bool known = false;
-            for (int32_t c = 0; c < gTrap.colorCount && !known; ++c) known = ColorsEqual(Colors()[c].color, style.fill.color);
+            for (int32_t c = 0; c < gTrap.colorCount && !known; ++c)
+                known = ColorsEqual(Colors()[c].color, style.fill.color);
             if (known) continue;
             TrapColorEntry entry{};
             entry.color = style.fill.color;

@@ -529,7 +529,8 @@ int32_t GroupWeedResult() {
             if (!sAIArt->ValidArt(art) || HasAncestorIn(art, gWeed.sourceObjects)) continue;
             int16_t order = hostsdk::kArtOrderUnknown;
             RaiseIfError(sAIArt->GetArtOrder(art, group, &order));
-            if (order != hostsdk::kArtOrderInside) RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, group));
+            if (order != hostsdk::kArtOrderInside)
+                RaiseIfError(sAIArt->ReorderArt(art, hostsdk::kPlaceInsideOnBottom, group));
         }
         for (const std::vector<ArtHandle>* lines : {&gWeed.horizontalLines, &gWeed.verticalLines}) {
             for (ArtHandle piece : *lines) {

@@ -56,7 +56,8 @@ public:
 
     const CommandRule* Find(std::string_view mnemonic) const {
         const int pair = PairIndex(mnemonic);
-        if (pair >= 0) return byPair_[static_cast<size_t>(pair)] < 0 ? nullptr : &rules_[byPair_[static_cast<size_t>(pair)]];
+        if (pair >= 0)
+            return byPair_[static_cast<size_t>(pair)] < 0 ? nullptr : &rules_[byPair_[static_cast<size_t>(pair)]];
         for (size_t i = 0; i < count_; ++i) {
             if (mnemonic == rules_[i].mnemonic) return &rules_[i];
         }

@@ -35,7 +35,9 @@ double CcwDelta(double a, double b) {
     return delta;
 }
 
-bool Same(const Point& a, const Point& b) { return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint; }
+bool Same(const Point& a, const Point& b) {
+    return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint;
+}
 
 }  // namespace
 

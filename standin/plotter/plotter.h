@@ -44,7 +44,8 @@ struct Point {
 struct CutPath {
     int connection = 0;                                  // 1-based connection the path came in
     std::optional<int> tool;                             // "SP" number in force, none before any SP
-    std::map<std::string, std::vector<double>> condition;  // condition commands in force, by mnemonic ("ZG1".."ZG6" per number)
+    std::map<std::string, std::vector<double>>
+        condition;  // condition commands in force, by mnemonic ("ZG1".."ZG6" per number)
     std::vector<Point> points;                           // steps; arcs arrive flattened
 };
 

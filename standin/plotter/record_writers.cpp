@@ -46,7 +46,8 @@ void AppendNumber(std::string* out, double value) {
         const long long hundredths = std::llround(value * 100);
         if (static_cast<double>(hundredths) / 100 == value) {
             if (std::signbit(value)) *out += '-';
-            const unsigned long long magnitude = static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
+            const unsigned long long magnitude =
+                static_cast<unsigned long long>(hundredths < 0 ? -hundredths : hundredths);
             char text[24];
             char* end = std::to_chars(text, text + sizeof text, magnitude / 100).ptr;
             const unsigned fraction = static_cast<unsigned>(magnitude % 100);

@@ -126,7 +126,8 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
             continue;
         }
         const size_t usable = static_cast<size_t>(count);
-        if (options.disconnectAfter >= 0 && state->bytesReceived + usable >= static_cast<size_t>(options.disconnectAfter))
+        if (options.disconnectAfter >= 0 &&
+            state->bytesReceived + usable >= static_cast<size_t>(options.disconnectAfter))
             dropped = true;
         sendReplies(FeedPlotter(state, buffer, usable), now);
         if (dropped) {

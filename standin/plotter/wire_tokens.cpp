@@ -18,7 +18,8 @@ constexpr char kEtx = '\x03';
 // Takes the decimal digits from p on into mantissa; where they end.
 const char* TakeDigits(const char* p, const char* end, uint64_t* mantissa) {
     uint64_t value = *mantissa;
-    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - 48u) <= 9; ++p) value = value * 10 + digit;
+    for (unsigned digit; p < end && (digit = static_cast<unsigned char>(*p) - 48u) <= 9; ++p)
+        value = value * 10 + digit;
     *mantissa = value;
     return p;
 }

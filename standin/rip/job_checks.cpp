@@ -235,8 +235,9 @@ Report CheckHotFolder(const std::vector<std::pair<std::string, std::string>>& fi
     if (watched) {
         std::set<std::string> published;
         for (const FileEvent& event : events) {
-            const bool jobName = byName.count(event.name) != 0 ||
-                                 std::regex_match(event.name, std::regex(R"(KRW_(PR|CU)_(01|02)_\d{17}\.(tvxpps|tvxcps))"));
+            const bool jobName =
+                byName.count(event.name) != 0 ||
+                std::regex_match(event.name, std::regex(R"(KRW_(PR|CU)_(01|02)_\d{17}\.(tvxpps|tvxcps))"));
             if (!jobName) continue;
             if (event.kind == "moved_to") {
                 if (published.count(event.name)) problem("job file replaced after it appeared: " + event.name);

@@ -259,7 +259,8 @@ TEST_F(AboutDialogTest, TheHostsAboutMessageOpensTheSameDialog) {
 // build answers the not-available notice until its dialog manager exists.
 TEST_F(ShellOpenTest, TheAboutMenuItemThroughPlexhost) {
     const fs::path script = folder_ / "actions.txt";
-    std::ofstream(script) << "dialog \"About Dialog\" click 11\ndialog \"About Dialog\" click 1\nmenu \"Plexant About\"\n";
+    std::ofstream(script)
+        << "dialog \"About Dialog\" click 11\ndialog \"About Dialog\" click 1\nmenu \"Plexant About\"\n";
     std::string output;
     ASSERT_EQ(RunPlexhost("--print-dialogs --config '" + folder_.string() + "' --script '" + script.string() + "'",
                           &output),

@@ -30,7 +30,9 @@ protected:
                           "[DIALOG_COMMON]\n<kUnitMm>=mm\n");
         WriteLanguageFile("Japanese.tfd", std::string("[SETUP_DIALOG]\n<kRovaSeries>=") + kJapaneseRova + "\n");
     }
-    static void Old(const char* key, const PreferenceValue& value) { standin::SetPreference(kPreviousPrefix, key, value); }
+    static void Old(const char* key, const PreferenceValue& value) {
+        standin::SetPreference(kPreviousPrefix, key, value);
+    }
     static void Current(const char* key, const PreferenceValue& value) {
         standin::SetPreference(kCurrentPrefix, key, value);
     }
@@ -193,7 +195,9 @@ std::string MediaRecords(const std::vector<std::string>& tools, bool terminated 
         char* record = data.data() + i * kLegacyMediaRecordSize;
         std::snprintf(record, 64, "media %zu", i);
         std::memcpy(record + kLegacyMediaToolOffset, tools[i].data(), tools[i].size());
-        if (!terminated) std::memset(record + kLegacyMediaToolOffset + tools[i].size(), 'x', kLegacyMediaToolWidth - tools[i].size());
+        if (!terminated)
+            std::memset(record + kLegacyMediaToolOffset + tools[i].size(), 'x',
+                        kLegacyMediaToolWidth - tools[i].size());
         std::memset(record + kLegacyMediaToolOffset + kLegacyMediaToolWidth, 'Q', 8);  // the field after the name
     }
     return data;

@@ -51,7 +51,8 @@ const hostsdk::AIMenuSuite* Menus() {
 TEST_F(PluginTest, StartupRegistersMenusToolsAnnotatorsAndNotifiersInOrder) {
     // A placeholder item the host keeps until the real items are in.
     hostsdk::MenuItemHandle dummy = nullptr;
-    ASSERT_EQ(Menus()->AddMenuItem(standin::GetPluginRef(), "Plexant Dummy Menu", "Export Document", "-", 0, &dummy), 0);
+    ASSERT_EQ(Menus()->AddMenuItem(standin::GetPluginRef(), "Plexant Dummy Menu", "Export Document", "-", 0, &dummy),
+              0);
     ASSERT_EQ(Start(), 0);
 
     std::vector<std::string> expected = {"Plexant Group"};
@@ -243,7 +244,9 @@ TEST_F(PluginTest, DocumentOpenedNotifierServesOnlyTheFirstDocument) {
         standin::SetPreference(kCurrentPrefix, "VersionNumber", standin::PreferenceValue::String(kProgramVersion));
         standin::SetPreference(kCurrentPrefix, "Setup", standin::PreferenceValue::Bool(c.setup != 0));
         standin::SetPreference(kCurrentPrefix, "OnlineInfoCheck", standin::PreferenceValue::Bool(false));
-        standin::SetModalHook([&](const standin::ModalCall& call) { return call.resourceId == 16076 ? c.introEnd : 1; });
+        standin::SetModalHook([&](const standin::ModalCall& call) {
+            return call.resourceId == 16076 ? c.introEnd : 1;
+        });
         ASSERT_EQ(Start(), 0);
         ASSERT_EQ(gSettings->setup, c.setup);
         int delivered = 0;

@@ -152,7 +152,8 @@ TEST_F(ArtSetsTest, SelectArtInSetSkipsDeletedHiddenAndHiddenLayerArt) {
     const ArtHandle onHiddenLayer = Children(Root(Layer(1)))[0];
     const ArtHandle pairGroup = Children(top[0])[1];
     const auto pair = Children(pairGroup);
-    for (ArtHandle art : {top[3], onHiddenLayer, top[1], pair[0], pair[1]}) ASSERT_EQ(sAIArtSet->AddArtToArtSet(set, art), 0);
+    for (ArtHandle art : {top[3], onHiddenLayer, top[1], pair[0], pair[1]})
+        ASSERT_EQ(sAIArtSet->AddArtToArtSet(set, art), 0);
     ASSERT_EQ(DeselectAll(), 0);
     EXPECT_EQ(CountSelectedPaths(), 0);
     ASSERT_EQ(sAIArt->SetArtUserAttr(top[1], hostsdk::kArtHidden, hostsdk::kArtHidden), 0);

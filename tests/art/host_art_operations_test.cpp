@@ -119,7 +119,8 @@ TEST_F(HostOperationsTest, PathfinderFailuresAreNamedAndUniteOfOneDoesNothing) {
     constexpr const char* kTwo = R"(<g inkscape:groupmode="layer" inkscape:label="Art">
               <rect width="10" height="10" fill="red" plexant:selected="1"/>
               <rect x="5" y="5" width="10" height="10" fill="blue" plexant:selected="1"/></g>)";
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="10" height="10" plexant:selected="1"/></g>)");
+    Load(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="10" height="10" plexant:selected="1"/></g>)");
     const standin::Document before = standin::CurrentDocument().Snapshot();
     ASSERT_EQ(UniteSelection(), 0);
     std::string difference;

@@ -384,8 +384,8 @@ TEST_F(PreparationTest, HostFailuresEndThePipelineWithTheirCode) {
     SweepHostFailures(
         {"AI Art Set Suite.NewArtSet", "AI Art Set Suite.MatchingArtSet", "AI Art Set Suite.SelectedArtSet",
          "AI Art Set Suite.IndexArtSet", "AI Path Style Suite.GetPathStyle", "AI Path Style Suite.SetPathStyle",
-         "AI Text Frame Suite.CreateOutline", "AI Art Suite.DuplicateArt", "AI Art Suite.DisposeArt", "AI Art Suite.NewArt",
-         "AI Group Suite.GetGroupClipped", "AI Pathfinder Suite.DoMergeEffect"},
+         "AI Text Frame Suite.CreateOutline", "AI Art Suite.DuplicateArt", "AI Art Suite.DisposeArt",
+         "AI Art Suite.NewArt", "AI Group Suite.GetGroupClipped", "AI Pathfinder Suite.DoMergeEffect"},
         [&] {
             Load(kDrawing);
             standin::SelectAll();

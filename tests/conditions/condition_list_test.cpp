@@ -27,8 +27,9 @@ std::string ElementOrder(int family) {
 TEST(CondParamTableTest, FamiliesHoldTheirParameters) {
     const char* roll = "Tool,Speed,Press,Offset";
     const char* flatbed = "Tool,Speed,Press,Offset,Theta,DivideCut";
-    const char* orders[kCondFamilyCount] = {roll, flatbed, "Tool,Thickness,CutDirection,Speed,Rpm,CuttingDepth,ZSpeed,Milling",
-                                            flatbed, roll, roll, roll, flatbed};
+    const char* orders[kCondFamilyCount] = {
+        roll, flatbed, "Tool,Thickness,CutDirection,Speed,Rpm,CuttingDepth,ZSpeed,Milling", flatbed, roll, roll,
+        roll, flatbed};
     for (int family = 0; family < kCondFamilyCount; ++family) {
         SCOPED_TRACE(family);
         EXPECT_EQ(ElementOrder(family), orders[family]);
@@ -204,8 +205,8 @@ TEST_F(ConditionListTest, ValuesReadInTheirTextForms) {
 TEST_F(ConditionListTest, RowsAreTheKthElementOfTheirName) {
     // Row 0 lacks its Theta; Thickness stands inside a row.
     WriteFile(scratch_.File("in.xml"),
-               "<Tarn3MCutConditionList version=\"1.00\"><CutCondition><Name>B</Name>"
-               "<Condition><Thickness>4</Thickness><Tool>16</Tool></Condition></CutCondition></Tarn3MCutConditionList>");
+              "<Tarn3MCutConditionList version=\"1.00\"><CutCondition><Name>B</Name>"
+              "<Condition><Thickness>4</Thickness><Tool>16</Tool></Condition></CutCondition></Tarn3MCutConditionList>");
     ASSERT_EQ(LoadList(2, scratch_.File("in.xml")), 0);
     float thickness = 0;
     ASSERT_EQ(ReadConditionParamFloat(2, 0, 0, CondThickness, &thickness), 0);

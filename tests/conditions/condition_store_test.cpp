@@ -410,7 +410,9 @@ TEST_F(StoreTest, LegacyKeysStayUntilEveryListFilledFromThemIsWritten) {
     ASSERT_EQ(ReplaceBlockPref("TarnMediaData", block.data(), block.size()), 0);
     LoadConditionStore();
     int32_t value = 0;
-    auto tarnKeysKept = [&] { return GetIntPref("TarnMediaCount", &value) == 0 && GetBoolPref("TarnMediaList", &value) == 0; };
+    auto tarnKeysKept = [&] {
+        return GetIntPref("TarnMediaCount", &value) == 0 && GetBoolPref("TarnMediaList", &value) == 0;
+    };
 
     // List 3's file cannot be written: saving a sibling or list 3 itself keeps the keys.
     std::filesystem::create_directories(Current("CurrentTarn3Condition.xml"));
@@ -704,7 +706,8 @@ TEST_F(StoreTest, FavoritesAreLimitedToTenOfAKind) {
 
     std::string file = "<?xml version=\"1.0\"?><FavoriteCutConditionList version=\"1.00\"><ColorToolList>";
     for (int k = 0; k < 12; ++k)
-        file += "<ColorTool><FillTitle>F" + std::to_string(k) + "</FillTitle><StrokeTitle/><Tool>CT1</Tool></ColorTool>";
+        file +=
+            "<ColorTool><FillTitle>F" + std::to_string(k) + "</FillTitle><StrokeTitle/><Tool>CT1</Tool></ColorTool>";
     PutCurrent(kFavoriteFileName, file + "</ColorToolList></FavoriteCutConditionList>");
     ASSERT_EQ(LoadFavorites(kFavoriteListIndex), 0);
     EXPECT_EQ(gSettings->favoriteCounts[0], 10);

@@ -33,7 +33,8 @@ protected:
 
 TEST_F(DomTreeTest, DescendantLookupInDocumentOrder) {
     DOMTree tree;
-    LoadText(&tree, "<R><ColorToolList><ColorTool><T>a</T></ColorTool></ColorToolList><ColorTool><T>b</T></ColorTool></R>");
+    LoadText(&tree,
+             "<R><ColorToolList><ColorTool><T>a</T></ColorTool></ColorToolList><ColorTool><T>b</T></ColorTool></R>");
     XmlNodeRef root, found;
     ASSERT_EQ(tree.GetDocumentElement(&root), 0);
     int count = -1;
@@ -257,7 +258,8 @@ TEST_F(DomTreeTest, AppendFromAnotherDocumentMovesTheNode) {
 
 TEST_F(DomTreeTest, RoundTripKeepsWhitespaceAndAwkwardNames) {
     const std::string text =
-        "<?xml version=\"1.0\"?><R version=\"1.00\">\n  <Name>  Vinyl </Name>\n  <Name>A&amp;B &lt;C&gt; \xC3\xA9\xE6\xBC\xA2</Name>\n</R>";
+        "<?xml version=\"1.0\"?><R version=\"1.00\">\n  <Name>  Vinyl </Name>\n  <Name>A&amp;B &lt;C&gt; "
+        "\xC3\xA9\xE6\xBC\xA2</Name>\n</R>";
     DOMTree tree;
     LoadText(&tree, text);
     EXPECT_EQ(SaveText(&tree), text);
@@ -339,7 +341,8 @@ TEST_F(DomTreeTest, ForeignEncodingsLoadAndSaveAsUtf8) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
         std::string body = std::string(c.encoding) == "ISO-8859-1" ? "<R><Name>Caf\xC3\xA9</Name></R>" : utf8;
-        std::string source = c.declaration ? "<?xml version=\"1.0\" encoding=\"" + std::string(c.declaration) + "\"?>" + body : body;
+        std::string source =
+            c.declaration ? "<?xml version=\"1.0\" encoding=\"" + std::string(c.declaration) + "\"?>" + body : body;
         WriteFile(scratch_.File("utf8.xml"), source);
         const std::string convert = "iconv -f UTF-8 -t " + std::string(c.encoding) + " '" + scratch_.File("utf8.xml") +
                                     "' > '" + scratch_.File("foreign.xml") + "'";

@@ -395,7 +395,8 @@ TEST_F(RowTest, RowsMoveBothWaysAndExtraMatchesOnlyName) {
     // Last to first: the second "A" favourite moves the A row to the end, B goes
     // before it, then the first "A" favourite finds the A row behind the rows
     // still to place and brings it forward to the front of the placed ones.
-    SetFavorites(FavoriteKind::LayerTool, {RowFavorite("A", "", "first"), RowFavorite("B", "", "b"), RowFavorite("A", "", "last")});
+    SetFavorites(FavoriteKind::LayerTool,
+                 {RowFavorite("A", "", "first"), RowFavorite("B", "", "b"), RowFavorite("A", "", "last")});
     gSettings->separation = 1;
     SetLayers({"A", "B", "X"});
     ASSERT_EQ(ApplyToolFavorites(1, 1), 0);

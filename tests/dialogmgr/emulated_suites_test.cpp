@@ -49,7 +49,10 @@ TEST(EmulatedSuites, EveryRecordFillsExactlyItsProvidedSlots) {
         }
     }
     for (const char* name : {"ADM Item Suite", "ADM Drawer Suite", "ADM Entry Suite"})
-        EXPECT_NE(LookupEmulatedSuite(name, std::string(name) == "ADM Item Suite" ? 4 : name[4] == 'D' ? 7 : 2), nullptr)
+        EXPECT_NE(LookupEmulatedSuite(name, std::string(name) == "ADM Item Suite" ? 4
+                                            : name[4] == 'D'                      ? 7
+                                                                                  : 2),
+                  nullptr)
             << name;
     EXPECT_EQ(LookupEmulatedSuite("ADM Item Suite", 3), nullptr) << "only the version the plug-in asks for";
     EXPECT_EQ(LookupEmulatedSuite("ADM Nothing Suite", 1), nullptr);
@@ -60,7 +63,8 @@ TEST(EmulatedSuites, WorkAreaAndUnits) {
         int32_t x, y, w, h;
         hostsdk::DialogRect work;
     };
-    for (const Area& a : {Area{0, 0, 1280, 1024, {4, 4, 1268, 992}}, Area{100, 50, 1280, 1024, {104, 54, 1368, 1042}}}) {
+    for (const Area& a :
+         {Area{0, 0, 1280, 1024, {4, 4, 1268, 992}}, Area{100, 50, 1280, 1024, {104, 54, 1368, 1042}}}) {
         const hostsdk::DialogRect r = WorkAreaOf(a.x, a.y, a.w, a.h);
         EXPECT_EQ(r.left, a.work.left);
         EXPECT_EQ(r.top, a.work.top);

@@ -314,7 +314,8 @@ TEST_F(ItemEventsTest, EachCursorIsAPictureOfItsOwnThatPointsWithItsHotSpot) {
         ASSERT_EQ(dm::LoadPluginCursor(id, &cursor), hostsdk::kNoError);
         ASSERT_NE(cursor, nullptr) << id;
         // The toolkit does not answer a cursor's hot spot on every display: the one the cursor is made with.
-        const wxPoint spot = dm::CursorHotSpot(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
+        const wxPoint spot =
+            dm::CursorHotSpot(std::string(PLEXANT_BIN_DIR) + "/Cursors/" + std::to_string(id) + ".png");
         int32_t left = 32, top = 32, right = -1, bottom = -1;
         std::vector<uint32_t> ink;
         for (int32_t y = 0; y < 32; ++y)
@@ -322,7 +323,8 @@ TEST_F(ItemEventsTest, EachCursorIsAPictureOfItsOwnThatPointsWithItsHotSpot) {
                 const bool black = (picture.At(x, y) & 0xFF000000u) != 0 && (picture.At(x, y) & 0xFFFFFFu) == 0;
                 ink.push_back(black ? 1 : 0);
                 if (!black) continue;
-                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+                left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                bottom = std::max(bottom, y);
             }
         EXPECT_TRUE(spot.x >= left && spot.x <= right && spot.y >= top && spot.y <= bottom)
             << id << ": hot spot " << spot.x << "," << spot.y;

@@ -67,7 +67,8 @@ std::vector<Point> Normalized(std::vector<Point> points) {
         minY = std::min(minY, p.y);
     }
     for (Point& p : points) p = {p.x - minX, p.y - minY};
-    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Point> unique;
     for (const Point& p : points)
         if (unique.empty() || std::hypot(unique.back().x - p.x, unique.back().y - p.y) > 0.05) unique.push_back(p);

@@ -55,7 +55,8 @@ TEST_F(RipExportE2eTest, WatchedHotFolderGetsACompletePairThatGhostscriptAccepts
         gRipLayerTable = RipLayerTable{};
         // "Frame" is not printed in the host: it starts as a cut layer with its cut copy.
         std::string drawing = Drawing(true);
-        drawing.replace(drawing.find(R"(inkscape:label="Frame")"), 22, R"(inkscape:label="Frame" plexant:printable="0")");
+        drawing.replace(drawing.find(R"(inkscape:label="Frame")"), 22,
+                        R"(inkscape:label="Frame" plexant:printable="0")");
         BuildFromDocument(drawing);
         ASSERT_EQ(gRipLayerTable.records.size(), 2u);
         const std::string json = scratch_.File(std::string("rip-") + preview + ".json");
@@ -84,7 +85,8 @@ TEST_F(RipExportE2eTest, WatchedHotFolderGetsACompletePairThatGhostscriptAccepts
             for (const auto& old : fs::directory_iterator(scratch_.path())) {
                 if (old.path().extension() == ".tif") fs::remove(old.path());
             }
-            ASSERT_EQ(std::system((gs + "-dEPSCrop -r72 -sDEVICE=tiffsep -o '" + plates + "' '" + file + "'").c_str()), 0);
+            ASSERT_EQ(std::system((gs + "-dEPSCrop -r72 -sDEVICE=tiffsep -o '" + plates + "' '" + file + "'").c_str()),
+                      0);
             const bool cut = entry.path().extension() == ".tvxcps";
             EXPECT_EQ(fs::exists(scratch_.File("plates(KRW_CD_1).tif")), cut);  // record 1 is cut
             EXPECT_EQ(fs::exists(scratch_.File("plates(OrventoTomboBoundingBox).tif")), cut);

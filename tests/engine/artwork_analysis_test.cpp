@@ -103,7 +103,8 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             bool back = false;
             for (int c = 0; c < Model().colorCount; ++c)
                 for (int j = 0; j < ColorAt(c).itemCount; ++j)
-                    back = back || (Item(ColorAt(c), j).art == item.crossArt && Item(ColorAt(c), j).crossArt == item.art);
+                    back =
+                        back || (Item(ColorAt(c), j).art == item.crossArt && Item(ColorAt(c), j).crossArt == item.art);
             EXPECT_TRUE(back);
             EXPECT_FLOAT_EQ(item.style.stroke.width, 0.001f);
             EXPECT_FLOAT_EQ(Style(item.art).stroke.width, 0.001f);
@@ -624,7 +625,8 @@ TEST_F(PlotBoundsTest, TilesLaidSideBySideByRotation) {
 }
 
 TEST_F(PlotBoundsTest, EntriesUnitedOverIncludedOnesUnlessTheOriginIsLocked) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="B"><rect x="200" y="200" width="10" height="10" fill="#00f"/></g>
+    Load(
+        R"(<g inkscape:groupmode="layer" inkscape:label="B"><rect x="200" y="200" width="10" height="10" fill="#00f"/></g>
             <g inkscape:groupmode="layer" inkscape:label="A"><rect x="0" y="0" width="10" height="10" fill="#f00"/></g>)");
     ASSERT_EQ(AnalyzeArtwork(), 0);
     ASSERT_EQ(Model().layerCount, 2);

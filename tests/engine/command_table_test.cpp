@@ -103,7 +103,9 @@ protected:
         gSettings = block_.get();
     }
     void TearDown() override { gSettings = saved_; }
-    void UseDialect(const char* command) { std::snprintf(gSettings->command, sizeof gSettings->command, "%s", command); }
+    void UseDialect(const char* command) {
+        std::snprintf(gSettings->command, sizeof gSettings->command, "%s", command);
+    }
 
     SettingsBlock* saved_ = nullptr;
     std::unique_ptr<SettingsBlock> block_;

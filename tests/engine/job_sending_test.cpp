@@ -666,11 +666,11 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
         const std::string pipe = path_ + ".pipe";
         testing::UnopenedFifo fifo(pipe);
         const std::string path = c.given == Given::TheFile || c.given == Given::AFileThatFailsToOpen ? path_
-                                 : c.given == Given::AMissingFile                                      ? path_ + ".missing"
-                                 : c.given == Given::AnEmptyFile                                       ? empty
-                                 : c.given == Given::APipe                                             ? pipe
-                                 : c.given == Given::ADevice                                           ? "/dev/zero"
-                                                                                                       : userData_.path();
+                                 : c.given == Given::AMissingFile ? path_ + ".missing"
+                                 : c.given == Given::AnEmptyFile  ? empty
+                                 : c.given == Given::APipe        ? pipe
+                                 : c.given == Given::ADevice      ? "/dev/zero"
+                                                                  : userData_.path();
         gOpenFailure = c.openFailure;
         if (c.openFailure != 0) SetOpenCall(FailingOpen);
         EXPECT_EQ(SendFileToPlotter(path.c_str(), 1), c.code);
@@ -690,7 +690,8 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
             char text[512];
             FormatErrorText(c.code, text, sizeof text);
             EXPECT_NE(std::string(text).find(path), std::string::npos) << text;
-            if (c.code == FileReadFailed) EXPECT_NE(std::string(text).find(std::strerror(c.openFailure)), std::string::npos) << text;
+            if (c.code == FileReadFailed)
+                EXPECT_NE(std::string(text).find(std::strerror(c.openFailure)), std::string::npos) << text;
         }
         CancelProgressAfter(0);
         ::chmod(path_.c_str(), 0644);

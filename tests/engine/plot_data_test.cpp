@@ -124,7 +124,8 @@ protected:
         for (int k = 0; k < 4; ++k) {
             const double a = k * M_PI / 2;
             const float px = cx + r * static_cast<float>(std::cos(a)), py = cy + r * static_cast<float>(std::sin(a));
-            const float tx = -static_cast<float>(std::sin(a) * kKappa * r), ty = static_cast<float>(std::cos(a) * kKappa * r);
+            const float tx = -static_cast<float>(std::sin(a) * kKappa * r),
+                        ty = static_cast<float>(std::cos(a) * kKappa * r);
             segments.push_back({{px, py}, {px - tx, py - ty}, {px + tx, py + ty}, 0});
         }
         return AddSegments(root_, segments, true);
@@ -209,9 +210,9 @@ TEST_F(PlotDataTest, SquareAndOpenPathInEveryDialect) {
         const CommandColumn k = c.column;
         const std::string up = CommandFormatIn(k, CmdPenUp);
         // The second path's tool command repeats the first and is not sent again.
-        const std::string expected = tool + Cmd(k, CmdMoveTo, 1, 1) + Cmd(k, CmdDrawTo, 1, 3) + Cmd(k, CmdDrawTo, 3, 3) +
-                                     Cmd(k, CmdDrawTo, 3, 1) + Cmd(k, CmdDrawTo, 1, 1) + up + Cmd(k, CmdMoveTo, 5, 1) +
-                                     Cmd(k, CmdDrawTo, 6, 2) + Cmd(k, CmdDrawTo, 8, 2) + up;
+        const std::string expected = tool + Cmd(k, CmdMoveTo, 1, 1) + Cmd(k, CmdDrawTo, 1, 3) +
+                                     Cmd(k, CmdDrawTo, 3, 3) + Cmd(k, CmdDrawTo, 3, 1) + Cmd(k, CmdDrawTo, 1, 1) + up +
+                                     Cmd(k, CmdMoveTo, 5, 1) + Cmd(k, CmdDrawTo, 6, 2) + Cmd(k, CmdDrawTo, 8, 2) + up;
         ASSERT_EQ(Make(), 0);
         EXPECT_EQ(SpoolText(), expected);
         // The working copies are gone, the paths are as they were.
@@ -636,7 +637,8 @@ TEST_F(DocumentPlotDataTest, Hp2xxReadsTheDocumentsGeometryBack) {
             if (line.empty() || line[0] == '#') continue;
             double x = 0, y = 0;
             std::istringstream(line) >> x >> y;
-            const RealPoint p{static_cast<float>(x / 0.025 / kStepsPerPoint), static_cast<float>(y / 0.025 / kStepsPerPoint)};
+            const RealPoint p{static_cast<float>(x / 0.025 / kStepsPerPoint),
+                              static_cast<float>(y / 0.025 / kStepsPerPoint)};
             if (penUp || lines.empty()) {
                 const bool continues = !lines.empty() && std::hypot(lines.back().points.back().h - p.h,
                                                                     lines.back().points.back().v - p.v) < 1e-3;

@@ -105,7 +105,8 @@ TEST_F(PortLayerTest, LoadsOnceAndRetriesAfterAFailure) {
 TEST_F(PortLayerTest, ALibraryLackingAnyExportIsRefusedAndFreed) {
     const char* usb[] = {"GetUSBPortName", "GetDeviceName", "USBPortCheck", "USBPortOpen",
                          "USBPortClose", "USBReadBuff", "USBReadBuffClear", "USBPortWrite"};
-    const char* lan[] = {"GetLANPortName", "LANPortOpen", "LANPortClose", "LANReadBuff", "LANReadBuffClear", "LANPortWrite"};
+    const char* lan[] = {"GetLANPortName", "LANPortOpen",      "LANPortClose",
+                         "LANReadBuff",    "LANReadBuffClear", "LANPortWrite"};
     for (int32_t type : {UsbPortType, LanPortType}) {
         for (const char* missing : type == UsbPortType ? std::vector<const char*>(std::begin(usb), std::end(usb))
                                                        : std::vector<const char*>(std::begin(lan), std::end(lan))) {
@@ -152,7 +153,8 @@ TEST_F(PortLayerTest, RealLoaderRefusesAMissingFileAndAStubLackingAnExport) {
     EXPECT_EQ(OpenPort(), FileNotFound);
 
     const std::string variant = std::string(PLEXANT_BIN_DIR) + "/portlib-variants/no-usb-port-check";
-    if (!std::filesystem::exists(variant + "/" PLEXANT_USB_LIBRARY_FILE)) GTEST_SKIP() << "no stub without USBPortCheck";
+    if (!std::filesystem::exists(variant + "/" PLEXANT_USB_LIBRARY_FILE))
+        GTEST_SKIP() << "no stub without USBPortCheck";
     standin::SetPluginFilePath(variant + "/OrventoPlexantAI.so");
     EXPECT_EQ(OpenPort(), FileNotFound);
     EXPECT_EQ(gPortLibraries.usbModule, nullptr);

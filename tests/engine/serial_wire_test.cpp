@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(SerialWireTest, QueriesGetThePlottersAnswers) {
-    pty_.Start(Answers({{"OI;", "7580B\r"}, {"ZI;", "ROVA-N 1.0\r"}, {"OH;", "0,0,40000,20000\r"}, {"JO;", "80,40\r"}}));
+    pty_.Start(
+        Answers({{"OI;", "7580B\r"}, {"ZI;", "ROVA-N 1.0\r"}, {"OH;", "0,0,40000,20000\r"}, {"JO;", "80,40\r"}}));
     EXPECT_EQ(CheckPlotterIdentity(), 0);
     double x1, y1, x2, y2;
     ASSERT_EQ(QueryCuttingArea(&x1, &y1, &x2, &y2), 0);

@@ -143,7 +143,8 @@ TEST_F(ReplayTest, CopiesGoOutAtTheirOffsetsInEachDialect) {
         {"<HP-GL>", 0, 1},    {"<Korvel-1>", 1, 0}, {"<Korvel-1>", 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + (c.originOnLeft ? " left" : " right") + (c.registerMarks ? " marks" : ""));
+        SCOPED_TRACE(std::string(c.command) + (c.originOnLeft ? " left" : " right") +
+                     (c.registerMarks ? " marks" : ""));
         port_ = &InstallFakePortLibrary();
         Use("<kOtherPlotterLeft>", c.command, c.originOnLeft);
         gSettings->tomboState = c.registerMarks ? 1 : 0;

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(folder + "/Language/English.tfd", data, size);
     standin::SetPluginFilePath(folder + "/OrventoPlexantAI.so");
     const int loaded = LoadLanguageFile("ENGLISH");
-    if (!loaded && (gSettings->languageTable != nullptr || gSettings->languageCount != 0)) fuzz::Fail("a table after a failed load");
+    if (!loaded && (gSettings->languageTable != nullptr || gSettings->languageCount != 0))
+        fuzz::Fail("a table after a failed load");
     const auto* table = static_cast<const LanguageEntry*>(gSettings->languageTable);
     for (int32_t i = 0; i < gSettings->languageCount; ++i) {
         const LanguageEntry& entry = table[i];
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KeyForText(entry.section, entry.text);
     }
     char text[512];
-    for (int32_t code : {int32_t{ReadTimeOver}, int32_t{TomboSizeError}, int32_t{12345}, int32_t{LanguageFileNotFound}}) {
+    for (int32_t code :
+         {int32_t{ReadTimeOver}, int32_t{TomboSizeError}, int32_t{12345}, int32_t{LanguageFileNotFound}}) {
         FormatErrorText(code, text, sizeof text);
         if (std::memchr(text, '\0', sizeof text) == nullptr) fuzz::Fail("an unterminated message");
     }

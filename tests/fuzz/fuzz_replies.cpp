@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)))
         fuzz::Fail("a cutting area that is not a number");
     float x, y;
-    if (QueryPenPosition(&x, &y) == 0 && !(std::isfinite(x) && std::isfinite(y))) fuzz::Fail("a position that is not a number");
+    if (QueryPenPosition(&x, &y) == 0 && !(std::isfinite(x) && std::isfinite(y)))
+        fuzz::Fail("a position that is not a number");
     gPortLibraries = PortLibraryTable{};
     return 0;
 }

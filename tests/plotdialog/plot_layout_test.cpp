@@ -88,9 +88,11 @@ TEST_F(LayoutTest, CopiesOf100mmWith10mmSpacingAnd5mmFramesGiveTheirTotalAndBack
         s.copiesX = s.copiesY = c.copies;
         s.frame = c.frame;
         EXPECT_NEAR(ConvertCopiesSize(kTotalWidthFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3) << c.copies;
-        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kTotalHeightFromSingle, 100 * kLayoutMm), c.totalMm * kLayoutMm, 1e-3)
+            << c.copies;
         EXPECT_NEAR(ConvertCopiesSize(kSingleWidthFromTotal, c.totalMm * kLayoutMm), 100 * kLayoutMm, 1e-3) << c.copies;
-        EXPECT_NEAR(ConvertCopiesSize(kSingleHeightFromTotal, c.totalMm * kLayoutMm), 100 * kLayoutMm, 1e-3) << c.copies;
+        EXPECT_NEAR(ConvertCopiesSize(kSingleHeightFromTotal, c.totalMm * kLayoutMm), 100 * kLayoutMm, 1e-3)
+            << c.copies;
     }
 }
 
@@ -363,7 +365,8 @@ TEST_F(LayoutTest, MarkSizeWarningWhenTheMarksOutgrowAMargin) {
     };
     for (const auto& c : cases) {
         s.layoutTab = c.tab, s.frame = c.frame, s.cornerMark = c.corner, s.centerMark = c.center;
-        s.markSize = c.markMm * kLayoutMm, s.frameMarginWidth = c.marginWMm * kLayoutMm, s.frameMarginHeight = c.marginHMm * kLayoutMm;
+        s.markSize = c.markMm * kLayoutMm, s.frameMarginWidth = c.marginWMm * kLayoutMm,
+        s.frameMarginHeight = c.marginHMm * kLayoutMm;
         EXPECT_EQ(MarkSizeWarningShown(), c.shown) << c.tab << c.frame << c.corner << c.center << " " << c.markMm;
     }
 }

@@ -342,8 +342,9 @@ TEST_F(PreviewTest, ThousandsOfCopiesPaintOnlyWhatShows) {
                  standin::ClearDrawLog();
                  const standin::Picture p = Paint();
                  // A loop over every copy would draw 26 million of them.
-                 const auto images = std::count_if(standin::DrawLog().begin(), standin::DrawLog().end(),
-                                                   [](const std::string& call) { return call.rfind("image ", 0) == 0; });
+                 const auto images =
+                     std::count_if(standin::DrawLog().begin(), standin::DrawLog().end(),
+                                   [](const std::string& call) { return call.rfind("image ", 0) == 0; });
                  EXPECT_LT(images, 100000) << "only the copies that show are drawn";
                  EXPECT_GT(CountPixels(p, [](uint32_t c) { return c == kRed; }), 100) << "the copies that show";
              });
@@ -485,7 +486,8 @@ TEST_F(PreviewTest, ThePlotOutlineIsTheLayoutOnTheSheet) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(ModelKeyText(row.model)) + " copies " + row.copies + " spacing " + row.spacing +
-                     (row.frame ? " frame" : "") + " turns " + std::to_string(row.turns) + (row.mirror ? " mirror" : ""));
+                     (row.frame ? " frame" : "") + " turns " + std::to_string(row.turns) +
+                     (row.mirror ? " mirror" : ""));
         SetModel(row.model);
         InDialog(kTwoLayers, [&row] {
             Act(std::string("set 39 ") + row.copies);
@@ -661,7 +663,8 @@ TEST_F(PreviewDrawingTest, TheGroundIsThePaneTheAreaAndTheSheetFilledOverEachOth
                                               << row.area.bottom << " / " << row.sheet.left << "," << row.sheet.top
                                               << "," << row.sheet.right << "," << row.sheet.bottom << " mark "
                                               << markMode);
-            const hostsdk::DialogRGB ground = markMode ? hostsdk::DialogRGB{0x7400, 0x7800, 0xB200} : kPreviewPaneColour;
+            const hostsdk::DialogRGB ground =
+                markMode ? hostsdk::DialogRGB{0x7400, 0x7800, 0xB200} : kPreviewPaneColour;
             sADMDrawer->DrawerSetColour(drawer_, hostsdk::kColourBlack);  // none of the ground's colours
             sADMDrawer->DrawerFillRect(drawer_, &pane);
             FillPreviewGround(drawer_, pane, ground, markMode ? nullptr : &row.area, row.sheet);

@@ -24,7 +24,8 @@ namespace {
 
 constexpr double kPointsInMm = 2.834645669291339;
 // The marks' rectangle: 200 x 150 mm at (20, 20) mm; SVG y runs down from 600.
-constexpr double kLeft = 20 * kPointsInMm, kBottom = 20 * kPointsInMm, kRight = 220 * kPointsInMm, kTop = 170 * kPointsInMm;
+constexpr double kLeft = 20 * kPointsInMm, kBottom = 20 * kPointsInMm, kRight = 220 * kPointsInMm,
+                 kTop = 170 * kPointsInMm;
 
 std::string Points(const std::vector<std::pair<double, double>>& points, bool closed) {
     std::string d;
@@ -125,7 +126,8 @@ protected:
         script += "dialog \"Plexant Plot Dialog\" click 11\nmenu \"Plexant Plot\"\n";
         WriteFile(folder_.File("script"), script);
         std::string output;
-        RunPlexhost("--open '" + folder_.File("doc.svg") + "' --script '" + folder_.File("script") + "' --print-dialogs",
+        RunPlexhost("--open '" + folder_.File("doc.svg") + "' --script '" + folder_.File("script") +
+                        "' --print-dialogs",
                     &output);
         return output;
     }

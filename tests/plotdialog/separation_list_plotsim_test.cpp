@@ -99,7 +99,8 @@ TEST_F(SeparationListPlotsim, ReorderingUntickingToolsAndMediaThroughTheListReac
         // Included all again after the first was unticked.
         {"include-all", {"popup 1"}, {"click 171 10 8", "click 168"}, "10,20,40"},
     };
-    for (const auto& c : kCases) EXPECT_EQ(Sizes(Plot(c.name, c.answers, c.actions)), c.cut) << c.name << "\n" << output_;
+    for (const auto& c : kCases)
+        EXPECT_EQ(Sizes(Plot(c.name, c.answers, c.actions)), c.cut) << c.name << "\n" << output_;
 
     // Tools by layer: every row gets CT1, the second row (Middle) CT2 through its popup.
     const std::vector<Cut> tools = Plot("tools", {"popup \"Assign Tools by Layer\"", "popup \"CT2\""},

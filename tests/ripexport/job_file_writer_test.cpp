@@ -495,15 +495,16 @@ TEST_F(JobFileTest, GhostscriptAndEpstoolAcceptTheJobFile) {
         EXPECT_EQ(RunCommand(gs + "-sDEVICE=nullpage '" + job + "' 2>&1"), "");
         const std::string png = scratch_.File("job.png"), originalPng = scratch_.File("original.png");
         ASSERT_EQ(std::system((gs + "-dEPSCrop -r72 -sDEVICE=png16m -o '" + png + "' '" + job + "'").c_str()), 0);
-        ASSERT_EQ(std::system((gs + "-dEPSCrop -r72 -sDEVICE=png16m -o '" + originalPng + "' '" + original + "'").c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system((gs + "-dEPSCrop -r72 -sDEVICE=png16m -o '" + originalPng + "' '" + original + "'").c_str()),
+            0);
         EXPECT_EQ(ReadFile(png), ReadFile(originalPng));
         if (epstool) {
             EXPECT_EQ(std::system(("epstool --test-eps '" + job + "' >/dev/null 2>&1").c_str()), 0);
             if (c.input[0] != '%') {
                 const std::string tiff = scratch_.File("preview.tif");
-                EXPECT_EQ(std::system(("epstool --extract-preview '" + job + "' '" + tiff + "' >/dev/null 2>&1").c_str()),
-                          0);
+                EXPECT_EQ(
+                    std::system(("epstool --extract-preview '" + job + "' '" + tiff + "' >/dev/null 2>&1").c_str()), 0);
                 if (std::system("command -v tiffinfo >/dev/null") == 0) {
                     EXPECT_NE(RunCommand("tiffinfo '" + tiff + "' 2>&1").find("Image Width: 4 Image Length: 3"),
                               std::string::npos);

@@ -144,8 +144,9 @@ TEST_F(RipExportTest, RegisterMarkRefusalsComeBeforeAnyChange) {
 TEST_F(RipExportTest, CutContourLinesLeaveThePrintPart) {
     const std::string filledOnly =
         R"(<rect x="0" y="0" width="10" height="10" fill="#f0f" plexant:fill-kind="spot" plexant:fill-name="CutContour" plexant:fill-values="0 1 0 0"/>)";
-    const std::string stroked = std::string(R"(<rect x="50" y="50" width="100" height="100" fill="#ff0" )") +
-                                R"(stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="CutContour" plexant:stroke-values="0 1 0 0"/>)";
+    const std::string stroked =
+        std::string(R"(<rect x="50" y="50" width="100" height="100" fill="#ff0" )") +
+        R"(stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="CutContour" plexant:stroke-values="0 1 0 0"/>)";
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)" + filledOnly + stroked + "</g>");
     LayerHandle contour = nullptr;
     bool found = false;

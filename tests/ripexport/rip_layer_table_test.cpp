@@ -25,12 +25,14 @@ class RipLayerTableTest : public RipExportTest {};
 
 TEST_F(RipLayerTableTest, RecordsStartFromThePrintedStateOfVisibleLayersWithArt) {
     const std::string longTitle = std::string(98, 'a') + "\xC3\xA9";  // é would end at byte 100
-    Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)") +
-         R"(<g inkscape:groupmode="layer" inkscape:label="Empty"></g>)" +
-         R"(<g inkscape:groupmode="layer" inkscape:label="Cut" plexant:printable="0"><rect x="10" y="10" width="20" height="20" fill="#0f0" stroke="#000"/></g>)" +
-         R"(<g inkscape:groupmode="layer" inkscape:label=")" + longTitle +
-         R"("><rect x="100" y="100" width="50" height="50" fill="#f00"/><path d="M0 0 L50 50" )" + kContourStroke +
-         "/></g>");
+    Load(
+        std::string(
+            R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)") +
+        R"(<g inkscape:groupmode="layer" inkscape:label="Empty"></g>)" +
+        R"(<g inkscape:groupmode="layer" inkscape:label="Cut" plexant:printable="0"><rect x="10" y="10" width="20" height="20" fill="#0f0" stroke="#000"/></g>)" +
+        R"(<g inkscape:groupmode="layer" inkscape:label=")" + longTitle +
+        R"("><rect x="100" y="100" width="50" height="50" fill="#f00"/><path d="M0 0 L50 50" )" + kContourStroke +
+        "/></g>");
     SelectAllInTransaction();
     ASSERT_EQ(BuildRipLayerTable(nullptr), 0);
     const auto& records = gRipLayerTable.records;
@@ -101,7 +103,8 @@ TEST_F(RipLayerTableTest, CutBoundsLeaveHiddenSublayersOut) {
 TEST_F(RipLayerTableTest, CancelledCutCopyLeavesNoLayer) {
     for (int query = 1; query <= 5; ++query) {
         SCOPED_TRACE(query);
-        Load(R"(<g inkscape:groupmode="layer" inkscape:label="L"><rect x="0" y="0" width="10" height="10" fill="#000"/></g>)");
+        Load(
+            R"(<g inkscape:groupmode="layer" inkscape:label="L"><rect x="0" y="0" width="10" height="10" fill="#000"/></g>)");
         CancelProgressAfter(query);
         hostsdk::LayerHandle cut = nullptr;
         hostsdk::RealRect bounds{};
@@ -120,7 +123,8 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
     };
     auto history = [] {
         std::string text;
-        for (int k = 0; k < kHotFolderHistoryCount; ++k) text += std::string(k ? "," : "") + gSettings->dylOutputPathHistory[k];
+        for (int k = 0; k < kHotFolderHistoryCount; ++k)
+            text += std::string(k ? "," : "") + gSettings->dylOutputPathHistory[k];
         return text;
     };
     // clang-format off
@@ -152,8 +156,9 @@ TEST_F(RipLayerTableTest, HotFolderHistory) {
 TEST_F(RipLayerTableTest, SavedLayerStatesGoBackToTheirOwnLayers) {
     struct Flags {
         bool visible, preview, editable, printed, isTemplate;
-    } cases[] = {{true, true, true, true, true},   {false, false, false, false, false}, {false, true, true, true, false},
-                 {true, false, true, true, false}, {true, true, false, true, false},    {true, true, true, false, false},
+    } cases[] = {{true, true, true, true, true},   {false, false, false, false, false},
+                 {false, true, true, true, false}, {true, false, true, true, false},
+                 {true, true, false, true, false}, {true, true, true, false, false},
                  {true, true, true, true, true}};
     for (const Flags& f : cases) {
         Load(R"(<g inkscape:groupmode="layer" inkscape:label="B"><rect width="5" height="5"/></g>)"
@@ -186,11 +191,13 @@ TEST_F(RipLayerTableTest, SavedLayerStatesGoBackToTheirOwnLayers) {
 }
 
 TEST_F(RipLayerTableTest, PreparedLayersLoseHiddenArtAndLocks) {
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Only" style="display:none"><rect width="5" height="5"/></g>)");
+    Load(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Only" style="display:none"><rect width="5" height="5"/></g>)");
     EXPECT_EQ(PrepareRipLayer(Layer(0)), NoDataError2);
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
-         R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1">)"
-         R"(<rect width="5" height="5" style="display:none"/><rect x="10" width="5" height="5" plexant:locked="1"/></g>)");
+    Load(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1">)"
+        R"(<rect width="5" height="5" style="display:none"/><rect x="10" width="5" height="5" plexant:locked="1"/></g>)");
     ASSERT_EQ(PrepareRipLayer(Layer(1)), 0);
     EXPECT_EQ(LayerCount(), 1);
     ASSERT_EQ(PrepareRipLayer(Layer(0)), 0);

@@ -99,9 +99,10 @@ TEST_F(RipOutputTest, OnlyPrinterCuttersOpenTheDialog) {
 
 TEST_F(RipOutputTest, TheDocumentAndEveryLayerStateComeBack) {
     // Only a hidden layer, or a visible layer whose only art is hidden: nothing to output.
-    for (const char* drawing :
-         {R"(<g inkscape:groupmode="layer" inkscape:label="H" style="display:none"><rect width="5" height="5"/></g>)",
-          R"(<g inkscape:groupmode="layer" inkscape:label="A"><rect width="5" height="5" style="display:none"/></g>)"}) {
+    for (
+        const char* drawing :
+        {R"(<g inkscape:groupmode="layer" inkscape:label="H" style="display:none"><rect width="5" height="5"/></g>)",
+         R"(<g inkscape:groupmode="layer" inkscape:label="A"><rect width="5" height="5" style="display:none"/></g>)"}) {
         ClearCautions();
         EXPECT_EQ(Run(drawing, {"click 5"}), NoDataError2);
         EXPECT_TRUE(Alerted("<kNoDataError2Msg>"));
@@ -197,8 +198,9 @@ TEST_F(RipOutputTest, ACancelledCutCopyFromARowLeavesItsFlagAndSaysNothing) {
 }
 
 TEST_F(RipOutputTest, AnUndoThatFailsGivesNoLayerAnothersStates) {
-    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
-            R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1"><rect width="5" height="5"/></g>)");
+    Prepare(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect width="5" height="5"/></g>)"
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:locked="1"><rect width="5" height="5"/></g>)");
     Queue(std::string(kDialog) + "click 5");
     standin::FailCall("AI Undo Suite.UndoChanges", hostsdk::kBadParameterError, 1, true);
     RunRipOutput();
@@ -302,7 +304,8 @@ TEST_F(RipOutputTest, SizesWarningAndOkFollowTheLayout) {
 }
 
 TEST_F(RipOutputTest, RotationCyclesWithItsPicturesAndSwapsTheSize) {
-    const std::string wide = R"(<g inkscape:groupmode="layer" inkscape:label="W"><rect x="0" y="0" width="100" height="20" fill="#000"/></g>)";
+    const std::string wide =
+        R"(<g inkscape:groupmode="layer" inkscape:label="W"><rect x="0" y="0" width="100" height="20" fill="#000"/></g>)";
     const int32_t pictures[] = {435, 436, 437, 438, 435};
     for (int clicks = 0; clicks <= 4; ++clicks) {
         SCOPED_TRACE(clicks);
@@ -370,7 +373,8 @@ TEST_F(RipOutputTest, TheListMenuSetsEveryRowsFlags) {
         Queue(std::string(kDialog) + "click 4");
         RunRipOutput();
         std::vector<std::string> jobs;
-        for (const auto& entry : fs::directory_iterator(hot_)) jobs.push_back(entry.path().filename().string().substr(0, 10));
+        for (const auto& entry : fs::directory_iterator(hot_))
+            jobs.push_back(entry.path().filename().string().substr(0, 10));
         std::sort(jobs.begin(), jobs.end());
         EXPECT_EQ(jobs, c.jobs);
         ExpectUnchanged();
@@ -450,12 +454,16 @@ TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {
         int16_t mode;
         const char* name;
         int32_t expected;
-    } cases[] = {{0, "", 0},           {2, "", 0}, {1, "", CutConditionSelectErr}, {1, "No such media", CutConditionSelectErr},
+    } cases[] = {{0, "", 0},
+                 {2, "", 0},
+                 {1, "", CutConditionSelectErr},
+                 {1, "No such media", CutConditionSelectErr},
                  {1, first, first[0] != '\0' ? 0 : CutConditionSelectErr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.name);
         t.conditionMode = c.mode;
-        for (RipLayerRecord& record : t.records) std::snprintf(record.conditionName, sizeof record.conditionName, "%s", c.name);
+        for (RipLayerRecord& record : t.records)
+            std::snprintf(record.conditionName, sizeof record.conditionName, "%s", c.name);
         t.records[0].conditionName[0] = '\0';  // a print row needs none
         EXPECT_EQ(CheckRipOutputChoices(), c.expected);
     }
@@ -471,7 +479,8 @@ TEST_F(RipOutputTest, AMediaOfTheLongestNameAListHoldsIsExported) {
     ASSERT_EQ(Jobs(), 2u) << "the print and cut jobs";
     for (const auto& entry : fs::directory_iterator(hot_)) {
         if (entry.path().extension() == ".tvxcps")
-            EXPECT_NE(ReadFile(entry.path().string()).find("%OrventoCutCondition: KRW_CD_1 [CUT1] 20 100"), std::string::npos)
+            EXPECT_NE(ReadFile(entry.path().string()).find("%OrventoCutCondition: KRW_CD_1 [CUT1] 20 100"),
+                      std::string::npos)
                 << "the cut row has the media's condition";
     }
 }
@@ -603,8 +612,12 @@ protected:
         RunRipOutput();
         return standin::Picture::ReadPng(file);
     }
-    static bool Dark(uint32_t argb) { return ((argb >> 16) & 0xFF) < 60 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60; }
-    static bool Red(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60; }
+    static bool Dark(uint32_t argb) {
+        return ((argb >> 16) & 0xFF) < 60 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60;
+    }
+    static bool Red(uint32_t argb) {
+        return ((argb >> 16) & 0xFF) > 200 && ((argb >> 8) & 0xFF) < 60 && (argb & 0xFF) < 60;
+    }
     // Columns holding any pixel of the kind, as runs [start, end).
     template <class Kind>
     static std::vector<std::pair<int, int>> ColumnRuns(const standin::Picture& p, Kind kind) {
@@ -662,9 +675,11 @@ TEST_F(RipPreviewTest, AFailingPreviewIsReportedOnceAndClosesTheDialog) {
 }
 
 TEST_F(RipPreviewTest, CopiesRepeatAcrossFromTheOriginAndStopAtThePanesEdge) {
-    const std::string square = R"(<g inkscape:groupmode="layer" inkscape:label="S"><rect x="0" y="0" width="20" height="20" fill="#f00"/></g>)";
+    const std::string square =
+        R"(<g inkscape:groupmode="layer" inkscape:label="S"><rect x="0" y="0" width="20" height="20" fill="#f00"/></g>)";
     // Points, zoom 1: three copies 20 + 1.4 pt wide with 10 pt between them.
-    const standin::Picture three = Pane(square, {"choose 47 4", "set 21 3", "set 22 2", "set 23 \"10 pt\"", "set 24 \"10 pt\""});
+    const standin::Picture three =
+        Pane(square, {"choose 47 4", "set 21 3", "set 22 2", "set 23 \"10 pt\"", "set 24 \"10 pt\""});
     ASSERT_GT(three.width, 0);
     const auto runs = ColumnRuns(three, [](uint32_t c) { return Red(c); });
     ASSERT_EQ(runs.size(), 3u);

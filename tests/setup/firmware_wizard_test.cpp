@@ -254,7 +254,9 @@ TEST_F(FirmwareWizardTest, TheBannerDrawsTheStepTitleInWhite) {
     hostsdk::ItemRef banner = sADMDialog->DialogGetItem(dialog, 5);
     // White, or nearly so where a smoothed glyph covers most of a pixel:
     // lighter than any colour of the dark band (picture 324) behind it.
-    auto Whiter = [](uint32_t p) { return ((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) >= 0xC0 && (p & 0xFF) >= 0xC0; };
+    auto Whiter = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) >= 0xC0 && ((p >> 8) & 0xFF) >= 0xC0 && (p & 0xFF) >= 0xC0;
+    };
     auto whitePixels = [&Whiter](const standin::Picture& picture, int32_t fromX) {
         int count = 0;
         for (int32_t y = 0; y < picture.height - 2; ++y)

@@ -179,7 +179,8 @@ TEST_F(OutputConditionDialogTest, OkWithoutAnEditKeepsEveryFamilysFile) {
             ASSERT_EQ(DuplicateConditionOrRow(family, 0, 0, 1), 0);
             ASSERT_EQ(DuplicateConditionOrRow(family, 1, 0, 2), 0);
             for (int row = 0; row < 2; ++row)
-                ASSERT_EQ(WriteConditionParam(family, 1, row, CondDivideCut, "Available=1,[0][50.0][45.0][0][12.5]"), 0);
+                ASSERT_EQ(WriteConditionParam(family, 1, row, CondDivideCut, "Available=1,[0][50.0][45.0][0][12.5]"),
+                          0);
         }
         ASSERT_EQ(SaveCurrentConditions(family), 0);
         const std::string before = ReadFile(PerUserFile(family));

@@ -44,11 +44,13 @@ protected:
     }
 
     hostsdk::DialogRef Empty() {
-        if (dialog_ == nullptr) dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Test Dialog", 1, 0, nullptr, nullptr);
+        if (dialog_ == nullptr)
+            dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Test Dialog", 1, 0, nullptr, nullptr);
         return dialog_;
     }
 
-    hostsdk::ItemRef Item(int32_t id, const char* type, hostsdk::DialogRect rect, const char* text, int32_t justify = 0) {
+    hostsdk::ItemRef Item(int32_t id, const char* type, hostsdk::DialogRect rect, const char* text,
+                          int32_t justify = 0) {
         hostsdk::ItemRef item = sADMDialog->DialogCreateItem(Empty(), id, type, &rect, nullptr, nullptr);
         // Placed as BuildDialog places every item: bounds read back as set.
         sADMItem->ItemSetBoundsRect(item, &rect);
@@ -263,7 +265,9 @@ bool KnownOverlap(int32_t layout, int32_t a, int32_t b) {
 // Texts of the plot dialog family that a language half as long again clips
 // even in the small font: their rows leave no room beside their neighbours.
 bool ClipsWhenLong(int32_t layout, int32_t id) {
-    const auto any = [id](std::initializer_list<int32_t> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    const auto any = [id](std::initializer_list<int32_t> ids) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     switch (layout) {
         case 2: return any({8, 76, 79, 85, 102, 106, 116, 131, 144, 151});
         case 12: return any({5, 6, 25, 38, 45});

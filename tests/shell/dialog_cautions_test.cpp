@@ -190,7 +190,8 @@ TEST_F(CautionPicturesTest, EveryCautionTextIsDrawnWhole) {
         ASSERT_GT(picture.width, 0) << number << ": no picture " << file;
         const std::vector<std::string> faults =
             DialogPixels(picture, std::string(PLEXANT_BIN_DIR) + "/Pictures").Faults(run.items);
-        EXPECT_TRUE(faults.empty()) << "caution " << number << " (" << file << "):\n" << ::testing::PrintToString(faults);
+        EXPECT_TRUE(faults.empty()) << "caution " << number << " (" << file << "):\n"
+                                    << ::testing::PrintToString(faults);
         ++shown;
     }
     EXPECT_EQ(shown, 47);
@@ -233,8 +234,10 @@ TEST_F(CautionRunTest, AScriptedCautionAnsweredDontShowAgainIsNotShownAtTheNextR
     EXPECT_NE(output.find("menu Plexant Move to Cut Layer -> 0"), std::string::npos) << output;
     EXPECT_EQ(output.find("error:"), std::string::npos) << output;
 
-    ASSERT_EQ(Run("art.svg", "dialog \"Plexant Caution2 Dialog\" click 4\ndialog \"Plexant Caution2 Dialog\" click 1\n" +
-                                 command, &output), 0)
+    ASSERT_EQ(Run("art.svg",
+                  "dialog \"Plexant Caution2 Dialog\" click 4\ndialog \"Plexant Caution2 Dialog\" click 1\n" + command,
+                  &output),
+              0)
         << output;
     EXPECT_NE(output.find("ended with item 1"), std::string::npos) << output;
     EXPECT_NE(output.find("\"Do not show this message again\" on"), std::string::npos) << output;

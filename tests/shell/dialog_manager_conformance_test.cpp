@@ -237,7 +237,8 @@ hostsdk::HostError InitPaintDialog(hostsdk::DialogRef dialog) noexcept {
     const hostsdk::DialogRect ok{10, 10, 60, 30}, other{10, 40, 60, 60}, user{80, 10, 180, 90};
     sADMItem->ItemCreate(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
     hostsdk::ItemRef button = sADMItem->ItemCreate(dialog, 4, hostsdk::kTextPushButtonType, &other, nullptr, nullptr);
-    sADMItem->ItemSetNotifyProc(button, [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept { SeeAndInvalidate(item); });
+    sADMItem->ItemSetNotifyProc(button,
+                                [](hostsdk::ItemRef item, hostsdk::NotifierRef) noexcept { SeeAndInvalidate(item); });
     hostsdk::ItemRef canvas = sADMItem->ItemCreate(dialog, 5, hostsdk::kUserType, &user, nullptr, nullptr);
     sADMItem->ItemSetDrawProc(canvas, CountPaint);
     sADMItem->ItemSetTrackProc(canvas, [](hostsdk::ItemRef item, hostsdk::TrackerRef) noexcept -> int32_t {
@@ -380,7 +381,8 @@ TEST_F(DialogTest, ATypedCountIsTheSameNumberOnEveryBuild) {
         gCounts.clear();
         QueueDialogLine(std::string(R"("Conformance Count" set 3 ")") + c.typed + "\"");
         QueueDialogLine(R"("Conformance Count" click 1)");
-        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Count", 0, 0, InitCountDialog, nullptr), 1);
+        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Count", 0, 0, InitCountDialog, nullptr),
+                  1);
         ASSERT_FALSE(gCounts.empty()) << c.typed;
         EXPECT_EQ(gCounts.front(), c.count) << c.typed << ": the first notify";
         EXPECT_EQ(gCounts.back(), c.count) << c.typed;
@@ -445,7 +447,8 @@ TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
             QueueDialogLine("\"Conformance Scroll\" " + lines.substr(from, end - from));
         }
         QueueDialogLine(R"("Conformance Scroll" click 1)");
-        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Scroll", 0, 0, InitScrollDialog, nullptr), 1);
+        ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Scroll", 0, 0, InitScrollDialog, nullptr),
+                  1);
         EXPECT_TRUE(standin::DialogRuns().back().problems.empty()) << c.actions;
         EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).position, c.position) << c.actions;
         EXPECT_EQ(gScrolls.size(), c.notifies) << c.actions;
@@ -524,7 +527,8 @@ TEST_F(DialogTest, AScriptedDragOfAGripMovesItByTheDragsTravel) {
 // A check box and a field made before the frames round them; three statics,
 // one of each justification; a sentence wrapped on three lines of 200.
 hostsdk::HostError InitSeenDialog(hostsdk::DialogRef dialog) noexcept {
-    const auto make = [dialog](int32_t id, const char* type, hostsdk::DialogRect r, const char* text, int32_t justify = 0) {
+    const auto make = [dialog](int32_t id, const char* type, hostsdk::DialogRect r, const char* text,
+                               int32_t justify = 0) {
         hostsdk::ItemRef item = sADMDialog->DialogCreateItem(dialog, id, type, &r, nullptr, nullptr);
         sADMItem->ItemSetText(item, text);
         sADMItem->ItemSetJustify(item, justify);
@@ -539,7 +543,8 @@ hostsdk::HostError InitSeenDialog(hostsdk::DialogRef dialog) noexcept {
     make(6, hostsdk::kTextStaticType, {10, 105, 310, 121}, "Left", 0);
     make(7, hostsdk::kTextStaticType, {10, 125, 310, 141}, "Centre", 1);
     make(8, hostsdk::kTextStaticType, {10, 145, 310, 161}, "Right", 2);
-    make(9, hostsdk::kTextStaticType, {10, 170, 210, 210}, "The quick brown fox jumps over the lazy dog\nand then the cat.");
+    make(9, hostsdk::kTextStaticType, {10, 170, 210, 210},
+         "The quick brown fox jumps over the lazy dog\nand then the cat.");
     return 0;
 }
 

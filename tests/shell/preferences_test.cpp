@@ -30,7 +30,9 @@ protected:
         PluginFolderTest::SetUp();
         WriteEnglish();
     }
-    static void Seed(const char* key, const PreferenceValue& value) { standin::SetPreference(kCurrentPrefix, key, value); }
+    static void Seed(const char* key, const PreferenceValue& value) {
+        standin::SetPreference(kCurrentPrefix, key, value);
+    }
     static const PreferenceValue* Stored(const char* key) { return standin::FindPreference(kCurrentPrefix, key); }
     // Starts the plug-in anew on the same store, after the seeding.
     template <class Seeding>
@@ -262,9 +264,10 @@ TEST_F(PreferencesTest, EveryStoredNumberIsHeldToItsRangeWhenTheStoreIsRead) {
             ASSERT_EQ(StoreSetting(c.key), 0) << c.key;
             const PreferenceValue* stored = Stored(c.key);
             ASSERT_NE(stored, nullptr) << c.key;
-            EXPECT_EQ(*stored, row->type == SettingType::Real ? PreferenceValue::Real(static_cast<float>(FieldValue(*row)))
-                                                              : PreferenceValue::Int(static_cast<int32_t>(FieldValue(*row))))
-                    << c.key;
+            EXPECT_EQ(*stored, row->type == SettingType::Real
+                                   ? PreferenceValue::Real(static_cast<float>(FieldValue(*row)))
+                                   : PreferenceValue::Int(static_cast<int32_t>(FieldValue(*row))))
+                << c.key;
         }
     }
 }
@@ -355,7 +358,8 @@ TEST_F(PreferencesTest, AccessorsKeepTheDestinationOnFailureAndReplaceStoresAnAb
 }
 
 TEST_F(PreferencesTest, ARefusedWriteAtStartupFailsItWithAMessage) {
-    for (const char* function : {"AI Preference Suite.PutStringPreference", "AI Preference Suite.PutBooleanPreference"}) {
+    for (const char* function :
+         {"AI Preference Suite.PutStringPreference", "AI Preference Suite.PutBooleanPreference"}) {
         SCOPED_TRACE(function);
         standin::ClearPreferences();
         standin::ClearAlerts();

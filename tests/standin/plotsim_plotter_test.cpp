@@ -130,7 +130,8 @@ struct FlagCase {
 };
 
 const FlagCase kFlagCases[] = {
-    {"internal arc record on the wire", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;ZCAA1,0,0,1,1,2,2,3,3;", "internal-arc"},
+    {"internal arc record on the wire", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;ZCAA1,0,0,1,1,2,2,3,3;",
+     "internal-arc"},
     {"unknown mnemonic", "<kRovaNSeries>", Dialect::Korvel2, "IN;QQ1;", "unknown-mnemonic"},
     {"wrong parameter count", "<kRovaNSeries>", Dialect::Korvel2, "IN;ZC1,2,3;PU1;", "bad-parameters bad-parameters"},
     {"missing terminator at the close", "<kRovaNSeries>", Dialect::Korvel2, "IN;PU1.00,2.00", "missing-terminator"},
@@ -138,13 +139,16 @@ const FlagCase kFlagCases[] = {
     {"job begun and never ended", "<kPella-BSeries>", Dialect::Korvel2, kBegin + "IN;", "unbalanced-job"},
     {"job begun twice", "<kPella-BSeries>", Dialect::Korvel2, kBegin + kBegin + kEnd, "unbalanced-job"},
     {"printer/cutter command outside a job", "<kPella-BSeries>", Dialect::Korvel2, "OH;", "outside-job"},
-    {"line break between commands", "<kRovaNSeries>", Dialect::Korvel2, "IN;\r\nPU;", "unexpected-byte unexpected-byte"},
-    {"Korvel-2 condition command on an HP-GL plotter", "<kOtherPlotterRight>", Dialect::Hpgl, "IN;ZF10,1;", "unknown-mnemonic"},
+    {"line break between commands", "<kRovaNSeries>", Dialect::Korvel2, "IN;\r\nPU;",
+     "unexpected-byte unexpected-byte"},
+    {"Korvel-2 condition command on an HP-GL plotter", "<kOtherPlotterRight>", Dialect::Hpgl, "IN;ZF10,1;",
+     "unknown-mnemonic"},
     {"semicolon command on a Korvel-1 plotter", "<kRovaSeries>", Dialect::Korvel1, "PU1,2;", "missing-terminator"},
     {"Korvel-1 internal arc record", "<kRovaSeries>", Dialect::Korvel1, "ZCAA1,0,0,0,0,0,0,0,0\x03", "internal-arc"},
     {"Korvel-1 unknown command", "<kRovaSeries>", Dialect::Korvel1, "X1,2\x03", "unknown-mnemonic"},
     // No arc turns more than once: a huge sweep is refused, not flattened into endless points.
-    {"arc of a billion degrees", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;AA100,100,1000000000;PU;", "bad-parameters"},
+    {"arc of a billion degrees", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;AA100,100,1000000000;PU;",
+     "bad-parameters"},
     {"arc of 1e23 degrees", "<kRovaNSeries>", Dialect::Korvel2, "IN;PD;AA100,100,1e23;PU;", "bad-parameters"},
 };
 

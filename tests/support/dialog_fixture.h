@@ -31,7 +31,8 @@ protected:
 
     // The language table as start-up loaded it.
     std::vector<LanguageEntry> LoadedLanguage() const {
-        const auto* entries = static_cast<const LanguageEntry*>(usingOwnLanguage_ ? savedTable_ : gSettings->languageTable);
+        const auto* entries =
+            static_cast<const LanguageEntry*>(usingOwnLanguage_ ? savedTable_ : gSettings->languageTable);
         const int32_t count = usingOwnLanguage_ ? savedCount_ : gSettings->languageCount;
         return std::vector<LanguageEntry>(entries, entries + count);
     }

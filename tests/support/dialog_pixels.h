@@ -31,7 +31,8 @@ public:
         std::vector<uint32_t> sorted;
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
-                if (std::min({x, y, picture.width - 1 - x, picture.height - 1 - y}) < 3) sorted.push_back(picture.At(x, y));
+                if (std::min({x, y, picture.width - 1 - x, picture.height - 1 - y}) < 3)
+                    sorted.push_back(picture.At(x, y));
         std::sort(sorted.begin(), sorted.end());
         int best = 0;
         for (size_t i = 0; i < sorted.size();) {
@@ -133,7 +134,9 @@ private:
     // ---- Text ----------------------------------------------------------------------------
 
     static int LinePitch(const standin::DialogItemState& item) { return item.font == 2 ? 10 : 12; }
-    static double TextWidth(const std::string& text, int32_t font) { return standin::MeasureDialogText(text, font).ink; }
+    static double TextWidth(const std::string& text, int32_t font) {
+        return standin::MeasureDialogText(text, font).ink;
+    }
 
     static std::vector<std::string> Words(const std::string& text) {
         std::vector<std::string> words;
@@ -183,7 +186,8 @@ private:
         int drawn = 0, lines = 0, reached = 0;
         std::vector<std::pair<int, int>> last;
         for (int top = first, line = 1; top <= box.bottom; top += pitch, ++line) {
-            const std::vector<std::pair<int, int>> runs = InkRuns({box.left, top, box.right, std::min(box.bottom, top + pitch - 1)});
+            const std::vector<std::pair<int, int>> runs =
+                InkRuns({box.left, top, box.right, std::min(box.bottom, top + pitch - 1)});
             if (runs.empty()) continue;
             drawn += runs.back().second - runs.front().first + 1;
             ++lines;
@@ -193,7 +197,8 @@ private:
         // As many lines as the text has wrapped at the item's width by the layouts' rule.
         const int wrapped = static_cast<int>(standin::DialogTextLines(item.text, box.Width(), item.font).size());
         if (reached < wrapped)
-            return "the text is cut: " + std::to_string(reached) + " of its " + std::to_string(wrapped) + " lines drawn";
+            return "the text is cut: " + std::to_string(reached) + " of its " + std::to_string(wrapped) +
+                   " lines drawn";
         std::string oneLine;
         for (const std::string& w : words) oneLine += (oneLine.empty() ? "" : " ") + w;
         double whole = TextWidth(oneLine, item.font) - (lines - 1) * standin::MeasureDialogText(" ", item.font).advance;
@@ -205,8 +210,9 @@ private:
         const double lastWord = std::min<double>(box.Width(), TextWidth(words.back(), item.font));
         const int lastInk = last.back().second - last.back().first + 1;
         if (lastInk < 0.8 * lastWord - 1)
-            return "its last word \"" + words.back() + "\" is not drawn whole (the last ink " + std::to_string(lastInk) +
-                   " pixels wide, the word " + std::to_string(static_cast<int>(lastWord)) + ")";
+            return "its last word \"" + words.back() + "\" is not drawn whole (the last ink " +
+                   std::to_string(lastInk) + " pixels wide, the word " + std::to_string(static_cast<int>(lastWord)) +
+                   ")";
         return "";
     }
 
@@ -237,7 +243,8 @@ private:
                 if (DiffersFromBackground(art.At(x, y))) visible.push_back({x, y});
         if (visible.empty()) return "";
         double best = 0;
-        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{(box.Width() - art.width) / 2, (box.Height() - art.height) / 2}}) {
+        for (const auto& [dx, dy] :
+             {std::pair{0, 0}, std::pair{(box.Width() - art.width) / 2, (box.Height() - art.height) / 2}}) {
             int shown = 0, inside = 0;
             for (const auto& [x, y] : visible) {
                 const int px = box.left + dx + x, py = box.top + dy + y;
@@ -247,13 +254,15 @@ private:
             }
             if (inside > 0) best = std::max(best, static_cast<double>(shown) / inside);
         }
-        if (best < 0.6) return "picture " + std::to_string(id) + " is not shown (" + std::to_string(int(best * 100)) + " %)";
+        if (best < 0.6)
+            return "picture " + std::to_string(id) + " is not shown (" + std::to_string(int(best * 100)) + " %)";
         return "";
     }
     bool DiffersFromBackground(uint32_t p) const {
         int difference = 0;
         for (int shift : {16, 8, 0})
-            difference += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((background_ >> shift) & 0xFF));
+            difference +=
+                std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((background_ >> shift) & 0xFF));
         return difference >= 30;
     }
 
@@ -271,7 +280,8 @@ private:
         }
         if (t == hostsdk::kTextEditType || t == hostsdk::kSpinEditType || t == hostsdk::kPopupListType ||
             t == hostsdk::kTextEditPopupType) {
-            if (OutlineInk(box) < 0.5) return "its field is not drawn (" + std::to_string(int(OutlineInk(box) * 100)) + " % of its outline)";
+            if (OutlineInk(box) < 0.5)
+                return "its field is not drawn (" + std::to_string(int(OutlineInk(box) * 100)) + " % of its outline)";
             return LabelFault(item, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2});
         }
         if (t == hostsdk::kFrameType) {

@@ -135,7 +135,8 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     }
     const EnvironmentFor environment({{"PLEXANT_COM_DIR", (work / "com").string()},
                                       {"PLEXHOST_CONFIG_DIR", (work / "config").string()},
-                                      {"PLEXANT_USER_DATA_DIR", userDataDir.empty() ? (work / "user").string() : userDataDir}});
+                                      {"PLEXANT_USER_DATA_DIR",
+                                       userDataDir.empty() ? (work / "user").string() : userDataDir}});
 
     const std::string plotsim = std::string(PLEXANT_BIN_DIR) + "/plotsim";
     const std::string json = (work / "cut.json").string();

@@ -35,8 +35,9 @@ inline std::string Drawing(bool marks, const std::string& extra = "") {
         const char* corners[] = {"M20 40 L20 20 L40 20", "M180 20 L200 20 L200 40", "M20 160 L20 180 L40 180",
                                  "M180 180 L200 180 L200 160"};
         for (const char* d : corners) {
-            sticker += std::string("<path d=\"") + d +
-                       R"(" fill="none" stroke="#000" stroke-width="1"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)";
+            sticker +=
+                std::string("<path d=\"") + d +
+                R"(" fill="none" stroke="#000" stroke-width="1"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)";
         }
     }
     sticker += extra + "</g>";

@@ -156,7 +156,8 @@ TEST_F(JoinTest, HostFailuresUndoEveryJoin) {
 }
 
 TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
-    constexpr const char* kPieces = R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
+    constexpr const char* kPieces =
+        R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
                                        <path d="M0,20.5 L0,0.5" stroke="#000"/>)";
     // Cancel: nothing joined, the tolerance kept.
     Prepare(kPieces);
@@ -192,7 +193,8 @@ TEST_F(JoinTest, TheCommandAsksTheToleranceAndStoresIt) {
 // limit, 5 mm as 1 mm (the half-point gaps close); no number keeps the
 // tolerance in use, "abc" the factory 0.05 mm (they stay open).
 TEST_F(JoinTest, AToleranceBeyondTheLimitsIsUsedAndStoredAsTheLimit) {
-    constexpr const char* kPieces = R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
+    constexpr const char* kPieces =
+        R"(<path d="M0,0 L40,0 L40,20" stroke="#000"/><path d="M40,20.5 L0,20" stroke="#000"/>
                                        <path d="M0,20.5 L0,0.5" stroke="#000"/>)";
     const struct {
         const char* typed;

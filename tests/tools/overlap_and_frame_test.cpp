@@ -46,7 +46,8 @@ TEST_F(FrameTest, OverlapRemovalRefusesTransparencyAndImagesAndChangesNothing) {
     for (const char* refused : {R"(<rect x="50" width="10" height="10" fill="blue" opacity="0.5"/>)",
                                 R"(<image x="50" width="10" height="10" href="data:image/png;base64,AA=="/>)"}) {
         SCOPED_TRACE(refused);
-        Prepare(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="10" height="10" fill="red"/>)") +
+        Prepare(std::string(
+                    R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect width="10" height="10" fill="red"/>)") +
                 refused + "</g>");
         standin::ClearAlerts();
         EXPECT_EQ(OverlapCommand(), ImpossibleArt2Err);
@@ -134,7 +135,8 @@ TEST_F(FrameTest, ExtractFrameCancelAndACollapsedContourLeaveTheDocumentAsItWas)
 
     // Art without area (a flat triangle, a rectangle of no width) leaves no
     // outline: the notice comes before the dialog, which is not shown.
-    Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><path d="M 200 200 L 300 200 L 250 200 Z" fill="#0000ff"/>
+    Prepare(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><path d="M 200 200 L 300 200 L 250 200 Z" fill="#0000ff"/>
                <rect x="100" y="100" width="0" height="50" fill="#00ff00"/></g>)");
     const size_t runs = standin::DialogRuns().size();
     EXPECT_EQ(ExtractFrameCommand(), UserCanceled);

@@ -37,8 +37,9 @@ constexpr double kX1 = 50, kY1 = 40, kX2 = 50 + 100 * kMarksMm, kY2 = 40 + 60 * 
 std::string BaseDocument(const std::string& extra = "") {
     // SVG y runs down from the page top (400).
     char rect[256];
-    std::snprintf(rect, sizeof rect, R"(<path d="M %.6f %.6f L %.6f %.6f L %.6f %.6f L %.6f %.6f Z" fill="none" stroke="black"/>)",
-                  kX1, 400 - kY2, kX2, 400 - kY2, kX2, 400 - kY1, kX1, 400 - kY1);
+    std::snprintf(rect, sizeof rect,
+                  R"(<path d="M %.6f %.6f L %.6f %.6f L %.6f %.6f L %.6f %.6f Z" fill="none" stroke="black"/>)", kX1,
+                  400 - kY2, kX2, 400 - kY2, kX2, 400 - kY1, kX1, 400 - kY1);
     return std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + rect + extra + "</g>";
 }
 
@@ -164,7 +165,8 @@ TEST_F(RegisterMarkTest, MarksOnOneLineSpanNoSheet) {
     std::string marks = R"(<g inkscape:groupmode="layer" inkscape:label="Marks">)";
     for (int x : {10, 60, 110, 160})
         marks += "<path d=\"M " + std::to_string(x + 10) + " 350 L " + std::to_string(x) + " 350 L " +
-                 std::to_string(x) + R"( 340" fill="none" stroke="black"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)";
+                 std::to_string(x) +
+                 R"( 340" fill="none" stroke="black"><plexant:tag name="OrventoPlexantTomboTag" value=""/></path>)";
     Prepare(marks + "</g>");
     UseModel("<kRovaSeries>");
     ASSERT_EQ(AnalyzeArtwork(), 0);
@@ -375,7 +377,8 @@ TEST_F(RegisterMarkTest, ColoursAreSpotAndResetAndEachRunMakesTheNextLayer) {
 std::set<int> BarPositions(const std::vector<std::vector<Point>>& bars, Point corner, int angle, double o) {
     std::set<int> positions;
     for (const auto& bar : bars) {
-        const double distance = angle == 0 || angle == 180 ? std::fabs(bar[0].x - corner.x) : std::fabs(bar[0].y - corner.y);
+        const double distance =
+            angle == 0 || angle == 180 ? std::fabs(bar[0].x - corner.x) : std::fabs(bar[0].y - corner.y);
         positions.insert(static_cast<int>(std::lround((distance - o) / 6.519685)));
     }
     return positions;
@@ -406,7 +409,8 @@ TEST_F(RegisterMarkTest, PatternIdBarCodesReadBackAsIdCornerAndParity) {
         gSettings->tomboSize = static_cast<float>(10 * kMarksMm);
         ArtHandle group = nullptr;
         ASSERT_EQ(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceInsideOnTop, Root(Layer(0)), &group), 0);
-        const Point corner{row.angle == 0 || row.angle == 90 ? kX2 : kX1, row.angle == 90 || row.angle == 180 ? kY2 : kY1};
+        const Point corner{row.angle == 0 || row.angle == 90 ? kX2 : kX1,
+                           row.angle == 90 || row.angle == 180 ? kY2 : kY1};
         ASSERT_EQ(AddPatternIdBars(group, corner.x, corner.y, row.id, row.angle), 0);
         std::vector<std::vector<Point>> bars;
         for (ArtHandle bar : Children(group)) {
@@ -688,7 +692,8 @@ TEST_F(TomboCommandTest, TheFlatbedDialogRoundsSquaresToFiveMillimetres) {
     for (const Row& row : {Row{"7 mm", 10}, Row{"10.4 mm", 10}, Row{"10.6 mm", 15}, Row{"30 mm", 30}}) {
         SCOPED_TRACE(row.typed);
         // A base large enough for the area check with every size.
-        Prepare(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="10" y="10" width="300" height="300"/></g>)");
+        Prepare(
+            R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="10" y="10" width="300" height="300"/></g>)");
         QueueTombo(std::string("set 12 \"") + row.typed + "\"");
         ASSERT_EQ(MakeTomboCommand(nullptr), 0);
         EXPECT_EQ(DialogItem(7)->boolValue, 1);  // a stored inner shape opens with squares

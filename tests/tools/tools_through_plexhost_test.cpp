@@ -22,7 +22,8 @@ namespace {
 
 // A closed pentagon, an open path of three segments and a compound path of
 // two squares; points are SVG's, y down from the page's top (200).
-constexpr const char* kToolsDocument = R"(<svg xmlns="http://www.w3.org/2000/svg" width="300pt" height="200pt" viewBox="0 0 300 200">
+constexpr const char* kToolsDocument =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="300pt" height="200pt" viewBox="0 0 300 200">
 <path d="M 20 20 L 80 20 L 90 60 L 50 90 L 10 60 Z" fill="none" stroke="black"/>
 <path d="M 110 20 L 150 20 L 150 60 L 190 60" fill="none" stroke="black"/>
 <path d="M 200 100 L 290 100 L 290 190 L 200 190 Z M 220 120 L 220 170 L 270 170 L 270 120 Z"
@@ -94,7 +95,8 @@ TEST_F(ToolsThroughPlexhost, ClicksChangeTheSavedPathsAndTheViewShowsThem) {
                           ReverseAt(kOpen) + "\n" +
                           "annotate \"" + arrows + "\"\n");
     std::string output;
-    ASSERT_EQ(RunPlexhost("--open '" + DocumentFile() + "' --script '" + script + "' --save '" + saved + "'", &output), 0)
+    ASSERT_EQ(RunPlexhost("--open '" + DocumentFile() + "' --script '" + script + "' --save '" + saved + "'", &output),
+              0)
         << output;
     EXPECT_NE(output.find("track -> 0, cursor 145"), std::string::npos) << output;
     const std::vector<std::string> expected = {"34012", "3210", "0123", "0123"};

@@ -98,9 +98,10 @@ class PainterTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        UseLanguage({MakeEntry("[PLOT]", "<kLayoutTabText>", "Layout"), MakeEntry("[PLOT]", "<kTilingTabText>", "Tiling"),
-                     MakeEntry("[PLOT]", "<kTomboTabText>", "Marks"), MakeEntry("[PLOT]", "<kColorTabText>", "Color"),
-                     MakeEntry("[PLOT]", "<kLayerTabText>", "Layer"), MakeEntry("[PLOT]", "<kTileTabText>", "Tile")});
+        UseLanguage({MakeEntry("[PLOT]", "<kLayoutTabText>", "Layout"),
+                     MakeEntry("[PLOT]", "<kTilingTabText>", "Tiling"), MakeEntry("[PLOT]", "<kTomboTabText>", "Marks"),
+                     MakeEntry("[PLOT]", "<kColorTabText>", "Color"), MakeEntry("[PLOT]", "<kLayerTabText>", "Layer"),
+                     MakeEntry("[PLOT]", "<kTileTabText>", "Tile")});
         dialog_ = sADMDialog->DialogCreate(gSettings->pluginRef, "Painters", 1, 0, nullptr, nullptr);
         standin::ClearDrawLog();
     }
@@ -156,7 +157,8 @@ TEST_F(PainterTest, ShapesAreDrawnWithoutSmoothing) {
     int32_t black = 0;
     for (int32_t y = 0; y < 30; ++y)
         for (int32_t x = 0; x < 60; ++x) {
-            ASSERT_TRUE(p.At(x, y) == kBlack || p.At(x, y) == kWhite) << x << "," << y << ": " << std::hex << p.At(x, y);
+            ASSERT_TRUE(p.At(x, y) == kBlack || p.At(x, y) == kWhite)
+                << x << "," << y << ": " << std::hex << p.At(x, y);
             black += p.At(x, y) == kBlack ? 1 : 0;
         }
     EXPECT_EQ(p.At(2, 2), kBlack);

@@ -111,7 +111,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
             CommandLine::Preference preference{argv[i + 1], argv[i + 2], {}};
             if (preference.prefix.empty() || preference.key.empty() ||
                 !standin::ParsePreferenceValue(argv[i + 3], argv[i + 4], &preference.value)) {
-                *error = arg + " " + argv[i + 1] + " " + argv[i + 2] + ": cannot read " + argv[i + 3] + " value " + argv[i + 4];
+                *error = arg + " " + argv[i + 1] + " " + argv[i + 2] + ": cannot read " + argv[i + 3] + " value " +
+                         argv[i + 4];
                 return false;
             }
             line->preferences.push_back(std::move(preference));
@@ -283,7 +284,8 @@ private:
                                                                              : standin::ToolChoice::Deselect;
             result = standin::ChooseTool(main_, name, choice, &delivered);
         } else {
-            if (standin::CurrentToolName() != name) result = standin::ChooseTool(main_, name, standin::ToolChoice::Select);
+            if (standin::CurrentToolName() != name)
+                result = standin::ChooseTool(main_, name, standin::ToolChoice::Select);
             const auto send = [&](const char* selector) {
                 if (result == 0) {
                     result = standin::SendToolEvent(main_, name, selector, action.x, action.y);
@@ -406,7 +408,8 @@ bool Summarize() {
     if (outstanding != 0) {
         std::vector<std::string> held;
         for (const auto& [key, count] : HeldSuites()) {
-            held.push_back("\"" + key.first + "\" version " + std::to_string(key.second) + " x" + std::to_string(count));
+            held.push_back("\"" + key.first + "\" version " + std::to_string(key.second) + " x" +
+                           std::to_string(count));
         }
         std::fprintf(stderr, "plexhost: suites not released: %s\n", Join(held).c_str());
         clean = false;
@@ -476,7 +479,8 @@ int Run(int argc, char** argv) {
     }
     const std::string configFolder = line.config.empty() ? standin::DefaultConfigFolder() : line.config;
     const standin::PreferenceLoadReport store = standin::LoadPreferenceStore(configFolder);
-    for (const std::string& problem : store.problems) std::fprintf(stderr, "plexhost: preference store: %s\n", problem.c_str());
+    for (const std::string& problem : store.problems)
+        std::fprintf(stderr, "plexhost: preference store: %s\n", problem.c_str());
     if (store.damaged) {
         std::fprintf(stderr, "plexhost: preference store: damaged; %s\n",
                      store.keptAs.empty() ? "left where it is" : ("kept as " + store.keptAs).c_str());

@@ -121,7 +121,8 @@ void Triangle(cairo_t* cr, double x, double y, double size, char towards, double
 void Circle(cairo_t* cr, double x, double y, double diameter, double grey, bool fill) {
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_new_path(cr);
-    cairo_arc(cr, x + diameter / 2, y + diameter / 2, fill ? diameter / 2 : diameter / 2 - 0.5, 0, 2 * 3.14159265358979);
+    cairo_arc(cr, x + diameter / 2, y + diameter / 2, fill ? diameter / 2 : diameter / 2 - 0.5, 0,
+              2 * 3.14159265358979);
     if (fill) cairo_fill(cr);
     else cairo_stroke(cr);
 }

@@ -43,7 +43,8 @@ std::vector<std::unique_ptr<Panel>>& Panels() {
 
 Panel* LivePanel(hostsdk::PanelHandle handle) {
     for (auto& panel : Panels())
-        if (reinterpret_cast<hostsdk::PanelHandle>(panel.get()) == handle) return panel->destroyed ? nullptr : panel.get();
+        if (reinterpret_cast<hostsdk::PanelHandle>(panel.get()) == handle)
+            return panel->destroyed ? nullptr : panel.get();
     return nullptr;
 }
 

@@ -139,7 +139,8 @@ double Distance(const Point& a, const Point& b) { return std::hypot(a.h - b.h, a
 
 Point CubicAt(const Segment& a, const Segment& z, double t) {
     const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-    return Point{w0 * a.p.h + w1 * a.out.h + w2 * z.in.h + w3 * z.p.h, w0 * a.p.v + w1 * a.out.v + w2 * z.in.v + w3 * z.p.v};
+    return Point{w0 * a.p.h + w1 * a.out.h + w2 * z.in.h + w3 * z.p.h,
+                 w0 * a.p.v + w1 * a.out.v + w2 * z.in.v + w3 * z.p.v};
 }
 
 // The hit on one path, if any.

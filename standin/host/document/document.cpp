@@ -72,7 +72,8 @@ void ExtendCurve(Bounds* b, const Point& p0, const Point& c1, const Point& c2, c
 bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-6 && std::fabs(a.v - b.v) <= 1e-6; }
 
 bool IsContainer(ArtType type) {
-    return type == ArtType::Group || type == ArtType::CompoundPath || type == ArtType::Plugin || type == ArtType::Symbol;
+    return type == ArtType::Group || type == ArtType::CompoundPath || type == ArtType::Plugin ||
+           type == ArtType::Symbol;
 }
 
 }  // namespace
@@ -725,14 +726,16 @@ void TransformLeaf(Art* art, const double m[6]) {
     if (!leaf.frame.empty) {
         const Bounds f = leaf.frame;
         Bounds b;
-        for (const Point& corner : {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom}, Point{f.right, f.bottom}})
+        for (const Point& corner :
+             {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom}, Point{f.right, f.bottom}})
             Extend(&b, moved(corner));
         leaf.frame = b;
     }
     // The matrix the element is written under: its own, then m.
     const double* k = leaf.matrix;
-    const double next[6] = {m[0] * k[0] + m[2] * k[1], m[1] * k[0] + m[3] * k[1], m[0] * k[2] + m[2] * k[3],
-                            m[1] * k[2] + m[3] * k[3], m[0] * k[4] + m[2] * k[5] + m[4], m[1] * k[4] + m[3] * k[5] + m[5]};
+    const double next[6] = {m[0] * k[0] + m[2] * k[1],        m[1] * k[0] + m[3] * k[1],
+                            m[0] * k[2] + m[2] * k[3],        m[1] * k[2] + m[3] * k[3],
+                            m[0] * k[4] + m[2] * k[5] + m[4], m[1] * k[4] + m[3] * k[5] + m[5]};
     std::copy(next, next + 6, leaf.matrix);
 }
 
@@ -740,7 +743,8 @@ Bounds Document::ArtBounds(ArtId id) const {
     Bounds b;
     const Art* art = GetArt(id);
     if (art == nullptr) return b;
-    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) return art->leaf.get().frame;
+    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh)
+        return art->leaf.get().frame;
     if (art->type == ArtType::Text || art->type == ArtType::LegacyText) {
         for (const GlyphContours& glyph : art->leaf.get().glyphs) {
             for (const std::vector<Segment>& contour : glyph) {
@@ -817,10 +821,11 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->tags != y->tags) return fail("tags differ");
     if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
     for (int i = 0; i < 6; ++i) {
-        if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6) return fail("opaque art's place differs");
+        if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6)
+            return fail("opaque art's place differs");
     }
-    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode || x->isolated != y->isolated ||
-        std::fabs(x->opacity - y->opacity) > 1e-9) {
+    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode ||
+        x->isolated != y->isolated || std::fabs(x->opacity - y->opacity) > 1e-9) {
         return fail("art flags differ");
     }
     if ((x->ownsLayer == 0) != (y->ownsLayer == 0)) return fail("a sublayer differs");

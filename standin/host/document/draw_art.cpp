@@ -164,7 +164,8 @@ void DrawClipGroup(cairo_t* cr, const Document& doc, ArtId group) {
         if (clip->type == ArtType::Path) AddPath(cr, *clip);
         for (ArtId member = doc.FirstChild(clipping); member != 0; member = doc.NextSibling(member))
             if (const Art* m = doc.GetArt(member); m != nullptr && m->type == ArtType::Path) AddPath(cr, *m);
-        cairo_set_fill_rule(cr, clip->type == ArtType::CompoundPath ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr,
+                            clip->type == ArtType::CompoundPath ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_clip(cr);
     }
     DrawChildren(cr, doc, group, clipping);

@@ -178,7 +178,9 @@ bool FromHost(const hostsdk::Color& h, Color* c) {
     }
 }
 
-bool Styled(const Art* art) { return art != nullptr && (art->type == ArtType::Path || art->type == ArtType::CompoundPath); }
+bool Styled(const Art* art) {
+    return art != nullptr && (art->type == ArtType::Path || art->type == ArtType::CompoundPath);
+}
 
 // ---- Path Style suite -------------------------------------------------------------
 
@@ -395,7 +397,8 @@ HostError CMYKToRGB(const hostsdk::ProcessColorValue* cmyk, hostsdk::RGBColorVal
     STANDIN_ENTER("AI Color Conversion Suite.CMYKToRGB");
     if (cmyk == nullptr || rgb == nullptr) return kBadParameterError;
     const float k = 1 - Unit(cmyk->black);
-    *rgb = hostsdk::RGBColorValue{(1 - Unit(cmyk->cyan)) * k, (1 - Unit(cmyk->magenta)) * k, (1 - Unit(cmyk->yellow)) * k};
+    *rgb =
+        hostsdk::RGBColorValue{(1 - Unit(cmyk->cyan)) * k, (1 - Unit(cmyk->magenta)) * k, (1 - Unit(cmyk->yellow)) * k};
     return kNoError;
 }
 
@@ -508,7 +511,8 @@ HostError SetBlendingMode(hostsdk::ArtHandle art, int16_t mode) {
 HostError ArtList(const std::vector<ArtId>& found, hostsdk::ArtHandle** matches, int32_t* count) {
     if (found.empty()) return kNoError;
     hostsdk::HostBlock block = nullptr;
-    const HostError e = detail::HostBlockSuiteRecord()->AllocateBlock(found.size() * sizeof(hostsdk::ArtHandle), &block);
+    const HostError e =
+        detail::HostBlockSuiteRecord()->AllocateBlock(found.size() * sizeof(hostsdk::ArtHandle), &block);
     if (e != kNoError) return e;
     auto* list = static_cast<hostsdk::ArtHandle*>(block);
     for (size_t i = 0; i < found.size(); ++i) list[i] = ToHandle(found[i]);

@@ -19,7 +19,9 @@ using hostsdk::kNoError;
 hostsdk::SwatchListHandle TheList() { return reinterpret_cast<hostsdk::SwatchListHandle>(uintptr_t{1}); }
 bool IsTheList(hostsdk::SwatchListHandle list) { return list == TheList(); }
 
-hostsdk::SwatchHandle ToHandle(uint64_t id) { return reinterpret_cast<hostsdk::SwatchHandle>(static_cast<uintptr_t>(id)); }
+hostsdk::SwatchHandle ToHandle(uint64_t id) {
+    return reinterpret_cast<hostsdk::SwatchHandle>(static_cast<uintptr_t>(id));
+}
 
 Swatch* FindSwatch(hostsdk::SwatchHandle handle) {
     auto& swatches = CurrentDocument().swatches;

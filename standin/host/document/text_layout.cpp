@@ -88,8 +88,9 @@ GlyphOutline Outline(cairo_t* cr, PangoFont* font, PangoGlyph glyph) {
                 break;
             case CAIRO_PATH_CURVE_TO:
                 if (out.empty()) out.push_back({current});
-                out.back().insert(out.back().end(), {Point{d[1].point.x, d[1].point.y}, Point{d[2].point.x, d[2].point.y},
-                                                     Point{d[3].point.x, d[3].point.y}});
+                out.back().insert(out.back().end(),
+                                  {Point{d[1].point.x, d[1].point.y}, Point{d[2].point.x, d[2].point.y},
+                                   Point{d[3].point.x, d[3].point.y}});
                 current = {d[3].point.x, d[3].point.y};
                 break;
             case CAIRO_PATH_CLOSE_PATH:
@@ -205,7 +206,8 @@ bool AlongPath(const std::vector<std::vector<Point>>& subpaths, double distance,
 double LineLength(const std::vector<std::vector<Point>>& subpaths) {
     double length = 0;
     for (const std::vector<Point>& line : subpaths) {
-        for (size_t i = 1; i < line.size(); ++i) length += std::hypot(line[i].h - line[i - 1].h, line[i].v - line[i - 1].v);
+        for (size_t i = 1; i < line.size(); ++i)
+            length += std::hypot(line[i].h - line[i - 1].h, line[i].v - line[i - 1].v);
     }
     return length;
 }

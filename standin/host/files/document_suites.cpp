@@ -67,9 +67,10 @@ HostError Expand(hostsdk::ArtHandle art, int32_t flags, int32_t steps) {
     STANDIN_ENTER("AI Expand Suite.Expand");
     const Art* a = ReadArt(art);
     if (a == nullptr || a->ownsLayer != 0 || steps < 0) return kBadParameterError;
-    const bool wanted = (a->type == ArtType::Plugin && (flags & hostsdk::kExpandPluginArt)) ||
-                        (a->type == ArtType::Symbol && (flags & hostsdk::kExpandSymbolInstances)) ||
-                        ((a->type == ArtType::Text || a->type == ArtType::LegacyText) && (flags & hostsdk::kExpandTextFrames));
+    const bool wanted =
+        (a->type == ArtType::Plugin && (flags & hostsdk::kExpandPluginArt)) ||
+        (a->type == ArtType::Symbol && (flags & hostsdk::kExpandSymbolInstances)) ||
+        ((a->type == ArtType::Text || a->type == ArtType::LegacyText) && (flags & hostsdk::kExpandTextFrames));
     if (!wanted) return kNoError;
     if (GroupOfContent(ToId(art)) == 0) return kBadParameterError;
     CurrentDocument().DisposeArt(ToId(art));

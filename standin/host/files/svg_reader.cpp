@@ -571,8 +571,12 @@ int FontWeight(const std::string& text, int inherited) {
 std::string FontFamily(const std::string& text) {
     std::string first = text.substr(0, text.find(','));
     auto strip = [](std::string& t) {
-        while (!t.empty() && (std::isspace(static_cast<unsigned char>(t.back())) || t.back() == '\'' || t.back() == '"')) t.pop_back();
-        while (!t.empty() && (std::isspace(static_cast<unsigned char>(t.front())) || t.front() == '\'' || t.front() == '"')) t.erase(0, 1);
+        while (!t.empty() &&
+               (std::isspace(static_cast<unsigned char>(t.back())) || t.back() == '\'' || t.back() == '"'))
+            t.pop_back();
+        while (!t.empty() &&
+               (std::isspace(static_cast<unsigned char>(t.front())) || t.front() == '\'' || t.front() == '"'))
+            t.erase(0, 1);
     };
     strip(first);
     return first;
@@ -765,7 +769,8 @@ void ArcToCubics(Subpath* sp, Point p0, double rx, double ry, double angle, bool
     const double step = dt / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     auto at = [&](double t) {
-        return Point{cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn, cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs};
+        return Point{cx + rx * std::cos(t) * cs - ry * std::sin(t) * sn,
+                     cy + rx * std::cos(t) * sn + ry * std::sin(t) * cs};
     };
     auto deriv = [&](double t) {
         return Point{-rx * std::sin(t) * cs - ry * std::cos(t) * sn, -rx * std::sin(t) * sn + ry * std::cos(t) * cs};
@@ -806,7 +811,8 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
     };
     auto num = [&]() {
         double v = 0;
-        if (!NextNumber(s, end, &v, where)) throw SvgError("missing number in path data after '" + std::string(1, cmd) + "'");
+        if (!NextNumber(s, end, &v, where))
+            throw SvgError("missing number in path data after '" + std::string(1, cmd) + "'");
         return v;
     };
     auto flag = [&]() {
@@ -1025,7 +1031,8 @@ public:
             const std::string text = svg.attribute(name).value();
             if (text.empty() || text.back() == '%') return fallback;
             const std::string where = std::string("<svg ") + name + ">";
-            if (text.ends_with("em") || text.ends_with("ex")) return Length(text, where, Axis::Other, LengthBase{}) * kPointsPerPx;
+            if (text.ends_with("em") || text.ends_with("ex"))
+                return Length(text, where, Axis::Other, LengthBase{}) * kPointsPerPx;
             double perUnit = 0;
             const double v = NumberAndUnit(text, where, &perUnit);
             return CheckedNumber(v * perUnit, where);
@@ -1083,7 +1090,8 @@ public:
             } else if (IsLayer(child)) {
                 ReadLayer(child, top);
             } else if (IsDrawing(child)) {
-                if (loose == 0) loose = doc_->InsertLayer(doc_->LayerCount(), "Layer " + std::to_string(doc_->LayerCount() + 1));
+                if (loose == 0)
+                    loose = doc_->InsertLayer(doc_->LayerCount(), "Layer " + std::to_string(doc_->LayerCount() + 1));
                 ReadElement(child, top, loose, 0, 1);
             }
         }
@@ -1142,7 +1150,8 @@ private:
         if (const pugi::xml_attribute c = g.attribute(OwnName("color").c_str())) {
             const std::vector<double> rgb = NumberList(c.value(), "layer colour");
             if (rgb.size() != 3) throw SvgError("bad layer colour \"" + std::string(c.value()) + "\"");
-            for (int i = 0; i < 3; ++i) layer->color[i] = static_cast<uint16_t>(std::clamp(rgb[static_cast<size_t>(i)], 0.0, 65535.0));
+            for (int i = 0; i < 3; ++i)
+                layer->color[i] = static_cast<uint16_t>(std::clamp(rgb[static_cast<size_t>(i)], 0.0, 65535.0));
         }
         Inherited in = Inherit(g, outer, viewport_, &dropped_);
         layer->visible = !in.hidden;
@@ -1307,7 +1316,8 @@ private:
             // place: its transform and inherited style, but no art of its own.
             const Inherited in = Inherit(node, outer, viewport_, &dropped_);
             for (pugi::xml_node child : node.children()) {
-                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, in, layer, parent, depth + 1);
+                if (child.type() == pugi::node_element && IsDrawing(child))
+                    ReadElement(child, in, layer, parent, depth + 1);
             }
             return;
         }
@@ -1336,12 +1346,15 @@ private:
         if (name == "svg") {
             // A nested viewport: its content moved to x, y (the viewport's own clipping and scale left out).
             Inherited inner = in;
-            inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(in.matrix);
+            inner.matrix =
+                Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}
+                    .Then(in.matrix);
             const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
             Finish(group, node, in);
             inner.hidden = false;
             for (pugi::xml_node child : node.children()) {
-                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, inner, layer, group, depth + 1);
+                if (child.type() == pugi::node_element && IsDrawing(child))
+                    ReadElement(child, inner, layer, group, depth + 1);
             }
             return;
         }
@@ -1353,7 +1366,8 @@ private:
             Inherited inner = in;
             inner.hidden = false;
             for (pugi::xml_node child : node.children()) {
-                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, inner, layer, group, depth + 1);
+                if (child.type() == pugi::node_element && IsDrawing(child))
+                    ReadElement(child, inner, layer, group, depth + 1);
             }
             return;
         }
@@ -1363,7 +1377,8 @@ private:
         }
         if (name == "rect") {
             const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
-            const double w = AttrNumber(node, "width", 0, Axis::X, base), h = AttrNumber(node, "height", 0, Axis::Y, base);
+            const double w = AttrNumber(node, "width", 0, Axis::X, base),
+                         h = AttrNumber(node, "height", 0, Axis::Y, base);
             if (w < 0 || h < 0) throw SvgError("negative size in " + where);
             if (w == 0 || h == 0) return;  // not rendered
             double rx = AttrNumber(node, "rx", -1, Axis::X, base), ry = AttrNumber(node, "ry", -1, Axis::Y, base);
@@ -1374,10 +1389,10 @@ private:
             std::ostringstream d;
             d.precision(17);
             if (rx > 0 && ry > 0) {
-                d << "M" << x + rx << "," << y << " H" << x + w - rx << " A" << rx << "," << ry << " 0 0 1 " << x + w << ","
-                  << y + ry << " V" << y + h - ry << " A" << rx << "," << ry << " 0 0 1 " << x + w - rx << "," << y + h
-                  << " H" << x + rx << " A" << rx << "," << ry << " 0 0 1 " << x << "," << y + h - ry << " V" << y + ry
-                  << " A" << rx << "," << ry << " 0 0 1 " << x + rx << "," << y << " Z";
+                d << "M" << x + rx << "," << y << " H" << x + w - rx << " A" << rx << "," << ry << " 0 0 1 " << x + w
+                  << "," << y + ry << " V" << y + h - ry << " A" << rx << "," << ry << " 0 0 1 " << x + w - rx << ","
+                  << y + h << " H" << x + rx << " A" << rx << "," << ry << " 0 0 1 " << x << "," << y + h - ry << " V"
+                  << y + ry << " A" << rx << "," << ry << " 0 0 1 " << x + rx << "," << y << " Z";
             } else {
                 d << "M" << x << "," << y << " H" << x + w << " V" << y + h << " H" << x << " Z";
             }
@@ -1386,15 +1401,16 @@ private:
         }
         if (name == "circle" || name == "ellipse") {
             const double cx = AttrNumber(node, "cx", 0, Axis::X, base), cy = AttrNumber(node, "cy", 0, Axis::Y, base);
-            const double rx = name == "circle" ? AttrNumber(node, "r", 0, Axis::Other, base) : AttrNumber(node, "rx", 0, Axis::X, base);
+            const double rx = name == "circle" ? AttrNumber(node, "r", 0, Axis::Other, base)
+                                               : AttrNumber(node, "rx", 0, Axis::X, base);
             const double ry = name == "circle" ? rx : AttrNumber(node, "ry", 0, Axis::Y, base);
             if (rx < 0 || ry < 0) throw SvgError("negative radius in " + where);
             if (rx == 0 || ry == 0) return;
             std::ostringstream d;
             d.precision(17);
-            d << "M" << cx + rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << "," << cy + ry << " A" << rx
-              << "," << ry << " 0 0 1 " << cx - rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << ","
-              << cy - ry << " A" << rx << "," << ry << " 0 0 1 " << cx + rx << "," << cy << " Z";
+            d << "M" << cx + rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << "," << cy + ry << " A"
+              << rx << "," << ry << " 0 0 1 " << cx - rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx
+              << "," << cy - ry << " A" << rx << "," << ry << " 0 0 1 " << cx + rx << "," << cy << " Z";
             std::vector<Subpath> subs = ParsePathData(d.str());
             // Round all the way: every anchor is smooth.
             for (Subpath& sp : subs) std::fill(sp.smooth.begin(), sp.smooth.end(), true);
@@ -1404,7 +1420,8 @@ private:
         if (name == "line" || name == "polyline" || name == "polygon") {
             std::vector<double> v;
             if (name == "line") {
-                v = {AttrNumber(node, "x1", 0, Axis::X, base), AttrNumber(node, "y1", 0, Axis::Y, base), AttrNumber(node, "x2", 0, Axis::X, base), AttrNumber(node, "y2", 0, Axis::Y, base)};
+                v = {AttrNumber(node, "x1", 0, Axis::X, base), AttrNumber(node, "y1", 0, Axis::Y, base),
+                     AttrNumber(node, "x2", 0, Axis::X, base), AttrNumber(node, "y2", 0, Axis::Y, base)};
             } else {
                 v = NumberList(node.attribute("points").value(), where);
                 if (v.size() % 2 != 0) throw SvgError("odd number of coordinates in " + where);
@@ -1473,7 +1490,9 @@ private:
             throw SvgError("<use> references loop through " + href);
         }
         Inherited inner = in;
-        inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(in.matrix);
+        inner.matrix =
+            Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(
+                in.matrix);
         const ArtId group = doc_->NewArt(ArtType::Group, layer, parent);
         Finish(group, node, in);
         inner.hidden = false;
@@ -1481,7 +1500,8 @@ private:
         if (std::strcmp(target.name(), "symbol") == 0) {
             const Inherited symbol = Inherit(target, inner, viewport_, &dropped_);
             for (pugi::xml_node child : target.children()) {
-                if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, symbol, layer, group, depth + 1);
+                if (child.type() == pugi::node_element && IsDrawing(child))
+                    ReadElement(child, symbol, layer, group, depth + 1);
             }
         } else if (IsDrawing(target)) {
             ReadElement(target, inner, layer, group, depth + 1);
@@ -1490,15 +1510,17 @@ private:
     }
 
     static bool IsLeafPlace(const pugi::xml_node& node) {
-        return std::strcmp(node.name(), "g") == 0 && std::strcmp(node.attribute(OwnName("leaf").c_str()).value(), "1") == 0;
+        return std::strcmp(node.name(), "g") == 0 &&
+               std::strcmp(node.attribute(OwnName("leaf").c_str()).value(), "1") == 0;
     }
 
     // The font, spacing and paint a text inherits, as a style property the
     // writer puts on the group around it.
     static std::string InheritedText(const Inherited& in) {
         static const char* const kStyles[] = {"normal", "italic", "oblique"};
-        static const char* const kStretches[] = {"ultra-condensed", "extra-condensed", "condensed", "semi-condensed",
-                                                 "normal", "semi-expanded", "expanded", "extra-expanded", "ultra-expanded"};
+        static const char* const kStretches[] = {"ultra-condensed", "extra-condensed", "condensed",
+                                                 "semi-condensed",  "normal",          "semi-expanded",
+                                                 "expanded",        "extra-expanded",  "ultra-expanded"};
         static const char* const kAnchorNames[] = {"start", "middle", "end"};
         auto num = [](double v) {
             char text[32];
@@ -1518,11 +1540,13 @@ private:
         std::string family = t.family;
         std::erase(family, '\'');
         std::erase(family, ';');
-        return "font-family:'" + family + "';font-size:" + num(in.fontSize) + "px;font-weight:" + std::to_string(t.weight) +
-               ";font-style:" + kStyles[std::clamp(t.style, 0, 2)] + ";font-stretch:" + kStretches[std::clamp(t.stretch, 0, 8)] +
+        return "font-family:'" + family + "';font-size:" + num(in.fontSize) +
+               "px;font-weight:" + std::to_string(t.weight) + ";font-style:" + kStyles[std::clamp(t.style, 0, 2)] +
+               ";font-stretch:" + kStretches[std::clamp(t.stretch, 0, 8)] +
                ";text-anchor:" + kAnchorNames[std::clamp(t.anchor, 0, 2)] + ";letter-spacing:" + num(t.letterSpacing) +
                "px;word-spacing:" + num(t.wordSpacing) + "px;fill:" + paint(in.style.fill, in.style.fillColor) +
-               ";stroke:" + paint(in.style.stroke, in.style.strokeColor) + ";stroke-width:" + num(in.strokeWidth) + "px";
+               ";stroke:" + paint(in.style.stroke, in.style.strokeColor) + ";stroke-width:" + num(in.strokeWidth) +
+               "px";
     }
 
     // A text's characters as its elements give them, before white space is handled.
@@ -1541,7 +1565,8 @@ private:
         std::string list = node.attribute(name).value();
         std::replace(list.begin(), list.end(), ',', ' ');
         std::istringstream items(list);
-        for (std::string item; items >> item;) out.push_back(Length(item, std::string("<") + node.name() + " " + name + ">", axis, base));
+        for (std::string item; items >> item;)
+            out.push_back(Length(item, std::string("<") + node.name() + " " + name + ">", axis, base));
         return out;
     }
 
@@ -1562,7 +1587,8 @@ private:
                 // that a glyph's place and angle follow the curve.
                 const double span = std::hypot(c1.h - p0.h, c1.v - p0.v) + std::hypot(c2.h - c1.h, c2.v - c1.v) +
                                     std::hypot(p1.h - c2.h, p1.v - c2.v);
-                const int steps = static_cast<int>(std::clamp(std::ceil(span / (0.02 * std::max(in.fontSize, 1e-9))), 1.0, 256.0));
+                const int steps =
+                    static_cast<int>(std::clamp(std::ceil(span / (0.02 * std::max(in.fontSize, 1e-9))), 1.0, 256.0));
                 for (int k = 1; k <= steps; ++k) {
                     const double t = static_cast<double>(k) / steps, u = 1 - t;
                     const double x = u * u * u * p0.h + 3 * u * u * t * c1.h + 3 * u * t * t * c2.h + t * t * t * p1.h;
@@ -1730,9 +1756,12 @@ bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::st
     *doc = Document{};
     if (warning) warning->clear();
     pugi::xml_document xml;
-    const pugi::xml_parse_result parsed = xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
-        if (error) *error = std::string("not well-formed XML at byte ") + std::to_string(parsed.offset) + ": " + parsed.description();
+        if (error)
+            *error = std::string("not well-formed XML at byte ") + std::to_string(parsed.offset) + ": " +
+                     parsed.description();
         return false;
     }
     try {
@@ -1797,7 +1826,8 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std
         text = whole.str();
     }
     // gzip's magic bytes: a compressed SVG (.svgz).
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f && static_cast<unsigned char>(text[1]) == 0x8b) {
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f &&
+        static_cast<unsigned char>(text[1]) == 0x8b) {
         std::string inflated;
         if (!Inflate(text, &inflated)) {
             *doc = Document{};

@@ -66,7 +66,9 @@ public:
     bool Flush() {
         if (text_ || buffer_.empty()) return ok_;
         if (packed_) {
-            ok_ = gzwrite(packed_, buffer_.data(), static_cast<unsigned>(buffer_.size())) == static_cast<int>(buffer_.size()) && ok_;
+            ok_ = gzwrite(packed_, buffer_.data(), static_cast<unsigned>(buffer_.size())) ==
+                      static_cast<int>(buffer_.size()) &&
+                  ok_;
         } else if (file_) {
             ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && ok_;
         }
@@ -138,7 +140,8 @@ void WriteColor(Tag& node, const char* which, const Color& c) {
     static const char* const kKinds[] = {"grey", "rgb", "process", "spot", "pattern", "gradient", "none"};
     const std::string prefix = OwnName(which);
     node.Attr(prefix + "-kind", kKinds[static_cast<int>(c.kind)]);
-    node.Attr(prefix + "-values", Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3]));
+    node.Attr(prefix + "-values",
+              Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3]));
     if (!c.name.empty()) node.Attr(prefix + "-name", c.name);
     if (c.kind == Color::Kind::Spot) {
         node.Attr(prefix + "-tint", Num(c.tint));
@@ -309,7 +312,8 @@ private:
         if (art.attributes & kArtSelected) element.append_attribute(OwnName("selected").c_str()) = "1";
         if (art.attributes & kArtLocked) element.append_attribute(OwnName("locked").c_str()) = "1";
         if (art.guide) element.append_attribute(OwnName("guide").c_str()) = "1";
-        if (art.opacity != 1 && !element.attribute("opacity")) element.append_attribute("opacity") = Num(art.opacity).c_str();
+        if (art.opacity != 1 && !element.attribute("opacity"))
+            element.append_attribute("opacity") = Num(art.opacity).c_str();
         if (art.blendMode != 0) element.append_attribute(OwnName("blend").c_str()) = art.blendMode;
         if (art.isolated) element.append_attribute(OwnName("isolated").c_str()) = "1";
         if (art.type == ArtType::Raster) element.append_attribute(OwnName("kind").c_str()) = "raster";

@@ -45,7 +45,9 @@ struct Cubic {
 };
 
 Cubic ToCubic(const RealBezier& b) { return Cubic{{ToP(b.p0), ToP(b.p1), ToP(b.p2), ToP(b.p3)}}; }
-RealBezier ToBezier(const Cubic& c) { return RealBezier{ToReal(c.p[0]), ToReal(c.p[1]), ToReal(c.p[2]), ToReal(c.p[3])}; }
+RealBezier ToBezier(const Cubic& c) {
+    return RealBezier{ToReal(c.p[0]), ToReal(c.p[1]), ToReal(c.p[2]), ToReal(c.p[3])};
+}
 
 P Lerp(P a, P b, double t) { return a + (b - a) * t; }
 

@@ -109,7 +109,8 @@ HostError OffsetUnit(const Document& doc, const OffsetRequest& request, Unit* un
     geo::Rings region;
     if (!geo::FillRegion(doc, unit->source, &region)) return kBadParameterError;
     if (region.empty()) return kNoError;
-    unit->outlines = geo::OutlinesOfUnion(geo::OffsetRegion(region, request.distance, request.join, request.miterLimit));
+    unit->outlines =
+        geo::OutlinesOfUnion(geo::OffsetRegion(region, request.distance, request.join, request.miterLimit));
     return geo::FitsPaths(unit->outlines) ? kNoError : hostsdk::kTooManySegmentsError;
 }
 

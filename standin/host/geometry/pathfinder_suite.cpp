@@ -216,7 +216,8 @@ HostError Commit(Document& doc, const std::vector<Result>& results, const std::v
     if (const HostError error = CheckFits(results); error != kNoError) return error;
     for (const Result& r : results) {
         std::vector<ArtId> made;
-        if (!r.outlines.empty()) made.push_back(geo::PlaceRegion(doc, Document::Place::Above, r.place, r.outlines, r.style));
+        if (!r.outlines.empty())
+            made.push_back(geo::PlaceRegion(doc, Document::Place::Above, r.place, r.outlines, r.style));
         for (const geo::Polyline& line : r.lines) {
             made.push_back(geo::PlacePolyline(doc, Document::Place::Above, r.place, line, r.style));
         }
@@ -389,7 +390,8 @@ HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
 // connected part of a piece lies in one component: the smallest whose outer
 // outline has every point of the part's outer outline inside or on it (else,
 // for a point the union's rounding moved, the one that has the most).
-std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& pieces, const std::vector<size_t>& order,
+std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& pieces,
+                                                    const std::vector<size_t>& order,
                                                     const std::vector<geo::Rings>& components) {
     std::vector<geo::Box> boxes(components.size());
     std::vector<double> areas(components.size());
@@ -553,7 +555,8 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
     for (const Operand& op : ops) {
         if (!op.filled || op.open) continue;
         const Color& fill = doc.GetArt(op.art)->style->fillColor;
-        auto it = std::find_if(colours.begin(), colours.end(), [&](const ColourRegion& c) { return SameFill(c.color, fill); });
+        auto it = std::find_if(colours.begin(), colours.end(),
+                               [&](const ColourRegion& c) { return SameFill(c.color, fill); });
         if (it == colours.end()) {
             colours.push_back(ColourRegion{fill, op.region});
         } else {
@@ -587,7 +590,8 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<geo::Rings> bands(pairs.size());
     ForEachIndex(pairs.size(), [&](size_t p) {
         const Pair& pair = pairs[p];
-        bands[p] = geo::Subtract(geo::Intersect(colours[pair.under].region, grown[pair.spread]), colours[pair.spread].region);
+        bands[p] =
+            geo::Subtract(geo::Intersect(colours[pair.under].region, grown[pair.spread]), colours[pair.spread].region);
         if (geo::Area(bands[p]) <= kNoArea) bands[p].clear();
         else bands[p] = geo::OutlinesOfUnion(bands[p]);
     });
@@ -606,7 +610,8 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
 }
 
 // Runs one effect with the suite's prologue and failure rules.
-HostError Run(const char* name, hostsdk::PathfinderData* data, HostError (*effect)(Document&, const hostsdk::PathfinderData&)) {
+HostError Run(const char* name, hostsdk::PathfinderData* data,
+              HostError (*effect)(Document&, const hostsdk::PathfinderData&)) {
     STANDIN_ENTER(name);
     if (data == nullptr || data->artCount < 0 || (data->artCount > 0 && data->artList == nullptr)) {
         return kBadParameterError;

@@ -73,7 +73,8 @@ Rings Joined(std::vector<Rings>&& slots) {
     for (const Rings& slot : slots) total += slot.size();
     Rings out;
     out.reserve(total);
-    for (Rings& slot : slots) out.insert(out.end(), std::make_move_iterator(slot.begin()), std::make_move_iterator(slot.end()));
+    for (Rings& slot : slots)
+        out.insert(out.end(), std::make_move_iterator(slot.begin()), std::make_move_iterator(slot.end()));
     return out;
 }
 
@@ -197,7 +198,8 @@ bool JoinAtCuts(const std::vector<ClipperLib::cInt>& cuts, const Rings& rings, R
             if (a.X == b.X) {
                 const auto cut = std::lower_bound(cuts.begin(), cuts.end(), a.X);
                 if (cut != cuts.end() && *cut == a.X) {
-                    along[cut - cuts.begin()].push_back(Run{std::min(a.Y, b.Y), std::max(a.Y, b.Y), b.Y > a.Y ? 1 : -1});
+                    along[cut - cuts.begin()].push_back(Run{std::min(a.Y, b.Y), std::max(a.Y, b.Y),
+                                                            b.Y > a.Y ? 1 : -1});
                     last = kNone;
                     continue;
                 }
@@ -238,7 +240,8 @@ bool JoinAtCuts(const std::vector<ClipperLib::cInt>& cuts, const Rings& rings, R
     }
     std::vector<size_t> byStart(edges.size());
     std::iota(byStart.begin(), byStart.end(), 0);
-    std::sort(byStart.begin(), byStart.end(), [&](size_t p, size_t q) { return PointBefore(edges[p].from, edges[q].from); });
+    std::sort(byStart.begin(), byStart.end(),
+              [&](size_t p, size_t q) { return PointBefore(edges[p].from, edges[q].from); });
     std::vector<char> used(edges.size(), 0);
     Rings joined;
     for (size_t first = 0; first < edges.size(); ++first) {
@@ -254,8 +257,9 @@ bool JoinAtCuts(const std::vector<ClipperLib::cInt>& cuts, const Rings& rings, R
                 used[e] = 1;
                 continue;
             }
-            auto it = std::lower_bound(byStart.begin(), byStart.end(), v,
-                                       [&](size_t p, const ClipperLib::IntPoint& q) { return PointBefore(edges[p].from, q); });
+            auto it = std::lower_bound(byStart.begin(), byStart.end(), v, [&](size_t p, const ClipperLib::IntPoint& q) {
+                return PointBefore(edges[p].from, q);
+            });
             const Vec in = ToVec(v) - ToVec(edges[e].from);
             size_t next = edges.size();
             double mostLeft = -4;

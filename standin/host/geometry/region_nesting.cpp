@@ -207,7 +207,8 @@ bool FillOfSimpleRings(const Rings& rings, ClipperLib::PolyFillType rule, Rings*
     for (size_t r = 0; r < k; ++r) areas[r] = ClipperLib::Area(rings[r]);
     std::vector<size_t> order(k);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return std::fabs(areas[p]) > std::fabs(areas[q]); });
+    std::sort(order.begin(), order.end(),
+              [&](size_t p, size_t q) { return std::fabs(areas[p]) > std::fabs(areas[q]); });
     const auto filled = [&](int w) { return rule == ClipperLib::pftEvenOdd ? (w % 2 != 0) : w != 0; };
     std::vector<int> inside(k, 0);  // the winding number just inside each ring
     std::vector<bool> keep(k, false);

@@ -97,7 +97,7 @@ struct HostState {
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers
     ProgressState progress;
-    int progressCancelAt = 0;                              // cancel query count from which "cancelled" is answered; 0 never
+    int progressCancelAt = 0;  // cancel query count from which "cancelled" is answered; 0 never
     int progressCancelQueries = 0;                         // cancel queries since the reset
     bool progressCancelPressed = false;                    // its Cancel was pressed (PressWhileBusy); until it closes
     std::function<void(const ProgressState&)> progressObserver;

@@ -117,7 +117,8 @@ hostsdk::HostError ResizeBlock(hostsdk::HostBlock block, size_t newSize, hostsdk
     } else {
         Unpoison(block, oldSize);
     }
-    if (newSize > oldSize) std::memset(static_cast<unsigned char*>(memory) + oldSize, detail::kFillPattern, newSize - oldSize);
+    if (newSize > oldSize)
+        std::memset(static_cast<unsigned char*>(memory) + oldSize, detail::kFillPattern, newSize - oldSize);
     PoisonTail(memory, newSize);
     if (memory != block) {
         blocks.erase(it);

@@ -85,43 +85,95 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
     } rows[] = {
         {"SP Blocks Suite.AllocateBlock", [&] { return blocks->AllocateBlock(8, "x", &block); }},
         {"SP Access Suite.GetPluginRef", [&] { return access->GetPluginRef(&ref); }},
-        {"SP Access Suite.AcquirePlugin", [&] { AccessRef a; return access->AcquirePlugin(ref, &a); }},
-        {"AI Context Suite.PushAppContext", [&] { AppContextHandle c; return context->PushAppContext(ref, &c); }},
-        {"SP Plug-ins Suite.GetPluginFileSpec", [&] { PlatformFileSpec s; return plugins->GetPluginFileSpec(ref, &s); }},
+        {"SP Access Suite.AcquirePlugin",
+         [&] {
+             AccessRef a;
+             return access->AcquirePlugin(ref, &a);
+         }},
+        {"AI Context Suite.PushAppContext",
+         [&] {
+             AppContextHandle c;
+             return context->PushAppContext(ref, &c);
+         }},
+        {"SP Plug-ins Suite.GetPluginFileSpec",
+         [&] {
+             PlatformFileSpec s;
+             return plugins->GetPluginFileSpec(ref, &s);
+         }},
         {"SP Interface Suite.SendMessage", [&] { return iface->SendMessage(ref, "a", "b", nullptr, &n); }},
         {"AI Plugin Suite.SetPluginOptions", [&] { return plugin->SetPluginOptions(ref, 0); }},
         {"AI Runtime Suite.GetAppMajorVersion", [&] { return runtime->GetAppMajorVersion(&n); }},
         {"AI User Suite.GetLocaleName", [&] { return user->GetLocaleName(text, sizeof text); }},
         {"AI User Suite.OpenFileDialog", [&] { return user->OpenFileDialog("t", text, sizeof text); }},
-        {"AI Block Suite.AllocateBlock", [&] { HostBlock b; return hostBlocks->AllocateBlock(8, &b); }},
+        {"AI Block Suite.AllocateBlock",
+         [&] {
+             HostBlock b;
+             return hostBlocks->AllocateBlock(8, &b);
+         }},
         {"AI MdMemory Suite.DisposeHandle", [&] { return md->DisposeHandle(nullptr); }},
-        {"AI Art Style Suite.GetArtStyle", [&] { ArtStyleHandle s; return artStyle->GetArtStyle(someArt, &s); }},
-        {"AI Blend Style Suite.GetOpacity", [&] { float o; return blend->GetOpacity(someArt, &o); }},
+        {"AI Art Style Suite.GetArtStyle",
+         [&] {
+             ArtStyleHandle s;
+             return artStyle->GetArtStyle(someArt, &s);
+         }},
+        {"AI Blend Style Suite.GetOpacity",
+         [&] {
+             float o;
+             return blend->GetOpacity(someArt, &o);
+         }},
         {"AI Expand Suite.Expand", [&] { return expand->Expand(someArt, 0, 1); }},
         {"AI Action Manager Suite.PlayActionEvent", [&] { return actions->PlayActionEvent("x", 0, nullptr); }},
         {"AI Art Set Suite.NewArtSet", [&] { return artSets->NewArtSet(&set); }},
         {"AI Art Suite.NewArt", [&] { return art->NewArt(kPathArt, kPlaceAboveAll, nullptr, &someArt); }},
-        {"AI Path Style Suite.GetPathStyle", [&] { PathStyle s; return pathStyle->GetPathStyle(someArt, &s); }},
+        {"AI Path Style Suite.GetPathStyle",
+         [&] {
+             PathStyle s;
+             return pathStyle->GetPathStyle(someArt, &s);
+         }},
         {"AI Custom Color Suite.CountCustomColors", [&] { return custom->CountCustomColors(&n); }},
-        {"AI Color Conversion Suite.GrayToRGB", [&] { RGBColorValue c; return conversion->GrayToRGB(0.5f, &c); }},
+        {"AI Color Conversion Suite.GrayToRGB",
+         [&] {
+             RGBColorValue c;
+             return conversion->GrayToRGB(0.5f, &c);
+         }},
         {"AI Document Suite.GetDocumentRulerUnits", [&] { return document->GetDocumentRulerUnits(&shortValue); }},
         {"AI Layer Suite.CountLayers", [&] { return layers->CountLayers(&n); }},
         {"AI Menu Suite.CountMenuItems", [&] { return menus->CountMenuItems(&n); }},
         {"AI Group Suite.GetGroupClipped", [&] { return group->GetGroupClipped(someArt, &flag); }},
-        {"AI Matching Art Suite.GetSelectedArt", [&] { ArtHandle* m; return matching->GetSelectedArt(&m, &n); }},
+        {"AI Matching Art Suite.GetSelectedArt",
+         [&] {
+             ArtHandle* m;
+             return matching->GetSelectedArt(&m, &n);
+         }},
         {"AI Notifier Suite.IsNotifierActive", [&] { return notifiers->IsNotifierActive(nullptr, &flag); }},
         {"AI Path Suite.GetPathSegmentCount", [&] { return paths->GetPathSegmentCount(someArt, &shortValue); }},
         {"AI Preference Suite.GetIntegerPreference", [&] { return prefs->GetIntegerPreference("p", "k", &n); }},
         {"AI Preference Suite.PutIntegerPreference", [&] { return prefs->PutIntegerPreference("p", "k", 1); }},
-        {"AI Symbol Suite.BreakLinkToSymbol", [&] { ArtHandle r; return symbols->BreakLinkToSymbol(someArt, &r); }},
+        {"AI Symbol Suite.BreakLinkToSymbol",
+         [&] {
+             ArtHandle r;
+             return symbols->BreakLinkToSymbol(someArt, &r);
+         }},
         {"AI Tag Suite.SetTag", [&] { return tags->SetTag(someArt, "t", "v"); }},
-        {"AI Legacy Text Conversion Suite.ConvertToNative", [&] { ArtHandle r; return legacy->ConvertToNative(someArt, &r); }},
-        {"AI Text Frame Suite.CreateOutline", [&] { ArtHandle r; return frames->CreateOutline(someArt, &r); }},
+        {"AI Legacy Text Conversion Suite.ConvertToNative",
+         [&] {
+             ArtHandle r;
+             return legacy->ConvertToNative(someArt, &r);
+         }},
+        {"AI Text Frame Suite.CreateOutline",
+         [&] {
+             ArtHandle r;
+             return frames->CreateOutline(someArt, &r);
+         }},
         {"AI Undo Suite.UndoChanges", [&] { return undo->UndoChanges(); }},
         {"AI Tool Suite.GetToolNumberFromName", [&] { return tools->GetToolNumberFromName("t", &n); }},
         {"AI Annotator Suite.SetAnnotatorActive", [&] { return annotators->SetAnnotatorActive(nullptr, true); }},
         {"AI Panel Suite.IsShown", [&] { return panels->IsShown(nullptr, &flag); }},
-        {"AI Panel Suite.Create", [&] { PanelHandle p; return panels->Create(ref, "p", "t", 10, 10, 1, &p); }},
+        {"AI Panel Suite.Create",
+         [&] {
+             PanelHandle p;
+             return panels->Create(ref, "p", "t", 10, 10, 1, &p);
+         }},
         {"AI Real Math Suite.InvertMatrix", [&] { return math->InvertMatrix(&matrix); }},
         {"AI Real Bezier Suite.BezierLength", [&] { return bezier->BezierLength(&curve, 0.1f, &length); }},
         {"AI PathConstruction Suite.CurvesToPoints",
@@ -129,8 +181,16 @@ TEST_F(FailableCallsTest, EachCallAnswersTheFaultInjectedForIt) {
              RealPoint* points = nullptr;
              return construction->CurvesToPoints(0, nullptr, 1, 1, &n, &points, nullptr, nullptr);
          }},
-        {"AI Draw Art Suite.CreateImagePort", [&] { DrawPortHandle p; return drawArt->CreateImagePort(4, 4, &p); }},
-        {"AI Draw Art Suite.DrawArt", [&] { DrawArtData d{}; return drawArt->DrawArt(&d); }},
+        {"AI Draw Art Suite.CreateImagePort",
+         [&] {
+             DrawPortHandle p;
+             return drawArt->CreateImagePort(4, 4, &p);
+         }},
+        {"AI Draw Art Suite.DrawArt",
+         [&] {
+             DrawArtData d{};
+             return drawArt->DrawArt(&d);
+         }},
         {"AI Transform Art Suite.TransformArt", [&] { return transform->TransformArt(someArt, &matrix, 1, 0); }},
         {"ADM Dialog Suite.DialogCreate",
          [&] { return NullMeansFailed(dialogs->DialogCreate(ref, "d", 1, 0, nullptr, nullptr)); }},

@@ -31,9 +31,11 @@ protected:
         return static_cast<const Suite*>(suite);
     }
     static DialogManagerSuites AcquireDialogManager() {
-        return {Acquire<hostsdk::ADMBasicSuite>(),  Acquire<hostsdk::ADMDialogSuite>(), Acquire<hostsdk::ADMItemSuite>(),
-                Acquire<hostsdk::ADMListSuite>(),   Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(),
-                Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMNotifierSuite>(), Acquire<hostsdk::ADMTrackerSuite>()};
+        return {Acquire<hostsdk::ADMBasicSuite>(),  Acquire<hostsdk::ADMDialogSuite>(),
+                Acquire<hostsdk::ADMItemSuite>(),   Acquire<hostsdk::ADMListSuite>(),
+                Acquire<hostsdk::ADMEntrySuite>(),  Acquire<hostsdk::ADMDrawerSuite>(),
+                Acquire<hostsdk::ADMImageSuite>(),  Acquire<hostsdk::ADMNotifierSuite>(),
+                Acquire<hostsdk::ADMTrackerSuite>()};
     }
 };
 

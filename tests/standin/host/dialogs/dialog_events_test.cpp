@@ -98,7 +98,8 @@ hostsdk::HostError InitEventDialog(hostsdk::DialogRef dialog) noexcept {
     s.dialog->DialogSetLocalRect(dialog, &size);
     s.dialog->DialogSetDrawProc(dialog, DrawDialog);
     for (int32_t id : {1, 2}) {
-        s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType, {10, 10 + 30 * (id - 1), 80, 30 + 30 * (id - 1)}),
+        s.item->ItemSetNotifyProc(Make(dialog, id, hostsdk::kTextPushButtonType,
+                                       {10, 10 + 30 * (id - 1), 80, 30 + 30 * (id - 1)}),
                                   OnNotify);
     }
     hostsdk::ItemRef edit = Make(dialog, 3, hostsdk::kTextEditType, {10, 80, 80, 100});

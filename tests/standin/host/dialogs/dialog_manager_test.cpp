@@ -44,7 +44,8 @@ void OnAbort(hostsdk::ItemRef, hostsdk::TimerRef, int32_t action) noexcept {
     gLog.push_back("abort " + std::to_string(action));
 }
 
-hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type, hostsdk::DialogRect rect = {0, 0, 80, 20}) {
+hostsdk::ItemRef Make(hostsdk::DialogRef dialog, int32_t id, const char* type,
+                      hostsdk::DialogRect rect = {0, 0, 80, 20}) {
     return s.dialog->DialogCreateItem(dialog, id, type, &rect, nullptr, nullptr);
 }
 
@@ -90,9 +91,9 @@ protected:
 };
 
 TEST_F(DialogManagerTest, AModalDialogRunsItsScriptAndEndsAsTheScriptSays) {
-    for (const char* line : {"\"Test Dialog\" set 3 \"12.5 mm\"", "\"Test Dialog\" click 4", "\"Test Dialog\" choose 6 2",
-                             "\"Test Dialog\" drag 8 5 6 50 60", "\"Test Dialog\" tick 8", "\"Test Dialog\" end 2",
-                             "\"Test Dialog\" click 1"}) {
+    for (const char* line : {"\"Test Dialog\" set 3 \"12.5 mm\"", "\"Test Dialog\" click 4",
+                             "\"Test Dialog\" choose 6 2", "\"Test Dialog\" drag 8 5 6 50 60", "\"Test Dialog\" tick 8",
+                             "\"Test Dialog\" end 2", "\"Test Dialog\" click 1"}) {
         Script(line);
     }
     EXPECT_EQ(RunTestDialog(), 2);
@@ -108,7 +109,8 @@ TEST_F(DialogManagerTest, AModalDialogRunsItsScriptAndEndsAsTheScriptSays) {
     EXPECT_EQ(run.items[5].activeEntry, 1);
     EXPECT_EQ(run.items[5].text, "choice 2");
     const std::string described = standin::DescribeDialogRun(run);
-    EXPECT_NE(described.find("dialog \"Test Dialog\" (resource 500) ended with item 2"), std::string::npos) << described;
+    EXPECT_NE(described.find("dialog \"Test Dialog\" (resource 500) ended with item 2"), std::string::npos)
+        << described;
     EXPECT_NE(described.find("[\"choice 1\", \"choice 2\"*, \"choice 3\"]"), std::string::npos) << described;
 
     // The action after `end` waits for the next dialog of that name.
@@ -281,7 +283,8 @@ TEST_F(DialogManagerTest, ListsFindActivateAndRemoveEntries) {
 }
 
 TEST_F(DialogManagerTest, TimersTickUntilAbortedAndTheAbortProcRunsOnce) {
-    hostsdk::DialogRef dialog = s.dialog->DialogCreate(standin::GetPluginRef(), "Test Dialog", 1, 0, InitTestDialog, nullptr);
+    hostsdk::DialogRef dialog =
+        s.dialog->DialogCreate(standin::GetPluginRef(), "Test Dialog", 1, 0, InitTestDialog, nullptr);
     hostsdk::ItemRef user = s.dialog->DialogGetItem(dialog, 8);
     std::string error;
     standin::DialogAction tick;

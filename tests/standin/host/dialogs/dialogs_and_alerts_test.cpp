@@ -26,7 +26,8 @@ TEST_F(DialogsAndAlertsTest, ModalRunsInitWithTheUserDataAndEndsAsTheHookSays) {
     ASSERT_NE(gDialogs, nullptr);
     int settings = 0;
     gInitUserData = nullptr;
-    EXPECT_EQ(gDialogs->DialogModal(standin::GetPluginRef(), "Plexant Setup", 16000, 0, RememberUserData, &settings), 1);
+    EXPECT_EQ(gDialogs->DialogModal(standin::GetPluginRef(), "Plexant Setup", 16000, 0, RememberUserData, &settings),
+              1);
     EXPECT_EQ(gInitUserData, &settings);
     // The dialog is gone once Modal returns.
     EXPECT_EQ(gDialogs->DialogGetUserData(gInitDialog), nullptr);
@@ -48,7 +49,9 @@ TEST_F(DialogsAndAlertsTest, EveryAlertIsRecordedObservedAndQuestionsAnswered) {
     auto* adm = Acquire<hostsdk::ADMBasicSuite>();
     ASSERT_TRUE(user && adm);
     std::vector<std::string> observed;
-    standin::SetAlertObserver([&observed](const standin::Alert& alert) { observed.push_back(alert.kind + ":" + alert.text); });
+    standin::SetAlertObserver([&observed](const standin::Alert& alert) {
+        observed.push_back(alert.kind + ":" + alert.text);
+    });
 
     user->ErrorAlert("e1");
     user->MessageAlert("m1");

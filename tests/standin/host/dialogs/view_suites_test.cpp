@@ -115,11 +115,15 @@ TEST_F(ViewTest, HitTestFindsTheTopmostEditableArtByAnchorCurveAndFill) {
         ArtHandle object;
         int32_t segment;
     } cases[] = {
-        {"anchor of the outlined square", 20.5f, 99.5f, kAnchorHitRequest, kAnchorHitType, standin::detail::ToHandle(outlined), 0},
+        {"anchor of the outlined square", 20.5f, 99.5f, kAnchorHitRequest, kAnchorHitType,
+         standin::detail::ToHandle(outlined), 0},
         {"anchors only: nothing on a curve", 35, 100, kAnchorHitRequest, kNoHitType, nullptr, -1},
-        {"curve of the outlined square", 35, 101, kAnyHitRequest, kCurveHitType, standin::detail::ToHandle(outlined), -2},
-        {"inside the unfilled square: the red fill below", 30, 75, kAnyHitRequest, kFillHitType, standin::detail::ToHandle(filled), -1},
-        {"the locked square in front is passed over", 65, 99, kAnyHitRequest, kCurveHitType, standin::detail::ToHandle(outlined), 0},
+        {"curve of the outlined square", 35, 101, kAnyHitRequest, kCurveHitType, standin::detail::ToHandle(outlined),
+         -2},
+        {"inside the unfilled square: the red fill below", 30, 75, kAnyHitRequest, kFillHitType,
+         standin::detail::ToHandle(filled), -1},
+        {"the locked square in front is passed over", 65, 99, kAnyHitRequest, kCurveHitType,
+         standin::detail::ToHandle(outlined), 0},
         {"nothing", 150, 10, kAnyHitRequest, kNoHitType, nullptr, -1},
     };
     for (const Case& c : cases) {

@@ -438,7 +438,8 @@ TEST(SvgUse, UsesDrawTheirTargetsMovedByXAndY) {
 // Where two elements share an id, <use> draws the first in document order,
 // however deep it lies.
 TEST(SvgUse, TheFirstElementOfAnIdIsDrawn) {
-    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
+    const std::string text =
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
       <g><g><rect id="a" x="1" y="1" width="4" height="4"/></g></g>
       <rect id="a" x="7" y="1" width="4" height="4"/>
       <use href="#a" x="10"/>

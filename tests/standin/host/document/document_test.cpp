@@ -300,7 +300,8 @@ TEST(DocumentLists, PlacementsMovesAndDisposalsKeepTheOrderAndUndoPutsItBack) {
     Document doc;
     const standin::LayerId layer = doc.InsertLayer(0, "L");
     const ArtId root = doc.GetLayer(layer)->root;
-    const ArtId groups[2] = {doc.NewArt(standin::ArtType::Group, layer, 0), doc.NewArt(standin::ArtType::Group, layer, 0)};
+    const ArtId groups[2] = {doc.NewArt(standin::ArtType::Group, layer, 0),
+                             doc.NewArt(standin::ArtType::Group, layer, 0)};
     std::vector<ArtId> expected[2];
     for (int i = 0; i < 20; ++i) expected[i % 2].push_back(AddSquare(&doc, Place::InsideOnBottom, groups[i % 2], i));
     const Document before = doc.Snapshot();
@@ -393,7 +394,8 @@ TEST(DocumentUndo, TheRecordKeepsWhatTheChangesTouchedAndNothingForReading) {
     const Change changes[] = {
         {"a segment moved", [&] { doc.GetArt(art[10])->segments.edit()[0].p.h = -1; }, 0, 1},
         {"art reordered", [&] { doc.MoveArt(art[4000], Place::Above, art[20]); }, 6, 0},
-        {"art moved to another layer", [&] { doc.MoveArt(art[30], Place::InsideOnTop, doc.GetLayer(other)->root); }, 5, 0},
+        {"art moved to another layer", [&] { doc.MoveArt(art[30], Place::InsideOnTop, doc.GetLayer(other)->root); }, 5,
+         0},
         {"art disposed", [&] { doc.DisposeArt(art[40]); }, 3, 1},
         {"art copied", [&] { doc.DuplicateArt(art[50], Place::Below, art[50]); }, 2, 0},
         {"a layer disposed", [&] { doc.DisposeLayer(other); }, 3, 2},

@@ -198,7 +198,8 @@ TEST_F(DrawArtTest, TransformArtMovesAnchorsAndHandlesAndScalesLinesOnRequest) {
     EXPECT_EQ(moved.in, (Point{16, 29}));
     EXPECT_EQ(moved.out, (Point{16, 35}));
     EXPECT_EQ(doc.GetArt(path)->style->strokeWidth, 2) << "lines keep their width without the flag";
-    ASSERT_EQ(transform->TransformArt(handle(path), &m, 0.5f, hostsdk::kTransformObjects | hostsdk::kTransformScaleLines),
+    ASSERT_EQ(transform->TransformArt(handle(path), &m, 0.5f,
+                                      hostsdk::kTransformObjects | hostsdk::kTransformScaleLines),
               hostsdk::kNoError);
     EXPECT_EQ(doc.GetArt(path)->style->strokeWidth, 1);
 

@@ -21,18 +21,20 @@ protected:
     void Read(const std::string& body) {
         const std::string svg =
             R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )"
-            R"(xmlns:plexant="urn:plexant:document" width="200pt" height="200pt" viewBox="0 0 200 200">)" + body + "</svg>";
+            R"(xmlns:plexant="urn:plexant:document" width="200pt" height="200pt" viewBox="0 0 200 200">)" +
+            body + "</svg>";
         std::string error;
         ASSERT_TRUE(standin::ReadSvg(svg, &standin::CurrentDocument(), &error)) << error;
     }
 };
 
 TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
-    Read(R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect x="0" y="0" width="190" height="190" fill="#00f"/></g>)"
-         R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:printable="0">)"
-         R"(<rect x="20" y="20" width="40" height="40" fill="none" stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="KRW_CD_0" plexant:stroke-values="0 0 0 1"/>)"
-         R"(<rect x="150" y="150" width="10" height="10" fill="#0f0" style="display:none"/>)"
-         R"(<rect x="5" y="100" width="10" height="10" fill="none" stroke="none"/></g>)");
+    Read(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none"><rect x="0" y="0" width="190" height="190" fill="#00f"/></g>)"
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art" plexant:printable="0">)"
+        R"(<rect x="20" y="20" width="40" height="40" fill="none" stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="KRW_CD_0" plexant:stroke-values="0 0 0 1"/>)"
+        R"(<rect x="150" y="150" width="10" height="10" fill="#0f0" style="display:none"/>)"
+        R"(<rect x="5" y="100" width="10" height="10" fill="none" stroke="none"/></g>)");
     const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "t.svg"});
     EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n", 0), 0u);
     EXPECT_EQ(eps.find('\n'), eps.find("\r\n") + 1);  // CR LF line ends
@@ -49,8 +51,8 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "art.eps").string();
     std::ofstream(file, std::ios::binary) << eps;
-    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiffsep -o '" + (dir / "p.tif").string() +
-                           "' '" + file + "' 2>/dev/null")
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiffsep -o '" +
+                           (dir / "p.tif").string() + "' '" + file + "' 2>/dev/null")
                               .c_str()),
               0);
     EXPECT_TRUE(std::filesystem::exists(dir / "p(KRW_CD_0).tif"));
@@ -59,8 +61,9 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
 
 // DSC lines are at most 255 bytes, and the title, whatever the file's name, is one of them.
 TEST_F(EpsWriterTest, EveryLineFitsDscAndTheTitleStaysOneLine) {
-    Read(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="20" y="20" width="40" height="40" fill="none" )"
-         R"(stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="KRW_CD_0" plexant:stroke-values="0 0 0 1"/></g>)");
+    Read(
+        R"(<g inkscape:groupmode="layer" inkscape:label="Art"><rect x="20" y="20" width="40" height="40" fill="none" )"
+        R"(stroke="#f0f" plexant:stroke-kind="spot" plexant:stroke-name="KRW_CD_0" plexant:stroke-values="0 0 0 1"/></g>)");
     std::string accents = "a";
     for (int i = 0; i < 150; ++i) accents += "\xC3\xA9";
     const struct {

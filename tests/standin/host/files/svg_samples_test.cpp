@@ -69,7 +69,8 @@ int XmllintShapeCount(const std::string& file) {
 }
 
 bool HasUse(const std::string& file) {
-    const std::string out = Shell("xmllint --xpath \"count(//*[local-name()='use'])\" " + Quoted(file) + " 2>/dev/null");
+    const std::string out =
+        Shell("xmllint --xpath \"count(//*[local-name()='use'])\" " + Quoted(file) + " 2>/dev/null");
     return !out.empty() && std::stoi(out) > 0;
 }
 

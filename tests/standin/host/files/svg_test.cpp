@@ -258,7 +258,8 @@ TEST(SvgRead, StyleTextItems) {
     for (const Case& c : cases) {
         Document doc;
         std::string error;
-        ASSERT_TRUE(standin::ReadSvg(Svg("<rect width='1' height='1' " + std::string(c.attributes) + "/>"), &doc, &error))
+        ASSERT_TRUE(standin::ReadSvg(Svg("<rect width='1' height='1' " + std::string(c.attributes) + "/>"), &doc,
+                                     &error))
             << c.attributes << ": " << error;
         const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
         EXPECT_DOUBLE_EQ(rect->style->strokeWidth, c.strokeWidth) << c.attributes;
@@ -269,7 +270,8 @@ TEST(SvgRead, StyleTextItems) {
 TEST(SvgRead, DrawingOutsideLayersGetsALayer) {
     Document doc;
     std::string error;
-    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="1" height="1"/><g><circle r="1"/></g>)~"), &doc, &error)) << error;
+    ASSERT_TRUE(standin::ReadSvg(Svg(R"~(<rect width="1" height="1"/><g><circle r="1"/></g>)~"), &doc, &error))
+        << error;
     ASSERT_EQ(doc.LayerCount(), 1);
     EXPECT_EQ(doc.GetLayer(doc.NthLayer(0))->title, "Layer 1");
     EXPECT_EQ(Paths(doc).size(), 2u);
@@ -409,8 +411,8 @@ TEST(SvgRead, RootSizeAndViewBoxMapUserUnitsToPoints) {
          100 * kMm, 100 * kMm, 10 * kMm, 60 * kMm, 10 * kMm, kMm},
         {R"(width="360" height="216" viewBox="0 0 360 216")", R"(<rect width="100" height="10"/>)", 270, 162, 0, 75, 0,
          0.75},
-        {R"(width="360pt" height="216pt" viewBox="0 0 360 216")", R"(<rect width="100" height="10"/>)", 360, 216, 0, 100,
-         0, 1},
+        {R"(width="360pt" height="216pt" viewBox="0 0 360 216")", R"(<rect width="100" height="10"/>)", 360, 216, 0,
+         100, 0, 1},
         {R"(width="360" height="216")", R"(<rect width="100" height="10"/>)", 270, 162, 0, 75, 0, 0.75},
         {R"(width="100%" height="100%" viewBox="0 0 200 100")", R"(<rect width="100" height="10"/>)", 150, 75, 0, 75, 0,
          0.75},
@@ -464,7 +466,8 @@ TEST(SvgRead, StyleValuesAreTakenOrDroppedWithOneWarning) {
         {R"(<rect width="5" height="5" fill="#12" stroke-width="thick"/>)", true, true, 1, "2 style values"},
         {R"~(<rect width="5" height="5" fill="rgb(a,b,c)" stroke="none"/>)~", true, false, 1, "fill: not a number"},
         {R"(<rect width="5" height="5" fill="black" stroke-width="50%" opacity="50%"/>)", true, true, 0, ""},
-        {R"(<rect width="5" height="5" fill="#000" style="font-size:medium;font:bold 12px serif"/>)", true, true, 0, ""},
+        {R"(<rect width="5" height="5" fill="#000" style="font-size:medium;font:bold 12px serif"/>)", true, true, 0,
+         ""},
         {R"(<rect width="5" height="5" fill="#000" font-size="larger" font-weight="heavy"/>)", true, true, 0,
          "font-weight"},
     };
@@ -472,8 +475,8 @@ TEST(SvgRead, StyleValuesAreTakenOrDroppedWithOneWarning) {
         SCOPED_TRACE(c.element);
         Document doc;
         std::string error, warning;
-        ASSERT_TRUE(standin::ReadSvg(Svg(std::string(R"(<g fill="#ff0000" stroke="#0000ff" font-size="10">)") + c.element +
-                                         "</g>"),
+        ASSERT_TRUE(standin::ReadSvg(Svg(std::string(R"(<g fill="#ff0000" stroke="#0000ff" font-size="10">)") +
+                                         c.element + "</g>"),
                                      &doc, &error, &warning))
             << error;
         const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
@@ -538,7 +541,8 @@ TEST_F(SvgRoundTrip, CompressedFilesAreReadAndWritten) {
 // Text and images are saved where they were and at their size, under any
 // viewBox and transform, and where a transform of the art moved them.
 TEST_F(SvgRoundTrip, TextAndImagesStayInPlace) {
-    const std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="50mm" viewBox="0 0 100 50">
+    const std::string text =
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="50mm" viewBox="0 0 100 50">
         <g transform="rotate(-20 50 25) scale(1.5)" style="font-family:DejaVu Serif;font-weight:bold">
           <text x="10" y="20" font-size="10" fill="#000">SIGN <tspan dy="2" font-size="6">ab</tspan></text></g>
         <g transform="translate(50 10)"><image width="40" height="30" href="data:image/png;base64,AA=="/></g>

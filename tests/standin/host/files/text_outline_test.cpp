@@ -45,8 +45,10 @@ Measure MeasureOf(const Shape& shape) {
             standin::Point last = a.p;
             for (int k = 0; k <= 32; ++k) {
                 const double t = k / 32.0, u = 1 - t;
-                const standin::Point p{u * u * u * a.p.h + 3 * u * u * t * a.out.h + 3 * u * t * t * z.in.h + t * t * t * z.p.h,
-                                       u * u * u * a.p.v + 3 * u * u * t * a.out.v + 3 * u * t * t * z.in.v + t * t * t * z.p.v};
+                const standin::Point p{u * u * u * a.p.h + 3 * u * u * t * a.out.h + 3 * u * t * t * z.in.h +
+                                           t * t * t * z.p.h,
+                                       u * u * u * a.p.v + 3 * u * u * t * a.out.v + 3 * u * t * t * z.in.v +
+                                           t * t * t * z.p.v};
                 m.left = std::min(m.left, p.h);
                 m.right = std::max(m.right, p.h);
                 m.bottom = std::min(m.bottom, p.v);

@@ -153,7 +153,9 @@ protected:
         return p;
     }
     HostError Play(const ActionParameters& p) { return actions->PlayActionEvent(kOffsetAction, kActionDialogOff, &p); }
-    HostError Offset(double distance, int32_t join = 0, double miter = 4.0) { return Play(Parameters(distance, join, miter)); }
+    HostError Offset(double distance, int32_t join = 0, double miter = 4.0) {
+        return Play(Parameters(distance, join, miter));
+    }
 
     // The art directly below `source` among its siblings; 0 when none.
     static ArtId Below(ArtId source) { return CurrentDocument().NextSibling(source); }

@@ -29,7 +29,8 @@ TEST(ForEachIndex, EveryItemOfNestedLoopsRunsOnceOnOneThreadOrMany) {
         constexpr size_t kOuter = 40, kInner = 25;
         std::vector<std::atomic<int>> runs(kOuter * kInner);
         ForEachIndex(kOuter, [&](size_t i) { ForEachIndex(kInner, [&](size_t j) { ++runs[i * kInner + j]; }); });
-        for (size_t k = 0; k < runs.size(); ++k) ASSERT_EQ(runs[k].load(), 1) << "item " << k << ", threads " << threads;
+        for (size_t k = 0; k < runs.size(); ++k)
+            ASSERT_EQ(runs[k].load(), 1) << "item " << k << ", threads " << threads;
         ForEachIndex(0, [&](size_t) { FAIL() << "no item to run"; });
     }
 }

@@ -50,7 +50,8 @@ protected:
         for (ArtId id : CurrentDocument().AllArt()) {
             const Art* a = CurrentDocument().GetArt(id);
             const Art* parent = CurrentDocument().GetArt(a->parent);
-            if ((a->type == ArtType::Path && parent->type != ArtType::CompoundPath) || a->type == ArtType::CompoundPath) {
+            if ((a->type == ArtType::Path && parent->type != ArtType::CompoundPath) ||
+                a->type == ArtType::CompoundPath) {
                 out.push_back(id);
             }
         }
@@ -332,13 +333,17 @@ TEST_F(ArtOperationsTest, OutlineStrokeFillsTheStrokeRegionWithItsCapsAndJoins) 
         const char* path;
         double area;
     } cases[] = {
-        {"butt line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="4" stroke-linecap="butt"/>)", 400},
-        {"square line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="4" stroke-linecap="square"/>)", 416},
+        {"butt line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="4" stroke-linecap="butt"/>)",
+         400},
+        {"square line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="4" stroke-linecap="square"/>)",
+         416},
         {"round line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="4" stroke-linecap="round"/>)",
          400 + kPi * 4},
-        {"beveled square", R"(<rect width="20" height="20" fill="none" stroke="red" stroke-width="2" stroke-linejoin="bevel"/>)",
+        {"beveled square",
+         R"(<rect width="20" height="20" fill="none" stroke="red" stroke-width="2" stroke-linejoin="bevel"/>)",
          22 * 22 - 18 * 18 - 4 * 0.5},
-        {"dashed line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="2" stroke-dasharray="10 10"/>)", 100},
+        {"dashed line", R"(<path d="M0,0 L100,0" fill="none" stroke="red" stroke-width="2" stroke-dasharray="10 10"/>)",
+         100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

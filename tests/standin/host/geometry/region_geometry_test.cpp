@@ -161,7 +161,9 @@ struct StrokeCase {
 };
 
 const char* Word(LineCap cap) { return cap == LineCap::Butt ? "butt" : cap == LineCap::Round ? "round" : "square"; }
-const char* Word(LineJoin join) { return join == LineJoin::Miter ? "miter" : join == LineJoin::Round ? "round" : "bevel"; }
+const char* Word(LineJoin join) {
+    return join == LineJoin::Miter ? "miter" : join == LineJoin::Round ? "round" : "bevel";
+}
 
 std::string Json(const std::vector<P>& points) {
     std::ostringstream out;
@@ -414,11 +416,24 @@ TEST(RegionGeometry, FillRegionsOfCompoundPathsFollowTheirFillRule) {
         {"a hole the same way, non-zero", {Square(0, 0, 10), Square(3, 3, 4)}, false, 100, {{5, 5}}, {}},
         {"a hole the same way, even-odd", {Square(0, 0, 10), Square(3, 3, 4)}, true, 84, {{1, 1}}, {{5, 5}}},
         {"a hole turned back, non-zero", {Square(0, 0, 10), reversed(Square(3, 3, 4))}, false, 84, {{1, 1}}, {{5, 5}}},
-        {"apart, one turned back", {Square(0, 0, 10), reversed(Square(20, 0, 10))}, false, 200, {{5, 5}, {25, 5}}, {{15, 5}}},
-        {"three nested, even-odd", {Square(0, 0, 10), Square(2, 2, 6), Square(4, 4, 2)}, true, 100 - 36 + 4,
-         {{1, 1}, {5, 5}}, {{3, 3}}},
-        {"an island in a hole, non-zero", {Square(4, 4, 2), reversed(Square(2, 2, 6)), Square(0, 0, 10)}, false,
-         100 - 36 + 4, {{1, 1}, {5, 5}}, {{3, 3}}},
+        {"apart, one turned back",
+         {Square(0, 0, 10), reversed(Square(20, 0, 10))},
+         false,
+         200,
+         {{5, 5}, {25, 5}},
+         {{15, 5}}},
+        {"three nested, even-odd",
+         {Square(0, 0, 10), Square(2, 2, 6), Square(4, 4, 2)},
+         true,
+         100 - 36 + 4,
+         {{1, 1}, {5, 5}},
+         {{3, 3}}},
+        {"an island in a hole, non-zero",
+         {Square(4, 4, 2), reversed(Square(2, 2, 6)), Square(0, 0, 10)},
+         false,
+         100 - 36 + 4,
+         {{1, 1}, {5, 5}},
+         {{3, 3}}},
         {"two sharing an edge", {Square(0, 0, 10), Square(10, 0, 10)}, false, 200, {{5, 5}, {15, 5}}, {{25, 5}}},
         {"a hole touching the outline", {Square(0, 0, 10), reversed(Square(0, 3, 4))}, false, 84, {{6, 5}}, {{2, 5}}},
         {"two crossing, even-odd", {Square(0, 0, 10), Square(5, 5, 10)}, true, 150, {{2, 2}, {12, 12}}, {{7, 7}}},
@@ -437,8 +452,10 @@ TEST(RegionGeometry, FillRegionsOfCompoundPathsFollowTheirFillRule) {
         ASSERT_TRUE(geo::FillRegion(doc, compound, &region)) << c.name;
         EXPECT_NEAR(geo::Area(region), c.area, 1e-6) << c.name;
         EXPECT_NEAR(geo::Area(geo::Unite(region, {})), c.area, 1e-6) << c.name << ": no ring counts twice";
-        for (const P& p : c.in) EXPECT_TRUE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
-        for (const P& p : c.out) EXPECT_FALSE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
+        for (const P& p : c.in)
+            EXPECT_TRUE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
+        for (const P& p : c.out)
+            EXPECT_FALSE(geo::Contains(region, Point{p.x, p.y})) << c.name << " " << p.x << " " << p.y;
     }
 }
 
@@ -515,7 +532,8 @@ TEST(RegionGeometry, OutlinesOfManyPiecesAreThoseOfTheirUnion) {
         EXPECT_EQ(outlines, alone) << "the same rings whatever the threads";
         const geo::Rings united = geo::Unite(pieces, {});
         const auto holes = [](const geo::Rings& rings, double sign) {
-            return std::count_if(rings.begin(), rings.end(), [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
+            return std::count_if(rings.begin(), rings.end(),
+                                 [&](const geo::Ring& r) { return sign * ClipperLib::Area(r) > 0; });
         };
         const auto points = [](const geo::Rings& rings) {
             size_t n = 0;

@@ -31,7 +31,8 @@ protected:
 
     void Deliver(const std::string& bytes, double stepMm, bool hide = true) {
         std::ofstream(file, std::ios::binary) << bytes;
-        standin::SetPreference("OrventoImportPlotFile", "DeliveryFilePath", standin::PreferenceValue::String(file.string()));
+        standin::SetPreference("OrventoImportPlotFile", "DeliveryFilePath",
+                               standin::PreferenceValue::String(file.string()));
         standin::SetPreference("OrventoImportPlotFile", "DeliveryStepSize", standin::PreferenceValue::Real(stepMm));
         standin::SetPreference("OrventoImportPlotFile", "HideDialog", standin::PreferenceValue::Bool(hide));
     }

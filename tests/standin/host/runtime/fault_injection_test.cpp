@@ -56,7 +56,8 @@ TEST_F(FaultInjectionTest, FailsTheNthCallOnceOrFromThenOn) {
 TEST_F(FaultInjectionTest, FailedAcquisitionIsLoggedAndNotHeld) {
     standin::FailCall("SP Basic Suite.AcquireSuite", hostsdk::kOutOfMemoryError);
     const void* record = &record;
-    EXPECT_EQ(standin::GetBasicSuite()->AcquireSuite(hostsdk::AIArtSuite::kName, hostsdk::AIArtSuite::kVersion, &record),
+    EXPECT_EQ(standin::GetBasicSuite()->AcquireSuite(hostsdk::AIArtSuite::kName, hostsdk::AIArtSuite::kVersion,
+                                                     &record),
               hostsdk::kOutOfMemoryError);
     EXPECT_EQ(record, nullptr);
     EXPECT_EQ(standin::OutstandingAcquisitions(), 0);
@@ -79,7 +80,8 @@ TEST_F(FaultInjectionTest, VoidFunctionsAreCountedAndStillRun) {
 // fails, by its own name, however the calls interleave, and a reset starts
 // every count again.
 TEST_F(FaultInjectionTest, FunctionsOfOneHelperAreCountedApart) {
-    constexpr const char* kThreeRects = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
+    constexpr const char* kThreeRects =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">
         <rect width="1" height="1"/><rect width="2" height="2"/><rect width="3" height="3"/></svg>)";
     for (int round = 0; round < 2; ++round) {
         std::string error;
