@@ -158,7 +158,7 @@ std::string CutJobPath(const std::string& name) { return JoinPath(gSettings->dyl
 std::string DocumentTitle() {
     hostsdk::PlatformFileSpec file{};
     // The host refuses the record only for a path that does not fit it.
-    const int32_t code = sAIDocument->GetDocumentFileSpecification(&file);
+    const int32_t code = sAIDocument->GetDocumentFileSpec(&file);
     if (code == hostsdk::kBadParameterError) RaiseIfError(DocumentPathTooLong);
     RaiseIfError(code);
     const char* slash = std::strrchr(file.path, '/');

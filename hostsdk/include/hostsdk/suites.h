@@ -418,7 +418,7 @@ struct AIDocumentSuite {
     HostError (*SetDocumentColorModel)(int16_t model);
     // The document's file: its full path, or its name as the host shows it
     // ("Untitled-1") while it was never saved.
-    HostError (*GetDocumentFileSpecification)(PlatformFileSpec* file);
+    HostError (*GetDocumentFileSpec)(PlatformFileSpec* file);
     // The format the document is saved in (a handle of the AI File Format
     // Suite), and its change with no format parameters.
     HostError (*GetDocumentFileFormat)(FileFormatHandle* format);

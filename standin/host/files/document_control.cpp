@@ -47,9 +47,9 @@ bool SaveDocument(const std::string& path, std::string* error) {
 
 namespace detail {
 
-hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file) {
+hostsdk::HostError GetDocumentFileSpec(hostsdk::PlatformFileSpec* file) {
     if (file != nullptr) file->path[0] = '\0';
-    STANDIN_ENTER("AI Document Suite.GetDocumentFileSpecification");
+    STANDIN_ENTER("AI Document Suite.GetDocumentFileSpec");
     if (file == nullptr) return hostsdk::kBadParameterError;
     const std::string& path = CurrentDocument().filePath;
     const std::string shown = path.empty() ? "Untitled-1" : path;

@@ -232,12 +232,11 @@ HostError PlayActionEvent(const char* eventName, int32_t dialogMode, const hosts
 }
 
 constexpr hostsdk::AIUndoSuite kUndoSuite{UndoChanges, SetUndoText};
-constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize,   RedrawDocument,        GetDocumentRulerUnits,
-                                                  SetDocumentRulerUnits, GetDocumentColorModel, SetDocumentColorModel,
-                                                  detail::GetDocumentFileSpecification,
-                                                  detail::GetDocumentFileFormat,
-                                                  detail::SetDocumentFileFormat,
-                                                  detail::WriteDocument};
+constexpr hostsdk::AIDocumentSuite kDocumentSuite{GetDocumentPageSize,           RedrawDocument,
+                                                  GetDocumentRulerUnits,         SetDocumentRulerUnits,
+                                                  GetDocumentColorModel,         SetDocumentColorModel,
+                                                  detail::GetDocumentFileSpec,   detail::GetDocumentFileFormat,
+                                                  detail::SetDocumentFileFormat, detail::WriteDocument};
 constexpr hostsdk::AIGroupSuite kGroupSuite{GetGroupClipped, SetGroupClipped};
 constexpr hostsdk::AIExpandSuite kExpandSuite{Expand};
 constexpr hostsdk::AIArtStyleSuite kArtStyleSuite{GetArtStyle, ExpandArtStyle};

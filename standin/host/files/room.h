@@ -92,8 +92,8 @@ const hostsdk::AILegacyTextConversionSuite* LegacyTextSuiteRecord();
 const hostsdk::AIActionManagerSuite* ActionManagerSuiteRecord();
 const hostsdk::AIFileFormatSuite* FileFormatSuiteRecord();
 
-// "AI Document Suite".GetDocumentFileSpecification (document_control.cpp).
-hostsdk::HostError GetDocumentFileSpecification(hostsdk::PlatformFileSpec* file);
+// "AI Document Suite".GetDocumentFileSpec (document_control.cpp).
+hostsdk::HostError GetDocumentFileSpec(hostsdk::PlatformFileSpec* file);
 // The host's file formats and the document's writing in one of them (file_formats.cpp).
 hostsdk::HostError GetDocumentFileFormat(hostsdk::FileFormatHandle* format);
 hostsdk::HostError SetDocumentFileFormat(hostsdk::FileFormatHandle format);

@@ -181,13 +181,13 @@ TEST_F(LayerStatesTest, TheDocumentsFileAndTheApplicationUnits) {
     const auto* basic = Acquire<ADMBasicSuite>();
     ASSERT_TRUE(document && basic);
     PlatformFileSpec file{};
-    ASSERT_EQ(document->GetDocumentFileSpecification(&file), kNoError);
+    ASSERT_EQ(document->GetDocumentFileSpec(&file), kNoError);
     EXPECT_STREQ(file.path, "Untitled-1");
     const std::string saved = (std::filesystem::temp_directory_path() / "layer_states_test.svg").string();
     std::string error;
     ASSERT_TRUE(standin::SaveDocument(saved, &error)) << error;
     ASSERT_TRUE(standin::OpenDocument(saved, &error)) << error;
-    ASSERT_EQ(document->GetDocumentFileSpecification(&file), kNoError);
+    ASSERT_EQ(document->GetDocumentFileSpec(&file), kNoError);
     EXPECT_EQ(file.path, saved);
     std::filesystem::remove(saved);
 
