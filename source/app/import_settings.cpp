@@ -102,10 +102,9 @@ constexpr FamilyImport kFamilyKeys[] = {
 // The factory value of a Bool, Int or Real setting: its row of the descriptor
 // table, or its family default. Every key of the lists above has one.
 double FactoryValue(const char* key) {
-    for (const SettingDescriptor& row : SettingDescriptors()) {
-        if (std::strcmp(row.key, key) != 0) continue;
-        assert(row.hasFactoryValue && row.type != SettingType::Text);
-        return row.type == SettingType::Real ? row.realValue : row.intValue;
+    if (const SettingDescriptor* row = FindDescriptor(key)) {
+        assert(row->hasFactoryValue && row->type != SettingType::Text);
+        return row->type == SettingType::Real ? row->realValue : row->intValue;
     }
     for (const FamilyImport& row : kFamilyKeys)
         if (std::strcmp(row.key, key) == 0) return row.factoryValue;

@@ -122,12 +122,6 @@ void LoadRow(unsigned char* base, const SettingDescriptor& row) {
     }
 }
 
-const SettingDescriptor* FindDescriptor(const char* key) {
-    for (const SettingDescriptor& row : SettingDescriptors())
-        if (std::strcmp(row.key, key) == 0) return &row;
-    return nullptr;
-}
-
 int32_t StoreRow(const unsigned char* base, const SettingDescriptor& row) {
     const void* field = base + row.offset;
     switch (row.type) {

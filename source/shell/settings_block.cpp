@@ -420,6 +420,12 @@ void WriteFactoryValue(unsigned char* base, const SettingDescriptor& row) {
 
 std::span<const SettingDescriptor> SettingDescriptors() { return kDescriptors; }
 
+const SettingDescriptor* FindDescriptor(const char* key) {
+    for (const SettingDescriptor& row : kDescriptors)
+        if (std::strcmp(row.key, key) == 0) return &row;
+    return nullptr;
+}
+
 ValueRange HeldRange(const SettingDescriptor& row) { return row.rangeNow != nullptr ? row.rangeNow() : row.range; }
 
 double HeldValue(const SettingDescriptor& row, double value) {

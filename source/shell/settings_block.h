@@ -428,6 +428,8 @@ struct SettingDescriptor {
 // Every keyed setting except the per-family tool defaults (filled through
 // their accessors) and the written-only "Language".
 std::span<const SettingDescriptor> SettingDescriptors();
+// The row of a key; nullptr when the table has none.
+const SettingDescriptor* FindDescriptor(const char* key);
 
 // The range a row's stored number is held to now (its model's range for the
 // rows that follow the plotter model).
