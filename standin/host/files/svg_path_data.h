@@ -1,0 +1,24 @@
+// The SVG reader's path data: every command of the path syntax, arcs and
+// quadratics as cubics, each subpath with the smoothness of its anchors.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/document/document.h"
+
+namespace standin::svg {
+
+// Room for the points of a small subpath (four curves), so most never regrow.
+inline constexpr size_t kSubpathReserve = 13;
+
+// Subpaths in user space as cubic pieces, before the matrix.
+struct Subpath {
+    std::vector<Point> points;  // p0, then (c1, c2, p) per curve
+    std::vector<bool> smooth;   // per anchor: the path runs smoothly through it
+    bool closed = false;
+};
+
+// The subpaths of a path's d attribute; SvgError when it cannot be read.
+std::vector<Subpath> ParsePathData(const std::string& d);
+
+}  // namespace standin::svg

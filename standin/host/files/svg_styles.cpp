@@ -1,0 +1,334 @@
+// The SVG reader's styles (svg_styles.h): the properties of an element from
+// its presentation attributes and style property, then each property read
+// over what the element inherits.
+// Divisions: properties; fonts; strokes; inheriting.
+#include "svg_styles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+
+#include "svg_names.h"
+#include "svg_paint.h"
+#include "svg_reader.h"
+
+namespace standin::svg {
+namespace {
+
+// ---- Properties -----------------------------------------------------------------
+
+// The presentation properties the reader takes, by their index in Properties.
+// clang-format off
+enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
+                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
+                kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
+                kPropertyCount };
+constexpr std::string_view kPresentation[kPropertyCount] = {
+    "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
+    "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
+    "xml:space"};
+// clang-format on
+
+// The properties of an element: presentation attributes, then the style
+// property, which wins. A table by property, as every element has one.
+class Properties {
+public:
+    explicit Properties(const pugi::xml_node& node) {
+        const char* style = nullptr;
+        // One pass over the attributes; the first of a repeated name counts.
+        const std::string_view ownPrefix = kOwnPrefix;
+        for (const pugi::xml_attribute a : node.attributes()) {
+            const std::string_view name = a.name();
+            if (name == "style") {
+                if (style == nullptr) style = a.value();
+            } else if (const int at = IndexOf(name); at >= 0 && !set_[at]) {
+                Set(at, a.value());
+            } else if (name.size() > ownPrefix.size() && name[ownPrefix.size()] == ':' &&
+                       name.compare(0, ownPrefix.size(), ownPrefix) == 0) {
+                own_ = true;
+            }
+        }
+        auto trim = [](std::string_view s) {
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+            return s;
+        };
+        for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
+            const size_t semicolon = rest.find(';');
+            const std::string_view item = rest.substr(0, semicolon);
+            rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
+            const size_t colon = item.find(':');
+            if (colon == std::string_view::npos) continue;
+            if (const int at = IndexOf(trim(item.substr(0, colon))); at >= 0) Set(at, trim(item.substr(colon + 1)));
+        }
+    }
+    // The property's value; nullptr when the element does not give it.
+    const std::string* Find(Property which) const { return set_[which] ? &values_[which] : nullptr; }
+    // Whether the element carries any of the project's own attributes: the
+    // drawings of other programs carry none, and then none is looked up.
+    bool HasOwnAttributes() const { return own_; }
+
+private:
+    static int IndexOf(std::string_view name) {
+        for (int i = 0; i < kPropertyCount; ++i) {
+            if (kPresentation[i] == name) return i;
+        }
+        return -1;
+    }
+    void Set(int at, std::string_view value) {
+        values_[at].assign(value);
+        set_[at] = true;
+    }
+
+    std::string values_[kPropertyCount];
+    bool set_[kPropertyCount] = {};
+    bool own_ = false;
+};
+
+// One keyword of a property out of its table; the value it has so far for
+// anything else ("inherit" among them), as SVG ignores a value it does not know.
+template <class Value, size_t N>
+Value Keyword(const std::string& text, const std::pair<const char*, Value> (&table)[N], Value current) {
+    for (const auto& [word, value] : table) {
+        if (text == word) return value;
+    }
+    return current;
+}
+
+// ---- Fonts ----------------------------------------------------------------------
+
+// CSS's absolute font-size keywords, as factors of "medium" (16 px).
+constexpr std::pair<const char*, double> kFontSizeKeywords[] = {{"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4},
+                                                                {"small", 8.0 / 9},    {"medium", 1},
+                                                                {"large", 6.0 / 5},    {"x-large", 3.0 / 2},
+                                                                {"xx-large", 2},       {"xxx-large", 3}};
+
+// A font-size value in user units, relative ones to the inherited size.
+double FontSize(const std::string& text, double inherited, const LengthBase& viewport) {
+    for (const auto& [word, factor] : kFontSizeKeywords) {
+        if (text == word) return 16 * factor;
+    }
+    if (text == "larger") return inherited * 1.2;
+    if (text == "smaller") return inherited / 1.2;
+    LengthBase base = viewport;
+    base.fontSize = inherited;
+    const double size = !text.empty() && text.back() == '%'
+                            ? Number(text.substr(0, text.size() - 1), "font-size") / 100 * inherited
+                            : Length(text, "font-size", Axis::Other, base);
+    if (size < 0) throw SvgValueError("negative font-size \"" + text + "\"");
+    if (size > kMaxSvgNumber) throw SvgValueError("font-size beyond 1e9 \"" + text + "\"");
+    return size;
+}
+
+int FontWeight(const std::string& text, int inherited) {
+    if (text == "normal") return 400;
+    if (text == "bold") return 700;
+    if (text == "bolder") return inherited < 400 ? 400 : inherited < 600 ? 700 : 900;
+    if (text == "lighter") return inherited < 600 ? 100 : inherited < 800 ? 400 : 700;
+    const double w = Number(text, "font-weight");
+    if (w < 1 || w > 1000) throw SvgValueError("bad font-weight \"" + text + "\"");
+    return static_cast<int>(w);
+}
+
+// The first family of a font-family list, without quotes.
+std::string FontFamily(const std::string& text) {
+    std::string first = text.substr(0, text.find(','));
+    auto strip = [](std::string& t) {
+        while (!t.empty() &&
+               (std::isspace(static_cast<unsigned char>(t.back())) || t.back() == '\'' || t.back() == '"'))
+            t.pop_back();
+        while (!t.empty() &&
+               (std::isspace(static_cast<unsigned char>(t.front())) || t.front() == '\'' || t.front() == '"'))
+            t.erase(0, 1);
+    };
+    strip(first);
+    return first;
+}
+
+constexpr std::pair<const char*, int> kFontStyles[] = {{"normal", 0}, {"italic", 1}, {"oblique", 2}};
+constexpr std::pair<const char*, int> kFontStretches[] = {{"ultra-condensed", 0}, {"extra-condensed", 1},
+                                                          {"condensed", 2},       {"semi-condensed", 3},
+                                                          {"normal", 4},          {"semi-expanded", 5},
+                                                          {"expanded", 6},        {"extra-expanded", 7},
+                                                          {"ultra-expanded", 8}};
+constexpr std::pair<const char*, int> kAnchors[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
+
+// The font shorthand: [style] [variant] [weight] [stretch] size[/line-height] family.
+void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase& viewport) {
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        bool found = false;
+        for (const auto& [name, value] : kFontStyles) {
+            if (word == name) in->text.style = value, found = true;
+        }
+        for (const auto& [name, value] : kFontStretches) {
+            if (word == name && word != "normal") in->text.stretch = value, found = true;
+        }
+        if (found || word == "small-caps") continue;
+        if (word == "bold" || word == "bolder" || word == "lighter" ||
+            (std::isdigit(static_cast<unsigned char>(word[0])) && word.size() == 3 && word.back() == '0')) {
+            in->text.weight = FontWeight(word, in->text.weight);
+            continue;
+        }
+        in->fontSize = FontSize(word.substr(0, word.find('/')), in->fontSize, viewport);
+        std::string rest;
+        std::getline(words, rest);
+        if (const std::string family = FontFamily(rest); !family.empty()) in->text.family = family;
+        return;
+    }
+}
+
+// ---- Strokes --------------------------------------------------------------------
+
+// Fill rule, caps, joins, miter limit and dashes, as SVG gives them. Values
+// SVG calls in error are ignored, as SVG viewers do.
+void ReadStrokeShape(const Properties& props, Inherited* in, const LengthBase& base) {
+    static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
+    static constexpr std::pair<const char*, LineCap> kCaps[] = {{"butt", LineCap::Butt},
+                                                                {"round", LineCap::Round},
+                                                                {"square", LineCap::Square}};
+    // The newer miter joins draw as miters within the limit.
+    static constexpr std::pair<const char*, LineJoin> kJoins[] = {{"miter", LineJoin::Miter},
+                                                                  {"miter-clip", LineJoin::Miter},
+                                                                  {"arcs", LineJoin::Miter},
+                                                                  {"round", LineJoin::Round},
+                                                                  {"bevel", LineJoin::Bevel}};
+    PathStyle* style = &in->style;
+    if (const std::string* v = props.Find(kFillRule)) style->evenOdd = Keyword(*v, kRules, style->evenOdd);
+    if (const std::string* v = props.Find(kStrokeLinecap)) style->cap = Keyword(*v, kCaps, style->cap);
+    if (const std::string* v = props.Find(kStrokeLinejoin)) style->join = Keyword(*v, kJoins, style->join);
+    if (const std::string* v = props.Find(kStrokeMiterlimit); v != nullptr && *v != "inherit") {
+        const double limit = Number(*v, "stroke-miterlimit");
+        if (limit >= 1) style->miterLimit = limit;
+    }
+    if (const std::string* v = props.Find(kStrokeDasharray); v != nullptr && *v != "inherit") {
+        std::vector<double> dash;
+        if (*v != "none") {
+            std::string list = *v;
+            std::replace(list.begin(), list.end(), ',', ' ');
+            std::istringstream items(list);
+            for (std::string item; items >> item;) dash.push_back(Length(item, "stroke-dasharray", Axis::Other, base));
+        }
+        // A negative length makes the list in error: the line is drawn solid.
+        if (std::any_of(dash.begin(), dash.end(), [](double d) { return d < 0; })) dash.clear();
+        // An odd list repeats once to make pairs of dash and gap, as SVG draws it.
+        if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
+        in->dash = std::move(dash);
+    }
+    if (const std::string* v = props.Find(kStrokeDashoffset); v != nullptr && *v != "inherit") {
+        in->dashOffset = Length(*v, "stroke-dashoffset", Axis::Other, base);
+    }
+}
+
+}  // namespace
+
+void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
+    const std::string prefix = std::string(kOwnPrefix) + ":" + which;
+    const pugi::xml_attribute kind = node.attribute((prefix + "-kind").c_str());
+    if (!kind) return;
+    const std::string k = kind.value();
+    Color c;
+    if (k == "grey") c.kind = Color::Kind::Grey;
+    else if (k == "rgb") c.kind = Color::Kind::RGB;
+    else if (k == "process") c.kind = Color::Kind::Process;
+    else if (k == "spot") c.kind = Color::Kind::Spot;
+    else if (k == "pattern") c.kind = Color::Kind::Pattern;
+    else if (k == "gradient") c.kind = Color::Kind::Gradient;
+    else if (k == "none") c.kind = Color::Kind::None;
+    else throw SvgError("unknown colour kind \"" + k + "\"");
+    const std::vector<double> v = NumberList(node.attribute((prefix + "-values").c_str()).value(), prefix);
+    if (v.size() != 4) throw SvgError("bad " + prefix + "-values");
+    for (int i = 0; i < 4; ++i) c.values[i] = v[static_cast<size_t>(i)];
+    c.name = node.attribute((prefix + "-name").c_str()).value();
+    if (c.kind == Color::Kind::Spot) {
+        if (c.name.empty()) throw SvgError("spot colour without a name in " + prefix);
+        c.tint = std::clamp(node.attribute((prefix + "-tint").c_str()).as_double(0), 0.0, 1.0);
+        c.spotRgb = std::strcmp(node.attribute((prefix + "-definition").c_str()).value(), "rgb") == 0;
+    }
+    *color = c;
+}
+
+LengthBase BaseOf(const Inherited& in) {
+    LengthBase base = in.viewport;
+    base.fontSize = in.fontSize;
+    return base;
+}
+
+// ---- Inheriting -------------------------------------------------------------------
+
+Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context) {
+    const LengthBase& viewport = outer.viewport;
+    Dropped* dropped = &context.dropped;
+    Inherited in = outer;
+    if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
+    const Properties props(node);
+    auto read = [&](Property which, auto&& take) {
+        const std::string* v = props.Find(which);
+        if (v == nullptr || *v == "inherit" || v->empty()) return;
+        try {
+            take(*v);
+        } catch (const SvgValueError& e) {
+            dropped->Add(std::string(kPresentation[which]) + ": " + e.what());
+        }
+    };
+    // The font comes first: em lengths of the element are of its own font size.
+    read(kFont, [&](const std::string& v) { ReadFontShorthand(v, &in, viewport); });
+    read(kFontSize, [&](const std::string& v) { in.fontSize = FontSize(v, outer.fontSize, viewport); });
+    LengthBase base = viewport;
+    base.fontSize = in.fontSize;
+    read(kColorProperty, [&](const std::string& v) {
+        if (v != "currentColor") in.color = ParseColor(v);
+    });
+    read(kFill, [&](const std::string& v) { ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color); });
+    read(kStroke, [&](const std::string& v) { ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color); });
+    read(kStrokeWidth, [&](const std::string& v) {
+        const double w = Length(v, "stroke-width", Axis::Other, base);
+        if (w >= 0) in.strokeWidth = w;
+    });
+    try {
+        ReadStrokeShape(props, &in, base);
+    } catch (const SvgValueError& e) {
+        dropped->Add(e.what());
+    }
+    read(kFontFamily, [&](const std::string& v) {
+        if (const std::string family = FontFamily(v); !family.empty()) in.text.family = family;
+    });
+    read(kFontWeight, [&](const std::string& v) { in.text.weight = FontWeight(v, outer.text.weight); });
+    read(kFontStyle, [&](const std::string& v) { in.text.style = Keyword(v, kFontStyles, in.text.style); });
+    read(kFontStretch, [&](const std::string& v) { in.text.stretch = Keyword(v, kFontStretches, in.text.stretch); });
+    read(kTextAnchor, [&](const std::string& v) { in.text.anchor = Keyword(v, kAnchors, in.text.anchor); });
+    read(kLetterSpacing, [&](const std::string& v) {
+        in.text.letterSpacing = v == "normal" ? 0 : Length(v, "letter-spacing", Axis::Other, base);
+    });
+    read(kWordSpacing, [&](const std::string& v) {
+        in.text.wordSpacing = v == "normal" ? 0 : Length(v, "word-spacing", Axis::Other, base);
+    });
+    read(kXmlSpace, [&](const std::string& v) { in.text.preserveSpace = v == "preserve"; });
+    in.ownAttributes = props.HasOwnAttributes();
+    if (in.ownAttributes) {
+        ReadOwnColor(node, "fill", &in.style.fillColor);
+        ReadOwnColor(node, "stroke", &in.style.strokeColor);
+    }
+    if (const std::string* v = props.Find(kDisplay); v != nullptr && *v == "none") in.hidden = true;
+    // Widths and dashes scale with the matrix: by the square root of its
+    // determinant, which is the scale of a uniform one.
+    const Matrix& m = in.matrix;
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    in.style.strokeWidth = in.strokeWidth * scale;
+    if (in.dash.empty()) {
+        if (!in.style.dash.get().empty()) in.style.dash.set({});
+    } else {
+        std::vector<double> dash = in.dash;
+        for (double& d : dash) d *= scale;
+        in.style.dash.set(std::move(dash));
+    }
+    in.style.dashOffset = in.dashOffset * scale;
+    return in;
+}
+
+}  // namespace standin::svg

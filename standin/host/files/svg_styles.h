@@ -1,0 +1,53 @@
+// The SVG reader's styles: what an element inherits (matrix, path style,
+// font, the viewport its percentages are of), read from its presentation
+// attributes and its style property, and the values it drops.
+#pragma once
+#include <pugixml.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/document/document.h"
+#include "host/document/text_layout.h"
+#include "svg_numbers.h"
+
+namespace standin::svg {
+
+struct ReadContext;
+
+struct Inherited {
+    Matrix matrix;
+    PathStyle style;  // stroke width and dashes in points, made from the user-unit values below
+    bool hidden = false;
+    double fontSize = 16;        // user units: CSS's "medium", 12 pt
+    double strokeWidth = 1;      // user units
+    std::vector<double> dash;    // user units
+    double dashOffset = 0;       // user units
+    TextStyle text;              // font, spacing and anchor of text
+    std::optional<Color> color;  // the "color" property that currentColor names; black when unset
+    bool ownAttributes = false;  // the element it was made for carries own attributes (not inherited)
+    LengthBase viewport;         // the viewport percentages are of, in user units (its font size unused)
+};
+
+// The values the reader drops: how many, and the first, for one warning.
+struct Dropped {
+    int count = 0;
+    std::string first;
+    void Add(const std::string& what) {
+        if (count++ == 0) first = what;
+    }
+};
+
+// The properties of an element over those it inherits. A value that cannot
+// be read is dropped (counted in the context); a number beyond the reader's
+// limits still refuses the file.
+Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context);
+// What lengths of an element with these properties are relative to.
+LengthBase BaseOf(const Inherited& in);
+
+// Our own colour record, where the writer left one: kind and values beside
+// the RGB an SVG viewer shows.
+void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color);
+
+}  // namespace standin::svg
