@@ -11,8 +11,8 @@ DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev l
 # the tests read plot files and drawings with, and clang's sanitizers, fuzzer
 # and linker, and the formatter the changed lines are held to.
 TEST_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev hp2xx ghostscript libxml2-utils
-               socat strace inkscape python3-shapely python3-svgelements fonts-dejavu-extra clang libclang-rt-dev lld llvm
-               clang-format)
+               socat strace inkscape librsvg2-bin python3-shapely python3-svgelements fonts-dejavu-extra clang
+               libclang-rt-dev lld llvm clang-format)
 
 # install_missing PACKAGE...
 install_missing() {

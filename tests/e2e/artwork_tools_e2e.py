@@ -129,8 +129,12 @@ def overlap_refusals():
 
 def overlap_on_samples():
     samples = [os.path.join(SOURCE, "examples", "sticker_sheet.svg")]
-    if HOST <= 15:  # the same code on both builds: one slow sample is enough
-        samples += [p for p in (os.path.join(SAMPLES, "i18n.svg"),) if os.path.exists(p)]
+    if HOST <= 15 and os.path.exists(os.path.join(SAMPLES, "i18n.svg")):  # the same code on both builds: one slow sample
+        # Its one faint stroke (stroke-opacity 0.067) is transparency, which the overlap refuses: made opaque.
+        opaque = os.path.join(WORK, "i18n.svg")
+        with open(os.path.join(SAMPLES, "i18n.svg")) as f, open(opaque, "w") as out:
+            out.write(f.read().replace("stroke-opacity:0.06662879", "stroke-opacity:1"))
+        samples.append(opaque)
     for sample in samples:
         saved, _ = plexhost("overlap-" + os.path.basename(sample), sample, ["select all", 'menu "Plexant Filter Overlap"'])
         shapes = geo.shapes(saved)

@@ -38,6 +38,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -473,9 +474,17 @@ int Run(int argc, char** argv) {
     if (!line.locale.empty()) standin::SetHostLocale(line.locale);
     standin::InstallImporterPlugin();  // the sibling plug-in installed beside this one
     // After the reset, which leaves an empty document.
-    if (!line.open.empty() && !standin::OpenDocument(line.open, &error)) {
-        std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());
-        return kExitBadCommandLine;
+    if (!line.open.empty()) {
+        bool opened = false;
+        try {
+            opened = standin::OpenDocument(line.open, &error);
+        } catch (const std::bad_alloc&) {
+            error = line.open + ": not enough memory to open the drawing";
+        }
+        if (!opened) {
+            std::fprintf(stderr, "plexhost: --open: %s\n", error.c_str());
+            return kExitBadCommandLine;
+        }
     }
     const std::string configFolder = line.config.empty() ? standin::DefaultConfigFolder() : line.config;
     const standin::PreferenceLoadReport store = standin::LoadPreferenceStore(configFolder);

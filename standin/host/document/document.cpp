@@ -107,6 +107,10 @@ void ColorToScreen(const Color& c, double rgb[3]) {
             break;
         case Color::Kind::Pattern:
         case Color::Kind::Gradient:
+            r = c.values[0];
+            g = c.values[1];
+            b = c.values[2];
+            break;
         case Color::Kind::None: break;
     }
 }
@@ -635,6 +639,7 @@ Document Document::Snapshot() const {
     copy.filePath = filePath;
     copy.currentLayer = currentLayer;
     copy.spots = spots;
+    copy.paintServers = paintServers;
     copy.colorModel = colorModel;
     copy.swatches = swatches;
     copy.nextSwatchId = nextSwatchId;
@@ -663,6 +668,7 @@ void Document::Restore(const Document& snapshot) {
     filePath = snapshot.filePath;
     currentLayer = snapshot.currentLayer;
     spots = snapshot.spots;
+    paintServers = snapshot.paintServers;
     colorModel = snapshot.colorModel;
     swatches = snapshot.swatches;
     // Ids handed out since stay unused, as art ids do.

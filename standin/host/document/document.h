@@ -180,7 +180,9 @@ enum class LineJoin : int16_t { Miter = 0, Round = 1, Bevel = 2 };
 
 // The colour as the screen shows it, red, green and blue from 0 to 1: grey
 // and process colours by the host's simple conversion, spot colours by their
-// definition lightened by the tint; patterns, gradients and none as black.
+// definition lightened by the tint; patterns and gradients in the colour
+// their values hold as red, green and blue (the SVG reader's mean of their
+// stops or their first shape's fill), none as black.
 void ColorToScreen(const Color& color, double rgb[3]);
 
 // Fields are ordered by size, so that every copy of a path wastes no padding.
@@ -217,6 +219,20 @@ struct Swatch {
     uint64_t id = 0;   // stable for the document's life, never reused
     std::string name;
     Color color;       // kind None until set
+};
+
+// A gradient or pattern that colours of the Gradient or Pattern kind name
+// (Color::name), as an SVG file gave it, for a writer to write back.
+struct PaintServer {
+    // The SVG element, whole in itself: what it took through its href chain
+    // (attributes, stops, content) merged in, its stops' colours as attributes.
+    std::shared_ptr<const std::string> element;
+    // From the user space of the art it paints to document points (a, b, c, d, e, f).
+    double matrix[6] = {1, 0, 0, 1, 0, 0};
+    // Where its units are objectBoundingBox: the painted art's box in that user
+    // space (x, y, width, height), which they are fractions of; else zeros.
+    double box[4] = {0, 0, 0, 0};
+    double rgb[3] = {0, 0, 0};  // what the host draws and prints it in (the colour's values)
 };
 
 // The colour model of the document (the host's codes).
@@ -381,6 +397,8 @@ public:
 
     // ---- Spot colours: ids are index + 1 and stay valid for the document's life
     std::vector<SpotColor> spots;
+    // ---- The gradients and patterns colours name, by name
+    std::map<std::string, PaintServer, std::less<>> paintServers;
     size_t FindSpot(const std::string& name) const;  // 0 when none has the name
 
     // ---- Undo record. BeginUndo opens a new record (dropping the last one);

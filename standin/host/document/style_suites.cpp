@@ -170,7 +170,13 @@ bool FromHost(const hostsdk::Color& h, Color* c) {
             const std::string* name = PaintName(handle);
             if (name == nullptr && handle != nullptr) return false;
             c->kind = h.kind == hostsdk::kPatternColor ? Color::Kind::Pattern : Color::Kind::Gradient;
-            if (name != nullptr) c->name = *name;
+            set(0, 0, 0, 0);
+            if (name != nullptr) {
+                c->name = *name;
+                const auto& servers = CurrentDocument().paintServers;
+                if (const auto it = servers.find(*name); it != servers.end())
+                    set(it->second.rgb[0], it->second.rgb[1], it->second.rgb[2], 0);
+            }
             return true;
         }
         case hostsdk::kNoneColor: c->kind = Color::Kind::None; return true;

@@ -2,6 +2,7 @@
 // out, EPS, the current document opened and saved, and the document suites
 // (undo, the action manager, the host's file formats).
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,5 +101,8 @@ hostsdk::HostError SetDocumentFileFormat(hostsdk::FileFormatHandle format);
 hostsdk::HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileFormatName, bool askForParms);
 // The host's cancel test of "AI User Suite" (see SetUserCancelAfter).
 bool UserCancelRequested();
+// The most bytes ReadSvgFile reads from a file or unpacks from a .svgz
+// (256 MB); tests lower it, 0 gives it back.
+void SetSvgFileBound(size_t bytes);
 
 }  // namespace standin::detail

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string_view>
@@ -22,7 +23,7 @@ namespace {
 Bounds ImageFrame(const pugi::xml_node& node, const Matrix& m, const LengthBase& base) {
     const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
     const double w = AttrNumber(node, "width", 0, Axis::X, base), h = AttrNumber(node, "height", 0, Axis::Y, base);
-    if (w < 0 || h < 0) throw SvgError("negative size in <image>");
+    if (w < 0 || h < 0) throw SvgElementError("negative width or height");
     Bounds b;
     for (const Point& corner : {m.Apply(x, y), m.Apply(x + w, y), m.Apply(x, y + h), m.Apply(x + w, y + h)}) {
         if (b.empty) {
@@ -96,22 +97,25 @@ void Reader::ReadOwnAttributes(Art* art, PathStyle* styleOut, const pugi::xml_no
 
 // ---- Finishing art ---------------------------------------------------------------
 
+ArtId Reader::NewArt(ArtType type, LayerId layer, ArtId parent) {
+    if (++context_.artMade > kMaxArt)
+        throw SvgError("the drawing makes more than " + std::to_string(kMaxArt) + " objects");
+    return context_.doc->NewArt(type, layer, parent);
+}
+
 void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     Art* art = context_.doc->GetArt(id);
-    if (in.hidden) art->attributes |= kArtHidden;
+    const bool painted = art->type == ArtType::Path || art->type == ArtType::CompoundPath || art->type == ArtType::Text;
+    // What visibility hides is the art that draws; a group's children show where they say so.
+    if (in.hidden || (!in.visible && art->type != ArtType::Group)) art->attributes |= kArtHidden;
     for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
         art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
     }
-    if (const pugi::xml_attribute o = node.attribute("opacity")) {
-        std::string value = o.value();
-        const bool percent = !value.empty() && value.back() == '%';
-        if (percent) value.pop_back();
-        try {
-            art->opacity = std::clamp(Number(value, "opacity") / (percent ? 100 : 1), 0.0, 1.0);
-        } catch (const SvgValueError& e) {
-            context_.dropped.Add(std::string("opacity: ") + e.what());
-        }
-    }
+    // One opacity for the art, as the host keeps it: the element's, and its
+    // paint's (the fill's where it is filled, else the stroke's).
+    art->opacity = in.opacity;
+    if (painted && art->style->fill) art->opacity *= in.fillOpacity;
+    else if (painted && art->style->stroke) art->opacity *= in.strokeOpacity;
     PathStyle style = art->style;
     if (in.ownAttributes) {
         ReadOwnAttributes(art, &style, node);
@@ -134,18 +138,65 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
 // Art styled as the art before it shares that art's style, as copies do.
 void Reader::SetStyle(Art* art, PathStyle style) { art->style.WriteSharing(std::move(style), &lastStyle_); }
 
+PathStyle Reader::PlacedStyle(const Inherited& in, const UserBox& box) {
+    PathStyle style = in.style;
+    for (Color* c : {&style.fillColor, &style.strokeColor}) {
+        if ((c->kind != Color::Kind::Gradient && c->kind != Color::Kind::Pattern) || c->name.empty()) continue;
+        const pugi::xml_node server = context_.Find(c->name);
+        const PaintServerInfo* info = server ? context_.PaintServerOf(server) : nullptr;
+        if (info == nullptr || !info->element) continue;  // our own colour record of a server the file lacks
+        PaintServer placed;
+        placed.element = info->element;
+        std::copy(c->values, c->values + 3, placed.rgb);
+        const Matrix& m = in.matrix;
+        const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+        std::copy(matrix, matrix + 6, placed.matrix);
+        if (info->boxUnits && !box.Empty()) {
+            const double b[4] = {box.left, box.top, box.right - box.left, box.bottom - box.top};
+            std::copy(b, b + 4, placed.box);
+        }
+        // One record for each place it is painted in alike; the first keeps the server's id.
+        char key[256];
+        std::snprintf(key, sizeof key, "%.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g", matrix[0],
+                      matrix[1], matrix[2], matrix[3], matrix[4], matrix[5], placed.box[0], placed.box[1],
+                      placed.box[2], placed.box[3]);
+        const std::string place = c->name + "\n" + key;
+        auto it = placed_.find(place);
+        if (it == placed_.end()) {
+            std::string name = c->name;
+            for (int n = 2; context_.doc->paintServers.count(name) != 0; ++n) name = c->name + "-" + std::to_string(n);
+            context_.doc->paintServers.emplace(name, std::move(placed));
+            it = placed_.emplace(place, name).first;
+        }
+        c->name = it->second;
+    }
+    return style;
+}
+
 // ---- Paths -----------------------------------------------------------------------
 
-void Reader::AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, LayerId layer, ArtId parent,
-                     ArtId* made) {
-    const ArtId id = context_.doc->NewArt(ArtType::Path, layer, parent);
+void Reader::CheckLanding(const std::vector<Point>& points, const pugi::xml_node& node) const {
+    for (const Point& p : points) {
+        if (std::fabs(p.h) <= kMaxSvgNumber && std::fabs(p.v) <= kMaxSvgNumber) continue;
+        const double far = std::max(std::fabs(p.h), std::fabs(p.v));
+        char at[32] = "beyond any number";
+        if (std::isfinite(far)) std::snprintf(at, sizeof at, "%g pt", far);
+        throw SvgError("number out of range: " + context_.Describe(node) + " lands " + at +
+                       " from the page's corner (at most 1e9 can be saved)");
+    }
+}
+
+void Reader::AddPath(const Subpath& sp, const std::string& corners, const Inherited& in, const pugi::xml_node& node,
+                     LayerId layer, ArtId parent, ArtId* made) {
+    std::vector<Point> pts;
+    pts.reserve(sp.points.size());
+    for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
+    CheckLanding(pts, node);
+    const ArtId id = NewArt(ArtType::Path, layer, parent);
     if (made) *made = id;
     Art* art = context_.doc->GetArt(id);
     SetStyle(art, in.style);
     art->closed = sp.closed;
-    std::vector<Point> pts;
-    pts.reserve(sp.points.size());
-    for (const Point& p : sp.points) pts.push_back(in.matrix.Apply(p.h, p.v));
     const size_t anchors = (pts.size() - 1) / 3 + 1;
     std::vector<Segment>& segs = art->segments.edit();
     segs.reserve(anchors);  // exactly: the document keeps every path's segments for its whole life
@@ -168,9 +219,22 @@ void Reader::AddPath(const Subpath& sp, const std::string& corners, const Inheri
     }
 }
 
-void Reader::AddSubpaths(const std::vector<Subpath>& subs, const pugi::xml_node& node, const Inherited& in,
+void Reader::AddSubpaths(const std::vector<Subpath>& subs, const pugi::xml_node& node, const Inherited& outer,
                          LayerId layer, ArtId parent) {
     if (subs.empty()) return;
+    // Widths and dashes as the writer can save them.
+    const PathStyle& s = outer.style;
+    if (!(s.strokeWidth <= kMaxSvgNumber) || !(std::fabs(s.dashOffset) <= kMaxSvgNumber) ||
+        std::any_of(s.dash.get().begin(), s.dash.get().end(), [](double d) { return !(d <= kMaxSvgNumber); })) {
+        char width[32] = "beyond any number";
+        if (std::isfinite(s.strokeWidth)) std::snprintf(width, sizeof width, "%g pt", s.strokeWidth);
+        throw SvgError("number out of range: the stroke width or dashes of " + context_.Describe(node) +
+                       " (its width " + width + "; at most 1e9 can be saved)");
+    }
+    Inherited in = outer;
+    if (in.style.fillColor.kind == Color::Kind::Gradient || in.style.fillColor.kind == Color::Kind::Pattern ||
+        in.style.strokeColor.kind == Color::Kind::Gradient || in.style.strokeColor.kind == Color::Kind::Pattern)
+        in.style = PlacedStyle(in, SubpathsBox(subs));
     // Corner letters the writer kept, a word per subpath.
     std::vector<std::string> corners;
     if (in.ownAttributes) {
@@ -186,41 +250,37 @@ void Reader::AddSubpaths(const std::vector<Subpath>& subs, const pugi::xml_node&
     corners.resize(subs.size());
     if (subs.size() == 1) {
         ArtId id = 0;
-        AddPath(subs[0], corners[0], in, layer, parent, &id);
+        AddPath(subs[0], corners[0], in, node, layer, parent, &id);
         Finish(id, node, in);
         return;
     }
-    const ArtId compound = context_.doc->NewArt(ArtType::CompoundPath, layer, parent);
+    const ArtId compound = NewArt(ArtType::CompoundPath, layer, parent);
     SetStyle(context_.doc->GetArt(compound), in.style);
     Inherited inner = in;
     inner.hidden = false;
-    for (size_t i = 0; i < subs.size(); ++i) AddPath(subs[i], corners[i], inner, layer, compound, nullptr);
+    for (size_t i = 0; i < subs.size(); ++i) AddPath(subs[i], corners[i], inner, node, layer, compound, nullptr);
     Finish(compound, node, in);
 }
 
-
 // ---- Shapes ----------------------------------------------------------------------
 
-void Reader::ReadShape(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent) {
+std::vector<Subpath> ShapeSubpaths(const pugi::xml_node& node, const Inherited& in, std::string* error) {
+    error->clear();
     const std::string name = node.name();
-    const std::string where = "<" + name + ">";
     const LengthBase base = BaseOf(in);
-    if (name == "path") {
-        AddSubpaths(ParsePathData(node.attribute("d").value()), node, in, layer, parent);
-        return;
-    }
+    if (name == "path") return ParsePathDataUpToError(node.attribute("d").value(), error);
+    std::ostringstream d;
+    d.precision(17);
     if (name == "rect") {
         const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
         const double w = AttrNumber(node, "width", 0, Axis::X, base), h = AttrNumber(node, "height", 0, Axis::Y, base);
-        if (w < 0 || h < 0) throw SvgError("negative size in " + where);
-        if (w == 0 || h == 0) return;  // not rendered
+        if (w < 0 || h < 0) throw SvgElementError("negative width or height");
+        if (w == 0 || h == 0) return {};  // not rendered
         double rx = AttrNumber(node, "rx", -1, Axis::X, base), ry = AttrNumber(node, "ry", -1, Axis::Y, base);
         if (rx < 0) rx = ry;
         if (ry < 0) ry = rx;
         rx = std::clamp(rx, 0.0, w / 2);
         ry = std::clamp(ry, 0.0, h / 2);
-        std::ostringstream d;
-        d.precision(17);
         if (rx > 0 && ry > 0) {
             d << "M" << x + rx << "," << y << " H" << x + w - rx << " A" << rx << "," << ry << " 0 0 1 " << x + w << ","
               << y + ry << " V" << y + h - ry << " A" << rx << "," << ry << " 0 0 1 " << x + w - rx << "," << y + h
@@ -229,44 +289,47 @@ void Reader::ReadShape(const pugi::xml_node& node, const Inherited& in, LayerId 
         } else {
             d << "M" << x << "," << y << " H" << x + w << " V" << y + h << " H" << x << " Z";
         }
-        AddSubpaths(ParsePathData(d.str()), node, in, layer, parent);
-        return;
+        return ParsePathData(d.str());
     }
     if (name == "circle" || name == "ellipse") {
         const double cx = AttrNumber(node, "cx", 0, Axis::X, base), cy = AttrNumber(node, "cy", 0, Axis::Y, base);
         const double rx =
             name == "circle" ? AttrNumber(node, "r", 0, Axis::Other, base) : AttrNumber(node, "rx", 0, Axis::X, base);
         const double ry = name == "circle" ? rx : AttrNumber(node, "ry", 0, Axis::Y, base);
-        if (rx < 0 || ry < 0) throw SvgError("negative radius in " + where);
-        if (rx == 0 || ry == 0) return;
-        std::ostringstream d;
-        d.precision(17);
+        if (rx < 0 || ry < 0) throw SvgElementError("negative radius");
+        if (rx == 0 || ry == 0) return {};
         d << "M" << cx + rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << "," << cy + ry << " A" << rx
           << "," << ry << " 0 0 1 " << cx - rx << "," << cy << " A" << rx << "," << ry << " 0 0 1 " << cx << ","
           << cy - ry << " A" << rx << "," << ry << " 0 0 1 " << cx + rx << "," << cy << " Z";
         std::vector<Subpath> subs = ParsePathData(d.str());
         // Round all the way: every anchor is smooth.
         for (Subpath& sp : subs) std::fill(sp.smooth.begin(), sp.smooth.end(), true);
-        AddSubpaths(subs, node, in, layer, parent);
-        return;
+        return subs;
     }
-    if (name == "line" || name == "polyline" || name == "polygon") {
-        std::vector<double> v;
-        if (name == "line") {
-            v = {AttrNumber(node, "x1", 0, Axis::X, base), AttrNumber(node, "y1", 0, Axis::Y, base),
-                 AttrNumber(node, "x2", 0, Axis::X, base), AttrNumber(node, "y2", 0, Axis::Y, base)};
-        } else {
-            v = NumberList(node.attribute("points").value(), where);
-            if (v.size() % 2 != 0) throw SvgError("odd number of coordinates in " + where);
+    std::vector<double> v;
+    if (name == "line") {
+        v = {AttrNumber(node, "x1", 0, Axis::X, base), AttrNumber(node, "y1", 0, Axis::Y, base),
+             AttrNumber(node, "x2", 0, Axis::X, base), AttrNumber(node, "y2", 0, Axis::Y, base)};
+    } else {
+        // Drawn up to the first number that cannot be read, and whole pairs only.
+        const std::string where = "<" + name + " points>";
+        if (!NumberListUpToError(node.attribute("points").value(), where, &v)) *error = "bad number in its points";
+        if (v.size() % 2 != 0) {
+            v.pop_back();
+            if (error->empty()) *error = "odd number of coordinates in its points";
         }
-        if (v.size() < 4) return;
-        std::ostringstream d;
-        d.precision(17);
-        for (size_t i = 0; i < v.size(); i += 2) d << (i == 0 ? "M" : " L") << v[i] << "," << v[i + 1];
-        if (name == "polygon") d << " Z";
-        AddSubpaths(ParsePathData(d.str()), node, in, layer, parent);
-        return;
     }
+    if (v.size() < 4) return {};
+    for (size_t i = 0; i < v.size(); i += 2) d << (i == 0 ? "M" : " L") << v[i] << "," << v[i + 1];
+    if (name == "polygon") d << " Z";
+    return ParsePathData(d.str());
+}
+
+void Reader::ReadShape(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent) {
+    std::string error;
+    const std::vector<Subpath> subs = ShapeSubpaths(node, in, &error);
+    AddSubpaths(subs, node, in, layer, parent);
+    if (!error.empty()) context_.partlyDrawn.Add(context_.Describe(node) + " (" + error + ")");
 }
 
 // ---- Text and images ---------------------------------------------------------------
@@ -275,7 +338,23 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
                       ArtId parent) {
     const std::string name = node.name();
     const LengthBase base = BaseOf(in);
-    const ArtId id = context_.doc->NewArt(name == "image" ? ArtType::Placed : ArtType::Text, layer, parent);
+    LeafContent leaf;
+    if (name == "image") {
+        // An image's own size (auto) is not read: it is not drawn.
+        for (const char* size : {"width", "height"}) {
+            if (std::strcmp(node.attribute(size).value(), "auto") == 0)
+                throw SvgElementError(std::string(size) + " auto, the image's own size, is not read");
+        }
+        leaf.frame = ImageFrame(node, in.matrix, base);
+        CheckLanding({Point{leaf.frame.left, leaf.frame.top}, Point{leaf.frame.right, leaf.frame.bottom}}, node);
+    } else if (name == "text") {
+        LayOutTextElement(node, in, context_, &leaf);
+        for (const GlyphContours& glyph : leaf.glyphs) {
+            for (const std::vector<Segment>& contour : glyph) {
+                for (const Segment& s : contour) CheckLanding({s.p, s.in, s.out}, node);
+            }
+        }
+    }
     // Kept without our own attributes and tags, which the art holds.
     pugi::xml_document copy;
     pugi::xml_node element = copy.append_copy(node);
@@ -288,24 +367,29 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
     }
     std::ostringstream raw;
     element.print(raw, "", pugi::format_raw);
-    Art* art = context_.doc->GetArt(id);
-    LeafContent& leaf = art->leaf.edit();
     leaf.opaque = raw.str();
     const Matrix& m = outer.matrix;  // the element's own transform is in its copy
     const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+    if (std::any_of(matrix, matrix + 6, [](double x) { return !(std::fabs(x) <= kMaxSvgNumber); }))
+        throw SvgError("number out of range: " + context_.Describe(node) + " is placed beyond what can be saved");
     std::copy(matrix, matrix + 6, leaf.matrix);
-    if (name == "image") {
-        leaf.frame = ImageFrame(node, in.matrix, base);
-    } else {
-        SetStyle(art, in.style);  // what its glyphs paint with
+    const ArtId id = NewArt(name == "image" ? ArtType::Placed : ArtType::Text, layer, parent);
+    Art* art = context_.doc->GetArt(id);
+    if (name != "image") {
         leaf.inherited = InheritedText(outer);
-        if (name == "text") {
-            LayOutTextElement(node, in, context_, &leaf);
-        } else {
+        if (name == "flowRoot") {
             ++flowedTexts_;
             leaf.text = TextOf(node);
         }
+        UserBox box;
+        if (in.style.fillColor.kind == Color::Kind::Gradient || in.style.fillColor.kind == Color::Kind::Pattern ||
+            in.style.strokeColor.kind == Color::Kind::Gradient || in.style.strokeColor.kind == Color::Kind::Pattern) {
+            art->leaf.edit() = leaf;
+            box = ArtBox(*context_.doc, id, in.matrix);
+        }
+        SetStyle(art, box.Empty() ? in.style : PlacedStyle(in, box));  // what its glyphs paint with
     }
+    art->leaf.edit() = std::move(leaf);
     Finish(id, node, in);
 }
 

@@ -1,12 +1,19 @@
-// ReadSvgFile: the file read whole, a gzip-compressed one (.svgz) inflated,
-// then read as SVG text (svg_reader.h).
+// ReadSvgFile: a regular file or a pipe read whole within kMaxSvgBytes, a
+// gzip-compressed one (.svgz) inflated within the same bound, then read as
+// SVG text (svg_reader.h). A folder or a device is refused before a byte of
+// it is read.
+// Divisions: the bound; the file's bytes; the gzip stream; ReadSvgFile.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "room.h"
@@ -14,67 +21,171 @@
 namespace standin {
 namespace {
 
-// The gzip stream inflated, at most kMaxInflated bytes; false when it is not whole.
-constexpr size_t kMaxInflated = size_t{1} << 31;
-bool Inflate(const std::string& packed, std::string* text) {
+// ---- The bound -------------------------------------------------------------------
+
+// The most a file may hold, read or unpacked: far above the largest drawings
+// (a 200 000-path drawing is some 30 MB).
+constexpr size_t kMaxSvgBytes = size_t{256} << 20;
+size_t gMaxBytes = kMaxSvgBytes;
+
+// Appends within the bound, growing the string's room by doubling but never
+// past the bound (doubling alone would take twice the bound's memory).
+void AppendWithin(std::string* bytes, const char* data, size_t size) {
+    if (bytes->size() + size > bytes->capacity())
+        bytes->reserve(std::min(std::max(2 * bytes->capacity(), bytes->size() + size), gMaxBytes));
+    bytes->append(data, size);
+}
+
+std::string Megabytes(size_t bytes) {
+    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// ---- The file's bytes ------------------------------------------------------------
+
+// The file's bytes, at most the bound; false with the reason.
+bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *error = path + " is a folder, not an SVG file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        *error = path + " is a device, not an SVG file";
+        return false;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct Close {
+        int fd;
+        ~Close() { close(fd); }
+    } closing{fd};
+    // What was opened is what was asked about (not swapped for a device meanwhile).
+    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))) {
+        *error = path + " is not an SVG file";
+        return false;
+    }
+    const std::string tooLarge =
+        path + ": the file is larger than " + Megabytes(gMaxBytes) + ", more than any drawing holds";
+    bytes->clear();
+    if (S_ISREG(st.st_mode)) {
+        if (static_cast<uint64_t>(st.st_size) > gMaxBytes) {
+            *error = tooLarge;
+            return false;
+        }
+        // Read into a string of the file's size: growing by doubling takes fresh memory three times over.
+        bytes->reserve(static_cast<size_t>(st.st_size));
+    }
+    char chunk[1 << 16];
+    while (true) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *error = "cannot read " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) break;
+        if (bytes->size() + static_cast<size_t>(got) > gMaxBytes) {
+            *error = tooLarge;
+            return false;
+        }
+        AppendWithin(bytes, chunk, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+// ---- The gzip stream ---------------------------------------------------------------
+
+bool IsGzip(const std::string& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f &&
+           static_cast<unsigned char>(bytes[1]) == 0x8b;
+}
+
+// The gzip stream's first member inflated, at most the bound; false with the reason.
+bool Inflate(const std::string& packed, std::string* text, std::string* error) {
     z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return false;
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
+        *error = "a compressed SVG (.svgz) that does not unpack: not enough memory";
+        return false;
+    }
+    struct End {
+        z_stream* z;
+        ~End() { inflateEnd(z); }
+    } ending{&z};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-    z.avail_in = static_cast<uInt>(std::min(packed.size(), size_t{UINT32_MAX}));
+    z.avail_in = static_cast<uInt>(packed.size());  // within the bound, below 4 GB
+    // The size the stream's trailer gives (modulo 4 GB), room for it made
+    // once where it is within the bound.
     text->clear();
+    if (packed.size() >= 18) {
+        size_t size = 0;
+        for (int i = 0; i < 4; ++i)
+            size |= size_t{static_cast<unsigned char>(packed[packed.size() - 4 + static_cast<size_t>(i)])} << (8 * i);
+        text->reserve(std::min(size, gMaxBytes));
+    }
     int status = Z_OK;
     char chunk[1 << 16];
-    while (status == Z_OK && text->size() < kMaxInflated) {
+    while (status == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(chunk);
         z.avail_out = sizeof chunk;
         status = inflate(&z, Z_NO_FLUSH);
-        text->append(chunk, sizeof chunk - z.avail_out);
+        const size_t got = sizeof chunk - z.avail_out;
+        if (text->size() + got > gMaxBytes) {
+            *error = "the compressed SVG (.svgz) unpacks to more than " + Megabytes(gMaxBytes) +
+                     ", more than any drawing holds";
+            return false;
+        }
+        AppendWithin(text, chunk, got);
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;
     }
-    inflateEnd(&z);
-    return status == Z_STREAM_END;
+    if (status == Z_MEM_ERROR) throw std::bad_alloc();
+    if (status != Z_STREAM_END) {
+        *error = "a compressed SVG (.svgz) that does not unpack whole";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
+// ---- ReadSvgFile ------------------------------------------------------------------
+
+namespace detail {
+void SetSvgFileBound(size_t bytes) { gMaxBytes = bytes == 0 ? kMaxSvgBytes : bytes; }
+}  // namespace detail
+
 bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *doc = Document{};
-        if (error) *error = "cannot open " + path;
-        return false;
-    }
-    // Read whole into a string of the file's size: a string stream grows by
-    // doubling and copies again at the end, fresh memory three times over.
-    std::string text;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && in) {
-        text.resize(static_cast<size_t>(size));
-        in.read(text.data(), size);
-        text.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        // No size to ask (a pipe): as it comes.
-        in.clear();
-        std::ostringstream whole;
-        whole << in.rdbuf();
-        text = whole.str();
-    }
-    // gzip's magic bytes: a compressed SVG (.svgz).
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f &&
-        static_cast<unsigned char>(text[1]) == 0x8b) {
-        std::string inflated;
-        if (!Inflate(text, &inflated)) {
+    std::string reason, dropped;
+    try {
+        std::string text;
+        if (!ReadBytes(path, &text, &reason)) {
             *doc = Document{};
-            if (error) *error = path + ": a compressed SVG (.svgz) that does not unpack whole";
+            if (error) *error = reason;
             return false;
         }
-        text = std::move(inflated);
-    }
-    std::string dropped;
-    if (!ReadSvg(text, doc, error, &dropped)) {
-        if (error) *error = path + ": " + *error;
+        if (IsGzip(text)) {
+            std::string inflated;
+            if (!Inflate(text, &inflated, &reason)) {
+                *doc = Document{};
+                if (error) *error = path + ": " + reason;
+                return false;
+            }
+            text = std::move(inflated);
+        }
+        if (!ReadSvg(text, doc, &reason, &dropped)) {
+            if (error) *error = path + ": " + reason;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        *doc = Document{};
+        if (error) *error = path + ": not enough memory to open the drawing";
         return false;
     }
     if (!dropped.empty()) {

@@ -11,6 +11,12 @@ inline constexpr const char* kOwnPrefix = "plexant";
 
 inline std::string OwnName(const char* local) { return std::string(kOwnPrefix) + ":" + local; }
 
+// The namespaces the reader knows by URI, and the prefixes it names them by.
+inline constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+inline constexpr const char* kXlinkNamespace = "http://www.w3.org/1999/xlink";
+inline constexpr const char* kInkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+inline constexpr const char* kSodipodiNamespace = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
+
 // The largest magnitude of a number in a file (pt for coordinates): beyond it
 // no drawing's, and later work would overflow. The reader refuses a larger
 // one, so the writer writes none.

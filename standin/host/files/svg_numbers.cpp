@@ -139,13 +139,18 @@ double AttrNumber(const pugi::xml_node& node, const char* name, double fallback,
     return Length(a.value(), std::string("<") + node.name() + " " + name + ">", axis, base);
 }
 
-std::vector<double> NumberList(const std::string& text, const std::string& where) {
-    std::vector<double> out;
+bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out) {
+    out->clear();
     const char* s = text.c_str();
     const char* end = s + text.size();
     double v = 0;
-    while (NextNumber(s, end, &v, where)) out.push_back(v);
-    if (SkipSeparators(s, end) != end) throw SvgError("bad number list in " + where);
+    while (NextNumber(s, end, &v, where)) out->push_back(v);
+    return SkipSeparators(s, end) == end;
+}
+
+std::vector<double> NumberList(const std::string& text, const std::string& where) {
+    std::vector<double> out;
+    if (!NumberListUpToError(text, where, &out)) throw SvgValueError("bad number list in " + where);
     return out;
 }
 
@@ -160,13 +165,14 @@ Matrix ParseTransform(const std::string& text) {
         if (pos >= text.size()) break;
         const size_t open = text.find('(', pos);
         const size_t close = text.find(')', pos);
-        if (open == std::string::npos || close == std::string::npos || close < open) throw SvgError("bad " + where);
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            throw SvgElementError("bad " + where);
         std::string name = text.substr(pos, open - pos);
         while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
         const std::vector<double> v = NumberList(text.substr(open + 1, close - open - 1), where);
         Matrix m;
         auto need = [&](size_t lo, size_t hi) {
-            if (v.size() < lo || v.size() > hi) throw SvgError("wrong argument count in " + where);
+            if (v.size() < lo || v.size() > hi) throw SvgElementError("wrong argument count in " + where);
         };
         if (name == "matrix") {
             need(6, 6);
@@ -180,7 +186,7 @@ Matrix ParseTransform(const std::string& text) {
             m.a = v[0];
             m.d = v.size() > 1 ? v[1] : v[0];
         } else if (name == "rotate") {
-            if (v.size() != 1 && v.size() != 3) throw SvgError("wrong argument count in " + where);
+            if (v.size() != 1 && v.size() != 3) throw SvgElementError("wrong argument count in " + where);
             const double r = v[0] * M_PI / 180;
             Matrix rot{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
             if (v.size() == 3) {
@@ -195,7 +201,7 @@ Matrix ParseTransform(const std::string& text) {
             need(1, 1);
             m.b = std::tan(v[0] * M_PI / 180);
         } else {
-            throw SvgError("unknown transform \"" + name + "\"");
+            throw SvgElementError("unknown transform \"" + name + "\"");
         }
         // Written left to right, applied right to left.
         result = m.Then(result);

@@ -17,13 +17,19 @@ inline constexpr int kMaxDepth = 200;
 // Points per px (user unit of a root without a viewBox).
 inline constexpr double kPointsPerPx = 0.75;
 
+// The file cannot be taken: it is refused whole.
 struct SvgError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// The element is in error: it is not drawn (with its content), the rest is,
+// as SVG has it; the warning names it. At the root, it refuses the file.
+struct SvgElementError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 // A value that is not read (a word where a number or colour stands, an unknown
-// unit): in a style property it is dropped, elsewhere it is an SvgError.
-struct SvgValueError : SvgError {
-    using SvgError::SvgError;
+// unit): in a style property it is dropped, in an attribute its element is in error.
+struct SvgValueError : SvgElementError {
+    using SvgElementError::SvgElementError;
 };
 
 // x' = a*x + c*y + e, y' = b*x + d*y + f
@@ -57,11 +63,16 @@ struct LengthBase {
 };
 // A length in user units: absolute units as Number, em and ex of the font
 // size, % of the viewport's width, height or normalised diagonal.
+// SvgValueError for a word or an unknown unit.
 double Length(const std::string& text, const std::string& where, Axis axis, const LengthBase& base);
 // A length attribute in user units; `fallback` when the element has none.
 double AttrNumber(const pugi::xml_node& node, const char* name, double fallback, Axis axis, const LengthBase& base);
+// Every number of a list; SvgValueError when one cannot be read.
 std::vector<double> NumberList(const std::string& text, const std::string& where);
+// The numbers of a list up to the first that cannot be read; false when one could not.
+bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out);
 
+// The transform attribute; SvgElementError when it cannot be read.
 Matrix ParseTransform(const std::string& text);
 
 }  // namespace standin::svg

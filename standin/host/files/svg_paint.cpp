@@ -1,15 +1,24 @@
-// The SVG reader's colours and paint values (svg_paint.h).
+// The SVG reader's colours and paint values (svg_paint.h): CSS colours, url
+// references, and the gradients and patterns they name.
+// Divisions: colours; paint servers; paint values.
 #include "svg_paint.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
 #include <vector>
 
 #include "svg_names.h"
 #include "svg_numbers.h"
+#include "svg_reader.h"
 
 namespace standin::svg {
 namespace {
+
+// ---- Colours ---------------------------------------------------------------------
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -77,7 +86,200 @@ Color ParseColor(const std::string& text) {
     throw SvgValueError("unsupported colour \"" + value + "\"");
 }
 
-void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current) {
+bool ParseUrl(const std::string& value, std::string* id, std::string* rest) {
+    if (value.compare(0, 4, "url(") != 0) return false;
+    const size_t close = value.find(')');
+    if (close == std::string::npos) return false;
+    std::string inside = value.substr(4, close - 4);
+    auto trim = [](std::string& t) {
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(0, 1);
+    };
+    trim(inside);
+    if (inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'') && inside.back() == inside.front())
+        inside = inside.substr(1, inside.size() - 2);
+    // A reference into another file names nothing here.
+    *id = inside.size() > 1 && inside[0] == '#' ? inside.substr(1) : std::string();
+    *rest = value.substr(close + 1);
+    trim(*rest);
+    return true;
+}
+
+// ---- Paint servers ---------------------------------------------------------------
+
+namespace {
+
+bool IsGradient(const pugi::xml_node& node) {
+    return std::strcmp(node.name(), "linearGradient") == 0 || std::strcmp(node.name(), "radialGradient") == 0;
+}
+
+// The paint server and those its href chain names, nearest first: at most
+// kMaxPaintChain, never one twice.
+constexpr int kMaxPaintChain = 16;
+std::vector<pugi::xml_node> PaintChain(const pugi::xml_node& server, const ReadContext& context) {
+    std::vector<pugi::xml_node> chain{server};
+    const bool gradient = IsGradient(server);
+    while (chain.size() < kMaxPaintChain) {
+        const pugi::xml_node next = context.Target(chain.back());
+        if (!next || (gradient ? !IsGradient(next) : std::strcmp(next.name(), server.name()) != 0)) break;
+        if (std::find(chain.begin(), chain.end(), next) != chain.end()) break;
+        chain.push_back(next);
+    }
+    return chain;
+}
+
+// The first of the chain with element children of that name (any, for an empty name).
+pugi::xml_node WithChildren(const std::vector<pugi::xml_node>& chain, const char* name) {
+    for (const pugi::xml_node& node : chain) {
+        for (const pugi::xml_node child : node.children()) {
+            if (child.type() == pugi::node_element && (*name == '\0' || std::strcmp(child.name(), name) == 0))
+                return node;
+        }
+    }
+    return {};
+}
+
+// A stop's colour and opacity as the cascade gives them (black, opaque by default).
+Color StopColor(const pugi::xml_node& stop, ReadContext& context, double* opacity) {
+    Color c = Color::Rgb(0, 0, 0);
+    *opacity = 1;
+    try {
+        if (const auto v = OwnProperty(stop, kStopColor, context); v && *v != "currentColor" && *v != "inherit")
+            c = ParseColor(*v);
+        if (const auto v = OwnProperty(stop, kStopOpacity, context)) *opacity = Opacity(*v, "stop-opacity");
+    } catch (const SvgValueError& e) {
+        context.dropped.Add(std::string("stop-color: ") + e.what());
+    }
+    return c;
+}
+
+// The fill of the pattern's first filled shape, black when it has none.
+Color PatternColor(const pugi::xml_node& content, const Inherited& outer, ReadContext& context, int depth) {
+    for (const pugi::xml_node child : content.children()) {
+        if (child.type() != pugi::node_element || depth > 8) continue;
+        const Inherited in = Inherit(child, outer, context);
+        const std::string name = child.name();
+        if (name == "g" || name == "a" || name == "switch") {
+            const Color c = PatternColor(child, in, context, depth + 1);
+            if (!(c == Color::Rgb(0, 0, 0))) return c;
+        } else if (in.style.fill && in.style.fillColor.kind == Color::Kind::RGB) {
+            return in.style.fillColor;
+        }
+    }
+    return Color::Rgb(0, 0, 0);
+}
+
+// The attributes a paint server takes through its chain.
+constexpr const char* kServerAttributes[] = {"x1",
+                                             "y1",
+                                             "x2",
+                                             "y2",
+                                             "cx",
+                                             "cy",
+                                             "r",
+                                             "fx",
+                                             "fy",
+                                             "fr",
+                                             "gradientUnits",
+                                             "gradientTransform",
+                                             "spreadMethod",
+                                             "x",
+                                             "y",
+                                             "width",
+                                             "height",
+                                             "patternUnits",
+                                             "patternContentUnits",
+                                             "patternTransform",
+                                             "viewBox",
+                                             "preserveAspectRatio"};
+
+// The paint server's element as SVG text that holds what it takes through
+// its chain, the stops' colours as attributes, no href left.
+std::string Definition(const std::vector<pugi::xml_node>& chain, const pugi::xml_node& content, ReadContext& context) {
+    pugi::xml_document copy;
+    pugi::xml_node element = copy.append_child(chain.front().name());
+    for (const char* name : kServerAttributes) {
+        for (const pugi::xml_node& node : chain) {
+            if (const pugi::xml_attribute a = node.attribute(name)) {
+                element.append_attribute(name) = a.value();
+                break;
+            }
+        }
+    }
+    element.append_attribute("id") = chain.front().attribute("id").value();
+    if (content) {
+        for (const pugi::xml_node child : content.children()) {
+            pugi::xml_node made = element.append_copy(child);
+            if (std::strcmp(child.name(), "stop") != 0) continue;
+            double opacity = 1;
+            const Color c = StopColor(child, context, &opacity);
+            char text[8];
+            auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
+            std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.values[0]), byte(c.values[1]), byte(c.values[2]));
+            made.remove_attribute("style");
+            made.remove_attribute("class");
+            made.remove_attribute("stop-color");
+            made.remove_attribute("stop-opacity");
+            made.append_attribute("stop-color") = text;
+            made.append_attribute("stop-opacity") = opacity;
+        }
+    }
+    std::ostringstream raw;
+    element.print(raw, "", pugi::format_raw);
+    return raw.str();
+}
+
+}  // namespace
+
+const PaintServerInfo* ReadContext::PaintServerOf(const pugi::xml_node& server) {
+    if (const auto it = paintServers.find(server.internal_object()); it != paintServers.end()) return &it->second;
+    // A pattern that paints with itself: black, as its colour is being found.
+    if (paintDepth > 4) return nullptr;
+    ++paintDepth;
+    PaintServerInfo info;
+    const std::vector<pugi::xml_node> chain = PaintChain(server, *this);
+    const bool gradient = IsGradient(server);
+    const pugi::xml_node content = WithChildren(chain, gradient ? "stop" : "");
+    auto units = [&](const char* name, const char* fallback) {
+        for (const pugi::xml_node& node : chain) {
+            if (const pugi::xml_attribute a = node.attribute(name)) return std::string(a.value());
+        }
+        return std::string(fallback);
+    };
+    try {
+        if (gradient) {
+            info.boxUnits = units("gradientUnits", "objectBoundingBox") != "userSpaceOnUse";
+            double sum[3] = {0, 0, 0};
+            for (const pugi::xml_node stop : content.children("stop")) {
+                double opacity = 1;
+                const Color c = StopColor(stop, *this, &opacity);
+                for (int i = 0; i < 3; ++i) sum[i] += c.values[i];
+                if (info.stops++ == 0) info.color = c;
+            }
+            if (info.stops > 1) {
+                info.color = Color::Rgb(sum[0] / info.stops, sum[1] / info.stops, sum[2] / info.stops);
+                info.color.kind = Color::Kind::Gradient;
+            }
+        } else {
+            info.boxUnits = units("patternUnits", "objectBoundingBox") != "userSpaceOnUse" ||
+                            units("patternContentUnits", "userSpaceOnUse") != "userSpaceOnUse";
+            info.color =
+                content ? PatternColor(content, Inherit(content, Inherited{}, *this), *this, 0) : Color::Rgb(0, 0, 0);
+            info.color.kind = Color::Kind::Pattern;
+            info.stops = 2;
+        }
+        info.color.name = server.attribute("id").value();
+        info.element = std::make_shared<const std::string>(Definition(chain, content, *this));
+    } catch (const SvgElementError&) {
+        info = PaintServerInfo{};  // a server in error paints nothing
+    }
+    --paintDepth;
+    return &paintServers.emplace(server.internal_object(), std::move(info)).first->second;
+}
+
+// ---- Paint values -----------------------------------------------------------------
+
+void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current, ReadContext& context) {
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.erase(0, 1);
     if (value == "inherit") return;
@@ -90,9 +292,22 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
         *color = current.value_or(Color::Rgb(0, 0, 0));
         return;
     }
-    if (value.rfind("url(", 0) == 0) {
-        *on = true;
-        *color = Color::Rgb(0, 0, 0);
+    std::string id, fallback;
+    if (ParseUrl(value, &id, &fallback)) {
+        const pugi::xml_node server = context.Find(id);
+        if (server && (IsGradient(server) || std::strcmp(server.name(), "pattern") == 0)) {
+            const PaintServerInfo* info = context.PaintServerOf(server);
+            // A gradient of no stops paints nothing, one of one stop that stop's colour.
+            *on = info != nullptr && info->stops > 0;
+            *color = info != nullptr ? info->color : Color::Rgb(0, 0, 0);
+            return;
+        }
+        // A reference to nothing paints the fallback after it, else nothing.
+        if (fallback.empty()) {
+            *on = false;
+            return;
+        }
+        ParsePaint(fallback, on, color, current, context);
         return;
     }
     *color = ParseColor(value);

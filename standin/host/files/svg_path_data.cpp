@@ -70,7 +70,8 @@ void ArcToCubics(Subpath* sp, Point p0, double rx, double ry, double angle, bool
 
 }  // namespace
 
-std::vector<Subpath> ParsePathData(const std::string& d) {
+std::vector<Subpath> ParsePathDataUpToError(const std::string& d, std::string* error) {
+    error->clear();
     std::vector<Subpath> out;
     const char* s = d.c_str();
     const char* end = s + d.size();
@@ -92,12 +93,12 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
     auto num = [&]() {
         double v = 0;
         if (!NextNumber(s, end, &v, where))
-            throw SvgError("missing number in path data after '" + std::string(1, cmd) + "'");
+            throw SvgElementError("missing number in path data after '" + std::string(1, cmd) + "'");
         return v;
     };
     auto flag = [&]() {
         s = SkipSeparators(s, end);
-        if (s >= end || (*s != '0' && *s != '1')) throw SvgError("bad arc flag in path data");
+        if (s >= end || (*s != '0' && *s != '1')) throw SvgElementError("bad arc flag in path data");
         return *s++ == '1';
     };
     // smoothStart: an S or T command, whose reflected control point makes the
@@ -110,102 +111,115 @@ std::vector<Subpath> ParsePathData(const std::string& d) {
         lastCtrl = c2;
         cur = p;
     };
-    while (true) {
-        s = SkipSeparators(s, end);
-        if (s >= end) break;
-        if (std::isalpha(static_cast<unsigned char>(*s))) {
-            cmd = *s++;
-        } else if (cmd == 0) {
-            throw SvgError("path data does not start with a command");
-        } else if (cmd == 'M') {
-            cmd = 'L';  // numbers after a moveto are linetos
-        } else if (cmd == 'm') {
-            cmd = 'l';
-        } else if (cmd == 'Z' || cmd == 'z') {
-            throw SvgError("numbers after a closepath in path data");
-        }
-        const bool rel = std::islower(static_cast<unsigned char>(cmd));
-        const Point base = rel ? cur : Point{0, 0};
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
-        if (prev == 0 && upper != 'M') throw SvgError("path data does not start with a moveto");
-        switch (upper) {
-            case 'M': {
-                const double x = num(), y = num();
-                cur = Point{base.h + x, base.v + y};
-                out.push_back(Subpath{});
-                out.back().points.reserve(kSubpathReserve);
-                out.back().points.push_back(cur);
-                out.back().smooth.push_back(false);
-                start = cur;
-                break;
+    // What comes before the first error is drawn, as SVG draws it.
+    try {
+        while (true) {
+            s = SkipSeparators(s, end);
+            if (s >= end) break;
+            if (std::isalpha(static_cast<unsigned char>(*s))) {
+                cmd = *s++;
+            } else if (cmd == 0) {
+                throw SvgElementError("path data does not start with a command");
+            } else if (cmd == 'M') {
+                cmd = 'L';  // numbers after a moveto are linetos
+            } else if (cmd == 'm') {
+                cmd = 'l';
+            } else if (cmd == 'Z' || cmd == 'z') {
+                throw SvgElementError("numbers after a closepath in path data");
             }
-            case 'L': {
-                const double x = num(), y = num();
-                const Point p{base.h + x, base.v + y};
-                cubic(cur, p, p, false);
-                break;
-            }
-            case 'H': {
-                const Point p{base.h + num(), cur.v};
-                cubic(cur, p, p, false);
-                break;
-            }
-            case 'V': {
-                const Point p{cur.h, (rel ? cur.v : 0) + num()};
-                cubic(cur, p, p, false);
-                break;
-            }
-            case 'C': {
-                const double x1 = num(), y1 = num(), x2 = num(), y2 = num(), x = num(), y = num();
-                cubic({base.h + x1, base.v + y1}, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, false);
-                break;
-            }
-            case 'S': {
-                const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
-                const Point c1 = (p == 'C' || p == 'S') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
-                const double x2 = num(), y2 = num(), x = num(), y = num();
-                cubic(c1, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, true);
-                break;
-            }
-            case 'Q':
-            case 'T': {
-                Point q;
-                const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
-                if (upper == 'Q') {
-                    const double x1 = num(), y1 = num();
-                    q = Point{base.h + x1, base.v + y1};
-                } else {
-                    q = (p == 'Q' || p == 'T') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
+            const bool rel = std::islower(static_cast<unsigned char>(cmd));
+            const Point base = rel ? cur : Point{0, 0};
+            const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
+            if (prev == 0 && upper != 'M') throw SvgElementError("path data does not start with a moveto");
+            switch (upper) {
+                case 'M': {
+                    const double x = num(), y = num();
+                    cur = Point{base.h + x, base.v + y};
+                    out.push_back(Subpath{});
+                    out.back().points.reserve(kSubpathReserve);
+                    out.back().points.push_back(cur);
+                    out.back().smooth.push_back(false);
+                    start = cur;
+                    break;
                 }
-                const double x = num(), y = num();
-                const Point to{base.h + x, base.v + y};
-                const Point from = cur;
-                cubic({from.h + 2.0 / 3 * (q.h - from.h), from.v + 2.0 / 3 * (q.v - from.v)},
-                      {to.h + 2.0 / 3 * (q.h - to.h), to.v + 2.0 / 3 * (q.v - to.v)}, to, upper == 'T');
-                lastCtrl = q;  // reflection of T works on the quadratic control point
-                break;
-            }
-            case 'A': {
-                const double rx = num(), ry = num(), angle = num();
-                const bool large = flag(), sweep = flag();
-                const double x = num(), y = num();
-                const Point to{base.h + x, base.v + y};
-                ArcToCubics(&current(), cur, rx, ry, angle, large, sweep, to);
-                cur = to;
-                lastCtrl = cur;
-                break;
-            }
-            case 'Z': {
-                if (!out.empty() && !out.back().closed) {
-                    out.back().closed = true;
-                    cur = start;
+                case 'L': {
+                    const double x = num(), y = num();
+                    const Point p{base.h + x, base.v + y};
+                    cubic(cur, p, p, false);
+                    break;
                 }
-                break;
+                case 'H': {
+                    const Point p{base.h + num(), cur.v};
+                    cubic(cur, p, p, false);
+                    break;
+                }
+                case 'V': {
+                    const Point p{cur.h, (rel ? cur.v : 0) + num()};
+                    cubic(cur, p, p, false);
+                    break;
+                }
+                case 'C': {
+                    const double x1 = num(), y1 = num(), x2 = num(), y2 = num(), x = num(), y = num();
+                    cubic({base.h + x1, base.v + y1}, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, false);
+                    break;
+                }
+                case 'S': {
+                    const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
+                    const Point c1 =
+                        (p == 'C' || p == 'S') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
+                    const double x2 = num(), y2 = num(), x = num(), y = num();
+                    cubic(c1, {base.h + x2, base.v + y2}, {base.h + x, base.v + y}, true);
+                    break;
+                }
+                case 'Q':
+                case 'T': {
+                    Point q;
+                    const char p = static_cast<char>(std::toupper(static_cast<unsigned char>(prev)));
+                    if (upper == 'Q') {
+                        const double x1 = num(), y1 = num();
+                        q = Point{base.h + x1, base.v + y1};
+                    } else {
+                        q = (p == 'Q' || p == 'T') ? Point{2 * cur.h - lastCtrl.h, 2 * cur.v - lastCtrl.v} : cur;
+                    }
+                    const double x = num(), y = num();
+                    const Point to{base.h + x, base.v + y};
+                    const Point from = cur;
+                    cubic({from.h + 2.0 / 3 * (q.h - from.h), from.v + 2.0 / 3 * (q.v - from.v)},
+                          {to.h + 2.0 / 3 * (q.h - to.h), to.v + 2.0 / 3 * (q.v - to.v)}, to, upper == 'T');
+                    lastCtrl = q;  // reflection of T works on the quadratic control point
+                    break;
+                }
+                case 'A': {
+                    const double rx = num(), ry = num(), angle = num();
+                    const bool large = flag(), sweep = flag();
+                    const double x = num(), y = num();
+                    const Point to{base.h + x, base.v + y};
+                    ArcToCubics(&current(), cur, rx, ry, angle, large, sweep, to);
+                    cur = to;
+                    lastCtrl = cur;
+                    break;
+                }
+                case 'Z': {
+                    if (!out.empty() && !out.back().closed) {
+                        out.back().closed = true;
+                        cur = start;
+                    }
+                    break;
+                }
+                default: throw SvgElementError("unknown path command '" + std::string(1, cmd) + "'");
             }
-            default: throw SvgError("unknown path command '" + std::string(1, cmd) + "'");
+            prev = cmd;
         }
-        prev = cmd;
+    } catch (const SvgElementError& e) {
+        *error = e.what();
     }
+    return out;
+}
+
+std::vector<Subpath> ParsePathData(const std::string& d) {
+    std::string error;
+    std::vector<Subpath> out = ParsePathDataUpToError(d, &error);
+    if (!error.empty()) throw SvgElementError(error);
     return out;
 }
 

@@ -18,7 +18,10 @@ struct Subpath {
     bool closed = false;
 };
 
-// The subpaths of a path's d attribute; SvgError when it cannot be read.
+// The subpaths of a path's d attribute up to its first error, which `error`
+// then names (empty when there is none), as SVG draws a path in error.
+std::vector<Subpath> ParsePathDataUpToError(const std::string& d, std::string* error);
+// The subpaths of a path's d attribute; SvgElementError at its first error.
 std::vector<Subpath> ParsePathData(const std::string& d);
 
 }  // namespace standin::svg

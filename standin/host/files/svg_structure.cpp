@@ -1,7 +1,9 @@
 // The SVG reader's structure (svg_reader.h): the root and its page, the
-// spot colours and swatches the writer listed, layers, the elements that hold
-// others (groups, <switch>, nested viewports) and <use>.
-// Divisions: the warning; the root; layers; elements; <use>.
+// spot colours and swatches the writer listed, layers, the conditions on
+// elements, the elements that hold others (groups, <switch>, nested
+// viewports) and <use>, each element read or left out as SVG has it.
+// Divisions: the context; the warning; the root; viewports; layers;
+// conditions; elements; <use>.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -22,44 +24,178 @@ ColorModel ColorModelOf(const std::string& text) {
     throw SvgError("unknown colour model \"" + text + "\"");
 }
 
+std::vector<std::string> Words(const std::string& text, char separator) {
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&]() {
+        if (!word.empty()) words.push_back(std::move(word));
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == separator || std::isspace(static_cast<unsigned char>(c))) flush();
+        else word += c;
+    }
+    flush();
+    return words;
+}
+
+// The matrix that fits a viewBox (x, y, width, height) into a viewport as
+// preserveAspectRatio says: one scale for both axes and the box aligned in
+// the viewport (middle by default), unless it is "none".
+Matrix ViewBoxMatrix(const std::vector<double>& box, const std::string& aspectRatio, double x, double y, double width,
+                     double height) {
+    double sx = width / box[2], sy = height / box[3];
+    double ax = 0.5, ay = 0.5;
+    std::istringstream aspect(aspectRatio);
+    std::string align, meetOrSlice;
+    aspect >> align;
+    if (align == "defer") aspect >> align;
+    aspect >> meetOrSlice;
+    if (align != "none") {
+        const double scale = meetOrSlice == "slice" ? std::max(sx, sy) : std::min(sx, sy);
+        sx = sy = scale;
+        if (align.size() == 8) {
+            ax = align.compare(0, 4, "xMin") == 0 ? 0 : align.compare(0, 4, "xMax") == 0 ? 1 : 0.5;
+            ay = align.compare(4, 4, "YMin") == 0 ? 0 : align.compare(4, 4, "YMax") == 0 ? 1 : 0.5;
+        }
+    }
+    const double ox = x + (width - box[2] * sx) * ax, oy = y + (height - box[3] * sy) * ay;
+    return Matrix{sx, 0, 0, sy, ox - box[0] * sx, oy - box[1] * sy};
+}
+
+// The SVG 1.1 features (requiredFeatures) this reader draws as SVG does.
+constexpr const char* kFeatures[] = {"SVG-static",
+                                     "SVGDOM-static",
+                                     "CoreAttribute",
+                                     "Structure",
+                                     "BasicStructure",
+                                     "ContainerAttribute",
+                                     "ConditionalProcessing",
+                                     "Image",
+                                     "Style",
+                                     "ViewportAttribute",
+                                     "Shape",
+                                     "Text",
+                                     "BasicText",
+                                     "PaintAttribute",
+                                     "BasicPaintAttribute",
+                                     "OpacityAttribute",
+                                     "GraphicsAttribute",
+                                     "BasicGraphicsAttribute",
+                                     "Gradient",
+                                     "Pattern",
+                                     "Clip",
+                                     "BasicClip",
+                                     "Hyperlinking",
+                                     "XlinkAttribute",
+                                     "Extensibility"};
+
 }  // namespace
+
+// ---- The context ---------------------------------------------------------------------
+
+pugi::xml_node ReadContext::Find(const std::string& id) const {
+    if (id.empty()) return {};
+    const auto it = ids.find(id);
+    return it == ids.end() ? pugi::xml_node() : it->second;
+}
 
 pugi::xml_node ReadContext::Target(const pugi::xml_node& node) const {
     std::string href = node.attribute("xlink:href").value();
     if (href.empty()) href = node.attribute("href").value();
     if (href.size() < 2 || href[0] != '#') return {};
-    const auto it = ids.find(href.substr(1));
-    return it == ids.end() ? pugi::xml_node() : it->second;
+    return Find(href.substr(1));
+}
+
+void ReadContext::LeftOut(Property which, const pugi::xml_node& node) {
+    const int kind = which == kMask ? 0 : which == kFilter ? 1 : 2;
+    leftOut[kind].insert(node.internal_object());
+}
+
+std::string ReadContext::Describe(const pugi::xml_node& node) const {
+    ptrdiff_t offset = node.offset_debug();
+    if (const auto it = offsets.find(node.internal_object()); it != offsets.end()) offset = it->second;
+    std::string described = std::string("<") + node.name() + ">";
+    if (offset < 0 || static_cast<size_t>(offset) > text.size()) return described;
+    if (lineStarts_.empty()) {
+        lineStarts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') lineStarts_.push_back(i + 1);
+        }
+    }
+    const auto line =
+        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<size_t>(offset)) - lineStarts_.begin();
+    return described + " at line " + std::to_string(line);
 }
 
 // ---- The warning -------------------------------------------------------------------
 
 std::string Reader::Warning() const {
-    std::string warning;
-    if (context_.dropped.count > 0) {
-        warning = std::to_string(context_.dropped.count) +
-                  (context_.dropped.count == 1 ? " style value" : " style values") +
-                  " not read and left out (the first: " + context_.dropped.first + ")";
+    std::vector<std::string> parts;
+    const Dropped& dropped = context_.dropped;
+    if (dropped.count > 0) {
+        parts.push_back(std::to_string(dropped.count) + (dropped.count == 1 ? " style value" : " style values") +
+                        " not read and left out (the first: " + dropped.first + ")");
     }
+    auto listed = [](const Named& named, const char* one, const char* many) {
+        std::string text = std::to_string(named.count) + (named.count == 1 ? one : many);
+        for (size_t i = 0; i < named.first.size(); ++i) text += (i == 0 ? ": " : ", ") + named.first[i];
+        if (named.count > static_cast<int>(named.first.size())) text += ", ...";
+        return text;
+    };
+    if (context_.notDrawn.count > 0)
+        parts.push_back(listed(context_.notDrawn, " element not drawn", " elements not drawn"));
+    if (context_.partlyDrawn.count > 0) {
+        parts.push_back(listed(context_.partlyDrawn, " element drawn up to its error",
+                               " elements drawn up to their errors"));
+    }
+    const StyleSheet& sheet = context_.sheet;
+    if (sheet.atRulesLeftOut > 0) {
+        parts.push_back("style sheets: " + std::to_string(sheet.atRulesLeftOut) +
+                        (sheet.atRulesLeftOut == 1 ? " at-rule" : " at-rules") +
+                        " left out (the first: " + sheet.firstAtRule + ")");
+    }
+    if (sheet.rulesLeftOut > 0) {
+        parts.push_back("style sheets: " + std::to_string(sheet.rulesLeftOut) +
+                        (sheet.rulesLeftOut == 1 ? " rule" : " rules") +
+                        " left out, their selectors not read (the first: " + sheet.firstRule + ")");
+    }
+    static const char* const kLeftOut[3][2] = {{" mask", " masks"}, {" filter", " filters"}, {" marker", " markers"}};
+    std::string leftOut;
+    for (int i = 0; i < 3; ++i) {
+        const size_t n = context_.leftOut[i].size();
+        if (n == 0) continue;
+        leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(n) + kLeftOut[i][n == 1 ? 0 : 1];
+    }
+    if (!leftOut.empty()) parts.push_back("left out: the art under " + leftOut + " is drawn without them");
     if (flowedTexts_ > 0) {
-        warning += (warning.empty() ? "" : "; ") + std::to_string(flowedTexts_) +
-                   (flowedTexts_ == 1 ? " flowed text is" : " flowed texts are") +
-                   " kept but not cut (flowRoot: convert it to text to cut it)";
+        parts.push_back(std::to_string(flowedTexts_) + (flowedTexts_ == 1 ? " flowed text is" : " flowed texts are") +
+                        " kept but not cut (flowRoot: convert it to text to cut it)");
     }
+    std::string warning;
+    for (const std::string& part : parts) warning += (warning.empty() ? "" : "; ") + part;
     return warning;
 }
-
 
 // ---- The root ---------------------------------------------------------------------
 
 void Reader::Read(const pugi::xml_node& svg) {
     if (std::strcmp(svg.name(), "svg") != 0) throw SvgError("the file's root element is not <svg>");
-    // Elements by id, for <use>, the first in document order where two share one.
-    // A walk of the tree without recursion, as deep as the file nests: an
-    // XPath query costs several times as much.
+    // Elements by id, for <use>, the first in document order where two share
+    // one, and the style sheets in document order. A walk of the tree without
+    // recursion, as deep as the file nests: an XPath query costs several times
+    // as much.
     for (pugi::xml_node node = svg; node;) {
         if (node.type() == pugi::node_element) {
             if (const pugi::xml_attribute id = node.attribute("id")) context_.ids.emplace(id.value(), node);
+            const char* type = node.attribute("type").value();
+            if (std::strcmp(node.name(), "style") == 0 && (*type == '\0' || std::strcmp(type, "text/css") == 0)) {
+                std::string sheet;
+                for (const pugi::xml_node text : node.children()) {
+                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) sheet += text.value();
+                }
+                context_.sheet.Add(sheet);
+            }
         }
         if (pugi::xml_node child = node.first_child()) {
             node = child;
@@ -68,6 +204,7 @@ void Reader::Read(const pugi::xml_node& svg) {
         while (node != svg && !node.next_sibling()) node = node.parent();
         node = node == svg ? pugi::xml_node() : node.next_sibling();
     }
+    CheckUseCopies(svg, context_);
     Inherited top;
     const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
     if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");
@@ -76,7 +213,7 @@ void Reader::Read(const pugi::xml_node& svg) {
     // viewBox's size in px, as viewers take it, else a Letter page.
     auto size = [&](const char* name, double fallback) {
         const std::string text = svg.attribute(name).value();
-        if (text.empty() || text.back() == '%') return fallback;
+        if (text.empty() || text.back() == '%' || text == "auto") return fallback;
         const std::string where = std::string("<svg ") + name + ">";
         if (text.ends_with("em") || text.ends_with("ex"))
             return Length(text, where, Axis::Other, LengthBase{}) * kPointsPerPx;
@@ -95,23 +232,7 @@ void Reader::Read(const pugi::xml_node& svg) {
         if (box[2] <= 0 || box[3] <= 0) throw SvgError("bad viewBox");
         top.viewport.viewportWidth = box[2];
         top.viewport.viewportHeight = box[3];
-        // preserveAspectRatio: one scale for both axes and the box aligned
-        // in the page (middle by default), unless it is "none".
-        double sx = width / box[2], sy = height / box[3];
-        double ax = 0.5, ay = 0.5;
-        std::istringstream aspect(svg.attribute("preserveAspectRatio").value());
-        std::string align, meetOrSlice;
-        aspect >> align >> meetOrSlice;
-        if (align != "none") {
-            const double scale = meetOrSlice == "slice" ? std::max(sx, sy) : std::min(sx, sy);
-            sx = sy = scale;
-            if (align.size() == 8) {
-                ax = align.compare(0, 4, "xMin") == 0 ? 0 : align.compare(0, 4, "xMax") == 0 ? 1 : 0.5;
-                ay = align.compare(4, 4, "YMin") == 0 ? 0 : align.compare(4, 4, "YMax") == 0 ? 1 : 0.5;
-            }
-        }
-        const double ox = (width - box[2] * sx) * ax, oy = (height - box[3] * sy) * ay;
-        top.matrix = Matrix{sx, 0, 0, sy, ox - box[0] * sx, oy - box[1] * sy};
+        top.matrix = ViewBoxMatrix(box, svg.attribute("preserveAspectRatio").value(), 0, 0, width, height);
     }
     context_.doc->width = width;
     context_.doc->height = height;
@@ -135,7 +256,7 @@ void Reader::Read(const pugi::xml_node& svg) {
             ReadOwnColor(child, "color", &swatch.color);
             context_.doc->swatches.push_back(swatch);
         } else if (IsLayer(child)) {
-            ReadLayer(child, top);
+            if (ConditionsPass(child, context_)) ReadLayer(child, top);
         } else if (IsDrawing(child)) {
             if (loose == 0)
                 loose = context_.doc->InsertLayer(context_.doc->LayerCount(),
@@ -165,6 +286,46 @@ void Reader::ReadSpot(const pugi::xml_node& node) {
     }
 }
 
+// ---- Viewports ---------------------------------------------------------------------
+
+void Reader::ReadViewport(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth,
+                          const pugi::xml_node& use) {
+    const LengthBase base = BaseOf(in);
+    // The size: the <use>'s where it gives one, else the element's; auto and none are the whole viewport.
+    auto size = [&](const char* name, Axis axis) {
+        for (const pugi::xml_node& from : {use, node}) {
+            const pugi::xml_attribute a = from.attribute(name);
+            if (a && std::strcmp(a.value(), "auto") != 0) return AttrNumber(from, name, 0, axis, base);
+        }
+        return axis == Axis::X ? base.viewportWidth : base.viewportHeight;
+    };
+    const double x = AttrNumber(node, "x", 0, Axis::X, base), y = AttrNumber(node, "y", 0, Axis::Y, base);
+    const double width = size("width", Axis::X), height = size("height", Axis::Y);
+    if (width < 0 || height < 0) throw SvgElementError("negative size of " + context_.Describe(node));
+    if (width == 0 || height == 0) return;  // not rendered
+    Inherited inner = in;
+    inner.hidden = false;
+    std::vector<double> box;
+    if (const pugi::xml_attribute v = node.attribute("viewBox")) {
+        box = NumberList(v.value(), "viewBox");
+        if (box.size() != 4 || box[2] < 0 || box[3] < 0) throw SvgElementError("bad viewBox");
+        if (box[2] == 0 || box[3] == 0) return;
+    }
+    if (box.empty()) {
+        inner.matrix = Matrix{1, 0, 0, 1, x, y}.Then(in.matrix);
+        inner.viewport.viewportWidth = width;
+        inner.viewport.viewportHeight = height;
+    } else {
+        inner.matrix =
+            ViewBoxMatrix(box, node.attribute("preserveAspectRatio").value(), x, y, width, height).Then(in.matrix);
+        inner.viewport.viewportWidth = box[2];
+        inner.viewport.viewportHeight = box[3];
+    }
+    const ArtId group = NewArt(ArtType::Group, layer, parent);
+    Finish(group, node, in);
+    ReadChildren(node, inner, layer, group, depth);
+}
+
 // ---- Layers ---------------------------------------------------------------------
 
 bool Reader::IsLayer(const pugi::xml_node& node) {
@@ -173,11 +334,14 @@ bool Reader::IsLayer(const pugi::xml_node& node) {
     return std::strcmp(node.attribute("inkscape:groupmode").value(), "layer") == 0;
 }
 
-bool Reader::IsDrawing(const pugi::xml_node& node) {
+bool IsDrawing(const pugi::xml_node& node) {
+    // clang-format off
     static const char* const kSkipped[] = {
-        "defs",           "metadata",       "title",    "desc", "style",   "script", "sodipodi:namedview",
-        "linearGradient", "radialGradient", "clipPath", "mask", "pattern", "marker", "filter",
-        "symbol"};
+        "defs", "metadata", "title", "desc", "style", "script", "sodipodi:namedview", "linearGradient",
+        "radialGradient", "clipPath", "mask", "pattern", "marker", "filter", "symbol", "view", "cursor", "font",
+        "font-face", "color-profile", "animate", "animateMotion", "animateTransform", "animateColor", "set",
+        "mpath", "discard", "meshgradient", "hatch", "solidcolor"};
+    // clang-format on
     const char* name = node.name();
     if (std::strcmp(name, "path") == 0 || std::strcmp(name, "g") == 0) return true;  // most elements
     for (const char* skipped : kSkipped) {
@@ -212,14 +376,52 @@ void Reader::ReadLayer(const pugi::xml_node& g, const Inherited& outer, LayerId 
     layer->printable = std::strcmp(g.attribute(OwnName("printable").c_str()).value(), "0") != 0;
     layer->preview = std::strcmp(g.attribute(OwnName("preview").c_str()).value(), "0") != 0;
     layer->isTemplate = std::strcmp(g.attribute(OwnName("template").c_str()).value(), "1") == 0;
+    // A clipped layer: its art in a clip group of its own.
+    ArtId into = 0;
+    if (in.clipPath) {
+        into = NewArt(ArtType::Group, id, 0);
+        context_.doc->GetArt(into)->clipGroup = true;
+    }
     for (pugi::xml_node child : g.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (IsLayer(child)) {
-            ReadLayer(child, in, id, depth + 1);
+        if (IsLayer(child) && into == 0) {
+            if (ConditionsPass(child, context_)) ReadLayer(child, in, id, depth + 1);
         } else if (IsDrawing(child)) {
-            ReadElement(child, in, id, 0, depth + 1);
+            ReadElement(child, in, id, into, depth + 1);
         }
     }
+    if (into != 0 && !AddClippingPath(in.clipPath, in, id, into)) context_.doc->DisposeArt(into);
+}
+
+// ---- Conditions ------------------------------------------------------------------
+
+bool ConditionsPass(const pugi::xml_node& node, const ReadContext& context) {
+    // An empty list is false, as SVG has it; this host has no extensions.
+    if (node.attribute("requiredExtensions")) return false;
+    if (const pugi::xml_attribute a = node.attribute("requiredFeatures")) {
+        const std::vector<std::string> features = Words(a.value(), ' ');
+        if (features.empty()) return false;
+        for (const std::string& feature : features) {
+            const std::string_view prefix = "http://www.w3.org/TR/SVG11/feature#";
+            if (!feature.starts_with(prefix) ||
+                std::none_of(std::begin(kFeatures), std::end(kFeatures),
+                             [&](const char* f) { return feature.compare(prefix.size(), std::string::npos, f) == 0; }))
+                return false;
+        }
+    }
+    if (const pugi::xml_attribute a = node.attribute("systemLanguage")) {
+        bool matched = false;
+        for (std::string tag : Words(a.value(), ',')) {
+            for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (const std::string& language : context.languages) {
+                if (tag == language ||
+                    (tag.size() > language.size() && tag.starts_with(language) && tag[language.size()] == '-'))
+                    matched = true;
+            }
+        }
+        if (!matched) return false;
+    }
+    return true;
 }
 
 // ---- Elements -------------------------------------------------------------------
@@ -229,82 +431,98 @@ bool Reader::IsLeafPlace(const pugi::xml_node& node) {
 }
 
 void Reader::ReadElement(const pugi::xml_node& node, const Inherited& outer, LayerId layer, ArtId parent, int depth) {
+    if (!ConditionsPass(node, context_)) return;
+    Document& doc = *context_.doc;
+    const ArtId inside = parent != 0 ? parent : doc.GetLayer(layer)->root;
+    const ArtId before = doc.LastChild(inside);
+    try {
+        ReadContent(node, outer, layer, parent, depth);
+    } catch (const SvgElementError& e) {
+        // What the element made before its error goes with it.
+        for (ArtId made = before != 0 ? doc.NextSibling(before) : doc.FirstChild(inside); made != 0;) {
+            const ArtId next = doc.NextSibling(made);
+            doc.DisposeArt(made);
+            made = next;
+        }
+        context_.notDrawn.Add(context_.Describe(node) + " (" + e.what() + ")");
+    }
+}
+
+void Reader::ReadChildren(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element && IsDrawing(child)) ReadElement(child, in, layer, parent, depth + 1);
+    }
+}
+
+void Reader::ReadContent(const pugi::xml_node& node, const Inherited& outer, LayerId layer, ArtId parent, int depth) {
     if (IsLeafPlace(node)) {
         // The group the writer put around text or an image to keep it in
         // place: its transform and inherited style, but no art of its own.
-        const Inherited in = Inherit(node, outer, context_);
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child))
-                ReadElement(child, in, layer, parent, depth + 1);
-        }
+        ReadChildren(node, Inherit(node, outer, context_), layer, parent, depth);
         return;
     }
     const std::string name = node.name();
     // Only what holds other elements recurses: a shape at the deepest group's level is read.
     const bool holdsElements = name == "g" || name == "a" || name == "svg" || name == "switch" || name == "use";
     if (holdsElements && depth > kMaxDepth) throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
-    const std::string where = "<" + name + ">";
     const Inherited in = Inherit(node, outer, context_);
-    const LengthBase base = BaseOf(in);
+    // A clip path: the element inside a clip group, the clipping path on top.
+    ArtId group = 0;
+    if (in.clipPath) {
+        group = NewArt(ArtType::Group, layer, parent);
+        context_.doc->GetArt(group)->clipGroup = true;
+        parent = group;
+    }
     if (name == "use") {
         ReadUse(node, in, layer, parent, depth);
-        return;
-    }
-    if (name == "switch") {
-        // The first child that can be drawn; conditions are taken as met.
+    } else if (name == "switch") {
+        // The first child whose conditions pass.
         for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child)) {
+            if (child.type() == pugi::node_element && IsDrawing(child) && ConditionsPass(child, context_)) {
                 ReadElement(child, in, layer, parent, depth + 1);
                 break;
             }
         }
-        return;
-    }
-    if (name == "svg") {
-        // A nested viewport: its content moved to x, y (the viewport's own clipping and scale left out).
-        Inherited inner = in;
-        inner.matrix =
-            Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}.Then(
-                in.matrix);
-        const ArtId group = context_.doc->NewArt(ArtType::Group, layer, parent);
-        Finish(group, node, in);
-        inner.hidden = false;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child))
-                ReadElement(child, inner, layer, group, depth + 1);
+    } else if (name == "svg") {
+        ReadViewport(node, in, layer, parent, depth, pugi::xml_node());
+    } else if (name == "foreignObject") {
+        // Nothing of it can be cut.
+    } else if (name == "g" || name == "a") {
+        const ArtId made = NewArt(ArtType::Group, layer, parent);
+        Finish(made, node, in);
+        // Our own unknown art holds nothing the host describes.
+        if (context_.doc->GetArt(made)->type != ArtType::Unknown) {
+            Inherited inner = in;
+            inner.hidden = false;
+            ReadChildren(node, inner, layer, made, depth);
         }
-        return;
-    }
-    if (name == "foreignObject") return;  // nothing of it can be cut
-    if (name == "g" || name == "a") {
-        const ArtId group = context_.doc->NewArt(ArtType::Group, layer, parent);
-        Finish(group, node, in);
-        if (context_.doc->GetArt(group)->type == ArtType::Unknown) return;  // holds nothing the host describes
-        Inherited inner = in;
-        inner.hidden = false;
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child))
-                ReadElement(child, inner, layer, group, depth + 1);
-        }
-        return;
-    }
-    if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
-        name == "polyline" || name == "polygon") {
+    } else if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
+               name == "polyline" || name == "polygon") {
         ReadShape(node, in, layer, parent);
-        return;
-    }
-    if (name == "text" || name == "image" || name == "flowRoot") {
+    } else if (name == "text" || name == "image" || name == "flowRoot") {
         ReadLeaf(node, outer, in, layer, parent);
-        return;
+    } else {
+        throw SvgElementError("unknown element");
     }
-    throw SvgError("unsupported element " + where);
+    if (group != 0) {
+        // The clip path's user space is the element's own; a <use>'s has its x and y in it.
+        Inherited clipSpace = in;
+        if (name == "use") {
+            const LengthBase base = BaseOf(in);
+            clipSpace.matrix =
+                Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}
+                    .Then(in.matrix);
+        }
+        if (!AddClippingPath(in.clipPath, clipSpace, layer, group)) context_.doc->DisposeArt(group);
+    }
 }
 
 // ---- <use> -----------------------------------------------------------------------
 
-// A <use>: the element it names, drawn as a group moved by x, y; a
-// symbol's content is drawn without its viewBox. A name that is not in
-// the file draws nothing, as in SVG; a reference back into itself is refused.
+// A <use>: the element it names, drawn as a group moved by x, y; a symbol or
+// an <svg> as a viewport of the <use>'s width and height. A name that is not
+// in the file draws nothing, as in SVG; one that leads back into itself is an
+// error of the <use>.
 void Reader::ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
     const LengthBase base = BaseOf(in);
     const pugi::xml_node target = context_.Target(node);
@@ -312,28 +530,30 @@ void Reader::ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId la
     std::string href = node.attribute("xlink:href").value();
     if (href.empty()) href = node.attribute("href").value();
     for (pugi::xml_node up = node; up; up = up.parent()) {
-        if (up == target) throw SvgError("<use> refers to an element around itself: " + href);
+        if (up == target) throw SvgElementError("it refers to an element around itself: " + href);
     }
     if (std::find(using_.begin(), using_.end(), target) != using_.end()) {
-        throw SvgError("<use> references loop through " + href);
+        throw SvgElementError("its references loop through " + href);
     }
     Inherited inner = in;
     inner.matrix = Matrix{1, 0, 0, 1, AttrNumber(node, "x", 0, Axis::X, base), AttrNumber(node, "y", 0, Axis::Y, base)}
                        .Then(in.matrix);
-    const ArtId group = context_.doc->NewArt(ArtType::Group, layer, parent);
+    const ArtId group = NewArt(ArtType::Group, layer, parent);
     Finish(group, node, in);
     inner.hidden = false;
     using_.push_back(target);
-    if (std::strcmp(target.name(), "symbol") == 0) {
-        const Inherited symbol = Inherit(target, inner, context_);
-        for (pugi::xml_node child : target.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child))
-                ReadElement(child, symbol, layer, group, depth + 1);
-        }
+    struct Pop {
+        std::vector<pugi::xml_node>& stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{using_};
+    const bool symbol = std::strcmp(target.name(), "symbol") == 0;
+    if (symbol || std::strcmp(target.name(), "svg") == 0) {
+        if (depth + 1 > kMaxDepth) throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
+        if (symbol || ConditionsPass(target, context_))
+            ReadViewport(target, Inherit(target, inner, context_), layer, group, depth + 1, node);
     } else if (IsDrawing(target)) {
         ReadElement(target, inner, layer, group, depth + 1);
     }
-    using_.pop_back();
 }
 
 }  // namespace standin::svg

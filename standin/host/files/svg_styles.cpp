@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "svg_css.h"
 #include "svg_names.h"
 #include "svg_paint.h"
 #include "svg_reader.h"
@@ -20,24 +21,14 @@ namespace {
 
 // ---- Properties -----------------------------------------------------------------
 
-// The presentation properties the reader takes, by their index in Properties.
-// clang-format off
-enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
-                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
-                kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
-                kPropertyCount };
-constexpr std::string_view kPresentation[kPropertyCount] = {
-    "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
-    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
-    "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
-    "xml:space"};
-// clang-format on
-
-// The properties of an element: presentation attributes, then the style
-// property, which wins. A table by property, as every element has one.
+// The properties of an element in cascade order: presentation attributes,
+// then the rules of the style sheets that match it, then its style
+// attribute, then the !important declarations of the rules, then those of
+// the style attribute; within one tier the higher rank (specificity, then
+// order) wins. A table by property, as every element has one.
 class Properties {
 public:
-    explicit Properties(const pugi::xml_node& node) {
+    Properties(const pugi::xml_node& node, ReadContext& context) {
         const char* style = nullptr;
         // One pass over the attributes; the first of a repeated name counts.
         const std::string_view ownPrefix = kOwnPrefix;
@@ -45,47 +36,44 @@ public:
             const std::string_view name = a.name();
             if (name == "style") {
                 if (style == nullptr) style = a.value();
-            } else if (const int at = IndexOf(name); at >= 0 && !set_[at]) {
-                Set(at, a.value());
+            } else if (const int at = PropertyIndex(name, true); at >= 0) {
+                if (tier_[at] == 0) Set(at, a.value(), kAttributeTier, 0);
             } else if (name.size() > ownPrefix.size() && name[ownPrefix.size()] == ':' &&
                        name.compare(0, ownPrefix.size(), ownPrefix) == 0) {
                 own_ = true;
             }
         }
-        auto trim = [](std::string_view s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-            return s;
-        };
-        for (std::string_view rest = style != nullptr ? style : ""; !rest.empty();) {
-            const size_t semicolon = rest.find(';');
-            const std::string_view item = rest.substr(0, semicolon);
-            rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
-            const size_t colon = item.find(':');
-            if (colon == std::string_view::npos) continue;
-            if (const int at = IndexOf(trim(item.substr(0, colon))); at >= 0) Set(at, trim(item.substr(colon + 1)));
+        if (!context.sheet.Empty()) {
+            context.sheet.Match(node, &context.applied);
+            for (const StyleSheet::Applied& rule : context.applied) {
+                const Declaration& d = *rule.declaration;
+                Set(d.property, d.value, d.important ? kImportantRuleTier : kRuleTier, rule.rank);
+            }
+        }
+        if (style != nullptr && *style != '\0') {
+            uint64_t order = 0;
+            for (const Declaration& d : ParseDeclarations(style))
+                Set(d.property, d.value, d.important ? kImportantStyleTier : kStyleTier, order++);
         }
     }
     // The property's value; nullptr when the element does not give it.
-    const std::string* Find(Property which) const { return set_[which] ? &values_[which] : nullptr; }
+    const std::string* Find(Property which) const { return tier_[which] != 0 ? &values_[which] : nullptr; }
     // Whether the element carries any of the project's own attributes: the
     // drawings of other programs carry none, and then none is looked up.
     bool HasOwnAttributes() const { return own_; }
 
 private:
-    static int IndexOf(std::string_view name) {
-        for (int i = 0; i < kPropertyCount; ++i) {
-            if (kPresentation[i] == name) return i;
-        }
-        return -1;
-    }
-    void Set(int at, std::string_view value) {
+    enum : uint8_t { kAttributeTier = 1, kRuleTier, kStyleTier, kImportantRuleTier, kImportantStyleTier };
+    void Set(int at, std::string_view value, uint8_t tier, uint64_t rank) {
+        if (tier < tier_[at] || (tier == tier_[at] && rank < rank_[at])) return;
         values_[at].assign(value);
-        set_[at] = true;
+        tier_[at] = tier;
+        rank_[at] = rank;
     }
 
     std::string values_[kPropertyCount];
-    bool set_[kPropertyCount] = {};
+    uint64_t rank_[kPropertyCount] = {};
+    uint8_t tier_[kPropertyCount] = {};  // 0: not given
     bool own_ = false;
 };
 
@@ -253,6 +241,13 @@ void ReadOwnColor(const pugi::xml_node& node, const char* which, Color* color) {
     *color = c;
 }
 
+double Opacity(const std::string& text, const char* property) {
+    std::string value = text;
+    const bool percent = !value.empty() && value.back() == '%';
+    if (percent) value.pop_back();
+    return std::clamp(Number(value, property) / (percent ? 100 : 1), 0.0, 1.0);
+}
+
 LengthBase BaseOf(const Inherited& in) {
     LengthBase base = in.viewport;
     base.fontSize = in.fontSize;
@@ -265,15 +260,17 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     const LengthBase& viewport = outer.viewport;
     Dropped* dropped = &context.dropped;
     Inherited in = outer;
+    in.opacity = 1;
+    in.clipPath = pugi::xml_node();
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
-    const Properties props(node);
+    const Properties props(node, context);
     auto read = [&](Property which, auto&& take) {
         const std::string* v = props.Find(which);
         if (v == nullptr || *v == "inherit" || v->empty()) return;
         try {
             take(*v);
         } catch (const SvgValueError& e) {
-            dropped->Add(std::string(kPresentation[which]) + ": " + e.what());
+            dropped->Add(std::string(kPropertyNames[which]) + ": " + e.what());
         }
     };
     // The font comes first: em lengths of the element are of its own font size.
@@ -284,8 +281,9 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     read(kColorProperty, [&](const std::string& v) {
         if (v != "currentColor") in.color = ParseColor(v);
     });
-    read(kFill, [&](const std::string& v) { ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color); });
-    read(kStroke, [&](const std::string& v) { ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color); });
+    read(kFill, [&](const std::string& v) { ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color, context); });
+    read(kStroke,
+         [&](const std::string& v) { ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color, context); });
     read(kStrokeWidth, [&](const std::string& v) {
         const double w = Length(v, "stroke-width", Axis::Other, base);
         if (w >= 0) in.strokeWidth = w;
@@ -309,6 +307,31 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
         in.text.wordSpacing = v == "normal" ? 0 : Length(v, "word-spacing", Axis::Other, base);
     });
     read(kXmlSpace, [&](const std::string& v) { in.text.preserveSpace = v == "preserve"; });
+    read(kVisibility, [&](const std::string& v) {
+        static constexpr std::pair<const char*, bool> kVisibilities[] = {{"visible", true},
+                                                                         {"hidden", false},
+                                                                         {"collapse", false}};
+        in.visible = Keyword(v, kVisibilities, in.visible);
+    });
+    read(kOpacity, [&](const std::string& v) { in.opacity = Opacity(v, "opacity"); });
+    read(kFillOpacity, [&](const std::string& v) { in.fillOpacity = Opacity(v, "fill-opacity"); });
+    read(kStrokeOpacity, [&](const std::string& v) { in.strokeOpacity = Opacity(v, "stroke-opacity"); });
+    read(kClipRule, [&](const std::string& v) {
+        static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
+        in.clipEvenOdd = Keyword(v, kRules, in.clipEvenOdd);
+    });
+    read(kClipPath, [&](const std::string& v) {
+        if (v == "none") return;
+        std::string id, rest;
+        if (!ParseUrl(v, &id, &rest)) throw SvgValueError("not a clip path reference: \"" + v + "\"");
+        // A reference to no clip path clips nothing, as viewers have it.
+        const pugi::xml_node target = context.Find(id);
+        if (target && std::strcmp(target.name(), "clipPath") == 0) in.clipPath = target;
+    });
+    for (const Property leftOut : {kMask, kFilter, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd}) {
+        if (const std::string* v = props.Find(leftOut); v != nullptr && *v != "none" && *v != "inherit")
+            context.LeftOut(leftOut, node);
+    }
     in.ownAttributes = props.HasOwnAttributes();
     if (in.ownAttributes) {
         ReadOwnColor(node, "fill", &in.style.fillColor);
@@ -316,9 +339,14 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     }
     if (const std::string* v = props.Find(kDisplay); v != nullptr && *v == "none") in.hidden = true;
     // Widths and dashes scale with the matrix: by the square root of its
-    // determinant, which is the scale of a uniform one.
+    // determinant, which is the scale of a uniform one (its terms taken to
+    // their largest first, so that a huge scale stays a number).
     const Matrix& m = in.matrix;
-    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    const double largest = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    const double scale =
+        largest == 0
+            ? 0
+            : largest * std::sqrt(std::fabs((m.a / largest) * (m.d / largest) - (m.b / largest) * (m.c / largest)));
     in.style.strokeWidth = in.strokeWidth * scale;
     if (in.dash.empty()) {
         if (!in.style.dash.get().empty()) in.style.dash.set({});
@@ -329,6 +357,13 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     }
     in.style.dashOffset = in.dashOffset * scale;
     return in;
+}
+
+std::optional<std::string> OwnProperty(const pugi::xml_node& node, Property which, ReadContext& context) {
+    const Properties props(node, context);
+    const std::string* v = props.Find(which);
+    if (v == nullptr) return std::nullopt;
+    return *v;
 }
 
 }  // namespace standin::svg

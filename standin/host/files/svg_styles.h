@@ -10,6 +10,7 @@
 
 #include "host/document/document.h"
 #include "host/document/text_layout.h"
+#include "svg_css.h"
 #include "svg_numbers.h"
 
 namespace standin::svg {
@@ -18,8 +19,9 @@ struct ReadContext;
 
 struct Inherited {
     Matrix matrix;
-    PathStyle style;  // stroke width and dashes in points, made from the user-unit values below
-    bool hidden = false;
+    PathStyle style;             // stroke width and dashes in points, made from the user-unit values below
+    bool hidden = false;         // display:none: kept, hidden
+    bool visible = true;         // visibility: what is not visible is kept, hidden (inherited, unlike display)
     double fontSize = 16;        // user units: CSS's "medium", 12 pt
     double strokeWidth = 1;      // user units
     std::vector<double> dash;    // user units
@@ -28,6 +30,11 @@ struct Inherited {
     std::optional<Color> color;  // the "color" property that currentColor names; black when unset
     bool ownAttributes = false;  // the element it was made for carries own attributes (not inherited)
     LengthBase viewport;         // the viewport percentages are of, in user units (its font size unused)
+    double fillOpacity = 1, strokeOpacity = 1;
+    bool clipEvenOdd = false;  // clip-rule
+    // The element's own, not inherited: its opacity and the clipPath element its clip-path names.
+    double opacity = 1;
+    pugi::xml_node clipPath;
 };
 
 // The values the reader drops: how many, and the first, for one warning.
@@ -39,12 +46,20 @@ struct Dropped {
     }
 };
 
-// The properties of an element over those it inherits. A value that cannot
-// be read is dropped (counted in the context); a number beyond the reader's
-// limits still refuses the file.
+// The properties of an element over those it inherits, in the cascade of
+// presentation attributes, the style sheets' rules and the style attribute
+// (!important ones after the rest). A value that cannot be read is dropped
+// (counted in the context); a number beyond the reader's limits still
+// refuses the file; an unreadable transform is an SvgElementError.
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context);
+// One property of the element itself as the cascade gives it (not
+// inherited); none when the element does not give it.
+std::optional<std::string> OwnProperty(const pugi::xml_node& node, Property which, ReadContext& context);
 // What lengths of an element with these properties are relative to.
 LengthBase BaseOf(const Inherited& in);
+
+// An opacity value (a number or a percentage), held to 0 .. 1.
+double Opacity(const std::string& text, const char* property);
 
 // Our own colour record, where the writer left one: kind and values beside
 // the RGB an SVG viewer shows.

@@ -18,6 +18,7 @@
 
 #include "host/document/document.h"
 #include "host/files/room.h"
+#include "standin/host/files/svg_oracle.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,15 +29,7 @@ using standin::Document;
 
 constexpr const char* kSamples = "/usr/share/inkscape/examples";
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
+using svg_oracle::Shell;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 

@@ -297,7 +297,9 @@ TEST(SvgRead, GroupsNestUpToTheBound) {
     EXPECT_NE(error.find("groups nested deeper than 200"), std::string::npos) << error;
 }
 
-TEST(SvgRead, BadInputEndsInAClearError) {
+// What cannot be read as SVG, or holds numbers beyond what the reader keeps,
+// is refused whole, with one message and nothing half-read left.
+TEST(SvgRead, WhatIsNotSvgEndsInOneClearError) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<g>";
     deep += "<rect width='1' height='1'/>";
@@ -309,27 +311,13 @@ TEST(SvgRead, BadInputEndsInAClearError) {
     };
     const Case cases[] = {
         {"empty", "", "not well-formed XML"},
-        {"unclosed tag", "<svg><g>", "not well-formed XML"},
+        {"unclosed tag", "<svg><g>", "not well-formed XML at byte 7 (line 1)"},
         {"not svg", "<html/>", "root element is not <svg>"},
         {"huge number", Svg(R"~(<rect width="1e400" height="1"/>)~"), "out of range"},
         {"big coordinate", Svg(R"~(<path d="M0 0 L1e300 0"/>)~"), "out of range"},
-        {"NaN", Svg(R"~(<circle r="NaN"/>)~"), "not a number"},
-        {"nan in path", Svg(R"~(<path d="M0 0 L nan 0"/>)~"), "missing number"},
-        {"inf transform", Svg(R"~(<g transform="scale(inf)"><rect width="1" height="1"/></g>)~"), "bad number list"},
         {"deep nesting", Svg(deep), "nested deeper"},
-        {"path without moveto", Svg(R"~(<path d="L10 10"/>)~"), "moveto"},
-        {"path truncated", Svg(R"~(<path d="M0 0 C1 2 3"/>)~"), "missing number"},
-        {"bad arc flag", Svg(R"~(<path d="M0 0 A1 1 0 2 0 5 5"/>)~"), "arc flag"},
-        {"unknown command", Svg(R"~(<path d="M0 0 X5 5"/>)~"), "unknown path command"},
         {"huge stroke width", Svg(R"~(<rect width="1" height="1" stroke-width="1e400"/>)~"), "out of range"},
-        {"width of words", Svg(R"~(<rect width="wide" height="1"/>)~"), "not a number"},
-        {"bad transform", Svg(R"~(<g transform="wobble(1)"/>)~"), "unknown transform"},
-        {"odd points", Svg(R"~(<polygon points="0 0 1"/>)~"), "odd number"},
-        {"negative size", Svg(R"~(<rect width="-1" height="1"/>)~"), "negative size"},
-        {"unsupported element", Svg(R"~(<video width="1" height="1"/>)~"), "unsupported element <video>"},
-        {"use of its own group", Svg(R"~(<g id="a"><use href="#a"/></g>)~"), "around itself"},
-        {"uses in a loop", Svg(R"~(<use id="u1" href="#u2"/><use id="u2" href="#u1"/>)~"), "loop"},
-        {"bad unit", Svg(R"~(<rect width="1furlong" height="1"/>)~"), "unsupported unit"},
+        {"the root's transform", Svg("").insert(5, "transform=\"wobble(1)\" "), "the root <svg>: unknown transform"},
     };
     for (const Case& c : cases) {
         Document doc;
@@ -338,6 +326,57 @@ TEST(SvgRead, BadInputEndsInAClearError) {
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(doc.LayerCount(), 0) << c.name;  // nothing half-read is left
     }
+}
+
+// An element in error is not drawn, a path or points list is drawn up to
+// its first error, and the rest of the drawing is read; one warning counts
+// and names them, with the line each stands on.
+TEST(SvgRead, AnElementInErrorIsLeftOutAndNamedInTheWarning) {
+    struct Case {
+        const char* element;  // on line 2, before a square on line 3
+        int paths;            // drawn in all, the square's included
+        const char* warning;  // a part of the warning
+    };
+    const Case cases[] = {
+        {R"~(<circle r="NaN"/>)~", 1, "1 element not drawn: <circle> at line 2 (not a number in <circle r>"},
+        {R"~(<circle r="-5"/>)~", 1, "<circle> at line 2 (negative radius"},
+        {R"~(<g transform="scale(inf)"><rect width="1" height="1"/></g>)~", 1, "<g> at line 2"},
+        {R"~(<g transform="wobble(1)"><rect width="1" height="1"/></g>)~", 1, "(unknown transform"},
+        {R"~(<rect width="wide" height="1"/>)~", 1, "<rect> at line 2"},
+        {R"~(<rect width="1furlong" height="1"/>)~", 1, "unsupported unit"},
+        {R"~(<rect width="-1" height="1"/>)~", 1, "negative width or height"},
+        {R"~(<video width="1" height="1"/>)~", 1, "<video> at line 2 (unknown element)"},
+        {R"~(<g id="a"><use href="#a"/></g>)~", 1, "around itself"},
+        {R"~(<use id="u1" href="#u2"/><use id="u2" href="#u1"/>)~", 1, "2 elements not drawn"},
+        {R"~(<image href="data:," width="auto" height="5"/>)~", 1, "<image> at line 2"},
+        {R"~(<path d="L10 10"/>)~", 1,
+         "1 element drawn up to its error: <path> at line 2 (path data does not start with a moveto"},
+        {R"~(<path d="M0 0 L nan 0"/>)~", 2, "<path> at line 2"},  // its moveto
+        {R"~(<path d="M0 0 L5 5 C1 2 3"/>)~", 2, "drawn up to its error: <path> at line 2 (missing number"},
+        {R"~(<path d="M0 0 L5 5 A1 1 0 2 0 5 5"/>)~", 2, "arc flag"},
+        {R"~(<path d="M0 0 L5 5 X5 5"/>)~", 2, "unknown path command"},
+        {R"~(<polygon points="0 0 10 0 5"/>)~", 2, "<polygon> at line 2 (odd number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        Document doc;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvg(Svg(std::string("\n") + c.element + "\n<rect width=\"9\" height=\"9\"/>"), &doc,
+                                     &error, &warning))
+            << error;
+        EXPECT_EQ(Paths(doc).size(), static_cast<size_t>(c.paths));
+        EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+    }
+    // Many: counted, the first three named.
+    std::string many;
+    for (int i = 0; i < 5; ++i) many += "<circle r=\"-1\"/>\n";
+    Document doc;
+    std::string error, warning;
+    ASSERT_TRUE(standin::ReadSvg(Svg("\n" + many), &doc, &error, &warning)) << error;
+    EXPECT_NE(warning.find("5 elements not drawn: <circle> at line 2 (negative radius"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("<circle> at line 4 (negative radius"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("at line 5"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(", ..."), std::string::npos) << warning;
 }
 
 // Every colour form of SVG 1.1 and CSS 3, as icon themes and editors write them.

@@ -1,0 +1,493 @@
+// The SVG reader's CSS (svg_css.h): declaration blocks, the sheet's rules and
+// at-rules, selectors (type, universal, id, class, attribute, :first-child,
+// :last-child, :root, descendant and child combinators, selector lists) and
+// their matching, right to left.
+// Divisions: text; declarations; selectors; the sheet; matching.
+#include "svg_css.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace standin::svg {
+namespace {
+
+// A selector of more compounds than this is left out: no drawing writes one.
+constexpr size_t kMaxCompounds = 32;
+
+// ---- Text ------------------------------------------------------------------------
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The text without its comments (/* ... */, strings kept as they are).
+std::string WithoutComments(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    char quote = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) {
+                out += text[++i];
+            } else if (c == quote) {
+                quote = 0;
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            out += c;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Where the first of `stops` stands in text from `at`, outside strings and
+// brackets; npos when none does.
+size_t FindOutside(std::string_view text, size_t at, std::string_view stops) {
+    char quote = 0;
+    int depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == '\\') ++i;
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (depth == 0 && stops.find(c) != std::string_view::npos) {
+            return i;
+        } else if (c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ')' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The end of the block that opens at `open` ('{'): the index of its '}', or
+// the text's end when it is not closed.
+size_t BlockEnd(std::string_view text, size_t open) {
+    int depth = 0;
+    char quote = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == '\\') ++i;
+            else if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+// ---- Selectors ---------------------------------------------------------------------
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// An identifier at s[at] (escapes taken as the character they escape); empty when none.
+std::string Identifier(std::string_view s, size_t* at) {
+    std::string out;
+    while (*at < s.size()) {
+        const char c = s[*at];
+        if (c == '\\' && *at + 1 < s.size()) {
+            out += s[*at + 1];
+            *at += 2;
+        } else if (IsNameChar(c)) {
+            out += c;
+            ++*at;
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
+// A quoted string or an identifier, as an attribute selector's value.
+std::string AttributeValue(std::string_view s, size_t* at) {
+    if (*at < s.size() && (s[*at] == '"' || s[*at] == '\'')) {
+        const char quote = s[(*at)++];
+        std::string out;
+        while (*at < s.size() && s[*at] != quote) {
+            if (s[*at] == '\\' && *at + 1 < s.size()) ++*at;
+            out += s[(*at)++];
+        }
+        ++*at;
+        return out;
+    }
+    return Identifier(s, at);
+}
+
+using Compound = StyleSheet::Compound;
+using Selector = StyleSheet::Selector;
+
+// One compound at s[at]; false when it holds what is not read.
+bool ReadCompound(std::string_view s, size_t* at, Compound* c, uint32_t* ids, uint32_t* classes, uint32_t* types) {
+    const size_t start = *at;
+    if (*at < s.size() && s[*at] == '*') {
+        ++*at;
+    } else if (*at < s.size() && IsNameChar(s[*at])) {
+        c->type = Identifier(s, at);
+        ++*types;
+    }
+    if (*at < s.size() && s[*at] == '|') return false;  // namespaces are not read
+    while (*at < s.size()) {
+        const char k = s[*at];
+        if (k == '#') {
+            ++*at;
+            c->id = Identifier(s, at);
+            if (c->id.empty()) return false;
+            ++*ids;
+        } else if (k == '.') {
+            ++*at;
+            std::string name = Identifier(s, at);
+            if (name.empty()) return false;
+            c->classes.push_back(std::move(name));
+            ++*classes;
+        } else if (k == '[') {
+            ++*at;
+            while (*at < s.size() && IsSpace(s[*at])) ++*at;
+            StyleSheet::AttributeTest test;
+            test.name = Identifier(s, at);
+            if (test.name.empty()) return false;
+            while (*at < s.size() && IsSpace(s[*at])) ++*at;
+            if (*at < s.size() && std::strchr("~|^$*", s[*at]) != nullptr && *at + 1 < s.size() && s[*at + 1] == '=') {
+                test.op = s[*at];
+                *at += 2;
+            } else if (*at < s.size() && s[*at] == '=') {
+                test.op = '=';
+                ++*at;
+            }
+            if (test.op != 0) {
+                while (*at < s.size() && IsSpace(s[*at])) ++*at;
+                test.value = AttributeValue(s, at);
+                while (*at < s.size() && IsSpace(s[*at])) ++*at;
+                if (*at < s.size() && (s[*at] == 'i' || s[*at] == 's')) return false;  // case flags are not read
+            }
+            if (*at >= s.size() || s[*at] != ']') return false;
+            ++*at;
+            c->attributes.push_back(std::move(test));
+            ++*classes;
+        } else if (k == ':') {
+            ++*at;
+            const bool element = *at < s.size() && s[*at] == ':';
+            if (element) ++*at;
+            const std::string name = LowerAscii(Identifier(s, at));
+            if (*at < s.size() && s[*at] == '(') return false;  // functional pseudo-classes are not read
+            static const char* const kStates[] = {"hover",   "active", "focus",  "focus-within", "focus-visible",
+                                                  "visited", "link",   "target", "checked",      "disabled"};
+            static const char* const kPseudoElements[] = {"before",    "after",  "first-line", "first-letter",
+                                                          "selection", "marker", "placeholder"};
+            if (element || std::any_of(std::begin(kPseudoElements), std::end(kPseudoElements),
+                                       [&](const char* p) { return name == p; })) {
+                c->never = true;
+                if (!element) ++*classes;
+                else ++*types;
+            } else if (name == "first-child") {
+                c->firstChild = true;
+                ++*classes;
+            } else if (name == "last-child") {
+                c->lastChild = true;
+                ++*classes;
+            } else if (name == "root") {
+                c->root = true;
+                ++*classes;
+            } else if (std::any_of(std::begin(kStates), std::end(kStates), [&](const char* p) { return name == p; })) {
+                c->never = true;
+                ++*classes;
+            } else {
+                return false;
+            }
+        } else {
+            break;
+        }
+    }
+    return *at > start;
+}
+
+// One selector of a list; false when it holds what is not read.
+bool ReadSelector(std::string_view text, Selector* out) {
+    const std::string_view s = Trim(text);
+    uint32_t ids = 0, classes = 0, types = 0;
+    size_t at = 0;
+    while (true) {
+        Compound c;
+        if (!ReadCompound(s, &at, &c, &ids, &classes, &types)) return false;
+        out->compounds.push_back(std::move(c));
+        if (out->compounds.size() > kMaxCompounds) return false;
+        const size_t before = at;
+        while (at < s.size() && IsSpace(s[at])) ++at;
+        if (at >= s.size()) break;
+        char combinator = ' ';
+        if (s[at] == '>') {
+            combinator = '>';
+            ++at;
+            while (at < s.size() && IsSpace(s[at])) ++at;
+        } else if (s[at] == '+' || s[at] == '~' || at == before) {
+            return false;  // sibling combinators are not read
+        }
+        out->combinators.push_back(combinator);
+    }
+    out->specificity = (std::min(ids, 1023u) << 20) | (std::min(classes, 1023u) << 10) | std::min(types, 1023u);
+    return true;
+}
+
+// ---- Matching -----------------------------------------------------------------------
+
+bool IsElement(const pugi::xml_node& node) { return node.type() == pugi::node_element; }
+
+pugi::xml_node ElementSibling(pugi::xml_node node, bool next) {
+    do {
+        node = next ? node.next_sibling() : node.previous_sibling();
+    } while (node && !IsElement(node));
+    return node;
+}
+
+// Whether the class attribute's list holds the name.
+bool HasClass(const pugi::xml_node& node, std::string_view name) {
+    std::string_view list = node.attribute("class").value();
+    while (!list.empty()) {
+        size_t start = 0;
+        while (start < list.size() && IsSpace(list[start])) ++start;
+        size_t end = start;
+        while (end < list.size() && !IsSpace(list[end])) ++end;
+        if (list.substr(start, end - start) == name && end > start) return true;
+        list.remove_prefix(end);
+    }
+    return false;
+}
+
+bool AttributeMatches(const pugi::xml_node& node, const StyleSheet::AttributeTest& test) {
+    const pugi::xml_attribute a = node.attribute(test.name.c_str());
+    if (!a) return false;
+    const std::string_view v = a.value(), want = test.value;
+    switch (test.op) {
+        case 0: return true;
+        case '=': return v == want;
+        case '^': return !want.empty() && v.starts_with(want);
+        case '$': return !want.empty() && v.ends_with(want);
+        case '*': return !want.empty() && v.find(want) != std::string_view::npos;
+        case '|': return v == want || (v.size() > want.size() && v.starts_with(want) && v[want.size()] == '-');
+        case '~': {
+            if (want.empty()) return false;
+            for (size_t at = 0; at <= v.size();) {
+                const size_t end = std::min(v.find_first_of(" \t\n\r\f", at), v.size());
+                if (v.substr(at, end - at) == want) return true;
+                at = end + 1;
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+bool CompoundMatches(const Compound& c, const pugi::xml_node& node) {
+    if (c.never) return false;
+    if (!c.type.empty() && c.type != node.name()) return false;
+    if (!c.id.empty() && c.id != node.attribute("id").value()) return false;
+    for (const std::string& name : c.classes) {
+        if (!HasClass(node, name)) return false;
+    }
+    for (const StyleSheet::AttributeTest& test : c.attributes) {
+        if (!AttributeMatches(node, test)) return false;
+    }
+    if (c.firstChild && ElementSibling(node, false)) return false;
+    if (c.lastChild && ElementSibling(node, true)) return false;
+    if (c.root && IsElement(node.parent())) return false;
+    return true;
+}
+
+// Whether the selector matches the element: its last compound the element,
+// the others its ancestors as the combinators say. A table over the
+// ancestors, so that descendant combinators cost the depth times the
+// compounds at the most, never a search of every way to place them.
+bool SelectorMatches(const Selector& s, const pugi::xml_node& element) {
+    const size_t n = s.compounds.size();
+    if (!CompoundMatches(s.compounds[n - 1], element)) return false;
+    if (n == 1) return true;
+    std::vector<pugi::xml_node> chain;  // the element, then its ancestors
+    for (pugi::xml_node up = element; IsElement(up); up = up.parent()) chain.push_back(up);
+    // placed[k]: the compounds from i on match with compound i at chain[k].
+    std::vector<char> placed(chain.size(), 0), next(chain.size(), 0);
+    placed[0] = 1;
+    for (size_t i = n - 1; i-- > 0;) {
+        const bool child = s.combinators[i] == '>';
+        bool any = false, before = placed[0] != 0;  // before: placed somewhere below k
+        next[0] = 0;
+        for (size_t k = 1; k < chain.size(); ++k) {
+            next[k] = (child ? placed[k - 1] != 0 : before) && CompoundMatches(s.compounds[i], chain[k]);
+            any = any || next[k];
+            before = before || placed[k];
+        }
+        if (!any) return false;
+        placed.swap(next);
+    }
+    return true;
+}
+
+}  // namespace
+
+int PropertyIndex(std::string_view name, bool attribute) {
+    for (int i = 0; i < kPropertyCount; ++i) {
+        if (kPropertyNames[i] == name) return i == kXmlSpace && !attribute ? -1 : i;
+    }
+    return -1;
+}
+
+// ---- Declarations --------------------------------------------------------------------
+
+std::vector<Declaration> ParseDeclarations(std::string_view block) {
+    std::vector<Declaration> out;
+    const std::string text = block.find("/*") == std::string_view::npos ? std::string(block) : WithoutComments(block);
+    const std::string_view all = text;
+    for (size_t at = 0; at < all.size();) {
+        size_t end = FindOutside(all, at, ";");
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view item = all.substr(at, end - at);
+        at = end + 1;
+        const size_t colon = item.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = Trim(item.substr(0, colon));
+        const bool lower = std::none_of(name.begin(), name.end(), [](char c) { return std::isupper(c); });
+        const int property = PropertyIndex(lower ? name : std::string_view(LowerAscii(name)), false);
+        if (property < 0) continue;
+        std::string_view value = Trim(item.substr(colon + 1));
+        bool important = false;
+        if (const size_t bang = value.rfind('!'); bang != std::string_view::npos) {
+            if (LowerAscii(Trim(value.substr(bang + 1))) == "important") {
+                important = true;
+                value = Trim(value.substr(0, bang));
+            }
+        }
+        if (value.empty()) continue;
+        out.push_back(Declaration{static_cast<Property>(property), std::string(value), important});
+    }
+    return out;
+}
+
+// ---- The sheet -----------------------------------------------------------------------
+
+void StyleSheet::Add(std::string_view sheet) {
+    const std::string text = WithoutComments(sheet);
+    const std::string_view all = text;
+    for (size_t at = 0; at < all.size();) {
+        while (at < all.size() && IsSpace(all[at])) ++at;
+        if (at >= all.size()) break;
+        // The markers that hid a sheet from old browsers are not part of it.
+        if (all.compare(at, 4, "<!--") == 0 || all.compare(at, 3, "-->") == 0) {
+            at += all[at] == '<' ? 4 : 3;
+            continue;
+        }
+        if (all[at] == '@') {
+            size_t name = at + 1;
+            const std::string keyword = "@" + LowerAscii(Identifier(all, &name));
+            const size_t stop = FindOutside(all, at, ";{");
+            const size_t end = stop == std::string_view::npos ? all.size()
+                               : all[stop] == ';'             ? stop
+                                                              : BlockEnd(all, stop);
+            if (keyword != "@charset" && atRulesLeftOut++ == 0) firstAtRule = keyword;
+            at = end + 1;
+            continue;
+        }
+        const size_t open = FindOutside(all, at, "{");
+        if (open == std::string_view::npos) break;
+        const size_t close = BlockEnd(all, open);
+        AddRule(all.substr(at, open - at), all.substr(open + 1, close > open ? close - open - 1 : 0));
+        at = close + 1;
+    }
+}
+
+void StyleSheet::AddRule(std::string_view prelude, std::string_view block) {
+    std::vector<Selector> selectors;
+    for (size_t at = 0; at <= prelude.size();) {
+        size_t end = FindOutside(prelude, at, ",");
+        if (end == std::string_view::npos) end = prelude.size();
+        Selector s;
+        // One selector of a list not read leaves the whole rule out, as CSS does.
+        if (!ReadSelector(prelude.substr(at, end - at), &s)) {
+            if (rulesLeftOut++ == 0) firstRule = std::string(Trim(prelude.substr(0, 80)));
+            return;
+        }
+        selectors.push_back(std::move(s));
+        at = end + 1;
+    }
+    std::vector<Declaration> declarations = ParseDeclarations(block);
+    if (declarations.empty()) return;
+    const auto blockIndex = static_cast<uint32_t>(blocks_.size());
+    blocks_.push_back(std::move(declarations));
+    for (Selector& s : selectors) {
+        const auto index = static_cast<uint32_t>(rules_.size());
+        const Compound& key = s.compounds.back();
+        if (!key.id.empty()) byId_[key.id].push_back(index);
+        else if (!key.classes.empty()) byClass_[key.classes.front()].push_back(index);
+        else if (!key.type.empty()) byType_[key.type].push_back(index);
+        else universal_.push_back(index);
+        rules_.push_back(Rule{std::move(s), blockIndex, index});
+    }
+}
+
+void StyleSheet::Match(const pugi::xml_node& element, std::vector<Applied>* out) const {
+    out->clear();
+    if (rules_.empty()) return;
+    std::vector<uint32_t> candidates;
+    auto take = [&](const std::unordered_map<std::string, std::vector<uint32_t>>& index, const std::string& key) {
+        const auto it = index.find(key);
+        if (it != index.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+    };
+    if (!byId_.empty()) {
+        if (const char* id = element.attribute("id").value(); *id != '\0') take(byId_, id);
+    }
+    if (!byClass_.empty()) {
+        const std::string_view list = element.attribute("class").value();
+        for (size_t at = 0; at < list.size();) {
+            while (at < list.size() && IsSpace(list[at])) ++at;
+            size_t end = at;
+            while (end < list.size() && !IsSpace(list[end])) ++end;
+            if (end > at) take(byClass_, std::string(list.substr(at, end - at)));
+            at = end;
+        }
+    }
+    if (!byType_.empty()) take(byType_, element.name());
+    candidates.insert(candidates.end(), universal_.begin(), universal_.end());
+    // A class named twice in the list finds its rules twice.
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<const Rule*> matched;
+    for (uint32_t index : candidates) {
+        if (SelectorMatches(rules_[index].selector, element)) matched.push_back(&rules_[index]);
+    }
+    std::stable_sort(matched.begin(), matched.end(), [](const Rule* a, const Rule* b) {
+        return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
+                                                                  : a->order < b->order;
+    });
+    for (const Rule* rule : matched) {
+        const uint64_t rank = (uint64_t{rule->selector.specificity} << 32) | rule->order;
+        for (const Declaration& d : blocks_[rule->block]) out->push_back(Applied{&d, rank});
+    }
+}
+
+}  // namespace standin::svg

@@ -1,0 +1,103 @@
+// The SVG reader's CSS: the one table of the properties it takes (as
+// presentation attributes and as CSS properties alike), declaration blocks
+// (a style attribute, a rule's body), and style sheets with the selectors
+// drawing programs write, matched against elements in cascade order.
+#pragma once
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace standin::svg {
+
+// The properties the reader takes, by their index in kPropertyNames.
+// clang-format off
+enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibility, kFillRule, kStrokeLinecap,
+                kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
+                kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
+                kOpacity, kFillOpacity, kStrokeOpacity, kClipPath, kClipRule, kMask, kFilter, kMarker, kMarkerStart,
+                kMarkerMid, kMarkerEnd, kStopColor, kStopOpacity, kPropertyCount };
+inline constexpr std::string_view kPropertyNames[kPropertyCount] = {
+    "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
+    "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
+    "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
+    "xml:space", "opacity", "fill-opacity", "stroke-opacity", "clip-path", "clip-rule", "mask", "filter", "marker",
+    "marker-start", "marker-mid", "marker-end", "stop-color", "stop-opacity"};
+// clang-format on
+// The property of a name (as an attribute, or a CSS property in lower case);
+// -1 for one the reader does not take. xml:space is an attribute alone.
+int PropertyIndex(std::string_view name, bool attribute);
+
+struct Declaration {
+    Property property;
+    std::string value;  // trimmed, without !important
+    bool important = false;
+};
+// The declarations of a block ("fill:red; stroke : blue !important"), in
+// order; comments are left out, as are items without a colon and properties
+// the reader does not take.
+std::vector<Declaration> ParseDeclarations(std::string_view block);
+
+// The style sheets of a file, added in document order. Rules are kept by the
+// last compound of their selector (its id, else a class, else its type), so
+// that an element is tested only against the rules that can match it.
+class StyleSheet {
+public:
+    // Adds one sheet's rules after those added before. At-rules (@media,
+    // @import, ...) and rules whose selector is not read are left out, counted
+    // for the warning.
+    void Add(std::string_view text);
+    bool Empty() const { return rules_.empty(); }
+
+    // A declaration that applies to an element, with the rank of its rule:
+    // higher wins (specificity, then order).
+    struct Applied {
+        const Declaration* declaration;
+        uint64_t rank;
+    };
+    // The declarations of every rule that matches the element, lowest rank first.
+    void Match(const pugi::xml_node& element, std::vector<Applied>* out) const;
+
+    // What was left out: how many, and the first, for the warning.
+    int atRulesLeftOut = 0;
+    std::string firstAtRule;
+    int rulesLeftOut = 0;
+    std::string firstRule;
+
+    struct AttributeTest {
+        std::string name;
+        char op = 0;  // 0: present; '=', '~', '|', '^', '$', '*' as CSS writes them before '='
+        std::string value;
+    };
+    struct Compound {
+        std::string type;  // empty: any element
+        std::string id;
+        std::vector<std::string> classes;
+        std::vector<AttributeTest> attributes;
+        bool firstChild = false, lastChild = false, root = false;
+        bool never = false;  // a state (:hover) or pseudo-element no drawing is in
+    };
+    struct Selector {
+        std::vector<Compound> compounds;  // leftmost first
+        std::vector<char> combinators;    // ' ' (descendant) or '>' (child), between compounds i and i + 1
+        uint32_t specificity = 0;         // ids, classes and the like, types: 10 bits each
+    };
+
+private:
+    struct Rule {
+        Selector selector;
+        uint32_t block;  // index in blocks_
+        uint32_t order;
+    };
+    void AddRule(std::string_view prelude, std::string_view block);
+
+    std::vector<std::vector<Declaration>> blocks_;
+    std::vector<Rule> rules_;
+    std::unordered_map<std::string, std::vector<uint32_t>> byId_, byClass_, byType_;
+    std::vector<uint32_t> universal_;
+};
+
+}  // namespace standin::svg
