@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 
 namespace standin::svg {
 namespace {
@@ -360,10 +361,10 @@ int PropertyIndex(std::string_view name, bool attribute) {
 
 // ---- Declarations --------------------------------------------------------------------
 
-std::vector<Declaration> ParseDeclarations(std::string_view block) {
-    std::vector<Declaration> out;
-    const std::string text = block.find("/*") == std::string_view::npos ? std::string(block) : WithoutComments(block);
-    const std::string_view all = text;
+namespace {
+
+// The declarations of a block without comments, appended to `out`.
+void AppendDeclarations(std::string_view all, std::vector<Declaration>* out) {
     for (size_t at = 0; at < all.size();) {
         size_t end = FindOutside(all, at, ";");
         if (end == std::string_view::npos) end = all.size();
@@ -372,7 +373,7 @@ std::vector<Declaration> ParseDeclarations(std::string_view block) {
         const size_t colon = item.find(':');
         if (colon == std::string_view::npos) continue;
         const std::string_view name = Trim(item.substr(0, colon));
-        const bool lower = std::none_of(name.begin(), name.end(), [](char c) { return std::isupper(c); });
+        const bool lower = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
         const int property = PropertyIndex(lower ? name : std::string_view(LowerAscii(name)), false);
         if (property < 0) continue;
         std::string_view value = Trim(item.substr(colon + 1));
@@ -384,16 +385,50 @@ std::vector<Declaration> ParseDeclarations(std::string_view block) {
             }
         }
         if (value.empty()) continue;
-        out.push_back(Declaration{static_cast<Property>(property), std::string(value), important});
+        out->push_back(Declaration{static_cast<Property>(property), value, important});
     }
+}
+
+// A selector of one id, one class or one type alone, written without
+// escapes ("#logo", ".st0", "rect"): its kind and name; false for another.
+bool SimpleSelector(std::string_view text, char* kind, std::string_view* name) {
+    *kind = !text.empty() && (text[0] == '#' || text[0] == '.') ? text[0] : 't';
+    *name = *kind == 't' ? text : text.substr(1);
+    return !name->empty() && std::all_of(name->begin(), name->end(), IsNameChar);
+}
+
+}  // namespace
+
+std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* storage) {
+    std::vector<Declaration> out;
+    std::string_view all = block;
+    if (block.find("/*") != std::string_view::npos) {
+        if (std::string stripped = WithoutComments(block); stripped != block) {
+            *storage = std::move(stripped);
+            all = *storage;
+        }
+    }
+    AppendDeclarations(all, &out);
     return out;
 }
 
 // ---- The sheet -----------------------------------------------------------------------
 
+void StyleSheet::AddCopy(std::string text) {
+    texts_.push_back(std::make_unique<const std::string>(std::move(text)));
+    Add(*texts_.back());
+}
+
 void StyleSheet::Add(std::string_view sheet) {
-    const std::string text = WithoutComments(sheet);
-    const std::string_view all = text;
+    std::string_view all = sheet;
+    if (sheet.find("/*") != std::string_view::npos) {
+        texts_.push_back(std::make_unique<const std::string>(WithoutComments(sheet)));
+        all = *texts_.back();
+    }
+    indexed_ = false;
+    // Room for as many rules and declarations as it may hold, made once.
+    rules_.reserve(rules_.size() + static_cast<size_t>(std::count(all.begin(), all.end(), '{')));
+    declarations_.reserve(declarations_.size() + static_cast<size_t>(std::count(all.begin(), all.end(), ':')));
     for (size_t at = 0; at < all.size();) {
         while (at < all.size() && IsSpace(all[at])) ++at;
         if (at >= all.size()) break;
@@ -422,6 +457,20 @@ void StyleSheet::Add(std::string_view sheet) {
 }
 
 void StyleSheet::AddRule(std::string_view prelude, std::string_view block) {
+    const std::string_view trimmed = Trim(prelude);
+    char kind = 0;
+    std::string_view name;
+    if (SimpleSelector(trimmed, &kind, &name)) {
+        // Nearly every rule the drawing programs write: read without a Selector.
+        const auto first = static_cast<uint32_t>(declarations_.size());
+        AppendDeclarations(block, &declarations_);  // the sheet's text holds no comments
+        const auto count = static_cast<uint32_t>(declarations_.size()) - first;
+        if (count == 0) return;
+        const KeyKind key = kind == '#' ? KeyKind::kId : kind == '.' ? KeyKind::kClass : KeyKind::kType;
+        const uint32_t specificity = kind == '#' ? 1u << 20 : kind == '.' ? 1u << 10 : 1u;
+        rules_.push_back(Rule{name, first, count, static_cast<uint32_t>(rules_.size()), specificity, -1, key});
+        return;
+    }
     std::vector<Selector> selectors;
     for (size_t at = 0; at <= prelude.size();) {
         size_t end = FindOutside(prelude, at, ",");
@@ -435,31 +484,96 @@ void StyleSheet::AddRule(std::string_view prelude, std::string_view block) {
         selectors.push_back(std::move(s));
         at = end + 1;
     }
-    std::vector<Declaration> declarations = ParseDeclarations(block);
-    if (declarations.empty()) return;
-    const auto blockIndex = static_cast<uint32_t>(blocks_.size());
-    blocks_.push_back(std::move(declarations));
+    const auto first = static_cast<uint32_t>(declarations_.size());
+    AppendDeclarations(block, &declarations_);
+    const auto count = static_cast<uint32_t>(declarations_.size()) - first;
+    if (count == 0) return;
     for (Selector& s : selectors) {
-        const auto index = static_cast<uint32_t>(rules_.size());
-        const Compound& key = s.compounds.back();
-        if (!key.id.empty()) byId_[key.id].push_back(index);
-        else if (!key.classes.empty()) byClass_[key.classes.front()].push_back(index);
-        else if (!key.type.empty()) byType_[key.type].push_back(index);
-        else universal_.push_back(index);
-        rules_.push_back(Rule{std::move(s), blockIndex, index});
+        const Compound& c = s.compounds.back();
+        const KeyKind key = !c.id.empty()        ? KeyKind::kId
+                            : !c.classes.empty() ? KeyKind::kClass
+                            : !c.type.empty()    ? KeyKind::kType
+                                                 : KeyKind::kUniversal;
+        rules_.push_back(Rule{{},
+                              first,
+                              count,
+                              static_cast<uint32_t>(rules_.size()),
+                              s.specificity,
+                              static_cast<int32_t>(selectors_.size()),
+                              key});
+        selectors_.push_back(std::move(s));
+    }
+}
+
+std::string_view StyleSheet::KeyName(const Rule& rule) const {
+    if (rule.selector < 0) return rule.key;
+    const Compound& c = selectors_[static_cast<size_t>(rule.selector)].compounds.back();
+    return rule.kind == KeyKind::kId      ? std::string_view(c.id)
+           : rule.kind == KeyKind::kClass ? std::string_view(c.classes.front())
+                                          : std::string_view(c.type);
+}
+
+void StyleSheet::MakeIndex() const {
+    universal_.clear();
+    next_.assign(rules_.size(), 0);
+    last_.assign(rules_.size(), 0);
+    size_t counts[3] = {0, 0, 0};
+    for (const Rule& rule : rules_) {
+        if (rule.kind != KeyKind::kUniversal) ++counts[static_cast<int>(rule.kind)];
+    }
+    std::vector<Slot>* tables[3] = {&byId_, &byClass_, &byType_};
+    for (int k = 0; k < 3; ++k) {
+        // At most half full.
+        size_t size = 8;
+        while (size < 2 * counts[k]) size *= 2;
+        tables[k]->assign(counts[k] == 0 ? 0 : size, Slot{});
+    }
+    const std::hash<std::string_view> hash;
+    for (const Rule& rule : rules_) {
+        if (rule.kind == KeyKind::kUniversal) {
+            universal_.push_back(rule.order);
+            continue;
+        }
+        // The names lie in the sheets' text and in the selectors, which no longer move.
+        std::vector<Slot>& table = *tables[static_cast<int>(rule.kind)];
+        const std::string_view name = KeyName(rule);
+        const auto h = static_cast<uint32_t>(hash(name));
+        for (size_t i = h & (table.size() - 1);; i = (i + 1) & (table.size() - 1)) {
+            Slot& slot = table[i];
+            if (slot.first == 0) {
+                slot = Slot{h, rule.order + 1};
+                last_[rule.order] = rule.order;
+                break;
+            }
+            if (slot.hash == h && KeyName(rules_[slot.first - 1]) == name) {
+                next_[last_[slot.first - 1]] = rule.order + 1;
+                last_[slot.first - 1] = rule.order;
+                break;
+            }
+        }
+    }
+    indexed_ = true;
+}
+
+void StyleSheet::Take(const std::vector<Slot>& table, std::string_view name, std::vector<uint32_t>* out) const {
+    if (table.empty()) return;
+    const auto h = static_cast<uint32_t>(std::hash<std::string_view>()(name));
+    for (size_t i = h & (table.size() - 1); table[i].first != 0; i = (i + 1) & (table.size() - 1)) {
+        if (table[i].hash == h && KeyName(rules_[table[i].first - 1]) == name) {
+            for (uint32_t rule = table[i].first; rule != 0; rule = next_[rule - 1]) out->push_back(rule - 1);
+            return;
+        }
     }
 }
 
 void StyleSheet::Match(const pugi::xml_node& element, std::vector<Applied>* out) const {
     out->clear();
     if (rules_.empty()) return;
-    std::vector<uint32_t> candidates;
-    auto take = [&](const std::unordered_map<std::string, std::vector<uint32_t>>& index, const std::string& key) {
-        const auto it = index.find(key);
-        if (it != index.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-    };
+    if (!indexed_) MakeIndex();
+    std::vector<uint32_t>& candidates = candidates_;
+    candidates.clear();
     if (!byId_.empty()) {
-        if (const char* id = element.attribute("id").value(); *id != '\0') take(byId_, id);
+        if (const char* id = element.attribute("id").value(); *id != '\0') Take(byId_, id, &candidates);
     }
     if (!byClass_.empty()) {
         const std::string_view list = element.attribute("class").value();
@@ -467,26 +581,28 @@ void StyleSheet::Match(const pugi::xml_node& element, std::vector<Applied>* out)
             while (at < list.size() && IsSpace(list[at])) ++at;
             size_t end = at;
             while (end < list.size() && !IsSpace(list[end])) ++end;
-            if (end > at) take(byClass_, std::string(list.substr(at, end - at)));
+            if (end > at) Take(byClass_, list.substr(at, end - at), &candidates);
             at = end;
         }
     }
-    if (!byType_.empty()) take(byType_, element.name());
+    if (!byType_.empty()) Take(byType_, element.name(), &candidates);
     candidates.insert(candidates.end(), universal_.begin(), universal_.end());
     // A class named twice in the list finds its rules twice.
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::vector<const Rule*> matched;
+    std::vector<const Rule*>& matched = matched_;
+    matched.clear();
     for (uint32_t index : candidates) {
-        if (SelectorMatches(rules_[index].selector, element)) matched.push_back(&rules_[index]);
+        const Rule& rule = rules_[index];
+        if (rule.selector < 0 || SelectorMatches(selectors_[static_cast<size_t>(rule.selector)], element))
+            matched.push_back(&rule);
     }
     std::stable_sort(matched.begin(), matched.end(), [](const Rule* a, const Rule* b) {
-        return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
-                                                                  : a->order < b->order;
+        return a->specificity != b->specificity ? a->specificity < b->specificity : a->order < b->order;
     });
     for (const Rule* rule : matched) {
-        const uint64_t rank = (uint64_t{rule->selector.specificity} << 32) | rule->order;
-        for (const Declaration& d : blocks_[rule->block]) out->push_back(Applied{&d, rank});
+        const uint64_t rank = (uint64_t{rule->specificity} << 32) | rule->order;
+        for (uint32_t i = 0; i < rule->count; ++i) out->push_back(Applied{&declarations_[rule->first + i], rank});
     }
 }
 

@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace standin::svg {
@@ -33,23 +33,29 @@ int PropertyIndex(std::string_view name, bool attribute);
 
 struct Declaration {
     Property property;
-    std::string value;  // trimmed, without !important
+    std::string_view value;  // trimmed, without !important; in the text it was read from
     bool important = false;
 };
 // The declarations of a block ("fill:red; stroke : blue !important"), in
 // order; comments are left out, as are items without a colon and properties
-// the reader does not take.
-std::vector<Declaration> ParseDeclarations(std::string_view block);
+// the reader does not take. Their values lie in `block`, or, where it holds
+// comments, in `storage`, which then holds the block without them.
+std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* storage);
 
-// The style sheets of a file, added in document order. Rules are kept by the
-// last compound of their selector (its id, else a class, else its type), so
-// that an element is tested only against the rules that can match it.
+// The style sheets of a file, added in document order. Rules are found by
+// the last compound of their selector (its id, else a class, else its
+// type), so that an element is tested only against the rules that can match
+// it; the index of them is made when the first element is matched, after
+// every sheet was added.
 class StyleSheet {
 public:
     // Adds one sheet's rules after those added before. At-rules (@media,
     // @import, ...) and rules whose selector is not read are left out, counted
-    // for the warning.
+    // for the warning. The rules view the text, which must live as long as
+    // the sheet (the parsed file's own); a text with comments is kept without
+    // them. AddCopy keeps a text of its own (one joined from several nodes).
     void Add(std::string_view text);
+    void AddCopy(std::string text);
     bool Empty() const { return rules_.empty(); }
 
     // A declaration that applies to an element, with the rank of its rule:
@@ -87,17 +93,40 @@ public:
     };
 
 private:
+    // A rule of one selector: its declarations, its rank, and the name of
+    // its last compound it is found by. A selector of one id, one class or
+    // one type alone (as the drawing programs write nearly all) matches
+    // every element it is found for and keeps no Selector.
+    enum class KeyKind : uint8_t { kId, kClass, kType, kUniversal };
     struct Rule {
-        Selector selector;
-        uint32_t block;  // index in blocks_
+        std::string_view key;   // in texts_, or in the rule's Selector
+        uint32_t first, count;  // its declarations in declarations_
         uint32_t order;
+        uint32_t specificity;
+        int32_t selector;  // in selectors_; -1 for a selector of its key alone
+        KeyKind kind;
     };
     void AddRule(std::string_view prelude, std::string_view block);
+    // Rules by the name of their last compound: a table open-addressed by the
+    // name's hash of the first rule of each name (its index + 1, 0 where
+    // none), the others of that name chained after it in order (next_).
+    struct Slot {
+        uint32_t hash = 0, first = 0;
+    };
+    std::string_view KeyName(const Rule& rule) const;
+    void MakeIndex() const;
+    void Take(const std::vector<Slot>& table, std::string_view name, std::vector<uint32_t>* out) const;
 
-    std::vector<std::vector<Declaration>> blocks_;
+    std::vector<std::unique_ptr<const std::string>> texts_;  // the sheets it keeps, which rules view
+    std::vector<Declaration> declarations_;
+    std::vector<Selector> selectors_;
     std::vector<Rule> rules_;
-    std::unordered_map<std::string, std::vector<uint32_t>> byId_, byClass_, byType_;
-    std::vector<uint32_t> universal_;
+    mutable bool indexed_ = false;
+    mutable std::vector<Slot> byId_, byClass_, byType_;
+    mutable std::vector<uint32_t> next_, last_;  // by rule: the next of its name + 1; of a first, the last
+    mutable std::vector<uint32_t> universal_;
+    mutable std::vector<uint32_t> candidates_;  // Match's room, kept between elements
+    mutable std::vector<const Rule*> matched_;
 };
 
 }  // namespace standin::svg

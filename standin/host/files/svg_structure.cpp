@@ -185,16 +185,25 @@ void Reader::Read(const pugi::xml_node& svg) {
     // one, and the style sheets in document order. A walk of the tree without
     // recursion, as deep as the file nests: an XPath query costs several times
     // as much.
+    bool uses = false;
     for (pugi::xml_node node = svg; node;) {
         if (node.type() == pugi::node_element) {
             if (const pugi::xml_attribute id = node.attribute("id")) context_.ids.emplace(id.value(), node);
+            uses = uses || std::strcmp(node.name(), "use") == 0;
             const char* type = node.attribute("type").value();
             if (std::strcmp(node.name(), "style") == 0 && (*type == '\0' || std::strcmp(type, "text/css") == 0)) {
-                std::string sheet;
+                std::vector<pugi::xml_node> texts;
                 for (const pugi::xml_node text : node.children()) {
-                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) sheet += text.value();
+                    if (text.type() == pugi::node_pcdata || text.type() == pugi::node_cdata) texts.push_back(text);
                 }
-                context_.sheet.Add(sheet);
+                // One text, as nearly every sheet: read where it stands in the file.
+                if (texts.size() == 1) {
+                    context_.sheet.Add(texts[0].value());
+                } else {
+                    std::string sheet;
+                    for (const pugi::xml_node& text : texts) sheet += text.value();
+                    context_.sheet.AddCopy(std::move(sheet));
+                }
             }
         }
         if (pugi::xml_node child = node.first_child()) {
@@ -204,7 +213,8 @@ void Reader::Read(const pugi::xml_node& svg) {
         while (node != svg && !node.next_sibling()) node = node.parent();
         node = node == svg ? pugi::xml_node() : node.next_sibling();
     }
-    CheckUseCopies(svg, context_);
+    // Without <use>, a file makes its own elements' art alone, which NewArt counts.
+    if (uses) CheckUseCopies(svg, context_);
     Inherited top;
     const std::vector<double> box = NumberList(svg.attribute("viewBox").value(), "viewBox");
     if (!box.empty() && box.size() != 4) throw SvgError("bad viewBox");

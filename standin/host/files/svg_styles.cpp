@@ -52,7 +52,8 @@ public:
         }
         if (style != nullptr && *style != '\0') {
             uint64_t order = 0;
-            for (const Declaration& d : ParseDeclarations(style))
+            std::string storage;
+            for (const Declaration& d : ParseDeclarations(style, &storage))
                 Set(d.property, d.value, d.important ? kImportantStyleTier : kStyleTier, order++);
         }
     }
