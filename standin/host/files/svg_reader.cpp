@@ -21,11 +21,6 @@
 namespace standin::svg {
 namespace {
 
-pugi::xml_node FirstElement(pugi::xml_node node) {
-    while (node && node.type() != pugi::node_element) node = node.next_sibling();
-    return node;
-}
-
 // The host's locale as the languages systemLanguage is matched with: "de_CH"
 // as "de-ch", then "de".
 std::vector<std::string> HostLanguages() {
