@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "room.h"
 
@@ -28,13 +29,50 @@ namespace {
 constexpr size_t kMaxSvgBytes = size_t{256} << 20;
 size_t gMaxBytes = kMaxSvgBytes;
 
-// Appends within the bound, growing the string's room by doubling but never
-// past the bound (doubling alone would take twice the bound's memory).
-void AppendWithin(std::string* bytes, const char* data, size_t size) {
-    if (bytes->size() + size > bytes->capacity())
-        bytes->reserve(std::min(std::max(2 * bytes->capacity(), bytes->size() + size), gMaxBytes));
-    bytes->append(data, size);
-}
+// Bytes gathered within the bound: into the room made for them (a regular
+// file's size, a gzip stream's own estimate) and, past it, into blocks of 256 kB
+// joined once at the end. Growing one string by doubling would hold the old and
+// the new room together and leave each step's room touched in the heap: three
+// times the bytes at the bound.
+class Gathered {
+public:
+    explicit Gathered(std::string* bytes) : bytes_(bytes), size_(bytes->size()) {}
+
+    // False when the bytes would pass the bound.
+    bool Append(const char* data, size_t size) {
+        if (size_ + size > gMaxBytes) return false;
+        size_ += size;
+        if (blocks_.empty() && bytes_->size() + size <= bytes_->capacity()) {
+            bytes_->append(data, size);
+            return true;
+        }
+        while (size > 0) {
+            if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back().reserve(kBlock);
+            const size_t part = std::min(size, kBlock - blocks_.back().size());
+            blocks_.back().append(data, part);
+            data += part;
+            size -= part;
+        }
+        return true;
+    }
+
+    // The blocks joined to the bytes.
+    void Finish() {
+        if (blocks_.empty()) return;
+        bytes_->reserve(size_);
+        for (std::string& block : blocks_) {
+            bytes_->append(block);
+            std::string().swap(block);
+        }
+        blocks_.clear();
+    }
+
+private:
+    static constexpr size_t kBlock = size_t{256} << 10;
+    std::string* bytes_;
+    size_t size_;
+    std::vector<std::string> blocks_;
+};
 
 std::string Megabytes(size_t bytes) {
     if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MB";
@@ -83,6 +121,7 @@ bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) 
         // Read into a string of the file's size: growing by doubling takes fresh memory three times over.
         bytes->reserve(static_cast<size_t>(st.st_size));
     }
+    Gathered gathered(bytes);
     char chunk[1 << 16];
     while (true) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
@@ -92,12 +131,12 @@ bool ReadBytes(const std::string& path, std::string* bytes, std::string* error) 
             return false;
         }
         if (got == 0) break;
-        if (bytes->size() + static_cast<size_t>(got) > gMaxBytes) {
+        if (!gathered.Append(chunk, static_cast<size_t>(got))) {
             *error = tooLarge;
             return false;
         }
-        AppendWithin(bytes, chunk, static_cast<size_t>(got));
     }
+    gathered.Finish();
     return true;
 }
 
@@ -130,19 +169,18 @@ bool Inflate(const std::string& packed, std::string* text, std::string* error) {
             size |= size_t{static_cast<unsigned char>(packed[packed.size() - 4 + static_cast<size_t>(i)])} << (8 * i);
         text->reserve(std::min(size, gMaxBytes));
     }
+    Gathered gathered(text);
     int status = Z_OK;
     char chunk[1 << 16];
     while (status == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(chunk);
         z.avail_out = sizeof chunk;
         status = inflate(&z, Z_NO_FLUSH);
-        const size_t got = sizeof chunk - z.avail_out;
-        if (text->size() + got > gMaxBytes) {
+        if (!gathered.Append(chunk, sizeof chunk - z.avail_out)) {
             *error = "the compressed SVG (.svgz) unpacks to more than " + Megabytes(gMaxBytes) +
                      ", more than any drawing holds";
             return false;
         }
-        AppendWithin(text, chunk, got);
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;
     }
     if (status == Z_MEM_ERROR) throw std::bad_alloc();
@@ -150,6 +188,7 @@ bool Inflate(const std::string& packed, std::string* text, std::string* error) {
         *error = "a compressed SVG (.svgz) that does not unpack whole";
         return false;
     }
+    gathered.Finish();
     return true;
 }
 

@@ -120,19 +120,19 @@ TEST(SvgBounds, FilesAreReadWithinTheBound) {
     } ignored;
     const std::string fifo = folder.File("in.svg");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const size_t sent : {size_t{1000}, size_t{3} << 20}) {
+    for (const size_t sent : {size_t{1000}, size_t{900} << 10, size_t{3} << 20}) {
         std::thread writer([&] {
             std::ofstream out(fifo, std::ios::binary);
-            out << kHead << "<rect width='10' height='10'/><!--";
+            out << kHead << "<!--";
             const std::string chunk(4096, ' ');
             for (size_t n = 0; n < sent && out; n += chunk.size()) out << chunk;
-            out << "--></svg>";
+            out << "--><rect width='10' height='10'/></svg>";
         });
         const bool read = standin::ReadSvgFile(fifo, &doc, &error);
         writer.join();
         if (sent < (size_t{1} << 20)) {
             EXPECT_TRUE(read) << error;
-            EXPECT_EQ(doc.LayerCount(), 1);
+            EXPECT_EQ(doc.AllArt().size(), 1u) << sent;  // the rect after the padding
         } else {
             EXPECT_FALSE(read);
             EXPECT_NE(error.find(fifo + ": the file is larger than 1 MB"), std::string::npos) << error;
