@@ -299,12 +299,7 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
     } else {
         SetStyle(art, in.style);  // what its glyphs paint with
         leaf.inherited = InheritedText(outer);
-        if (name == "text") {
-            LayOutTextElement(node, in, context_, &leaf);
-        } else {
-            ++flowedTexts_;
-            leaf.text = TextOf(node);
-        }
+        LayOutTextElement(node, in, context_, &leaf);
     }
     Finish(id, node, in);
 }

@@ -14,7 +14,7 @@ bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::st
     if (warning) warning->clear();
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed =
-        xml.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        xml.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!parsed) {
         if (error)
             *error = std::string("not well-formed XML at byte ") + std::to_string(parsed.offset) + ": " +

@@ -29,16 +29,18 @@
 #include "svg_numbers.h"
 #include "svg_path_data.h"
 #include "svg_styles.h"
+#include "svg_text.h"
 
 namespace standin::svg {
 
 // What every division needs while one file is read: the document it fills,
-// the elements by id and the values dropped.
+// the elements by id, the values dropped and what its texts share.
 struct ReadContext {
     Document* doc = nullptr;
     // Elements by id, the first in document order where two share one.
     std::map<std::string, pugi::xml_node> ids;
     Dropped dropped;
+    TextReading text;  // what the texts share
     // The element the node's href (xlink:href or href) names in this file;
     // an empty node when it names none.
     pugi::xml_node Target(const pugi::xml_node& node) const;
@@ -77,7 +79,6 @@ private:
     void ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const Inherited& in, LayerId layer, ArtId parent);
 
     ReadContext context_;
-    int flowedTexts_ = 0;                // flowed texts read: kept, not laid out
     Shared<PathStyle> lastStyle_;        // the style SetStyle gave last
     std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
 };

@@ -41,11 +41,7 @@ std::string Reader::Warning() const {
                   (context_.dropped.count == 1 ? " style value" : " style values") +
                   " not read and left out (the first: " + context_.dropped.first + ")";
     }
-    if (flowedTexts_ > 0) {
-        warning += (warning.empty() ? "" : "; ") + std::to_string(flowedTexts_) +
-                   (flowedTexts_ == 1 ? " flowed text is" : " flowed texts are") +
-                   " kept but not cut (flowRoot: convert it to text to cut it)";
-    }
+    if (const std::string text = context_.text.Warning(); !text.empty()) warning += (warning.empty() ? "" : "; ") + text;
     return warning;
 }
 
