@@ -284,8 +284,7 @@ void TextPathLine::FlattenNext() {
     const std::vector<Point>& sp = subpaths_[subpath_];
     auto add = [this](const Point& p, bool starts) {
         const double before = along_.empty() ? 0 : along_.back();
-        const double piece =
-            starts || points_.empty() ? 0 : std::hypot(p.h - points_.back().h, p.v - points_.back().v);
+        const double piece = starts || points_.empty() ? 0 : std::hypot(p.h - points_.back().h, p.v - points_.back().v);
         points_.push_back(p);
         along_.push_back(before + piece);
         starts_.push_back(starts);
@@ -302,8 +301,8 @@ void TextPathLine::FlattenNext() {
         const Point &p0 = sp[i - 1], &c1 = sp[i], &c2 = sp[i + 1], &p1 = sp[i + 2];
         // Steps of at most `step` along the control polygon (256 at the most),
         // so that a glyph's place and angle follow the curve.
-        const double span =
-            std::hypot(c1.h - p0.h, c1.v - p0.v) + std::hypot(c2.h - c1.h, c2.v - c1.v) + std::hypot(p1.h - c2.h, p1.v - c2.v);
+        const double span = std::hypot(c1.h - p0.h, c1.v - p0.v) + std::hypot(c2.h - c1.h, c2.v - c1.v) +
+                            std::hypot(p1.h - c2.h, p1.v - c2.v);
         const int steps = static_cast<int>(std::clamp(std::ceil(span / step_), 1.0, 256.0));
         for (int k = 1; k <= steps; ++k) {
             const double t = static_cast<double>(k) / steps, u = 1 - t;
@@ -345,7 +344,8 @@ double TextPathLine::Length() {
 Point TextPathLine::EndAfter(double distance) {
     Point at;
     double angle = 0;
-    if (At(std::min(distance, Length()), &at, &angle)) return at;
+    if (At(std::max(distance, 0.0), &at, &angle)) return at;
+    Length();  // beyond its end: flattened to the end
     return points_.empty() ? Point{} : points_.back();
 }
 
@@ -438,8 +438,8 @@ struct Shaped {
     uint32_t glyph = 0;
     double width = 0;  // the advance Pango gives
     double xOffset = 0, yOffset = 0;
-    double scale = 0;  // user units per font unit of its face
-    bool empty = true; // draws nothing
+    double scale = 0;   // user units per font unit of its face
+    bool empty = true;  // draws nothing
 };
 
 // A run of characters shaped as one: one source, one Pango item, no change
@@ -520,7 +520,8 @@ struct Shaper {
             if (!kept[i - begin]) continue;
             // A code that is no character is shaped as the replacement character.
             const char32_t c = chars[i].code;
-            const gunichar u = c != 0 && g_unichar_validate(static_cast<gunichar>(c)) ? static_cast<gunichar>(c) : 0xFFFD;
+            const gunichar u =
+                c != 0 && g_unichar_validate(static_cast<gunichar>(c)) ? static_cast<gunichar>(c) : 0xFFFD;
             char utf8[6];
             text.append(utf8, static_cast<size_t>(g_unichar_to_utf8(u, utf8)));
             charAt.push_back(i);
@@ -598,9 +599,9 @@ struct Shaper {
         span.level = item->analysis.level;
         const TextSource& source = *sources[input.characters[span.first].source].text;
         const double factor = source.fontSize / kLayoutSize;
-        span.upright = vertical && source.style.orientation != TextOrientation::Sideways &&
-                       (source.style.orientation == TextOrientation::Upright ||
-                        item->analysis.gravity != PANGO_GRAVITY_SOUTH);
+        span.upright =
+            vertical && source.style.orientation != TextOrientation::Sideways &&
+            (source.style.orientation == TextOrientation::Upright || item->analysis.gravity != PANGO_GRAVITY_SOUTH);
         PangoFont* font = item->analysis.font;
         span.face = &faces.Of(font);
         // The item's font is smaller than the layout size for emulated small capitals.
@@ -658,7 +659,8 @@ struct Shaper {
         const int index = static_cast<int>(para->spans.size());
         for (size_t i = span.first; i < span.last; ++i) info[i].span = index;
         for (const Span::Cluster& cl : span.clusters) {
-            for (const Shaped& s : cl.glyphs) info[cl.first].advance += AlongAdvance(s, vertical, span.upright, source.fontSize);
+            for (const Shaped& s : cl.glyphs)
+                info[cl.first].advance += AlongAdvance(s, vertical, span.upright, source.fontSize);
         }
         para->spans.push_back(std::move(span));
     }
@@ -810,12 +812,8 @@ struct Placer {
         return LineBox{face.metrics.ascent * em + halfLeading, face.metrics.descent * em + halfLeading};
     }
 
-    double Shift(size_t i) const {
-        return (vertical ? input.characters[i].dy : input.characters[i].dx) * multiplier;
-    }
-    double Cross(size_t i) const {
-        return (vertical ? input.characters[i].dx : input.characters[i].dy) * multiplier;
-    }
+    double Shift(size_t i) const { return (vertical ? input.characters[i].dy : input.characters[i].dx) * multiplier; }
+    double Cross(size_t i) const { return (vertical ? input.characters[i].dx : input.characters[i].dy) * multiplier; }
     double LastLetterSpacing(const Chunk& chunk) const {
         return sources[input.characters[chunk.last - 1].source].text->style.letterSpacing * multiplier;
     }
@@ -941,8 +939,8 @@ struct Placer {
             Baseline dominant = head.style.dominantBaseline;
             if (dominant == Baseline::Auto) dominant = vertical ? Baseline::Central : Baseline::Alphabetic;
             const double base = fm.baselines[static_cast<int>(dominant)];
-            const double baseline = lineY + cross[c - chunk.first] + (vertical ? src.style.baselineShift
-                                                                               : size * base - src.style.baselineShift);
+            const double baseline = lineY + cross[c - chunk.first] +
+                                    (vertical ? src.style.baselineShift : size * base - src.style.baselineShift);
             if (src.style.decoration != 0 && path == nullptr && !vertical) {
                 if (decorated.empty() || decorated.back().span != p.span) decorated.push_back(Decorated{p.span});
                 Decorated& d = decorated.back();
@@ -1109,7 +1107,8 @@ struct Layouter {
 
     LineBox BoxOfLine(const Placer& placer, const Paragraph& para) const {
         LineBox box;
-        for (const Span& s : para.spans) box.Max(placer.BoxOf(*sources[input.characters[s.first].source].text, *s.face));
+        for (const Span& s : para.spans)
+            box.Max(placer.BoxOf(*sources[input.characters[s.first].source].text, *s.face));
         if (box.Height() <= 0 && para.begin < input.characters.size()) {
             const Source& s = sources[input.characters[para.begin].source];
             if (s.font != nullptr) box = placer.BoxOf(*s.text, OutlineAccess::FaceOf(faces.outlines(), s.font));
@@ -1151,8 +1150,7 @@ struct Layouter {
                     placer.lineY = savedLine;
                     if (line != nullptr) {
                         const Align a = AlignmentOf(src.style, para.rtl, false);
-                        const double start =
-                            chunk.x - (a == Align::Right ? width : a == Align::Center ? width / 2 : 0);
+                        const double start = chunk.x - (a == Align::Right ? width : a == Align::Center ? width / 2 : 0);
                         pathEnd = line->EndAfter(start + placer.Advance(chunk) + placer.Shifts(chunk));
                         afterPath = true;
                     }
@@ -1182,7 +1180,8 @@ struct Layouter {
     }
 
     void Overflow(size_t from) {
-        for (size_t k = from; k < input.characters.size(); ++k) out.overflow += input.characters[k].code != '\n' ? 1 : 0;
+        for (size_t k = from; k < input.characters.size(); ++k)
+            out.overflow += input.characters[k].code != '\n' ? 1 : 0;
     }
 
     // Flowed text: lines filled greedily in the frames' runs (or within the
@@ -1325,8 +1324,9 @@ struct Layouter {
                     multiplier = input.textLength / actual;
                     paras = Shape(multiplier);
                 } else {
-                    const auto n = static_cast<size_t>(
-                        std::count_if(info.begin(), info.end(), [](const CharInfo& ci) { return ci.span >= 0 && ci.cursor; }));
+                    const auto n = static_cast<size_t>(std::count_if(info.begin(), info.end(), [](const CharInfo& ci) {
+                        return ci.span >= 0 && ci.cursor;
+                    }));
                     increment = (input.textLength - actual) / static_cast<double>(n <= 1 ? 1 : n - 1);
                 }
             }

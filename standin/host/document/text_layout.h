@@ -80,10 +80,10 @@ struct TextSource {
 // break (preserved line ends under white-space: pre, a flowed paragraph's end).
 struct TextCharacter {
     char32_t code = 0;
-    uint32_t source = 0;                         // index into the sources
-    double x = kNoPosition, y = kNoPosition;     // an absolute position: it starts a new chunk
-    double dx = 0, dy = 0;                       // a shift of it and all after it
-    double rotate = kNoPosition;                 // degrees clockwise, about its origin
+    uint32_t source = 0;                      // index into the sources
+    double x = kNoPosition, y = kNoPosition;  // an absolute position: it starts a new chunk
+    double dx = 0, dy = 0;                    // a shift of it and all after it
+    double rotate = kNoPosition;              // degrees clockwise, about its origin
 };
 
 // A path text is set along: its subpaths as cubic pieces in the text's user
@@ -130,12 +130,12 @@ struct TextFrame {
 struct TextInput {
     std::vector<TextSource> sources;
     std::vector<TextCharacter> characters;
-    std::vector<TextPathUse> paths;    // the lines the sources name, kept by the caller
-    bool rtl = false;                  // the paragraphs' base direction: right to left
-    double textLength = kNoPosition;   // the text's textLength, user units
-    bool lengthAdjustGlyphs = false;   // lengthAdjust="spacingAndGlyphs"
-    std::vector<TextFrame> frames;     // flowed into one after the other
-    double inlineSize = 0;             // without frames: lines wrapped at this width
+    std::vector<TextPathUse> paths;   // the lines the sources name, kept by the caller
+    bool rtl = false;                 // the paragraphs' base direction: right to left
+    double textLength = kNoPosition;  // the text's textLength, user units
+    bool lengthAdjustGlyphs = false;  // lengthAdjust="spacingAndGlyphs"
+    std::vector<TextFrame> frames;    // flowed into one after the other
+    double inlineSize = 0;            // without frames: lines wrapped at this width
 };
 
 // A glyph's outline in font units (y up): closed contours, each a start

@@ -41,7 +41,8 @@ std::string Reader::Warning() const {
                   (context_.dropped.count == 1 ? " style value" : " style values") +
                   " not read and left out (the first: " + context_.dropped.first + ")";
     }
-    if (const std::string text = context_.text.Warning(); !text.empty()) warning += (warning.empty() ? "" : "; ") + text;
+    if (const std::string text = context_.text.Warning(); !text.empty())
+        warning += (warning.empty() ? "" : "; ") + text;
     return warning;
 }
 

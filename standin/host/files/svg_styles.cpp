@@ -200,50 +200,54 @@ void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase&
 // baselines, capitals, writing mode, decorations, white space, line height
 // and the frames of flowed text. The inherited ones are kept from the outer
 // element unless given; the others start over at each element, the
-// baseline-shift adding to those of the spans around it.
-void ReadTextLayout(const Properties& props, const Inherited& outer, Inherited* in, const LengthBase& base,
-                    Dropped* dropped) {
+// baseline-shift adding to those of the spans around it. `read` takes a
+// property's value as Inherit does.
+template <class Read>
+void ReadTextLayout(const Read& read, const Inherited& outer, Inherited* in, const LengthBase& base) {
     static constexpr std::pair<const char*, bool> kDirections[] = {{"ltr", false}, {"rtl", true}};
-    static constexpr std::pair<const char*, UnicodeBidi> kBidi[] = {
-        {"normal", UnicodeBidi::Normal},         {"embed", UnicodeBidi::Embed},
-        {"isolate", UnicodeBidi::Isolate},       {"bidi-override", UnicodeBidi::BidiOverride},
-        {"isolate-override", UnicodeBidi::IsolateOverride}, {"plaintext", UnicodeBidi::Plaintext}};
-    static constexpr std::pair<const char*, Baseline> kBaselines[] = {
-        {"auto", Baseline::Auto},
-        {"alphabetic", Baseline::Alphabetic},
-        {"ideographic", Baseline::Ideographic},
-        {"hanging", Baseline::Hanging},
-        {"mathematical", Baseline::Mathematical},
-        {"central", Baseline::Central},
-        {"middle", Baseline::Middle},
-        {"text-before-edge", Baseline::TextBeforeEdge},
-        {"text-after-edge", Baseline::TextAfterEdge},
-        {"text-top", Baseline::Auto},
-        {"text-bottom", Baseline::Auto},
-        {"use-script", Baseline::Auto},
-        {"no-change", Baseline::Auto},
-        {"reset-size", Baseline::Auto}};
+    static constexpr std::pair<const char*, UnicodeBidi> kBidi[] = {{"normal", UnicodeBidi::Normal},
+                                                                    {"embed", UnicodeBidi::Embed},
+                                                                    {"isolate", UnicodeBidi::Isolate},
+                                                                    {"bidi-override", UnicodeBidi::BidiOverride},
+                                                                    {"isolate-override", UnicodeBidi::IsolateOverride},
+                                                                    {"plaintext", UnicodeBidi::Plaintext}};
+    static constexpr std::pair<const char*, Baseline> kBaselines[] = {{"auto", Baseline::Auto},
+                                                                      {"alphabetic", Baseline::Alphabetic},
+                                                                      {"ideographic", Baseline::Ideographic},
+                                                                      {"hanging", Baseline::Hanging},
+                                                                      {"mathematical", Baseline::Mathematical},
+                                                                      {"central", Baseline::Central},
+                                                                      {"middle", Baseline::Middle},
+                                                                      {"text-before-edge", Baseline::TextBeforeEdge},
+                                                                      {"text-after-edge", Baseline::TextAfterEdge},
+                                                                      {"text-top", Baseline::Auto},
+                                                                      {"text-bottom", Baseline::Auto},
+                                                                      {"use-script", Baseline::Auto},
+                                                                      {"no-change", Baseline::Auto},
+                                                                      {"reset-size", Baseline::Auto}};
     static constexpr std::pair<const char*, WritingMode> kWritingModes[] = {
         {"horizontal-tb", WritingMode::HorizontalTb}, {"lr", WritingMode::HorizontalTb},
         {"lr-tb", WritingMode::HorizontalTb},         {"rl", WritingMode::HorizontalTb},
         {"rl-tb", WritingMode::HorizontalTb},         {"tb", WritingMode::VerticalRl},
         {"tb-rl", WritingMode::VerticalRl},           {"vertical-rl", WritingMode::VerticalRl},
         {"vertical-lr", WritingMode::VerticalLr}};
-    static constexpr std::pair<const char*, TextOrientation> kOrientations[] = {
-        {"mixed", TextOrientation::Mixed},
-        {"upright", TextOrientation::Upright},
-        {"sideways", TextOrientation::Sideways},
-        {"sideways-right", TextOrientation::Sideways}};
-    static constexpr std::pair<const char*, TextOrientation> kGlyphOrientations[] = {
-        {"auto", TextOrientation::Mixed},     {"0", TextOrientation::Upright},
-        {"0deg", TextOrientation::Upright},   {"90", TextOrientation::Sideways},
-        {"90deg", TextOrientation::Sideways}};
+    static constexpr std::pair<const char*, TextOrientation> kOrientations[] = {{"mixed", TextOrientation::Mixed},
+                                                                                {"upright", TextOrientation::Upright},
+                                                                                {"sideways", TextOrientation::Sideways},
+                                                                                {"sideways-right",
+                                                                                 TextOrientation::Sideways}};
+    static constexpr std::pair<const char*, TextOrientation> kGlyphOrientations[] = {{"auto", TextOrientation::Mixed},
+                                                                                     {"0", TextOrientation::Upright},
+                                                                                     {"0deg", TextOrientation::Upright},
+                                                                                     {"90", TextOrientation::Sideways},
+                                                                                     {"90deg",
+                                                                                      TextOrientation::Sideways}};
     static constexpr std::pair<const char*, WhiteSpace> kWhiteSpaces[] = {
-        {"normal", WhiteSpace::Normal},     {"pre", WhiteSpace::Pre},           {"nowrap", WhiteSpace::NoWrap},
-        {"pre-wrap", WhiteSpace::PreWrap},  {"pre-line", WhiteSpace::PreLine}, {"break-spaces", WhiteSpace::PreWrap}};
+        {"normal", WhiteSpace::Normal},    {"pre", WhiteSpace::Pre},          {"nowrap", WhiteSpace::NoWrap},
+        {"pre-wrap", WhiteSpace::PreWrap}, {"pre-line", WhiteSpace::PreLine}, {"break-spaces", WhiteSpace::PreWrap}};
     static constexpr std::pair<const char*, TextAlign> kAligns[] = {
-        {"start", TextAlign::Start},   {"end", TextAlign::End},       {"left", TextAlign::Left},
-        {"right", TextAlign::Right},   {"center", TextAlign::Center}, {"justify", TextAlign::Justify}};
+        {"start", TextAlign::Start}, {"end", TextAlign::End},       {"left", TextAlign::Left},
+        {"right", TextAlign::Right}, {"center", TextAlign::Center}, {"justify", TextAlign::Justify}};
     TextStyle& t = in->text;
     t.baselineShift = outer.text.baselineShift;
     t.unicodeBidi = UnicodeBidi::Normal;
@@ -251,15 +255,6 @@ void ReadTextLayout(const Properties& props, const Inherited& outer, Inherited* 
     t.shapeInside.clear();
     t.inlineSize = 0;
     t.frameExtras = false;
-    auto read = [&](Property which, auto&& take) {
-        const std::string* v = props.Find(which);
-        if (v == nullptr || *v == "inherit" || v->empty()) return;
-        try {
-            take(*v);
-        } catch (const SvgValueError& e) {
-            dropped->Add(std::string(kPresentation[which]) + ": " + e.what());
-        }
-    };
     read(kDirection, [&](const std::string& v) { t.rtl = Keyword(v, kDirections, t.rtl); });
     read(kUnicodeBidi, [&](const std::string& v) { t.unicodeBidi = Keyword(v, kBidi, t.unicodeBidi); });
     // baseline-shift: sub and super and percentages of the outer font size.
@@ -273,9 +268,8 @@ void ReadTextLayout(const Properties& props, const Inherited& outer, Inherited* 
     });
     read(kDominantBaseline,
          [&](const std::string& v) { t.dominantBaseline = Keyword(v, kBaselines, t.dominantBaseline); });
-    read(kAlignmentBaseline, [&](const std::string& v) {
-        t.alignmentBaseline = v != "auto" && v != "baseline" && v != "alphabetic";
-    });
+    read(kAlignmentBaseline,
+         [&](const std::string& v) { t.alignmentBaseline = v != "auto" && v != "baseline" && v != "alphabetic"; });
     read(kFontVariant, [&](const std::string& v) { t.smallCaps = v.find("small-caps") != std::string::npos; });
     read(kFontVariantCaps, [&](const std::string& v) { t.smallCaps = v == "small-caps" || v == "all-small-caps"; });
     read(kWritingMode, [&](const std::string& v) { t.writingMode = Keyword(v, kWritingModes, t.writingMode); });
@@ -449,7 +443,7 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
         in.text.wordSpacing = v == "normal" ? 0 : Length(v, "word-spacing", Axis::Other, base);
     });
     read(kXmlSpace, [&](const std::string& v) { in.text.preserveSpace = v == "preserve"; });
-    ReadTextLayout(props, outer, &in, base, dropped);
+    ReadTextLayout(read, outer, &in, base);
     in.ownAttributes = props.HasOwnAttributes();
     if (in.ownAttributes) {
         ReadOwnColor(node, "fill", &in.style.fillColor);

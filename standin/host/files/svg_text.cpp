@@ -42,8 +42,8 @@ std::string TextReading::Warning() const {
             ": what overflows is not cut");
     }
     if (overBound > 0) {
-        add(texts(overBound) + " past " + std::to_string(kMaxTextCharacters) +
-            " characters in the document " + (overBound == 1 ? "is" : "are") + " kept but not cut");
+        add(texts(overBound) + " past " + std::to_string(kMaxTextCharacters) + " characters in the document " +
+            (overBound == 1 ? "is" : "are") + " kept but not cut");
     }
     return warning;
 }
@@ -62,8 +62,8 @@ std::string FamilyList(const std::string& families) {
         std::erase(name, '"');
         std::erase(name, ';');
         if (name.empty()) continue;
-        const bool generic = std::any_of(std::begin(kGeneric), std::end(kGeneric),
-                                         [&name](const char* g) { return name == g; });
+        const bool generic =
+            std::any_of(std::begin(kGeneric), std::end(kGeneric), [&name](const char* g) { return name == g; });
         list += (list.empty() ? "" : ",") + (generic ? name : "'" + name + "'");
     }
     return list.empty() ? "sans-serif" : list;
@@ -80,8 +80,9 @@ std::string InheritedText(const Inherited& in) {
     static const char* const kWhiteSpaces[] = {"", "normal", "pre", "nowrap", "pre-wrap", "pre-line"};
     static const char* const kWritingModes[] = {"horizontal-tb", "vertical-rl", "vertical-lr"};
     static const char* const kOrientations[] = {"mixed", "upright", "sideways"};
-    static const char* const kBaselines[] = {"auto",    "alphabetic", "ideographic",      "hanging",        "mathematical",
-                                             "central", "middle",     "text-before-edge", "text-after-edge"};
+    static const char* const kBaselines[] = {"auto",    "alphabetic",       "ideographic",
+                                             "hanging", "mathematical",     "central",
+                                             "middle",  "text-before-edge", "text-after-edge"};
     static const char* const kAligns[] = {"", "start", "end", "left", "right", "center", "justify"};
     auto num = [](double v) {
         char text[32];
@@ -98,14 +99,13 @@ std::string InheritedText(const Inherited& in) {
         return std::string(text);
     };
     const TextStyle& t = in.text;
-    std::string style = "font-family:" + FamilyList(t.family) + ";font-size:" + num(in.fontSize) +
-                        "px;font-weight:" + std::to_string(t.weight) + ";font-style:" +
-                        kStyles[std::clamp(t.style, 0, 2)] + ";font-stretch:" + kStretches[std::clamp(t.stretch, 0, 8)] +
-                        ";text-anchor:" + kAnchorNames[std::clamp(t.anchor, 0, 2)] +
-                        ";letter-spacing:" + num(t.letterSpacing) + "px;word-spacing:" + num(t.wordSpacing) +
-                        "px;fill:" + paint(in.style.fill, in.style.fillColor) +
-                        ";stroke:" + paint(in.style.stroke, in.style.strokeColor) +
-                        ";stroke-width:" + num(in.strokeWidth) + "px";
+    std::string style =
+        "font-family:" + FamilyList(t.family) + ";font-size:" + num(in.fontSize) +
+        "px;font-weight:" + std::to_string(t.weight) + ";font-style:" + kStyles[std::clamp(t.style, 0, 2)] +
+        ";font-stretch:" + kStretches[std::clamp(t.stretch, 0, 8)] +
+        ";text-anchor:" + kAnchorNames[std::clamp(t.anchor, 0, 2)] + ";letter-spacing:" + num(t.letterSpacing) +
+        "px;word-spacing:" + num(t.wordSpacing) + "px;fill:" + paint(in.style.fill, in.style.fillColor) +
+        ";stroke:" + paint(in.style.stroke, in.style.strokeColor) + ";stroke-width:" + num(in.strokeWidth) + "px";
     // The text properties others inherit, where they are not the initial ones.
     if (t.rtl) style += ";direction:rtl";
     if (t.smallCaps) style += ";font-variant:small-caps";
@@ -153,9 +153,13 @@ SpaceRule RuleOf(const TextStyle& t) {
 }
 
 // LRE RLE LRO RLO, LRI RLI FSI.
-bool IsOpeningControl(char32_t c) { return (c >= 0x202A && c <= 0x202E && c != 0x202C) || (c >= 0x2066 && c <= 0x2068); }
+bool IsOpeningControl(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E && c != 0x202C) || (c >= 0x2066 && c <= 0x2068);
+}
 
-bool Collapsible(SpaceRule r) { return r == SpaceRule::Collapse || r == SpaceRule::CollapseCss || r == SpaceRule::PreLine; }
+bool Collapsible(SpaceRule r) {
+    return r == SpaceRule::Collapse || r == SpaceRule::CollapseCss || r == SpaceRule::PreLine;
+}
 
 // A character as the text's elements give it, before white space is handled.
 struct RawCharacter {
@@ -174,7 +178,11 @@ struct ElementPositions {
 // The next code point of UTF-8 text; U+FFFD for a byte that starts none.
 char32_t NextCode(std::string_view t, size_t* i) {
     const auto lead = static_cast<unsigned char>(t[*i]);
-    const size_t n = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    const size_t n = lead < 0x80             ? 1
+                     : (lead & 0xE0) == 0xC0 ? 2
+                     : (lead & 0xF0) == 0xE0 ? 3
+                     : (lead & 0xF8) == 0xF0 ? 4
+                                             : 0;
     if (n == 0 || *i + n > t.size()) {
         ++*i;
         return 0xFFFD;
@@ -240,19 +248,22 @@ std::pair<std::u32string, std::u32string> BidiControls(const TextStyle& t) {
 // The polygons of a shape a text flows into, in the user space of the
 // text (the shape's own transform applied): curves in steps, circles and
 // ellipses as 128-gons.
-std::vector<std::vector<Point>> ShapePolygons(const pugi::xml_node& shape, const Matrix& outer, const LengthBase& base) {
+std::vector<std::vector<Point>> ShapePolygons(const pugi::xml_node& shape, const Matrix& outer,
+                                              const LengthBase& base) {
     Matrix m = outer;
     if (pugi::xml_attribute t = shape.attribute("transform")) m = ParseTransform(t.value()).Then(outer);
     const std::string name = shape.name();
     std::vector<std::vector<Point>> polygons;
     if (name == "rect") {
         const double x = AttrNumber(shape, "x", 0, Axis::X, base), y = AttrNumber(shape, "y", 0, Axis::Y, base);
-        const double w = AttrNumber(shape, "width", 0, Axis::X, base), h = AttrNumber(shape, "height", 0, Axis::Y, base);
-        if (w > 0 && h > 0) polygons.push_back({m.Apply(x, y), m.Apply(x + w, y), m.Apply(x + w, y + h), m.Apply(x, y + h)});
+        const double w = AttrNumber(shape, "width", 0, Axis::X, base),
+                     h = AttrNumber(shape, "height", 0, Axis::Y, base);
+        if (w > 0 && h > 0)
+            polygons.push_back({m.Apply(x, y), m.Apply(x + w, y), m.Apply(x + w, y + h), m.Apply(x, y + h)});
     } else if (name == "circle" || name == "ellipse") {
         const double cx = AttrNumber(shape, "cx", 0, Axis::X, base), cy = AttrNumber(shape, "cy", 0, Axis::Y, base);
-        const double rx = name == "circle" ? AttrNumber(shape, "r", 0, Axis::Other, base)
-                                           : AttrNumber(shape, "rx", 0, Axis::X, base);
+        const double rx =
+            name == "circle" ? AttrNumber(shape, "r", 0, Axis::Other, base) : AttrNumber(shape, "rx", 0, Axis::X, base);
         const double ry = name == "circle" ? rx : AttrNumber(shape, "ry", 0, Axis::Y, base);
         if (rx > 0 && ry > 0) {
             std::vector<Point>& p = polygons.emplace_back();
@@ -276,8 +287,9 @@ std::vector<std::vector<Point>> ShapePolygons(const pugi::xml_node& shape, const
                 const int steps = straight ? 1 : 16;
                 for (int k = 1; k <= steps; ++k) {
                     const double t = static_cast<double>(k) / steps, u = 1 - t;
-                    p.push_back(m.Apply(u * u * u * p0.h + 3 * u * u * t * c1.h + 3 * u * t * t * c2.h + t * t * t * p1.h,
-                                        u * u * u * p0.v + 3 * u * u * t * c1.v + 3 * u * t * t * c2.v + t * t * t * p1.v));
+                    p.push_back(
+                        m.Apply(u * u * u * p0.h + 3 * u * u * t * c1.h + 3 * u * t * t * c2.h + t * t * t * p1.h,
+                                u * u * u * p0.v + 3 * u * u * t * c1.v + 3 * u * t * t * c2.v + t * t * t * p1.v));
                 }
             }
             if (p.size() >= 3) polygons.push_back(std::move(p));
@@ -347,8 +359,8 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
         lists.dy = LengthList(node, "dy", Axis::Y, base);
         lists.rotate = NumberList(node.attribute("rotate").value(), "<" + std::string(name) + " rotate>");
     }
-    const bool listed = !lists.x.empty() || !lists.y.empty() || !lists.dx.empty() || !lists.dy.empty() ||
-                        !lists.rotate.empty();
+    const bool listed =
+        !lists.x.empty() || !lists.y.empty() || !lists.dx.empty() || !lists.dy.empty() || !lists.rotate.empty();
     const size_t at = positions_.size();
     if (listed) positions_.push_back(std::move(lists));
     const auto [open, close] = BidiControls(in.text);
@@ -442,7 +454,8 @@ void Collector::RegionsOf(const pugi::xml_node& flowRoot, const LengthBase& base
                 // A shape used in place: its position, then its own transform.
                 drawn = context_.Target(shape);
                 if (!drawn) continue;
-                Matrix move{1, 0, 0, 1, AttrNumber(shape, "x", 0, Axis::X, base), AttrNumber(shape, "y", 0, Axis::Y, base)};
+                Matrix move{
+                    1, 0, 0, 1, AttrNumber(shape, "x", 0, Axis::X, base), AttrNumber(shape, "y", 0, Axis::Y, base)};
                 if (pugi::xml_attribute t = shape.attribute("transform")) move = move.Then(ParseTransform(t.value()));
                 at = move.Then(m);
             }
@@ -457,9 +470,9 @@ void Collector::RegionsOf(const pugi::xml_node& flowRoot, const LengthBase& base
 void Collector::Finish() {
     // White space: each raw character kept (its index among the characters) or not (-1).
     std::vector<long> kept(raw_.size(), -1);
-    std::vector<SpaceRule> rules;         // of each character kept
-    std::vector<size_t> real;             // the characters kept that are the text's own, in order
-    std::vector<size_t> rawOf;            // of each character kept: its raw character
+    std::vector<SpaceRule> rules;  // of each character kept
+    std::vector<size_t> real;      // the characters kept that are the text's own, in order
+    std::vector<size_t> rawOf;     // of each character kept: its raw character
     std::vector<TextCharacter>& out = input.characters;
     auto dropLastSpace = [&]() {
         // A collapsible space before a line's end or the text's end goes.

@@ -25,8 +25,8 @@ struct TextReading {
     GlyphOutlines outlines;
     std::map<std::pair<const void*, double>, std::unique_ptr<TextPathLine>> lines;  // by element and step
     size_t characters = 0;
-    int overBound = 0;                  // texts kept but not outlined: past kMaxTextCharacters
-    int overflowing = 0;                // flowed texts that overflow their frames
+    int overBound = 0;                   // texts kept but not outlined: past kMaxTextCharacters
+    int overflowing = 0;                 // flowed texts that overflow their frames
     std::map<std::string, int> leftOut;  // a property not laid out -> the texts that have it
 
     // One sentence on what was left out; empty when nothing was.
