@@ -814,8 +814,17 @@ struct Placer {
 
     double Shift(size_t i) const { return (vertical ? input.characters[i].dy : input.characters[i].dx) * multiplier; }
     double Cross(size_t i) const { return (vertical ? input.characters[i].dx : input.characters[i].dy) * multiplier; }
+    // The chunk's last character that letter-spacing follows, or its end.
+    size_t LastSpaced(const Chunk& chunk) const {
+        for (size_t i = chunk.last; i > chunk.first; --i) {
+            if (info[i - 1].span >= 0 && info[i - 1].cursor) return i - 1;
+        }
+        return chunk.last;
+    }
+    // The letter-spacing after that character, which the drawing program leaves out.
     double LastLetterSpacing(const Chunk& chunk) const {
-        return sources[input.characters[chunk.last - 1].source].text->style.letterSpacing * multiplier;
+        const size_t i = LastSpaced(chunk);
+        return i < chunk.last ? sources[input.characters[i].source].text->style.letterSpacing * multiplier : 0;
     }
 
     // The chunk's advance (its glyphs and spacing), and the width its anchor
@@ -856,6 +865,10 @@ struct Placer {
                 }
                 pieces.push_back(p);
             }
+        }
+        const size_t lastSpaced = LastSpaced(chunk);
+        for (Piece& p : pieces) {
+            if (lastSpaced >= p.cluster->first && lastSpaced < p.cluster->last) p.spacing -= LastLetterSpacing(chunk);
         }
         double width = TextWidth(para, chunk);
         const Align align = AlignmentOf(head.style, para.rtl, flowed && input.inlineSize <= 0);
@@ -913,7 +926,7 @@ struct Placer {
             left = chunk.x - width / 2;
         }
         // A right-to-left line is set from its right end.
-        if (para.rtl) left -= LastLetterSpacing(chunk) + Shifts(chunk) - chunk.trailingWhite;
+        if (para.rtl) left -= Shifts(chunk) - chunk.trailingWhite;
         // dx and dy move a character and all after it in reading order.
         std::vector<double> along(chunk.last - chunk.first), cross(chunk.last - chunk.first);
         double shift = 0, crossing = yOffset;
@@ -1074,7 +1087,9 @@ struct Layouter {
         return paras;
     }
 
-    // Letter- and word-spacing and textLength's increment of each character.
+    // Letter- and word-spacing and textLength's increment of each character
+    // (after the last one too, which an anchor at the end or middle counts,
+    // as the drawing program counts it).
     void Space(double multiplier, double increment) {
         for (size_t i = 0; i < input.characters.size(); ++i) {
             CharInfo& ci = info[i];

@@ -213,6 +213,17 @@ const Row kRows[] = {
      nullptr},
     {R"~(<text x="100" y="315" text-anchor="middle" letter-spacing="2" font-family="DejaVu Sans" font-size="8">CENTRED</text>)~",
      nullptr},
+    // No letter-spacing after a chunk's last letter, wherever the bidi order puts it; textLength anchored at
+    // its end counts the increment after the last letter, as the program counts it.
+    {"<text x=\"5\" y=\"345\" letter-spacing=\"2\" font-family=\"DejaVu Sans\" "
+     "font-size=\"10\">\u0645\u0631\u062d\u0628\u0627</text>",
+     nullptr},
+    {"<text x=\"100\" y=\"345\" direction=\"rtl\" text-anchor=\"middle\" letter-spacing=\"2\" font-family=\"DejaVu "
+     "Sans\" "
+     "font-size=\"10\">\u05e9\u05dc\u05d5\u05dd abc</text>",
+     nullptr},
+    {R"~(<text x="195" y="355" text-anchor="end" textLength="70" font-family="DejaVu Sans" font-size="8">Fitted end</text>)~",
+     nullptr},
     // dx and dy break the kerning where they move a letter; dominant baselines.
     {R"~(<text x="5" y="330" font-family="DejaVu Sans" font-size="10" dx="0 0 0 1">AVAVA</text>)~", nullptr},
     {R"~(<text x="60" y="330" font-family="DejaVu Sans" font-size="10">AV<tspan dy="1">A</tspan>VA</text>)~", nullptr},
@@ -226,7 +237,7 @@ const Row kRows[] = {
 
 std::string Drawing(bool reference) {
     std::string drawing =
-        R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="340mm" viewBox="0 0 200 340">)~"
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="360mm" viewBox="0 0 200 360">)~"
         R"~(<defs><path id="curve" d="M 110 95 C 130 60 170 60 195 95"/><rect id="frame" x="5" y="250" width="40" height="30"/>)~"
         R"~(<circle id="round" cx="100" cy="265" r="20"/></defs>)~";
     for (const Row& row : kRows) drawing += reference && row.reference != nullptr ? row.reference : row.text;
