@@ -2,8 +2,10 @@
 # Whole-process opens of live text: `plexhost --open D` starts, reads the
 # drawing, lays its texts out and outlines them, and exits.
 #   characters  one text of C characters (words of DejaVu Sans at 2 px),
-#               C = 10 000 and 100 000. Goal: the larger open at most x 12
-#               the processor time of the smaller (linear in the text).
+#               C = 10 000 and 100 000, and the 100 000 each placed by an x
+#               list. Goals: the larger open at most x 12 the processor time
+#               of the smaller (linear in the text), the placed one at most
+#               x 3 the time of the same text unplaced.
 #   path        T texts of 14 characters set along one path of K curves,
 #               each 5 mm further along: T = 100 and 1 000 on K = 20 000,
 #               and T = 1 000 on K = 2 000. Goals: 1 000 texts at most x 12
@@ -44,7 +46,7 @@ mkdir -p "$work/config" "$work/user"
 export PLEXHOST_CONFIG_DIR=$work/config
 export PLEXANT_USER_DATA_DIR=$work/user
 
-# drawing characters C PATH | drawing path T K PATH
+# drawing characters C [placed] PATH | drawing path T K PATH
 drawing() {
     python3 - "$@" <<'EOF'
 import sys
@@ -57,7 +59,8 @@ with open(path, "w") as out:
         words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit. "
         n = int(sys.argv[2])
         text = (words * (n // len(words) + 1))[:n]
-        out.write('<text x="5" y="20" font-family="DejaVu Sans" font-size="2">%s</text>' % text)
+        xs = " ".join("%.1f" % (5 + 0.6 * i) for i in range(n)) if sys.argv[3:4] == ["placed"] else "5"
+        out.write('<text x="%s" y="20" font-family="DejaVu Sans" font-size="2">%s</text>' % (xs, text))
     else:
         texts, curves = int(sys.argv[2]), int(sys.argv[3])
         d = "M0,500" + "".join(" C%d,450 %d,550 %d,500" % (3 * i + 1, 3 * i + 2, 3 * i + 3) for i in range(curves))
@@ -117,6 +120,8 @@ goal() {
 open "10 000 characters" characters 10000
 open "100 000 characters" characters 100000
 goal "100 000 over 10 000 characters" "${cpu[10 000 characters]}" "${cpu[100 000 characters]}" 12
+open "100 000 characters, each at its x" characters 100000 placed
+goal "placed over unplaced" "${cpu[100 000 characters]}" "${cpu[100 000 characters, each at its x]}" 3
 open "100 texts on a 20 000-curve path" path 100 20000
 open "1 000 texts on a 20 000-curve path" path 1000 20000
 open "1 000 texts on a 2 000-curve path" path 1000 2000

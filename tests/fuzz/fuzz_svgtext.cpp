@@ -37,13 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string drawing =
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="100mm" viewBox="0 0 200 100">)"
         R"(<defs><path id="p" d="M10,90 C60,40 140,40 190,90"/><rect id="f" x="10" y="10" width="60" height="30"/></defs>)"
-        "<text x=\"5\" y=\"10\" " + s + ">" + text + "</text>"
-        "<text x=\"195\" y=\"20\" direction=\"rtl\" unicode-bidi=\"bidi-override\" letter-spacing=\"1\" rotate=\"0 15 30\" " + s + ">" +
-        text + "<tspan dx=\"1 2\" baseline-shift=\"super\">" + text + "</tspan></text>"
-        "<text x=\"190\" y=\"5\" writing-mode=\"tb\" " + s + ">" + text + "</text>"
-        "<text xml:space=\"preserve\" shape-inside=\"url(#f)\" " + s + ">" + text + "</text>"
-        "<text " + s + "><textPath xlink:href=\"#p\" startOffset=\"20%\">" + text + "</textPath></text>"
-        "<text x=\"5\" y=\"60\" textLength=\"100\" lengthAdjust=\"spacingAndGlyphs\" " + s + ">" + text + "</text>"
+        "<text x=\"5\" y=\"10\" " +
+        s + ">" + text +
+        "</text>"
+        "<text x=\"195\" y=\"20\" direction=\"rtl\" unicode-bidi=\"bidi-override\" letter-spacing=\"1\" rotate=\"0 15 "
+        "30\" " +
+        s + ">" + text + "<tspan dx=\"1 2\" baseline-shift=\"super\">" + text +
+        "</tspan></text>"
+        "<text x=\"190\" y=\"5\" writing-mode=\"tb\" " +
+        s + ">" + text +
+        "</text>"
+        "<text xml:space=\"preserve\" shape-inside=\"url(#f)\" " +
+        s + ">" + text +
+        "</text>"
+        "<text " +
+        s + "><textPath xlink:href=\"#p\" startOffset=\"20%\">" + text +
+        "</textPath></text>"
+        "<text x=\"5\" y=\"60\" textLength=\"100\" lengthAdjust=\"spacingAndGlyphs\" " +
+        s + ">" + text +
+        "</text>"
         "</svg>";
     standin::Document document;
     std::string error;

@@ -853,13 +853,17 @@ struct Placer {
         TextPathLine* path = head.path >= 0 && static_cast<size_t>(head.path) < input.paths.size()
                                  ? input.paths[static_cast<size_t>(head.path)].line
                                  : nullptr;
+        // The spans and their clusters in logical order: those of the chunk found by halving.
         std::vector<Piece> pieces;
-        for (const Span& span : para.spans) {
-            if (span.last <= chunk.first || span.first >= chunk.last) continue;
-            for (const Span::Cluster& cl : span.clusters) {
-                if (cl.first < chunk.first || cl.first >= chunk.last) continue;
-                Piece p{&span, &cl};
-                for (size_t i = cl.first; i < cl.last; ++i) {
+        const auto spans = std::partition_point(para.spans.begin(), para.spans.end(),
+                                                [&chunk](const Span& s) { return s.last <= chunk.first; });
+        for (auto span = spans; span != para.spans.end() && span->first < chunk.last; ++span) {
+            const auto clusters =
+                std::partition_point(span->clusters.begin(), span->clusters.end(),
+                                     [&chunk](const Span::Cluster& c) { return c.first < chunk.first; });
+            for (auto cl = clusters; cl != span->clusters.end() && cl->first < chunk.last; ++cl) {
+                Piece p{&*span, &*cl};
+                for (size_t i = cl->first; i < cl->last; ++i) {
                     p.width += info[i].advance;
                     p.spacing += info[i].spacing;
                 }
@@ -1024,10 +1028,14 @@ struct Placer {
         const TextSource& src = *sources[input.characters[span->first].source].text;
         const FaceMetrics& fm = span->face->metrics;
         const double size = src.fontSize * multiplier;
+        if (!(size > 0) || !(x1 > x0)) return;  // a line of no size draws nothing
         const double thickness = std::clamp(fm.underlineThickness, 1.0 / 30, 1.0 / 10) * size;
         auto add = [&](double above) {
             const double y0 = baseline - above * size - thickness / 2, y1 = y0 + thickness;
-            for (auto& q : out->decorations) {
+            // The span before drew three lines at the most.
+            const size_t n = out->decorations.size();
+            for (size_t k = n > 3 ? n - 3 : 0; k < n; ++k) {
+                auto& q = out->decorations[k];
                 if (std::fabs(q[0].v - y0) < 1e-9 && std::fabs(q[2].v - y1) < 1e-9 && std::fabs(q[1].h - x0) < 1e-6) {
                     q[1].h = q[2].h = x1;
                     return;

@@ -77,10 +77,11 @@ TEST(SvgText, WhatIsNotLaidOutIsNamedInOneWarning) {
     Document doc;
     std::string error, warning;
     ASSERT_TRUE(standin::ReadSvg(Svg(body), &doc, &error, &warning)) << error;
-    EXPECT_EQ(warning,
-              "alignment-baseline on 2 texts, shape-subtract and shape-padding on 1 text, textLength of a span on 1 text "
-              "and vertical text in a frame on 1 text are not laid out; 1 text overflows its frame: what overflows is "
-              "not cut");
+    EXPECT_EQ(
+        warning,
+        "alignment-baseline on 2 texts, shape-subtract and shape-padding on 1 text, textLength of a span on 1 text "
+        "and vertical text in a frame on 1 text are not laid out; 1 text overflows its frame: what overflows is "
+        "not cut");
     // All of them are cut, the vertical one as one line, the overflowing one as far as it fits.
     const std::vector<size_t> counts = GlyphCounts(doc);
     ASSERT_EQ(counts.size(), 5u);
