@@ -384,9 +384,11 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
             if (!target || std::strcmp(target.name(), "path") != 0) continue;  // not drawn, as SVG says
             innerPath = PathOf(target, child, inner);
         }
+        const size_t before = raw_.size();
         Collect(child, inner, innerPath, depth + 1);
-        // Each paragraph of a flowed text ends its line.
-        if (paragraph) raw_.push_back(RawCharacter{'\n', SourceOf(inner, innerPath), SpaceRule::Pre, false});
+        // Each paragraph of a flowed text ends its line; an empty one makes none, as the drawing program sets it.
+        if (paragraph && raw_.size() > before)
+            raw_.push_back(RawCharacter{'\n', SourceOf(inner, innerPath), SpaceRule::Pre, false});
     }
     Controls(close, in, path);
     if (listed) positions_[at].end = raw_.size();
