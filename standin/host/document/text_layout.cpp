@@ -821,8 +821,10 @@ struct Placer {
         }
         return chunk.last;
     }
-    // The letter-spacing after that character, which the drawing program leaves out.
+    // The letter-spacing after that character, which the drawing program
+    // leaves out, but on a path.
     double LastLetterSpacing(const Chunk& chunk) const {
+        if (sources[input.characters[chunk.first].source].text->path >= 0) return 0;
         const size_t i = LastSpaced(chunk);
         return i < chunk.last ? sources[input.characters[i].source].text->style.letterSpacing * multiplier : 0;
     }
@@ -929,8 +931,9 @@ struct Placer {
         } else if (align == Align::Center) {
             left = chunk.x - width / 2;
         }
-        // A right-to-left line is set from its right end.
-        if (para.rtl) left -= Shifts(chunk) - chunk.trailingWhite;
+        // A right-to-left line is set from its right end; the white space it
+        // ends with hangs past its left end.
+        if (para.rtl) left -= Shifts(chunk) + chunk.trailingWhite;
         // dx and dy move a character and all after it in reading order.
         std::vector<double> along(chunk.last - chunk.first), cross(chunk.last - chunk.first);
         double shift = 0, crossing = yOffset;

@@ -224,6 +224,14 @@ const Row kRows[] = {
      nullptr},
     {R"~(<text x="195" y="355" text-anchor="end" textLength="70" font-family="DejaVu Sans" font-size="8">Fitted end</text>)~",
      nullptr},
+    // On a path the letter-spacing after the last letter counts, as the program counts it; a right-to-left
+    // text wrapped at its inline size, the space that ends its first line past its left end.
+    {R"~(<text font-family="DejaVu Sans" font-size="7" letter-spacing="1"><textPath xlink:href="#line" startOffset="50%" text-anchor="middle">middle of a line</textPath></text>)~",
+     nullptr},
+    {"<text x=\"195\" y=\"370\" style=\"inline-size:60px;direction:rtl\" font-family=\"DejaVu Sans\" font-size=\"8\">"
+     "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd "
+     "\u05e9\u05dc\u05d5\u05dd</text>",
+     nullptr},
     // dx and dy break the kerning where they move a letter; dominant baselines.
     {R"~(<text x="5" y="330" font-family="DejaVu Sans" font-size="10" dx="0 0 0 1">AVAVA</text>)~", nullptr},
     {R"~(<text x="60" y="330" font-family="DejaVu Sans" font-size="10">AV<tspan dy="1">A</tspan>VA</text>)~", nullptr},
@@ -237,9 +245,9 @@ const Row kRows[] = {
 
 std::string Drawing(bool reference) {
     std::string drawing =
-        R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="360mm" viewBox="0 0 200 360">)~"
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="400mm" viewBox="0 0 200 400">)~"
         R"~(<defs><path id="curve" d="M 110 95 C 130 60 170 60 195 95"/><rect id="frame" x="5" y="250" width="40" height="30"/>)~"
-        R"~(<circle id="round" cx="100" cy="265" r="20"/></defs>)~";
+        R"~(<circle id="round" cx="100" cy="265" r="20"/><path id="line" d="M 5 395 L 120 395"/></defs>)~";
     for (const Row& row : kRows) drawing += reference && row.reference != nullptr ? row.reference : row.text;
     return drawing + "</svg>";
 }
