@@ -372,9 +372,10 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
         }
         if (child.type() != pugi::node_element) continue;
         const std::string_view childName = child.name();
-        const bool paragraph = childName == "flowPara";
-        if (childName != "tspan" && childName != "a" && childName != "textPath" && !paragraph &&
-            childName != "flowSpan" && childName != "flowDiv")
+        // A flowed text's paragraphs and lines, each ended by a break.
+        const bool paragraph = childName == "flowPara" || childName == "flowDiv", line = childName == "flowLine";
+        if (childName != "tspan" && childName != "a" && childName != "textPath" && !paragraph && !line &&
+            childName != "flowSpan")
             continue;
         const Inherited inner = Inherit(child, in, context_);
         if (inner.hidden) continue;
@@ -386,8 +387,10 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
         }
         const size_t before = raw_.size();
         Collect(child, inner, innerPath, depth + 1);
-        // Each paragraph of a flowed text ends its line; an empty one makes none, as the drawing program sets it.
-        if (paragraph && raw_.size() > before)
+        // An empty paragraph makes no line, as the drawing program sets it; a
+        // division's last paragraph has ended the line already.
+        const bool ended = !raw_.empty() && raw_.back().code == '\n' && raw_.back().rule == SpaceRule::Pre;
+        if (line || (paragraph && raw_.size() > before && !ended))
             raw_.push_back(RawCharacter{'\n', SourceOf(inner, innerPath), SpaceRule::Pre, false});
     }
     Controls(close, in, path);

@@ -199,7 +199,9 @@ const Row kRows[] = {
      R"~(<text xml:space="preserve" style="font-size:5px;font-family:DejaVu Sans;shape-inside:url(#round);text-align:center">Fresh bread baked every morning in our own ovens since</text>)~"},
     {R"~(<text x="160" y="250" style="font-size:5px;font-family:DejaVu Sans;inline-size:30px;text-anchor:middle">Fresh bread baked every morning</text>)~",
      nullptr},
-    {R"~(<flowRoot xml:space="preserve" style="font-size:5px;font-family:DejaVu Sans"><flowRegion><rect x="5" y="290" width="40" height="25"/></flowRegion><flowPara>Fresh bread baked every</flowPara><flowPara/><flowPara>morning <flowSpan style="font-weight:bold">today</flowSpan></flowPara></flowRoot>)~",
+    {R"~(<flowRoot xml:space="preserve" style="font-size:5px;font-family:DejaVu Sans"><flowRegion><rect x="5" y="290" width="40" height="25"/></flowRegion><flowDiv><flowPara>Fresh bread baked every</flowPara><flowPara/><flowPara>morning <flowSpan style="font-weight:bold">today</flowSpan></flowPara></flowDiv></flowRoot>)~",
+     nullptr},
+    {R"~(<flowRoot style="font-size:5px;font-family:DejaVu Sans"><flowRegion><rect x="163" y="290" width="35" height="25"/></flowRegion><flowDiv>Open <flowLine/>late</flowDiv><flowPara>Fresh</flowPara></flowRoot>)~",
      nullptr},
     // Bold and italic of a font with one face: its regular outline, as the program's.
     {"<text x=\"60\" y=\"300\" font-family=\"Droid Sans Fallback\" font-weight=\"bold\" "
