@@ -6,8 +6,9 @@ holds as outside programs read it: Inkscape outlines its text
 at 96 px to the inch. The cut's extent must match within 0.1 mm and its
 length within 1 %. Drawings of our own (a mm page without a viewBox, a px
 page with one, a unitless page, nested transforms, kerned and styled text,
-text on a curve, a compressed file) and Inkscape's own tiger (a compressed px
-page of 240 paths).
+text on a curve, typeset text: white space, a frame, right to left, vertical,
+shifted, fitted and turned; a compressed file) and Inkscape's own tiger (a
+compressed px page of 240 paths).
 
     real_drawings_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
 import gzip
@@ -47,6 +48,21 @@ OWN = {
                  'transform="rotate(-10 60 75)">centred</text>'
                  '<text font-family="DejaVu Sans" font-size="7"><textPath xlink:href="#arc" startOffset="5%">'
                  'on a curve</textPath></text></svg>',
+    # Lettering as it is typeset: a text over source lines, a text in a frame, a right-to-left line set
+    # against the right edge, a vertical Japanese line, a superscript, a fitted and a turned line.
+    "typeset": '<svg xmlns="http://www.w3.org/2000/svg" width="200mm" height="100mm" viewBox="0 0 200 100">'
+               '<defs><rect id="frame" x="5" y="45" width="50" height="40"/></defs>'
+               '<text x="5" y="15" font-family="DejaVu Sans" font-size="10">\n    SIGN\n    SHOP\n</text>'
+               '<text xml:space="preserve" style="font-size:7px;font-family:DejaVu Sans;shape-inside:url(#frame)">'
+               'Fresh bread baked every morning</text>'
+               '<text x="120" y="15" direction="rtl" text-anchor="end" font-family="DejaVu Sans" font-size="9">'
+               '\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd</text>'
+               '<text x="190" y="25" writing-mode="tb" font-family="Droid Sans Fallback" font-size="9">'
+               '\u7e26\u66f8\u304d\u306e\u770b\u677f</text>'
+               '<text x="70" y="40" font-family="DejaVu Sans" font-size="10">m<tspan baseline-shift="super" '
+               'font-size="6">2</tspan></text>'
+               '<text x="70" y="60" font-family="DejaVu Sans" font-size="8" textLength="90">Fitted to length</text>'
+               '<text x="70" y="80" font-family="DejaVu Sans" font-size="8" rotate="0 10 20">ROTATED</text></svg>',
 }
 SAMPLE_NAMES = ["tiger.svgz"]
 

@@ -347,7 +347,7 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
         }
         leaf.frame = ImageFrame(node, in.matrix, base);
         CheckLanding({Point{leaf.frame.left, leaf.frame.top}, Point{leaf.frame.right, leaf.frame.bottom}}, node);
-    } else if (name == "text") {
+    } else if (name == "text" || name == "flowRoot") {
         LayOutTextElement(node, in, context_, &leaf);
         for (const GlyphContours& glyph : leaf.glyphs) {
             for (const std::vector<Segment>& contour : glyph) {
@@ -377,10 +377,6 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
     Art* art = context_.doc->GetArt(id);
     if (name != "image") {
         leaf.inherited = InheritedText(outer);
-        if (name == "flowRoot") {
-            ++flowedTexts_;
-            leaf.text = TextOf(node);
-        }
         UserBox box;
         if (in.style.fillColor.kind == Color::Kind::Gradient || in.style.fillColor.kind == Color::Kind::Pattern ||
             in.style.strokeColor.kind == Color::Kind::Gradient || in.style.strokeColor.kind == Color::Kind::Pattern) {

@@ -19,13 +19,19 @@ enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibil
                 kStrokeLinejoin, kStrokeMiterlimit, kStrokeDasharray, kStrokeDashoffset, kFont, kFontSize, kFontFamily,
                 kFontWeight, kFontStyle, kFontStretch, kTextAnchor, kLetterSpacing, kWordSpacing, kXmlSpace,
                 kOpacity, kFillOpacity, kStrokeOpacity, kClipPath, kClipRule, kMask, kFilter, kMarker, kMarkerStart,
-                kMarkerMid, kMarkerEnd, kStopColor, kStopOpacity, kPropertyCount };
+                kMarkerMid, kMarkerEnd, kStopColor, kStopOpacity, kDirection, kUnicodeBidi, kBaselineShift, kDominantBaseline,
+                kAlignmentBaseline, kFontVariant, kFontVariantCaps, kWritingMode, kTextOrientation,
+                kGlyphOrientationVertical, kTextDecoration, kTextDecorationLine, kWhiteSpace, kTextAlign, kLineHeight,
+                kShapeInside, kInlineSize, kShapeSubtract, kShapePadding, kPropertyCount };
 inline constexpr std::string_view kPropertyNames[kPropertyCount] = {
     "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
     "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
     "font-family", "font-weight", "font-style", "font-stretch", "text-anchor", "letter-spacing", "word-spacing",
     "xml:space", "opacity", "fill-opacity", "stroke-opacity", "clip-path", "clip-rule", "mask", "filter", "marker",
-    "marker-start", "marker-mid", "marker-end", "stop-color", "stop-opacity"};
+    "marker-start", "marker-mid", "marker-end", "stop-color", "stop-opacity", "direction", "unicode-bidi",
+    "baseline-shift", "dominant-baseline", "alignment-baseline", "font-variant", "font-variant-caps", "writing-mode",
+    "text-orientation", "glyph-orientation-vertical", "text-decoration", "text-decoration-line", "white-space",
+    "text-align", "line-height", "shape-inside", "inline-size", "shape-subtract", "shape-padding"};
 // clang-format on
 // The property of a name (as an attribute, or a CSS property in lower case);
 // -1 for one the reader does not take. xml:space is an attribute alone.

@@ -148,7 +148,7 @@ bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::st
         svg::ExpandEntities(&utf8);
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
-            xml.load_buffer_inplace(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+            xml.load_buffer_inplace(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
         if (!parsed) {
             const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(parsed.offset, 0));
             const size_t line =

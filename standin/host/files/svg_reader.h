@@ -61,6 +61,7 @@
 #include "svg_paint.h"
 #include "svg_path_data.h"
 #include "svg_styles.h"
+#include "svg_text.h"
 
 namespace standin::svg {
 
@@ -80,7 +81,8 @@ struct Named {
 };
 
 // What every division needs while one file is read: the document it fills,
-// the elements by id, the style sheets, and what goes into the warning.
+// the elements by id, the style sheets, the values dropped, what goes into
+// the warning and what its texts share.
 struct ReadContext {
     Document* doc = nullptr;
     std::string_view text;  // the XML text the nodes were parsed from, for line numbers
@@ -99,6 +101,8 @@ struct ReadContext {
     int paintDepth = 0;                    // paint servers being read, one inside another
     std::vector<pugi::xml_node> clipping;  // clip paths being read, one inside another
     uint64_t artMade = 0;
+
+    TextReading text;  // what the texts share
 
     // The element of that id; an empty node when there is none.
     pugi::xml_node Find(const std::string& id) const;
@@ -190,7 +194,6 @@ private:
     void CheckLanding(const std::vector<Point>& points, const pugi::xml_node& node) const;
 
     ReadContext context_;
-    int flowedTexts_ = 0;                // flowed texts read: kept, not laid out
     Shared<PathStyle> lastStyle_;        // the style SetStyle gave last
     std::vector<pugi::xml_node> using_;  // the <use> targets being read, innermost last
     // The paint servers placed: by the server, matrix and box, the name they were kept under.

@@ -168,10 +168,7 @@ std::string Reader::Warning() const {
         leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(n) + kLeftOut[i][n == 1 ? 0 : 1];
     }
     if (!leftOut.empty()) parts.push_back("left out: the art under " + leftOut + " is drawn without them");
-    if (flowedTexts_ > 0) {
-        parts.push_back(std::to_string(flowedTexts_) + (flowedTexts_ == 1 ? " flowed text is" : " flowed texts are") +
-                        " kept but not cut (flowRoot: convert it to text to cut it)");
-    }
+    if (const std::string text = context_.text.Warning(); !text.empty()) parts.push_back(text);
     std::string warning;
     for (const std::string& part : parts) warning += (warning.empty() ? "" : "; ") + part;
     return warning;

@@ -1,7 +1,7 @@
 // The SVG reader's styles (svg_styles.h): the properties of an element from
 // its presentation attributes and style property, then each property read
 // over what the element inherits.
-// Divisions: properties; fonts; strokes; inheriting.
+// Divisions: properties; fonts; text layout; strokes; inheriting.
 #include "svg_styles.h"
 
 #include <algorithm>
@@ -123,19 +123,20 @@ int FontWeight(const std::string& text, int inherited) {
     return static_cast<int>(w);
 }
 
-// The first family of a font-family list, without quotes.
+// A font-family list as the layout takes it: each family unquoted and
+// trimmed, joined by commas; empty when it names none.
 std::string FontFamily(const std::string& text) {
-    std::string first = text.substr(0, text.find(','));
-    auto strip = [](std::string& t) {
-        while (!t.empty() &&
-               (std::isspace(static_cast<unsigned char>(t.back())) || t.back() == '\'' || t.back() == '"'))
-            t.pop_back();
-        while (!t.empty() &&
-               (std::isspace(static_cast<unsigned char>(t.front())) || t.front() == '\'' || t.front() == '"'))
-            t.erase(0, 1);
-    };
-    strip(first);
-    return first;
+    std::string list;
+    std::istringstream families(text);
+    for (std::string family; std::getline(families, family, ',');) {
+        auto strip = [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '\'' || c == '"'; };
+        while (!family.empty() && strip(family.back())) family.pop_back();
+        while (!family.empty() && strip(family.front())) family.erase(0, 1);
+        if (family.empty()) continue;
+        if (!list.empty()) list += ',';
+        list += family;
+    }
+    return list;
 }
 
 constexpr std::pair<const char*, int> kFontStyles[] = {{"normal", 0}, {"italic", 1}, {"oblique", 2}};
@@ -150,6 +151,7 @@ constexpr std::pair<const char*, int> kAnchors[] = {{"start", 0}, {"middle", 1},
 void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase& viewport) {
     std::istringstream words(text);
     std::string word;
+    in->text.smallCaps = false;
     while (words >> word) {
         bool found = false;
         for (const auto& [name, value] : kFontStyles) {
@@ -158,7 +160,8 @@ void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase&
         for (const auto& [name, value] : kFontStretches) {
             if (word == name && word != "normal") in->text.stretch = value, found = true;
         }
-        if (found || word == "small-caps") continue;
+        if (word == "small-caps") in->text.smallCaps = true, found = true;
+        if (found) continue;
         if (word == "bold" || word == "bolder" || word == "lighter" ||
             (std::isdigit(static_cast<unsigned char>(word[0])) && word.size() == 3 && word.back() == '0')) {
             in->text.weight = FontWeight(word, in->text.weight);
@@ -170,6 +173,129 @@ void ReadFontShorthand(const std::string& text, Inherited* in, const LengthBase&
         if (const std::string family = FontFamily(rest); !family.empty()) in->text.family = family;
         return;
     }
+}
+
+// ---- Text layout ----------------------------------------------------------------
+
+// The properties that place glyphs beyond the font: direction and bidi,
+// baselines, capitals, writing mode, decorations, white space, line height
+// and the frames of flowed text. The inherited ones are kept from the outer
+// element unless given; the others start over at each element, the
+// baseline-shift adding to those of the spans around it. `read` takes a
+// property's value as Inherit does.
+template <class Read>
+void ReadTextLayout(const Read& read, const Inherited& outer, Inherited* in, const LengthBase& base) {
+    static constexpr std::pair<const char*, bool> kDirections[] = {{"ltr", false}, {"rtl", true}};
+    static constexpr std::pair<const char*, UnicodeBidi> kBidi[] = {{"normal", UnicodeBidi::Normal},
+                                                                    {"embed", UnicodeBidi::Embed},
+                                                                    {"isolate", UnicodeBidi::Isolate},
+                                                                    {"bidi-override", UnicodeBidi::BidiOverride},
+                                                                    {"isolate-override", UnicodeBidi::IsolateOverride},
+                                                                    {"plaintext", UnicodeBidi::Plaintext}};
+    static constexpr std::pair<const char*, Baseline> kBaselines[] = {{"auto", Baseline::Auto},
+                                                                      {"alphabetic", Baseline::Alphabetic},
+                                                                      {"ideographic", Baseline::Ideographic},
+                                                                      {"hanging", Baseline::Hanging},
+                                                                      {"mathematical", Baseline::Mathematical},
+                                                                      {"central", Baseline::Central},
+                                                                      {"middle", Baseline::Middle},
+                                                                      {"text-before-edge", Baseline::TextBeforeEdge},
+                                                                      {"text-after-edge", Baseline::TextAfterEdge},
+                                                                      {"text-top", Baseline::Auto},
+                                                                      {"text-bottom", Baseline::Auto},
+                                                                      {"use-script", Baseline::Auto},
+                                                                      {"no-change", Baseline::Auto},
+                                                                      {"reset-size", Baseline::Auto}};
+    static constexpr std::pair<const char*, WritingMode> kWritingModes[] = {
+        {"horizontal-tb", WritingMode::HorizontalTb}, {"lr", WritingMode::HorizontalTb},
+        {"lr-tb", WritingMode::HorizontalTb},         {"rl", WritingMode::HorizontalTb},
+        {"rl-tb", WritingMode::HorizontalTb},         {"tb", WritingMode::VerticalRl},
+        {"tb-rl", WritingMode::VerticalRl},           {"vertical-rl", WritingMode::VerticalRl},
+        {"vertical-lr", WritingMode::VerticalLr}};
+    static constexpr std::pair<const char*, TextOrientation> kOrientations[] = {{"mixed", TextOrientation::Mixed},
+                                                                                {"upright", TextOrientation::Upright},
+                                                                                {"sideways", TextOrientation::Sideways},
+                                                                                {"sideways-right",
+                                                                                 TextOrientation::Sideways}};
+    static constexpr std::pair<const char*, TextOrientation> kGlyphOrientations[] = {{"auto", TextOrientation::Mixed},
+                                                                                     {"0", TextOrientation::Upright},
+                                                                                     {"0deg", TextOrientation::Upright},
+                                                                                     {"90", TextOrientation::Sideways},
+                                                                                     {"90deg",
+                                                                                      TextOrientation::Sideways}};
+    static constexpr std::pair<const char*, WhiteSpace> kWhiteSpaces[] = {
+        {"normal", WhiteSpace::Normal},    {"pre", WhiteSpace::Pre},          {"nowrap", WhiteSpace::NoWrap},
+        {"pre-wrap", WhiteSpace::PreWrap}, {"pre-line", WhiteSpace::PreLine}, {"break-spaces", WhiteSpace::PreWrap}};
+    static constexpr std::pair<const char*, TextAlign> kAligns[] = {
+        {"start", TextAlign::Start}, {"end", TextAlign::End},       {"left", TextAlign::Left},
+        {"right", TextAlign::Right}, {"center", TextAlign::Center}, {"justify", TextAlign::Justify}};
+    TextStyle& t = in->text;
+    t.baselineShift = outer.text.baselineShift;
+    t.unicodeBidi = UnicodeBidi::Normal;
+    t.alignmentBaseline = false;
+    t.shapeInside.clear();
+    t.inlineSize = 0;
+    t.frameExtras = false;
+    read(kDirection, [&](const std::string& v) { t.rtl = Keyword(v, kDirections, t.rtl); });
+    read(kUnicodeBidi, [&](const std::string& v) { t.unicodeBidi = Keyword(v, kBidi, t.unicodeBidi); });
+    // baseline-shift: sub and super and percentages of the outer font size.
+    read(kBaselineShift, [&](const std::string& v) {
+        double shift = 0;
+        if (v == "super") shift = 0.4 * outer.fontSize;
+        else if (v == "sub") shift = -0.2 * outer.fontSize;
+        else if (v.back() == '%') shift = Number(v.substr(0, v.size() - 1), "baseline-shift") / 100 * outer.fontSize;
+        else if (v != "baseline") shift = Length(v, "baseline-shift", Axis::Other, base);
+        t.baselineShift += shift;
+    });
+    read(kDominantBaseline,
+         [&](const std::string& v) { t.dominantBaseline = Keyword(v, kBaselines, t.dominantBaseline); });
+    read(kAlignmentBaseline,
+         [&](const std::string& v) { t.alignmentBaseline = v != "auto" && v != "baseline" && v != "alphabetic"; });
+    read(kFontVariant, [&](const std::string& v) { t.smallCaps = v.find("small-caps") != std::string::npos; });
+    read(kFontVariantCaps, [&](const std::string& v) { t.smallCaps = v == "small-caps" || v == "all-small-caps"; });
+    read(kWritingMode, [&](const std::string& v) { t.writingMode = Keyword(v, kWritingModes, t.writingMode); });
+    read(kGlyphOrientationVertical,
+         [&](const std::string& v) { t.orientation = Keyword(v, kGlyphOrientations, t.orientation); });
+    read(kTextOrientation, [&](const std::string& v) { t.orientation = Keyword(v, kOrientations, t.orientation); });
+    // Decorations are drawn under every span inside the element as well.
+    auto decoration = [&](const std::string& v) {
+        std::istringstream words(v);
+        for (std::string word; words >> word;) {
+            if (word == "underline") t.decoration |= kUnderline;
+            else if (word == "overline") t.decoration |= kOverline;
+            else if (word == "line-through") t.decoration |= kLineThrough;
+        }
+    };
+    read(kTextDecoration, decoration);
+    read(kTextDecorationLine, decoration);
+    read(kWhiteSpace, [&](const std::string& v) { t.whiteSpace = Keyword(v, kWhiteSpaces, t.whiteSpace); });
+    read(kTextAlign, [&](const std::string& v) { t.textAlign = Keyword(v, kAligns, t.textAlign); });
+    // line-height as a factor of the font size: a number is one, a length or
+    // percentage one of the element's own size.
+    read(kLineHeight, [&](const std::string& v) {
+        if (v == "normal") {
+            t.lineHeight = 1.25;
+        } else if (v.back() == '%') {
+            t.lineHeight = Number(v.substr(0, v.size() - 1), "line-height") / 100;
+        } else if (std::isalpha(static_cast<unsigned char>(v.back()))) {
+            t.lineHeight = in->fontSize > 0 ? Length(v, "line-height", Axis::Other, base) / in->fontSize : 1.25;
+        } else {
+            t.lineHeight = Number(v, "line-height");
+        }
+        if (!(t.lineHeight >= 0)) t.lineHeight = 1.25;
+    });
+    read(kShapeInside, [&](const std::string& v) {
+        if (v != "none" && v != "auto") t.shapeInside = v;
+    });
+    read(kInlineSize, [&](const std::string& v) {
+        if (v == "auto") return;
+        const double size = Length(v, "inline-size", Axis::X, base);
+        if (size > 0) t.inlineSize = size;
+    });
+    read(kShapeSubtract, [&](const std::string& v) { t.frameExtras = t.frameExtras || v != "none"; });
+    read(kShapePadding, [&](const std::string& v) {
+        t.frameExtras = t.frameExtras || (v != "0" && v.find_first_not_of("0.px ") != std::string::npos);
+    });
 }
 
 // ---- Strokes --------------------------------------------------------------------
@@ -333,6 +459,7 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
         if (const std::string* v = props.Find(leftOut); v != nullptr && *v != "none" && *v != "inherit")
             context.LeftOut(leftOut, node);
     }
+    ReadTextLayout(read, outer, &in, base);
     in.ownAttributes = props.HasOwnAttributes();
     if (in.ownAttributes) {
         ReadOwnColor(node, "fill", &in.style.fillColor);

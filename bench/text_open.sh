@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Whole-process opens of live text: `plexhost --open D` starts, reads the
+# drawing, lays its texts out and outlines them, and exits.
+#   characters  one text of C characters (words of DejaVu Sans at 2 px),
+#               C = 10 000 and 100 000, and the 100 000 each placed by an x
+#               list. Goals: the larger open at most x 12 the processor time
+#               of the smaller (linear in the text), the placed one at most
+#               x 3 the time of the same text unplaced.
+#   path        T texts of 14 characters set along one path of K curves,
+#               each 5 mm further along: T = 100 and 1 000 on K = 20 000,
+#               and T = 1 000 on K = 2 000. Goals: 1 000 texts at most x 12
+#               the time of 100 (linear in the texts), and the 20 000-curve
+#               path at most x 1.5 the time of the 2 000-curve one (a path
+#               is flattened once, and only as far as the texts run along it).
+# The medians of R runs are printed: wall time, processor time (user +
+# system) and peak resident memory as wait4 reports them. The exit status is
+# 1 when a figure misses its goal.
+#
+#   bench/text_open.sh [--bin DIR] [--repeat R]
+#
+# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# runs (default 3).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BIN=
+REPEAT=3
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --bin) BIN=$2; shift 2 ;;
+        --repeat) REPEAT=$2; shift 2 ;;
+        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+if [ -z "$BIN" ]; then
+    BIN=$ROOT/build-rel/bin
+    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
+fi
+for tool in plexhost OrventoPlexantAI15.so; do
+    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config" "$work/user"
+export PLEXHOST_CONFIG_DIR=$work/config
+export PLEXANT_USER_DATA_DIR=$work/user
+
+# drawing characters C [placed] PATH | drawing path T K PATH
+drawing() {
+    python3 - "$@" <<'EOF'
+import sys
+kind, path = sys.argv[1], sys.argv[-1]
+head = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+        'width="1000mm" height="1000mm" viewBox="0 0 1000 1000">')
+with open(path, "w") as out:
+    out.write(head)
+    if kind == "characters":
+        words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit. "
+        n = int(sys.argv[2])
+        text = (words * (n // len(words) + 1))[:n]
+        xs = " ".join("%.1f" % (5 + 0.6 * i) for i in range(n)) if sys.argv[3:4] == ["placed"] else "5"
+        out.write('<text x="%s" y="20" font-family="DejaVu Sans" font-size="2">%s</text>' % (xs, text))
+    else:
+        texts, curves = int(sys.argv[2]), int(sys.argv[3])
+        d = "M0,500" + "".join(" C%d,450 %d,550 %d,500" % (3 * i + 1, 3 * i + 2, 3 * i + 3) for i in range(curves))
+        out.write('<defs><path id="p" d="%s"/></defs>' % d)
+        for i in range(texts):
+            out.write('<text font-family="DejaVu Sans" font-size="2"><textPath xlink:href="#p" startOffset="%d">'
+                      'Along the path</textPath></text>' % (i * 5))
+    out.write('</svg>\n')
+EOF
+}
+
+# timed TIMES ARGS...: one whole plexhost run; appends "wall_s peak_mb cpu_s" to TIMES.
+timed() {
+    local times=$1; shift
+    python3 - "$times" "$work/plexhost.out" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" "$@" <<'EOF' ||
+import os, subprocess, sys, time
+times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+with open(log, "wb") as out:
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+    _, status, use = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+if status != 0:
+    sys.exit(1)
+with open(times, "a") as out:
+    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
+EOF
+        { tail -n 15 "$work/plexhost.out" >&2; echo "plexhost failed" >&2; exit 1; }
+}
+
+median() {
+    awk -v c="$2" '{ print $c }' "$1" | sort -g |
+        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
+}
+
+# open NAME ARGS...: R timed opens of the drawing NAME; its processor time in cpu[NAME].
+declare -A cpu
+open() {
+    local name=$1; shift
+    drawing "$@" "$work/$name.svg"
+    rm -f "$work/times.$name"
+    timed /dev/null --open "$work/$name.svg"
+    for _ in $(seq "$REPEAT"); do timed "$work/times.$name" --open "$work/$name.svg"; done
+    cpu[$name]=$(median "$work/times.$name" 3)
+    printf 'open %-34s %7s s wall %7s s cpu %7s MB\n' "$name:" "$(median "$work/times.$name" 1)" "${cpu[$name]}" \
+        "$(median "$work/times.$name" 2 1)"
+}
+
+# goal TEXT A B LIMIT: prints B over A and fails when it is above LIMIT.
+missed=0
+goal() {
+    awk -v t="$1" -v a="$2" -v b="$3" -v l="$4" \
+        'BEGIN { over = b / a > l; printf "%s: processor x %.2f%s\n", t, b / a, over ? "  (goal: at most x " l ")" : "";
+                 exit over }' || missed=1
+}
+
+open "10 000 characters" characters 10000
+open "100 000 characters" characters 100000
+goal "100 000 over 10 000 characters" "${cpu[10 000 characters]}" "${cpu[100 000 characters]}" 12
+open "100 000 characters, each at its x" characters 100000 placed
+goal "placed over unplaced" "${cpu[100 000 characters]}" "${cpu[100 000 characters, each at its x]}" 3
+open "100 texts on a 20 000-curve path" path 100 20000
+open "1 000 texts on a 20 000-curve path" path 1000 20000
+open "1 000 texts on a 2 000-curve path" path 1000 2000
+goal "1 000 over 100 texts on the path" "${cpu[100 texts on a 20 000-curve path]}" \
+    "${cpu[1 000 texts on a 20 000-curve path]}" 12
+goal "the 20 000-curve over the 2 000-curve path" "${cpu[1 000 texts on a 2 000-curve path]}" \
+    "${cpu[1 000 texts on a 20 000-curve path]}" 1.5
+exit "$missed"
