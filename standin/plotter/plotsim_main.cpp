@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     if (usePty == useTcp) return BadUsage("give exactly one of --pty and --tcp");
     // A record it cannot write is refused now, not found missing after the plot.
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--json", serve.jsonPath},
-                                       {"--svg", serve.svgPath}, {"--raw", serve.rawPath}}) {
+                                       {"--svg", serve.svgPath},
+                                       {"--raw", serve.rawPath}}) {
         std::string why;
         if (!path.empty() && !CanWriteRecord(path, &why))
             return BadUsage("cannot write " + std::string(option) + " " + path + ": " + why);

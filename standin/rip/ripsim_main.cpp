@@ -206,9 +206,10 @@ int main(int argc, char** argv) {
     if (report.complete) return 0;
     size_t problems = report.problems.size();
     for (const ripsim::JobFile& job : report.jobs) problems += job.problems.size();
-    if (problems > 0)
+    if (problems > 0) {
         std::cerr << "ripsim: " << problems << (problems == 1 ? " problem" : " problems") << ", see " << json << "\n";
-    else
+    } else {
         std::cerr << "ripsim: no job " << (watchSeconds > 0 ? "arrived in " : "in ") << hot << "\n";
+    }
     return 1;
 }

@@ -85,9 +85,10 @@ struct CommandLine {
 };
 
 void Usage(std::FILE* to = stderr) {
-    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs] [-h|--help]\n",
-               to);
+    std::fputs(
+        "usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
+        "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs] [-h|--help]\n",
+        to);
 }
 
 // False with a reason for an unknown option or a missing argument.
@@ -467,7 +468,8 @@ std::string FirstRunFolders(const CommandLine& line, const std::string& configFo
     } else if (IsSet("HOME")) {
         userData = (fs::path(std::getenv("HOME")) / ".local/share").string();
     }
-    if (userData[0] == '/') userData = (fs::path(userData) / "Orvento/Plexant" / ("AI" + std::to_string(hostMajor))).string();
+    if (userData[0] == '/')
+        userData = (fs::path(userData) / "Orvento/Plexant" / ("AI" + std::to_string(hostMajor))).string();
     return "plexhost: a first run: the host's preferences in " + configFolder + ", the plug-in's files in " + userData +
            ", serial ports in /dev/plexant (PLEXHOST_CONFIG_DIR, PLEXANT_USER_DATA_DIR and PLEXANT_COM_DIR choose "
            "others)\n";
@@ -488,7 +490,8 @@ int Run(int argc, char** argv) {
         return 0;
     }
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--plugin", line.plugin},
-                                       {"--open", line.open}, {"--script", line.script}}) {
+                                       {"--open", line.open},
+                                       {"--script", line.script}}) {
         std::error_code missing;
         if (!path.empty() && !fs::is_regular_file(path, missing)) {
             std::fprintf(stderr, "plexhost: %s: no file %s\n", option, path.c_str());
@@ -607,7 +610,8 @@ int Run(int argc, char** argv) {
     if (session.pluginFailed() || errorAlert) std::fputs("plexhost: the plug-in reported an error\n", stderr);
     standin::SetAlertObserver(nullptr);
     standin::SetDialogObserver(nullptr);
-    return session.pluginFailed() || session.scriptFailed() || errorAlert || dialogProblems || !unused.empty() || !balanced || !saved || !documentSaved
+    return session.pluginFailed() || session.scriptFailed() || errorAlert || dialogProblems || !unused.empty() ||
+                   !balanced || !saved || !documentSaved
                ? kExitPluginError
                : kExitClean;
 }
