@@ -112,16 +112,16 @@ int main(int argc, char** argv) {
                             : arg == "--title" ? &title
                             : arg == "--ready" ? &ready
                                                : nullptr;
-        std::string number;
         if (text == nullptr && arg != "--watch" && arg != "--jobs")
             return BadUsage((arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg);
         if (i + 1 >= argc) return BadUsage(arg + " needs a value");
+        const std::string value = argv[++i];
         if (text != nullptr) {
-            *text = argv[++i];
-        } else if (number = argv[++i]; arg == "--watch" && !ParseSeconds(number, &watchSeconds)) {
-            return BadUsage("--watch needs seconds, not \"" + number + "\"");
-        } else if (arg == "--jobs" && !ParseCount(number, &expectedJobs)) {
-            return BadUsage("--jobs needs a count from 1, not \"" + number + "\"");
+            *text = value;
+        } else if (arg == "--watch") {
+            if (!ParseSeconds(value, &watchSeconds)) return BadUsage("--watch needs seconds, not \"" + value + "\"");
+        } else if (!ParseCount(value, &expectedJobs)) {
+            return BadUsage("--jobs needs a count from 1, not \"" + value + "\"");
         }
     }
     if (hot.empty()) return BadUsage("no --hot folder given");

@@ -461,15 +461,15 @@ std::string FirstRunFolders(const CommandLine& line, const std::string& configFo
         return "";
     std::error_code ec;
     if (fs::exists(standin::PreferenceFilePath(configFolder), ec)) return "";
-    std::string userData = "(no HOME, so none)";
+    fs::path data;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
-        userData = xdg;
+        data = xdg;
     } else if (IsSet("HOME")) {
-        userData = (fs::path(std::getenv("HOME")) / ".local/share").string();
+        data = fs::path(std::getenv("HOME")) / ".local/share";
     }
-    if (userData[0] == '/')
-        userData = (fs::path(userData) / "Orvento/Plexant" / ("AI" + std::to_string(hostMajor))).string();
+    const std::string userData =
+        data.empty() ? "none (no HOME)" : (data / "Orvento/Plexant" / ("AI" + std::to_string(hostMajor))).string();
     return "plexhost: a first run: the host's preferences in " + configFolder + ", the plug-in's files in " + userData +
            ", serial ports in /dev/plexant (PLEXHOST_CONFIG_DIR, PLEXANT_USER_DATA_DIR and PLEXANT_COM_DIR choose "
            "others)\n";
