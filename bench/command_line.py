@@ -5,7 +5,7 @@ numbers from 1, and the check that the build they time is there, named in
 one line rather than a traceback.
 
 The shell benchmarks run the check as a program (BIN empty for the default,
-build-rel/bin; exit 2 when a NAME is missing from it):
+build-rel/bin): it prints the folder, or exits 2 when a NAME is missing from it.
 
 usage: bench/command_line.py need-build BIN NAME...
 """
@@ -60,7 +60,7 @@ def main():
         print("bench/command_line.py: %s\nusage: bench/command_line.py need-build BIN NAME..." % problem,
               file=sys.stderr)
         sys.exit(2)
-    need_build(sys.argv[2], *sys.argv[3:])
+    print(need_build(sys.argv[2], *sys.argv[3:]))
 
 
 if __name__ == "__main__":

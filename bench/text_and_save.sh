@@ -25,14 +25,7 @@ BIN=
 REPEAT=3
 LINES=1000
 COUNTS=()
-# The opening comment is the --help; its "usage:" line the usage of an error.
-help() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
-refuse() {
-    echo "bench/$(basename "$0"): $1" >&2
-    grep -m 1 '^# usage:' "$0" | sed 's/^# //' >&2
-    exit 2
-}
-whole() { [[ $2 =~ ^[1-9][0-9]*$ ]] || refuse "$1 needs a whole number from 1, not \"$2\""; }
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
         --bin | --repeat | --lines) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
@@ -45,8 +38,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(100000 200000 400000)
-python3 "$ROOT/bench/command_line.py" need-build "$BIN" plexhost OrventoPlexantAI15.so
-BIN=${BIN:-$ROOT/build-rel/bin}
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -35,14 +35,7 @@ REPEAT=5
 DIALECT=korvel2
 CPUS=
 COUNTS=()
-# The opening comment is the --help; its "usage:" line the usage of an error.
-help() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
-refuse() {
-    echo "bench/$(basename "$0"): $1" >&2
-    grep -m 1 '^# usage:' "$0" | sed 's/^# //' >&2
-    exit 2
-}
-whole() { [[ $2 =~ ^[1-9][0-9]*$ ]] || refuse "$1 needs a whole number from 1, not \"$2\""; }
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
         --bin | --repeat | --dialect | --cpus) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
@@ -64,8 +57,7 @@ case "$DIALECT" in
 esac
 [ -z "$CPUS" ] || [ "$CPUS" = none ] || [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] ||
     refuse "--cpus takes two processor numbers, H,S, or none"
-python3 "$ROOT/bench/command_line.py" need-build "$BIN" plexhost plotsim OrventoPlexantAI15.so Lanline.so
-BIN=${BIN:-$ROOT/build-rel/bin}
+BIN=$(need_build "$BIN" plexhost plotsim OrventoPlexantAI15.so Lanline.so)
 model="<kRovaSeries>"
 # The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
 if [ -z "$CPUS" ] && command -v taskset >/dev/null; then

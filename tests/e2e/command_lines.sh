@@ -60,6 +60,8 @@ table() {
 0 | help  | bench/command_line.py --help |
 2 | usage | bench/command_line.py --bogus | --bogus
 2 | line  | bench/command_line.py need-build $F/nowhere plexhost | no plexhost in $F/nowhere: build it as bench/README.md says, or name a build with --bin DIR
+0 | help  | bench/command_line.sh --help |
+2 | usage | bench/command_line.sh --bogus | is sourced by the shell benchmarks
 0 | help  | bench/condition_startup.py --help |
 0 | help  | bench/condition_startup.py -h |
 2 | usage | bench/condition_startup.py --bogus | --bogus
