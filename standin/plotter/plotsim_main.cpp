@@ -237,6 +237,10 @@ int main(int argc, char** argv) {
                     return BadUsage("no port folder for " + ptyLink + ": set PLEXANT_COM_DIR or give --link DIR");
                 link = std::string(dir) + "/" + ptyLink;
             }
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::path(link).parent_path();
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+                return BadUsage("no folder " + folder.string() + " for the link " + link);
         }
         int master = -1;
         std::string slave;

@@ -113,6 +113,7 @@ table() {
 2 | usage | plotsim --tcp 0 --svg $F/nowhere/cut.svg | cannot write --svg $F/nowhere/cut.svg
 2 | usage | plotsim --tcp 0 --raw $F | cannot write --raw $F: it is a folder
 2 | usage | plotsim --pty COM1 | no port folder for COM1: set PLEXANT_COM_DIR or give --link DIR
+2 | usage | plotsim --pty COM1 --link $F/nowhere | no folder $F/nowhere for the link $F/nowhere/COM1
 0 | help  | ripsim --help |
 0 | help  | ripsim -h |
 2 | usage | ripsim --bogus | --bogus
