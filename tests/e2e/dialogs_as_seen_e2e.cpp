@@ -136,6 +136,16 @@ std::string CheckBoxFault(const standin::Picture& picture, const standin::Dialog
     return "";
 }
 
+// Runs the command (the gallery), its output and error in *output; its exit status.
+int RunGallery(const std::string& command, std::string* output) {
+    output->clear();
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output->append(buffer, n);
+    return pclose(pipe);
+}
+
 TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
     // Kept after the run, for a person to look at what failed.
     const fs::path work = PLEXANT_WORK_DIR;
@@ -153,13 +163,9 @@ TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
     const std::string host = std::to_string(PLEXANT_HOST_VERSION);
     const std::string command = std::string("'") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
                                 "/scripts/dialog-gallery' --bin '" + demo.string() + "' --out '" + work.string() +
-                                "' --host " + host + " 2>&1";
+                                "' --host " + host;
     std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(RunGallery(command, &output), 0) << output;
     const size_t missing = output.find("dialog-gallery: no shell_tests_" + host + " in ");
     EXPECT_NE(missing, std::string::npos) << output;
     EXPECT_NE(output.find("demo-bin: the cautions need a tree built with the tests, such as build-dev/bin; left out",
@@ -204,6 +210,23 @@ TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
     }
     EXPECT_GT(pictures, 30) << "the gallery's pictures";
     if (!faults.empty()) ADD_FAILURE() << "what a person cannot see on host " << host << ":\n" << faults;
+
+#if PLEXANT_HOST_VERSION >= 19
+    // The toolkit's pictures depend on nothing but the actions: a second run into the same folder draws
+    // every one of them the same, pixel for pixel, whenever each was taken.
+    const fs::path first = work / (host + "-first");
+    fs::rename(folder, first);
+    ASSERT_EQ(RunGallery(command, &output), 0) << output;
+    std::string differing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(first)) {
+        if (entry.path().extension() != ".png") continue;
+        const standin::Picture before = standin::Picture::ReadPng(entry.path().string());
+        const standin::Picture again = standin::Picture::ReadPng((folder / entry.path().filename()).string());
+        if (again.width != before.width || again.height != before.height || again.argb != before.argb)
+            differing += " " + entry.path().filename().string();
+    }
+    EXPECT_EQ(differing, "") << "pictures that differ between two runs";
+#endif
 }
 
 }  // namespace
