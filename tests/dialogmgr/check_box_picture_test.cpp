@@ -19,12 +19,12 @@ hostsdk::HostError InitBoxesDialog(hostsdk::DialogRef dialog) noexcept {
     sADMDialog->DialogSetLocalRect(dialog, &local);
     sADMDialog->DialogCreateItem(dialog, 1, hostsdk::kTextPushButtonType, &ok, nullptr, nullptr);
     // Both boxes say the same, so that the same pixels show the same state.
-    hostsdk::ItemRef ticked = sADMDialog->DialogCreateItem(dialog, 2, hostsdk::kTextCheckBoxType, &kTickedBox,
-                                                           nullptr, nullptr);
+    hostsdk::ItemRef ticked =
+        sADMDialog->DialogCreateItem(dialog, 2, hostsdk::kTextCheckBoxType, &kTickedBox, nullptr, nullptr);
     sADMItem->ItemSetText(ticked, "Box");
     sADMItem->ItemSetBooleanValue(ticked, 1);
-    hostsdk::ItemRef clicked = sADMDialog->DialogCreateItem(dialog, 3, hostsdk::kTextCheckBoxType, &kClickedBox,
-                                                            nullptr, nullptr);
+    hostsdk::ItemRef clicked =
+        sADMDialog->DialogCreateItem(dialog, 3, hostsdk::kTextCheckBoxType, &kClickedBox, nullptr, nullptr);
     sADMItem->ItemSetText(clicked, "Box");
     return 0;
 }

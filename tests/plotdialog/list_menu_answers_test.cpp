@@ -31,6 +31,7 @@ TEST(ListMenuAnswers, AnAnswerThatChoosesNothingFailsTheRunAndIsNamed) {
         int status;
         const char* named;  // in plexhost's output; empty: no popup answer is named
     } kCases[] = {
+        // clang-format off
         {"by text on the Color tab", {"popup \"Assign Tools by Color\""}, {"click 168"}, 0, ""},
         {"by text on the Layer tab", {"popup \"Assign Tools by Layer\""}, {kLayerTab, "click 168"}, 0, ""},
         {"by position", {"popup 1"}, {"click 168"}, 0, ""},
@@ -42,6 +43,7 @@ TEST(ListMenuAnswers, AnAnswerThatChoosesNothingFailsTheRunAndIsNamed) {
         {"one answer more than menus", {"popup 1", "popup \"Exclude All Colors\""}, {"click 168"}, 1,
          "plexhost: no menu took popup \"Exclude All Colors\""},
         {"no menu at all", {"popup 2"}, {}, 1, "plexhost: no menu took popup 2"},
+        // clang-format on
     };
     for (const auto& c : kCases) {
         {
