@@ -161,7 +161,10 @@ TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
             fs::create_symlink(entry.path(), demo / name);
     }
     const std::string host = std::to_string(PLEXANT_HOST_VERSION);
-    const std::string command = std::string("'") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
+    // On a virtual display of the gallery's own (it starts one when none is set): on the tests'
+    // shared display another test's window may take the keyboard focus, and a dialog that has lost
+    // it is drawn without its focus ring.
+    const std::string command = std::string("env -u DISPLAY '") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
                                 "/scripts/dialog-gallery' --bin '" + demo.string() + "' --out '" + work.string() +
                                 "' --host " + host;
     std::string output;
