@@ -594,6 +594,9 @@ int Run(int argc, char** argv) {
     // A script action that no dialog took checked nothing: a misspelt dialog, or a dialog that never opened.
     const std::vector<std::string> unused = standin::UnusedDialogActions();
     for (const std::string& action : unused) std::fprintf(stderr, "plexhost: no dialog took %s\n", action.c_str());
+    // Nor did a popup answer that no menu took, or that named no entry of its menu.
+    const std::vector<std::string> popups = standin::PopupAnswerProblems();
+    for (const std::string& problem : popups) std::fprintf(stderr, "plexhost: %s\n", problem.c_str());
     bool documentSaved = true;
     if (!line.save.empty()) {
         documentSaved = standin::SaveDocument(line.save, &error);
@@ -611,7 +614,7 @@ int Run(int argc, char** argv) {
     standin::SetAlertObserver(nullptr);
     standin::SetDialogObserver(nullptr);
     return session.pluginFailed() || session.scriptFailed() || errorAlert || dialogProblems || !unused.empty() ||
-                   !balanced || !saved || !documentSaved
+                   !popups.empty() || !balanced || !saved || !documentSaved
                ? kExitPluginError
                : kExitClean;
 }
