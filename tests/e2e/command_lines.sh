@@ -28,7 +28,7 @@ fresh_work "$4"
 #   usage stdout is empty, stderr has a line holding TEXT and a "usage:" line;
 #   line  stdout is empty, stderr is one line holding TEXT;
 #   pass  stdout is one line holding TEXT, stderr is empty.
-# PROGRAM is a path in the source tree (scripts/..., bench/...) or a program
+# PROGRAM is a path in the source tree (scripts/..., bench/..., tests/...) or a program
 # of BIN_DIR; $F is a folder of fixtures, $B the BIN_DIR. Every row runs in an
 # empty folder of its own, which must stay empty, as must the HOME it is given.
 table() {
@@ -57,6 +57,16 @@ table() {
 2 | usage | scripts/make-placeholder-pictures nowhere/res | no folder nowhere/res
 2 | usage | scripts/make-placeholder-pictures $F/empty | has no Pictures folder
 2 | usage | scripts/make-placeholder-pictures $F/res $F/res | takes one RESOURCES_DIR
+0 | help  | scripts/dialog-gallery --help |
+2 | usage | scripts/dialog-gallery --bogus | --bogus
+2 | usage | scripts/dialog-gallery --bin | --bin
+0 | help  | tests/xvfb_server.sh --help |
+2 | usage | tests/xvfb_server.sh | no start or stop given
+2 | usage | tests/xvfb_server.sh strat 99 $F/x | unknown verb "strat"
+2 | usage | tests/xvfb_server.sh start x $F/x | the display is a number, not "x"
+0 | help  | tests/with_display.sh --help |
+2 | usage | tests/with_display.sh x true | the display is a number, not "x"
+2 | usage | tests/with_display.sh 5 | no command to run on :5
 0 | help  | bench/command_line.py --help |
 2 | usage | bench/command_line.py --bogus | --bogus
 2 | line  | bench/command_line.py need-build $F/nowhere plexhost | no plexhost in $F/nowhere: build it as bench/README.md says, or name a build with --bin DIR
@@ -147,7 +157,7 @@ run_table() {
         read -r -a words <<<"$command"
         local program=${words[0]}
         case "$program" in
-            scripts/* | bench/*) program=$source_dir/$program ;;
+            scripts/* | bench/* | tests/*) program=$source_dir/$program ;;
             *) program=$bin/$program ;;
         esac
         n=$((n + 1))
