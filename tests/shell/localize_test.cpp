@@ -298,7 +298,9 @@ TEST_F(LocalizeTest, ANonFileInPlaceOfTheLanguageFileIsNotWaitedFor) {
         if (std::strcmp(kind, "device") == 0) std::filesystem::create_symlink("/dev/zero", english);
         standin::ClearAlerts();
         EXPECT_EQ(Start(), LanguageFileNotFound);
-        if (fifo) EXPECT_FALSE(fifo->ReaderWaited()) << "start-up waited on a pipe";
+        if (fifo) {
+            EXPECT_FALSE(fifo->ReaderWaited()) << "start-up waited on a pipe";
+        }
         ASSERT_EQ(standin::Alerts().size(), 1u);
         EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
     }
