@@ -67,6 +67,8 @@ table() {
 0 | help  | tests/with_display.sh --help |
 2 | usage | tests/with_display.sh x true | the display is a number, not "x"
 2 | usage | tests/with_display.sh 5 | no command to run on :5
+0 | help  | .ci/check-gcc --help |
+2 | usage | .ci/check-gcc --bogus | --bogus
 0 | help  | bench/command_line.py --help |
 2 | usage | bench/command_line.py --bogus | --bogus
 2 | line  | bench/command_line.py need-build $F/nowhere plexhost | no plexhost in $F/nowhere: build it as bench/README.md says, or name a build with --bin DIR
@@ -157,7 +159,7 @@ run_table() {
         read -r -a words <<<"$command"
         local program=${words[0]}
         case "$program" in
-            scripts/* | bench/* | tests/*) program=$source_dir/$program ;;
+            scripts/* | bench/* | tests/* | .ci/*) program=$source_dir/$program ;;
             *) program=$bin/$program ;;
         esac
         n=$((n + 1))
