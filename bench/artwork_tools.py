@@ -28,6 +28,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import command_line  # noqa: E402
+
 COLOURS = ["#ff0000", "#00a0ff", "#ffd000", "#20c040", "#000000"]
 # Each command with the script lines that answer its dialog (its defaults, then OK).
 COMMANDS = {
@@ -42,6 +45,14 @@ for item, kind in enumerate(("drop", "box", "perspective", "cast", "edge"), 8):
     COMMANDS["shadow-" + kind] = [f"{SHADOW} click {item}", f"{SHADOW} click 3", 'menu "Plexant Shadow"']
 # Drawings a sign maker cuts, by name, beside the scattered shapes of a count.
 PICTOGRAMS = "/usr/share/inkscape/symbols/AigaSymbols.svg"
+
+
+def drawing_name(text):
+    """An argparse type: a count of shapes, gridN or pictograms."""
+    count = text[4:] if text.startswith("grid") else text
+    if text != "pictograms" and not (count.isdigit() and int(count) >= 1):
+        raise argparse.ArgumentTypeError("neither a count from 1, gridN nor pictograms: %r" % text)
+    return text
 
 
 def drawing(n, path, grow=False):
@@ -138,22 +149,19 @@ def timed_run(command, env, timeout):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", default=os.path.join(HERE, "..", "build-rel", "bin"))
+    parser = command_line.parser(__doc__, __file__)
     parser.add_argument("--plugin", default="OrventoPlexantAI15.so")
     parser.add_argument("--save", metavar="DIR", help="keep each run's saved drawing in DIR, to compare builds")
-    parser.add_argument("--runs", type=int, default=1)
-    parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--runs", type=command_line.positive, default=1)
+    parser.add_argument("--timeout", type=command_line.positive, default=300)
     parser.add_argument("--grow", action="store_true", help="a sheet that grows with the count")
     parser.add_argument("--command", action="append", choices=sorted(COMMANDS))
-    parser.add_argument("counts", nargs="*", default=["100", "200", "1000", "2000"],
+    parser.add_argument("counts", nargs="*", type=drawing_name, default=["100", "200", "1000", "2000"],
                         help="shape counts, or the drawings grid8, grid11 (n x n grid) and pictograms")
     args = parser.parse_args()
-    plexhost = os.path.join(args.bin, "plexhost")
-    plugin = os.path.join(args.bin, args.plugin)
-    for tool in (plexhost, plugin):
-        if not os.path.exists(tool):
-            sys.exit("no %s: build first (see README)" % tool)
+    bin_dir = command_line.need_build(args.bin, "plexhost", args.plugin)
+    plexhost = os.path.join(bin_dir, "plexhost")
+    plugin = os.path.join(bin_dir, args.plugin)
     commands = args.command or list(COMMANDS)
     walls = {}
     print("%-18s %10s  %10s  %9s" % ("command", "drawing", "wall", "peak"))

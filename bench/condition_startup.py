@@ -7,7 +7,6 @@ one row, the tool cycling through CT1, PIN, HLF, CT4.
 
 usage: bench/condition_startup.py [--bin DIR] [--runs R] [N ...]   (default N: 100 1000 10000)
 """
-import argparse
 import os
 import statistics
 import subprocess
@@ -16,6 +15,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import command_line  # noqa: E402
 
 
 def condition_file(n):
@@ -37,12 +38,11 @@ def timed_start(plexhost, env, config):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", default=os.path.join(HERE, "..", "build-rel", "bin"))
-    parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("counts", type=int, nargs="*", default=[100, 1000, 10000])
+    parser = command_line.parser(__doc__, __file__)
+    parser.add_argument("--runs", type=command_line.positive, default=5)
+    parser.add_argument("counts", type=command_line.positive, nargs="*", default=[100, 1000, 10000])
     args = parser.parse_args()
-    plexhost = os.path.join(args.bin, "plexhost")
+    plexhost = os.path.join(command_line.need_build(args.bin, "plexhost", "OrventoPlexantAI15.so"), "plexhost")
     print("%8s  %18s  %18s" % ("entries", "first start (s)", "later start (s)"))
     for n in args.counts:
         with tempfile.TemporaryDirectory(prefix="plexant-startup-") as base:

@@ -7,7 +7,6 @@ wait4 reports it; /usr/bin/time prints the same), next to the file's size.
 
 usage: bench/language_startup.py [--bin DIR] [--runs R] [M ...]   (default M: 1 10 100)
 """
-import argparse
 import os
 import statistics
 import subprocess
@@ -16,6 +15,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import command_line  # noqa: E402
 
 
 def write_language_file(path, shipped, megabytes):
@@ -60,12 +61,11 @@ def timed_start(plexhost, plugin, env, config, log):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", default=os.path.join(HERE, "..", "build-rel", "bin"))
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("megabytes", type=int, nargs="*", default=[1, 10, 100])
+    parser = command_line.parser(__doc__, __file__)
+    parser.add_argument("--runs", type=command_line.positive, default=3)
+    parser.add_argument("megabytes", type=command_line.positive, nargs="*", default=[1, 10, 100])
     args = parser.parse_args()
-    bin_dir = os.path.abspath(args.bin)
+    bin_dir = command_line.need_build(args.bin, "plexhost", "OrventoPlexantAI15.so", "Language/English.tfd")
     plexhost = os.path.join(bin_dir, "plexhost")
     print("%10s  %12s  %10s  %14s" % ("file (MB)", "entries", "wall (s)", "peak RSS (MB)"))
     for megabytes in args.megabytes:

@@ -17,9 +17,9 @@
 # linear (at most 1.25 times the growth of the count); the exit status is 1
 # when a figure misses its goal.
 #
-#   bench/large_drawing.sh [--bin DIR] [--repeat R] [--roads plot,dialogs,preview] [N ...]
+# usage: bench/large_drawing.sh [--bin DIR] [--repeat R] [--roads plot,dialogs,preview] [N ...]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# DIR is a build's bin folder (default build-rel/bin), R the
 # runs (default 3). The counts default to 25000 100000 200000 400000.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,24 +27,24 @@ BIN=
 REPEAT=3
 ROADS=plot,dialogs,preview
 COUNTS=()
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --bin | --repeat | --roads) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
         --roads) ROADS=$2; shift 2 ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) COUNTS+=("$1"); shift ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) whole "a count" "$1"; COUNTS+=("$1"); shift ;;
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(25000 100000 200000 400000)
-if [ -z "$BIN" ]; then
-    BIN=$ROOT/build-rel/bin
-    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
-fi
-for tool in plexhost OrventoPlexantAI15.so; do
-    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
-done
 IFS=, read -r -a roads <<<"$ROADS"
+for road in "${roads[@]}"; do
+    [[ $road =~ ^(plot|dialogs|preview)$ ]] || refuse "unknown road $road; the roads are plot, dialogs, preview"
+done
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -27,6 +27,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import command_line  # noqa: E402
 from condition_startup import condition_file  # noqa: E402
 
 SCRIPTS = {
@@ -41,6 +42,13 @@ SCRIPTS = {
               'dialog "Plexant Plot Param Dialog" end 2',
               'dialog "Plexant Plot Dialog" end 11'],
 }
+
+
+def display_number(text):
+    """An argparse type: an X display number, with or without its colon."""
+    if not text.lstrip(":").isdigit():
+        raise argparse.ArgumentTypeError("not a display number: %r" % text)
+    return text.lstrip(":")
 
 
 def start_xvfb():
@@ -89,13 +97,13 @@ def timed_run(plexhost, plugin, env, base, script):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", default=os.path.join(HERE, "..", "build-rel", "bin"))
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--display", help="an X display number to use instead of an Xvfb of its own")
-    parser.add_argument("counts", type=int, nargs="*", default=[100, 300, 1000, 3000])
+    parser = command_line.parser(__doc__, __file__)
+    parser.add_argument("--runs", type=command_line.positive, default=3)
+    parser.add_argument("--display", type=display_number,
+                        help="an X display number to use instead of an Xvfb of its own")
+    parser.add_argument("counts", type=command_line.positive, nargs="*", default=[100, 300, 1000, 3000])
     args = parser.parse_args()
-    bin_dir = os.path.abspath(args.bin)
+    bin_dir = command_line.need_build(args.bin, "plexhost", "OrventoPlexantAI19.so")
     plexhost = os.path.join(bin_dir, "plexhost")
     plugin = os.path.join(bin_dir, "OrventoPlexantAI19.so")
     server = None

@@ -14,10 +14,9 @@ plot. On a shared machine the processor time is steadier than the wall time.
 
 usage: bench/preview_copies.py [--bin DIR] [--host 15|19] [--runs R] [N ...]   (default N: 100 1000 5100)
 
-DIR is a build's bin folder (default build-rel/bin, else build/bin); the
-host-19 plug-in needs an X display (DISPLAY, e.g. tests/with_display.sh).
+DIR is a build's bin folder (default build-rel/bin); the host-19 plug-in
+needs an X display (DISPLAY, e.g. tests/with_display.sh).
 """
-import argparse
 import os
 import shutil
 import statistics
@@ -27,7 +26,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+import command_line  # noqa: E402
 SQUARE = ('<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">'
           '<path d="M 10 10 l 2.83 0 l 0 2.83 l -2.83 0 z" fill="#000" stroke="#000"/></svg>\n')
 PREFERENCES = ("plexhost preferences 1\n"
@@ -78,20 +78,12 @@ def run_once(bin_dir, host, base, copies, fits):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--bin")
+    parser = command_line.parser(__doc__, __file__)
     parser.add_argument("--host", default="15", choices=["15", "19"])
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("counts", nargs="*", type=int)
+    parser.add_argument("--runs", type=command_line.positive, default=3)
+    parser.add_argument("counts", nargs="*", type=command_line.positive)
     args = parser.parse_args()
-    bin_dir = args.bin
-    if bin_dir is None:
-        bin_dir = os.path.join(ROOT, "build-rel", "bin")
-        if not os.path.exists(os.path.join(bin_dir, "plexhost")):
-            bin_dir = os.path.join(ROOT, "build", "bin")
-    for tool in ("plexhost", "OrventoPlexantAI%s.so" % args.host):
-        if not os.path.exists(os.path.join(bin_dir, tool)):
-            sys.exit("no %s: build first (see README)" % os.path.join(bin_dir, tool))
+    bin_dir = command_line.need_build(args.bin, "plexhost", "OrventoPlexantAI%s.so" % args.host)
     counts = args.counts or [100, 1000, 5100]
     print("host %s, %d runs, medians; wall / processor (s)" % (args.host, args.runs))
     print("| copies | open | fit | fit+5 | fit and its paint | one more paint |")

@@ -14,9 +14,9 @@
 # system) and peak resident memory as wait4 reports them. The exit status is
 # 1 when a figure misses its goal.
 #
-#   bench/text_and_save.sh [--bin DIR] [--repeat R] [--lines L] [N ...]
+# usage: bench/text_and_save.sh [--bin DIR] [--repeat R] [--lines L] [N ...]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# DIR is a build's bin folder (default build-rel/bin), R the
 # runs (default 3), L the lines (default 1000). The counts default to 100000
 # 200000 400000.
 set -euo pipefail
@@ -25,23 +25,20 @@ BIN=
 REPEAT=3
 LINES=1000
 COUNTS=()
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --bin | --repeat | --lines) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
-        --lines) LINES=$2; shift 2 ;;
-        -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) COUNTS+=("$1"); shift ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
+        --lines) whole "$1" "$2"; LINES=$2; shift 2 ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) whole "a count" "$1"; COUNTS+=("$1"); shift ;;
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(100000 200000 400000)
-if [ -z "$BIN" ]; then
-    BIN=$ROOT/build-rel/bin
-    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
-fi
-for tool in plexhost OrventoPlexantAI15.so; do
-    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
-done
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,9 +12,9 @@
 # printed. On a shared machine the processor time is steadier than the wall
 # time.
 #
-#   bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [--cpus H,S|none] [N ...]
+# usage: bench/whole_plot.sh [--bin DIR] [--repeat R] [--dialect korvel2|hpgl|korvel1] [--cpus H,S|none] [N ...]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# DIR is a build's bin folder (default build-rel/bin), R the
 # rounds (default 5). plexhost and the transfer's socket run on processor H,
 # plotsim on processor S (default: the first two this shell may use; on a
 # virtual machine whose processors differ in speed, runs that land on
@@ -35,30 +35,29 @@ REPEAT=5
 DIALECT=korvel2
 CPUS=
 COUNTS=()
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --bin | --repeat | --dialect | --cpus) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
         --dialect) DIALECT=$2; shift 2 ;;
         --cpus) CPUS=$2; shift 2 ;;
-        -h|--help) sed -n '2,30p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) COUNTS+=("$1"); shift ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) whole "a count" "$1"; COUNTS+=("$1"); shift ;;
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(1 1000 10000 100000)
-if [ -z "$BIN" ]; then
-    BIN=$ROOT/build-rel/bin
-    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
-fi
-for tool in plexhost plotsim OrventoPlexantAI15.so Lanline.so; do
-    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
-done
 case "$DIALECT" in
     hpgl) command="<HP-GL>" ;;
     korvel2) command="<Korvel-2>" ;;
     korvel1) command="<Korvel-1>" ;;
-    *) echo "unknown dialect $DIALECT" >&2; exit 2 ;;
+    *) refuse "unknown dialect $DIALECT; the dialects are korvel2, hpgl, korvel1" ;;
 esac
+[ -z "$CPUS" ] || [ "$CPUS" = none ] || [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] ||
+    refuse "--cpus takes two processor numbers, H,S, or none"
+BIN=$(need_build "$BIN" plexhost plotsim OrventoPlexantAI15.so Lanline.so)
 model="<kRovaSeries>"
 # The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
 if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
@@ -67,7 +66,6 @@ fi
 host_cpu=()
 sim_cpu=()
 if [ -n "$CPUS" ] && [ "$CPUS" != none ]; then
-    [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] || { echo "--cpus takes two processor numbers, H,S, or none" >&2; exit 2; }
     host_cpu=(taskset -c "${CPUS%,*}")
     sim_cpu=(taskset -c "${CPUS#*,}")
 fi

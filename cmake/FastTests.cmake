@@ -35,10 +35,12 @@ endmacro()
 
 # plexant_fast_start(TARGET ARCHIVES NAMES...): links a program the tests start
 # many times (plexhost) at a fixed address, and with the static archives
-# libNAMES.a where all of them are installed: a run then maps 5 shared
-# libraries instead of 25, and each costs the loader its mapping, relocations
-# and page protections. The shared ones the program's libraries name after
-# them are then left out (--as-needed).
+# libNAMES.a where all of them are installed: each shared library a run does
+# not map saves the loader its mapping, relocations and page protections.
+# plexhost links only the XML reader so (standin/CMakeLists.txt says why the
+# drawer's libraries stay shared); `ldd bin/plexhost` lists 43 entries, the
+# vdso and the loader among them (2026-12-17). The shared ones the program's
+# libraries name after them are then left out (--as-needed).
 function(plexant_fast_start TARGET)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ARCHIVES")
   target_link_options(${TARGET} PRIVATE -no-pie)

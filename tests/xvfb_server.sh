@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # The virtual display the tests of the newer hosts' builds open their dialogs
 # on: `start N DIR` starts Xvfb on display :N (1920 x 1080, 24 bits: the stand-in host's screen) unless
-# this build tree's server is already up there, `stop N DIR` stops it.
+# this build tree's server is already up there, `stop N DIR` stops it. DIR keeps its pid and log.
+# The programs on it run through with_display.sh, which gives them the toolkit's settings.
 set -euo pipefail
+usage() { echo "usage: tests/xvfb_server.sh start|stop N DIR   (N: the display's number, as :N)"; }
+refuse() { echo "xvfb_server.sh: $1" >&2; usage >&2; exit 2; }
+case ${1:-} in
+-h | --help) usage; exit 0 ;;
+start | stop) ;;
+"") refuse "no start or stop given" ;;
+*) refuse "unknown verb \"$1\": start or stop" ;;
+esac
+[ $# -eq 3 ] || refuse "$1 takes N DIR"
+[[ $2 =~ ^[0-9]+$ ]] || refuse "the display is a number, not \"$2\""
+[ -n "$3" ] || refuse "no folder given"
 what=$1 display=$2 dir=$3
 mkdir -p "$dir"
 pidfile="$dir/xvfb.pid"

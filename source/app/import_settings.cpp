@@ -12,6 +12,7 @@
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 #include "shell/tool_defaults.h"
 
 namespace plexant {
@@ -229,7 +230,7 @@ void NormalizeToolName(char* text, size_t size) {
     if (text == nullptr || size == 0) return;
     for (const ToolName& row : kToolNames) {
         if (std::strcmp(text, row.old) == 0) {
-            std::snprintf(text, size, "%s", row.code);
+            CopyUtf8Cut(text, size, row.code);
             return;
         }
     }

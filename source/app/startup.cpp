@@ -3,7 +3,6 @@
 #include "app/startup.h"
 
 #include <clocale>
-#include <cstdio>
 #include <cstring>
 
 #include "os/os_version.h"
@@ -28,6 +27,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/artwork_commands.h"
 #include "tools/tool_handlers.h"
 
@@ -118,7 +118,7 @@ void RequireSuite(const void* suite) {
 // "C" so that numbers are read and written with a point.
 void SwitchToCLocale() {
     const char* current = std::setlocale(LC_ALL, nullptr);
-    std::snprintf(gSettings->savedLocale, sizeof gSettings->savedLocale, "%s", current ? current : "C");
+    CopyUtf8Cut(gSettings->savedLocale, sizeof gSettings->savedLocale, current ? current : "C");
     std::setlocale(LC_ALL, "C");
 }
 

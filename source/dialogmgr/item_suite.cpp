@@ -23,6 +23,7 @@
 #include <cstring>
 
 #include "dialogmgr/emulation.h"
+#include "shell/text_copy.h"
 
 namespace plexant::dm {
 
@@ -84,7 +85,7 @@ std::string FormatItemNumber(const WxADMItem* item, float points) {
             while (!s.empty() && s.back() == '0') s.pop_back();
             if (!s.empty() && (s.back() == '.' || s.back() == ',')) s.pop_back();
         }
-        std::snprintf(text, sizeof text, "%s", s.c_str());
+        CopyUtf8Cut(text, sizeof text, s.c_str());
     }
     // A unit without a suffix still gets the blank: "0.3 ".
     return std::string(text) + " " + UnitSuffix(item->units);

@@ -6,11 +6,11 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dialogmgr/emulation.h"
+#include "shell/text_copy.h"
 
 namespace plexant::dm {
 
@@ -73,7 +73,7 @@ int32_t RunUserAction(hostsdk::DialogRef ref, const hostsdk::DialogScriptAction*
     if (dialog == nullptr || action == nullptr) return -1;
     std::string reason;
     if (RunAction(dialog, *action, &reason)) return 1;
-    if (error != nullptr && size > 0) std::snprintf(error, static_cast<size_t>(size), "%s", reason.c_str());
+    if (error != nullptr && size > 0) CopyUtf8Cut(error, static_cast<size_t>(size), reason.c_str());
     return 0;
 }
 

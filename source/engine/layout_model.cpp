@@ -4,7 +4,6 @@
 // the snapshot at open and the reset to it.
 #include "engine/layout_model.h"
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 namespace {
@@ -176,7 +176,7 @@ void TakeSnapshot() {
     n.tilMarkSize = s.tilMarkSize;
     n.tilCutMargin = s.tilCutMargin;
     n.tilBuildOrder = s.tilBuildOrder;
-    std::snprintf(n.unit, sizeof n.unit, "%s", s.unit);
+    CopyUtf8Cut(n.unit, sizeof n.unit, s.unit);
 }
 
 void RestoreSnapshotValues() {
@@ -208,7 +208,7 @@ void RestoreSnapshotValues() {
     s.tilMarkSize = n.tilMarkSize;
     s.tilCutMargin = n.tilCutMargin;
     s.tilBuildOrder = n.tilBuildOrder;
-    std::snprintf(s.unit, sizeof s.unit, "%s", n.unit);
+    CopyUtf8Cut(s.unit, sizeof s.unit, n.unit);
 }
 
 // A copy of an entry array in a block of its own; the old copy is released.

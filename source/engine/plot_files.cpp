@@ -14,6 +14,7 @@
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -147,7 +148,7 @@ int32_t SpoolSize(int* size) {
 
 void ReplaceSpool(std::FILE* stream, const char* path) {
     gPlotJob.spoolFile = stream;
-    std::snprintf(gPlotJob.spoolPath, sizeof gPlotJob.spoolPath, "%s", path);
+    CopyUtf8Cut(gPlotJob.spoolPath, sizeof gPlotJob.spoolPath, path);
 }
 
 // ---- Plot output file ------------------------------------------------------------

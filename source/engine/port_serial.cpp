@@ -9,6 +9,7 @@
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -136,7 +137,7 @@ int NextSerialPort(int16_t index, char* nameOut, int nameSize) {
         const int32_t code = OpenSerialPort();
         if (code == kWinFileNotFound) continue;
         // A port that exists but cannot be opened is listed all the same.
-        std::snprintf(nameOut, static_cast<size_t>(nameSize), "%s", gSettings->port);
+        CopyUtf8Cut(nameOut, static_cast<size_t>(nameSize), gSettings->port);
         found = 1;
         if (code == 0) CloseSerialPort();
         break;

@@ -21,6 +21,7 @@
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -65,21 +66,21 @@ int32_t MakePreviewArt(int32_t pass, LayerHandle layer) {
     SettingsBlock& s = *gSettings;
     char stepSize[sizeof s.stepSize];
     char approximation[sizeof s.approximation];
-    std::snprintf(stepSize, sizeof stepSize, "%s", s.stepSize);
-    std::snprintf(approximation, sizeof approximation, "%s", s.approximation);
+    CopyUtf8Cut(stepSize, sizeof stepSize, s.stepSize);
+    CopyUtf8Cut(approximation, sizeof approximation, s.approximation);
     const int32_t copiesX = s.copiesX;
     const int32_t copiesY = s.copiesY;
     auto restore = [&] {
         s.previewOutput = s.outputToFile = s.previewPass = 0;
         s.copiesX = copiesX;
         s.copiesY = copiesY;
-        std::snprintf(s.stepSize, sizeof s.stepSize, "%s", stepSize);
-        std::snprintf(s.approximation, sizeof s.approximation, "%s", approximation);
+        CopyUtf8Cut(s.stepSize, sizeof s.stepSize, stepSize);
+        CopyUtf8Cut(s.approximation, sizeof s.approximation, approximation);
         RecalcPlotLayout(kRecalcGeneral);
     };
     const int32_t code = CatchErrors([&] {
-        std::snprintf(s.stepSize, sizeof s.stepSize, "%s", "0.025mm");
-        std::snprintf(s.approximation, sizeof s.approximation, "%s", "<kLineApproximation>");
+        CopyUtf8Cut(s.stepSize, sizeof s.stepSize, "0.025mm");
+        CopyUtf8Cut(s.approximation, sizeof s.approximation, "<kLineApproximation>");
         s.copiesX = s.copiesY = 1;
         s.outputToFile = s.previewOutput = 1;
         s.previewPass = pass;

@@ -24,6 +24,7 @@
 #include "shell/model_capabilities.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "ui/plot_items.h"
 
 namespace plexant {
@@ -297,7 +298,7 @@ void ApplyUnit(ItemRef item) {
     if (item != nullptr) {
         char text[256] = {};
         sADMItem->ItemGetText(item, text, sizeof text);
-        std::snprintf(s.unit, sizeof s.unit, "%s", KeyForText("[DIALOG_COMMON]", text));
+        CopyUtf8Cut(s.unit, sizeof s.unit, KeyForText("[DIALOG_COMMON]", text));
     }
     const DisplayUnit& unit = DisplayUnitFor(s.unit);
     for (int32_t id : {kSheetWidthItem, kSheetHeightItem, kOriginXItem, kOriginYItem, kObjectWidthItem,

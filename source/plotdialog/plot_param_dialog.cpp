@@ -5,7 +5,6 @@
 // cut-condition group; options and ending; the preference keys.
 #include "plotdialog/plot_param_dialog.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "conditions/condition_list.h"
@@ -24,6 +23,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "ui/plot_items.h"
 
 namespace plexant {
@@ -117,8 +117,6 @@ void StoreOptionValue(ItemRef item, const OptionBinding& binding) {
     }
 }
 
-void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
-
 bool TarnexList() { return CurrentConditionListIndex() == kTarnexList; }
 
 void ShowParamValues() {
@@ -205,7 +203,7 @@ void SetPlotJobProc(PlotJobProc proc) { gPlotJob = proc; }
 void ToolKindName(char* tool, size_t size) {
     for (const FlatbedTool& row : kFlatbedTools)
         if (std::strcmp(tool, row.number) == 0) {
-            CopyText(tool, size, Localize(row.key));
+            CopyUtf8Cut(tool, size, Localize(row.key));
             return;
         }
 }
@@ -273,7 +271,7 @@ hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
                     sADMEntry->EntryActivate(first, 1);
                 }
             }
-            CopyText(s.plotTool, kPlotToolSize, tool);
+            CopyUtf8Cut(s.plotTool, kPlotToolSize, tool);
             const ParamRanges r = ParamRangesForModel();
             for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem})
                 if (ItemRef item = ParamItem(id)) sADMItem->ItemSetUnits(item, 0);
@@ -403,7 +401,7 @@ int32_t ShowConditionValues(DialogRef) {
             char tool[kPlotToolSize] = {};
             ConditionRowTool(index, entry, 0, tool, sizeof tool);
             ToolKindName(tool, sizeof tool);
-            CopyText(s.plotTool, kPlotToolSize, tool);
+            CopyUtf8Cut(s.plotTool, kPlotToolSize, tool);
             if (index == kTarnexList) {
                 float speed = -1;
                 RaiseIfError(ReadConditionParamFloat(index, entry, 0, CondSpeed, &speed));
@@ -440,7 +438,7 @@ void FillConditionPopup(ItemRef popup, const char* name) {
     const int count = ConditionCount(index);
     hostsdk::EntryRef chosen = nullptr, first = nullptr;
     char wanted[kConditionNameSize];
-    CopyText(wanted, sizeof wanted, name);
+    CopyUtf8Cut(wanted, sizeof wanted, name);
     for (int entry = 0; entry < count; ++entry) {
         char text[kConditionNameSize] = {};
         ConditionName(index, entry, text, sizeof text);
@@ -456,7 +454,7 @@ void FillConditionPopup(ItemRef popup, const char* name) {
     sADMEntry->EntryActivate(chosen, 1);
     char text[kConditionNameSize] = {};
     sADMEntry->EntryGetText(chosen, text, sizeof text);
-    CopyText(gSettings->cutConditionName, kConditionNameSize, text);
+    CopyUtf8Cut(gSettings->cutConditionName, kConditionNameSize, text);
 }
 
 void OnConditionNameNotify(ItemRef item, NotifierRef notifier) noexcept {
@@ -487,7 +485,7 @@ void OnPlotToolNotify(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [item] {
         char tool[kPlotToolSize] = {};
         sADMItem->ItemGetText(item, tool, sizeof tool);
-        CopyText(gSettings->plotTool, kPlotToolSize, tool);
+        CopyUtf8Cut(gSettings->plotTool, kPlotToolSize, tool);
         SwitchToCustomValues();
     });
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "ui/dialog_painters.h"
 #include "ui/popup_menu_list.h"
 
@@ -121,8 +121,6 @@ void SetValue(int32_t id, float value) {
 std::string RecordTitle(const RipLayerRecord& record) {
     return std::string(reinterpret_cast<const char*>(record.title + 1), record.title[0]);
 }
-
-void CopyName(char* to, size_t size, const char* name) { std::snprintf(to, size, "%s", name); }
 
 // The layer list laid out anew: every row repaints.
 void RepaintRows() {
@@ -267,7 +265,7 @@ void ShowConditionMenu(size_t index, int32_t x, int32_t y) {
         if (!menu.IsChosen(entries[i])) continue;
         // A name the record cannot hold whole is refused, never cut into another name.
         if (names[i].size() >= sizeof record.conditionName) RaiseIfError(CutConditionSelectErr);
-        CopyName(record.conditionName, sizeof record.conditionName, names[i].c_str());
+        CopyUtf8Cut(record.conditionName, sizeof record.conditionName, names[i].c_str());
         return;
     }
 }
@@ -461,7 +459,7 @@ void OnRipOutputOk(ItemRef item, NotifierRef notifier) noexcept {
 void OnSelectHotFolder(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, true, [] {
         char path[kHotFolderPathWidth];
-        CopyName(path, sizeof path, gSettings->dylOutputPath);
+        CopyUtf8Cut(path, sizeof path, gSettings->dylOutputPath);
         if (!ChooseFolder(Localize("<kHotFolderMsg>"), path, sizeof path)) return;
         if (ItemRef folder = RipDialogItem(kRipHotFolderItem)) {
             sADMItem->ItemSetText(folder, path);
@@ -478,7 +476,7 @@ void OnHotFolderPath(ItemRef item, NotifierRef notifier) noexcept {
         gHotFolderTooLong = std::strlen(text) > static_cast<size_t>(kRipHotFolderLimit) ||
                             sADMItem->ItemGetTextLength(item) > kRipHotFolderLimit;
         if (gHotFolderTooLong) return;
-        CopyName(gSettings->dylOutputPath, sizeof gSettings->dylOutputPath, text);
+        CopyUtf8Cut(gSettings->dylOutputPath, sizeof gSettings->dylOutputPath, text);
         RaiseIfError(StoreSetting("DylOutputPath"));
     });
 }
@@ -532,7 +530,7 @@ void OnRipUnitPopup(ItemRef item, NotifierRef notifier) noexcept {
         const char* key = KeyForText("[DIALOG_COMMON]", text);
         for (const char* unit : {"<kUnitCm>", "<kUnitMm>", "<kUnitInch>", "<kUnitPt>"}) {
             if (key != nullptr && std::strcmp(key, unit) == 0)
-                CopyName(gSettings->dylOutputUnit, sizeof gSettings->dylOutputUnit, unit);
+                CopyUtf8Cut(gSettings->dylOutputUnit, sizeof gSettings->dylOutputUnit, unit);
         }
         ApplyUnit();
     });
@@ -616,10 +614,10 @@ void OnRipListMenu(ItemRef item, NotifierRef notifier) noexcept {
                     char name[256];
                     ConditionName(CurrentConditionListIndex(), 0, name, sizeof name);
                     // A first media too long to hold leaves the rows without a media.
-                    CopyName(first, sizeof first, std::strlen(name) < sizeof first ? name : "");
+                    CopyUtf8Cut(first, sizeof first, std::strlen(name) < sizeof first ? name : "");
                 }
                 for (RipLayerRecord& record : t.records)
-                    CopyName(record.conditionName, sizeof record.conditionName, first);
+                    CopyUtf8Cut(record.conditionName, sizeof record.conditionName, first);
                 Invalidate(kRipListHeaderItem);
                 RepaintRows();
                 return;

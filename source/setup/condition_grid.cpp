@@ -16,6 +16,7 @@
 #include "shell/localize.h"
 #include "shell/model_capabilities.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 
@@ -69,8 +70,6 @@ constexpr ChoiceCode kChoiceCodes[] = {
     {CondDirection, "1", "<kMediaInToOutText>"},         {CondPosition, "0", "<kMediaFromEndText>"},
     {CondPosition, "1", "<kMediaFromStartText>"},
 };
-
-void CopyText(char* to, size_t size, const char* from) { std::snprintf(to, size, "%s", from); }
 
 // ---- Item helpers ---------------------------------------------------------------------------
 
@@ -181,7 +180,7 @@ void ChoiceTextToCode(int paramId, char* text, size_t size) {
     const char* key = KeyForText(kGridSection, text);
     for (const ChoiceCode& c : kChoiceCodes)
         if (c.paramId == paramId && (std::strcmp(key, c.key) == 0 || std::strcmp(text, c.key) == 0)) {
-            CopyText(text, size, c.code);
+            CopyUtf8Cut(text, size, c.code);
             return;
         }
 }
@@ -189,7 +188,7 @@ void ChoiceTextToCode(int paramId, char* text, size_t size) {
 void ChoiceCodeToText(int paramId, char* text, size_t size) {
     for (const ChoiceCode& c : kChoiceCodes)
         if (c.paramId == paramId && std::strcmp(text, c.code) == 0) {
-            CopyText(text, size, c.key);
+            CopyUtf8Cut(text, size, c.key);
             return;
         }
 }
@@ -308,8 +307,8 @@ void ShowConditionColumn(int entry, int row, int c) {
                 if (j + 5 >= gGrid.rows) break;
                 // The codes become their keys, which are longer than the set's code fields.
                 char direction[kConditionTextSize], position[kConditionTextSize];
-                CopyText(direction, sizeof direction, set.direction);
-                CopyText(position, sizeof position, set.position);
+                CopyUtf8Cut(direction, sizeof direction, set.direction);
+                CopyUtf8Cut(position, sizeof position, set.position);
                 ChoiceCodeToText(CondDirection, direction, sizeof direction);
                 ChoiceCodeToText(CondPosition, position, sizeof position);
                 SetPopupText(GridItem(GridEditorId(j + 1, c)), Localize(direction));

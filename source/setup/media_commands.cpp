@@ -87,7 +87,7 @@ void ProposeMediaName(int index) {
 // Runs the media name dialog on mediaNameBuffer until a name is accepted
 // or the user gives up; true with the accepted name in mediaNameBuffer.
 bool AskMediaName() {
-    std::snprintf(gOriginalName, sizeof gOriginalName, "%s", gMediaNameBuffer);
+    CopyUtf8Cut(gOriginalName, sizeof gOriginalName, gMediaNameBuffer);
     std::optional<std::string> lastRefused;  // none yet: an empty name refused first is asked again too
     for (;;) {
         gNameRefused = false;
@@ -128,10 +128,10 @@ void ConfirmMediaName(ItemRef item, NotifierRef notifier) noexcept {
     int32_t code = 0;
     if (std::strcmp(text, gOriginalName) != 0) {
         char unique[kConditionTextSize];
-        std::snprintf(unique, sizeof unique, "%s", text);
+        CopyUtf8Cut(unique, sizeof unique, text);
         code = MakeUniqueConditionName(ListIndex(), unique);
     }
-    std::snprintf(gMediaNameBuffer, sizeof gMediaNameBuffer, "%s", text);
+    CopyUtf8Cut(gMediaNameBuffer, sizeof gMediaNameBuffer, text);
     if (code == 0) {
         sADMDialog->DialogEndModal(dialog, kMediaNameOkItem);
         return;

@@ -4,7 +4,6 @@
 // auto-cut dialog; the clamp-press dialog; the head-move dialog.
 #include "setup/plot_option_dialogs.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 #include "art/plot_units.h"
@@ -19,6 +18,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "ui/dialog_painters.h"
 
 namespace plexant {
@@ -61,7 +61,7 @@ void TakePopupKey(DialogRef dialog, int32_t id, const char* section, char* field
     if (entry == nullptr) return;
     char text[kKeySize] = {};
     sADMEntry->EntryGetText(entry, text, sizeof text);
-    std::snprintf(field, kKeySize, "%s", KeyForText(section, text));
+    CopyUtf8Cut(field, kKeySize, KeyForText(section, text));
 }
 
 // Writes every key in order and raises the first failure once all are

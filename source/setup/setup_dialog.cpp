@@ -8,7 +8,6 @@
 // popups and their rules; ports; tabs; OK; init; the intro.
 #include "setup/setup_dialog.h"
 
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -94,7 +93,7 @@ void TakePopup(DialogRef d, int32_t id, char* field, bool asKey) {
 
 // The popup's key; fallback while no entry is active.
 void PopupKey(DialogRef d, int32_t id, const char* fallback, char* key) {
-    std::snprintf(key, kFieldSize, "%s", fallback);
+    CopyUtf8Cut(key, kFieldSize, fallback);
     TakePopup(d, id, key, true);
 }
 
@@ -197,13 +196,13 @@ void ApplyModelChoices(DialogRef d) {
     PopupKey(d, kCommandPopupItem, gSettings->command, language);
     int32_t list = 147;
     if (IsRovaLine(model)) {
-        if (std::strcmp(language, kHpgl) == 0) std::snprintf(language, sizeof language, "%s", kKorvel2);
+        if (std::strcmp(language, kHpgl) == 0) CopyUtf8Cut(language, sizeof language, kKorvel2);
         list = 145;
     } else if (IsOtherPlotter(model)) {
-        std::snprintf(language, sizeof language, "%s", kHpgl);
+        CopyUtf8Cut(language, sizeof language, kHpgl);
         list = 146;
     } else {
-        std::snprintf(language, sizeof language, "%s", kKorvel2);
+        CopyUtf8Cut(language, sizeof language, kKorvel2);
     }
     RaiseIfError(FillPopup(d, kCommandPopupItem, language, list, true));
     // A kept language the list does not hold (Korvel-1 outside a Japanese UI) gives way to the first.
@@ -459,7 +458,7 @@ void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
         TakePopup(d, kStepSizePopupItem, s.stepSize, false);
         TakePopup(d, kApproximationPopupItem, s.approximation, true);
         const int32_t disp = Checked(d, kInitDispSheetSizeItem) ? 0 : Checked(d, kInitDispSheetWidthItem) ? 1 : 2;
-        std::snprintf(s.initDispType, sizeof s.initDispType, "%s", kInitDispKeys[disp]);
+        CopyUtf8Cut(s.initDispType, sizeof s.initDispType, kInitDispKeys[disp]);
         if (ItemRef width = DialogItem(d, kInitSheetWidthItem))
             s.initSheetWidth = static_cast<float>(sADMItem->ItemGetFloatValue(width) * kPointsPerMetre);
         if (ItemRef height = DialogItem(d, kInitSheetHeightItem))

@@ -313,11 +313,7 @@ int CompareLocalized(const char* a, const char* b) {
 
 void CopyLocalized(char* buffer, size_t size, const char* key) {
     if (buffer == nullptr || size == 0) return;
-    const char* text = Localize(key);
-    size_t length = std::strlen(text);
-    if (length > size - 1) length = size - 1;
-    std::memmove(buffer, text, length);
-    buffer[length] = '\0';
+    CopyUtf8Cut(buffer, size, Localize(key));
 }
 
 int IsJapaneseUi() { return gSettings != nullptr && std::strcmp(gSettings->language, "JAPANESE") == 0 ? 1 : 0; }
@@ -326,7 +322,7 @@ int IsJapaneseUi() { return gSettings != nullptr && std::strcmp(gSettings->langu
 
 int32_t LanguageFromHostLocale(char* name, size_t nameSize) {
     if (name == nullptr || nameSize == 0) return hostsdk::kBadParameterError;
-    std::snprintf(name, nameSize, "%s", kEnglish);
+    CopyUtf8Cut(name, nameSize, kEnglish);
     // A host without a locale query is taken as English.
     if (sAIUser == nullptr || sAIUser->GetLocaleName == nullptr) return 0;
     char locale[kLocaleNameSize] = "";
@@ -335,7 +331,7 @@ int32_t LanguageFromHostLocale(char* name, size_t nameSize) {
     locale[sizeof locale - 1] = '\0';
     for (const LocaleRow& row : kLocales) {
         if (std::strcmp(locale, row.locale) == 0) {
-            std::snprintf(name, nameSize, "%s", row.language);
+            CopyUtf8Cut(name, nameSize, row.language);
             break;
         }
     }
@@ -378,13 +374,13 @@ int32_t InitLanguage() {
         char name[sizeof gSettings->language];
         RaiseIfError(LanguageFromHostLocale(name, sizeof name));
         if (ReadLanguageFile(name) != 0) {
-            std::snprintf(name, sizeof name, "%s", kEnglish);
+            CopyUtf8Cut(name, sizeof name, kEnglish);
             // Without a language file only the fixed texts can be shown: the
             // folder's too long path says what is wrong, any other failure is "not found".
             const int32_t code = ReadLanguageFile(name);
             if (code != 0) RaiseIfError(code == PluginPathTooLong ? code : LanguageFileNotFound);
         }
-        std::snprintf(gSettings->language, sizeof gSettings->language, "%s", name);
+        CopyUtf8Cut(gSettings->language, sizeof gSettings->language, name);
         ReportLoadedFile();
     });
 }

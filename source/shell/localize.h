@@ -39,7 +39,7 @@ const char* Localize(const char* key);
 const char* KeyForText(const char* section, const char* text);
 // Localize(a) against Localize(b), byte by byte: -1, 0 or 1.
 int CompareLocalized(const char* a, const char* b);
-// Localize(key) into buffer, cut to size-1 bytes and NUL-terminated.
+// Localize(key) into buffer, cut on a character boundary to size-1 bytes and NUL-terminated.
 void CopyLocalized(char* buffer, size_t size, const char* key);
 // 1 when `language` is "JAPANESE", else 0 (also while there is no settings record).
 int IsJapaneseUi();

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/text_copy.h"
+
 namespace plexant {
 
 // The conversion letter class a printf conversion belongs to, or 0 when the
@@ -51,7 +53,7 @@ void FormatWithInt(char* text, size_t textSize, const char* format, int value) {
     if (FormatHasConversions(format, "d")) {
         std::snprintf(text, textSize, format, value);
     } else {
-        std::snprintf(text, textSize, "%s", format);
+        CopyUtf8Cut(text, textSize, format);
     }
 }
 

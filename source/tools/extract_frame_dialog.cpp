@@ -1,7 +1,6 @@
 // The Extract Frame dialog: the frame's distance, join and miter limit.
 #include "tools/extract_frame_dialog.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "art/host_art_operations.h"
@@ -14,6 +13,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/overlap_and_frame.h"
 
 namespace plexant {
@@ -103,8 +103,7 @@ void SaveExtractFrameSettings(ItemRef item, NotifierRef notifier) noexcept {
         s.extractFrameOffset = TakeItemFloat(Item(kFrameOffsetItem), s.extractFrameOffset);
         s.extractFrameMiterLimit = TakeItemFloat(Item(kFrameMiterLimitItem), s.extractFrameMiterLimit);
         // Only a join key is stored; any other text keeps the join as it was.
-        if (const char* key = ChosenJoinKey())
-            std::snprintf(s.extractFrameJoin, sizeof s.extractFrameJoin, "%s", key);
+        if (const char* key = ChosenJoinKey()) CopyUtf8Cut(s.extractFrameJoin, sizeof s.extractFrameJoin, key);
         RaiseIfError(StoreSettings({"ExtractFrameOffset", "ExtractFrameJoin", "ExtractFrameMiterLimit"}));
     });
 }

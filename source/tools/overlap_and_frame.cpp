@@ -5,7 +5,6 @@
 #include "tools/overlap_and_frame.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "art/art_sets.h"
 #include "art/host_art_operations.h"
@@ -17,13 +16,14 @@
 #include "shell/not_available.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/artwork_commands.h"
 #include "tools/extract_frame_dialog.h"
 
 namespace plexant {
 
 void KeepJoinValid(char (&join)[32]) {
-    if (!IsJoinTypeKey(join)) std::snprintf(join, sizeof join, "%s", kRoundJoinKey);
+    if (!IsJoinTypeKey(join)) CopyUtf8Cut(join, sizeof join, kRoundJoinKey);
 }
 
 namespace {

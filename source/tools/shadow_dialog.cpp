@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "art/host_art_operations.h"
@@ -21,6 +20,7 @@
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/art_preview.h"
 #include "tools/shadow_edge.h"
 
@@ -253,8 +253,7 @@ hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
         SetRealItem(kShadowHeightOffsetItem, units, -kLargestOffset, kLargestOffset, s.shadowHeightOffset);
         SetRealItem(kShadowScaleItem, hostsdk::kUnitPercent, 1.1f, 1000, s.shadowScale);
         SetRealItem(kShadowEdgeOffsetItem, units, 0, kLargestOffset, s.shadowEdgeOffset);
-        if (!IsJoinTypeKey(s.shadowEdgeJoin))
-            std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", kRoundJoinKey);
+        if (!IsJoinTypeKey(s.shadowEdgeJoin)) CopyUtf8Cut(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, kRoundJoinKey);
         RaiseIfError(FillPopup(dialog, kShadowJoinItem, s.shadowEdgeJoin, kJoinPopupList, true));
         SetRealItem(kShadowMiterLimitItem, 0, 1, 500, s.shadowEdgeMiterLimit);
 
@@ -316,8 +315,7 @@ void OnShadowValueChanged(ItemRef item, NotifierRef notifier) noexcept {
             sADMItem->ItemGetText(item, text, sizeof text);
             // Only a join key is stored: a text without its key keeps the current one.
             const char* key = KeyForText("[SHADOW_DIALOG]", text);
-            if (key != nullptr && IsJoinTypeKey(key))
-                std::snprintf(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, "%s", key);
+            if (key != nullptr && IsJoinTypeKey(key)) CopyUtf8Cut(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, key);
             const bool miter = std::strcmp(s.shadowEdgeJoin, kMiterJoinKey) == 0;
             EnableItem(Item(kShadowMiterLabelItem), miter);
             EnableItem(Item(kShadowMiterLimitItem), miter);

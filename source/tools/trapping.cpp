@@ -25,6 +25,7 @@
 #include "shell/not_available.h"
 #include "shell/progress.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 #include "tools/artwork_commands.h"
 #include "tools/trapping_dialog.h"
 
@@ -350,7 +351,7 @@ int32_t DescribeTrapColor(const hostsdk::Color& color, char (&text)[kTrapColorTe
                     if (length - (start - 1) < need) length = start - 1;
                 }
                 name[length] = '\0';
-                std::snprintf(text, sizeof text, "%s", name);
+                CopyUtf8Cut(text, sizeof text, name);
                 break;
             }
             case hostsdk::kPatternColor: std::snprintf(text, sizeof text, "Pattern"); break;

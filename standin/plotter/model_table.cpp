@@ -39,6 +39,12 @@ const ModelInfo* FindModel(const std::string& key) {
     return nullptr;
 }
 
+std::vector<std::string> ModelKeys() {
+    std::vector<std::string> keys;
+    for (const ModelInfo& model : kModels) keys.emplace_back(model.key);
+    return keys;
+}
+
 const ModelInfo& DefaultModel() { return kModels[2]; }
 
 }  // namespace plotsim

@@ -4,6 +4,7 @@
 // data: one row per model key.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace plotsim {
 
@@ -17,6 +18,9 @@ struct ModelInfo {
 
 // The row of key, or null for a key no model has.
 const ModelInfo* FindModel(const std::string& key);
+
+// Every model key, in the table's order.
+std::vector<std::string> ModelKeys();
 
 // The model plotsim plays when no --model is given.
 const ModelInfo& DefaultModel();

@@ -89,11 +89,12 @@ bool OpenPtyLine(const std::string& link, int* master, std::string* slavePath, s
     return true;
 }
 
-void ServePty(PlotterState* state, const ServeOptions& options, int master) {
+std::vector<std::string> ServePty(PlotterState* state, const ServeOptions& options, int master) {
     PtyLine line;
     line.master = master;
-    RunServeLoop(state, options, &line);
+    std::vector<std::string> unwritten = RunServeLoop(state, options, &line);
     line.Drop();
+    return unwritten;
 }
 
 }  // namespace plotsim

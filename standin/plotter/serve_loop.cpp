@@ -6,6 +6,7 @@
 #include <csignal>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace plotsim {
 
@@ -25,17 +26,23 @@ int MillisecondsUntil(Clock::time_point now, Clock::time_point then) {
     return delta < 0 ? 0 : static_cast<int>(delta);
 }
 
-void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
-    if (!options.jsonPath.empty()) WriteFileAtomically(options.jsonPath, RecordJson(state));
-    if (!options.svgPath.empty()) WriteFileAtomically(options.svgPath, RecordSvg(state));
+// Writes the records asked for; a file that could not be written goes into
+// unwritten (once), so that the session's end can name it.
+void WriteOutputs(const PlotterState& state, const ServeOptions& options, std::vector<std::string>* unwritten) {
+    auto write = [unwritten](const std::string& path, const std::string& content) {
+        if (WriteFileAtomically(path, content)) return;
+        if (std::find(unwritten->begin(), unwritten->end(), path) == unwritten->end()) unwritten->push_back(path);
+    };
+    if (!options.jsonPath.empty()) write(options.jsonPath, RecordJson(state));
+    if (!options.svgPath.empty()) write(options.svgPath, RecordSvg(state));
     if (options.rawPath.empty()) return;
-    WriteFileAtomically(options.rawPath, state.raw);
+    write(options.rawPath, state.raw);
     // Each connection's bytes also by themselves, in FILE.1, FILE.2, ...
     // (a file sent after an identity check arrives on the second).
     for (int n = 1; n <= state.connection; ++n) {
         const size_t index = static_cast<size_t>(n - 1);
         const std::string& bytes = index < state.rawByConnection.size() ? state.rawByConnection[index] : std::string();
-        WriteFileAtomically(options.rawPath + "." + std::to_string(n), bytes);
+        write(options.rawPath + "." + std::to_string(n), bytes);
     }
 }
 
@@ -43,7 +50,8 @@ void WriteOutputs(const PlotterState& state, const ServeOptions& options) {
 
 void RequestStop() { gStopRequested = 1; }
 
-void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) {
+std::vector<std::string> RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) {
+    std::vector<std::string> unwritten;
     const auto deadline = Clock::now() + std::chrono::milliseconds(options.timeoutMs);
     const auto linger = std::chrono::milliseconds(options.lingerMs);
     std::deque<std::pair<Clock::time_point, std::string>> pending;  // late replies by due time
@@ -83,7 +91,7 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
         if (!stopping && options.connectionLimit > 0 && closedCount >= options.connectionLimit) break;
         if (!stopping && gone && !connected && now - goneSince >= linger) break;
         if (recordDue && !connected && now - goneSince >= kRecordWhenIdle) {
-            WriteOutputs(*state, options);
+            WriteOutputs(*state, options, &unwritten);
             recordDue = false;
         }
         while (!pending.empty() && pending.front().first <= now) {
@@ -137,7 +145,8 @@ void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line) 
     }
     gStopRequested = 0;
     FinishPlotter(state);
-    WriteOutputs(*state, options);
+    WriteOutputs(*state, options, &unwritten);
+    return unwritten;
 }
 
 }  // namespace plotsim

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "transports.h"
 
@@ -28,6 +29,7 @@ struct Line {
     virtual bool KeepsRepliesOverClose() const = 0;
 };
 
-void RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line);
+// The records (options.jsonPath, ...) that could not be written, each once.
+std::vector<std::string> RunServeLoop(PlotterState* state, const ServeOptions& options, Line* line);
 
 }  // namespace plotsim

@@ -87,12 +87,13 @@ bool ListenLoopback(int port, int* listener, int* boundPort, std::string* error)
     return true;
 }
 
-void ServeTcp(PlotterState* state, const ServeOptions& options, int listener) {
+std::vector<std::string> ServeTcp(PlotterState* state, const ServeOptions& options, int listener) {
     TcpLine line;
     line.listener = listener;
-    RunServeLoop(state, options, &line);
+    std::vector<std::string> unwritten = RunServeLoop(state, options, &line);
     line.Drop();
     close(listener);
+    return unwritten;
 }
 
 }  // namespace plotsim

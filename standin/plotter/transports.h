@@ -4,6 +4,7 @@
 // that serves either until the peer is gone or the time is up.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "plotter.h"
 
@@ -27,9 +28,10 @@ bool OpenPtyLine(const std::string& link, int* master, std::string* slavePath, s
 // Listens on 127.0.0.1:port (0: any free port); the port bound goes to boundPort.
 bool ListenLoopback(int port, int* listener, int* boundPort, std::string* error);
 
-// Serve loops; both return when the session is over (outputs written).
-void ServePty(PlotterState* state, const ServeOptions& options, int master);
-void ServeTcp(PlotterState* state, const ServeOptions& options, int listener);
+// Serve loops; both return when the session is over (outputs written), with
+// the records that could not be written.
+std::vector<std::string> ServePty(PlotterState* state, const ServeOptions& options, int master);
+std::vector<std::string> ServeTcp(PlotterState* state, const ServeOptions& options, int listener);
 
 // Asks a running serve loop to finish (from a signal handler, or another
 // thread of a test); the request ends with that loop.

@@ -3,15 +3,19 @@
 // have arrived and the folder stayed quiet for a second (--ready FILE is
 // written once the watch is in place); then checks every
 // file there and writes the JSON report. Without --watch it checks the
-// folder as it is. Exit status 0 when the folder holds complete jobs only,
-// 1 when it does not, 2 for a bad command line.
+// folder as it is. Exit status 0 when the folder holds at least one job and
+// only complete ones; 1 when it does not, with one line that says why; 2 for
+// a bad command line or a report or ready file it cannot write (checked
+// before it watches).
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,9 +35,59 @@ void OnSignal(int) { gStop = 1; }
 constexpr const char* kUsage =
     "usage: ripsim --hot DIR [--watch SECONDS] [--jobs N] [--title TEXT] [--ready FILE] --json OUT\n";
 
-int Usage() {
-    std::cerr << kUsage;
+constexpr const char* kOptions =
+    "  --hot DIR          the hot folder to check\n"
+    "  --watch SECONDS    watch it this long first (inotify), or until SIGTERM or SIGINT;\n"
+    "                     without it the folder is checked as it is\n"
+    "  --jobs N           end the watch once N job files have arrived and the folder stayed quiet 1 s\n"
+    "  --title TEXT       the title every job must carry\n"
+    "  --ready FILE       written once the watch is in place\n"
+    "  --json OUT         the report: every job, its problems, the file events\n"
+    "  -h, --help         this text\n"
+    "Exit status: 0 at least one job and only complete ones; 1 otherwise (one line says why);\n"
+    "2 a bad command line, a missing hot folder, or a report or ready file it cannot write.\n";
+
+int BadUsage(const std::string& reason) {
+    std::cerr << "ripsim: " << reason << "\n" << kUsage;
     return 2;
+}
+
+// Whether a file can be written at path: its folder takes a new file (a
+// sibling made and removed again, so that whoever waits for path does not
+// see it early), and path is no folder. False with the reason.
+bool CanWrite(const std::string& path, std::string* why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        *why = "it is a folder";
+        return false;
+    }
+    const std::string probe = path + ".tmp" + std::to_string(getpid());
+    if (!std::ofstream(probe)) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+// A number of seconds (> 0) or a count (>= 1), the whole text read.
+bool ParseSeconds(const std::string& text, double* value) {
+    size_t used = 0;
+    try {
+        *value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(*value) && *value > 0;
+}
+bool ParseCount(const std::string& text, int* value) {
+    size_t used = 0;
+    try {
+        *value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && *value >= 1;
 }
 
 bool IsJobName(const std::string& name) {
@@ -49,20 +103,35 @@ int main(int argc, char** argv) {
     int expectedJobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help") {
-            std::cout << kUsage;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << kOptions;
             return 0;
         }
-        if (i + 1 >= argc) return Usage();
-        if (arg == "--hot") hot = argv[++i];
-        else if (arg == "--json") json = argv[++i];
-        else if (arg == "--title") title = argv[++i];
-        else if (arg == "--ready") ready = argv[++i];
-        else if (arg == "--watch") watchSeconds = std::atof(argv[++i]);
-        else if (arg == "--jobs") expectedJobs = std::atoi(argv[++i]);
-        else return Usage();
+        std::string* text = arg == "--hot"     ? &hot
+                            : arg == "--json"  ? &json
+                            : arg == "--title" ? &title
+                            : arg == "--ready" ? &ready
+                                               : nullptr;
+        if (text == nullptr && arg != "--watch" && arg != "--jobs")
+            return BadUsage((arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg);
+        if (i + 1 >= argc) return BadUsage(arg + " needs a value");
+        const std::string value = argv[++i];
+        if (text != nullptr) {
+            *text = value;
+        } else if (arg == "--watch") {
+            if (!ParseSeconds(value, &watchSeconds)) return BadUsage("--watch needs seconds, not \"" + value + "\"");
+        } else if (!ParseCount(value, &expectedJobs)) {
+            return BadUsage("--jobs needs a count from 1, not \"" + value + "\"");
+        }
     }
-    if (hot.empty() || json.empty()) return Usage();
+    if (hot.empty()) return BadUsage("no --hot folder given");
+    if (json.empty()) return BadUsage("no --json report file given");
+    std::error_code missing;
+    if (!std::filesystem::is_directory(hot, missing)) return BadUsage("no folder " + hot + " (--hot)");
+    for (const auto& [option, path] : {std::pair<std::string, std::string>{"--json", json}, {"--ready", ready}}) {
+        std::string why;
+        if (!path.empty() && !CanWrite(path, &why)) return BadUsage("cannot write " + option + " " + path + ": " + why);
+    }
 
     std::vector<ripsim::FileEvent> events;
     if (watchSeconds > 0) {
@@ -74,7 +143,10 @@ int main(int argc, char** argv) {
             std::cerr << "ripsim: cannot watch " << hot << ": " << std::strerror(errno) << "\n";
             return 2;
         }
-        if (!ready.empty()) std::ofstream(ready) << "watching\n";  // the watch is in place
+        if (!ready.empty() && !(std::ofstream(ready) << "watching\n")) {  // the watch is in place
+            std::cerr << "ripsim: cannot write --ready " << ready << "\n";
+            return 2;
+        }
         const auto start = std::chrono::steady_clock::now();
         auto lastEvent = start;
         int arrived = 0;
@@ -124,6 +196,20 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     const ripsim::Report report = ripsim::CheckHotFolder(files, events, watchSeconds > 0, title);
-    std::ofstream(json) << ripsim::ReportJson(report);
-    return report.complete ? 0 : 1;
+    {
+        std::ofstream out(json);
+        if (!(out << ripsim::ReportJson(report)) || !(out.flush())) {
+            std::cerr << "ripsim: cannot write --json " << json << "\n";
+            return 2;
+        }
+    }
+    if (report.complete) return 0;
+    size_t problems = report.problems.size();
+    for (const ripsim::JobFile& job : report.jobs) problems += job.problems.size();
+    if (problems > 0) {
+        std::cerr << "ripsim: " << problems << (problems == 1 ? " problem" : " problems") << ", see " << json << "\n";
+    } else {
+        std::cerr << "ripsim: no job " << (watchSeconds > 0 ? "arrived in " : "in ") << hot << "\n";
+    }
+    return 1;
 }

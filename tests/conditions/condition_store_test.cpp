@@ -187,7 +187,9 @@ TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
         }
         FreeConditionStore();
         EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
-        if (fifo) EXPECT_FALSE(fifo->ReaderWaited()) << "the load waited on a pipe";
+        if (fifo) {
+            EXPECT_FALSE(fifo->ReaderWaited()) << "the load waited on a pipe";
+        }
         EXPECT_EQ(Names(0), DefaultNames(0));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));

@@ -1,5 +1,7 @@
 // Every dialog of the gallery (scripts/dialog-gallery) as a person sees it
-// on this build: the gallery opens each dialog through plexhost and saves its
+// on this build, from the programs scripts/demo builds (so without the
+// cautions, which the gallery takes from the shell tests and leaves out,
+// saying so): the gallery opens each dialog through plexhost and saves its
 // picture as its last action, and --print-dialogs lists its items, and the
 // pictures it saved, as it ends; each picture must show each of its shown
 // items whole (tests/support/dialog_pixels.h) and each check box in its state.
@@ -134,20 +136,46 @@ std::string CheckBoxFault(const standin::Picture& picture, const standin::Dialog
     return "";
 }
 
+// Runs the command (the gallery), its output and error in *output; its exit status.
+int RunGallery(const std::string& command, std::string* output) {
+    output->clear();
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output->append(buffer, n);
+    return pclose(pipe);
+}
+
 TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
     // Kept after the run, for a person to look at what failed.
     const fs::path work = PLEXANT_WORK_DIR;
     fs::remove_all(work);
+    // The programs as scripts/demo builds them, without the test programs: the gallery leaves
+    // the cautions, which come from the shell tests, out and says so.
+    const fs::path demo = work / "demo-bin";
+    fs::create_directories(demo);
+    for (const fs::directory_entry& entry : fs::directory_iterator(PLEXANT_BIN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("_tests") == std::string::npos && name.find("_e2e") == std::string::npos &&
+            name.find("_bench") == std::string::npos)
+            fs::create_symlink(entry.path(), demo / name);
+    }
     const std::string host = std::to_string(PLEXANT_HOST_VERSION);
-    const std::string command = std::string("'") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
-                                "/scripts/dialog-gallery' --without-cautions --bin '" + PLEXANT_BIN_DIR + "' --out '" +
-                                work.string() + "' --host " + host + " 2>&1";
+    // On a virtual display of the gallery's own (it starts one when none is set): on the tests'
+    // shared display another test's window may take the keyboard focus, and a dialog that has lost
+    // it is drawn without its focus ring.
+    const std::string command = std::string("env -u DISPLAY '") + PLEXANT_SYSTEM_PYTHON + "' '" + PLEXANT_SOURCE_DIR +
+                                "/scripts/dialog-gallery' --bin '" + demo.string() + "' --out '" + work.string() +
+                                "' --host " + host;
     std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ASSERT_EQ(RunGallery(command, &output), 0) << output;
+    const size_t missing = output.find("dialog-gallery: no shell_tests_" + host + " in ");
+    EXPECT_NE(missing, std::string::npos) << output;
+    EXPECT_NE(output.find("demo-bin: the cautions need a tree built with the tests, such as build-dev/bin; left out",
+                          missing),
+              std::string::npos)
+        << output;
+    EXPECT_TRUE(fs::exists(work / "index.html"));
 
     const fs::path folder = work / host;
     std::ifstream manifest(folder / "gallery.tsv");
@@ -185,6 +213,23 @@ TEST(DialogsAsSeen, EveryShownItemOfEveryDialogIsDrawnWhole) {
     }
     EXPECT_GT(pictures, 30) << "the gallery's pictures";
     if (!faults.empty()) ADD_FAILURE() << "what a person cannot see on host " << host << ":\n" << faults;
+
+#if PLEXANT_HOST_VERSION >= 19
+    // The toolkit's pictures depend on nothing but the actions: a second run into the same folder draws
+    // every one of them the same, pixel for pixel, whenever each was taken.
+    const fs::path first = work / (host + "-first");
+    fs::rename(folder, first);
+    ASSERT_EQ(RunGallery(command, &output), 0) << output;
+    std::string differing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(first)) {
+        if (entry.path().extension() != ".png") continue;
+        const standin::Picture before = standin::Picture::ReadPng(entry.path().string());
+        const standin::Picture again = standin::Picture::ReadPng((folder / entry.path().filename()).string());
+        if (again.width != before.width || again.height != before.height || again.argb != before.argb)
+            differing += " " + entry.path().filename().string();
+    }
+    EXPECT_EQ(differing, "") << "pictures that differ between two runs";
+#endif
 }
 
 }  // namespace

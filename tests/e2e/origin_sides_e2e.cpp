@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/plotsim_record.h"
 #include "support/simulator_priority.h"
 
 namespace {
@@ -38,7 +38,8 @@ const char* const kDrawing =
     R"(<path d="M 20 20 L 220 20 L 20 120 Z" fill="none" stroke="#000"/></g></svg>)";
 // Its corners in the host's page (y up, the page 300 high).
 const std::vector<Point> kCorners = {{20, 280}, {220, 280}, {20, 180}};
-constexpr double kStepsPerPoint = 0.35277777777777775 / 0.025;
+constexpr double kMmPerPoint = 0.35277777777777775;
+constexpr double kStepMm = 0.025;  // the plotters' step, which the tolerances below are parts of
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,15 +48,11 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// Every point of every recorded path, in steps.
+// Every point of every recorded path, in mm.
 std::vector<Point> CutPoints(const std::string& json) {
     std::vector<Point> points;
-    const std::regex pair(R"(\[(-?[0-9.e+-]+),(-?[0-9.e+-]+)\])");
-    const size_t paths = json.find("\"paths\"");
-    if (paths == std::string::npos) return points;
-    const std::string section = json.substr(paths, json.find("\"flags\"", paths) - paths);
-    for (std::sregex_iterator it(section.begin(), section.end(), pair), end; it != end; ++it)
-        points.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    for (const plexant::testing::RecordedPath& path : plexant::testing::RecordedPaths(json))
+        for (const auto& [x, y] : path.points) points.push_back({x, y});
     return points;
 }
 
@@ -71,7 +68,8 @@ std::vector<Point> Normalized(std::vector<Point> points) {
               [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Point> unique;
     for (const Point& p : points)
-        if (unique.empty() || std::hypot(unique.back().x - p.x, unique.back().y - p.y) > 0.05) unique.push_back(p);
+        if (unique.empty() || std::hypot(unique.back().x - p.x, unique.back().y - p.y) > 0.05 * kStepMm)
+            unique.push_back(p);
     return unique;
 }
 
@@ -147,23 +145,23 @@ TEST_P(OriginSides, TheCutIsTheDrawingTurnedAsTheOriginSideSays) {
     std::vector<Point> expected;
     for (const Point& p : kCorners) {
         const Point turned = c.originRight ? Point{p.y, -p.x} : p;
-        expected.push_back({turned.x * kStepsPerPoint, turned.y * kStepsPerPoint});
+        expected.push_back({turned.x * kMmPerPoint, turned.y * kMmPerPoint});
     }
     const std::vector<Point> want = Normalized(expected);
     const std::vector<Point> cut = Normalized(CutPoints(ReadFile(folder / "cut.json")));
     if (c.milled) {
-        // The tool runs beside the line and enters by a lead-in: the extents, within 10 mm
-        // (400 steps), far less than the 1411 steps between the drawing's width and height.
+        // The tool runs beside the line and enters by a lead-in: the extents, within 10 mm,
+        // far less than the 35 mm between the drawing's width and height.
         const Point have = Extent(cut), should = Extent(want);
-        EXPECT_NEAR(have.x, should.x, 400) << ReadFile(folder / "cut.json");
-        EXPECT_NEAR(have.y, should.y, 400);
+        EXPECT_NEAR(have.x, should.x, 10) << ReadFile(folder / "cut.json");
+        EXPECT_NEAR(have.y, should.y, 10);
         fs::remove_all(folder);
         return;
     }
     ASSERT_EQ(cut.size(), want.size()) << ReadFile(folder / "cut.json") << ReadFile(folder / "host.txt");
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_NEAR(cut[i].x, want[i].x, 0.05) << i;
-        EXPECT_NEAR(cut[i].y, want[i].y, 0.05) << i;
+        EXPECT_NEAR(cut[i].x, want[i].x, 0.05 * kStepMm) << i;
+        EXPECT_NEAR(cut[i].y, want[i].y, 0.05 * kStepMm) << i;
     }
     fs::remove_all(folder);
 }

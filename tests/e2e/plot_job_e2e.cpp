@@ -16,13 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,7 +139,7 @@ private:
 // connections of its own: the simulator may see two quick ones as one.
 std::vector<std::string> RecordLines(const std::string& json, const char* key, int connection) {
     std::vector<std::string> lines;
-    const std::regex line("\\{\"connection\": (\\d+), (.*)\\}");
+    const std::string prefix = "{\"connection\": ";
     const std::string section = "\"" + std::string(key) + "\": [";
     size_t at = json.find(section);
     if (at == std::string::npos) return lines;
@@ -147,9 +147,16 @@ std::vector<std::string> RecordLines(const std::string& json, const char* key, i
     std::istringstream in(json.substr(at, end - at));
     std::string text;
     while (std::getline(in, text)) {
-        std::smatch match;
-        if (std::regex_search(text, match, line) && (connection < 0 || std::stoi(match[1]) == connection))
-            lines.push_back(match[2]);
+        const size_t open = text.find(prefix);
+        if (open == std::string::npos) continue;
+        const size_t digits = open + prefix.size();
+        size_t tail = digits;
+        while (tail < text.size() && std::isdigit(static_cast<unsigned char>(text[tail]))) ++tail;
+        const size_t close = text.rfind('}');
+        if (tail == digits || text.compare(tail, 2, ", ") != 0 || close == std::string::npos || close < tail + 2)
+            continue;
+        if (connection < 0 || std::stoi(text.substr(digits, tail - digits)) == connection)
+            lines.push_back(text.substr(tail + 2, close - tail - 2));
     }
     return lines;
 }

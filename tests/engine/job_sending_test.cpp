@@ -690,8 +690,9 @@ TEST_F(FileSendTest, FailuresEndTheTransferCleanly) {
             char text[512];
             FormatErrorText(c.code, text, sizeof text);
             EXPECT_NE(std::string(text).find(path), std::string::npos) << text;
-            if (c.code == FileReadFailed)
+            if (c.code == FileReadFailed) {
                 EXPECT_NE(std::string(text).find(std::strerror(c.openFailure)), std::string::npos) << text;
+            }
         }
         CancelProgressAfter(0);
         ::chmod(path_.c_str(), 0644);

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -87,11 +87,12 @@ std::map<int, ItemState> PlotDialogItems(const std::string& output) {
     const size_t start = output.rfind("dialog \"Plexant Plot Dialog\"");
     std::istringstream lines(start == std::string::npos ? std::string() : output.substr(start));
     std::string line;
-    const std::regex item(R"(^  item (\d+) )");
-    std::smatch m;
     while (std::getline(lines, line)) {
-        if (!std::regex_search(line, m, item)) continue;
-        ItemState& state = items[std::stoi(m[1])];
+        if (line.rfind("  item ", 0) != 0) continue;
+        int id = 0;
+        const std::from_chars_result read = std::from_chars(line.data() + 7, line.data() + line.size(), id);
+        if (read.ec != std::errc() || *read.ptr != ' ') continue;
+        ItemState& state = items[id];
         state.line = line;
         // The flags follow the item's text.
         const size_t quote = line.rfind('"');
@@ -304,15 +305,6 @@ TEST_F(RegisterMarkPage, TheRovaKMeasuresTheMarksThroughThePlotter) {
         EXPECT_NE(items.at(112).line.find("\"200"), std::string::npos) << items.at(112).line;
         EXPECT_NE(items.at(114).line.find("\"150"), std::string::npos) << items.at(114).line;
     }
-}
-
-// The names and parameters of plotsim's recorded commands, in order.
-std::vector<std::string> RecordedCommands(const std::string& json) {
-    std::vector<std::string> commands;
-    const std::regex command(R"re("name": "([A-Z!]+)", "params": \[([^\]]*)\])re");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), command); it != std::sregex_iterator(); ++it)
-        commands.push_back((*it)[1].str() + " " + (*it)[2].str());
-    return commands;
 }
 
 // Printer's crop marks in the registration colour at the rectangle's corners.

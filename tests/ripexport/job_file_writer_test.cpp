@@ -177,9 +177,15 @@ TEST_F(JobFileTest, FailuresLeaveNothingInTheHotFolder) {
         EXPECT_TRUE(HotFiles().empty());
         char text[512];
         FormatErrorText(code, text, sizeof text);
-        if (code == FileWriteFailed) EXPECT_NE(std::string(text).find(target), std::string::npos) << text;
-        if (code == FileReadFailed) EXPECT_NE(std::string(text).find(temp_), std::string::npos) << text;
-        if (code == EpsHeaderLineTooLong) EXPECT_NE(std::string(text).find("255"), std::string::npos) << text;
+        if (code == FileWriteFailed) {
+            EXPECT_NE(std::string(text).find(target), std::string::npos) << text;
+        }
+        if (code == FileReadFailed) {
+            EXPECT_NE(std::string(text).find(temp_), std::string::npos) << text;
+        }
+        if (code == EpsHeaderLineTooLong) {
+            EXPECT_NE(std::string(text).find("255"), std::string::npos) << text;
+        }
     }
 }
 

@@ -478,10 +478,11 @@ TEST_F(RipOutputTest, AMediaOfTheLongestNameAListHoldsIsExported) {
     EXPECT_EQ(LastRun().endItem, 4) << "OK took the media";
     ASSERT_EQ(Jobs(), 2u) << "the print and cut jobs";
     for (const auto& entry : fs::directory_iterator(hot_)) {
-        if (entry.path().extension() == ".tvxcps")
+        if (entry.path().extension() == ".tvxcps") {
             EXPECT_NE(ReadFile(entry.path().string()).find("%OrventoCutCondition: KRW_CD_1 [CUT1] 20 100"),
                       std::string::npos)
                 << "the cut row has the media's condition";
+        }
     }
 }
 

@@ -453,7 +453,9 @@ TEST_F(DialogTest, ScrollBarsAndSlidersMoveUnderPressesAndDragsAndNotify) {
         EXPECT_EQ(ItemOf(standin::DialogRuns().back(), c.item).position, c.position) << c.actions;
         EXPECT_EQ(gScrolls.size(), c.notifies) << c.actions;
         for (const auto& [id, position] : gScrolls) EXPECT_EQ(id, c.item) << c.actions;
-        if (!gScrolls.empty()) EXPECT_EQ(gScrolls.back().second, c.position) << c.actions;
+        if (!gScrolls.empty()) {
+            EXPECT_EQ(gScrolls.back().second, c.position) << c.actions;
+        }
     }
 }
 

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,13 +125,23 @@ size_t LongestResult(const std::string& format) {
     return length;
 }
 
+bool IsUpperOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsSectionChar(char c) { return IsUpperOrDigit(c) || c == '_'; }
+bool IsKeyChar(char c) { return IsSectionChar(c) || (c >= 'a' && c <= 'z'); }
+
+// Whether text is `open`, one or more characters `inner` takes, then `close`.
+bool IsEnclosed(const std::string& text, char open, char close, bool (*inner)(char)) {
+    if (text.size() < 3 || text.front() != open || text.back() != close) return false;
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        if (!inner(text[i])) return false;
+    return true;
+}
+
 TEST(language_file, EveryLineIsACommentASectionOrAnEntry) {
     const LanguageFile& file = English();
     ASSERT_FALSE(file.raw.empty()) << EnglishFilePath();
     EXPECT_EQ(file.raw.back(), '\n') << "the last line ends with a line feed";
 
-    const std::regex sectionForm(R"(\[[A-Z0-9_]+\])");
-    const std::regex keyForm(R"(<[A-Za-z0-9_-]+>)");
     bool sectionSeen = false;
     for (size_t i = 0; i < file.lines.size(); ++i) {
         const std::string& line = file.lines[i];
@@ -145,7 +154,7 @@ TEST(language_file, EveryLineIsACommentASectionOrAnEntry) {
         EXPECT_NE(line.back(), ' ') << where << " ends in a blank";
         if (line.rfind("<!--", 0) == 0) continue;
         if (line[0] == '[') {
-            EXPECT_TRUE(std::regex_match(line, sectionForm)) << where;
+            EXPECT_TRUE(IsEnclosed(line, '[', ']', IsSectionChar)) << where;
             EXPECT_LE(line.size(), kMaxSectionLength) << where;
             sectionSeen = true;
             continue;
@@ -156,7 +165,7 @@ TEST(language_file, EveryLineIsACommentASectionOrAnEntry) {
         const std::string key = line.substr(0, equals);
         const std::string text = line.substr(equals + 1);
         EXPECT_TRUE(sectionSeen) << where << " comes before the first section";
-        EXPECT_TRUE(std::regex_match(key, keyForm)) << where;
+        EXPECT_TRUE(IsEnclosed(key, '<', '>', [](char c) { return IsKeyChar(c) || c == '-'; })) << where;
         EXPECT_LE(key.size(), kMaxKeyLength) << where;
         EXPECT_FALSE(text.empty()) << where << ": an empty text is skipped";
         EXPECT_LE(text.size(), kMaxTextLength) << where;
@@ -319,7 +328,6 @@ TEST(language_file, HoldsEveryMessageKeyTheCodeUses) {
 
     // A message key is a 'k' and a capital or digit ("<kErrorMsg>", "<k8bitsData>"),
     // which keeps placeholders such as "<key>" in comments out.
-    const std::regex keyPattern(R"(<k[A-Z0-9][A-Za-z0-9_]*>)");
     std::map<std::string, std::string> usedAt;  // key -> first file using it
     const fs::path sourceRoot = fs::path(PLEXANT_SOURCE_DIR) / "source";
     for (const auto& item : fs::recursive_directory_iterator(sourceRoot)) {
@@ -327,8 +335,12 @@ TEST(language_file, HoldsEveryMessageKeyTheCodeUses) {
         if (!item.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
         std::ifstream in(item.path(), std::ios::binary);
         const std::string code{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        for (std::sregex_iterator match(code.begin(), code.end(), keyPattern), end; match != end; ++match) {
-            usedAt.emplace(match->str(), fs::relative(item.path(), sourceRoot).string());
+        for (size_t at = code.find("<k"); at != std::string::npos; at = code.find("<k", at + 1)) {
+            size_t end = at + 2;
+            if (end == code.size() || !IsUpperOrDigit(code[end])) continue;
+            while (end < code.size() && IsKeyChar(code[end])) ++end;
+            if (end < code.size() && code[end] == '>')
+                usedAt.emplace(code.substr(at, end + 1 - at), fs::relative(item.path(), sourceRoot).string());
         }
     }
     ASSERT_FALSE(usedAt.empty()) << "no message key found under " << sourceRoot;

@@ -155,10 +155,15 @@ TEST_F(LocalizeTest, LookupsFollowATableThatWasSwapped) {
 }
 
 TEST_F(LocalizeTest, CopyAndCompareAreBoundedByTheDestination) {
-    StartWith("<kA>=apple\n<kB>=banana\n<kSame>=apple\n");
+    StartWith("<kA>=apple\n<kB>=banana\n<kSame>=apple\n<kCut>=カット\n");
     char small[4];
     CopyLocalized(small, sizeof small, "<kB>");
     EXPECT_STREQ(small, "ban");
+    char cut[6];  // room for one and two thirds of a three-byte character
+    CopyLocalized(cut, sizeof cut, "<kCut>");
+    EXPECT_STREQ(cut, "カ") << "cut between characters";
+    FormatWithInt(cut, sizeof cut, Localize("<kCut>"), 5);
+    EXPECT_STREQ(cut, "カ") << "a text without a conversion is copied, cut between characters";
     char enough[16];
     CopyLocalized(enough, sizeof enough, "<kUnknown>");
     EXPECT_STREQ(enough, "<kUnknown>");
@@ -298,7 +303,9 @@ TEST_F(LocalizeTest, ANonFileInPlaceOfTheLanguageFileIsNotWaitedFor) {
         if (std::strcmp(kind, "device") == 0) std::filesystem::create_symlink("/dev/zero", english);
         standin::ClearAlerts();
         EXPECT_EQ(Start(), LanguageFileNotFound);
-        if (fifo) EXPECT_FALSE(fifo->ReaderWaited()) << "start-up waited on a pipe";
+        if (fifo) {
+            EXPECT_FALSE(fifo->ReaderWaited()) << "start-up waited on a pipe";
+        }
         ASSERT_EQ(standin::Alerts().size(), 1u);
         EXPECT_EQ(standin::Alerts()[0].text, "The language file used by Plexant is not found.");
     }

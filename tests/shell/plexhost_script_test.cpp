@@ -52,17 +52,22 @@ TEST_F(PlexhostScriptTest, BadScriptsAreRefusedWithTheirLine) {
         const char* script;
         int expectedStatus;
         const char* expectedText;
+        const char* unexpectedText;  // null: none
     };
     const Case cases[] = {
-        {"# fine\nmenu \"Plexant About\"\njump\n", 2, "actions.txt:3: not a script line: jump"},
-        {"menu\n", 2, "actions.txt:1:"},
-        {"menu \"Plexant About\n", 2, "actions.txt:1:"},
-        {"menu \"No Such Item\"\n", 1, "script line 1: nothing took menu No Such Item"},
+        {"# fine\nmenu \"Plexant About\"\njump\n", 2, "actions.txt:3: not a script line: jump", nullptr},
+        {"menu\n", 2, "actions.txt:1:", nullptr},
+        {"menu \"Plexant About\n", 2, "actions.txt:1:", nullptr},
+        // The host's own failure, not the plug-in's.
+        {"menu \"No Such Item\"\n", 1, "script line 1: nothing took menu No Such Item", "the plug-in reported"},
     };
     for (const Case& c : cases) {
         std::string output;
         EXPECT_EQ(Run(c.script, &output), c.expectedStatus) << c.script << output;
         EXPECT_NE(output.find(c.expectedText), std::string::npos) << c.script << output;
+        if (c.unexpectedText != nullptr) {
+            EXPECT_EQ(output.find(c.unexpectedText), std::string::npos) << output;
+        }
         if (c.expectedStatus == 2) {
             EXPECT_EQ(output.find("Startup"), std::string::npos) << output;
         }

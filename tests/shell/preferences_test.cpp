@@ -241,8 +241,9 @@ TEST_F(PreferencesTest, EveryStoredNumberIsHeldToItsRangeWhenTheStoreIsRead) {
     std::vector<std::string> covered;
     for (const HeldCase& c : kHeldCases) covered.push_back(c.key);
     for (const SettingDescriptor& row : SettingDescriptors())
-        if (row.type == SettingType::Int || row.type == SettingType::Real)
+        if (row.type == SettingType::Int || row.type == SettingType::Real) {
             EXPECT_NE(std::find(covered.begin(), covered.end(), row.key), covered.end()) << row.key << " is not held";
+        }
 
     for (int above = 0; above < 2; ++above) {
         SCOPED_TRACE(above != 0 ? "far above" : "far below");

@@ -2,6 +2,7 @@
 // it flags, and the cut paths it records (checked by geometric properties).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "plotter/plotter.h"
+#include "support/plotsim_record.h"
 
 namespace {
 
@@ -216,6 +218,39 @@ TEST(PlotterPaths, RecordsEachPathWithTheToolAndConditionInForce) {
     EXPECT_EQ(second.condition.at("ZF"), (std::vector<double>{120, 2}));
     EXPECT_EQ(second.points.front().x, 1000);
     EXPECT_EQ(second.points.back().y, 500);
+}
+
+// The tests' reader of the JSON record gives back what was recorded: each
+// path's tool (none before the first pen), condition and points in mm, and
+// every command with its parameters, in order.
+TEST(PlotterPaths, TheTestsReadTheRecordBackAsRecorded) {
+    Session session(Options("<kRovaT3Series>"));
+    session.Feed(
+        "IN;PU0,0;PD8,-4;PU;SP1;VS30,1;ZO0.30;PU0.00,0.00;PD400.00,0.00;PD400.00,400.00;PU;"
+        "SP2;ZF120,2;PU1000.00,0.00;PD1000.00,500.00;PU;");
+    session.Finish();
+    const std::string json = plotsim::RecordJson(session.state);
+    const std::vector<plexant::testing::RecordedPath> paths = plexant::testing::RecordedPaths(json);
+    ASSERT_EQ(paths.size(), 3u) << json;
+    const double step = session.state.options.stepMm;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const plotsim::CutPath& recorded = session.state.paths[i];
+        EXPECT_EQ(paths[i].tool, recorded.tool.value_or(-1)) << i;
+        ASSERT_EQ(paths[i].points.size(), recorded.points.size()) << i;
+        for (size_t k = 0; k < recorded.points.size(); ++k) {
+            EXPECT_DOUBLE_EQ(paths[i].points[k].first, recorded.points[k].x * step) << i << " " << k;
+            EXPECT_DOUBLE_EQ(paths[i].points[k].second, recorded.points[k].y * step) << i << " " << k;
+        }
+    }
+    EXPECT_EQ(paths[0].tool, -1);
+    EXPECT_EQ(paths[1].condition, R"({"VS":[30,1],"ZO":[0.3]})");
+    EXPECT_EQ(paths[2].condition, R"({"VS":[30,1],"ZF":[120,2],"ZO":[0.3]})");
+
+    const std::vector<std::string> commands = plexant::testing::RecordedCommands(json);
+    ASSERT_EQ(commands.size(), session.state.commands.size()) << json;
+    EXPECT_EQ(commands.front(), "IN ");
+    EXPECT_EQ(commands[2], "PD 8,-4");
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ZF 120,2"), commands.end()) << json;
 }
 
 TEST(PlotterPaths, ThreePointArcRunsThroughItsMiddlePoint) {

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,42 +22,12 @@
 
 #include "support/files.h"
 #include "support/plexhost_runner.h"
+#include "support/plotsim_record.h"
 #include "support/simulator_priority.h"
 
 extern char** environ;
 
 namespace plexant::testing {
-
-// One path the plotter cut: its points in mm, in cutting order.
-struct RecordedPath {
-    std::vector<std::pair<double, double>> points;
-    int tool = -1;          // the tool it was cut with; -1 when plotsim names none
-    std::string condition;  // the condition in force, as plotsim's JSON object ("{\"speed\":[30],...}")
-};
-
-// The paths of plotsim's JSON record ("points": [[x,y],...] per path, in steps).
-inline std::vector<RecordedPath> ReadRecordedPaths(const std::string& file) {
-    const std::string json = ReadFile(file);
-    std::vector<RecordedPath> paths;
-    double step = 0.025;
-    std::smatch m;
-    if (std::regex_search(json, m, std::regex("\"step_mm\": ([0-9.eE+-]+)"))) step = std::stod(m[1]);
-    const size_t start = json.find("\"paths\"");
-    if (start == std::string::npos) return paths;
-    const std::regex pathRe("\"tool\": (null|-?[0-9]+), \"condition\": (\\{.*?\\}), \"points\": \\[(.*?)\\]\\}");
-    const std::regex pointRe("\\[([0-9.eE+-]+),([0-9.eE+-]+)\\]");
-    const std::string rest = json.substr(start);
-    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), pathRe); it != std::sregex_iterator(); ++it) {
-        const std::string points = (*it)[3];
-        RecordedPath path;
-        if ((*it)[1] != "null") path.tool = std::stoi((*it)[1]);
-        path.condition = (*it)[2];
-        for (auto p = std::sregex_iterator(points.begin(), points.end(), pointRe); p != std::sregex_iterator(); ++p)
-            path.points.emplace_back(std::stod((*p)[1]) * step, std::stod((*p)[2]) * step);
-        paths.push_back(std::move(path));
-    }
-    return paths;
-}
 
 // Variables set for the scope's life, then put back.
 class EnvironmentFor {

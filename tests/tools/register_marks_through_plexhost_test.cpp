@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,15 +129,6 @@ TEST_F(RegisterMarksThroughPlexhost, ThePlotterCutsTheCornerMarksAtTheBaseCorner
     EXPECT_NEAR(std::min(a, b), 150, 0.1);
 }
 
-// The names and parameters of plotsim's recorded commands, in order.
-std::vector<std::string> RecordedCommands(const std::string& json) {
-    std::vector<std::string> commands;
-    const std::regex command(R"re("name": "([A-Z!]+)", "params": \[([^\]]*)\])re");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), command); it != std::sregex_iterator(); ++it)
-        commands.push_back((*it)[1].str() + " " + (*it)[2].str());
-    return commands;
-}
-
 TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommandsAndLeavesTheMarksUncut) {
     std::string output, record;
     const std::string saved = MakeMarks("<kRovaT2>", {R"(set 11 "10 mm")"}, &output);
@@ -155,9 +146,8 @@ TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommand
     const auto distance = find("JS");
     ASSERT_NE(distance, commands.end()) << all;
     // The mark distances in 0.025 mm steps: 200 x 150 mm, in either axis order.
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(*distance, m, std::regex(R"(JS ([0-9.]+), *([0-9.]+))"))) << *distance;
-    const double a = std::stod(m[1]), b = std::stod(m[2]);
+    double a = 0, b = 0;
+    ASSERT_EQ(std::sscanf(distance->c_str(), "JS %lf,%lf", &a, &b), 2) << *distance;
     EXPECT_NEAR(std::max(a, b), 8000, 2) << *distance;
     EXPECT_NEAR(std::min(a, b), 6000, 2) << *distance;
     EXPECT_NE(find("JD"), commands.end()) << all;

@@ -10,13 +10,19 @@
 //            [--print-dialogs] [--help]
 //
 // --open and --save take SVG, or gzip-compressed SVG (.svgz); --save
-// compresses when the name ends in .svgz. --help prints the usage and exits 0.
+// compresses when the name ends in .svgz. --help (-h) prints the usage and
+// exits 0.
 // --config: the configuration folder (default $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else ~/.config/plexhost).
 // --locale: the host's locale, such as ja_JP (default en_US).
 // --preference: sets one entry of the store after it is read, as the user or
 // an earlier session would have left it; TYPE is bool, int, real, string,
 // block, point or rect, and VALUE is written as the store's file writes it.
+//
+// A first run with none of PLEXHOST_CONFIG_DIR, PLEXANT_USER_DATA_DIR and
+// PLEXANT_COM_DIR set (and no --config) prints once, before the session,
+// the folders the host and the plug-in use: the first run is when the
+// preference store has not been written yet.
 //
 // Exit status: 0 clean; 1 the plug-in reported an error or left suites or
 // blocks behind, a scripted dialog action could not run or no dialog took
@@ -26,7 +32,8 @@
 //
 // Divisions: the command line (options, usage, the plug-in's host version); the
 // session (messages, results, script lines); the progress line; the balance of
-// suites and blocks at the end; Run; the process heap and main.
+// suites and blocks at the end; the folders of a first run; Run; the process
+// heap and main.
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -79,9 +86,10 @@ struct CommandLine {
 };
 
 void Usage(std::FILE* to = stderr) {
-    std::fputs("usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
-               "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs] [--help]\n",
-               to);
+    std::fputs(
+        "usage: plexhost [--plugin FILE] [--open DOC.svg] [--script FILE] [--save OUT.svg] [--config DIR]\n"
+        "                [--locale NAME] [--preference PREFIX KEY TYPE VALUE]... [--print-dialogs] [-h|--help]\n",
+        to);
 }
 
 // False with a reason for an unknown option or a missing argument.
@@ -100,7 +108,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
             line->printDialogs = true;
             continue;
         }
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             line->help = true;
             return true;
         }
@@ -174,13 +182,13 @@ public:
             result = main_(caller, selector, message);
         } catch (...) {
             std::fprintf(stderr, "plexhost: %s / %s: an exception left PluginMain\n", caller, selector);
-            failed_ = true;
+            pluginFailed_ = true;
             return -1;
         }
         globals_ = header->globals;
         std::printf("%s / %s -> %s\n", caller, selector, DescribeResult(result).c_str());
         std::fflush(stdout);
-        if (result != 0) failed_ = true;
+        if (result != 0) pluginFailed_ = true;
         return result;
     }
 
@@ -212,7 +220,7 @@ public:
                 }
                 if (!done) {
                     std::fprintf(stderr, "plexhost: script line %d: %s\n", action.number, error.c_str());
-                    failed_ = true;
+                    scriptFailed_ = true;
                 }
                 continue;
             }
@@ -242,7 +250,7 @@ public:
                 const bool done = standin::RunSelectLine(action, &error);
                 std::printf("select %s -> %s\n", action.argument.c_str(), done ? "done" : error.c_str());
                 std::fflush(stdout);
-                if (!done) failed_ = true;
+                if (!done) scriptFailed_ = true;
                 continue;
             }
             if (action.verb == "menu") {
@@ -256,7 +264,7 @@ public:
                 std::printf("notify %s -> %d notifier(s), %s\n", action.argument.c_str(), delivered,
                             DescribeResult(result).c_str());
                 std::fflush(stdout);
-                if (result != 0) failed_ = true;
+                if (result != 0) pluginFailed_ = true;
                 continue;
             }
             std::printf("menu %s -> %s\n", action.argument.c_str(),
@@ -265,12 +273,17 @@ public:
             if (delivered == 0) {
                 std::fprintf(stderr, "plexhost: script line %d: nothing took %s %s\n", action.number,
                              action.verb.c_str(), action.argument.c_str());
+                scriptFailed_ = true;
+            } else if (result != 0) {
+                pluginFailed_ = true;
             }
-            if (result != 0 || delivered == 0) failed_ = true;
         }
     }
 
-    bool failed() const { return failed_; }
+    // A message the plug-in answered non-zero, or one it threw out of.
+    bool pluginFailed() const { return pluginFailed_; }
+    // A script line the host could not carry out, or that nothing took.
+    bool scriptFailed() const { return scriptFailed_; }
 
 private:
     // A tool line: the choice messages, or a point event to the tool (chosen
@@ -300,14 +313,14 @@ private:
         if (result == standin::kMenuCommandNotFound) {
             std::printf("tool %s %s -> not delivered\n", name.c_str(), action.action.c_str());
             std::fprintf(stderr, "plexhost: script line %d: no tool is named %s\n", action.number, name.c_str());
-            failed_ = true;
+            scriptFailed_ = true;
         } else {
             // After a track, the cursor the plug-in chose (0: the host's).
             const std::string cursor =
                 action.action == "track" ? ", cursor " + std::to_string(standin::PluginCursor()) : "";
             std::printf("tool %s %s -> %s%s\n", name.c_str(), action.action.c_str(), DescribeResult(result).c_str(),
                         cursor.c_str());
-            if (result != 0) failed_ = true;
+            if (result != 0) pluginFailed_ = true;
         }
         std::fflush(stdout);
     }
@@ -325,13 +338,14 @@ private:
         std::fflush(stdout);
         if (!saved) {
             std::fprintf(stderr, "plexhost: script line %d: cannot write %s\n", action.number, action.argument.c_str());
-            failed_ = true;
+            scriptFailed_ = true;
         }
     }
 
     hostsdk::PluginMainProc main_;
     void* globals_ = nullptr;  // the host's globals slot for this plug-in
-    bool failed_ = false;      // some message answered non-zero
+    bool pluginFailed_ = false;
+    bool scriptFailed_ = false;
 };
 
 // ---- The progress line --------------------------------------------------------------
@@ -431,6 +445,37 @@ bool Summarize() {
     return clean;
 }
 
+// ---- The folders of a first run ----------------------------------------------------
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// On a first run with nothing chosen, the one line that says where the host
+// keeps its preferences and where the plug-in keeps its files and finds its
+// serial ports on this platform by default (the plug-in's own folder under
+// the XDG data folder, /dev/plexant); empty on any other run.
+std::string FirstRunFolders(const CommandLine& line, const std::string& configFolder, int32_t hostMajor) {
+    if (!line.config.empty() || IsSet("PLEXHOST_CONFIG_DIR") || IsSet("PLEXANT_USER_DATA_DIR") ||
+        IsSet("PLEXANT_COM_DIR"))
+        return "";
+    std::error_code ec;
+    if (fs::exists(standin::PreferenceFilePath(configFolder), ec)) return "";
+    fs::path data;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        data = xdg;
+    } else if (IsSet("HOME")) {
+        data = fs::path(std::getenv("HOME")) / ".local/share";
+    }
+    const std::string userData =
+        data.empty() ? "none (no HOME)" : (data / "Orvento/Plexant" / ("AI" + std::to_string(hostMajor))).string();
+    return "plexhost: a first run: the host's preferences in " + configFolder + ", the plug-in's files in " + userData +
+           ", serial ports in /dev/plexant (PLEXHOST_CONFIG_DIR, PLEXANT_USER_DATA_DIR and PLEXANT_COM_DIR choose "
+           "others)\n";
+}
+
 // ---- Run ----------------------------------------------------------------------------
 
 int Run(int argc, char** argv) {
@@ -444,6 +489,16 @@ int Run(int argc, char** argv) {
     if (line.help) {
         Usage(stdout);
         return 0;
+    }
+    for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--plugin", line.plugin},
+                                       {"--open", line.open},
+                                       {"--script", line.script}}) {
+        std::error_code missing;
+        if (!path.empty() && !fs::is_regular_file(path, missing)) {
+            std::fprintf(stderr, "plexhost: %s: no file %s\n", option, path.c_str());
+            Usage();
+            return kExitBadCommandLine;
+        }
     }
     std::vector<standin::ScriptLine> script;
     if (!line.script.empty() && !standin::ReadScript(line.script, &script, &error)) {
@@ -470,7 +525,8 @@ int Run(int argc, char** argv) {
     }
 
     standin::ResetHost();
-    standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
+    const int32_t hostMajor = HostVersionOfPlugin(plugin);
+    standin::SetHostVersion(hostMajor, 0);
     if (!line.locale.empty()) standin::SetHostLocale(line.locale);
     standin::InstallImporterPlugin();  // the sibling plug-in installed beside this one
     // After the reset, which leaves an empty document.
@@ -487,6 +543,7 @@ int Run(int argc, char** argv) {
         }
     }
     const std::string configFolder = line.config.empty() ? standin::DefaultConfigFolder() : line.config;
+    std::fputs(FirstRunFolders(line, configFolder, hostMajor).c_str(), stdout);
     const standin::PreferenceLoadReport store = standin::LoadPreferenceStore(configFolder);
     for (const std::string& problem : store.problems)
         std::fprintf(stderr, "plexhost: preference store: %s\n", problem.c_str());
@@ -546,6 +603,9 @@ int Run(int argc, char** argv) {
     // A script action that no dialog took checked nothing: a misspelt dialog, or a dialog that never opened.
     const std::vector<std::string> unused = standin::UnusedDialogActions();
     for (const std::string& action : unused) std::fprintf(stderr, "plexhost: no dialog took %s\n", action.c_str());
+    // Nor did a popup answer that no menu took, or that named no entry of its menu.
+    const std::vector<std::string> popups = standin::PopupAnswerProblems();
+    for (const std::string& problem : popups) std::fprintf(stderr, "plexhost: %s\n", problem.c_str());
     bool documentSaved = true;
     if (!line.save.empty()) {
         documentSaved = standin::SaveDocument(line.save, &error);
@@ -558,12 +618,12 @@ int Run(int argc, char** argv) {
     if (!saved) std::fprintf(stderr, "plexhost: cannot save the preference store: %s\n", saveError.c_str());
 
     const bool balanced = Summarize();
-    if (session.failed() || errorAlert) {
-        std::fputs("plexhost: the plug-in reported an error\n", stderr);
-    }
+    // A script line that failed has been named by its line; this is the plug-in's own.
+    if (session.pluginFailed() || errorAlert) std::fputs("plexhost: the plug-in reported an error\n", stderr);
     standin::SetAlertObserver(nullptr);
     standin::SetDialogObserver(nullptr);
-    return session.failed() || errorAlert || dialogProblems || !unused.empty() || !balanced || !saved || !documentSaved
+    return session.pluginFailed() || session.scriptFailed() || errorAlert || dialogProblems || !unused.empty() ||
+                   !popups.empty() || !balanced || !saved || !documentSaved
                ? kExitPluginError
                : kExitClean;
 }

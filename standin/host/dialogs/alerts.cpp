@@ -3,6 +3,7 @@
 // answered with the configured answer. The host's file, folder and colour
 // choosers and its popup menus, answered from queues. The rest of "ADM
 // Basic Suite": the display's work area and the application units.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -225,13 +226,29 @@ int32_t ShowPopupMenuList(hostsdk::ListRef ref, void*, int32_t, int32_t) {
     for (const auto& entry : list->entries)
         gLastPopupMenu.push_back(entry->separator ? "-" : (entry->checked ? "*" : "") + entry->text);
     list->active = -1;
-    auto& answers = State().popupAnswers;
-    if (answers.empty()) return 0;
-    const PopupAnswer answer = answers.front();
-    answers.pop_front();
+    PopupAnswer answer;
+    if (!detail::TakePopupAnswer(&answer)) return 0;
     const int32_t index = ChosenIndex(list, answer);
     if (index >= 0 && !list->entries[index]->separator) list->active = index;
     return 0;
+}
+
+// The answer as its script line reads.
+std::string PopupLine(const PopupAnswer& answer) {
+    if (answer.position > 0) return "popup " + std::to_string(answer.position);
+    return answer.text.empty() ? "popup cancel" : "popup \"" + answer.text + "\"";
+}
+
+// Whether the answer chooses an entry of the menu shown last (as LastPopupMenu
+// shows it), or dismisses it as it means to.
+bool NamesShownEntry(const PopupAnswer& answer) {
+    const std::vector<std::string>& shown = gLastPopupMenu;
+    if (answer.position > 0)
+        return static_cast<size_t>(answer.position) <= shown.size() && shown[answer.position - 1] != "-";
+    if (answer.text.empty()) return true;
+    return std::any_of(shown.begin(), shown.end(), [&answer](const std::string& entry) {
+        return entry != "-" && (entry == answer.text || entry == "*" + answer.text);
+    });
 }
 
 int32_t DestroyPopupMenuList(hostsdk::ListRef ref) {
@@ -298,6 +315,27 @@ void AnswerColourChooser(const ColourAnswer& answer) { State().colourAnswers.pus
 void AnswerPopupMenu(const PopupAnswer& answer) { State().popupAnswers.push_back(answer); }
 std::vector<std::string> LastPopupMenu() { return gLastPopupMenu; }
 void detail::SetLastPopupMenu(std::vector<std::string> entries) { gLastPopupMenu = std::move(entries); }
+
+bool detail::TakePopupAnswer(PopupAnswer* answer) {
+    auto& answers = State().popupAnswers;
+    if (answers.empty()) return false;
+    *answer = answers.front();
+    answers.pop_front();
+    if (!NamesShownEntry(*answer)) {
+        std::string entries;
+        for (const std::string& entry : gLastPopupMenu) entries += (entries.empty() ? "" : ", ") + entry;
+        State().popupProblems.push_back(PopupLine(*answer) + ": the menu has no such entry (it shows " +
+                                        (entries.empty() ? "none" : entries) + ")");
+    }
+    return true;
+}
+
+std::vector<std::string> PopupAnswerProblems() {
+    std::vector<std::string> problems;
+    for (const PopupAnswer& answer : State().popupAnswers) problems.push_back("no menu took " + PopupLine(answer));
+    problems.insert(problems.end(), State().popupProblems.begin(), State().popupProblems.end());
+    return problems;
+}
 void SetAlertObserver(std::function<void(const Alert&)> observer) { State().alertObserver = std::move(observer); }
 
 }  // namespace standin

@@ -236,6 +236,9 @@ int32_t LentPluginCursor();
 bool ProgressCancelPressedNow();
 // What LastPopupMenu answers from now (alerts.cpp).
 void SetLastPopupMenu(std::vector<std::string> entries);
+// The next popup answer, for the menu LastPopupMenu shows; false when none
+// is queued. One that names no entry of that menu is kept for PopupAnswerProblems.
+bool TakePopupAnswer(PopupAnswer* answer);
 
 DmDialog* ToDialog(hostsdk::DialogRef dialog);
 DmItem* ToItem(hostsdk::ItemRef item);

@@ -106,11 +106,10 @@ int32_t CopyText(const std::string& text, char* buffer, int32_t size) {
     return 1;
 }
 
+// For the menu PopupShown told of last.
 int32_t NextPopupAnswer(int32_t* position, char* text, int32_t size) {
-    auto& answers = State().popupAnswers;
-    if (answers.empty()) return 0;
-    const PopupAnswer answer = answers.front();
-    answers.pop_front();
+    PopupAnswer answer;
+    if (!TakePopupAnswer(&answer)) return 0;
     if (position != nullptr) *position = answer.position;
     CopyText(answer.text, text, size);
     return 1;

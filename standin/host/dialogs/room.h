@@ -32,6 +32,11 @@ void AnswerPopupMenu(const PopupAnswer& answer);
 // The entries of the popup menu shown last, as it showed them: "-" for a
 // separator, a leading "*" for a checked entry; empty before the first.
 std::vector<std::string> LastPopupMenu();
+// The popup answers that chose nothing they meant to, each as a line of
+// text: those still queued, which no menu took, then those that named no
+// entry of the menu they answered (a position past its end or on a
+// separator, a text no entry has); the menu is dismissed for them.
+std::vector<std::string> PopupAnswerProblems();
 // Called for every alert as it is raised (plexhost prints them).
 void SetAlertObserver(std::function<void(const Alert&)> observer);
 // The plug-in cursor resource last set through "ADM Basic Suite"

@@ -93,6 +93,7 @@ struct HostState {
     std::deque<std::string> folderAnswers;  // the folder chooser's: a path, or empty for Cancel
     std::deque<ColourAnswer> colourAnswers;
     std::deque<PopupAnswer> popupAnswers;
+    std::vector<std::string> popupProblems;  // answers that named no entry of the menu they answered
 
     // ---- Locale and progress
     std::string hostLocale = "en_US";                      // what GetLocaleName answers

@@ -329,6 +329,11 @@ TEST_F(DialogEventsTest, ChoosersAndPopupMenusTakeTheScriptedAnswers) {
     standin::AnswerPopupMenu({0, ""});
     EXPECT_EQ((std::vector<int32_t>{chosen(), chosen(), chosen(), chosen(), chosen()}),
               (std::vector<int32_t>{1, 2, -1, -1, -1}));
+    // The one that named no entry, as a plexhost run names it; an answer left over, too.
+    standin::AnswerPopupMenu({4, ""});
+    EXPECT_EQ(standin::PopupAnswerProblems(),
+              (std::vector<std::string>{"no menu took popup 4",
+                                        "popup \"Delete\": the menu has no such entry (it shows Cut, Copy, Paste)"}));
     s.basic->DestroyPopupMenuList(menu);
 
     // Colours come back with their 8 bits scaled to 16: 0xFF is 0xFFFF.

@@ -521,7 +521,9 @@ TEST(SvgRead, StyleValuesAreTakenOrDroppedWithOneWarning) {
         const standin::Art* rect = doc.GetArt(Paths(doc).at(0));
         EXPECT_EQ(rect->style->fill, c.fill);
         EXPECT_EQ(rect->style->stroke, c.stroke);
-        if (c.fill) EXPECT_NEAR(rect->style->fillColor.values[0], c.red, 1e-9);
+        if (c.fill) {
+            EXPECT_NEAR(rect->style->fillColor.values[0], c.red, 1e-9);
+        }
         if (*c.warning == '\0') {
             EXPECT_EQ(warning, "");
         } else {

@@ -223,7 +223,9 @@ TEST_F(ArtOperationsTest, TrimAndMergeKeepALineThatNoShapeMeetsWhole) {
             ASSERT_EQ(piece.segments.size(), 2u);
             lengths.push_back(std::hypot(piece.segments[0].p.h - piece.segments[1].p.h,
                                          piece.segments[0].p.v - piece.segments[1].p.v));
-            if (std::fabs(lengths.back() - 60) < 1e-3) EXPECT_EQ(piece.tags.get().count("W"), 1u);
+            if (std::fabs(lengths.back() - 60) < 1e-3) {
+                EXPECT_EQ(piece.tags.get().count("W"), 1u);
+            }
         }
         std::sort(lengths.begin(), lengths.end());
         const double slanted = std::hypot(30.0, 20.0);

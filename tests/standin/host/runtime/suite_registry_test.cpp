@@ -1,8 +1,8 @@
 // The registry of the basic suite: what is served at which version and host
 // version, refusals and fallback, and the balance of acquire and release.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,10 +28,16 @@ std::vector<DeclaredSuite> SuitesOfTheHeader() {
         text << in.rdbuf();
     }
     const std::string source = text.str();
-    const std::regex declaration(R"re(HOSTSDK_SUITE\("([^"]+)",\s*(\d+)\))re");
+    // HOSTSDK_SUITE("name", version)
+    const std::string opening = "HOSTSDK_SUITE(\"";
     std::vector<DeclaredSuite> suites;
-    for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it) {
-        suites.push_back({(*it)[1].str(), std::stoi((*it)[2].str())});
+    for (size_t at = source.find(opening); at != std::string::npos; at = source.find(opening, at + 1)) {
+        char name[128] = "";
+        int version = 0, length = 0;
+        const char* declared = source.c_str() + at + opening.size();
+        if (std::sscanf(declared, "%127[^\"]\",%d)%n", name, &version, &length) == 2 && length > 0) {
+            suites.push_back({name, version});
+        }
     }
     return suites;
 }
