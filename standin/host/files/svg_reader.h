@@ -102,7 +102,7 @@ struct ReadContext {
     std::vector<pugi::xml_node> clipping;  // clip paths being read, one inside another
     uint64_t artMade = 0;
 
-    TextReading text;  // what the texts share
+    TextReading texts;  // what the texts share
 
     // The element of that id; an empty node when there is none.
     pugi::xml_node Find(const std::string& id) const;

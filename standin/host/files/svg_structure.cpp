@@ -168,7 +168,7 @@ std::string Reader::Warning() const {
         leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(n) + kLeftOut[i][n == 1 ? 0 : 1];
     }
     if (!leftOut.empty()) parts.push_back("left out: the art under " + leftOut + " is drawn without them");
-    if (const std::string text = context_.text.Warning(); !text.empty()) parts.push_back(text);
+    if (const std::string text = context_.texts.Warning(); !text.empty()) parts.push_back(text);
     std::string warning;
     for (const std::string& part : parts) warning += (warning.empty() ? "" : "; ") + part;
     return warning;

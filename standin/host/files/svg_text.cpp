@@ -401,7 +401,7 @@ int Collector::PathOf(const pugi::xml_node& target, const pugi::xml_node& textPa
     // Steps of at most a fiftieth of the font size, so that a glyph's place
     // and angle follow the curve; one line for each path and step.
     const double step = 0.02 * std::max(in.fontSize, 1e-6);
-    std::unique_ptr<TextPathLine>& line = context_.text.lines[{target.internal_object(), step}];
+    std::unique_ptr<TextPathLine>& line = context_.texts.lines[{target.internal_object(), step}];
     if (!line) {
         Matrix m;
         if (pugi::xml_attribute t = target.attribute("transform")) m = ParseTransform(t.value());
@@ -586,7 +586,7 @@ void LayOutTextElement(const pugi::xml_node& node, const Inherited& in, ReadCont
                 input.lengthAdjustGlyphs = std::strcmp(node.attribute("lengthAdjust").value(), "spacingAndGlyphs") == 0;
             }
         }
-        TextReading& reading = context.text;
+        TextReading& reading = context.texts;
         for (const std::string& what : collector.leftOut) ++reading.leftOut[what];
         leaf->text = std::move(collector.text);
         const size_t own = collector.count;
