@@ -166,7 +166,9 @@ TEST_F(SvgXml, InternalEntitiesAreExpanded) {
         << error;
     for (const standin::ArtId id : doc.AllArt()) {
         const standin::Art* art = doc.GetArt(id);
-        if (art->type == ArtType::Text) EXPECT_EQ(art->leaf.get().opaque.find("SECRET"), std::string::npos);
+        if (art->type == ArtType::Text) {
+            EXPECT_EQ(art->leaf.get().opaque.find("SECRET"), std::string::npos);
+        }
     }
     std::string laughs = "<!ENTITY a0 'ha'>";
     for (int i = 1; i < 12; ++i) {
