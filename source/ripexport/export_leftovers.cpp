@@ -3,7 +3,6 @@
 // files, and the tidy-up at start-up.
 #include "ripexport/export_leftovers.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -136,19 +135,12 @@ int32_t PlexantDataFolder(std::string* folder) {
     return 0;
 }
 
-// Mends the hot folder an ended export noted in its staging folder (open as
-// fd), then removes what the export staged there; the folder itself goes
-// when nothing else is in it.
+// Mends the hot folder an ended export noted in its staging folder name (in
+// the folder open as parent), then removes what the export staged there; the
+// folder itself goes when nothing else is in it.
 void TidyStagingFolder(int parent, const char* name) {
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;  // a link or no folder: not an export's
-    const int listing = ::dup(fd);
-    DIR* staging = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (staging == nullptr) {
-        if (listing >= 0) ::close(listing);
-        ::close(fd);
-        return;
-    }
     const int note = ::openat(fd, kHotFolderNote, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (note >= 0) {
         struct stat info {};
@@ -159,13 +151,12 @@ void TidyStagingFolder(int parent, const char* name) {
         hot.resize(length > 0 ? static_cast<size_t>(length) : 0);
         if (!hot.empty()) TidyHotFolder(HotFolder(hot));
     }
-    while (const dirent* file = ::readdir(staging)) {
+    for (const std::string& file : FolderEntryNames(fd)) {
         struct stat info {};
-        const bool ours = IsStagedEps(file->d_name) || std::strcmp(file->d_name, kHotFolderNote) == 0;
-        if (ours && ::fstatat(fd, file->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            ::unlinkat(fd, file->d_name, 0);
+        const bool ours = IsStagedEps(file) || file == kHotFolderNote;
+        if (ours && ::fstatat(fd, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(fd, file.c_str(), 0);
     }
-    ::closedir(staging);
     ::close(fd);
     ::unlinkat(parent, name, AT_REMOVEDIR);  // stays when it holds anything else
 }
@@ -250,19 +241,11 @@ void TidyStagingFolders() {
     if (PlexantDataFolder(&parent) != 0) return;
     const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    const int listing = ::dup(fd);
-    DIR* directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (directory == nullptr) {
-        if (listing >= 0) ::close(listing);
-        ::close(fd);
-        return;
+    for (const std::string& name : FolderEntryNames(fd)) {
+        if (name.compare(0, kStagingPrefix.size(), kStagingPrefix) == 0 &&
+            IsEndedOwner(std::string_view(name).substr(kStagingPrefix.size())))
+            TidyStagingFolder(fd, name.c_str());
     }
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, kStagingPrefix.size()) == kStagingPrefix && IsEndedOwner(name.substr(kStagingPrefix.size())))
-            TidyStagingFolder(fd, entry->d_name);
-    }
-    ::closedir(directory);
     ::close(fd);
 }
 

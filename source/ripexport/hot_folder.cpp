@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "os/user_folders.h"
@@ -41,6 +42,22 @@ std::string RandomSuffix() {
 
 }  // namespace
 
+std::vector<std::string> FolderEntryNames(int fd) {
+    std::vector<std::string> names;
+    const int listing = fd >= 0 ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* directory = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (directory == nullptr) {
+        if (listing >= 0) ::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
+    return names;
+}
+
 HotFolder::HotFolder(const std::string& path) : path_(path) {
     fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     error_ = fd_ >= 0 ? 0 : path.empty() ? ENOENT : errno;
@@ -54,19 +71,11 @@ std::string HotFolder::PathOf(const std::string& name) const { return JoinPath(p
 
 std::vector<std::string> HotFolder::RegularFiles() const {
     std::vector<std::string> names;
-    const int listing = fd_ >= 0 ? ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (listing < 0) return names;
-    DIR* directory = ::fdopendir(listing);
-    if (directory == nullptr) {
-        ::close(listing);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(directory)) {
+    for (std::string& name : FolderEntryNames(fd_)) {
         struct stat info {};
-        if (::fstatat(fd_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            names.emplace_back(entry->d_name);
+        if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            names.push_back(std::move(name));
     }
-    ::closedir(directory);
     return names;
 }
 

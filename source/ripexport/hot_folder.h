@@ -9,6 +9,10 @@
 
 namespace plexant {
 
+// The names of the entries of the folder open as fd ("." and ".." left
+// out); none when it cannot be read.
+std::vector<std::string> FolderEntryNames(int fd);
+
 class HotFolder {
 public:
     // Opens the folder at path; a path that is a link to a folder is the

@@ -8,6 +8,7 @@
 # cut with every layer, or alone; typed values beyond their limits; line
 # ends in the document's file name; exports killed at each rename and the
 # next export or start-up after them; the host's EPS that cannot be written;
+# full and read-only folders; a hot folder moved away during the export;
 # two exports of one millisecond, one of them killed, or in a process-id
 # space of its own; a long layer name of wide characters.
 # The saved drawing afterwards is the drawing as it was. Both builds: host
@@ -384,7 +385,7 @@ fi
 # Exports at the same moment: each with preferences and user data of its own,
 # as two workstations, into one hot folder; the calendar's clock frozen for
 # both, so both start from one stamp.
-frozen="env TZ=UTC LD_PRELOAD=$bin/same_moment.so PLEXANT_TEST_FROZEN_TIME=1797501600"
+frozen=(env TZ=UTC LD_PRELOAD="$bin/same_moment.so" PLEXANT_TEST_FROZEN_TIME=1797501600)
 stamp=20261217100000000
 gate="$work/gate"
 # start_export NAME [COMMAND...]: an export of $doc into $hot in the
@@ -415,7 +416,7 @@ fresh_exports() {
 }
 # hold_a: export a started on the frozen clock, once it waits at its first publish (claim and parts made).
 hold_a() {
-    start_export a $frozen PLEXANT_TEST_PUBLISH_GATE="$gate"
+    start_export a "${frozen[@]}" PLEXANT_TEST_PUBLISH_GATE="$gate"
     a_pid=$export_pid
     wait_for_file -e "$gate.held" "$a_pid" || fail "the first export did not reach its publish: $(cat "$work/a/out.txt")"
 }
@@ -428,7 +429,7 @@ case_name="two exports of one millisecond"
 # claims a stamp of its own, and both pairs are whole.
 fresh_exports
 hold_a
-start_export b $frozen
+start_export b "${frozen[@]}"
 ended_clean "$export_pid" b
 touch "$gate"
 ended_clean "$a_pid" a
@@ -439,13 +440,28 @@ for s in "$stamp" "${stamp%0}1"; do
 done
 [ -z "$(find "$hot" -name '.*' -type f)" ] || fail "left: $(ls -A "$hot")"
 
+case_name="a hot folder moved away during the export"
+# Moved while the export waits before its first publish, a new folder in its
+# place: the jobs go to the folder the export opened, whole, and nothing to
+# the new one.
+fresh_exports
+hold_a
+mv "$hot" "$hot.old"
+mkdir "$hot"
+touch "$gate"
+ended_clean "$a_pid" a
+[ -z "$(ls -A "$hot")" ] || fail "written in the new folder: $(ls -A "$hot")"
+"$bin/ripsim" --hot "$hot.old" --title poster.svg --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"
+[ "$(jobs_in "$hot.old")" -eq 2 ] || fail "not a pair in the moved folder: $(ls -A "$hot.old")"
+rm -rf "$hot.old"
+
 case_name="an export of one millisecond killed before it published"
 # The first killed while it waits; the RIP has taken the second's print job.
 # The first machine's next start (its hot folder stored this time) publishes
 # nothing of the killed export beside the other's cut job.
 fresh_exports
 hold_a
-start_export b $frozen
+start_export b "${frozen[@]}"
 ended_clean "$export_pid" b
 mkdir -p "$work/taken"
 mv "$hot"/KRW_PR_01_* "$work/taken/"
