@@ -40,6 +40,16 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+// Writes bytes to the file open as fd, syncs and closes it: 0 or the errno
+// (a short write to a file is a full disk).
+int WriteSyncAndClose(int fd, const std::string& bytes) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    int error = written == static_cast<ssize_t>(bytes.size()) ? 0 : written < 0 ? errno : ENOSPC;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
 }  // namespace
 
 std::vector<std::string> FolderEntryNames(int fd) {
@@ -97,6 +107,21 @@ int HotFolder::CreateUnique(const std::string& prefix, std::string* name) const 
             return fd;
         }
     }
+}
+
+int HotFolder::CreateWhole(const std::string& name, const std::string& bytes, const std::string& draftPrefix) const {
+    std::string draft;
+    const int fd = CreateUnique(draftPrefix, &draft);
+    if (fd < 0) return errno;
+    int error = WriteSyncAndClose(fd, bytes);
+    if (error == 0 && ::linkat(fd_, draft.c_str(), fd_, name.c_str(), 0) != 0) error = errno;
+    Remove(draft);
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) return error;
+    const int made = CreateExclusive(name);
+    if (made < 0) return errno;
+    error = WriteSyncAndClose(made, bytes);
+    if (error != 0) Remove(name);
+    return error;
 }
 
 int HotFolder::OpenRegular(const std::string& name) const {

@@ -39,6 +39,12 @@ public:
     // Creates a file named prefix and six random characters, as
     // CreateExclusive; *name is its name.
     int CreateUnique(const std::string& prefix, std::string* name) const;
+    // Makes the file name holding bytes, synced, only where nothing of that
+    // name is, so that it never appears without them: written under a draft
+    // name (draftPrefix and six random characters) and linked to its name;
+    // where the file system has no hard links, created exclusively and then
+    // written. 0, or the errno (EEXIST when the name is taken).
+    int CreateWhole(const std::string& name, const std::string& bytes, const std::string& draftPrefix) const;
     // Opens a regular file of the folder for reading; -1 for anything else.
     int OpenRegular(const std::string& name) const;
     // At most limit bytes of a regular file of the folder; false when it

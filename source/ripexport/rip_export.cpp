@@ -528,19 +528,14 @@ int32_t ClaimJobStamp(const HotFolder& hot, const char* pair, std::string* stamp
             const bool free = !hot.Has(PrintJobFile(print)) && !hot.Has(CutJobFile(cut)) &&
                               partStems.count(print) == 0 && partStems.count(cut) == 0;
             const std::string claim = JobClaimName(pair, *stamp);
-            // Made only where none is: of two exports of one stamp, one makes it and the other moves on.
-            if (const int fd = free ? hot.CreateExclusive(claim) : -1; fd >= 0) {
-                // The mark, on the disk before a part is published, tells the tidy-up whose the stamp is.
-                const ssize_t written = ::write(fd, mark.data(), mark.size());
-                int error = written == static_cast<ssize_t>(mark.size()) ? 0 : written < 0 ? errno : ENOSPC;
-                if (error == 0 && ::fsync(fd) != 0) error = errno;
-                if (::close(fd) != 0 && error == 0) error = errno;
-                if (error == 0) return;
-                hot.Remove(claim);
+            // Made only where none is: of two exports of one stamp, one makes it and the other moves on. It
+            // appears with the mark, on the disk before a part is published, which tells the tidy-up whose it
+            // is; its draft is named as a part of the stamp, which the tidy-up removes when the export ended.
+            const std::string draft = JobPartPrefix(std::string("KRW_") + pair + "_" + *stamp);
+            const int error = free ? hot.CreateWhole(claim, mark, draft) : EEXIST;
+            if (error == 0) return;
+            if (error != EEXIST)
                 RaiseIfError(FileWriteFailure(hot.PathOf(claim).c_str(), error, WriteFolder::kHotFolder));
-            } else if (free && errno != EEXIST) {
-                RaiseIfError(FileWriteFailure(hot.PathOf(claim).c_str(), errno, WriteFolder::kHotFolder));
-            }
             if (tries == kStampTries) RaiseIfError(JobNameTaken);
             *stamp = NextStamp(*stamp);
         }

@@ -347,6 +347,7 @@ TEST_F(RipExportTest, TakenStampsGiveWayToTheNextFreeOne) {
         EXPECT_EQ(ClaimJobStamp(HotFolder(hot_), c.pair, &stamp), 0);
         EXPECT_EQ(stamp, c.claimed);
         EXPECT_EQ(ReadFile(hot_ + "/.KRW_" + c.pair + "_" + c.claimed + ".claim"), ExportOwnerMark());
+        EXPECT_EQ(Entries(hot_).size(), c.taken.size() + 1) << "no draft of the claim is left";
     }
 }
 
