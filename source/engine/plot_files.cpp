@@ -43,8 +43,8 @@ int32_t AskSaveFileName(const char* title, const char* defaultName, char* path, 
     return code;
 }
 
-// Why the folders of `folder` could not all be made, named: the first part
-// of the path that is no folder, or the part that could not be created.
+}  // namespace
+
 int32_t FolderFailure(const std::string& folder) {
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != '/') continue;
@@ -60,8 +60,6 @@ int32_t FolderFailure(const std::string& folder) {
     }
     return FileWriteFailure(folder.c_str(), EIO);
 }
-
-}  // namespace
 
 int32_t SpoolFolderFile(const char* fileName, std::string* path) {
     path->clear();

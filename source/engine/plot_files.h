@@ -23,6 +23,10 @@ constexpr const char* kDefaultPlotFileName = "PXCommand.dat";
 // when missing; 0 or a code (a part of the path that is no folder or cannot
 // be made is named).
 int32_t SpoolFolderFile(const char* fileName, std::string* path);
+// Why the folders of `folder` could not all be made, named: the
+// FileWriteFailure of the first part of the path that is no folder, or of
+// the part that could not be created.
+int32_t FolderFailure(const std::string& folder);
 
 // ---- Spool -----------------------------------------------------------------
 

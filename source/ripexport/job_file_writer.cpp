@@ -8,8 +8,6 @@
 // ends at the first CR LF, lone CR or lone LF and keeps its own line end.
 #include "ripexport/job_file_writer.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "conditions/condition_list.h"
 #include "os/user_folders.h"
 #include "ripexport/export_leftovers.h"
+#include "ripexport/hot_folder.h"
 #include "ripexport/rip_export.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/c_locale.h"
@@ -202,10 +202,10 @@ struct Output {
 
 void WriteAll(const Output& output, const void* bytes, size_t count) {
     if (count != 0 && std::fwrite(bytes, 1, count, output.file) != count)
-        RaiseIfError(FileWriteFailure(output.name, errno));
+        RaiseIfError(FileWriteFailure(output.name, errno, WriteFolder::kHotFolder));
 }
 void Flush(const Output& output) {
-    if (std::fflush(output.file) != 0) RaiseIfError(FileWriteFailure(output.name, errno));
+    if (std::fflush(output.file) != 0) RaiseIfError(FileWriteFailure(output.name, errno, WriteFolder::kHotFolder));
 }
 
 // The binary header of the job: the PostScript grows by grown bytes, so do
@@ -277,25 +277,30 @@ void CopyJob(const Input& input, const Output& output, const std::string& titleL
     if (dos) {
         const long outputSize = std::ftell(output.file);
         FixUpDosHeader(first, static_cast<uint32_t>(outputSize - input.size));
-        if (std::fseek(output.file, 0, SEEK_SET) != 0) RaiseIfError(FileWriteFailure(output.name, errno));
+        if (std::fseek(output.file, 0, SEEK_SET) != 0)
+            RaiseIfError(FileWriteFailure(output.name, errno, WriteFolder::kHotFolder));
         WriteAll(output, first, kDosHeaderSize);
         Flush(output);
     }
 }
 
-// ---- Temporary names and the tidy-up -------------------------------------------------------
+// ---- Temporary names, the tidy-up and its proof ----------------------------------------
 
 constexpr std::string_view kCutPrefix = "KRW_CU_01_", kPrintPrefix = "KRW_PR_01_";
 constexpr std::string_view kCutExtension = ".tvxcps", kPrintExtension = ".tvxpps";
 constexpr size_t kStampLength = 17;
+constexpr size_t kMarkLimit = 512;           // the longest owner mark a claim holds
+constexpr size_t kJobHeaderLimit = 1 << 20;  // the header and job comments a proof reads
+constexpr size_t kEofWindow = 32;            // the end of the PostScript that holds %%EOF
+// The job comment lines of the layout, which both jobs of a pair carry alike.
+constexpr std::string_view kLayoutLines[] = {"%OrventoCopy:",     "%OrventoOffset:",    "%OrventoMirror:",
+                                             "%OrventoRotation:", "%OrventoTombo:",     "%OrventoTomboBoundingBox:",
+                                             "%OrventoAutoCut:",  "%OrventoClampPress:"};
 
-// The part of a job file: hidden beside it, named by the job file's stem.
-std::string PartPattern(const std::string& targetPath) {
-    const size_t slash = targetPath.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : targetPath.substr(0, slash);
-    std::string stem = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
-    if (const size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
-    return JobPartPattern(folder, stem);
+// The job file's name without its extension.
+std::string JobStem(const std::string& jobFile) {
+    const size_t dot = jobFile.rfind('.');
+    return dot == std::string::npos ? jobFile : jobFile.substr(0, dot);
 }
 
 // The stamp of a print job's part of a pair ("KRW_PR_01_" and 17 digits); "" for any other stem.
@@ -306,47 +311,139 @@ std::string PairedPrintStamp(const std::string& stem) {
     return stamp.find_first_not_of("0123456789") == std::string::npos ? stamp : "";
 }
 
-// rename that never replaces a file of the target's name (EEXIST then). Where
-// the file system cannot rename so, a hard link and the removal of the old
-// name do the same; where it has no hard links either, the name is looked
-// at first.
-int RenameWithoutReplacing(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-    if (::link(from, to) == 0) {
-        ::unlink(from);
-        return 0;
+// What a job file in the hot folder says of itself: whether it is whole,
+// and the lines by which the two jobs of one export match.
+struct JobSummary {
+    bool whole = false;  // its PostScript ends in %%EOF, its DOS header's sections lie in the file
+    std::string title, boundingBox, dataType;
+    std::vector<std::string> layout;  // the kLayoutLines, in file order
+};
+
+bool ReadFully(int fd, unsigned char* bytes, size_t count, off_t at) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, bytes, count, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+        at += n;
     }
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    return true;
+}
+
+// Whether the end of the PostScript is "%%EOF" with nothing but line ends,
+// blanks or a Ctrl-D after it.
+bool EndsInEof(const unsigned char* tail, size_t length) {
+    const std::string_view text(reinterpret_cast<const char*>(tail), length);
+    const size_t eof = text.rfind("%%EOF");
+    return eof != std::string_view::npos && text.find_first_not_of(" \t\r\n\x04", eof + 5) == std::string_view::npos;
+}
+
+// The summary of the job file of that name; false when it is no regular file or cannot be read.
+bool SummariseJob(const HotFolder& folder, const std::string& name, JobSummary* job) {
+    *job = JobSummary{};
+    const int fd = folder.OpenRegular(name);
+    if (fd < 0) return false;
     struct stat info{};
-    if (::lstat(to, &info) == 0) return EEXIST;
-    return std::rename(from, to) == 0 ? 0 : errno;
+    bool read = ::fstat(fd, &info) == 0;
+    const uint64_t size = read ? static_cast<uint64_t>(info.st_size) : 0;
+    uint64_t psStart = 0, psEnd = size;
+    bool sectionsFit = true;
+    unsigned char head[kDosHeaderSize] = {};
+    if (read && size >= 1 && ReadFully(fd, head, 1, 0) && head[0] != '%') {
+        sectionsFit = size >= kDosHeaderSize && ReadFully(fd, head, kDosHeaderSize, 0) &&
+                      std::memcmp(head, kDosMagic, sizeof kDosMagic) == 0;
+        for (size_t at : {kPostScriptOffsetAt, kMetafileOffsetAt, kTiffOffsetAt}) {
+            const uint64_t offset = ReadLittle32(head + at), length = ReadLittle32(head + at + 4);
+            if (offset + length > size) sectionsFit = false;
+        }
+        psStart = ReadLittle32(head + kPostScriptOffsetAt);
+        psEnd = psStart + ReadLittle32(head + kPostScriptLengthAt);
+        if (psStart < kDosHeaderSize || psEnd > size) sectionsFit = false;
+    }
+    if (read && sectionsFit && psEnd > psStart) {
+        unsigned char tail[kEofWindow];
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(kEofWindow, psEnd - psStart));
+        job->whole = ReadFully(fd, tail, length, static_cast<off_t>(psEnd - length)) && EndsInEof(tail, length);
+    }
+    std::vector<unsigned char> text(static_cast<size_t>(std::min<uint64_t>(kJobHeaderLimit,
+                                                                           psEnd - std::min(psEnd, psStart))));
+    read = read && ReadFully(fd, text.data(), text.size(), static_cast<off_t>(psStart));
+    ::close(fd);
+    if (!read) return false;
+
+    // The header comments up to %%EndComments, then the job comments up to their end.
+    bool inBlock = false, blockEnded = false;
+    for (size_t at = 0; at < text.size() && !blockEnded;) {
+        size_t length = LineLength(text.data() + at, text.size() - at);
+        if (length == 0) break;
+        std::string line(reinterpret_cast<const char*>(text.data() + at), length);
+        at += length;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        auto after = [&line](std::string_view prefix) { return line.substr(std::min(line.size(), prefix.size())); };
+        if (!inBlock) {
+            if (line.rfind("%%Title:", 0) == 0 && job->title.empty()) job->title = after("%%Title:");
+            if (line.rfind("%%BoundingBox:", 0) == 0 && job->boundingBox.empty())
+                job->boundingBox = after("%%BoundingBox:");
+            inBlock = line.rfind("%%EndComments", 0) == 0;
+            continue;
+        }
+        if (line.rfind("%OrventoDataType: ", 0) == 0) job->dataType = after("%OrventoDataType: ");
+        for (std::string_view kind : kLayoutLines) {
+            if (line.rfind(kind, 0) == 0) job->layout.push_back(line);
+        }
+        blockEnded = line.rfind("%OrventoCommentEnd", 0) == 0;
+    }
+    job->whole = job->whole && blockEnded;
+    return true;
+}
+
+// Whether the print part printPart is whole and is the print job of the
+// export whose cut job is cutJob: the data types name the two jobs, and
+// the title, the bounding box and the layout are the same.
+bool IsPrintPartOf(const HotFolder& folder, const std::string& printPart, const std::string& printStem,
+                   const std::string& cutJob) {
+    JobSummary print, cut;
+    if (!SummariseJob(folder, printPart, &print) || !SummariseJob(folder, cutJob, &cut) || !print.whole) return false;
+    return print.dataType == printStem && cut.dataType == JobStem(cutJob) && print.title == cut.title &&
+           print.boundingBox == cut.boundingBox && print.layout == cut.layout;
 }
 
 }  // namespace
 
 // ---- Exported functions ---------------------------------------------------------------------
 
-void TidyHotFolder(const std::string& folder) {
-    if (folder.empty()) return;
-    std::set<std::string> names;
-    if (DIR* directory = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(directory)) names.emplace(entry->d_name);
-        ::closedir(directory);
+void TidyHotFolder(const HotFolder& folder) {
+    if (!folder.IsOpen()) return;
+    const std::vector<std::string> files = folder.RegularFiles();
+    const std::set<std::string> names(files.begin(), files.end());
+    // Each stamp's claim: the mark of the export that made it.
+    std::map<std::string, std::string> claimOwners;
+    std::vector<std::string> endedClaims;
+    for (const std::string& name : files) {
+        std::string pair, stamp, owner;
+        if (!ParseJobClaim(name, &pair, &stamp) || !folder.ReadSmallFile(name, kMarkLimit, &owner)) continue;
+        claimOwners[pair + "_" + stamp] = owner;
+        if (IsEndedOwner(owner)) endedClaims.push_back(name);
     }
-    for (const std::string& name : names) {
+    for (const std::string& name : files) {
         JobPart part;
         if (!ParseJobPart(name, &part) || !part.leftOver) continue;
-        const std::string path = JoinPath(folder, name);
-        // A print part whose cut job was published alone: whole, since both are synced before
-        // either is published, it follows its cut job. Any other part of an ended export goes.
+        // A print part whose cut job was published alone follows it, when it is
+        // provably whole and the same export's: the stamp's claim is its own, and
+        // it matches the cut job. Any other part of an ended export goes.
         const std::string stamp = PairedPrintStamp(part.stem);
-        const std::string cutJob = std::string(kCutPrefix) + stamp + std::string(kCutExtension);
-        const std::string printJob = JoinPath(folder, part.stem + std::string(kPrintExtension));
-        if (!stamp.empty() && names.count(cutJob) != 0 && RenameWithoutReplacing(path.c_str(), printJob.c_str()) == 0)
-            continue;
-        std::remove(path.c_str());
+        if (!stamp.empty()) {
+            const std::string cutJob = std::string(kCutPrefix) + stamp + std::string(kCutExtension);
+            const auto claim = claimOwners.find("01_" + stamp);
+            if (names.count(cutJob) != 0 && claim != claimOwners.end() && claim->second == part.owner &&
+                IsPrintPartOf(folder, name, part.stem, cutJob) &&
+                folder.RenameWithoutReplacing(name, part.stem + std::string(kPrintExtension)) == 0)
+                continue;
+        }
+        folder.Remove(name);
     }
+    for (const std::string& claim : endedClaims) folder.Remove(claim);
 }
 
 std::string JobFileTitle(const std::string& title) {
@@ -413,12 +510,13 @@ int32_t FormatJobComments(int isPrintJob, const char* jobName, std::string* bloc
     return code;
 }
 
-int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
-                         const char* title, std::string* partPath) {
-    partPath->clear();
+int32_t WriteJobFilePart(const char* tempPath, const HotFolder& hot, const std::string& jobFile, int isPrintJob,
+                         const char* jobName, const char* title, std::string* partName) {
+    partName->clear();
     Input input;
     std::FILE* output = nullptr;
     std::string part;
+    const std::string target = hot.PathOf(jobFile);
     const int32_t code = CatchErrors([&] {
         std::string block;
         RaiseIfError(FormatJobComments(isPrintJob, jobName, &block));
@@ -429,52 +527,53 @@ int32_t WriteJobFilePart(const char* tempPath, const char* targetPath, int isPri
         if (std::fseek(input.file, 0, SEEK_END) != 0 || (input.size = std::ftell(input.file)) < 0)
             RaiseIfError(UnknownError);
 
-        part = PartPattern(targetPath);
-        const int fd = ::mkstemp(part.data());
-        if (fd < 0) {
-            const int error = errno;
-            part.clear();
-            RaiseIfError(FileWriteFailure(targetPath, error));
-        }
-        ::fchmod(fd, 0644);
+        if (!hot.IsOpen()) RaiseIfError(FileWriteFailure(target.c_str(), hot.OpenError(), WriteFolder::kHotFolder));
+        const int fd = hot.CreateUnique(JobPartPrefix(JobStem(jobFile)), &part);
+        if (fd < 0) RaiseIfError(FileWriteFailure(target.c_str(), errno, WriteFolder::kHotFolder));
         output = ::fdopen(fd, "w+b");
         if (output == nullptr) {
             const int error = errno;
             ::close(fd);
-            RaiseIfError(FileWriteFailure(targetPath, error));
+            RaiseIfError(FileWriteFailure(target.c_str(), error, WriteFolder::kHotFolder));
         }
-        CopyJob(input, Output{output, targetPath}, titleLine, block, isPrintJob != 0);
+        CopyJob(input, Output{output, target.c_str()}, titleLine, block, isPrintJob != 0);
         // On the disk before its rename: a job published after a crash is whole.
-        if (::fsync(::fileno(output)) != 0) RaiseIfError(FileWriteFailure(targetPath, errno));
+        if (::fsync(::fileno(output)) != 0)
+            RaiseIfError(FileWriteFailure(target.c_str(), errno, WriteFolder::kHotFolder));
         const int closed = std::fclose(output);
         output = nullptr;
-        if (closed != 0) RaiseIfError(FileWriteFailure(targetPath, errno));
+        if (closed != 0) RaiseIfError(FileWriteFailure(target.c_str(), errno, WriteFolder::kHotFolder));
     });
     if (input.file != nullptr) std::fclose(input.file);
-    std::remove(tempPath);
+    ::unlink(tempPath);
     if (output != nullptr) std::fclose(output);
-    if (code != 0) DiscardJobFile(&part);
-    else *partPath = std::move(part);
+    if (code != 0) DiscardJobFile(hot, &part);
+    else *partName = std::move(part);
     return code;
 }
 
-int32_t PublishJobFile(const std::string& partPath, const char* targetPath) {
-    const int error = RenameWithoutReplacing(partPath.c_str(), targetPath);
+int32_t PublishJobFile(const HotFolder& hot, const std::string& partName, const std::string& jobFile) {
+    const int error = hot.RenameWithoutReplacing(partName, jobFile);
     if (error == 0) return 0;
-    std::remove(partPath.c_str());
-    return error == EEXIST ? JobNameTaken : FileWriteFailure(targetPath, error);
+    hot.Remove(partName);
+    return error == EEXIST ? JobNameTaken
+                           : FileWriteFailure(hot.PathOf(jobFile).c_str(), error, WriteFolder::kHotFolder);
 }
 
-void DiscardJobFile(std::string* partPath) {
-    if (!partPath->empty()) std::remove(partPath->c_str());
-    partPath->clear();
+void DiscardJobFile(const HotFolder& hot, std::string* partName) {
+    hot.Remove(*partName);
+    partName->clear();
 }
 
 int32_t WriteJobFile(const char* tempPath, const char* targetPath, int isPrintJob, const char* jobName,
                      const char* title) {
+    const std::string target = targetPath;
+    const size_t slash = target.rfind('/');
+    const HotFolder hot(slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash));
+    const std::string jobFile = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string part;
-    const int32_t code = WriteJobFilePart(tempPath, targetPath, isPrintJob, jobName, title, &part);
-    return code != 0 ? code : PublishJobFile(part, targetPath);
+    const int32_t code = WriteJobFilePart(tempPath, hot, jobFile, isPrintJob, jobName, title, &part);
+    return code != 0 ? code : PublishJobFile(hot, part, jobFile);
 }
 
 }  // namespace plexant

@@ -11,24 +11,26 @@
 // document's file format is put back whatever happens.
 #include "ripexport/rip_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "art/art_access.h"
 #include "art/art_sets.h"
 #include "art/selection_preparation.h"
+#include "engine/plot_files.h"
 #include "engine/register_marks.h"
 #include "os/local_time.h"
 #include "os/user_folders.h"
 #include "ripexport/export_leftovers.h"
+#include "ripexport/hot_folder.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/rip_layer_table.h"
 #include "shell/error_frames.h"
@@ -100,9 +102,10 @@ ArtHandle NewRectanglePath(LayerHandle layer, const RealRect& r) {
     return path;
 }
 
-// The job's temporary EPS paths, job names and job file paths.
+// The job's temporary EPS paths, job names and the names of its files in the hot folder.
 struct JobPaths {
     std::string stamp;
+    std::string claim;  // the stamp's claim, once made
     std::string cutTemp, printTemp;
     std::string cutName, printName;
     std::string cutJob, printJob;
@@ -140,19 +143,14 @@ std::string NextStamp(const std::string& stamp) {
     return FormatStamp(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, milliseconds);
 }
 
-bool Exists(const std::string& path) {
-    struct stat info{};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 std::string PrintJobName(const char* pair, const std::string& stamp) {
     return std::string("KRW_PR_") + pair + "_" + stamp;
 }
 std::string CutJobName(const char* pair, const std::string& stamp) {
     return std::string("KRW_CU_") + pair + "_" + stamp;
 }
-std::string PrintJobPath(const std::string& name) { return JoinPath(gSettings->dylOutputPath, name + ".tvxpps"); }
-std::string CutJobPath(const std::string& name) { return JoinPath(gSettings->dylOutputPath, name + ".tvxcps"); }
+std::string PrintJobFile(const std::string& name) { return name + ".tvxpps"; }
+std::string CutJobFile(const std::string& name) { return name + ".tvxcps"; }
 
 // The document's file name as the host shows it, without its folders.
 std::string DocumentTitle() {
@@ -183,7 +181,9 @@ void WriteDocumentAsEps(const std::string& path) {
     hostsdk::PlatformFileSpec file{};
     if (path.size() >= sizeof file.path) RaiseIfError(UnknownError);
     std::memcpy(file.path, path.c_str(), path.size() + 1);
-    RaiseIfError(sAIDocument->WriteDocument(&file, kEpsFormatName, false));
+    const int32_t code = sAIDocument->WriteDocument(&file, kEpsFormatName, false);
+    // The host says only that it could not write the file: the message names it, and guesses no cause.
+    RaiseIfError(code == hostsdk::kCantWriteFileError ? HostWriteFailure(path.c_str()) : code);
 }
 
 bool RecordTitleIs(const RipLayerRecord& record, const char* title) {
@@ -191,7 +191,8 @@ bool RecordTitleIs(const RipLayerRecord& record, const char* title) {
     return std::strlen(title) == length && std::memcmp(record.title + 1, title, length) == 0;
 }
 
-void CutPart(const RipLayerTable& table, const RealRect& used, JobPaths* paths, const std::string& title) {
+void CutPart(const HotFolder& hot, const RipLayerTable& table, const RealRect& used, JobPaths* paths,
+             const std::string& title) {
     RipLayerTable& t = gRipLayerTable;
     for (size_t i = t.records.size(); i-- > 0;) {
         const RipLayerRecord& record = t.records[i];
@@ -213,11 +214,11 @@ void CutPart(const RipLayerTable& table, const RealRect& used, JobPaths* paths, 
     if (table.registerMarksOn) RaiseIfError(AddMarksBoundingBox());
     RaiseIfError(AddBoundsRectangle(TopLayer(), used));
     WriteDocumentAsEps(paths->cutTemp);
-    RaiseIfError(WriteJobFilePart(paths->cutTemp.c_str(), paths->cutJob.c_str(), 0, paths->cutName.c_str(),
-                                  title.c_str(), &paths->cutPart));
+    RaiseIfError(WriteJobFilePart(paths->cutTemp.c_str(), hot, paths->cutJob, 0, paths->cutName.c_str(), title.c_str(),
+                                  &paths->cutPart));
 }
 
-void PrintPart(const RealRect& used, JobPaths* paths, const std::string& title) {
+void PrintPart(const HotFolder& hot, const RealRect& used, JobPaths* paths, const std::string& title) {
     const RipLayerTable& t = gRipLayerTable;
     for (const RipLayerRecord& record : t.records) {
         if (!IsDocumentLayer(record.layer)) continue;
@@ -246,7 +247,7 @@ void PrintPart(const RealRect& used, JobPaths* paths, const std::string& title) 
     }
     RaiseIfError(AddBoundsRectangle(TopLayer(), used));
     WriteDocumentAsEps(paths->printTemp);
-    RaiseIfError(WriteJobFilePart(paths->printTemp.c_str(), paths->printJob.c_str(), 1, paths->printName.c_str(),
+    RaiseIfError(WriteJobFilePart(paths->printTemp.c_str(), hot, paths->printJob, 1, paths->printName.c_str(),
                                   title.c_str(), &paths->printPart));
 }
 
@@ -309,15 +310,14 @@ bool IsDocumentLayer(LayerHandle layer) {
 
 // ---- Hot folder and used bounds ---------------------------------------------------------------
 
-int32_t CheckHotFolder() {
-    const char* hot = gSettings->dylOutputPath;
-    if (hot[0] == '\0') return HotFolderNotFound;
+int32_t CheckHotFolder(const HotFolder& hot) {
+    if (!hot.IsOpen()) return HotFolderNotFound;
     // A probe of our own: never a user's file of a fixed name, and hidden from the RIP.
-    std::string probe = JobPartPattern(hot, "plexant-probe");
-    const int fd = ::mkstemp(probe.data());
+    std::string probe;
+    const int fd = hot.CreateUnique(JobPartPrefix("plexant-probe"), &probe);
     if (fd < 0) return HotFolderNotFound;
     ::close(fd);
-    ::unlink(probe.c_str());
+    hot.Remove(probe);
     return 0;
 }
 
@@ -514,11 +514,28 @@ int32_t SeparateCutContour(LayerHandle* layer, bool* found, bool layerGoes) {
 
 // ---- The export -------------------------------------------------------------------------------------
 
-int32_t ClaimJobStamp(const char* pair, std::string* stamp) {
+int32_t ClaimJobStamp(const HotFolder& hot, const char* pair, std::string* stamp) {
     return CatchErrors([&] {
+        // Parts of exports that made no claim, as an older version's, take their stamps too.
+        std::set<std::string> partStems;
+        for (const std::string& name : hot.RegularFiles()) {
+            JobPart part;
+            if (ParseJobPart(name, &part)) partStems.insert(part.stem);
+        }
+        const std::string mark = ExportOwnerMark();
         for (int tries = 0;; ++tries) {
-            if (!Exists(PrintJobPath(PrintJobName(pair, *stamp))) && !Exists(CutJobPath(CutJobName(pair, *stamp))))
-                return;
+            const std::string print = PrintJobName(pair, *stamp), cut = CutJobName(pair, *stamp);
+            const bool free = !hot.Has(PrintJobFile(print)) && !hot.Has(CutJobFile(cut)) &&
+                              partStems.count(print) == 0 && partStems.count(cut) == 0;
+            const std::string claim = JobClaimName(pair, *stamp);
+            // Made only where none is: of two exports of one stamp, one makes it and the other moves on. It
+            // appears with the mark, on the disk before a part is published, which tells the tidy-up whose it
+            // is; its draft is named as a part of the stamp, which the tidy-up removes when the export ended.
+            const std::string draft = JobPartPrefix(std::string("KRW_") + pair + "_" + *stamp);
+            const int error = free ? hot.CreateWhole(claim, mark, draft) : EEXIST;
+            if (error == 0) return;
+            if (error != EEXIST)
+                RaiseIfError(FileWriteFailure(hot.PathOf(claim).c_str(), error, WriteFolder::kHotFolder));
             if (tries == kStampTries) RaiseIfError(JobNameTaken);
             *stamp = NextStamp(*stamp);
         }
@@ -526,8 +543,10 @@ int32_t ClaimJobStamp(const char* pair, std::string* stamp) {
 }
 
 int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
-    if (const int32_t code = CheckHotFolder(); code != 0) return code;
-    TidyHotFolder(gSettings->dylOutputPath);
+    // Opened once: a folder moved away meanwhile is the one the jobs go to and the one cleaned.
+    const HotFolder hot(gSettings->dylOutputPath);
+    if (const int32_t code = CheckHotFolder(hot); code != 0) return code;
+    TidyHotFolder(hot);
     TidyStagingFolders();
     JobPaths paths;
     std::string staging;
@@ -543,15 +562,18 @@ int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
             hasCut = hasCut || record.cutFlag;
         }
         const char* pair = hasPrint && hasCut ? "01" : "02";
+        RaiseIfError(ExportStagingFolder(&staging));
+        if (MakeFolders(staging) != 0) RaiseIfError(InWriteFolder(FolderFailure(staging), WriteFolder::kUserData));
+        // Noted before the claim: an export cut short from here on is mended where it wrote.
+        RaiseIfError(RecordStagedHotFolder(staging, hot.Path()));
         // Claimed before the parts, which carry it, are written.
         paths.stamp = TimeStamp();
-        RaiseIfError(ClaimJobStamp(pair, &paths.stamp));
+        RaiseIfError(ClaimJobStamp(hot, pair, &paths.stamp));
+        paths.claim = JobClaimName(pair, paths.stamp);
         paths.printName = PrintJobName(pair, paths.stamp);
         paths.cutName = CutJobName(pair, paths.stamp);
-        paths.printJob = PrintJobPath(paths.printName);
-        paths.cutJob = CutJobPath(paths.cutName);
-        RaiseIfError(ExportStagingFolder(&staging));
-        RaiseIfError(MakeFolders(staging));
+        paths.printJob = PrintJobFile(paths.printName);
+        paths.cutJob = CutJobFile(paths.cutName);
         paths.cutTemp = JoinPath(staging, paths.stamp + ".tvxcps");
         paths.printTemp = JoinPath(staging, paths.stamp + ".tvxpps");
 
@@ -569,30 +591,31 @@ int32_t ExportRipJobs(hostsdk::DialogRef dialog) {
                 sADMItem->ItemSetDrawProc(preview, DrawNothing);
         }
 
-        if (hasCut) CutPart(t, used, &paths, title);
+        if (hasCut) CutPart(hot, t, used, &paths, title);
         if (t.currentLayer != nullptr && IsDocumentLayer(t.currentLayer))
             RaiseIfError(sAILayer->SetCurrentLayer(t.currentLayer));
         RaiseIfError(sAIUndo->UndoChanges());
-        if (hasPrint) PrintPart(used, &paths, title);
+        if (hasPrint) PrintPart(hot, used, &paths, title);
 
         if (!paths.cutPart.empty()) {
-            RaiseIfError(PublishJobFile(paths.cutPart, paths.cutJob.c_str()));
+            RaiseIfError(PublishJobFile(hot, paths.cutPart, paths.cutJob));
             paths.cutPart.clear();
         }
         if (!paths.printPart.empty()) {
-            const int32_t published = PublishJobFile(paths.printPart, paths.printJob.c_str());
+            const int32_t published = PublishJobFile(hot, paths.printPart, paths.printJob);
             paths.printPart.clear();
             if (published != 0) {
-                std::remove(paths.cutJob.c_str());  // no cut job without its print partner
+                hot.Remove(paths.cutJob);  // no cut job without its print partner
                 RaiseIfError(published);
             }
         }
     });
-    DiscardJobFile(&paths.cutPart);
-    DiscardJobFile(&paths.printPart);
-    if (!paths.cutTemp.empty()) std::remove(paths.cutTemp.c_str());
-    if (!paths.printTemp.empty()) std::remove(paths.printTemp.c_str());
-    if (!staging.empty()) ::rmdir(staging.c_str());
+    DiscardJobFile(hot, &paths.cutPart);
+    DiscardJobFile(hot, &paths.printPart);
+    hot.Remove(paths.claim);  // once both jobs are published, or none is
+    if (!paths.cutTemp.empty()) ::unlink(paths.cutTemp.c_str());
+    if (!paths.printTemp.empty()) ::unlink(paths.printTemp.c_str());
+    if (!staging.empty()) RemoveStagingFolder(staging);
     if (formatSaved) {
         const int32_t restored = sAIDocument->SetDocumentFileFormat(savedFormat);
         if (code == 0) code = restored;

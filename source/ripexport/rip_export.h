@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hostsdk/hostsdk.h"
+#include "ripexport/hot_folder.h"
 
 namespace plexant {
 
@@ -25,17 +26,23 @@ extern RipMarkInfo gRipMarkInfo;
 // dialog's preview stops drawing. HotFolderNotFound, DocumentPathTooLong,
 // JobNameTaken (a thousand stamps taken), TomboNotInPrintLayer and
 // TooManyTombo arise before the document changes. The host's EPS files are
-// staged in ExportStagingFolder and removed; on any failure no job file is
-// left in the hot folder and the document's file format is back. (frame)
+// staged in ExportStagingFolder, which notes the hot folder, and removed; a
+// file that cannot be written is named with its folder (the host's EPS as
+// the host's failure). On any failure no job file is left in the hot folder
+// and the document's file format is back. (frame)
 int32_t ExportRipJobs(hostsdk::DialogRef dialog);
 
-// The stamp of a job ("YYYYMMDDhhmmssmmm"): *stamp, or when a print or cut
-// job of that stamp and pair ("01" or "02") is in the hot folder already,
-// the first one after it, a millisecond on by the calendar, whose two names
-// are free. (frame) JobNameTaken when a thousand are taken.
-int32_t ClaimJobStamp(const char* pair, std::string* stamp);
-// HotFolderNotFound when dylOutputPath is empty or no file can be made in it.
-int32_t CheckHotFolder();
+// Claims the stamp of a job ("YYYYMMDDhhmmssmmm") in the hot folder: makes
+// its claim (JobClaimName) for *stamp, or when a print or cut job of that
+// stamp and pair ("01" or "02"), a part of one or the claim of another
+// export is there, for the first stamp after it, a millisecond on by the
+// calendar, that is free. The caller removes the claim once its jobs are
+// published. (frame) JobNameTaken when a thousand are taken; the hot
+// folder's FileWriteFailure of a claim that cannot be made.
+int32_t ClaimJobStamp(const HotFolder& hot, const char* pair, std::string* stamp);
+// HotFolderNotFound when the hot folder is not open (dylOutputPath empty
+// or no folder) or no file can be made in it.
+int32_t CheckHotFolder(const HotFolder& hot);
 // The union of the print bounds of printed records and the cut bounds of
 // cut-only records; empty rectangles are left out; all zero when none is used.
 void UnionOfUsedBounds(hostsdk::RealRect* bounds);

@@ -81,6 +81,25 @@ bool ShownWithItsParents(LayerHandle layer) {
     return true;
 }
 
+// The art after art and everything below it in the depth-first walk below root; null at the end.
+ArtHandle NextAfterSubtree(ArtHandle root, ArtHandle art) {
+    for (ArtHandle up = art; up != nullptr && up != root; up = ParentOf(up)) {
+        if (ArtHandle next = NextSiblingOf(up)) return next;
+    }
+    return nullptr;
+}
+
+// Whether art below a layer's group is shown: not hidden itself, and not
+// the group of a hidden sublayer (what lies below either is not shown).
+bool IsShownInLayer(ArtHandle art) {
+    if (UserAttrOf(art, hostsdk::kArtHidden) != 0) return false;
+    if (ArtTypeOf(art) != hostsdk::kGroupArt) return true;
+    const LayerHandle owner = LayerOf(art);
+    bool visible = true;
+    if (owner != nullptr && LayerGroupOf(owner) == art) RaiseIfError(sAILayer->GetLayerVisible(owner, &visible));
+    return visible;
+}
+
 // Opacity 1, normal blending, strokes off; the union of the bounds of the
 // paths that are shown (a hidden sublayer's are neither cut nor counted).
 void PrepareCutCopyStyles(LayerHandle layer, RealRect* bounds) {
@@ -138,6 +157,11 @@ int32_t LayerPrintBounds(LayerHandle layer, RealRect* rect) {
         ArtHandle art = nullptr;
         RaiseIfError(NextArtInTree(root, nullptr, &art));
         while (art != nullptr) {
+            // What is not printed does not widen the print part: hidden art, and a hidden sublayer with its art.
+            if (!IsShownInLayer(art)) {
+                art = NextAfterSubtree(root, art);
+                continue;
+            }
             ArtHandle next = nullptr;
             if (ArtTypeOf(art) != hostsdk::kGroupArt) {
                 RealRect b{};
@@ -159,10 +183,7 @@ int32_t LayerPrintBounds(LayerHandle layer, RealRect* rect) {
                 if (!noClipYet) {
                     // What the clip shows, not what it hides: the group's content is skipped.
                     Add(&bounds, clip, &first);
-                    for (ArtHandle up = art; up != nullptr && up != root; up = ParentOf(up)) {
-                        if ((next = NextSiblingOf(up)) != nullptr) break;
-                    }
-                    art = next;
+                    art = NextAfterSubtree(root, art);
                     continue;
                 }
             }

@@ -52,9 +52,10 @@ extern RipLayerTable gRipLayerTable;
 
 // Makes every sublayer below the layer printed. (frame)
 int32_t MarkSubLayersPrinted(hostsdk::LayerHandle layer);
-// The union of the bounds of the layer's art, a clip group counting with its
-// clipping paths' bounds only, grown by 0.5 mm; all zero for an empty layer.
-// (frame)
+// The union of the bounds of the layer's shown art, a clip group counting
+// with its clipping paths' bounds only, grown by 0.5 mm; all zero for an
+// empty layer. Hidden art and hidden sublayers, which the print part does
+// not show, are left out. (frame)
 int32_t LayerPrintBounds(hostsdk::LayerHandle layer, hostsdk::RealRect* rect);
 // A cut copy of the layer on a new bottom layer: art styles, plug-in art and
 // text expanded, unpainted paths and non-path art gone, strokes off, opacity

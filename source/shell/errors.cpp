@@ -119,15 +119,30 @@ const ErrorRow kErrorTable[] = {
     {JobNameTaken, "<kJobNameTakenMsg>"},
 };
 
+// Who failed to write a file, and where, for the message of FileWriteFailed.
+enum class FailedWrite { kAnyFile, kHotFolderFile, kUserDataFile, kHostsFile };
+
 // The file and errno of the last FileReadFailure or FileWriteFailure, which
 // the messages of their codes name.
 struct FileFailureDetail {
     std::string path;
     int error = 0;
+    FailedWrite write = FailedWrite::kAnyFile;
 };
 FileFailureDetail gFileFailure;
 // The colour of the last ReservedCutColourFailure.
 std::string gReservedColour;
+
+// The message of FileWriteFailed by who failed where.
+const char* WriteFailureKey(FailedWrite write) {
+    switch (write) {
+        case FailedWrite::kHotFolderFile: return "<kHotFolderWriteFailedMsg>";
+        case FailedWrite::kUserDataFile: return "<kUserDataWriteFailedMsg>";
+        case FailedWrite::kHostsFile: return "<kHostWriteFailedMsg>";
+        case FailedWrite::kAnyFile: break;
+    }
+    return "<kFileWriteFailedMsg>";
+}
 
 bool NamesTheFile(int32_t code) {
     return code == FileNotReadable || code == FileReadFailed || code == FileIsNotAFile || code == FileWriteFailed;
@@ -299,6 +314,24 @@ int32_t FileWriteFailure(const char* path, int error) {
     return code == UnknownError ? FileWriteFailed : code;
 }
 
+int32_t FileWriteFailure(const char* path, int error, WriteFolder folder) {
+    gFileFailure = {path != nullptr ? path : "", error,
+                    folder == WriteFolder::kHotFolder ? FailedWrite::kHotFolderFile : FailedWrite::kUserDataFile};
+    return FileWriteFailed;
+}
+
+int32_t InWriteFolder(int32_t code, WriteFolder folder) {
+    const bool madeByFileWriteFailure =
+        code == FileWriteFailed || (code != UnknownError && code == FileErrorCode(gFileFailure.error));
+    if (!madeByFileWriteFailure || gFileFailure.path.empty()) return code;
+    return FileWriteFailure(gFileFailure.path.c_str(), gFileFailure.error, folder);
+}
+
+int32_t HostWriteFailure(const char* path) {
+    gFileFailure = {path != nullptr ? path : "", 0, FailedWrite::kHostsFile};
+    return FileWriteFailed;
+}
+
 std::string SystemErrorText(int error) {
     locale_t user = newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
     std::string text = user != static_cast<locale_t>(0) ? strerror_l(error, user) : std::strerror(error);
@@ -313,9 +346,12 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
         // The path, and for the failures without a message of their own the system's reason.
         const char* path = gFileFailure.path.c_str();
         const std::string reason = SystemErrorText(gFileFailure.error);
-        const std::string named = code == FileReadFailed || code == FileWriteFailed
-                                          ? FormatLocalized(Localize(key), path, reason.c_str())
-                                          : FormatLocalized(Localize(key), path);
+        if (code == FileWriteFailed) key = WriteFailureKey(gFileFailure.write);
+        // The host gives no reason.
+        const bool withReason =
+            code == FileReadFailed || (code == FileWriteFailed && gFileFailure.write != FailedWrite::kHostsFile);
+        const std::string named =
+            withReason ? FormatLocalized(Localize(key), path, reason.c_str()) : FormatLocalized(Localize(key), path);
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
     } else if (code == ReservedCutColour) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize),

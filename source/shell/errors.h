@@ -73,6 +73,22 @@ enum Caution : int32_t {
 // FileErrorCode, anything else FileWriteFailed.
 int32_t FileReadFailure(const char* path, int error);
 int32_t FileWriteFailure(const char* path, int error);
+// The folders of the print-and-cut export's files, which the messages of
+// their write failures name: the hot folder (often the RIP's share) and
+// the plug-in's own folder of the user's data.
+enum class WriteFolder : int32_t { kHotFolder, kUserData };
+// A file of that folder that could not be written: FileWriteFailed for
+// every errno (a full disk and a read-only folder among them), its message
+// naming the file, the folder and the system's reason.
+int32_t FileWriteFailure(const char* path, int error, WriteFolder folder);
+// The failure a FileWriteFailure just made (code is its result: the
+// FileWriteFailed or FileErrorCode code) said of a file of that folder as
+// above; any other code is returned as it is.
+int32_t InWriteFolder(int32_t code, WriteFolder folder);
+// The host's failure to write path, a file of the user-data folder, which
+// it reports without a cause: FileWriteFailed, its message naming the file
+// and the drawing program.
+int32_t HostWriteFailure(const char* path);
 // ReservedCutColour, with the colour's name kept for its message.
 int32_t ReservedCutColourFailure(const std::string& colour);
 // The system's text for an errno, in the user's language.

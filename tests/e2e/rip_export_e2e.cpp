@@ -2,7 +2,8 @@
 // watching its hot folder: the job files arrive by rename, the cut job
 // first, as a complete pair that ghostscript and epstool accept, with and
 // without the host's TIFF preview; and an export killed at any moment
-// leaves no file under a job file's name that is not a complete pair.
+// leaves no file under a job file's name that is not a complete pair, and
+// after the tidy-up only complete pairs and nothing hidden.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,12 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "ripexport/hot_folder.h"
+#include "ripexport/job_file_writer.h"
 #include "support/rip_export_fixture.h"
 
 extern char** environ;
@@ -145,6 +149,32 @@ TEST_F(RipExportE2eTest, AKilledExportLeavesNoPartUnderAJobName) {
         }
     }
     EXPECT_GT(killed, 0);
+}
+
+// What the tidy-up makes of an export killed at any moment: the killed
+// export's claim and parts are gone, and the hot folder holds a whole pair,
+// or nothing, or (killed between the two publishes) a whole pair again once
+// its print part followed its cut job.
+TEST_F(RipExportE2eTest, TheTidyUpAfterAKilledExportLeavesWholePairsAndNothingHidden) {
+    Build(Drawing(true), {{1, 0}, {0, 1}});
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_FALSE(ExportKilledAfter(std::chrono::hours(1)));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    for (int step = 0; step <= 20; ++step) {
+        SCOPED_TRACE(step);
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove_all(entry.path());
+        gRipLayerTable = RipLayerTable{};
+        Build(Drawing(true), {{1, 0}, {0, 1}});
+        ExportKilledAfter(whole * step / 20);
+        TidyHotFolder(HotFolder(hot_));
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : fs::directory_iterator(hot_))
+            files.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
+        std::sort(files.begin(), files.end());
+        const ripsim::Report report = ripsim::CheckHotFolder(files, {}, false, "poster.svg");
+        EXPECT_TRUE(report.hidden.empty()) << report.hidden[0];
+        EXPECT_TRUE(files.empty() || (report.complete && report.jobs.size() == 2)) << Problems(report);
+    }
 }
 
 }  // namespace

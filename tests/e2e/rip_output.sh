@@ -7,7 +7,10 @@
 # rotated and copied layout; cut layers holding sublayers; register marks
 # cut with every layer, or alone; typed values beyond their limits; line
 # ends in the document's file name; exports killed at each rename and the
-# next export or start-up after them; a long layer name of wide characters.
+# next export or start-up after them; the host's EPS that cannot be written;
+# full and read-only folders; a hot folder moved away during the export;
+# two exports of one millisecond, one of them killed, or in a process-id
+# space of its own; a long layer name of wide characters.
 # The saved drawing afterwards is the drawing as it was. Both builds: host
 # 19 through the plug-in's own dialog manager.
 #   rip_output.sh BIN_DIR HOST DRAWING
@@ -245,14 +248,17 @@ for when in 1 2 3 4; do
 done
 
 case_name="what a killed export left, mended at start-up"
-# Killed between the two publishing renames: a lone cut job, its print part
-# and the export's staging folder. The next start of the plug-in, with no
-# export, mends the stored hot folder and removes the folder; a cut job
-# alone, which the RIP may have left, stays.
+# Killed between the two publishing renames, the first export into the
+# folder: a lone cut job, its print part and the export's staging folder,
+# and the hot folder not stored (the host writes its preferences when it
+# ends). The next start of the plug-in, with no export, mends the folder the
+# staging folder notes and removes the staging folder; a cut job alone,
+# which the RIP may have left, stays.
 if [ "$host" = 15 ]; then
-    rm -rf "$hot"
+    rm -rf "$hot" "$work/config"
     mkdir "$hot"
     kill_at 4
+    ! grep -rqF "$hot" "$work/config" 2>/dev/null || fail "the hot folder was stored: nothing to show"
     [ -n "$(staging)" ] || fail "no staging folder of the killed export"
     echo mine >"$hot/KRW_CU_01_20261217100000000.tvxcps"
     status=0
@@ -279,8 +285,210 @@ if [ "$host" = 15 ]; then
     run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
     wrap=""
     reported
-    shows ".tvxcps could not be written: Invalid cross-device link"
+    shows ".tvxcps could not be written in the hot folder: Invalid cross-device link"
     [ -z "$(ls -A "$hot")" ] || fail "left in the hot folder: $(ls -A "$hot")"
+fi
+
+case_name="the host's EPS that cannot be written"
+# The host's rename of its cut part's EPS fails: the host's failure, naming
+# the file, and nothing in the hot folder.
+if [ "$host" = 15 ]; then
+    rm -rf "$hot"
+    mkdir "$hot"
+    wrap="env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq -o /dev/null"
+    wrap="$wrap -e inject=rename:error=EACCES:when=1"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+    wrap=""
+    reported
+    shows "error: The drawing program could not write $work/user/Orvento/Plexant/Export-"
+    shows ".tvxcps in Plexant's user-data folder."
+    [ -z "$(ls -A "$hot")" ] || fail "left in the hot folder: $(ls -A "$hot")"
+    [ -z "$(staging)" ] || fail "staging files left: $(staging)"
+fi
+
+case_name="full and read-only folders"
+# The hot folder or the user-data folder on a small file system of its own
+# (a tmpfs in a mount namespace), full or read-only, and a user-data folder
+# that is a file: each message names the folder and the file, and nothing is
+# left in either folder. The file work is the same in both builds: host 15
+# only.
+if [ "$host" = 15 ] && unshare -U -r -m true 2>/dev/null; then
+    # mounted.sh FOLDER OPTIONS COMMAND...: COMMAND with a tmpfs of OPTIONS on
+    # FOLDER (",ro" at their end: read-only; ",full": filled by a file
+    # ".filler"), whose files are then listed in $work/left.
+    cat >"$work/mounted.sh" <<'SH'
+folder=$1 options=$2
+shift 2
+size=${options%%,*}
+mount -t tmpfs -o "$size" tmpfs "$folder" || exit 99
+case $options in
+    *,ro) mount -o remount,ro "$folder" || exit 99 ;;
+    *,full) head -c 100M /dev/zero >"$folder/.filler" 2>/dev/null ;;
+esac
+status=0
+"$@" || status=$?
+find "$folder" -mindepth 1 -type f ! -name .filler >"${0%/*}/left"
+exit $status
+SH
+    # on_small_folder hot|user OPTIONS TOLD... -- ACTIONS...: the export on that folder mounted so, its
+    # error showing each TOLD.
+    on_small_folder() {
+        local where=$1 options=$2 told=()
+        shift 2
+        while [ "$1" != -- ]; do
+            told+=("$1")
+            shift
+        done
+        shift
+        case_name="the $where folder on a tmpfs of $options"
+        rm -rf "$hot" "$work/user" "$work/left"
+        mkdir -p "$hot" "$work/user"
+        local folder=$hot
+        [ "$where" = hot ] || folder=$work/user
+        wrap="unshare -U -r -m bash $work/mounted.sh $folder $options"
+        run "<kPella-ASeries>" "$output" "$@"
+        wrap=""
+        reported
+        for text in "${told[@]}"; do shows "$text"; done
+        lacks "There is not enough free space on the disk"
+        [ ! -s "$work/left" ] || fail "left on the file system: $(cat "$work/left")"
+        [ -z "$(ls -A "$hot")" ] || fail "left in the hot folder: $(ls -A "$hot")"
+    }
+    doc="$work/poster.svg"
+    on_small_folder hot size=64k,full "error: $hot/.KRW_01_" \
+        ".claim could not be written in the hot folder: No space left on device" -- "dialog $dialog click 4"
+    # Room for the stamp's claim, not for the job.
+    on_small_folder hot size=4k "error: $hot/KRW_CU_01_" \
+        ".tvxcps could not be written in the hot folder: No space left on device" -- "dialog $dialog click 4"
+    on_small_folder hot size=64k,ro "error: The hot folder was not found or cannot be written." \
+        -- "dialog $dialog click 4" "dialog $dialog click 5"
+    on_small_folder user size=64k,full "error: $work/user/Orvento/Plexant/Export-" \
+        "/HotFolder could not be written in Plexant's user-data folder: No space left on device" \
+        -- "dialog $dialog click 4"
+    # Room for the export's note of its hot folder, not for the host's EPS.
+    on_small_folder user size=4k "error: The drawing program could not write $work/user/Orvento/Plexant/Export-" \
+        -- "dialog $dialog click 4"
+    on_small_folder user size=64k,ro \
+        "error: $work/user/Orvento could not be written in Plexant's user-data folder: Read-only file system" \
+        -- "dialog $dialog click 4"
+    case_name="a user-data folder that is a file"
+    rm -rf "$work/user" "$hot"
+    mkdir "$hot"
+    echo "a file" >"$work/user"
+    run "<kPella-ASeries>" "$output" "dialog $dialog click 4"
+    reported
+    shows "error: $work/user could not be written in Plexant's user-data folder: Not a directory"
+    [ -z "$(ls -A "$hot")" ] || fail "left in the hot folder: $(ls -A "$hot")"
+    rm -f "$work/user"
+fi
+
+# Exports at the same moment: each with preferences and user data of its own,
+# as two workstations, into one hot folder; the calendar's clock frozen for
+# both, so both start from one stamp.
+frozen=(env TZ=UTC LD_PRELOAD="$bin/same_moment.so" PLEXANT_TEST_FROZEN_TIME=1797501600)
+stamp=20261217100000000
+gate="$work/gate"
+# start_export NAME [COMMAND...]: an export of $doc into $hot in the
+# background, through COMMAND (such as env with variables), in $work/NAME;
+# its pid in $export_pid.
+start_export() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name"
+    printf 'select all\n%s\n%s\nmenu "Plexant Dyelane Output"\n' "$output" "dialog $dialog click 4" >"$work/$name/script"
+    PLEXHOST_CONFIG_DIR="$work/$name/config" PLEXANT_USER_DATA_DIR="$work/$name/user" "$@" \
+        "$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/$name/script" \
+        --preference Plexant51 Plotter string "<kPella-ASeries>" >"$work/$name/out.txt" 2>&1 &
+    export_pid=$!
+}
+# start_up NAME [ARGS...]: the plug-in started and ended with NAME's preferences and user data.
+start_up() {
+    local name=$1
+    shift
+    status=0
+    PLEXHOST_CONFIG_DIR="$work/$name/config" PLEXANT_USER_DATA_DIR="$work/$name/user" "$bin/plexhost" \
+        --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/empty" "$@" >"$work/out.txt" 2>&1 ||
+        status=$?
+}
+fresh_exports() {
+    rm -rf "$hot" "$work/a" "$work/b" "$gate" "$gate.held"
+    mkdir "$hot"
+}
+# hold_a: export a started on the frozen clock, once it waits at its first publish (claim and parts made).
+hold_a() {
+    start_export a "${frozen[@]}" PLEXANT_TEST_PUBLISH_GATE="$gate"
+    a_pid=$export_pid
+    wait_for_file -e "$gate.held" "$a_pid" || fail "the first export did not reach its publish: $(cat "$work/a/out.txt")"
+}
+ended_clean() {  # ended_clean PID NAME
+    wait "$1" || fail "export $2 ended with $?: $(cat "$work/$2/out.txt")"
+}
+
+case_name="two exports of one millisecond"
+# The second runs while the first waits before its first publish: each
+# claims a stamp of its own, and both pairs are whole.
+fresh_exports
+hold_a
+start_export b "${frozen[@]}"
+ended_clean "$export_pid" b
+touch "$gate"
+ended_clean "$a_pid" a
+rip_ok poster.svg
+[ "$(jobs_in "$hot")" -eq 4 ] || fail "not two pairs: $(ls -A "$hot")"
+for s in "$stamp" "${stamp%0}1"; do
+    [ -f "$hot/KRW_CU_01_$s.tvxcps" ] && [ -f "$hot/KRW_PR_01_$s.tvxpps" ] || fail "no pair of $s: $(ls -A "$hot")"
+done
+[ -z "$(find "$hot" -name '.*' -type f)" ] || fail "left: $(ls -A "$hot")"
+
+case_name="a hot folder moved away during the export"
+# Moved while the export waits before its first publish, a new folder in its
+# place: the jobs go to the folder the export opened, whole, and nothing to
+# the new one.
+fresh_exports
+hold_a
+mv "$hot" "$hot.old"
+mkdir "$hot"
+touch "$gate"
+ended_clean "$a_pid" a
+[ -z "$(ls -A "$hot")" ] || fail "written in the new folder: $(ls -A "$hot")"
+"$bin/ripsim" --hot "$hot.old" --title poster.svg --json "$work/rip2.json" || fail "ripsim: $(cat "$work/rip2.json")"
+[ "$(jobs_in "$hot.old")" -eq 2 ] || fail "not a pair in the moved folder: $(ls -A "$hot.old")"
+rm -rf "$hot.old"
+
+case_name="an export of one millisecond killed before it published"
+# The first killed while it waits; the RIP has taken the second's print job.
+# The first machine's next start (its hot folder stored this time) publishes
+# nothing of the killed export beside the other's cut job.
+fresh_exports
+hold_a
+start_export b "${frozen[@]}"
+ended_clean "$export_pid" b
+mkdir -p "$work/taken"
+mv "$hot"/KRW_PR_01_* "$work/taken/"
+kill -9 "$a_pid"
+wait "$a_pid" || true
+start_up a --preference Plexant51 DylOutputPath string "$hot"
+clean
+[ -z "$(find "$hot" -name 'KRW_PR_*')" ] || fail "a print job beside the other export's cut job: $(ls -A "$hot")"
+[ "$(ls -A "$hot")" = "$(cd "$work/taken" && ls KRW_PR_01_* | sed 's/^KRW_PR_01_\(.*\)\.tvxpps$/KRW_CU_01_\1.tvxcps/')" ] ||
+    fail "not the other export's cut job alone: $(ls -A "$hot")"
+rm -rf "$work/taken"
+
+case_name="an export in a process-id space of its own"
+# The export of a container of this host name (a pid namespace of its own)
+# waits before its first publish while this machine's plug-in starts with
+# that hot folder stored: its parts are not this machine's to tidy.
+if unshare -U -r -p -f --mount-proc true 2>/dev/null; then
+    fresh_exports
+    start_export b unshare -U -r -p -f --mount-proc env LD_PRELOAD="$bin/same_moment.so" PLEXANT_TEST_PUBLISH_GATE="$gate"
+    b_pid=$export_pid
+    wait_for_file -e "$gate.held" "$b_pid" || fail "the export did not reach its publish: $(cat "$work/b/out.txt")"
+    start_up a --preference Plexant51 DylOutputPath string "$hot"
+    clean
+    [ "$(find "$hot" -name '.KRW_*' -type f | wc -l)" -eq 3 ] || fail "the other export's claim and parts tidied: $(ls -A "$hot")"
+    touch "$gate"
+    ended_clean "$b_pid" b
+    rip_ok poster.svg
 fi
 
 case_name="a long layer name of wide characters"

@@ -18,6 +18,8 @@
 #include "host/files/room.h"
 #include "rip/job_checks.h"
 #include "ripexport/eps_samples.h"
+#include "ripexport/export_leftovers.h"
+#include "ripexport/hot_folder.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/process_marks.h"
 #include "ripexport/rip_export.h"
@@ -232,24 +234,14 @@ TEST_F(JobFileTest, PublishingNeverReplacesAJob) {
     EXPECT_EQ(HotFiles().size(), 1u);
 }
 
-// A part that cannot be renamed into the hot folder names the job and the system's reason.
+// A part that cannot be renamed names the job, the hot folder and the system's reason.
 TEST_F(JobFileTest, APublishThatFailsNamesItsCause) {
-    struct stat shm {
-    }, hot{};
-    if (stat("/dev/shm", &shm) != 0 || stat(hot_.c_str(), &hot) != 0 || shm.st_dev == hot.st_dev)
-        GTEST_SKIP() << "no second file system at /dev/shm";
-    char part[] = "/dev/shm/plexant-part-XXXXXX";
-    const int fd = mkstemp(part);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const int32_t code = PublishJobFile(part, Target(1, kPrintJob).c_str());
+    const int32_t code = PublishJobFile(HotFolder(hot_), ".gone.part-x", std::string(kPrintJob) + ".tvxpps");
     EXPECT_EQ(code, FileWriteFailed);
-    EXPECT_FALSE(fs::exists(part));
     char text[512];
     FormatErrorText(code, text, sizeof text);
-    EXPECT_NE(std::string(text).find(Target(1, kPrintJob) + " could not be written: " + std::strerror(EXDEV)),
-              std::string::npos)
-        << text;
+    EXPECT_EQ(std::string(text),
+              Target(1, kPrintJob) + " could not be written in the hot folder: " + std::strerror(ENOENT));
 }
 
 TEST_F(JobFileTest, HeaderLineEndingInTheLastBytesOfAShortFileIsRead) {
@@ -416,64 +408,149 @@ TEST_F(JobFileTest, OnlyCutRecordsWithACutColourGetACutCondition) {
 }
 
 // What exports cut short left: the print part of a cut job published alone
-// follows it, other parts of ended processes (a process id taken since by
-// another process among them) go; running processes' parts, here or on
-// another machine, every job file (a lone cut job too: the RIP may have
-// taken its print job) and everything else stay.
+// follows it when it is whole and the same export's (its claim, and the
+// title, bounding box and layout of the cut job); other parts and claims of
+// ended processes (a process id taken since by another process among them)
+// go; running processes' parts, those of another machine of this host name
+// or of a mark that cannot tell machines apart, every job file (a lone cut
+// job too: the RIP may have taken its print job), links and everything else
+// stay.
 TEST_F(JobFileTest, TidyingMendsWhatInterruptedExportsLeft) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string host = HostName();
-    const std::string me = host + "-" + std::to_string(getpid()) + "-";
-    const std::string ended = host + "-" + std::to_string(child) + "-12345-a1b2c3";
-    const std::string endedBefore = host + "-" + std::to_string(child) + "-a1b2c3";  // no start
-    const std::string running = me + ProcessStartOf(getpid()) + "-a1b2c3";
+    const std::string host = HostName(), machine = MachineOf(ExportOwnerMark());
+    const std::string ended = host + "-" + machine + "-" + std::to_string(child) + "-12345";
+    const std::string otherEnded = host + "-" + machine + "-" + std::to_string(child) + "-12346";
+    const std::string running = ExportOwnerMark();
+    // The id is this process's, the start is not.
     const std::string reused =
-        me + ProcessStartOf(getpid()) + "1-a1b2c3";  // the id is this process's, the start is not
-    const std::string elsewhere = "other-host-" + std::to_string(child) + "-12345-a1b2c3";
-    const struct {
-        std::string name;
-        bool stays;
-    } files[] = {
-        {"KRW_CU_01_10000000000000001.tvxcps", true},  // its print part is published
-        {".KRW_PR_01_10000000000000001.part-" + ended, false},
-        {"KRW_CU_01_10000000000000011.tvxcps", true},
-        {".KRW_PR_01_10000000000000011.part-" + reused, false},
-        {"KRW_CU_01_10000000000000012.tvxcps", true},
-        {".KRW_PR_01_10000000000000012.part-" + endedBefore, false},
-        {"KRW_CU_01_10000000000000002.tvxcps", true},  // alone: the RIP may have taken its print job
-        {"KRW_CU_01_notastamp.tvxcps", true},
-        {".KRW_PR_01_notastamp.part-" + ended, false},
-        {"KRW_CU_01_10000000000000003.tvxcps", true},  // its print part is being written
-        {".KRW_PR_01_10000000000000003.part-" + running, true},
-        {"KRW_CU_01_10000000000000004.tvxcps", true},  // by another machine
-        {".KRW_PR_01_10000000000000004.part-" + elsewhere, true},
-        {".KRW_CU_01_10000000000000005.part-" + ended, false},
-        {".KRW_PR_01_10000000000000008.part-" + ended, false},  // its cut job was never published
-        {".plexant-probe.part-" + ended, false},
-        {"KRW_CU_01_10000000000000006.tvxcps", true},
-        {"KRW_PR_01_10000000000000006.tvxpps", true},
-        {"KRW_CU_01_10000000000000009.tvxcps", true},  // a print job there already is not replaced
-        {"KRW_PR_01_10000000000000009.tvxpps", true},
-        {".KRW_PR_01_10000000000000009.part-" + ended, false},
-        {"KRW_CU_02_10000000000000007.tvxcps", true},
-        {"notes.txt", true},
-        {".settings", true},
+        host + "-" + machine + "-" + std::to_string(getpid()) + "-" + ProcessStartOf(getpid()) + "1";
+    const std::string elsewhere = host + "-m0123456789abcdef-" + std::to_string(child) + "-12345";
+    const std::string before = host + "-" + std::to_string(child) + "-12345";  // no machine in the mark
+
+    const std::string side = scratch_.File("side");
+    fs::create_directories(side);
+    // The job file the writer makes of the sample for that job name.
+    auto job = [&](const std::string& name, const std::string& title, const std::string& input) {
+        const bool print = name.rfind("KRW_PR_", 0) == 0;
+        const std::string target = side + "/" + name + (print ? ".tvxpps" : ".tvxcps");
+        WriteFile(temp_, input);
+        EXPECT_EQ(WriteJobFile(temp_.c_str(), target.c_str(), print, name.c_str(), title.c_str()), 0);
+        const std::string bytes = ReadFile(target);
+        fs::remove(target);
+        return bytes;
     };
-    std::vector<std::string> expected = {"KRW_PR_01_10000000000000001.tvxpps", "KRW_PR_01_10000000000000011.tvxpps",
-                                         "KRW_PR_01_10000000000000012.tvxpps"};
-    for (const auto& file : files) {
-        WriteFile(hot_ + "/" + file.name, file.name);
+    const std::string eps = EpsSample{}.Bytes();
+    std::string taller = eps;
+    taller.replace(taller.find("0 0 100 50"), 10, "0 0 100 60");
+    const std::string dos = standin::DosEpsFile(eps, "", standin::GreyTiff(4, 3, 0x80));
+    auto stamp = [](int n) { return std::to_string(10000000000000000 + n); };
+    auto cutJob = [](const std::string& s) { return "KRW_CU_01_" + s + ".tvxcps"; };
+    auto printStem = [](const std::string& s) { return "KRW_PR_01_" + s; };
+    auto part = [](const std::string& stem, const std::string& mark) {
+        return "." + stem + ".part-" + mark + "-a1b2c3";
+    };
+    auto claim = [](const std::string& s) { return ".KRW_01_" + s + ".claim"; };
+    auto cut = [&](int n) { return job("KRW_CU_01_" + stamp(n), "poster.svg", eps); };
+    auto print = [&](int n, const std::string& title = "poster.svg", const std::string& input = "") {
+        return job(printStem(stamp(n)), title, input.empty() ? eps : input);
+    };
+    gRipLayerTable.mirror = 1;
+    const std::string mirrored = print(5);
+    gRipLayerTable.mirror = 0;
+    const std::string whole = print(1), shortened = print(2).substr(0, print(2).size() - 40);
+    std::string dosShort = print(19, "poster.svg", dos);
+    dosShort.resize(dosShort.size() - 10);  // the TIFF preview cut: it ends outside the file
+
+    struct File {
+        std::string name, bytes;
+        bool stays;
+    };
+    const std::vector<File> files = {
+        {cutJob(stamp(1)), cut(1), true},  // its own whole print part follows it
+        {part(printStem(stamp(1)), ended), whole, false},
+        {claim(stamp(1)), ended, false},
+        {cutJob(stamp(2)), cut(2), true},  // a print part cut short
+        {part(printStem(stamp(2)), ended), shortened, false},
+        {claim(stamp(2)), ended, false},
+        {cutJob(stamp(3)), cut(3), true},  // another drawing's
+        {part(printStem(stamp(3)), ended), print(3, "big.svg"), false},
+        {claim(stamp(3)), ended, false},
+        {cutJob(stamp(4)), cut(4), true},  // another bounding box
+        {part(printStem(stamp(4)), ended), print(4, "poster.svg", taller), false},
+        {claim(stamp(4)), ended, false},
+        {cutJob(stamp(5)), cut(5), true},  // another layout
+        {part(printStem(stamp(5)), ended), mirrored, false},
+        {claim(stamp(5)), ended, false},
+        {cutJob(stamp(6)), cut(6), true},  // the stamp another export's: its cut job may be that one's
+        {part(printStem(stamp(6)), ended), print(6), false},
+        {claim(stamp(6)), otherEnded, false},
+        {cutJob(stamp(7)), cut(7), true},  // no claim: not provably the cut job's partner
+        {part(printStem(stamp(7)), ended), print(7), false},
+        {cutJob(stamp(8)), cut(8), true},  // the writer's id taken since by another process
+        {part(printStem(stamp(8)), reused), print(8), false},
+        {claim(stamp(8)), reused, false},
+        {part(printStem(stamp(9)), ended), print(9), false},  // its cut job a link (below)
+        {claim(stamp(9)), ended, false},
+        {cutJob(stamp(10)), cut(10), true},  // being written
+        {part(printStem(stamp(10)), running), print(10), true},
+        {claim(stamp(10)), running, true},
+        {cutJob(stamp(11)), cut(11), true},  // another machine's of this host name
+        {part(printStem(stamp(11)), elsewhere), print(11), true},
+        {claim(stamp(11)), elsewhere, true},
+        {cutJob(stamp(12)), cut(12), true},  // a mark that cannot tell machines apart
+        {part(printStem(stamp(12)), before), print(12), true},
+        {cutJob(stamp(13)), cut(13), true},  // alone: the RIP may have taken its print job
+        {part("KRW_CU_01_" + stamp(14), ended), cut(14), false},
+        {part(printStem(stamp(15)), ended), print(15), false},  // its cut job was never published
+        {part("plexant-probe", ended), "", false},
+        {cutJob(stamp(16)), cut(16), true},  // a print job there already is not replaced
+        {printStem(stamp(16)) + ".tvxpps", "the RIP's", true},
+        {part(printStem(stamp(16)), ended), print(16), false},
+        {claim(stamp(16)), ended, false},
+        {claim(stamp(17)), "", true},        // its maker ended before its mark: whose is not known
+        {cutJob(stamp(19)), cut(19), true},  // a DOS print part with its TIFF preview cut short
+        {part(printStem(stamp(19)), ended), dosShort, false},
+        {claim(stamp(19)), ended, false},
+        {cutJob(stamp(20)), cut(20), true},  // a whole DOS print part
+        {part(printStem(stamp(20)), ended), print(20, "poster.svg", dos), false},
+        {claim(stamp(20)), ended, false},
+        {"KRW_CU_02_" + stamp(7) + ".tvxcps", cut(7), true},
+        {"notes.txt", "mine", true},
+        {".settings", "mine", true},
+    };
+    std::vector<std::string> expected = {printStem(stamp(1)) + ".tvxpps", printStem(stamp(8)) + ".tvxpps",
+                                         printStem(stamp(20)) + ".tvxpps"};
+    for (const File& file : files) {
+        WriteFile(hot_ + "/" + file.name, file.bytes);
         if (file.stays) expected.push_back(file.name);
     }
-    TidyHotFolder(hot_);
+    // Links are never followed: one named as a part to a user's file, a cut job's to a whole one elsewhere.
+    WriteFile(side + "/user.txt", whole);
+    WriteFile(side + "/cut.tvxcps", cut(9));
+    const std::vector<std::pair<std::string, std::string>> links = {{part(printStem(stamp(18)), ended),
+                                                                     side + "/user.txt"},
+                                                                    {cutJob(stamp(9)), side + "/cut.tvxcps"}};
+    for (const auto& [name, target] : links) {
+        fs::create_symlink(target, hot_ + "/" + name);
+        expected.push_back(name);
+    }
+    TidyHotFolder(HotFolder(hot_));
     std::vector<std::string> left = HotFiles();
     std::sort(left.begin(), left.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
-    EXPECT_EQ(ReadFile(hot_ + "/KRW_PR_01_10000000000000001.tvxpps"), ".KRW_PR_01_10000000000000001.part-" + ended);
-    EXPECT_EQ(ReadFile(hot_ + "/KRW_PR_01_10000000000000009.tvxpps"), "KRW_PR_01_10000000000000009.tvxpps");
+    EXPECT_EQ(ReadFile(hot_ + "/" + printStem(stamp(1)) + ".tvxpps"), whole);
+    EXPECT_EQ(ReadFile(hot_ + "/" + printStem(stamp(16)) + ".tvxpps"), "the RIP's");
+    EXPECT_EQ(ReadFile(side + "/user.txt"), whole);
+    // What was published is what the RIP takes.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int n : {1, 8, 20})
+        for (const std::string& name : {cutJob(stamp(n)), printStem(stamp(n)) + ".tvxpps"})
+            pairs.emplace_back(name, ReadFile(hot_ + "/" + name));
+    const ripsim::Report report = ripsim::CheckHotFolder(pairs, {}, false, "poster.svg");
+    EXPECT_TRUE(report.complete);
 }
 
 // ghostscript and epstool take the job file as they take the host's file,

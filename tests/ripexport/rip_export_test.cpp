@@ -11,13 +11,16 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "art/art_access.h"
 #include "host/document/document.h"
 #include "rip/job_checks.h"
+#include "ripexport/eps_samples.h"
 #include "ripexport/export_leftovers.h"
+#include "ripexport/hot_folder.h"
 #include "ripexport/job_file_writer.h"
 #include "ripexport/process_marks.h"
 #include "ripexport/rip_export.h"
@@ -207,7 +210,7 @@ TEST_F(RipExportTest, HostFailuresLeaveNoJobFileAndTheFormatBack) {
 
 TEST_F(RipExportTest, HotFolderProbeLeavesUsersFilesAlone) {
     WriteFile(hot_ + "/dummy.tmp", "mine");
-    EXPECT_EQ(CheckHotFolder(), 0);
+    EXPECT_EQ(CheckHotFolder(HotFolder(hot_)), 0);
     EXPECT_EQ(ReadFile(hot_ + "/dummy.tmp"), "mine");
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(hot_)) files += entry.is_regular_file() ? 1 : 0;
@@ -217,7 +220,7 @@ TEST_F(RipExportTest, HotFolderProbeLeavesUsersFilesAlone) {
     } refused[] = {{""}, {"/nonexistent/hot"}};
     for (const Case& c : refused) {
         std::snprintf(gSettings->dylOutputPath, sizeof gSettings->dylOutputPath, "%s", c.path);
-        EXPECT_EQ(CheckHotFolder(), HotFolderNotFound) << c.path;
+        EXPECT_EQ(CheckHotFolder(HotFolder(c.path)), HotFolderNotFound) << c.path;
         EXPECT_EQ(ExportRipJobs(nullptr), HotFolderNotFound) << c.path;
     }
 }
@@ -307,9 +310,11 @@ TEST_F(RipExportTest, ADocumentPathTooLongForTheHostsRecordIsNamed) {
     EXPECT_EQ(Entries(hot_), std::vector<std::string>{});
 }
 
-// A job's stamp is claimed by the absence of both its names: a taken one
-// gives way to the next millisecond of the calendar whose names are free.
+// A job's stamp is claimed by a file of its own, made only where none is:
+// a stamp whose job, claim or part another export has there already gives
+// way to the next millisecond of the calendar that is free.
 TEST_F(RipExportTest, TakenStampsGiveWayToTheNextFreeOne) {
+    const std::string livePart = ".KRW_CU_01_20261217100000000.part-" + ExportOwnerMark() + "-x1y2z3";
     const struct {
         const char* pair;
         std::vector<std::string> taken;
@@ -323,38 +328,82 @@ TEST_F(RipExportTest, TakenStampsGiveWayToTheNextFreeOne) {
          "20261217100000000",
          "20261217100000002"},
         {"01",
-         {"KRW_CU_02_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvx"},
+         {"KRW_CU_02_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvx", ".KRW_02_20261217100000000.claim"},
          "20261217100000000",
          "20261217100000000"},
         {"02", {"KRW_PR_02_20261217100000000.tvxpps"}, "20261217100000000", "20261217100000001"},
         {"01", {"KRW_CU_01_20261231235959999.tvxcps"}, "20261231235959999", "20270101000000000"},
         {"01", {"KRW_PR_01_20280228235959999.tvxpps"}, "20280228235959999", "20280229000000000"},
+        // An export of that stamp under way, which has published nothing yet.
+        {"01", {".KRW_01_20261217100000000.claim"}, "20261217100000000", "20261217100000001"},
+        {"01", {livePart}, "20261217100000000", "20261217100000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.claimed);
         for (const auto& entry : fs::directory_iterator(hot_)) fs::remove(entry.path());
         for (const std::string& name : c.taken) WriteFile(hot_ + "/" + name, "taken");
         std::string stamp = c.stamp;
-        EXPECT_EQ(ClaimJobStamp(c.pair, &stamp), 0);
+        EXPECT_EQ(ClaimJobStamp(HotFolder(hot_), c.pair, &stamp), 0);
         EXPECT_EQ(stamp, c.claimed);
+        EXPECT_EQ(ReadFile(hot_ + "/.KRW_" + c.pair + "_" + c.claimed + ".claim"), ExportOwnerMark());
+        EXPECT_EQ(Entries(hot_).size(), c.taken.size() + 1) << "no draft of the claim is left";
     }
+}
+
+// Exports that start in one millisecond claim one stamp each: processes
+// let go at once all claim from the same stamp.
+TEST_F(RipExportTest, ExportsOfOneMomentClaimStampsOfTheirOwn) {
+    constexpr int kExports = 8;
+    int go[2], claimed[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(claimed), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kExports; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char byte = 0;
+            close(go[1]);
+            (void)!read(go[0], &byte, 1);  // every child waits for the same moment
+            std::string stamp = "20261217100000000";
+            const int32_t code = ClaimJobStamp(HotFolder(hot_), "01", &stamp);
+            const std::string line = (code == 0 ? stamp : "failed " + std::to_string(code)) + "\n";
+            (void)!write(claimed[1], line.data(), line.size());
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    close(go[1]);  // all children read the end of the pipe together
+    close(claimed[1]);
+    for (pid_t child : children) ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    std::string lines;
+    char buffer[512];
+    for (ssize_t n; (n = read(claimed[0], buffer, sizeof buffer)) > 0;) lines.append(buffer, static_cast<size_t>(n));
+    close(claimed[0]);
+    std::set<std::string> stamps;
+    for (size_t at = 0, end; (end = lines.find('\n', at)) != std::string::npos; at = end + 1)
+        stamps.insert(lines.substr(at, end - at));
+    EXPECT_EQ(stamps.size(), static_cast<size_t>(kExports)) << lines;
+    EXPECT_EQ(*stamps.begin(), "20261217100000000") << lines;
+    EXPECT_EQ(*stamps.rbegin(), "20261217100000007") << lines;
 }
 
 // The host's EPS files are staged in a folder of the exporting process's own,
 // gone when the export ends; those that ended processes left go at the next
 // export with their folder, unless it holds anything else; a running
-// process's stay, and so does what the export cannot tell for its own.
+// process's stay, and so does what the export cannot tell for its own. A
+// link named as a staging folder is not followed.
 TEST_F(RipExportTest, StagingFilesOfEndedExportsGoAtTheNextExport) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
     const std::string plexant = userData_.path() + "/Orvento/Plexant";
-    const std::string ended = "Export-" + HostName() + "-" + std::to_string(child) + "-4242";
-    const std::string reused =
-        "Export-" + HostName() + "-" + std::to_string(getppid()) + "-" + ProcessStartOf(getppid()) + "9";
-    const std::string running =
-        "Export-" + HostName() + "-" + std::to_string(getppid()) + "-" + ProcessStartOf(getppid());
-    const std::string withMore = "Export-" + HostName() + "-" + std::to_string(child) + "-4343";
+    const std::string mark = HostName() + "-" + MachineOf(ExportOwnerMark()) + "-";
+    const std::string ended = "Export-" + mark + std::to_string(child) + "-4242";
+    const std::string reused = "Export-" + mark + std::to_string(getppid()) + "-" + ProcessStartOf(getppid()) + "9";
+    const std::string running = "Export-" + mark + std::to_string(getppid()) + "-" + ProcessStartOf(getppid());
+    const std::string withMore = "Export-" + mark + std::to_string(child) + "-4343";
+    const std::string linked = "Export-" + mark + std::to_string(child) + "-4444";
     for (const std::string& folder : {ended, reused, running, withMore}) {
         fs::create_directories(plexant + "/" + folder);
         for (const char* name :
@@ -363,10 +412,14 @@ TEST_F(RipExportTest, StagingFilesOfEndedExportsGoAtTheNextExport) {
     }
     WriteFile(plexant + "/" + withMore + "/notes.txt", "mine");
     WriteFile(plexant + "/20261217095508748.tvxcps", "no mark: not provably an export's");
+    const std::string elsewhere = scratch_.File("elsewhere");
+    fs::create_directories(elsewhere);
+    WriteFile(elsewhere + "/20200101000000003.tvxcps", "a user's");
+    fs::create_symlink(elsewhere, plexant + "/" + linked);
     Build(Drawing(false), {{1, 0}, {0, 1}});
     ASSERT_EQ(ExportRipJobs(nullptr), 0);
     EXPECT_TRUE(Rip().complete);
-    std::vector<std::string> expected = {"20261217095508748.tvxcps", running, withMore};
+    std::vector<std::string> expected = {"20261217095508748.tvxcps", running, withMore, linked};
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> left;
     for (const std::string& name : Entries(plexant)) {
@@ -375,30 +428,46 @@ TEST_F(RipExportTest, StagingFilesOfEndedExportsGoAtTheNextExport) {
     EXPECT_EQ(left, expected);
     EXPECT_EQ(Entries(plexant + "/" + withMore), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(Entries(plexant + "/" + running).size(), 3u);
+    EXPECT_EQ(ReadFile(elsewhere + "/20200101000000003.tvxcps"), "a user's");
 }
 
-// At start-up the stored hot folder and the folders of its history are
-// mended as the next export would mend them, and ended exports' staging
-// folders go.
+// The whole job file of the sample for that job, as an export writes it, under the name file in folder.
+void WriteJob(const std::string& folder, const std::string& job, const std::string& file, const std::string& scratch) {
+    const std::string eps = scratch + "/sample.eps";
+    WriteFile(eps, EpsSample{}.Bytes());
+    const bool print = job.rfind("KRW_PR_", 0) == 0;
+    const std::string target = scratch + "/" + job + (print ? ".tvxpps" : ".tvxcps");
+    ASSERT_EQ(WriteJobFile(eps.c_str(), target.c_str(), print, job.c_str(), "poster.svg"), 0);
+    fs::rename(target, folder + "/" + file);
+}
+
+// At start-up the stored hot folder, the folders of its history and the hot
+// folder an ended export noted in its staging folder (never stored: the
+// host had not written its preferences) are mended as the next export would
+// mend them, and ended exports' staging folders go.
 TEST_F(RipExportTest, StartUpMendsTheStoredHotFoldersAndStaging) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string ended = HostName() + "-" + std::to_string(child) + "-4242";
-    const std::string older = userData_.path() + "/older-hot";
-    fs::create_directories(older);
+    const std::string ended = HostName() + "-" + MachineOf(ExportOwnerMark()) + "-" + std::to_string(child) + "-4242";
+    const std::string older = userData_.path() + "/older-hot", noted = userData_.path() + "/noted-hot";
     std::snprintf(gSettings->dylOutputPathHistory[2], sizeof gSettings->dylOutputPathHistory[2], "%s", older.c_str());
-    for (const std::string& folder : {hot_, older}) {
-        WriteFile(folder + "/KRW_CU_01_20261217100000000.tvxcps", "cut");
-        WriteFile(folder + "/.KRW_PR_01_20261217100000000.part-" + ended + "-a1b2c3", "print");
-    }
     const std::string staging = userData_.path() + "/Orvento/Plexant/Export-" + ended;
     fs::create_directories(staging);
     WriteFile(staging + "/20261217100000000.tvxpps", "eps");
+    WriteFile(staging + "/HotFolder", noted);
+    for (const std::string& folder : {hot_, older, noted}) {
+        fs::create_directories(folder);
+        WriteJob(folder, "KRW_CU_01_20261217100000000", "KRW_CU_01_20261217100000000.tvxcps", scratch_.path());
+        WriteJob(folder, "KRW_PR_01_20261217100000000", ".KRW_PR_01_20261217100000000.part-" + ended + "-a1b2c3",
+                 scratch_.path());
+        WriteFile(folder + "/.KRW_01_20261217100000000.claim", ended);
+    }
     TidyExportLeftovers();
     const std::vector<std::string> pair = {"KRW_CU_01_20261217100000000.tvxcps", "KRW_PR_01_20261217100000000.tvxpps"};
     EXPECT_EQ(Entries(hot_), pair);
     EXPECT_EQ(Entries(older), pair);
+    EXPECT_EQ(Entries(noted), pair);
     EXPECT_FALSE(fs::exists(staging));
 }
 

@@ -69,34 +69,51 @@ TEST_F(RipLayerTableTest, PrintBoundsOfAClipGroupAreItsClipsBounds) {
     EXPECT_NEAR(bounds.top - bounds.bottom, 120 + 2 * m, 1e-4);
 }
 
-// Art on a hidden sublayer, or below one, is neither cut nor counted in the
-// cut copy's bounds, which both job files span.
-TEST_F(RipLayerTableTest, CutBoundsLeaveHiddenSublayersOut) {
+// Art the job does not show, on a hidden sublayer, below one, or hidden
+// itself, is counted neither in a printed layer's print bounds nor in a cut
+// layer's cut bounds, which both job files and the dialog's sizes span: the
+// layer as the command readies it gives the bounds it has without that art.
+TEST_F(RipLayerTableTest, BoundsLeaveHiddenArtOut) {
     const std::string shown = R"(<g inkscape:groupmode="layer" inkscape:label="Sub">)"
                               R"(<rect x="100" y="100" width="50" height="40" fill="#0f0"/></g>)";
     const struct {
         const char* name;
-        std::string sublayers;
-    } cases[] = {
-        {"shown only", shown},
-        {"a hidden sublayer", shown + R"(<g inkscape:groupmode="layer" inkscape:label="Hidden4" style="display:none">)"
-                                      R"(<rect x="10" y="10" width="5" height="5" fill="#000"/></g>)"},
-        {"below a hidden sublayer", shown +
-                                        R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none">)"
-                                        R"(<g inkscape:groupmode="layer" inkscape:label="Inner">)"
-                                        R"(<rect x="300" y="300" width="5" height="5" fill="#000"/></g></g>)"},
+        std::string hidden;
+    } places[] = {
+        {"a hidden sublayer", R"(<g inkscape:groupmode="layer" inkscape:label="Hidden4" style="display:none">)"
+                              R"(<rect x="10" y="10" width="5" height="5" fill="#000"/></g>)"},
+        {"below a hidden sublayer", R"(<g inkscape:groupmode="layer" inkscape:label="Hidden" style="display:none">)"
+                                    R"(<g inkscape:groupmode="layer" inkscape:label="Inner">)"
+                                    R"(<rect x="300" y="300" width="5" height="5" fill="#000"/></g></g>)"},
+        {"a hidden path", R"(<path d="M400 10 L420 30" stroke="#000" fill="#000" style="display:none"/>)"},
+        {"in a hidden group", R"(<g style="display:none"><rect x="0" y="300" width="5" height="5" fill="#000"/></g>)"},
+    };
+    // The layer's bounds as the command's table gives them: print bounds when printed, else the cut copy's.
+    const auto bounds = [this](const std::string& art, bool printed) {
+        Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art")") +
+             (printed ? "" : R"( plexant:printable="0")") + ">" + art + "</g>");
+        SelectAllInTransaction();
+        EXPECT_EQ(PrepareRipLayer(Layer(0)), 0);
+        EXPECT_EQ(MarkSubLayersPrinted(Layer(0)), 0);
+        EXPECT_EQ(BuildRipLayerTable(nullptr), 0);
+        EXPECT_EQ(gRipLayerTable.records.size(), 1u);
+        if (gRipLayerTable.records.empty()) return hostsdk::RealRect{};
+        const RipLayerRecord& record = gRipLayerTable.records[0];
+        return printed ? record.printBounds : record.cutBounds;
     };
     constexpr float m = 1.4173229f;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(R"(<g inkscape:groupmode="layer" inkscape:label="Cutlines" plexant:printable="0">)" + c.sublayers +
-             "</g>");
-        LayerHandle cut = nullptr;
-        hostsdk::RealRect bounds{};
-        ASSERT_EQ(MakeCutLayer(Layer(0), &cut, &bounds), 0);
-        EXPECT_NEAR(bounds.left, 100 - m, 1e-3);
-        EXPECT_NEAR(bounds.right, 150 + m, 1e-3);
-        EXPECT_NEAR(bounds.top - bounds.bottom, 40 + 2 * m, 1e-3);
+    for (bool printed : {true, false}) {
+        const hostsdk::RealRect without = bounds(shown, printed);
+        EXPECT_NEAR(without.left, 100 - m, 1e-3);
+        EXPECT_NEAR(without.right, 150 + m, 1e-3);
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(printed ? "printed, " : "cut, ") + place.name);
+            const hostsdk::RealRect with = bounds(shown + place.hidden, printed);
+            EXPECT_NEAR(with.left, without.left, 1e-3);
+            EXPECT_NEAR(with.right, without.right, 1e-3);
+            EXPECT_NEAR(with.top, without.top, 1e-3);
+            EXPECT_NEAR(with.bottom, without.bottom, 1e-3);
+        }
     }
 }
 

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "conditions/condition_list.h"
+#include "ripexport/export_leftovers.h"
 #include "ripexport/rip_output.h"
 #include "ripexport/rip_output_dialog.h"
 #include "ripexport/rip_output_preview.h"
@@ -431,16 +434,110 @@ TEST_F(RipOutputTest, OkRefusesWhatCannotBeExportedAndStaysOpen) {
     standin::SetQuestionAnswer(true);
 }
 
-// The host's code for a file it could not write names the likely cause, not a number.
-TEST_F(RipOutputTest, AnEpsTheHostCannotWriteIsReportedAsAFullDisk) {
-    ClearCautions();
-    standin::FailCall("AI Document Suite.WriteDocument", hostsdk::kCantWriteFileError);
-    Run(CutDrawing(), {"set 8 \"" + hot_ + "\"", "click 4"});
-    standin::FailCall(nullptr, 0);
-    EXPECT_EQ(LastRun().endItem, kRipOkItem);
-    EXPECT_TRUE(Alerted("<kDiskFullErrMsg>"));
-    EXPECT_EQ(Jobs(), 0u);
-    ExpectUnchanged();
+// A write that failed names the file, says whether it lies in the hot
+// folder or in the user-data folder, and gives the system's reason; the
+// disk-full and read-only texts, which name neither, are not used.
+TEST_F(RipOutputTest, WriteFailureMessagesNameTheFileTheFolderAndTheCause) {
+    const struct {
+        WriteFolder folder;
+        int error;
+        const char* text;
+    } cases[] = {
+        {WriteFolder::kHotFolder, ENOSPC, "/rip/hot/KRW_PR_01_1.tvxpps could not be written in the hot folder: "},
+        {WriteFolder::kHotFolder, EROFS, "/rip/hot/KRW_PR_01_1.tvxpps could not be written in the hot folder: "},
+        {WriteFolder::kHotFolder, EACCES, "/rip/hot/KRW_PR_01_1.tvxpps could not be written in the hot folder: "},
+        {WriteFolder::kHotFolder, ENOENT, "/rip/hot/KRW_PR_01_1.tvxpps could not be written in the hot folder: "},
+        {WriteFolder::kUserData, ENOSPC, "/home/u/Plexant could not be written in Plexant's user-data folder: "},
+        {WriteFolder::kUserData, EROFS, "/home/u/Plexant could not be written in Plexant's user-data folder: "},
+        {WriteFolder::kUserData, ENOTDIR, "/home/u/Plexant could not be written in Plexant's user-data folder: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + std::to_string(c.error));
+        const char* path = c.folder == WriteFolder::kHotFolder ? "/rip/hot/KRW_PR_01_1.tvxpps" : "/home/u/Plexant";
+        char text[512];
+        FormatErrorText(FileWriteFailure(path, c.error, c.folder), text, sizeof text);
+        EXPECT_EQ(std::string(text), std::string(c.text) + std::strerror(c.error));
+        // The same failure as the plain road made it, said of its folder.
+        FormatErrorText(InWriteFolder(FileWriteFailure(path, c.error), c.folder), text, sizeof text);
+        EXPECT_EQ(std::string(text), std::string(c.text) + std::strerror(c.error));
+    }
+    char text[512];
+    FormatErrorText(HostWriteFailure("/home/u/Plexant/Export-x/1.tvxcps"), text, sizeof text);
+    EXPECT_EQ(std::string(text),
+              "The drawing program could not write /home/u/Plexant/Export-x/1.tvxcps in Plexant's user-data folder. "
+              "Check that the folder is there, that you may write in it and that its disk has free space, then "
+              "export again.");
+    // Codes no FileWriteFailure made stay as they are.
+    EXPECT_EQ(InWriteFolder(UnknownError, WriteFolder::kUserData), UnknownError);
+    EXPECT_EQ(InWriteFolder(HotFolderNotFound, WriteFolder::kUserData), HotFolderNotFound);
+}
+
+// The export's failures to write through the command: the host's EPS, a
+// user-data folder that is a file, or whose Orvento/Plexant is one. Each
+// message names the file or folder; nothing reaches the hot folder.
+TEST_F(RipOutputTest, WriteFailuresOfTheExportNameTheFileAndItsFolder) {
+    const std::string user = userData_.path();
+    const std::string staging = user + "/Orvento/Plexant/Export-" + ExportOwnerMark() + "/";
+    const std::string userFile = scratch_.File("user-data-file");
+    WriteFile(userFile, "a file");
+    const struct {
+        const char* name;
+        std::string userData;           // PLEXANT_USER_DATA_DIR
+        std::string plexantFile;        // a file made in the place of Orvento/Plexant
+        bool hostFails;                 // the host's EPS write fails
+        std::vector<std::string> told;  // in the message
+    } cases[] = {
+        {"the host cannot write its EPS",
+         user,
+         "",
+         true,
+         {"The drawing program could not write " + staging, ".tvxcps in Plexant's user-data folder."}},
+        {"the user-data folder a file",
+         userFile,
+         "",
+         false,
+         {userFile + " could not be written in Plexant's user-data folder: " + std::strerror(ENOTDIR)}},
+        {"its Orvento/Plexant a file",
+         user,
+         user + "/Orvento/Plexant",
+         false,
+         {user + "/Orvento/Plexant could not be written in Plexant's user-data folder: " + std::strerror(ENOTDIR)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearCautions();
+        standin::ClearAlerts();
+        for (const auto& entry : fs::directory_iterator(hot_)) fs::remove_all(entry.path());
+        fs::remove_all(user + "/Orvento/Plexant");
+        if (!c.plexantFile.empty()) WriteFile(c.plexantFile, "a file");
+        ::setenv("PLEXANT_USER_DATA_DIR", c.userData.c_str(), 1);
+        if (c.hostFails) standin::FailCall("AI Document Suite.WriteDocument", hostsdk::kCantWriteFileError);
+        Run(CutDrawing(), {"set 8 \"" + hot_ + "\"", "click 4"});
+        standin::FailCall(nullptr, 0);
+        ::setenv("PLEXANT_USER_DATA_DIR", user.c_str(), 1);
+        EXPECT_EQ(LastRun().endItem, kRipOkItem);
+        std::string errors;
+        for (const standin::Alert& alert : standin::Alerts()) errors += alert.kind == "error" ? alert.text + "\n" : "";
+        for (const std::string& told : c.told) EXPECT_NE(errors.find(told), std::string::npos) << errors;
+        EXPECT_FALSE(Alerted("<kDiskFullErrMsg>"));
+        EXPECT_EQ(Jobs(), 0u);
+        EXPECT_TRUE(fs::is_empty(hot_));
+        ExpectUnchanged();
+    }
+    fs::remove(user + "/Orvento/Plexant");
+}
+
+// The stand-in host's EPS write that cannot give its file its name fails,
+// and leaves no temporary beside it.
+TEST_F(RipOutputTest, TheHostsWriteFailsWhenItsFileCannotBeRenamed) {
+    Prepare(Drawing(false));
+    const std::string target = scratch_.File("taken.eps");
+    fs::create_directories(target + "/inside");  // a folder in the file's place
+    hostsdk::PlatformFileSpec file{};
+    std::snprintf(file.path, sizeof file.path, "%s", target.c_str());
+    EXPECT_EQ(sAIDocument->WriteDocument(&file, "Adobe Illustrator EPSF", false), hostsdk::kCantWriteFileError);
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_TRUE(fs::is_directory(target + "/inside"));
 }
 
 TEST_F(RipOutputTest, MediaModeNeedsAMediaOfTheCurrentListForEveryCutRow) {

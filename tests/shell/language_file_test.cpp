@@ -293,6 +293,9 @@ const FormatKey kFormatKeys[] = {
     {"<kFileReadFailedMsg>", "ss", 0},       // the file, the system's reason
     {"<kNotAFileMsg>", "s", 0},              // the file
     {"<kFileWriteFailedMsg>", "ss", 0},      // the file, the system's reason
+    {"<kHotFolderWriteFailedMsg>", "ss", 0},  // the file, the system's reason
+    {"<kUserDataWriteFailedMsg>", "ss", 0},   // the file, the system's reason
+    {"<kHostWriteFailedMsg>", "s", 0},        // the file
     {"<kReservedCutColourMsg>", "s", 0},     // the colour's name
 };
 // clang-format on

@@ -56,7 +56,8 @@ HostError GetFileFormatName(hostsdk::FileFormatHandle format, const char** name)
     return hostsdk::kNoError;
 }
 
-// Writes bytes to path through a temporary file beside it.
+// Writes bytes to path through a temporary file beside it; false, with no
+// temporary left, when either the write or the rename fails.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".tmp";
     {
@@ -71,8 +72,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
+    if (!error) return true;
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
 }
 
 constexpr hostsdk::AIFileFormatSuite kFileFormatSuite{CountFileFormats, GetNthFileFormat, GetFileFormatName};
