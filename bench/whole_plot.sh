@@ -53,13 +53,14 @@ fi
 for tool in plexhost plotsim OrventoPlexantAI15.so Lanline.so; do
     [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
 done
+# HP-GL is the language of the other makers' plotters; the roll cutter speaks the Korvel languages.
+model="<kRovaSeries>"
 case "$DIALECT" in
-    hpgl) command="<HP-GL>" ;;
+    hpgl) command="<HP-GL>" model="<kOtherPlotterLeft>" ;;
     korvel2) command="<Korvel-2>" ;;
     korvel1) command="<Korvel-1>" ;;
     *) echo "unknown dialect $DIALECT" >&2; exit 2 ;;
 esac
-model="<kRovaSeries>"
 # The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
 if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
     CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[min(1, len(c) - 1)]}")')
