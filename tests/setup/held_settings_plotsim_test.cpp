@@ -27,8 +27,8 @@ constexpr double kRectangleMm[2] = {100 * 25.4 / 72, 50 * 25.4 / 72};
 struct HeldCase {
     const char* name;
     const char* model;
-    const char* command;      // stored
-    const char* stepSize;     // stored; null: absent
+    const char* command;   // stored
+    const char* stepSize;  // stored; null: absent
     const char* approximation;
     const char* dialect;      // plotsim's
     const char* plotterStep;  // plotsim's step, mm
