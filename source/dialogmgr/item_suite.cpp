@@ -641,6 +641,7 @@ void ItemSetSmallIncrement(hostsdk::ItemRef ref, float step) {
     if (item == nullptr) return;
     item->smallIncrement = step;
     if (Is(item, hostsdk::kSpinEditType)) item->spinStep = step / UnitFactor(item->units);
+    if (HasPosition(item)) SyncControl(item);  // a scroll bar's arrow step
 }
 float ItemGetSmallIncrement(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);
