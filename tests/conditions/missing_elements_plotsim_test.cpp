@@ -53,20 +53,18 @@ TEST(MissingConditionElements, ARowWithoutAnElementPlotsWithWhatANewEntryHolds) 
                   std::string(R"(<?xml version="1.0"?><TarnCutConditionList version="2.00">)") +
                       "<CutCondition><Name>Vinyl</Name><Condition>" + c.row +
                       "</Condition></CutCondition></TarnCutConditionList>");
-        const std::vector<std::string> script = {
-            "dialog \"Plexant Plot Dialog\" click 9", "dialog \"Plexant Plot Param Dialog\" click 6",
-            "dialog \"Plexant Plot Param Dialog\" click 1", "dialog \"Plexant Plot Dialog\" click 11",
-            "menu \"Plexant Plot\""};
+        const std::vector<std::string> script = {"dialog \"Plexant Plot Dialog\" click 9",
+                                                 "dialog \"Plexant Plot Param Dialog\" click 6",
+                                                 "dialog \"Plexant Plot Param Dialog\" click 1",
+                                                 "dialog \"Plexant Plot Dialog\" click 11", "menu \"Plexant Plot\""};
         std::string output;
         const std::vector<RecordedPath> paths =
             PlotThroughPlotsim(c.name, "<kTarnSeries>", drawing, script, &output, {}, user);
         EXPECT_EQ(output.find("An unexpected error occurred."), std::string::npos) << output;
         ASSERT_EQ(paths.size(), 1u) << output;
         EXPECT_NE(paths[0].condition.find(c.condition), std::string::npos) << paths[0].condition;
-        EXPECT_EQ(paths[0].condition.find("\"ZG1\":[0.5]") != std::string::npos, c.thetaSent)
-            << paths[0].condition;
-        EXPECT_EQ(paths[0].condition.find("\"ZG3\":[-0.2]") != std::string::npos, c.thetaSent)
-            << paths[0].condition;
+        EXPECT_EQ(paths[0].condition.find("\"ZG1\":[0.5]") != std::string::npos, c.thetaSent) << paths[0].condition;
+        EXPECT_EQ(paths[0].condition.find("\"ZG3\":[-0.2]") != std::string::npos, c.thetaSent) << paths[0].condition;
     }
 }
 

@@ -114,7 +114,8 @@ void ExpectThumbAcrossTheTrack(hostsdk::ItemRef item) {
     const wxPoint origin = bar->GetPosition();
     const wxSize size = bar->GetSize();
     const bool upright = bar->IsVertical();
-    const int length = upright ? size.GetHeight() : size.GetWidth(), thick = upright ? size.GetWidth() : size.GetHeight();
+    const int length = upright ? size.GetHeight() : size.GetWidth(),
+              thick = upright ? size.GetWidth() : size.GetHeight();
     const int middle = (start + end) / 2;
     // The track: half way between the thumb and the farther arrow.
     const int track = middle < length / 2 ? (end + length - thick) / 2 : (start + thick) / 2;
