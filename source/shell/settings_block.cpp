@@ -1,5 +1,7 @@
 // The settings block pointer, the descriptor table of the stored settings and
 // the factory defaults.
+// Divisions: row builders; holds; text choices; typed rows; the descriptor
+// table and its checks; look-ups, holds and factory defaults.
 #include "shell/settings_block.h"
 
 #include <algorithm>
@@ -169,6 +171,8 @@ TextChoices InitDispChoices() {
     return {kTypes, nullptr};
 }
 
+// ---- Typed rows: a row of each preference type for a field of its type.
+
 template <typename Field>
 constexpr SettingDescriptor IntRow(const char* key, SettingType type, size_t offset, bool has, int32_t value) {
     static_assert(std::is_same_v<Field, int32_t>, "Bool and Int settings are int32_t fields");
@@ -231,6 +235,8 @@ constexpr SettingDescriptor ZeroBlockRow(const char* key, size_t offset) {
     TextRow<char[kHotFolderPathWidth]>("DylOutputPathHistory" #index,                                 \
                                        FIELD_AT(dylOutputPathHistory) + (index) * kHotFolderPathWidth, "")
 // clang-format on
+
+// ---- The descriptor table and its checks.
 
 // clang-format off
 constexpr SettingDescriptor kDescriptors[] = {
@@ -510,6 +516,8 @@ void WriteFactoryValue(unsigned char* base, const SettingDescriptor& row) {
 }
 
 }  // namespace
+
+// ---- Look-ups, holds and factory defaults.
 
 std::span<const SettingDescriptor> SettingDescriptors() { return kDescriptors; }
 
