@@ -6,6 +6,10 @@
 //   roll_spread   roll model, a 1 m x 1 m sheet: about 400 bands
 //   roll_one_band roll model, every start inside one 50 mm cell
 //   roll_one_band_grid  the same cell, squares on a lattice collected row by row
+//   roll_one_band_coincident  the same cell, every square the same one (a
+//                 paste in place repeated): every start ties with the others
+//   roll_one_band_doubled  roll_one_band with every square twice (a paste in
+//                 place of the whole drawing)
 //   flatbed       flatbed model, squares of 1..60 pt, many nested
 #include <benchmark/benchmark.h>
 
@@ -36,7 +40,7 @@ using hostsdk::ArtHandle;
 using hostsdk::RealPoint;
 using hostsdk::RealRect;
 
-enum Shape { kRollSpread, kRollOneBand, kRollOneBandGrid, kFlatbed };
+enum Shape { kRollSpread, kRollOneBand, kRollOneBandGrid, kRollOneBandCoincident, kRollOneBandDoubled, kFlatbed };
 
 // A document of n squares in one layer entry of the plot model.
 void BuildDocument(Shape shape, int n) {
@@ -67,18 +71,22 @@ void BuildDocument(Shape shape, int n) {
     sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &layer);
     sAILayer->GetFirstArtOfLayer(layer, &root);
     std::mt19937 rng(12345);
-    const float extent = shape == kRollOneBand || shape == kRollOneBandGrid ? 140.0f : 2800.0f;
+    const float extent = shape == kRollSpread || shape == kFlatbed ? 2800.0f : 140.0f;
     std::uniform_real_distribution<float> place(0, extent), side(1, shape == kFlatbed ? 60.0f : 4.0f);
     LayerEntry entry{};
     entry.included = 1;
+    float x = 0, y = 0, s = 0;
     for (int k = 0; k < n; ++k) {
-        float x = place(rng), y = place(rng);
-        const float s = side(rng);
+        if (shape != kRollOneBandDoubled || k % 2 == 0) {
+            x = place(rng), y = place(rng);
+            s = shape == kRollOneBandCoincident ? 2.0f : side(rng);
+        }
         if (shape == kRollOneBandGrid) {
             const int perRow = static_cast<int>(std::sqrt(static_cast<double>(n))) + 1;
             x = 140.0f * static_cast<float>(k % perRow) / static_cast<float>(perRow);
             y = 140.0f * static_cast<float>(k / perRow) / static_cast<float>(perRow);
         }
+        if (shape == kRollOneBandCoincident) x = y = 70.0f;
         const RealPoint p[4] = {{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}};
         hostsdk::PathSegment segments[4];
         for (int a = 0; a < 4; ++a) segments[a] = {p[a], p[a], p[a], 1};
@@ -187,6 +195,8 @@ BENCHMARK_CAPTURE(BM_CollectAndSort, roll_one_band, kRollOneBand) PATH_COUNTS;
 BENCHMARK_CAPTURE(BM_CollectAndSort, flatbed, kFlatbed) PATH_COUNTS;
 BENCHMARK_CAPTURE(BM_Order, roll_one_band, kRollOneBand, false) PATH_COUNTS;
 BENCHMARK_CAPTURE(BM_Order, roll_one_band_grid, kRollOneBandGrid, false) PATH_COUNTS;
+BENCHMARK_CAPTURE(BM_Order, roll_one_band_coincident, kRollOneBandCoincident, false) PATH_COUNTS;
+BENCHMARK_CAPTURE(BM_Order, roll_one_band_doubled, kRollOneBandDoubled, false) PATH_COUNTS;
 BENCHMARK_CAPTURE(BM_Order, flatbed, kFlatbed, false) PATH_COUNTS;
 // The plain scans grow with the square of the count: 100 000 is left out.
 BENCHMARK_CAPTURE(BM_Order, roll_one_band_plain_scan, kRollOneBand, true)

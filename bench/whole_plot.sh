@@ -49,8 +49,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(1 1000 10000 100000)
+# HP-GL is the language of the other makers' plotters; the roll cutter speaks the Korvel languages.
+model="<kRovaSeries>"
 case "$DIALECT" in
-    hpgl) command="<HP-GL>" ;;
+    hpgl) command="<HP-GL>" model="<kOtherPlotterLeft>" ;;
     korvel2) command="<Korvel-2>" ;;
     korvel1) command="<Korvel-1>" ;;
     *) refuse "unknown dialect $DIALECT; the dialects are korvel2, hpgl, korvel1" ;;
@@ -58,7 +60,6 @@ esac
 [ -z "$CPUS" ] || [ "$CPUS" = none ] || [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] ||
     refuse "--cpus takes two processor numbers, H,S, or none"
 BIN=$(need_build "$BIN" plexhost plotsim OrventoPlexantAI15.so Lanline.so)
-model="<kRovaSeries>"
 # The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
 if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
     CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[min(1, len(c) - 1)]}")')

@@ -292,9 +292,52 @@ void SettleName(DOMTree* tree, XmlNodeRef nameNode, ConditionNames* names) {
     names->taken.insert(name);
 }
 
+// Gives every row under element each per-row element of the family it
+// lacks, and every entry each per-media element it lacks, holding what a new
+// entry holds. Readers take a row's value as the k-th element of its name in
+// the entry: without this a row lacking one would read the next row's, and
+// the last row none.
+void CompleteRows(DOMTree* tree, XmlNodeRef element, int family) {
+    if (family < 0 || family >= kCondFamilyCount) return;
+    std::vector<XmlNodeRef> elements;
+    RaiseIfError(tree->GetDescendantElements(element, &elements));
+    elements.insert(elements.begin(), element);
+    std::vector<XmlNodeRef> entries, rows;
+    for (XmlNodeRef node : elements) {
+        char name[kConditionTextSize];
+        RaiseIfError(tree->GetNodeName(node, name, sizeof name));
+        if (std::strcmp(name, kEntryName) == 0) entries.push_back(node);
+        if (std::strcmp(name, kRowName) == 0) rows.push_back(node);
+    }
+    const auto holds = [tree](XmlNodeRef node, const char* name) {
+        int count = 0;
+        RaiseIfError(tree->CountElementsByTagName(node, name, &count));
+        return count > 0;
+    };
+    for (const CondParamRow& field : CondParamTable[family]) {
+        if (field.paramId == CondEnd) break;
+        if (IsCondSetMember(field.paramId)) continue;
+        XmlNodeRef added;
+        if (field.scope == CondScopePerMedia) {
+            for (XmlNodeRef entry : entries) {
+                XmlNodeRef firstRow;
+                if (holds(entry, field.elementName) || tree->GetElementByTagName(entry, kRowName, 0, &firstRow) != 0)
+                    continue;
+                RaiseIfError(tree->InsertNewElementBefore(firstRow, field.elementName, NewCondElementText(field),
+                                                          &added));
+            }
+        } else {
+            for (XmlNodeRef row : rows)
+                if (!holds(row, field.elementName))
+                    RaiseIfError(tree->AppendNewElement(row, field.elementName, NewCondElementText(field), &added));
+        }
+    }
+}
+
 // Settles every element under element: each entry's name in document order
 // (the first entry of a name keeps it), and every value of the family.
 void SettleElements(DOMTree* tree, XmlNodeRef element, int family, ConditionNames* names) {
+    CompleteRows(tree, element, family);
     std::vector<XmlNodeRef> elements;
     RaiseIfError(tree->GetDescendantElements(element, &elements));
     for (XmlNodeRef node : elements) {

@@ -373,9 +373,7 @@ int32_t AddConditionWithDefaults(int index, int position, const char* name) {
         for (const CondParamRow& row : CondParamTable[index]) {
             if (row.paramId == CondEnd) break;
             if (IsCondSetMember(row.paramId)) continue;
-            const char* text = row.valueType == CondValueThetaSet    ? kNewThetaText
-                               : row.valueType == CondValueDivideSet ? kNewDivideCutText
-                                                                     : row.defaultText;
+            const char* text = NewCondElementText(row);
             if (row.scope == CondScopePerMedia)
                 RaiseIfError(list->InsertNewElementBefore(condition, row.elementName, text, &added));
             else

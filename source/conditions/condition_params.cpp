@@ -1,6 +1,8 @@
 // The condition parameter table, written out family by family.
 #include "conditions/condition_params.h"
 
+#include "conditions/condition_files.h"
+
 namespace plexant {
 
 // The angle-correction rows (the header and one row per radius band) that
@@ -117,6 +119,12 @@ const CondParamRow* FindCondParam(int family, int paramId) {
 
 bool IsCondSetMember(int paramId) {
     return (paramId >= CondTheta1 && paramId <= CondTheta6) || (paramId >= CondDirection && paramId <= CondLength);
+}
+
+const char* NewCondElementText(const CondParamRow& row) {
+    return row.valueType == CondValueThetaSet    ? kNewThetaText
+           : row.valueType == CondValueDivideSet ? kNewDivideCutText
+                                                 : row.defaultText;
 }
 
 }  // namespace plexant

@@ -82,4 +82,8 @@ const CondParamRow* FindCondParam(int family, int paramId);
 // Whether the row is a member of a Theta or DivideCut set (no element of its own).
 bool IsCondSetMember(int paramId);
 
+// The text a new entry's element of the row holds: the row's default, or for
+// the head of a Theta or DivideCut set the whole set's default text.
+const char* NewCondElementText(const CondParamRow& row);
+
 }  // namespace plexant

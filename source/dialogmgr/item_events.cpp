@@ -220,6 +220,60 @@ void ReleaseScroller(WxADMItem* item) {
     NotifyItem(item);  // the thumb's release
 }
 
+#if defined(__WXGTK__)
+// What the toolkit hands a button press handler (its button event's layout).
+struct ToolkitButtonEvent {
+    int type;
+    void* window;
+    int8_t sendEvent;
+    uint32_t time;
+    double x, y;
+    double* axes;
+    unsigned state;
+    unsigned button;
+    void* device;
+    double xRoot, yRoot;
+};
+constexpr int kToolkitButtonPress = 4;
+constexpr unsigned kToolkitShiftMask = 1;
+constexpr int kToolkitStepBackward = 2, kToolkitStepForward = 3;  // of the toolkit's scroll types
+
+// A scroll bar's press with the first button, before the toolkit takes it,
+// as the host's scroll bars take one: on an arrow one step of the small
+// increment (the toolkit would glide a fraction of it a frame while held), on
+// the track beside the thumb a page towards the press, where the toolkit's
+// setting may have it move the thumb to the pointer instead (a press with
+// Shift does the other of the two, so the press gets Shift changed). A press
+// on the thumb stands as it is.
+int OnToolkitBarPress(void* widget, ToolkitButtonEvent* event, void*) {
+    static auto settingsOf = Toolkit<void* (*)(void*)>("gtk_widget_get_settings");
+    static auto get = Toolkit<void (*)(void*, const char*, ...)>("g_object_get");
+    static auto emit = Toolkit<void (*)(void*, const char*, ...)>("g_signal_emit_by_name");
+    static auto sliderRange = Toolkit<void (*)(void*, int*, int*)>("gtk_range_get_slider_range");
+    static auto orientation = Toolkit<int (*)(void*)>("gtk_orientable_get_orientation");
+    static auto allocation = Toolkit<void (*)(void*, int*)>("gtk_widget_get_allocation");
+    if (event == nullptr || event->type != kToolkitButtonPress || event->button != 1 || !settingsOf || !get || !emit ||
+        !sliderRange || !orientation || !allocation)
+        return 0;
+    int box[4] = {};  // x, y, width, height
+    allocation(widget, box);
+    const bool upright = orientation(widget) == 1;
+    const double at = upright ? event->y : event->x;
+    const int length = upright ? box[3] : box[2];
+    const int arrow = upright ? box[2] : box[3];  // the arrows at both ends are as long as the bar is thick
+    if (at < arrow || at >= length - arrow) {
+        emit(widget, "move-slider", at < arrow ? kToolkitStepBackward : kToolkitStepForward);
+        return 1;
+    }
+    int warps = 0;
+    get(settingsOf(widget), "gtk-primary-button-warps-slider", &warps, nullptr);
+    int start = 0, end = 0;  // along the bar, from its start
+    sliderRange(widget, &start, &end);
+    if (warps != 0 && (at < start || at >= end)) event->state ^= kToolkitShiftMask;
+    return 0;
+}
+#endif
+
 // The toolkit control's own scroll events (a person's press, drag, wheel or
 // key): the position it shows is the item's, and each event notifies.
 void OnToolkitScroll(WxADMItem* item, wxScrollEvent& event) {
@@ -404,6 +458,11 @@ void CreateControl(WxADMItem* item) {
                                  wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
                                  wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
             bar->Bind(type, [item](wxScrollEvent& event) { OnToolkitScroll(item, event); });
+#if defined(__WXGTK__)
+        if (auto connect = Toolkit<unsigned long (*)(void*, const char*, int (*)(void*, ToolkitButtonEvent*, void*),
+                                                     void*, void*, int)>("g_signal_connect_data"))
+            connect(bar->GetHandle(), "button-press-event", OnToolkitBarPress, nullptr, nullptr, 0);
+#endif
         control = bar;
     } else if (Is(item, hostsdk::kSliderType)) {
         auto* slider = new wxSlider(dialog, wxID_ANY, 254, 2, 254, r.GetPosition(), r.GetSize(), wxSL_HORIZONTAL);
@@ -478,6 +537,20 @@ void SyncControl(WxADMItem* item) {
         if (bar->GetThumbPosition() != at || bar->GetThumbSize() != page || bar->GetRange() != positions + page ||
             bar->GetPageSize() != page)
             bar->SetScrollbar(at, page, positions + page, page);
+#if defined(__WXGTK__)
+        // An arrow steps by the small increment and the track by the page (the
+        // toolkit's own steps are 1 and the page).
+        static auto adjustmentOf = Toolkit<void* (*)(void*)>("gtk_range_get_adjustment");
+        static auto stepOf = Toolkit<double (*)(void*)>("gtk_adjustment_get_step_increment");
+        static auto pageOf = Toolkit<double (*)(void*)>("gtk_adjustment_get_page_increment");
+        static auto setIncrements = Toolkit<void (*)(void*, double, double)>("gtk_range_set_increments");
+        if (adjustmentOf && stepOf && pageOf && setIncrements) {
+            void* adjustment = adjustmentOf(bar->GetHandle());
+            const double step = Step(item->smallIncrement);
+            if (adjustment != nullptr && (stepOf(adjustment) != step || pageOf(adjustment) != page))
+                setIncrements(bar->GetHandle(), step, page);
+        }
+#endif
     } else if (auto* slider = dynamic_cast<wxSlider*>(control)) {
         if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item))
             slider->SetRange(LowestPosition(item), HighestPosition(item));

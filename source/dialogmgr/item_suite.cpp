@@ -93,7 +93,9 @@ std::string FormatItemNumber(const WxADMItem* item, float points) {
 
 // A number as the user typed it, with a unit suffix of its own; under a
 // comma locale a point is read as the separator too. False for a text that
-// holds no number (nothing read, or not a number at all); *points is then 0.
+// holds no number (nothing read, or not a number at all) and for one whose
+// number stops at a comma, which the locale does not read as the separator
+// ("0,4" is never 0); *points is then 0.
 bool ReadItemNumber(const WxADMItem* item, std::string text, float* points) {
     if (DecimalPoint() == ',') std::replace(text.begin(), text.end(), '.', ',');
     char* end = nullptr;
@@ -104,7 +106,7 @@ bool ReadItemNumber(const WxADMItem* item, std::string text, float* points) {
         for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
             if (tail == UnitSuffix(u)) unit = u;
     }
-    const bool number = end != text.c_str() && !std::isnan(value);
+    const bool number = end != text.c_str() && *end != ',' && !std::isnan(value);
     *points = number ? static_cast<float>(value * UnitFactor(unit)) : 0.0f;
     return number;
 }
@@ -640,6 +642,7 @@ void ItemSetSmallIncrement(hostsdk::ItemRef ref, float step) {
     if (item == nullptr) return;
     item->smallIncrement = step;
     if (Is(item, hostsdk::kSpinEditType)) item->spinStep = step / UnitFactor(item->units);
+    if (HasPosition(item)) SyncControl(item);  // a scroll bar's arrow step
 }
 float ItemGetSmallIncrement(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);

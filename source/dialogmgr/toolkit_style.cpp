@@ -28,10 +28,19 @@ constexpr const char* kCompactStyle =
     "#plexant-dialog checkbutton check:checked:disabled, #plexant-dialog radiobutton radio:checked:disabled"
     " { background-image: none; background-color: #c8c8c8; border-color: #b4b4b4; color: #f4f4f4; }"
     "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }"
-    // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page.
+    // A control shows its new state at once, as the host's: the theme fades a ticked box in over
+    // 400 ms, which a picture of the dialog taken meanwhile shows half ticked.
+    "#plexant-dialog * { transition: none; }"
+    // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page
+    // but at least 8 pixels, across the whole track as the host's: a framed block, not the theme's
+    // rounded pill inside a wide transparent border, which a short page leaves a dot.
     "#plexant-dialog scrollbar { -GtkScrollbar-has-backward-stepper: true; -GtkScrollbar-has-forward-stepper: true; }"
     "#plexant-dialog scrollbar button { min-width: 16px; min-height: 16px; padding: 0; }"
-    "#plexant-dialog scrollbar slider { min-width: 8px; min-height: 8px; }"
+    "#plexant-dialog scrollbar slider { margin: 0; border: 1px solid #8c8c8c; border-radius: 2px;"
+    " background-clip: border-box; background-color: #cdcdcd; }"
+    "#plexant-dialog scrollbar slider:hover { background-color: #bcbcbc; }"
+    "#plexant-dialog scrollbar.horizontal slider { min-width: 6px; min-height: 14px; }"
+    "#plexant-dialog scrollbar.vertical slider { min-width: 14px; min-height: 6px; }"
     // A slider's trough and thumb in the layouts' 20 pixels of height.
     "#plexant-dialog scale { padding: 4px 6px; }";
 constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION

@@ -87,7 +87,11 @@ void TreeStep(FirstPositionTree<K>* tree, std::vector<int32_t>* itemAt, int32_t 
 
 // A lower bound of the distance from pen to any point of the box, a little
 // under the exact one, so that it stays below every rounded distance inside.
+// A box of one point holds only starts at that point: the bound is then their
+// distance itself, so that boxes of coincident starts tie with what they hold.
 double BoxDistanceBelow(const std::array<float, 2>& lo, const std::array<float, 2>& hi, RealPoint pen) {
+    if (lo[0] == hi[0] && lo[1] == hi[1])
+        return static_cast<double>(SheetDistance(RealPoint{lo[0], lo[1]}, pen.h, pen.v));
     const double dx = std::max({static_cast<double>(lo[0]) - pen.h, 0.0, static_cast<double>(pen.h) - hi[0]});
     const double dy = std::max({static_cast<double>(lo[1]) - pen.v, 0.0, static_cast<double>(pen.v) - hi[1]});
     return std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-6);

@@ -118,7 +118,8 @@ public:
     // The active item of least key, or -1 when none is active; *tied tells
     // whether another active item has that key too. NodeKey(lo, hi) is a
     // lower bound of the keys inside a box; boxes whose bound lies above the
-    // least key found are left out, boxes at it are not (they may hold a tie).
+    // least key found are left out, and boxes at it once a tie is known (they
+    // may hold a tie, but cannot hold a smaller key).
     template <class NodeKey, class ItemKey>
     int32_t LeastKeyActive(const NodeKey& nodeKey, const ItemKey& itemKey, double* key, bool* tied) const {
         LeastKeySearch search{-1, std::numeric_limits<double>::infinity(), false};
@@ -197,7 +198,7 @@ private:
     template <class NodeKey, class ItemKey>
     void LeastKey(int32_t index, double bound, const NodeKey& nodeKey, const ItemKey& itemKey,
                   LeastKeySearch* search) const {
-        if (bound > search->key) return;
+        if (bound > search->key || (bound == search->key && search->tied)) return;
         const Node& node = nodes_[index];
         if (node.left < 0) {
             for (int32_t k = node.begin; k < node.end; ++k) {

@@ -214,10 +214,20 @@ void LayoutPlotDialogItems() {
     RelayoutDialogItems(s.plotDialog, kPlotDialogLayout, extra);
 }
 
+// The caption names the document's file without its folders (the host's
+// name for a document never saved); the brackets stay empty when the host
+// gives no file.
 void SetPlotDialogCaption(DialogRef dialog) {
-    // The host's document suite offers no file name yet: the brackets stay empty.
-    char caption[512];
-    std::snprintf(caption, sizeof caption, "%s[%s]", Localize("<kPlotDlgCaption>"), "");
+    hostsdk::PlatformFileSpec file{};
+    const char* name = "";
+    if (sAIDocument != nullptr && sAIDocument->GetDocumentFileSpec(&file) == 0) {
+        file.path[sizeof file.path - 1] = '\0';
+        name = file.path;
+        for (const char* c = file.path; *c != '\0'; ++c)
+            if (*c == '/' || *c == '\\') name = c + 1;
+    }
+    char caption[sizeof file.path + 128];
+    std::snprintf(caption, sizeof caption, "%s[%s]", Localize("<kPlotDlgCaption>"), name);
     sADMDialog->DialogSetText(dialog, caption);
 }
 

@@ -87,7 +87,10 @@ void InvalidatePlotItem(int32_t id) {
 
 bool ReadZoomPercent(const char* text, double* percent) {
     float value = 0;
-    if (text == nullptr || ScanC(text, "%f%%", &value) < 1) return false;
+    char next = '\0';
+    if (text == nullptr) return false;
+    const int read = ScanC(text, "%f%c", &value, &next);
+    if (read < 1 || (read == 2 && next == ',')) return false;
     if (!std::isfinite(value)) return false;
     *percent = value;
     return true;

@@ -30,7 +30,8 @@ void OnPreviewNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexc
 // ---- The view, shared with the mouse tools ---------------------------------------------
 
 // A zoom text as "%f%%" reads it, in percent; false when it does not start
-// with a number or the number is not finite ("nan", "inf", "1e999").
+// with a number, the number stops at a comma ("12,5%": the point is the
+// separator) or it is not finite ("nan", "inf", "1e999").
 bool ReadZoomPercent(const char* text, double* percent);
 // The zoom field's number in percent; false as ReadZoomPercent.
 bool ZoomFieldPercent(double* percent);

@@ -268,6 +268,16 @@ void SelectPortName(DialogRef d, int32_t id, const char* stored) {
     RaiseIfError(FillPopup(d, id, stored, 131, false));
 }
 
+// True while the popup shows the single no-port entry: no port of its kind
+// was found when the dialog opened.
+bool FoundNoPort(DialogRef d, int32_t id) {
+    hostsdk::ListRef list = PopupList(d, id);
+    if (list == nullptr || sADMList->ListNumberOfEntries(list) != 1) return false;
+    char text[kFieldSize] = {};
+    sADMEntry->EntryGetText(sADMList->ListIndexEntry(list, 0), text, sizeof text);
+    return std::strcmp(text, Localize("<kPortNotFoundMenu>")) == 0;
+}
+
 void RefreshPortControls(DialogRef d, ItemRef notifying) {
     if (notifying != nullptr) {
         const int32_t id = sADMItem->ItemGetID(notifying);
@@ -454,7 +464,14 @@ void ConfirmSetupDialog(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         DialogRef d = DialogOf(item);
         SettingsBlock& s = *gSettings;
+        // A plotter switched off while the set-up is confirmed keeps its port:
+        // a popup that found no port of its kind leaves the stored name.
+        char* const ports[] = {s.port, s.usbPort, s.lanPort};
+        char stored[3][kFieldSize];
+        for (int32_t i = 0; i < 3; ++i) std::snprintf(stored[i], kFieldSize, "%s", ports[i]);
         TakeCommunicationValues(d);
+        for (int32_t i = 0; i < 3; ++i)
+            if (FoundNoPort(d, kSerialPortPopupItem + i)) std::snprintf(ports[i], kFieldSize, "%s", stored[i]);
         TakePopup(d, kStepSizePopupItem, s.stepSize, false);
         TakePopup(d, kApproximationPopupItem, s.approximation, true);
         const int32_t disp = Checked(d, kInitDispSheetSizeItem) ? 0 : Checked(d, kInitDispSheetWidthItem) ? 1 : 2;

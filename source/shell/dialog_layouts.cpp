@@ -233,16 +233,18 @@ const DialogItemRow kPlotDialogRows[] = {
     {162, 575, 376, 1, 154, kFrame, 2, "", 0, 0},
     {163, 334, 530, 242, 1, kFrame, 2, "", 0, 0},
     // Separation list.
-    {kSeparationTabStripItem, 586, 80, 200, 34, kUser, 2, "", 0, 0},
-    {165, 586, 114, 1, 384, kFrame, 8, "", 0, 0},
-    {166, 785, 114, 1, 384, kFrame, 8, "", 0, 0},
+    // The strip's tabs leave its right end to the list menu button (17) and, on
+    // the flatbed cutters, to the favourites buttons left of it (98), which
+    // stand on the tab row's bottom and rise above the strip.
+    {kSeparationTabStripItem, 586, 100, 200, 34, kUser, 2, "", 0, 0},
+    {165, 586, 134, 1, 364, kFrame, 8, "", 0, 0},
+    {166, 785, 134, 1, 364, kFrame, 8, "", 0, 0},
     {167, 586, 498, 200, 1, kFrame, 1, "", 0, 0},
-    {kListMenuItem, 766, 60, 16, 16, kPictureButton, 2, "", 152, 0},
-    // The favourites buttons of the flatbed cutters, at the strip's right end, which its tabs leave them.
-    {kRegisterFavoritesItem, 734, 76, 24, 24, kPictureButton, 2, "", 479, 0},
-    {kFavoritesMenuItem, 760, 76, 24, 24, kPictureButton, 2, "", 482, 0},
-    {kSeparationListItem, 587, 114, 198, 384, kListBox, 8, "", 0, 0},
-    {kDropMarkerItem, 587, 114, 0, 0, kUser, 8, "", 0, 0},
+    {kListMenuItem, 769, 100, 16, 16, kPictureButton, 2, "", 152, 0},
+    {kRegisterFavoritesItem, 687, 77, 40, 40, kPictureButton, 2, "", 479, 0},
+    {kFavoritesMenuItem, 728, 77, 40, 40, kPictureButton, 2, "", 482, 0},
+    {kSeparationListItem, 587, 134, 198, 364, kListBox, 8, "", 0, 0},
+    {kDropMarkerItem, 587, 134, 0, 0, kUser, 8, "", 0, 0},
     {kResizeGripItem, 778, 518, 13, 13, kPicture, 1, "", 180, 0},
     // Preview tools (right of the banner the dialog draws at 52, 10), scroll bars, zoom and tabs.
     {kLayoutToolItem, 186, 6, 32, 32, kPictureRadio, 0, "<kPlotArrowToolTip>", 161, 0},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "shell/settings_block.h"
@@ -88,40 +89,6 @@ int32_t GetRect(const char* prefix, const char* key, hostsdk::IntRect* value) {
 
 // ---- Rows of the descriptor table ----------------------------------------------------
 
-// A stored number is held to what its row allows, so that the field, its
-// dialog, the job and the next store agree whatever the store held.
-void LoadRow(unsigned char* base, const SettingDescriptor& row) {
-    void* field = base + row.offset;
-    switch (row.type) {
-        case SettingType::Bool:
-            GetBoolPref(row.key, static_cast<int32_t*>(field));
-            break;
-        case SettingType::Int: {
-            auto* value = static_cast<int32_t*>(field);
-            if (GetIntPref(row.key, value) == 0) *value = static_cast<int32_t>(HeldValue(row, *value));
-            break;
-        }
-        case SettingType::Real: {
-            auto* value = static_cast<float*>(field);
-            if (GetRealPref(row.key, value) == 0) *value = static_cast<float>(HeldValue(row, *value));
-            break;
-        }
-        case SettingType::Text:
-            GetStringPref(row.key, static_cast<char*>(field), row.size);
-            break;
-        case SettingType::Block:
-        case SettingType::Colour:
-            GetBlockPref(row.key, field, row.size);
-            break;
-        case SettingType::Point:
-            GetPointPref(row.key, static_cast<hostsdk::IntPoint*>(field));
-            break;
-        case SettingType::Rect:
-            GetRectPref(row.key, static_cast<hostsdk::IntRect*>(field));
-            break;
-    }
-}
-
 int32_t StoreRow(const unsigned char* base, const SettingDescriptor& row) {
     const void* field = base + row.offset;
     switch (row.type) {
@@ -152,6 +119,51 @@ void MigrateCommand() {
             return;
         }
     }
+}
+
+// A stored value is held to what its row allows, so that the field, its
+// dialog, the job and the next store agree whatever the store held: a value
+// the hold changed is written back. A text of a fixed set of choices is held
+// also when the store lacks it, since its factory value need not be among the
+// choices the rows read before it leave (the Korvel-1 step sizes).
+void LoadRow(unsigned char* base, const SettingDescriptor& row) {
+    void* field = base + row.offset;
+    bool changed = false;
+    switch (row.type) {
+        case SettingType::Bool: GetBoolPref(row.key, static_cast<int32_t*>(field)); break;
+        case SettingType::Int: {
+            auto* value = static_cast<int32_t*>(field);
+            if (GetIntPref(row.key, value) != 0) break;
+            const auto held = static_cast<int32_t>(HeldValue(row, *value));
+            changed = held != *value;
+            *value = held;
+            break;
+        }
+        case SettingType::Real: {
+            auto* value = static_cast<float*>(field);
+            if (GetRealPref(row.key, value) != 0) break;
+            const auto held = static_cast<float>(HeldValue(row, *value));
+            changed = held != *value;
+            *value = held;
+            break;
+        }
+        case SettingType::Text: {
+            auto* text = static_cast<char*>(field);
+            const bool stored = GetStringPref(row.key, text, row.size) == 0;
+            char read[kPrefTextCapacity];
+            std::snprintf(read, sizeof read, "%s", text);
+            if (std::strcmp(row.key, "Command") == 0) MigrateCommand();
+            const char* held = HeldText(row, text);
+            if (held != text) std::snprintf(text, row.size, "%s", held);
+            changed = stored && std::strcmp(read, text) != 0;
+            break;
+        }
+        case SettingType::Block:
+        case SettingType::Colour: GetBlockPref(row.key, field, row.size); break;
+        case SettingType::Point: GetPointPref(row.key, static_cast<hostsdk::IntPoint*>(field)); break;
+        case SettingType::Rect: GetRectPref(row.key, static_cast<hostsdk::IntRect*>(field)); break;
+    }
+    if (changed) StoreRow(base, row);  // a refused write leaves the store as it was; the field is held
 }
 
 // Families 0 and 5 share the "Rova" keys, 1 and 7 the "Tarn" keys; 7 keeps its
@@ -283,10 +295,7 @@ int32_t RemovePref(const char* key) {
 
 void LoadPreferences() {
     auto* base = reinterpret_cast<unsigned char*>(gSettings);
-    for (const SettingDescriptor& row : SettingDescriptors()) {
-        LoadRow(base, row);
-        if (std::strcmp(row.key, "Command") == 0) MigrateCommand();
-    }
+    for (const SettingDescriptor& row : SettingDescriptors()) LoadRow(base, row);
     LoadFamilyToolDefaults();
 }
 

@@ -1,13 +1,18 @@
 // The settings block pointer, the descriptor table of the stored settings and
 // the factory defaults.
+// Divisions: row builders; holds; text choices; typed rows; the descriptor
+// table and its checks; look-ups, holds and factory defaults.
 #include "shell/settings_block.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "shell/dialog_builder.h"
+#include "shell/localize.h"
 #include "shell/model_capabilities.h"
 #include "shell/tool_defaults.h"
 
@@ -22,8 +27,13 @@ namespace {
 
 constexpr SettingDescriptor MakeRow(const char* key, SettingType type, size_t offset, size_t size,
                                     bool hasFactoryValue) {
-    return SettingDescriptor{key, type, offset, size, hasFactoryValue, 0, 0.0f, nullptr, {0, 0, 0}, {0, 0, 0, 0},
-                             ValueHold::None, {0.0, 0.0}, 0, nullptr};
+    SettingDescriptor row{};  // no factory value, no hold
+    row.key = key;
+    row.type = type;
+    row.offset = offset;
+    row.size = size;
+    row.hasFactoryValue = hasFactoryValue;
+    return row;
 }
 
 // ---- Holds: the values a stored number may take, as the field's dialog item
@@ -75,6 +85,93 @@ ValueRange PlotOffsetRange() {
 ValueRange PlotTarnexSpeedRange() { return {0.2, 30.0}; }
 // The register-mark page's items 129 and 130.
 ValueRange MarkRepeatRange() { return {1.0, IsRollFedModel() != 0 ? 9999.0 : 99.0}; }
+
+constexpr SettingDescriptor TextChoice(SettingDescriptor row, TextChoices (*choices)()) {
+    row.hold = ValueHold::Choice;
+    row.textChoices = choices;
+    return row;
+}
+
+// ---- Text choices: what the popup or the radios that edit a text offer, in
+// the set-up dialog by the model and dialect shown there (read before).
+
+// A popup list's rows; any other text becomes the factory value.
+template <int32_t List>
+TextChoices ListChoices() {
+    return {PopupListRows(List), nullptr};
+}
+
+constexpr const char* kLine = "<kLineApproximation>";
+constexpr const char* kSpline = "<kSplineApproximation>";
+constexpr const char* kKorvel1 = "<Korvel-1>";
+constexpr const char* kKorvel2 = "<Korvel-2>";
+constexpr const char* kHpgl = "<HP-GL>";
+
+bool IsModelKey(const char* text, ModelKey* model) {
+    for (int i = 0; i < kModelKeyCount; ++i)
+        if (std::strcmp(ModelKeyText(static_cast<ModelKey>(i)), text) == 0) {
+            *model = static_cast<ModelKey>(i);
+            return true;
+        }
+    return false;
+}
+
+// Every model key, whichever of them the UI's model popup lists.
+TextChoices ModelChoices() {
+    static const auto keys = [] {
+        std::array<const char*, kModelKeyCount + 1> texts{};
+        for (int i = 0; i < kModelKeyCount; ++i) texts[i] = ModelKeyText(static_cast<ModelKey>(i));
+        texts[kModelKeyCount] = "";
+        return texts;
+    }();
+    return {keys.data(), nullptr};
+}
+
+// The languages the set-up dialog gives the model (whichever of them the UI's
+// popup lists): a roll cutter of the Rova line either Korvel language, the
+// other-plotter keys HP-GL (Korvel-2 outside a Japanese UI), every other
+// model Korvel-2.
+TextChoices CommandChoices() {
+    static constexpr const char* kRovaLine[] = {kKorvel1, kKorvel2, ""};
+    static constexpr const char* kOther[] = {kHpgl, kKorvel2, ""};
+    static constexpr const char* kNewer[] = {kKorvel2, ""};
+    ModelKey model{};
+    if (!IsModelKey(gSettings->plotter, &model)) return {kNewer, kKorvel2};
+    if (model <= ModelKey::RovaT3) return {kRovaLine, kKorvel2};
+    if (model == ModelKey::OtherPlotterLeft || model == ModelKey::OtherPlotterRight) return {kOther, kHpgl};
+    return {kNewer, kKorvel2};
+}
+
+// The step sizes of the dialect, as shown.
+TextChoices StepSizeChoices() {
+    if (std::strcmp(gSettings->command, kKorvel1) == 0) return {PopupListRows(140), "0.05mm"};
+    if (std::strcmp(gSettings->command, kKorvel2) == 0) return {PopupListRows(141), "0.025mm"};
+    return {PopupListRows(130), nullptr};
+}
+
+// The approximations of the dialect and model: in Korvel-2 spline alone for the
+// milling model, all three for the flatbed cutters, else line and arc; in
+// HP-GL line alone.
+TextChoices ApproximationChoices() {
+    if (std::strcmp(gSettings->command, kKorvel1) == 0) return {PopupListRows(142), kLine};
+    if (std::strcmp(gSettings->command, kKorvel2) != 0) return {PopupListRows(144), kLine};
+    ModelKey model{};
+    const bool known = IsModelKey(gSettings->plotter, &model);
+    if (known && model == ModelKey::Tarn3Milling) return {PopupListRows(143), kSpline};
+    if (known && (model == ModelKey::Tarn || model == ModelKey::TarnexR || model == ModelKey::Tarn2 ||
+                  model == ModelKey::Tarn3Cut || model == ModelKey::Osk))
+        return {PopupListRows(136), kLine};
+    return {PopupListRows(142), kLine};
+}
+
+// The plot dialog's initial zoom, the set-up dialog's radios 41 to 43.
+TextChoices InitDispChoices() {
+    static constexpr const char* kTypes[] = {"<kInitDispSheetSizeRadio>", "<kInitDispSheetWidthRadio>",
+                                             "<kInitDispObjectSizeRadio>", ""};
+    return {kTypes, nullptr};
+}
+
+// ---- Typed rows: a row of each preference type for a field of its type.
 
 template <typename Field>
 constexpr SettingDescriptor IntRow(const char* key, SettingType type, size_t offset, bool has, int32_t value) {
@@ -139,6 +236,8 @@ constexpr SettingDescriptor ZeroBlockRow(const char* key, size_t offset) {
                                        FIELD_AT(dylOutputPathHistory) + (index) * kHotFolderPathWidth, "")
 // clang-format on
 
+// ---- The descriptor table and its checks.
+
 // clang-format off
 constexpr SettingDescriptor kDescriptors[] = {
     // 1. Shell and host
@@ -147,26 +246,26 @@ constexpr SettingDescriptor kDescriptors[] = {
     BOOL_ROW("OnlineInfoCheck", onlineInfoCheck, 1),
 
     // 2. Plotter and communication
-    TEXT_ROW("Plotter", plotter, "<kRovaSeries>"),
-    TEXT_ROW("Command", command, "<Korvel-2>"),
-    TEXT_ROW("StepSize", stepSize, "0.025mm"),
-    TEXT_ROW("Approximation", approximation, "<kLineApproximation>"),
+    TextChoice(TEXT_ROW("Plotter", plotter, "<kRovaSeries>"), ModelChoices),
+    TextChoice(TEXT_ROW("Command", command, "<Korvel-2>"), CommandChoices),
+    TextChoice(TEXT_ROW("StepSize", stepSize, "0.025mm"), StepSizeChoices),
+    TextChoice(TEXT_ROW("Approximation", approximation, "<kLineApproximation>"), ApproximationChoices),
     TEXT_ROW("Port", port, "COM1"),
     TEXT_ROW("USBPort", usbPort, "Rova-N-00"),
     TEXT_ROW("LANPort", lanPort, ""),
     TEXT_ROW("IPAddress", ipAddress, ""),
-    TEXT_ROW("Baudrate", baudrate, "9600bps"),
-    TEXT_ROW("Baudrate384", baudrate384, "38400bps"),
-    TEXT_ROW("Datalength", datalength, "<k8bitsData>"),
-    TEXT_ROW("Parity", parity, "<kNonParity>"),
-    TEXT_ROW("Handshake", handshake, "<kHardHandshake>"),
+    TextChoice(TEXT_ROW("Baudrate", baudrate, "9600bps"), ListChoices<132>),
+    TextChoice(TEXT_ROW("Baudrate384", baudrate384, "38400bps"), ListChoices<179>),
+    TextChoice(TEXT_ROW("Datalength", datalength, "<k8bitsData>"), ListChoices<133>),
+    TextChoice(TEXT_ROW("Parity", parity, "<kNonParity>"), ListChoices<134>),
+    TextChoice(TEXT_ROW("Handshake", handshake, "<kHardHandshake>"), ListChoices<135>),
     Choice(INT_ROW("PortType", portType, 0), 0, 2),
     BOOL_ROW("IPAddressCheck", ipAddressCheck, 0),
 
     // 3. Settings-dialog preferences
     Amount(REAL_ROW("InitSheetWidth", initSheetWidth, 3685.0393f), 500 * kPtPerMm, 51000 * kPtPerMm),
     Amount(REAL_ROW("InitSheetHeight", initSheetHeight, 5669.2915f), 500 * kPtPerMm, 51000 * kPtPerMm),
-    TEXT_ROW("InitDispType", initDispType, "<kInitDispSheetWidthRadio>"),
+    TextChoice(TEXT_ROW("InitDispType", initDispType, "<kInitDispSheetWidthRadio>"), InitDispChoices),
     BOOL_ROW("SheetRead", sheetRead, 1),
     BOOL_ROW("DispLayerOnly", dispLayerOnly, 1),
     BOOL_ROW("OpenPath", openPath, 1),
@@ -177,7 +276,7 @@ constexpr SettingDescriptor kDescriptors[] = {
     BOOL_ROW("FavoriteAutoApply", favoriteAutoApply, 0),
     Choice(INT_ROW("FavoriteApplyType", favoriteApplyType, 101), 101, 104),
     BOOL_ROW("FavoriteNonRegist", favoriteNonRegist, 0),
-    TEXT_ROW("Unit", unit, "<kUnitMm>"),
+    TextChoice(TEXT_ROW("Unit", unit, "<kUnitMm>"), ListChoices<162>),
     BOOL_ROW("HeadMove", headMove, 1),
     BOOL_ROW("SheetFeed", sheetFeed, 1),
     BOOL_ROW("SortFlg", sortFlg, 1),
@@ -238,15 +337,15 @@ constexpr SettingDescriptor kDescriptors[] = {
 
     // 6. Head move and auto cut
     BOOL_ROW("HeadMoveOriginRenewal", headMoveOriginRenewal, 0),
-    TEXT_ROW("HeadMoveWidthType", headMoveWidthType, "<kHeadMoveWidthOriginType>"),
-    TEXT_ROW("HeadMoveHeightType", headMoveHeightType, "<kHeadMoveHeightMaxType>"),
+    TextChoice(TEXT_ROW("HeadMoveWidthType", headMoveWidthType, "<kHeadMoveWidthOriginType>"), ListChoices<170>),
+    TextChoice(TEXT_ROW("HeadMoveHeightType", headMoveHeightType, "<kHeadMoveHeightMaxType>"), ListChoices<171>),
     Amount(REAL_ROW("HeadMoveWidthAdder", headMoveWidthAdder, 0.0f), 0, kLongestPlot),
     Amount(REAL_ROW("HeadMoveHeightAdder", headMoveHeightAdder, 28.346f), 0, kLongestPlot),
     BOOL_ROW("AutoCutLineCut", autoCutLineCut, 1),
     Amount(REAL_ROW("AutoCutPosition", autoCutPosition, 28.346457f), 0, kLongestPlot),
-    TEXT_ROW("ClampPressPrint", clampPressPrint, "<kClampPressHighType>"),
-    TEXT_ROW("ClampPressCutEnds", clampPressCutEnds, "<kClampPressHighType>"),
-    TEXT_ROW("ClampPressCutInner", clampPressCutInner, "<kClampPressOffType>"),
+    TextChoice(TEXT_ROW("ClampPressPrint", clampPressPrint, "<kClampPressHighType>"), ListChoices<176>),
+    TextChoice(TEXT_ROW("ClampPressCutEnds", clampPressCutEnds, "<kClampPressHighType>"), ListChoices<176>),
+    TextChoice(TEXT_ROW("ClampPressCutInner", clampPressCutInner, "<kClampPressOffType>"), ListChoices<177>),
 
     // 7. Artwork tools
     Amount(REAL_ROW("TrapSize", trapSize, 14.173228f), 0.28346458, kLargestToolLength),
@@ -281,11 +380,11 @@ constexpr SettingDescriptor kDescriptors[] = {
     Amount(REAL_ROW("ShadowHeightOffset", shadowHeightOffset, 14.173228f), -kLargestToolLength, kLargestToolLength),
     Amount(REAL_ROW("ShadowScale", shadowScale, 80.0f), 1.1, 1000),
     Amount(REAL_ROW("ShadowEdgeOffset", shadowEdgeOffset, 14.173228f), 0, kLargestToolLength),
-    TEXT_ROW("ShadowEdgeJoin", shadowEdgeJoin, "<kRoundJoinType>"),
+    TextChoice(TEXT_ROW("ShadowEdgeJoin", shadowEdgeJoin, "<kRoundJoinType>"), ListChoices<172>),
     Amount(REAL_ROW("ShadowEdgeMiterLimit", shadowEdgeMiterLimit, 4.0f), 1, 500),
     Amount(REAL_ROW("JoinPathErrRange", joinPathErrRange, 0.14173229f), 0.028346457, 2.8346457),
     Amount(REAL_ROW("ExtractFrameOffset", extractFrameOffset, 2.8346457f), -16000, 16000),
-    TEXT_ROW("ExtractFrameJoin", extractFrameJoin, "<kRoundJoinType>"),
+    TextChoice(TEXT_ROW("ExtractFrameJoin", extractFrameJoin, "<kRoundJoinType>"), ListChoices<172>),
     Amount(REAL_ROW("ExtractFrameMiterLimit", extractFrameMiterLimit, 4.0f), -16000, 16000),
 
     // 8. Cut preview
@@ -312,7 +411,7 @@ constexpr SettingDescriptor kDescriptors[] = {
     TEXT_ROW("DylOutputPath", dylOutputPath, ""),
     HISTORY_ROW(0), HISTORY_ROW(1), HISTORY_ROW(2), HISTORY_ROW(3), HISTORY_ROW(4),
     HISTORY_ROW(5), HISTORY_ROW(6), HISTORY_ROW(7), HISTORY_ROW(8), HISTORY_ROW(9),
-    TEXT_ROW("DylOutputUnit", dylOutputUnit, "<kUnitMm>"),
+    TextChoice(TEXT_ROW("DylOutputUnit", dylOutputUnit, "<kUnitMm>"), ListChoices<162>),
     Amount(REAL_ROW("DylOutputSheetWidth", dylOutputSheetWidth, 3685.0393f), 10 * kPtPerMm, kLongestPlot),
     Amount(REAL_ROW("DylOutputSheetHeight", dylOutputSheetHeight, 5669.2915f), 10 * kPtPerMm, kLongestPlot),
     Amount(REAL_ROW("DylOutputWidthMargin", dylOutputWidthMargin, 28.346f), 0, kLargestToolLength),
@@ -418,6 +517,8 @@ void WriteFactoryValue(unsigned char* base, const SettingDescriptor& row) {
 
 }  // namespace
 
+// ---- Look-ups, holds and factory defaults.
+
 std::span<const SettingDescriptor> SettingDescriptors() { return kDescriptors; }
 
 const SettingDescriptor* FindDescriptor(const char* key) {
@@ -436,6 +537,17 @@ double HeldValue(const SettingDescriptor& row, double value) {
                          (row.choices == 0 || (row.choices >> static_cast<int>(value) & 1u) != 0);
     if (offered) return value;
     return row.type == SettingType::Real ? row.realValue : row.intValue;
+}
+
+const char* HeldText(const SettingDescriptor& row, const char* text) {
+    if (row.hold != ValueHold::Choice || row.textChoices == nullptr) return text;
+    const TextChoices choices = row.textChoices();
+    for (const char* const* choice = choices.texts; choice != nullptr && (*choice)[0] != '\0'; ++choice)
+        if (std::strcmp(*choice, text) == 0) return text;
+    // A key's text as the UI shows it is that key, which its dialog would store.
+    for (const char* const* choice = choices.texts; choice != nullptr && (*choice)[0] != '\0'; ++choice)
+        if (std::strcmp(Localize(*choice), text) == 0) return *choice;
+    return choices.fallback != nullptr ? choices.fallback : row.textValue;
 }
 
 PlotValueRanges PlotValueRangesFor(int family) {

@@ -395,10 +395,19 @@ void SetFactoryDefaults();
 // The preference type a setting is stored as.
 enum class SettingType : uint8_t { Bool, Int, Real, Text, Block, Point, Rect, Colour };
 
-// What a stored number of an Int or Real row is held to when the store is
-// read: an amount is clamped into its range, a choice outside its values
-// becomes the factory value.
+// What a stored value of an Int, Real or Text row is held to when the store
+// is read: an amount is clamped into its range, a choice outside its values
+// becomes the factory value (a text: its row's fallback).
 enum class ValueHold : uint8_t { None, Amount, Choice };
+
+// The texts a Text row of a fixed set of choices offers now, as the popup or
+// radios that edit it offer them: the row's keys (or its texts as shown, for
+// the rows stored so), ended by "", and what any other text becomes (null:
+// the factory value).
+struct TextChoices {
+    const char* const* texts;
+    const char* fallback;
+};
 
 struct ValueRange {
     double least;
@@ -418,10 +427,11 @@ struct SettingDescriptor {
     ColourRGB16 colourValue;     // of Colour rows
     hostsdk::IntRect rectValue;  // of Rect rows
     // The factory value of a Block row is all zero bytes.
-    ValueHold hold;              // what a stored value is held to (Int and Real rows)
+    ValueHold hold;              // what a stored value is held to (Int, Real and Text rows)
     ValueRange range;            // the values the field's dialog item takes
     uint32_t choices;            // a choice whose values are not a run: bit n allows n (0: every value in range)
     ValueRange (*rangeNow)();    // a range that follows the plotter model, read after "Plotter"; null: `range`
+    TextChoices (*textChoices)();  // a Text row's choices now, which may follow the rows read before it
     // clang-format on
 };
 
@@ -437,6 +447,9 @@ ValueRange HeldRange(const SettingDescriptor& row);
 // The stored number held as the row says: clamped into its range, or the
 // factory value for a choice it does not offer (value itself for a row without a hold).
 double HeldValue(const SettingDescriptor& row, double value);
+// A text held as its row says: the text itself when the row offers it (or
+// holds no text), the choice whose shown text it is, else the row's fallback.
+const char* HeldText(const SettingDescriptor& row, const char* text);
 
 // The plot values' ranges of the plot parameter dialog (speed, pressure,
 // offset), by model family and the current plotter model; the speed is a

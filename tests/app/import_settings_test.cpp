@@ -42,6 +42,8 @@ protected:
         Old("Datalength", PreferenceValue::String(datalength));
         Old("Plotter", PreferenceValue::String(std::strlen(datalength) == 5 ? "Rova series" : kJapaneseRova));
         Old("Command", PreferenceValue::String("Korvel-1"));
+        Old("StepSize", PreferenceValue::String("0.025mm"));  // a Korvel-2 step
+        Old("HeadMoveHeightAdder", PreferenceValue::Real(1e6));
         Old("Unit", PreferenceValue::String("Rova series"));  // a text of another section only
         Old("HeadMoveWidthType", PreferenceValue::String("Origin"));
         Old("PlotTool", PreferenceValue::String(kCutter3));
@@ -61,9 +63,14 @@ TEST_F(ImportTest, ImportsOnceMappingTextsToKeysAndToolNamesToCodes) {
     ASSERT_EQ(Start(), 0);
 
     EXPECT_EQ(*Stored("Plotter"), PreferenceValue::String("<kRovaSeries>"));
-    EXPECT_EQ(*Stored("Command"), PreferenceValue::String("Korvel-1"));  // no section: as it was
+    // Copied without a section, then held by the load as the current store's
+    // values are: the old name as its key, the step and the unit to their
+    // choices, the adder to its range.
+    EXPECT_EQ(*Stored("Command"), PreferenceValue::String("<Korvel-1>"));
+    EXPECT_EQ(*Stored("StepSize"), PreferenceValue::String("0.05mm"));
+    EXPECT_EQ(*Stored("HeadMoveHeightAdder"), PreferenceValue::Real(144566.92f));
     EXPECT_EQ(*Stored("Datalength"), PreferenceValue::String("<k8bitsData>"));
-    EXPECT_EQ(*Stored("Unit"), PreferenceValue::String("Rova series"));
+    EXPECT_EQ(*Stored("Unit"), PreferenceValue::String("<kUnitMm>"));
     EXPECT_EQ(*Stored("HeadMoveWidthType"), PreferenceValue::String("<kHeadMoveWidthOriginType>"));
     EXPECT_EQ(*Stored("PlotTool"), PreferenceValue::String("CT3"));
     EXPECT_EQ(*Stored("RovaDefaultTool"), PreferenceValue::String("Knife"));
@@ -78,6 +85,8 @@ TEST_F(ImportTest, ImportsOnceMappingTextsToKeysAndToolNamesToCodes) {
     // The settings block sees the imported values.
     EXPECT_STREQ(gSettings->plotter, "<kRovaSeries>");
     EXPECT_STREQ(gSettings->command, "<Korvel-1>");
+    EXPECT_STREQ(gSettings->stepSize, "0.05mm");
+    EXPECT_STREQ(gSettings->unit, "<kUnitMm>");
     EXPECT_STREQ(gSettings->plotTool, "CT3");
     EXPECT_EQ(gSettings->frame, 1);
     EXPECT_EQ(gSettings->markSize, 10.5f);

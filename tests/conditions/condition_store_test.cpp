@@ -531,6 +531,61 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
     }
 }
 
+// A row that lacks an element of its family gets what a new entry holds
+// there, and keeps its own values: a later row no longer gives it its own,
+// and the last row reads a value too. Loaded and imported alike.
+TEST_F(StoreTest, ElementsARowLacksAreThoseOfANewEntry) {
+    struct Case {
+        const char* name;
+        int list;
+        const char* root;
+        const char* entry;  // the children of one CutCondition
+        int row;
+        int paramId;
+        const char* read;
+    };
+    const std::string theta = "<Theta>Available=1,[0.5][0.0][0.0][0.0][0.0][0.0]</Theta>";
+    const std::string rows =
+        "<Name>V</Name><Condition><Tool>1</Tool><Speed>40</Speed></Condition><Condition>"
+        "<Tool>2</Tool>" +
+        theta + "</Condition>";
+    // clang-format off
+    const Case cases[] = {
+        {"first row without Theta", 1, "TarnCutConditionList", rows.c_str(), 0, CondTheta, kNewThetaText},
+        {"second row keeps its Theta", 1, "TarnCutConditionList", rows.c_str(), 1, CondTheta,
+         "Available=1,[0.5][0.0][0.0][0.0][0.0][0.0]"},
+        {"no DivideCut", 1, "TarnCutConditionList", rows.c_str(), 1, CondDivideCut, kNewDivideCutText},
+        {"no speed", 1, "TarnCutConditionList", rows.c_str(), 1, CondSpeed, "30"},
+        {"own speed", 1, "TarnCutConditionList", rows.c_str(), 0, CondSpeed, "40"},
+        {"no press", 1, "TarnCutConditionList", rows.c_str(), 0, CondPress, "100"},
+        {"Tarn3 without DivideCut", 3, "Tarn3CutConditionList", rows.c_str(), 0, CondDivideCut, kNewDivideCutText},
+        {"Tarnex-R without Theta", 7, "TarnexCutConditionList", rows.c_str(), 0, CondTheta, kNewThetaText},
+        {"milling without thickness", 2, "Tarn3MCutConditionList", "<Name>M</Name><Condition><Tool>16</Tool></Condition>",
+         0, CondThickness, "3"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* root = ConditionListRootName(c.list);
+        ASSERT_NE(root, nullptr);
+        ASSERT_STREQ(root, c.root);
+        WriteFile(scratch_.File("in.xml"), std::string("<?xml version=\"1.0\"?><") + root + " version=\"2.00\">" +
+                                               "<CutCondition>" + c.entry + "</CutCondition></" + root + ">");
+        for (bool imported : {false, true}) {
+            SCOPED_TRACE(imported ? "imported" : "loaded");
+            if (imported) {
+                ASSERT_EQ(NewConditionList(c.list), 0);
+                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("in.xml").c_str()), 0);
+            } else {
+                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("in.xml").c_str()), 0);
+            }
+            char text[kConditionTextSize] = "";
+            ASSERT_EQ(ReadConditionParam(c.list, 0, c.row, c.paramId, text), 0);
+            EXPECT_STREQ(text, c.read);
+        }
+    }
+}
+
 // A tool code the family does not know is held to the field's default,
 // which the tool popups show for it, so that what is shown is what is cut;
 // every code the family knows stays as it is. The oracle for "known" is the

@@ -499,15 +499,21 @@ def weed_lines_across_waste():
             whole = [p for p in pieces if abs(p.coords[0][1] - y) < 1e-3 and p.length > 100 + 2 * m - 1e-3]
             crosses = 50 < y < 110 or 190 < y < 250
             assert bool(whole) != crosses, f"{name}: the line at {y} whole: {bool(whole)}"
-    # The hole of a compound path, alone and with a rectangle across it: the
-    # waste the art encloses gets no line in either, the waste outside does.
-    for name, extra in (("weed-hole", ""),
-                        ("weed-hole-overlapped", '<rect x="290" y="90" width="80" height="20" fill="#0000ff"/>')):
-        path = pt_drawing(name, DONUT + extra)
+    # The hole of a compound path, alone and with a rectangle across it, and
+    # the same hole framed by four bars that meet edge to edge or overlap: the
+    # waste the art encloses gets no line in any, the waste outside does.
+    bars = "".join(f'<path d="M{x0},{y0} H{x1} V{y1} H{x0} Z"/>' for x0, y0, x1, y1 in
+                   ((250, 50, 350, 75), (250, 125, 350, 150), (250, 75, 275, 125), (325, 75, 350, 125)))
+    overlapping = "".join(f'<path d="M{x0},{y0} H{x1} V{y1} H{x0} Z"/>' for x0, y0, x1, y1 in
+                          ((250, 50, 350, 76), (250, 124, 350, 150), (250, 75, 276, 125), (324, 75, 350, 125)))
+    for name, content, right in (
+            ("weed-hole", DONUT, 350),
+            ("weed-hole-overlapped", DONUT + '<rect x="290" y="90" width="80" height="20" fill="#0000ff"/>', 370),
+            ("weed-bars-touching", bars, 350), ("weed-bars-overlapping", overlapping, 350)):
+        path = pt_drawing(name, content)
         result, _ = plexhost(name, path, ["select all", f"{WEED} click 17", f"{WEED} set 20 4", f"{WEED} set 22 4",
                                           f"{WEED} click 3", 'menu "Plexant Weed Tool"'])
         art, frame, pieces = weed_pieces(result)
-        right = 370 if extra else 350
         left, top, bottom = 250 - m, 50 - m, 150 + m
         width, height = right + m - left, bottom - top
         check_weed_layout(name, art, frame, pieces, [top + k * height / 4 for k in (1, 2, 3)],

@@ -105,14 +105,16 @@ std::vector<standin::DialogRun> ParseRuns(const std::string& file) {
 // What a dialog draws so on purpose: the tool set-up grid's label cells
 // (items from 1000), which draw their grid lines out to the cell's right
 // edge, where the last-word check takes a line's end for the text's; the
-// plot dialog's favourites buttons (169, 170), which lie on the right end of
-// the separation strip (164) that its tabs leave them.
+// plot dialog's list menu button and favourites buttons (168, 169, 170),
+// which lie on the right end of the separation strip's tab row (164) that
+// its tabs leave them.
 bool LaidOutSo(const std::string& dialog, const std::string& fault) {
     // A fault begins "item ID (".
     const int32_t id = std::atoi(fault.c_str() + 5);
     if (dialog == "Plexant Tool Setup Dialog") return id >= 1000 && fault.find("its last word") != std::string::npos;
     if (dialog == "Plexant Plot Dialog")
-        return id == 164 && (fault.find("opaque item 169 ") != std::string::npos ||
+        return id == 164 && (fault.find("opaque item 168 ") != std::string::npos ||
+                             fault.find("opaque item 169 ") != std::string::npos ||
                              fault.find("opaque item 170 ") != std::string::npos);
     return false;
 }

@@ -415,7 +415,7 @@ def tiling():
     plot_file = os.path.join(WORK, "tiling.hpgl")
     if os.path.exists(plot_file):
         os.remove(plot_file)
-    session("tiling_hpgl", "<kRovaSeries>", [f'file "{plot_file}"'] + tab_and_size + [f"dialog {PLOT_DIALOG} click 84",
+    session("tiling_hpgl", "<kOtherPlotterLeft>", [f'file "{plot_file}"'] + tab_and_size + [f"dialog {PLOT_DIALOG} click 84",
         f"dialog {PLOT_DIALOG} click 9", f"dialog {PARAM_DIALOG} click 4", f"dialog {PLOT_DIALOG} click 11",
         'menu "Plexant Plot"'], command="<HP-GL>")
     with open(plot_file, "rb") as f:

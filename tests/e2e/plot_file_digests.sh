@@ -33,14 +33,16 @@ if [ -n "${PLOT_FILES_SAMPLES:-}" ]; then
     done
 fi
 
-# Variant: name, command dialect, approximation, plot-dialog actions.
+# Variant: name, command dialect, approximation, plot-dialog actions, and the
+# model where it is not the roll cutter (spline curves are a flatbed's, HP-GL
+# another maker's plotter's).
 variants=(
     "korvel2-line|<Korvel-2>|<kLineApproximation>|"
     "korvel2-arc|<Korvel-2>|<kArcApproximation>|"
-    "korvel2-spline|<Korvel-2>|<kSplineApproximation>|"
+    "korvel2-spline|<Korvel-2>|<kSplineApproximation>||<kTarnSeries>"
     "korvel2-copies|<Korvel-2>|<kLineApproximation>|set 39 2;set 41 2;set 44 10;set 46 5"
-    "hpgl-line|<HP-GL>|<kLineApproximation>|"
-    "hpgl-arc|<HP-GL>|<kArcApproximation>|"
+    "hpgl-line|<HP-GL>|<kLineApproximation>||<kOtherPlotterLeft>"
+    "hpgl-arc|<HP-GL>|<kArcApproximation>||<kOtherPlotterLeft>"
     "korvel1-line|<Korvel-1>|<kLineApproximation>|"
     "korvel1-arc|<Korvel-1>|<kArcApproximation>|set 39 2"
 )
@@ -49,11 +51,11 @@ variants=(
 name_of() { printf '%s:%s' "$(basename "$1")" "$(sha256sum "$1" | cut -c1-16)"; }
 
 plot() {  # plot DRAWING VARIANT: prints the plot file's digest or "error STATUS"
-    local drawing=$1 command approximation actions
-    IFS='|' read -r _ command approximation actions <<<"$2"
+    local drawing=$1 command approximation actions model
+    IFS='|' read -r _ command approximation actions model <<<"$2"
     printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
     printf 'Plexant51\t%s\t%s\t%s\n' \
-        Plotter string "<kRovaSeries>" \
+        Plotter string "${model:-<kRovaSeries>}" \
         Command string "$command" \
         Approximation string "$approximation" \
         PortType int 0 \

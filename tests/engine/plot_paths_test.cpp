@@ -157,6 +157,57 @@ TEST(PlotPathOrder, EqualsThePlainScanWhereEqualDistancesAreRare) {
     }
 }
 
+TEST(PlotPathOrder, EqualsThePlainScanOnCoincidentStarts) {
+    // Paths stacked on one another (a paste in place, stacked weed lines):
+    // every step ties between the paths left at one point, and positions
+    // decide which comes first, as in the plain scan.
+    struct CoincidentCase {
+        const char* name;
+        int n;
+        int points;      // distinct starts the paths share, in turn
+        int ends;        // distinct ends per start: 0 ends where it starts
+        bool doubled;    // each path twice in a row instead of in turn
+        int distinctAt;  // every so many paths one of its own: 0 none
+    };
+    // clang-format off
+    const CoincidentCase cases[] = {
+        {"one point, ends where it starts", 40, 1, 0, false, 0},
+        {"one point", 600, 1, 1, false, 0},
+        {"one point, three ends", 600, 1, 3, false, 0},
+        {"three points in turn", 900, 3, 2, false, 0},
+        {"every path twice", 800, 400, 1, true, 0},
+        {"every path twice, closed", 800, 400, 0, true, 0},
+        {"one point among distinct paths", 1200, 1, 2, false, 3},
+    };
+    // clang-format on
+    for (const CoincidentCase& c : cases) {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> place(0, 140);
+        std::vector<RealPoint> points(static_cast<size_t>(c.points));
+        for (RealPoint& p : points) p = RealPoint{place(rng), place(rng)};
+        std::vector<PlotSortEntry> entries(static_cast<size_t>(c.n));
+        for (int k = 0; k < c.n; ++k) {
+            PlotSortEntry& e = entries[k];
+            const int shared = c.doubled ? k / 2 : k;
+            if (c.distinctAt > 0 && k % c.distinctAt == 0) {
+                e.start = RealPoint{place(rng), place(rng)};
+                e.end = e.start;
+                continue;
+            }
+            e.start = points[static_cast<size_t>(shared % c.points)];
+            const int endKind = c.ends > 0 ? (shared / c.points) % c.ends : 0;
+            e.end = c.ends == 0 ? e.start : RealPoint{e.start.h + 2.0f * static_cast<float>(endKind + 1), e.start.v};
+        }
+        for (RealPoint pen : {RealPoint{0, 0}, points[0]}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", pen " << pen.h << " " << pen.v);
+            std::vector<int32_t> expected = Identity(entries.size()), actual = expected;
+            reference::SortNearestStart(entries, 0, pen, &expected);
+            ASSERT_TRUE(SortNearestStart(entries, 0, pen, &actual, kNoCancel));
+            EXPECT_EQ(actual, expected);
+        }
+    }
+}
+
 TEST(PlotPathOrder, LengthBandAndStepsAndCancel) {
     std::mt19937 rng(7);
     std::vector<PlotSortEntry> entries = RandomEntries(&rng, 100, 1, 1, 10);

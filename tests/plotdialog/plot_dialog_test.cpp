@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "support/dialog_fixture.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
+#include "support/plexhost_runner.h"
+#include "support/temp_folder.h"
 #include "ui/plot_items.h"
 
 namespace plexant::testing {
@@ -203,7 +206,8 @@ TEST_F(PlotDialogTest, TheDialogBuildsAllItsItemsAndCloseStoresItsKeys) {
     EXPECT_EQ(ids.size(), 195u);
     EXPECT_EQ(*ids.begin(), 1);
     EXPECT_EQ(*ids.rbegin(), 195);
-    EXPECT_EQ(run->caption.rfind(std::string(Localize("<kPlotDlgCaption>")) + "[", 0), 0u) << run->caption;
+    // A document never saved: the host's name for it.
+    EXPECT_EQ(run->caption, std::string(Localize("<kPlotDlgCaption>")) + "[Untitled-1]");
     EXPECT_FALSE(HasErrorAlert());
 
     const char* prefix = "Plexant51";
@@ -732,6 +736,23 @@ TEST_F(PlotDialogTest, ToolNumbersBecomeToolKindsWithinTheirField) {
     char other[32] = "CT1";
     ToolKindName(other, sizeof other);
     EXPECT_STREQ(other, "CT1");
+}
+
+// The caption names the opened document's file without its folders.
+TEST(PlotDialogCaption, NamesTheOpenedDocumentsFile) {
+    TempFolder folder("plexant-caption");
+    const std::string config = folder.File("config"), data = folder.File("user");
+    std::filesystem::create_directories(config);
+    WriteFile(config + "/preferences.txt", "plexhost preferences 1\nPlexant51\tSetup\tbool\t1\n");
+    WriteFile(folder.File("script"), "dialog \"Plexant Plot Dialog\" click 11\nmenu \"Plexant Plot\"\n");
+    std::string output;
+    const int status =
+        RunPlexhost("--config '" + config +
+                        "' --print-dialogs --open '" PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg' --script '" +
+                        folder.File("script") + "'",
+                    &output);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("\n  caption \"Plexant Plot[sticker_sheet.svg]\"\n"), std::string::npos) << output;
 }
 
 }  // namespace

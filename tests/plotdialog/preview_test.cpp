@@ -238,6 +238,35 @@ TEST_F(PreviewTest, PaintsTheLayoutCases) {
     EXPECT_EQ(ErrorAlerts(), 0);
 }
 
+// The point is the decimal separator: a number typed with a comma is one the
+// field cannot read, and the field keeps the value it had (copies, scale,
+// origin and the zoom field alike).
+TEST_F(PreviewTest, ANumberTypedWithACommaLeavesTheFieldAsItWas) {
+    InDialog(kTwoLayers, [] {
+        SettingsBlock& s = *gSettings;
+        Act("set 39 2");
+        Act("set 31 50");
+        Act("set 21 10");
+        Act("set 186 200");
+        const struct {
+            const char* line;
+            const char* value;
+            std::function<double()> read;
+            double expected;
+        } rows[] = {
+            {"set 39 1,5", "copies", [&s] { return s.copiesX; }, 2},
+            {"set 31 75,5", "scale", [&s] { return s.scaleX; }, 50},
+            {"set 21 0,4", "origin", [&s] { return s.originX; }, 10},
+            {"set 186 250,5%", "zoom", [&s] { return s.previewZoom; }, 2},
+        };
+        for (const auto& row : rows) {
+            Act(row.line);
+            EXPECT_NEAR(row.read(), row.expected, 1e-4) << row.value;
+        }
+    });
+    EXPECT_EQ(ErrorAlerts(), 0);
+}
+
 TEST_F(PreviewTest, WithTheOriginOnTheRightCopiesRunLeftwards) {
     SetModel(ModelKey::Rova);
     InDialog(kTwoLayers, [] {

@@ -268,6 +268,54 @@ TEST_F(SetupDialogTest, TheSerialPopupListsThePortsThatExistAndSelectsTheStoredO
     EXPECT_STREQ(gSettings->port, "COM3");
 }
 
+// OK keeps the stored name of a port kind whose popup found no port (the
+// plotter is switched off), and stores the port chosen where one is found.
+TEST_F(SetupDialogTest, OkKeepsTheStoredPortOfAKindWithoutPortsAndStoresAChosenOne) {
+    TempFolder lines("plexant-lines");
+    const struct {
+        const char* kind;
+        char (SettingsBlock::*field)[64];
+        const char* key;
+        const char* variable;  // the port library's configuration; null: serial ports in the COM folder
+        const char* stored;
+        const char* present;  // the port found when there is one
+    } kinds[] = {
+        {"serial", &SettingsBlock::port, "Port", nullptr, "COM1", "COM4"},
+        {"USB", &SettingsBlock::usbPort, "USBPort", "PLEXANT_USBLINE_CONFIG", "Rova-N-00", "Rova-N-07"},
+        {"LAN", &SettingsBlock::lanPort, "LANPort", "PLEXANT_LANLINE_CONFIG", "LAN-Office", "LAN-Shop"},
+    };
+    for (const auto& kind : kinds) {
+        for (bool found : {false, true}) {
+            SCOPED_TRACE(std::string(kind.kind) + (found ? ", a port found" : ", no port found"));
+            standin::ClearPreferences();
+            for (const auto& each : kinds) Set(gSettings->*each.field, each.stored);
+            const std::string config = lines.File(std::string(kind.kind) + ".conf");
+            if (kind.variable != nullptr) {
+                std::ofstream(config) << (found ? std::string(kind.present) + " = 127.0.0.1:9\n" : "");
+                ::setenv(kind.variable, config.c_str(), 1);
+            } else if (found) {
+                std::ofstream(ports_.File(kind.present)).put('\n');
+            }
+            // Found: the Communication tab, the kind's popup chosen; else OK on the Alert tab.
+            if (found) {
+                const std::string choose = "choose " + std::to_string(20 + (&kind - kinds)) + " 1";
+                Script(kSetup, {choose.c_str(), "click 1"});
+                EXPECT_EQ(Open(31, 1), 1);
+            } else {
+                Script(kSetup, {"click 48", "click 1"});
+                EXPECT_EQ(Open(31, 3), 1);
+            }
+            if (kind.variable != nullptr) ::unsetenv(kind.variable);
+            else std::filesystem::remove(ports_.File(kind.present));
+            const char* expected = found ? kind.present : kind.stored;
+            EXPECT_STREQ(gSettings->*kind.field, expected);
+            ASSERT_NE(standin::FindPreference("Plexant51", kind.key), nullptr);
+            EXPECT_EQ(standin::FindPreference("Plexant51", kind.key)->bytes, expected);
+            EXPECT_EQ(ErrorAlerts(), 0);
+        }
+    }
+}
+
 // ---- The communication test ------------------------------------------------------------
 
 class CommunicationTest : public SetupDialogTest {

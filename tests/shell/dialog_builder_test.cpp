@@ -250,16 +250,17 @@ bool NeverBeside(int32_t layout, int32_t a, int32_t b) {
 }
 
 // Overlaps of the plot dialog's own rows, left as they are: the separation
-// list's favourite buttons (169, 170) lie on the right end of its tab strip
-// (164), the turn label (70) reaches into the move pad above it (67-69), and the
-// mark size label's row (103) under its value (104), clear of it only while
-// the label shrinks to a short text.
+// list's menu button (168) and favourite buttons (169, 170) lie on the right
+// end of its tab strip (164), the turn label (70) reaches into the move pad
+// above it (67-69), and the mark size label's row (103) under its value (104),
+// clear of it only while the label shrinks to a short text.
 bool KnownOverlap(int32_t layout, int32_t a, int32_t b) {
     if (layout != 2) return false;
     const auto pair = [a, b](int32_t x, int32_t y) { return (a == x && b == y) || (a == y && b == x); };
-    // The flatbed cutters' favourites buttons (169, 170) sit on the separation strip's right end, which its
-    // tabs leave them.
-    return pair(164, 169) || pair(164, 170) || pair(67, 70) || pair(68, 70) || pair(69, 70) || pair(103, 104);
+    // The list menu button and the flatbed cutters' favourites buttons (169, 170) sit on the separation strip's
+    // right end, which its tabs leave them.
+    return pair(164, 168) || pair(164, 169) || pair(164, 170) || pair(67, 70) || pair(68, 70) || pair(69, 70) ||
+           pair(103, 104);
 }
 
 // Texts of the plot dialog family that a language half as long again clips
@@ -370,6 +371,33 @@ TEST_F(DialogBuilderTest, EveryBuiltLayoutFitsInAShortAndALongLanguage) {
         }
     }
     EXPECT_EQ(built, 64) << "layouts 0 to 24 and 29 to 35 in two languages";
+}
+
+// The separation list's buttons: the list menu at the right end of the
+// strip's tab row, the flatbed cutters' two favourites buttons of 40 x 40
+// left of it, standing on the tab row's bottom and rising above the strip,
+// inside the room the tabs leave them (98 from the strip's right end), apart
+// from each other, from the menu button and from the Plot and Close texts.
+TEST_F(DialogBuilderTest, TheFavouritesButtonsStandAboveTheStripApartFromTheListMenu) {
+    hostsdk::DialogRef dialog = Build(2);
+    ASSERT_EQ(gBuildResult, 0);
+    const auto at = [&](int32_t id) { return Bounds(sADMDialog->DialogGetItem(dialog, id)); };
+    const hostsdk::DialogRect strip = at(164), menu = at(168), add = at(169), favourites = at(170);
+    const auto apart = [](const hostsdk::DialogRect& a, const hostsdk::DialogRect& b) {
+        return a.right < b.left || b.right < a.left || a.bottom < b.top || b.bottom < a.top;
+    };
+    EXPECT_EQ(Show(menu), Show({strip.right - 17, strip.top, strip.right - 1, strip.top + 16}));
+    for (const hostsdk::DialogRect& button : {add, favourites}) {
+        EXPECT_EQ(button.right - button.left, 40) << Show(button);
+        EXPECT_EQ(button.bottom - button.top, 40) << Show(button);
+        EXPECT_EQ(button.bottom, strip.top + 17) << Show(button);
+        EXPECT_LT(button.top, strip.top) << Show(button);
+        EXPECT_GE(button.left, strip.right - 99) << Show(button);
+        EXPECT_TRUE(apart(button, menu)) << Show(button) << " touches the list menu " << Show(menu);
+        for (int32_t text : {10, 12})
+            EXPECT_TRUE(apart(button, at(text))) << Show(button) << " touches item " << text << " " << Show(at(text));
+    }
+    EXPECT_LT(add.right, favourites.left) << "169 left of 170, apart";
 }
 
 TEST_F(DialogBuilderTest, AnchorsMoveAndStretchFromTheTable) {

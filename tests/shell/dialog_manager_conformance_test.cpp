@@ -336,6 +336,9 @@ TEST_F(DialogTest, ATypedNumberIsHeldToTheLimitsAndShownAgain) {
         {3, "abc", "10 mm", 10 * kMmPoints},     {3, "nan", "10 mm", 10 * kMmPoints},
         {3, "", "10 mm", 10 * kMmPoints},        {4, "9", "2.5 ", 2.5f},
         {4, "x", "0.3 ", 0.3f},
+        // The point is the separator: a number that stops at a comma is not read.
+        {3, "1,7 mm", "10 mm", 10 * kMmPoints},  {4, "0,4", "0.3 ", 0.3f},
+        {4, "1.5,", "0.3 ", 0.3f},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -376,7 +379,8 @@ TEST_F(DialogTest, ATypedCountIsTheSameNumberOnEveryBuild) {
     const struct {
         const char* typed;
         int32_t count;
-    } cases[] = {{"5e3", 5000}, {"1e999", 5100}, {"0x10", 16}, {"7abc", 7}, {"-3", 1}, {"99999", 5100}, {"inf", 5100}};
+    } cases[] = {{"5e3", 5000}, {"1e999", 5100}, {"0x10", 16},  {"7abc", 7},
+                 {"-3", 1},     {"99999", 5100}, {"inf", 5100}, {"12,5", 1}};
     for (const auto& c : cases) {
         gCounts.clear();
         QueueDialogLine(std::string(R"("Conformance Count" set 3 ")") + c.typed + "\"");

@@ -128,7 +128,7 @@ TEST(DialogPictures, EveryPictureSetOrDrawnFromCodeHasItsFile) {
         {368, 385, 11, 11, "plot dialog align 61-69"},
         {152, 153, 16, 16, "list menus: plot dialog 168, output dialog 64"},
         {430, 431, 16, 16, "plot dialog list menu 168, Tarn3 models"},
-        {479, 484, 24, 24, "plot dialog favourites 169, 170"},
+        {479, 484, 40, 40, "plot dialog favourites 169, 170"},
         {412, 413, 24, 24, "plot dialog flatbed repeat types 123, 124"},
         {419, 426, 24, 24, "cut preview 26-28"},
         {435, 442, 50, 50, "output dialog rotate 43, by rotation"},

@@ -84,21 +84,29 @@ TEST_F(PreferencesTest, StartupLoadsEveryStoredTypeIntoItsField) {
     EXPECT_EQ(family[0].offset, 0.3f);
 }
 
+// Old bare names become keys; a text that is no dialect of the model is the
+// model's default one. What the load changed is written back.
 TEST_F(PreferencesTest, OldDialectNamesBecomeKeys) {
     // clang-format off
     const struct {
+        const char* model;
         const char* stored;
         const char* loaded;
     } cases[] = {
-        {"Korvel-1", "<Korvel-1>"}, {"Korvel-2", "<Korvel-2>"}, {"HP-GL", "<HP-GL>"},
-        {"<Korvel-1>", "<Korvel-1>"}, {"XYZ", "XYZ"}, {"korvel-1", "korvel-1"},
+        {"<kRovaSeries>", "Korvel-1", "<Korvel-1>"}, {"<kRovaSeries>", "Korvel-2", "<Korvel-2>"},
+        {"<kOtherPlotterLeft>", "HP-GL", "<HP-GL>"}, {"<kRovaSeries>", "<Korvel-1>", "<Korvel-1>"},
+        {"<kRovaSeries>", "XYZ", "<Korvel-2>"}, {"<kRovaSeries>", "korvel-1", "<Korvel-2>"},
+        {"<kRovaSeries>", "HP-GL", "<Korvel-2>"}, {"<kOtherPlotterRight>", "XYZ", "<HP-GL>"},
+        {"<kTarnSeries>", "<Korvel-1>", "<Korvel-2>"}, {"<kPella-BSeries>", "<HP-GL>", "<Korvel-2>"},
     };
     // clang-format on
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.model) + " " + c.stored);
+        Seed("Plotter", PreferenceValue::String(c.model));
         Seed("Command", PreferenceValue::String(c.stored));
         ASSERT_EQ(Start(), 0);
         EXPECT_STREQ(gSettings->command, c.loaded);
+        EXPECT_EQ(*Stored("Command"), PreferenceValue::String(c.loaded));
         Send(hostsdk::kCallerSPInterface, hostsdk::kSelectorShutdown);
     }
 }
@@ -127,7 +135,7 @@ TEST_F(PreferencesTest, ForeignTypedValuesLeaveFactoryValuesAndLoseNoOtherSettin
     EXPECT_STREQ(gSettings->plotter, "<kRovaSeries>");
     EXPECT_EQ(gSettings->shadowColor.red, 32768);
     EXPECT_EQ(gSettings->dialogBounds.right, 0);
-    EXPECT_EQ(std::string(gSettings->command), longText.substr(0, sizeof gSettings->command - 1));
+    EXPECT_STREQ(gSettings->command, "<Korvel-2>");  // cut to its field, it is no dialect
     EXPECT_EQ(std::string(gSettings->plotTool), longText.substr(0, sizeof gSettings->plotTool - 1));
     EXPECT_EQ(gSettings->plotSpeed, 30);  // the field after plotTool is untouched
     EXPECT_STREQ(gSettings->stepSize, "0.01mm");
@@ -157,7 +165,7 @@ TEST_F(PreferencesTest, NonFiniteAndOutOfRangeRealsLeaveFactoryValues) {
 
 // Every stored number is held when the store is read to the range of the
 // dialog item that edits it (a choice it does not offer becomes the factory
-// value), and the next store writes the held value: a stored value from
+// value), and the load writes the held value back: a stored value from
 // another version, a hand edit or a damaged store is never used as it stands.
 // The ranges are the dialogs' (points for lengths), for a roll cutter.
 struct HeldCase {
@@ -262,13 +270,96 @@ TEST_F(PreferencesTest, EveryStoredNumberIsHeldToItsRangeWhenTheStoreIsRead) {
             ASSERT_NE(row, nullptr) << c.key;
             const double expected = above != 0 ? c.most : c.least;
             EXPECT_NEAR(FieldValue(*row), expected, 1e-4 * std::max(1.0, std::fabs(expected))) << c.key;
-            ASSERT_EQ(StoreSetting(c.key), 0) << c.key;
+            // The load wrote the held value back: the store agrees without a dialog's store.
             const PreferenceValue* stored = Stored(c.key);
             ASSERT_NE(stored, nullptr) << c.key;
             EXPECT_EQ(*stored, row->type == SettingType::Real
                                    ? PreferenceValue::Real(static_cast<float>(FieldValue(*row)))
                                    : PreferenceValue::Int(static_cast<int32_t>(FieldValue(*row))))
                 << c.key;
+        }
+    }
+}
+
+// Every text of a fixed set of choices is held when the store is read to what
+// the popup or radios that edit it offer, after the model and dialect read
+// before it (a text shown in the UI's language is its key), and the held text
+// is written back; an absent text whose factory value the dialect does not
+// offer is held too, and stays absent.
+TEST_F(PreferencesTest, EveryTextOfAFixedSetIsHeldToItsChoicesWhenTheStoreIsRead) {
+    WriteLanguageFile("English.tfd",
+                      std::string(kSmallEnglish) + "<kLineApproximation>=Line\n[DIALOG_COMMON]\n<kUnitMm>=mm\n");
+    struct TextCase {
+        const char* model;
+        const char* command;
+        const char* key;
+        const char* stored;  // null: absent
+        const char* loaded;
+    };
+    // clang-format off
+    const TextCase cases[] = {
+        {"<kRovaSeries>", "<Korvel-2>", "StepSize", "100mm", "0.025mm"},
+        {"<kRovaSeries>", "<Korvel-2>", "StepSize", "0.001mm", "0.025mm"},
+        {"<kRovaSeries>", "<Korvel-2>", "StepSize", "0.01mm", "0.01mm"},
+        {"<kRovaSeries>", "<Korvel-2>", "StepSize", "0.05mm", "0.025mm"},
+        {"<kRovaSeries>", "<Korvel-1>", "StepSize", "0.025mm", "0.05mm"},
+        {"<kRovaSeries>", "<Korvel-1>", "StepSize", nullptr, "0.05mm"},
+        {"<kRovaSeries>", "<Korvel-1>", "StepSize", "0.1mm", "0.1mm"},
+        {"<kOtherPlotterLeft>", "<HP-GL>", "StepSize", "0.1mm", "0.1mm"},
+        {"<kOtherPlotterLeft>", "<HP-GL>", "StepSize", "1e-9mm", "0.025mm"},
+        {"<kRovaNSeries>", "<Korvel-2>", "Approximation", "<kSplineApproximation>", "<kLineApproximation>"},
+        {"<kRovaNSeries>", "<Korvel-2>", "Approximation", "<kArcApproximation>", "<kArcApproximation>"},
+        {"<kRovaNSeries>", "<Korvel-2>", "Approximation", "curves", "<kLineApproximation>"},
+        {"<kRovaNSeries>", "<Korvel-2>", "Approximation", "Line", "<kLineApproximation>"},
+        {"<kRovaSeries>", "<Korvel-1>", "Approximation", "<kSplineApproximation>", "<kLineApproximation>"},
+        {"<kTarnSeries>", "<Korvel-2>", "Approximation", "<kSplineApproximation>", "<kSplineApproximation>"},
+        {"<kTarn3Milling>", "<Korvel-2>", "Approximation", nullptr, "<kSplineApproximation>"},
+        {"<kTarn3Milling>", "<Korvel-2>", "Approximation", "<kArcApproximation>", "<kSplineApproximation>"},
+        {"<kOtherPlotterRight>", "<HP-GL>", "Approximation", "<kArcApproximation>", "<kLineApproximation>"},
+        {"<kNoSuchModel>", "<Korvel-2>", "Plotter", "<kNoSuchModel>", "<kRovaSeries>"},
+        {"<kOtherPlotterLeft>", "<HP-GL>", "Plotter", "<kOtherPlotterLeft>", "<kOtherPlotterLeft>"},
+        {"<kRovaSeries>", "<Korvel-2>", "Baudrate", "57600bps", "9600bps"},
+        {"<kRovaSeries>", "<Korvel-2>", "Baudrate384", "19200bps", "19200bps"},
+        {"<kRovaSeries>", "<Korvel-2>", "Datalength", "9 bits", "<k8bitsData>"},
+        {"<kRovaSeries>", "<Korvel-2>", "Parity", "<kOddParity>", "<kOddParity>"},
+        {"<kRovaSeries>", "<Korvel-2>", "Handshake", "", "<kHardHandshake>"},
+        {"<kRovaSeries>", "<Korvel-2>", "InitDispType", "<kZoom>", "<kInitDispSheetWidthRadio>"},
+        {"<kRovaSeries>", "<Korvel-2>", "Unit", "mm", "<kUnitMm>"},
+        {"<kRovaSeries>", "<Korvel-2>", "Unit", "<kUnitFurlong>", "<kUnitMm>"},
+        {"<kRovaSeries>", "<Korvel-2>", "HeadMoveWidthType", "<kHeadMoveWidthMaxType>", "<kHeadMoveWidthMaxType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "HeadMoveHeightType", "far", "<kHeadMoveHeightMaxType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "ClampPressPrint", "<kClampPressOffType>", "<kClampPressHighType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "ClampPressCutEnds", "x", "<kClampPressHighType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "ClampPressCutInner", "<kClampPressLowType>", "<kClampPressLowType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "ShadowEdgeJoin", "<kSquareJoinType>", "<kRoundJoinType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "ExtractFrameJoin", "<kMiterJoinType>", "<kMiterJoinType>"},
+        {"<kRovaSeries>", "<Korvel-2>", "DylOutputUnit", "<kUnitPt>", "<kUnitPt>"},
+    };
+    // clang-format on
+    std::vector<std::string> covered;
+    for (const TextCase& c : cases) covered.push_back(c.key);
+    covered.push_back("Command");  // OldDialectNamesBecomeKeys
+    for (const SettingDescriptor& row : SettingDescriptors())
+        if (row.textChoices != nullptr)
+            EXPECT_NE(std::find(covered.begin(), covered.end(), row.key), covered.end()) << row.key << " is not held";
+
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.command + " " + c.key + " " + (c.stored ? c.stored : "absent"));
+        Restart([&] {
+            standin::ClearPreferences();
+            Seed("Plotter", PreferenceValue::String(c.model));
+            Seed("Command", PreferenceValue::String(c.command));
+            if (c.stored != nullptr) Seed(c.key, PreferenceValue::String(c.stored));
+        });
+        const SettingDescriptor* row = FindDescriptor(c.key);
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(reinterpret_cast<const char*>(gSettings) + row->offset, c.loaded);
+        const PreferenceValue* stored = Stored(c.key);
+        if (c.stored == nullptr) {
+            EXPECT_EQ(stored, nullptr);
+        } else {
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(*stored, PreferenceValue::String(c.loaded));
         }
     }
 }
@@ -409,8 +500,15 @@ TEST_F(PreferencesTest, EverySettingStoredFromItsFieldLoadsBackIntoIt) {
             case SettingType::Real:
                 *reinterpret_cast<float*>(field) = static_cast<float>(HeldValue(row, 0.1 * n));
                 break;
+            // A text of a fixed set: its last choice after the rows before it.
             case SettingType::Text:
-                std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n);
+                if (row.textChoices != nullptr) {
+                    const char* const* texts = row.textChoices().texts;
+                    while (texts[1][0] != '\0') ++texts;
+                    std::snprintf(reinterpret_cast<char*>(field), row.size, "%s", *texts);
+                } else {
+                    std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n);
+                }
                 break;
             case SettingType::Block:
             case SettingType::Colour:

@@ -95,7 +95,8 @@ std::string FormatItemNumber(const DmItem* item, float points) {
 }
 
 // False for a text that holds no number (nothing read, or not a number at
-// all); *points is then 0.
+// all) and for one whose number stops at a comma, which the point locale does
+// not read ("0,4" is never 0); *points is then 0.
 bool ReadItemNumber(const DmItem* item, const std::string& text, float* points) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
@@ -105,7 +106,7 @@ bool ReadItemNumber(const DmItem* item, const std::string& text, float* points) 
         for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
             if (tail == UnitSuffix(u)) unit = u;
     }
-    const bool number = end != text.c_str() && !std::isnan(value);
+    const bool number = end != text.c_str() && *end != ',' && !std::isnan(value);
     *points = number ? ToPoints(static_cast<float>(value), unit) : 0.0f;
     return number;
 }

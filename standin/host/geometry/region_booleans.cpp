@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -363,6 +364,73 @@ Rings UnionByColumns(const Rings& pieces, ClipperLib::PolyFillType rule) {
     return out;
 }
 
+// The ring without the points where it runs straight on or turns back (nor
+// a point twice in a row): the same region, exactly.
+void RemoveStraightPoints(Ring* ring) {
+    const auto straight = [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q,
+                             const ClipperLib::IntPoint& r) {
+        return static_cast<__int128>(q.X - p.X) * (r.Y - q.Y) == static_cast<__int128>(q.Y - p.Y) * (r.X - q.X);
+    };
+    Ring kept;
+    kept.reserve(ring->size());
+    for (const ClipperLib::IntPoint& q : *ring) {
+        kept.push_back(q);
+        while (kept.size() >= 3 && straight(kept[kept.size() - 3], kept[kept.size() - 2], kept.back()))
+            kept.erase(kept.end() - 2);
+    }
+    // Where the ring closes, from its last point back to its first.
+    for (bool removed = true; removed && kept.size() >= 3;) {
+        const size_t n = kept.size();
+        removed = true;
+        if (straight(kept[n - 2], kept[n - 1], kept[0])) kept.pop_back();
+        else if (straight(kept[n - 1], kept[0], kept[1])) kept.erase(kept.begin());
+        else removed = false;
+    }
+    *ring = std::move(kept);
+}
+
+// Where shapes meet edge to edge round a hole, Clipper may give the outline
+// and the hole as one ring that runs out to the hole and back along a bridge
+// of no width, passing one point twice. Each such ring is split at every
+// point it passes again into its loops (an outline's or a hole's by its
+// orientation, the windings unchanged), each without the points where it
+// runs straight on or turns back; a loop left without area goes.
+Rings SplitWhereRingsMeetThemselves(Rings&& rings) {
+    Rings out;
+    out.reserve(rings.size());
+    const auto keep = [&](Ring&& loop) {
+        RemoveStraightPoints(&loop);
+        if (loop.size() >= 3 && ClipperLib::Area(loop) != 0) out.push_back(std::move(loop));
+    };
+    for (Ring& ring : rings) {
+        Ring sorted = ring;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q) { return PointBefore(p, q); });
+        if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+            out.push_back(std::move(ring));
+            continue;
+        }
+        // The walk so far, each of its points with its place in it: a point
+        // met again closes the loop from its place on.
+        Ring walk;
+        std::map<ClipperLib::IntPoint, size_t, decltype(&PointBefore)> at(PointBefore);
+        for (const ClipperLib::IntPoint& q : ring) {
+            const auto met = at.find(q);
+            if (met == at.end()) {
+                at.emplace(q, walk.size());
+                walk.push_back(q);
+                continue;
+            }
+            const size_t from = met->second;
+            for (size_t k = from + 1; k < walk.size(); ++k) at.erase(walk[k]);
+            keep(Ring(walk.begin() + static_cast<std::ptrdiff_t>(from), walk.end()));
+            walk.resize(from + 1);
+        }
+        keep(std::move(walk));
+    }
+    return out;
+}
+
 // Clipper's sweep visits every edge across the line at each step: each
 // group of overlapping rings is done on its own, so that far-apart shapes
 // do not lengthen each other's sweep. Rings of other groups do not wind
@@ -392,6 +460,7 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
             clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
             clipper.AddPaths(near, ClipperLib::ptClip, true);
             clipper.Execute(type, parts[k], rule, rule);
+            parts[k] = SplitWhereRingsMeetThemselves(std::move(parts[k]));
         });
         return Joined(std::move(parts));
     }
@@ -405,6 +474,7 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
         clipper.AddPaths(g.a, ClipperLib::ptSubject, true);
         clipper.AddPaths(g.b, ClipperLib::ptClip, true);
         clipper.Execute(type, parts[k], rule, rule);
+        parts[k] = SplitWhereRingsMeetThemselves(std::move(parts[k]));
     });
     return Joined(std::move(parts));
 }
@@ -416,7 +486,8 @@ Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, p
 Rings UniteMany(const Rings& pieces, ClipperLib::PolyFillType rule) {
     const std::vector<Group> groups = SeparateGroups(pieces, {});
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(), [&](size_t k) { parts[k] = UnionByColumns(groups[k].a, rule); });
+    ForEachIndex(groups.size(),
+                 [&](size_t k) { parts[k] = SplitWhereRingsMeetThemselves(UnionByColumns(groups[k].a, rule)); });
     return Joined(std::move(parts));
 }
 

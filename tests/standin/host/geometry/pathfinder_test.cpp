@@ -264,6 +264,30 @@ TEST_F(ArtOperationsTest, MergeUnitesTouchingPiecesOfOneColourAndKeepsOthersApar
     EXPECT_NEAR(redArea, 600 - 50 + 100, 1e-6) << "the blue square covers 50 pt² of the merged red";
 }
 
+TEST_F(ArtOperationsTest, BarsMeetingEdgeToEdgeUniteAndMergeIntoAnOutlineWithItsHole) {
+    for (const int effect : {0, 8}) {
+        SCOPED_TRACE(effect == 0 ? "unite" : "merge");
+        Load(R"(<g plexant:layer="1" plexant:title="L">
+                  <path d="M250,50 H350 V75 H250 Z" plexant:selected="1"/>
+                  <path d="M250,125 H350 V150 H250 Z" plexant:selected="1"/>
+                  <path d="M250,75 H275 V125 H250 Z" plexant:selected="1"/>
+                  <path d="M325,75 H350 V125 H325 Z" plexant:selected="1"/>
+                </g>)");
+        ASSERT_EQ(Effect(effect, Record()), kNoError);
+        const auto shapes = Shapes();
+        ASSERT_EQ(shapes.size(), 1u);
+        ASSERT_EQ(Get(shapes[0]).type, ArtType::CompoundPath);
+        const std::vector<ArtId> members = CurrentDocument().Children(shapes[0]);
+        ASSERT_EQ(members.size(), 2u) << "the outline and the hole";
+        std::vector<size_t> anchors;
+        for (ArtId m : members) anchors.push_back(Get(m).segments.size());
+        EXPECT_EQ(anchors, (std::vector<size_t>{4, 4}));
+        EXPECT_NEAR(AreaOf(shapes[0]), 10000 - 2500, 1e-6);
+        EXPECT_FALSE(geo::Contains(Region(shapes[0]), At(300, 100))) << "the hole";
+        EXPECT_TRUE(geo::Contains(Region(shapes[0]), At(260, 100))) << "a bar";
+    }
+}
+
 TEST_F(ArtOperationsTest, MergeInsideAClipGroupCutsToTheClippingPathAndUnclips) {
     Load(R"(<g plexant:layer="1" plexant:title="L">
               <g plexant:clip="1" plexant:selected="1">

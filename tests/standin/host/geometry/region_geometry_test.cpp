@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -566,6 +567,62 @@ TEST(RegionGeometry, ComponentsKeepEveryHoleWithTheOutlineAroundIt) {
     EXPECT_NEAR(areas[0], 16, 1e-6);
     EXPECT_NEAR(areas[1], 16, 1e-6);
     EXPECT_NEAR(areas[2], 900 - 2 * 100, 1e-6) << "the frame with both its holes";
+}
+
+// Shapes that meet edge to edge unite as shapes that overlap do: four bars
+// round a hole (in every order, run either way) give one outline and its
+// hole, two squares that meet at a corner two outlines, and no ring passes
+// a point twice.
+TEST(RegionGeometry, ShapesThatMeetEdgeToEdgeUniteIntoOutlinesAndHoles) {
+    const auto bar = [](double left, double bottom, double right, double top) {
+        return std::vector<P>{{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<P>> shapes;
+        std::vector<double> areas;  // each component's area, largest first
+        size_t rings;
+    };
+    const Case cases[] = {
+        {"four bars meeting edge to edge",
+         {bar(250, 50, 350, 75), bar(250, 125, 350, 150), bar(250, 75, 275, 125), bar(325, 75, 350, 125)},
+         {10000 - 2500},
+         2},
+        {"four bars overlapping by a point",
+         {bar(250, 50, 350, 76), bar(250, 124, 350, 150), bar(250, 75, 276, 125), bar(324, 75, 350, 125)},
+         {10000 - 2304},
+         2},
+        {"two squares meeting at a corner", {Square(0, 0, 10), Square(10, 10, 10)}, {100, 100}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<size_t> order(c.shapes.size());
+        std::iota(order.begin(), order.end(), 0);
+        do {
+            for (const bool reversed : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (reversed ? ", run the other way" : ""));
+                geo::Rings pieces;
+                for (size_t k : order) {
+                    pieces.push_back(Line(c.shapes[k], true).points);
+                    if (reversed) ClipperLib::ReversePath(pieces.back());
+                }
+                const geo::Rings united = geo::UniteMany(pieces);
+                ASSERT_EQ(united.size(), c.rings);
+                for (const geo::Ring& ring : united) {
+                    geo::Ring sorted = ring;
+                    std::sort(sorted.begin(), sorted.end(),
+                              [](const auto& a, const auto& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+                    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+                        << "a ring passes a point twice";
+                }
+                const std::vector<geo::Rings> components = geo::ComponentsOfUnion(united);
+                std::vector<double> areas;
+                for (const geo::Rings& component : components) areas.push_back(std::fabs(geo::Area(component)));
+                std::sort(areas.rbegin(), areas.rend());
+                ASSERT_EQ(areas.size(), c.areas.size());
+                for (size_t k = 0; k < areas.size(); ++k) EXPECT_NEAR(areas[k], c.areas[k], 1e-6);
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
 }
 
 }  // namespace
