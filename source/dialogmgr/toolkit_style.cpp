@@ -28,9 +28,6 @@ constexpr const char* kCompactStyle =
     "#plexant-dialog checkbutton check:checked:disabled, #plexant-dialog radiobutton radio:checked:disabled"
     " { background-image: none; background-color: #c8c8c8; border-color: #b4b4b4; color: #f4f4f4; }"
     "#plexant-dialog entry:disabled { background-image: none; background-color: #e8e8e8; color: #a0a0a0; }"
-    // A control shows its new state at once, as the host's: the theme fades a ticked box in over
-    // 400 ms, which a picture of the dialog taken meanwhile shows half ticked.
-    "#plexant-dialog * { transition: none; }"
     // Scroll bars with an arrow button at each end, as the host's, and a thumb as long as the page
     // but at least 8 pixels, across the whole track as the host's: a framed block, not the theme's
     // rounded pill inside a wide transparent border, which a short page leaves a dot.
