@@ -644,12 +644,13 @@ int32_t SelectArtOfLayer(LayerHandle layer) {
 
 namespace {
 
-// The bytes of every field of a path style, without the padding between
-// them: equal for styles whose fields are equal bit by bit. A field added to
-// the record is added here.
+// The bytes of every field of a path style and of an opacity, without the
+// padding between them: equal for looks whose fields are equal bit by bit. A
+// field added to the style record is added here.
 class StyleBytes {
 public:
-    explicit StyleBytes(const hostsdk::PathStyle& s) {
+    explicit StyleBytes(const ItemLook& look) {
+        const hostsdk::PathStyle& s = look.style;
         Put(s.fillPaint);
         Put(s.fill.color);
         Put(s.fill.overprint);
@@ -667,6 +668,7 @@ public:
         Put(s.lockClip);
         Put(s.evenOdd);
         Put(s.resolution);
+        Put(look.opacity);
     }
     std::string_view View() const { return {bytes_, size_}; }
 
@@ -687,28 +689,28 @@ private:
         Put(c.pattern);
         Put(c.gradient);
     }
-    char bytes_[sizeof(hostsdk::PathStyle)];
+    char bytes_[sizeof(ItemLook)];
     size_t size_ = 0;
 };
 
-// The places of styles in the model's item styles, each appended when it is
-// new. Paths styled alike mostly come one after the other: the last style is
+// The places of looks in the model's item styles, each appended when it is
+// new. Paths styled alike mostly come one after the other: the last look is
 // looked at first.
 class ItemStyles {
 public:
     ItemStyles() {
         const CollectedArtwork& model = Model();
-        const auto* styles = static_cast<const hostsdk::PathStyle*>(model.itemStyles);
-        for (int32_t k = 0; k < model.itemStyleCount; ++k) places_.emplace(StyleBytes(styles[k]).View(), k);
+        const auto* looks = static_cast<const ItemLook*>(model.itemStyles);
+        for (int32_t k = 0; k < model.itemStyleCount; ++k) places_.emplace(StyleBytes(looks[k]).View(), k);
     }
-    int32_t PlaceOf(const hostsdk::PathStyle& style) {
-        const StyleBytes bytes(style);
+    int32_t PlaceOf(const ItemLook& look) {
+        const StyleBytes bytes(look);
         if (last_ >= 0 && bytes.View() == lastBytes_) return last_;
         CollectedArtwork& model = Model();
         lastBytes_.assign(bytes.View());
         const auto [place, added] = places_.try_emplace(lastBytes_, model.itemStyleCount);
         if (added) {
-            RaiseIfError(AppendToBlockArray(&style, &model.itemStyles, sizeof style, model.itemStyleCount));
+            RaiseIfError(AppendToBlockArray(&look, &model.itemStyles, sizeof look, model.itemStyleCount));
             ++model.itemStyleCount;
         }
         last_ = place->second;
@@ -771,24 +773,24 @@ void CollectItems(int32_t kind, const CopySources* sources) {
 
         PlotArtItem item{};
         item.art = art;
-        hostsdk::PathStyle style{};
-        RaiseIfError(sAIPathStyle->GetPathStyle(art, &style));
-        style.stroke.width = kWorkingStrokeWidth;
-        RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
-        item.styleIndex = styles.PlaceOf(style);
+        ItemLook look{};
+        RaiseIfError(sAIPathStyle->GetPathStyle(art, &look.style));
+        look.style.stroke.width = kWorkingStrokeWidth;
+        RaiseIfError(sAIPathStyle->SetPathStyle(art, &look.style));
         const ArtHandle* source = sources != nullptr ? FindSorted(*sources, art) : nullptr;
         const PlotArtItem* const* sourceItem = source != nullptr ? FindSorted(layerItems, *source) : nullptr;
         if (sourceItem != nullptr) {
             item.origLeft = (*sourceItem)->origLeft;
             item.origTop = (*sourceItem)->origTop;
-            item.opacity = (*sourceItem)->opacity;
+            look.opacity = ItemOpacity(model, **sourceItem);
         } else {
             hostsdk::RealRect bounds{};
             RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
             item.origLeft = bounds.left;
             item.origTop = bounds.top;
-            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
+            RaiseIfError(sAIBlendStyle->GetOpacity(art, &look.opacity));
         }
+        item.styleIndex = styles.PlaceOf(look);
         RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
         RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
         ++*itemCount;

@@ -626,7 +626,7 @@ int32_t SetPreviewPathStyles(int32_t entry, float strokeWidth) {
                 style.stroke.width = strokeWidth * kHighlightWidthFactor;
             }
             RaiseIfError(sAIPathStyle->SetPathStyle(item.art, &style));
-            RaiseIfError(sAIBlendStyle->SetOpacity(item.art, cutLine ? 1.0f : item.opacity));
+            RaiseIfError(sAIBlendStyle->SetOpacity(item.art, cutLine ? 1.0f : ItemOpacity(s.collected, item)));
         }
     });
 }

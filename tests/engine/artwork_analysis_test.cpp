@@ -123,7 +123,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_FLOAT_EQ(ItemStyle(Model(), item).stroke.width, 0.001f);
             EXPECT_FLOAT_EQ(Style(item.art).stroke.width, 0.001f);
             EXPECT_EQ(item.moved, 0);
-            EXPECT_FLOAT_EQ(item.opacity, 1.0f);
+            EXPECT_FLOAT_EQ(ItemOpacity(Model(), item), 1.0f);
             hostsdk::RealRect bounds{};
             ASSERT_EQ(sAIArt->GetArtBounds(item.art, &bounds), 0);
             EXPECT_FLOAT_EQ(item.origLeft, bounds.left);
@@ -141,7 +141,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_FLOAT_EQ(item.origTop, bounds.top);
             float opacity = 0;
             ASSERT_EQ(sAIBlendStyle->GetOpacity(item.art, &opacity), 0);
-            EXPECT_FLOAT_EQ(item.opacity, opacity);
+            EXPECT_FLOAT_EQ(ItemOpacity(Model(), item), opacity);
         }
     // The document's own art keeps its style; the copies keep the walk order.
     const auto top = Children(Root(Layer(0)));
