@@ -469,6 +469,7 @@ int Run(int argc, char** argv) {
     }
 
     standin::ResetHost();
+    standin::KeepDrawLog(false);  // nothing here reads the dialogs' draw log
     standin::SetHostVersion(HostVersionOfPlugin(plugin), 0);
     if (!line.locale.empty()) standin::SetHostLocale(line.locale);
     standin::InstallImporterPlugin();  // the sibling plug-in installed beside this one
