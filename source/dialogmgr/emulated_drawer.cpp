@@ -18,10 +18,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogmgr/emulation.h"
 #include "shell/plugin_files.h"
@@ -60,9 +63,13 @@ void FreeDrawer(WxADMDrawer* drawer) {
 
 WxADMDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_cast<WxADMDrawer*>(ref) : nullptr; }
 
-void ReportDrawCall(const std::string& line) {
+bool DrawCallsKept() {
     const hostsdk::DialogScriptSuite* script = ScriptSuite();
-    if (script != nullptr && script->DrawCall != nullptr) script->DrawCall(line.c_str());
+    return script != nullptr && script->DrawCall != nullptr;
+}
+
+void ReportDrawCall(const std::string& line) {
+    if (DrawCallsKept()) ScriptSuite()->DrawCall(line.c_str());
 }
 
 const wxBitmap* PluginPicture(int32_t id) {
@@ -124,7 +131,12 @@ void Shape(WxADMDrawer* d, const std::function<void(wxDC&, const wxColour&)>& dr
 
 wxPoint P(const hostsdk::DialogPoint& p) { return {p.h, p.v}; }
 
-void Log(const std::string& line) { ReportDrawCall(line); }
+// The line `make` writes, reported to a host that keeps a draw log; for any
+// other host no line is made.
+template <class Make>
+void Log(const Make& make) {
+    if (DrawCallsKept()) ReportDrawCall(make());
+}
 std::string Pt(const hostsdk::DialogPoint& p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
 std::string Rc(const hostsdk::DialogRect& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -134,7 +146,7 @@ std::string Rc(const hostsdk::DialogRect& r) {
 void DrawerClear(hostsdk::DrawerRef ref) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return;
-    Log("clear");
+    Log([] { return std::string("clear"); });
     d->dc->SetPen(*wxTRANSPARENT_PEN);
     d->dc->SetBrush(wxBrush(wxColour(240, 240, 240)));
     d->dc->DrawRectangle(0, 0, d->width, d->height);
@@ -149,7 +161,9 @@ void DrawerSetRGBColour(hostsdk::DrawerRef ref, const hostsdk::DialogRGB* c) {
     d->red = static_cast<uint8_t>(c->red >> 8);
     d->green = static_cast<uint8_t>(c->green >> 8);
     d->blue = static_cast<uint8_t>(c->blue >> 8);
-    Log("rgb " + std::to_string(d->red) + "," + std::to_string(d->green) + "," + std::to_string(d->blue));
+    Log([&] {
+        return "rgb " + std::to_string(d->red) + "," + std::to_string(d->green) + "," + std::to_string(d->blue);
+    });
 }
 // The colour codes as the headless host paints them.
 void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
@@ -169,26 +183,26 @@ void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
     d->red = r;
     d->green = g;
     d->blue = b;
-    Log("colour " + std::to_string(code));
+    Log([&] { return "colour " + std::to_string(code); });
 }
 int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->mode = mode;
-    Log("mode " + std::to_string(mode));
+    Log([&] { return "mode " + std::to_string(mode); });
     return 0;
 }
 int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->font = font == 2 ? 2 : 0;
-    Log("font " + std::to_string(d->font));
+    Log([&] { return "font " + std::to_string(d->font); });
     return 0;
 }
 void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const hostsdk::DialogPoint* b) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
-    Log("line " + Pt(*a) + " " + Pt(*b));
+    Log([&] { return "line " + Pt(*a) + " " + Pt(*b); });
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(wxPen(c));
         // Both end points belong to the line, so that a line of one or two pixels shows whole.
@@ -197,22 +211,141 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
         dc.DrawPoint(P(*b));
     });
 }
+// ---- Polylines ----
+//
+// A polyline is drawn as the toolkit draws its segments one by one, each a
+// line of its own with round ends, and its anchors as points; but in one fill
+// of the pixels they cover. The toolkit's strokes are drawn without
+// anti-aliasing at whole-pixel positions, so the pixels of a segment's stroke
+// depend on the segment's run alone, shifted with its start: each short run's
+// pixels are taken once from the toolkit's own stroke on a small picture and
+// kept. A single stroke of all the segments would not do: the toolkit strokes
+// a path of several pieces as one outline, whose pixels are not those of its
+// pieces. A longer segment is stroked on its own.
+
+// The longest run across or down that a kept stroke covers, in pixels.
+constexpr int kKeptRun = 12;
+
+// The pixels of one segment's stroke from its start, row by row: each run of
+// covered pixels as its row, its first column and its length.
+struct RunPixels {
+    struct Span {
+        int8_t row, column, length;
+    };
+    std::vector<Span> spans;
+};
+
+// The pixels of the stroke from (0, 0) by (dx, dy), as the toolkit's stroke on
+// a picture covers them.
+RunPixels StrokePixels(int dx, int dy) {
+    constexpr int kMiddle = kKeptRun + 2;
+    constexpr int kSide = 2 * kMiddle + 1;
+    wxBitmap picture(kSide, kSide, 24);
+    {
+        wxMemoryDC dc(picture);
+        WithoutAntialiasing(dc);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(*wxBLACK));
+        dc.DrawLine(wxPoint(kMiddle, kMiddle), wxPoint(kMiddle + dx, kMiddle + dy));
+    }
+    const wxImage image = picture.ConvertToImage();
+    RunPixels pixels;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide;) {
+            if (image.GetRed(x, y) > 127) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < kSide && image.GetRed(x, y) <= 127) ++x;
+            pixels.spans.push_back({static_cast<int8_t>(y - kMiddle), static_cast<int8_t>(first - kMiddle),
+                                    static_cast<int8_t>(x - first)});
+        }
+    return pixels;
+}
+
+// The kept strokes by their run; made as they are first met.
+const RunPixels& KeptStroke(int dx, int dy) {
+    constexpr int kWidth = 2 * kKeptRun + 1;
+    static std::vector<std::unique_ptr<RunPixels>> kept(kWidth * kWidth);
+    std::unique_ptr<RunPixels>& pixels = kept[static_cast<size_t>((dy + kKeptRun) * kWidth + dx + kKeptRun)];
+    if (pixels == nullptr) pixels = std::make_unique<RunPixels>(StrokePixels(dx, dy));
+    return *pixels;
+}
+
+// True when the device context strokes as the pictures of KeptStroke do: a
+// memory picture of the toolkit's graphics context at whole-pixel scale.
+bool StrokesAsKept(wxDC& dc) {
+    if (dc.GetGraphicsContext() == nullptr || dynamic_cast<wxMemoryDC*>(&dc) == nullptr) return false;
+    double x = 0, y = 0;
+    dc.GetUserScale(&x, &y);
+    if (x != 1 || y != 1) return false;
+    dc.GetLogicalScale(&x, &y);
+    return x == 1 && y == 1 && dc.GetContentScaleFactor() == 1;
+}
+
+void FramePolyline(wxDC& dc, const wxColour& c, const hostsdk::DialogPoint* points, int32_t count) {
+    dc.SetPen(wxPen(c));
+    if (!StrokesAsKept(dc)) {
+        for (int32_t i = 0; i + 1 < count; ++i) dc.DrawLine(P(points[i]), P(points[i + 1]));
+        for (int32_t i = 0; i < count; ++i) dc.DrawPoint(P(points[i]));
+        return;
+    }
+    // Each covered pixel once, rows first: (row << 32) + column, both shifted
+    // to stay positive.
+    static std::vector<uint64_t> covered;
+    covered.clear();
+    const auto cover = [](int64_t x, int64_t y) {
+        covered.push_back((static_cast<uint64_t>(y + INT32_MAX) << 32) | static_cast<uint64_t>(x + INT32_MAX));
+    };
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        const hostsdk::DialogPoint& a = points[i];
+        const hostsdk::DialogPoint& b = points[i + 1];
+        const int64_t dx = int64_t{b.h} - a.h, dy = int64_t{b.v} - a.v;
+        if (dx < -kKeptRun || dx > kKeptRun || dy < -kKeptRun || dy > kKeptRun) {
+            dc.DrawLine(P(a), P(b));
+            continue;
+        }
+        for (const RunPixels::Span& span : KeptStroke(static_cast<int>(dx), static_cast<int>(dy)).spans)
+            for (int k = 0; k < span.length; ++k) cover(int64_t{a.h} + span.column + k, int64_t{a.v} + span.row);
+    }
+    // A point is its own pixel.
+    for (int32_t i = 0; i < count; ++i) cover(points[i].h, points[i].v);
+    std::sort(covered.begin(), covered.end());
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+
+    wxGraphicsContext* context = dc.GetGraphicsContext();
+    wxGraphicsPath pixels = context->CreatePath();
+    for (size_t k = 0; k < covered.size();) {
+        const uint64_t first = covered[k];
+        size_t next = k + 1;
+        while (next < covered.size() && covered[next] == first + (next - k)) ++next;
+        const double x = static_cast<double>(static_cast<int64_t>(first & 0xffffffffu) - INT32_MAX);
+        const double y = static_cast<double>(static_cast<int64_t>(first >> 32) - INT32_MAX);
+        pixels.AddRectangle(x, y, static_cast<double>(next - k), 1);
+        k = next;
+    }
+    // Filled as the toolkit fills a point: in the pen's colour, without a pen.
+    const wxDCBrushChanger brush(dc, wxBrush(c));
+    const wxDCPenChanger pen(dc, *wxTRANSPARENT_PEN);
+    context->FillPath(pixels, wxWINDING_RULE);
+}
+
 void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 1) return;
-    std::string line = "polyline";
-    for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
-    Log(line);
-    Shape(d, [&](wxDC& dc, const wxColour& c) {
-        dc.SetPen(wxPen(c));
-        for (int32_t i = 0; i + 1 < count; ++i) dc.DrawLine(P(points[i]), P(points[i + 1]));
-        for (int32_t i = 0; i < count; ++i) dc.DrawPoint(P(points[i]));
+    Log([&] {
+        std::string line = "polyline";
+        for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
+        return line;
     });
+    Shape(d, [&](wxDC& dc, const wxColour& c) { FramePolyline(dc, c, points, count); });
 }
 void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 3) return;
-    Log("fillpolygon " + std::to_string(count));
+    Log([&] { return "fillpolygon " + std::to_string(count); });
     std::vector<wxPoint> pts;
     for (int32_t i = 0; i < count; ++i) pts.push_back(P(points[i]));
     Shape(d, [&](wxDC& dc, const wxColour& c) {
@@ -224,7 +357,7 @@ void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* point
 void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log("framerect " + Rc(*r));
+    Log([&] { return "framerect " + Rc(*r); });
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(wxPen(c));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -234,7 +367,7 @@ void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
 void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log("fillrect " + Rc(*r));
+    Log([&] { return "fillrect " + Rc(*r); });
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(c));
@@ -252,19 +385,19 @@ void Edges(WxADMDrawer* d, const hostsdk::DialogRect* r, uint8_t topLeft, uint8_
 void DrawerDrawSunkenRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log("sunken " + Rc(*r));
+    Log([&] { return "sunken " + Rc(*r); });
     Edges(d, r, 128, 255);
 }
 void DrawerDrawRaisedRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log("raised " + Rc(*r));
+    Log([&] { return "raised " + Rc(*r); });
     Edges(d, r, 255, 128);
 }
 void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
-    Log("filloval " + Rc(*r));
+    Log([&] { return "filloval " + Rc(*r); });
     Shape(d, [&](wxDC& dc, const wxColour& c) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(c));
@@ -274,13 +407,13 @@ void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
 void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || at == nullptr || id == 0) return;
-    Log("picture " + std::to_string(id) + " " + Pt(*at));
+    Log([&] { return "picture " + std::to_string(id) + " " + Pt(*at); });
     DrawPicture(*d->dc, id, at->h, at->v);
 }
 void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || id == 0) return;
-    Log("picture " + std::to_string(id) + " centred " + Rc(*r));
+    Log([&] { return "picture " + std::to_string(id) + " centred " + Rc(*r); });
     if (const wxBitmap* bitmap = PluginPicture(id))
         d->dc->DrawBitmap(*bitmap, r->left + (r->right - r->left - bitmap->GetWidth()) / 2,
                           r->top + (r->bottom - r->top - bitmap->GetHeight()) / 2, true);
@@ -304,19 +437,19 @@ int32_t LineHeight(WxADMDrawer* d) { return FontHeight(d->font); }
 void DrawerDrawText(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
-    Log("text " + Pt(*at) + " " + text);
+    Log([&] { return "text " + Pt(*at) + " " + text; });
     ShowText(d, text, at->h, at->v - LineHeight(d));
 }
 void DrawerDrawTextAt(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
-    Log("textat " + Pt(*at) + " " + text);
+    Log([&] { return "textat " + Pt(*at) + " " + text; });
     ShowText(d, text, at->h, at->v);
 }
 void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogRect* r) {
     WxADMDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || r == nullptr) return;
-    Log("textcentred " + Rc(*r) + " " + text);
+    Log([&] { return "textcentred " + Rc(*r) + " " + text; });
     const int32_t x = r->left + (r->right - r->left + 1 - DrawerGetTextWidth(ref, text)) / 2;
     ShowText(d, text, x, r->top);
 }
@@ -436,7 +569,7 @@ void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const h
     WxADMDrawer* d = ToDrawer(ref);
     WxADMImage* image = ToImage(imageRef);
     if (d == nullptr || image == nullptr || at == nullptr || image->width <= 0 || image->height <= 0) return;
-    Log("image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
+    Log([&] { return "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at); });
     if (image->dc) image->dc->SelectObject(wxNullBitmap);
     d->dc->DrawBitmap(DrawingOf(image), at->h, at->v);
     if (image->dc) image->dc->SelectObject(*image->drawing);

@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "art/art_access.h"
@@ -313,37 +319,18 @@ CopySources ColorPass() {
 // flag, then the anchor and both control points of every segment.
 using Geometry = std::vector<float>;
 
-struct GeometryHash {
-    size_t operator()(const Geometry& g) const {
-        uint64_t h = 1469598103934665603ull;  // FNV-1a over the values' bits
-        for (float value : g) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-struct GeometryEqual {
-    bool operator()(const Geometry& a, const Geometry& b) const {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-    }
-};
-
-// The geometry of a path; false when a value is not a number, which equals
-// nothing. -0 is stored as 0, so equal values always hash alike.
-bool ReadGeometry(ArtHandle path, Geometry* geometry) {
+// The geometry of a path into *geometry (its memory used again); false when a
+// value is not a number, which equals nothing. -0 is stored as 0.
+bool ReadGeometry(ArtHandle path, Geometry* geometry, std::vector<hostsdk::PathSegment>* segments) {
     bool closed = false;
     RaiseIfError(sAIPath->GetPathClosed(path, &closed));
     int16_t count = 0;
     RaiseIfError(sAIPath->GetPathSegmentCount(path, &count));
-    std::vector<hostsdk::PathSegment> segments(static_cast<size_t>(std::max<int16_t>(count, 0)));
-    if (!segments.empty()) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments.data()));
+    segments->resize(static_cast<size_t>(std::max<int16_t>(count, 0)));
+    if (!segments->empty()) RaiseIfError(sAIPath->GetPathSegments(path, 0, count, segments->data()));
     geometry->clear();
-    geometry->reserve(1 + 6 * segments.size());
     geometry->push_back(closed ? 1.0f : 0.0f);
-    for (const hostsdk::PathSegment& s : segments)
+    for (const hostsdk::PathSegment& s : *segments)
         for (float value : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
             if (std::isnan(value)) return false;
             geometry->push_back(value + 0.0f);
@@ -351,54 +338,103 @@ bool ReadGeometry(ArtHandle path, Geometry* geometry) {
     return true;
 }
 
-// Colour items of one geometry in entry and item order; the ones before
-// `front` are all linked.
-struct ColourQueue {
-    std::vector<PlotArtItem*> items;
-    size_t front = 0;
+// What tells geometries apart first: the closed flag, the segment count and
+// the first anchor of a geometry ReadGeometry read. Equal geometries have
+// equal digests.
+struct GeometryDigest {
+    uint32_t size = 0;  // values of the geometry
+    uint32_t closed = 0;
+    uint32_t h = 0;  // the first anchor's bits
+    uint32_t v = 0;
+    friend bool operator==(const GeometryDigest&, const GeometryDigest&) = default;
+    friend auto operator<=>(const GeometryDigest&, const GeometryDigest&) = default;
+};
+
+GeometryDigest DigestOf(const Geometry& g) {
+    GeometryDigest d;
+    d.size = static_cast<uint32_t>(g.size());
+    d.closed = g[0] != 0.0f ? 1 : 0;
+    if (g.size() >= 3) {
+        std::memcpy(&d.h, &g[1], sizeof d.h);
+        std::memcpy(&d.v, &g[2], sizeof d.v);
+    }
+    return d;
+}
+
+// A colour item under its geometry's digest.
+struct DigestedItem {
+    GeometryDigest digest;
+    uint32_t order;  // the item's place in entry and item order
+    PlotArtItem* item;
+    ArtHandle source;  // the layer copy the item's art duplicates, or null
 };
 
 // Each layer item is linked with the first colour item of the same geometry
 // that is not linked yet, so that identical paths (a double cut) pair up one
-// to one. The colour items are queued by their geometry first, so a layer
-// item meets only candidates of its own geometry; the host's equal-paths test
-// still decides. A layer copy that a queued colour copy duplicates has that
-// copy's geometry, so its queue is known without reading it again.
+// to one. The colour items are grouped by a digest of their geometry, so a
+// layer item meets only candidates of its own digest, whose whole geometry is
+// compared; the host's equal-paths test still decides. A layer copy that a
+// grouped colour copy duplicates has that copy's geometry, so its group is
+// known without reading it, and so is its equality with that copy.
 void CrossLinkItems(const CopySources& sources) {
     auto* layers = static_cast<LayerEntry*>(Model().layers);
     auto* colors = static_cast<ColorEntry*>(Model().colors);
-    std::unordered_map<Geometry, ColourQueue, GeometryHash, GeometryEqual> queues;
-    std::vector<std::pair<ArtHandle, ColourQueue*>> sourceQueues;  // sorted by the layer copy
-    Geometry geometry;
+    Geometry geometry, other;
+    std::vector<hostsdk::PathSegment> segments;
+    std::vector<DigestedItem> items;
     for (int16_t ce = 0; ce < Model().colorCount; ++ce) {
         auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
-        for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci) {
-            if (!ReadGeometry(colorItems[ci].art, &geometry)) continue;
-            ColourQueue& queue = queues[geometry];
-            queue.items.push_back(&colorItems[ci]);
-            if (const ArtHandle* source = FindSorted(sources, colorItems[ci].art))
-                sourceQueues.emplace_back(*source, &queue);
+        for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci)
+            if (ReadGeometry(colorItems[ci].art, &geometry, &segments))
+                items.push_back({DigestOf(geometry), static_cast<uint32_t>(items.size()), &colorItems[ci], nullptr});
+    }
+    std::sort(items.begin(), items.end(), [](const DigestedItem& a, const DigestedItem& b) {
+        return a.digest != b.digest ? a.digest < b.digest : a.order < b.order;
+    });
+    // Each group's first item not yet linked, kept at the group's start; the
+    // layer copies a grouped colour copy duplicates, with the group's start.
+    std::vector<uint32_t> front(items.size());
+    std::vector<std::pair<ArtHandle, uint32_t>> sourceGroups;  // sorted by the layer copy
+    for (uint32_t k = 0, group = 0; k < items.size(); ++k) {
+        if (items[k].digest != items[group].digest) group = k;
+        front[group] = group;
+        if (const ArtHandle* source = FindSorted(sources, items[k].item->art)) {
+            items[k].source = *source;
+            sourceGroups.emplace_back(*source, group);
         }
     }
-    std::sort(sourceQueues.begin(), sourceQueues.end());
+    std::sort(sourceGroups.begin(), sourceGroups.end());
+    const auto byDigest = [](const DigestedItem& a, const GeometryDigest& d) { return a.digest < d; };
     for (int16_t le = 0; le < Model().layerCount; ++le) {
         auto* layerItems = static_cast<PlotArtItem*>(layers[le].items);
         for (int32_t li = 0; li < layers[le].itemCount; ++li) {
             TestCancel();
             PlotArtItem& layerItem = layerItems[li];
-            ColourQueue* const* known = FindSorted(sourceQueues, layerItem.art);
-            ColourQueue* found = known != nullptr ? *known : nullptr;
-            if (found == nullptr) {
-                if (!ReadGeometry(layerItem.art, &geometry)) continue;
-                auto read = queues.find(geometry);
-                if (read == queues.end()) continue;
-                found = &read->second;
+            const uint32_t* known = FindSorted(sourceGroups, layerItem.art);
+            bool read = false;  // the layer item's geometry is in `geometry`
+            uint32_t group = 0;
+            if (known != nullptr) {
+                group = *known;
+            } else {
+                if (!ReadGeometry(layerItem.art, &geometry, &segments)) continue;
+                read = true;
+                const GeometryDigest digest = DigestOf(geometry);
+                const auto found = std::lower_bound(items.begin(), items.end(), digest, byDigest);
+                if (found == items.end() || found->digest != digest) continue;
+                group = static_cast<uint32_t>(found - items.begin());
             }
-            ColourQueue& queue = *found;
-            while (queue.front < queue.items.size() && queue.items[queue.front]->crossArt != nullptr) ++queue.front;
-            for (size_t i = queue.front; i < queue.items.size(); ++i) {
-                PlotArtItem& colorItem = *queue.items[i];
+            uint32_t& first = front[group];
+            while (first < items.size() && items[first].digest == items[group].digest &&
+                   items[first].item->crossArt != nullptr)
+                ++first;
+            for (uint32_t k = first; k < items.size() && items[k].digest == items[group].digest; ++k) {
+                PlotArtItem& colorItem = *items[k].item;
                 if (colorItem.crossArt != nullptr) continue;
+                if (items[k].source != layerItem.art) {
+                    if (!read && !ReadGeometry(layerItem.art, &geometry, &segments)) break;
+                    read = true;
+                    if (!ReadGeometry(colorItem.art, &other, &segments) || other != geometry) continue;
+                }
                 bool equal = false;
                 RaiseIfError(sAIPath->PathsEqual(layerItem.art, colorItem.art, &equal));
                 if (!equal) continue;
@@ -608,6 +644,85 @@ int32_t SelectArtOfLayer(LayerHandle layer) {
 
 namespace {
 
+// The bytes of every field of a path style and of an opacity, without the
+// padding between them: equal for looks whose fields are equal bit by bit. A
+// field added to the style record is added here.
+class StyleBytes {
+public:
+    explicit StyleBytes(const ItemLook& look) {
+        const hostsdk::PathStyle& s = look.style;
+        Put(s.fillPaint);
+        Put(s.fill.color);
+        Put(s.fill.overprint);
+        Put(s.strokePaint);
+        Put(s.stroke.color);
+        Put(s.stroke.overprint);
+        Put(s.stroke.width);
+        Put(s.stroke.dash.length);
+        Put(s.stroke.dash.offset);
+        for (float length : s.stroke.dash.array) Put(length);
+        Put(s.stroke.cap);
+        Put(s.stroke.join);
+        Put(s.stroke.miterLimit);
+        Put(s.clip);
+        Put(s.lockClip);
+        Put(s.evenOdd);
+        Put(s.resolution);
+        Put(look.opacity);
+    }
+    std::string_view View() const { return {bytes_, size_}; }
+
+private:
+    template <class T>
+    void Put(const T& value) {
+        static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T>);
+        std::memcpy(bytes_ + size_, &value, sizeof value);
+        size_ += sizeof value;
+    }
+    void Put(const hostsdk::Color& c) {
+        Put(c.kind);
+        Put(c.gray.gray);
+        for (float value : {c.process.cyan, c.process.magenta, c.process.yellow, c.process.black}) Put(value);
+        for (float value : {c.rgb.red, c.rgb.green, c.rgb.blue}) Put(value);
+        Put(c.custom.color);
+        Put(c.custom.tint);
+        Put(c.pattern);
+        Put(c.gradient);
+    }
+    char bytes_[sizeof(ItemLook)];
+    size_t size_ = 0;
+};
+
+// The places of looks in the model's item styles, each appended when it is
+// new. Paths styled alike mostly come one after the other: the last look is
+// looked at first.
+class ItemStyles {
+public:
+    ItemStyles() {
+        const CollectedArtwork& model = Model();
+        const auto* looks = static_cast<const ItemLook*>(model.itemStyles);
+        for (int32_t k = 0; k < model.itemStyleCount; ++k) places_.emplace(StyleBytes(looks[k]).View(), k);
+    }
+    int32_t PlaceOf(const ItemLook& look) {
+        const StyleBytes bytes(look);
+        if (last_ >= 0 && bytes.View() == lastBytes_) return last_;
+        CollectedArtwork& model = Model();
+        lastBytes_.assign(bytes.View());
+        const auto [place, added] = places_.try_emplace(lastBytes_, model.itemStyleCount);
+        if (added) {
+            RaiseIfError(AppendToBlockArray(&look, &model.itemStyles, sizeof look, model.itemStyleCount));
+            ++model.itemStyleCount;
+        }
+        last_ = place->second;
+        return last_;
+    }
+
+private:
+    std::unordered_map<std::string, int32_t> places_;  // by their bytes
+    std::string lastBytes_;
+    int32_t last_ = -1;
+};
+
 // Lists the paths of one working layer as items of their entries (see
 // CollectEntryItems). A colour copy in `sources` has the bounds and opacity of
 // the layer copy it duplicates, whose item tells them without asking again.
@@ -630,6 +745,7 @@ void CollectItems(int32_t kind, const CopySources* sources) {
             }
         std::sort(layerItems.begin(), layerItems.end());
     }
+    ItemStyles styles;
     ArtHandle root = LayerGroupOf(layer);
     for (ArtHandle art :
          ArtOfSet([&](hostsdk::ArtSetHandle set) { return sAIArtSet->LayerArtSet(layer, set); })) {
@@ -657,22 +773,24 @@ void CollectItems(int32_t kind, const CopySources* sources) {
 
         PlotArtItem item{};
         item.art = art;
-        RaiseIfError(sAIPathStyle->GetPathStyle(art, &item.style));
-        item.style.stroke.width = kWorkingStrokeWidth;
-        RaiseIfError(sAIPathStyle->SetPathStyle(art, &item.style));
+        ItemLook look{};
+        RaiseIfError(sAIPathStyle->GetPathStyle(art, &look.style));
+        look.style.stroke.width = kWorkingStrokeWidth;
+        RaiseIfError(sAIPathStyle->SetPathStyle(art, &look.style));
         const ArtHandle* source = sources != nullptr ? FindSorted(*sources, art) : nullptr;
         const PlotArtItem* const* sourceItem = source != nullptr ? FindSorted(layerItems, *source) : nullptr;
         if (sourceItem != nullptr) {
             item.origLeft = (*sourceItem)->origLeft;
             item.origTop = (*sourceItem)->origTop;
-            item.opacity = (*sourceItem)->opacity;
+            look.opacity = ItemOpacity(model, **sourceItem);
         } else {
             hostsdk::RealRect bounds{};
             RaiseIfError(sAIArt->GetArtBounds(art, &bounds));
             item.origLeft = bounds.left;
             item.origTop = bounds.top;
-            RaiseIfError(sAIBlendStyle->GetOpacity(art, &item.opacity));
+            RaiseIfError(sAIBlendStyle->GetOpacity(art, &look.opacity));
         }
+        item.styleIndex = styles.PlaceOf(look);
         RaiseIfError(sAIBlendStyle->SetBlendingMode(art, hostsdk::kNormalBlendMode));
         RaiseIfError(AppendToBlockArray(&item, items, sizeof item, *itemCount));
         ++*itemCount;
@@ -737,7 +855,11 @@ int32_t FreeCollectedArtwork() {
     const int32_t layers = FreeLayerEntries();
     const int32_t colors = FreeColorEntries();
     const int32_t tiles = FreeTileEntries();
-    return layers != 0 ? layers : colors != 0 ? colors : tiles;
+    CollectedArtwork& model = Model();
+    const int32_t styles = FreeBlock(model.itemStyles);
+    model.itemStyles = nullptr;
+    model.itemStyleCount = 0;
+    return layers != 0 ? layers : colors != 0 ? colors : tiles != 0 ? tiles : styles;
 }
 
 void PlotBounds(hostsdk::RealRect* bounds) {

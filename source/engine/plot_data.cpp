@@ -81,10 +81,12 @@ namespace {
 // The commands of one segment at the plotter step stepMm, its records in
 // *block (the caller's, used again from segment to segment and freed by the
 // caller). Every command is formatted into `command` and gathered in `text`,
-// which is spooled once; both strings keep their memory as well.
+// and its first copy in `firstCopy`, which are spooled once; the strings keep
+// their memory as well.
 int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealMatrix& m, float stepMm,
                                int32_t* first, int16_t row, hostsdk::HostBlock* block) {
     static std::string text;
+    static std::string firstCopy;
     static std::string command;
     return CatchErrors([&] {
         int32_t count = 0;
@@ -97,21 +99,26 @@ int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealM
                 RaiseIfError(UnknownError);
 
         text.clear();
+        firstCopy.clear();
         const CommandColumn column = CurrentCommandColumn();
+        const auto add = [&](const std::string& whole) {
+            text += whole;
+            AppendFirstCopyOf(whole, &firstCopy);
+        };
+        const std::string penDown = CommandFormat(CmdPenDown);
         // The moves and draws go out through their split rows, straight into the text.
         const auto point = [&](int pointRow, double x, double y) {
-            const PointRow& split = PointRowIn(column, pointRow);
-            if (split.valid) {
-                AppendPointCommand(&text, split, x, y);
+            if (PointRowIn(column, pointRow).valid) {
+                AppendSpoolPoint(&text, &firstCopy, column, pointRow, x, y);
             } else {
                 FormatCommandInto(&command, CommandFormatIn(column, pointRow), x, y);
-                text += command;
+                add(command);
             }
         };
         if (*first != 0) {
             const SegmentRecord& r = records[0];
             point(row, r.values[0], r.values[1]);
-            if (r.kind == kArcRecord) text += CommandFormat(CmdPenDown);
+            if (r.kind == kArcRecord) add(penDown);
             *first = 0;
         }
         for (int32_t k = 0; k < count; ++k) {
@@ -126,16 +133,16 @@ int32_t WriteSegmentCommandsAt(PathSegment* start, PathSegment* end, const RealM
                 case kArcRecord:
                     FormatCommandInto(&command, CommandFormat(CmdArcInternal), static_cast<int>(r.arcDirection),
                                       v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-                    text += command;
+                    add(command);
                     break;
                 default:
                     FormatCommandInto(&command, CommandFormat(CmdSpline), v[0], v[1], v[2], v[3], v[4], v[5]);
-                    text += CommandFormat(CmdPenDown);
-                    text += command;
+                    add(penDown);
+                    add(command);
                     break;
             }
         }
-        Spool(text);
+        RaiseIfError(WriteSpoolWithFirstCopy(text, firstCopy));
     });
 }
 

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/plot_job_state.h"
+#include "engine/spool_replay.h"
 #include "os/user_folders.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
@@ -75,11 +78,33 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path) {
 
 // ---- Spool -----------------------------------------------------------------
 
-// The stdio buffer of the open spool file. The spool is written a segment at
-// a time and read back a window at a time: a buffer of several windows makes
-// a quarter of the system calls the default one does.
+// The stdio buffers of the open spool file and its first copy. The spool is
+// written a segment at a time and read back a window at a time: a buffer of
+// several windows makes a quarter of the system calls the default one does.
 namespace {
 char gSpoolBuffer[kSpoolFileBufferSize];
+char gFirstCopyBuffer[kSpoolFileBufferSize];
+
+void CloseFirstCopyFile() {
+    PlotJobState& job = gPlotJob;
+    if (job.firstCopyFile == nullptr) return;
+    std::fclose(job.firstCopyFile);
+    job.firstCopyFile = nullptr;
+    std::remove(job.firstCopyPath);
+}
+
+// The first copy's file beside the spool; without it the spool is replayed in full.
+void OpenFirstCopyFile() {
+    PlotJobState& job = gPlotJob;
+    CloseFirstCopyFile();
+    std::string path;
+    if (SpoolFolderFile(kFirstCopyFileName, &path) != 0 || !CopyPath(job.firstCopyPath, sizeof job.firstCopyPath, path))
+        return;
+    job.firstCopyFile = OpenFile(job.firstCopyPath, "w+b");
+    if (job.firstCopyFile != nullptr)
+        std::setvbuf(job.firstCopyFile, gFirstCopyBuffer, _IOFBF, sizeof gFirstCopyBuffer);
+}
+
 }  // namespace
 
 int32_t OpenSpool() {
@@ -93,6 +118,8 @@ int32_t OpenSpool() {
         job.spoolFile = OpenFile(job.spoolPath, "w+b");
         if (job.spoolFile == nullptr) RaiseIfError(FileWriteFailure(job.spoolPath, errno));
         if (bufferFree) std::setvbuf(job.spoolFile, gSpoolBuffer, _IOFBF, sizeof gSpoolBuffer);
+        OpenFirstCopyFile();
+        StartFirstCopy();
     });
     if (code != 0) CloseSpool();
     return code;
@@ -100,6 +127,8 @@ int32_t OpenSpool() {
 
 int32_t CloseSpool() {
     PlotJobState& job = gPlotJob;
+    CloseFirstCopyFile();
+    EndFirstCopy();
     if (job.spoolFile == nullptr) return 0;
     std::fclose(job.spoolFile);
     job.spoolFile = nullptr;
@@ -110,8 +139,48 @@ int32_t CloseSpool() {
 int32_t WriteSpool(const void* bytes, int length) {
     if (length <= 0) return 0;
     if (gPlotJob.spoolFile == nullptr) return -1;
-    if (std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) == static_cast<size_t>(length)) return 0;
-    return FileWriteFailure(gPlotJob.spoolPath, errno);
+    if (std::fwrite(bytes, 1, static_cast<size_t>(length), gPlotJob.spoolFile) != static_cast<size_t>(length))
+        return FileWriteFailure(gPlotJob.spoolPath, errno);
+    MirrorSpoolBytes(static_cast<const char*>(bytes), length);
+    return 0;
+}
+
+int32_t WriteSpoolWithFirstCopy(const std::string& bytes, const std::string& firstCopy) {
+    if (bytes.empty()) return 0;
+    if (gPlotJob.spoolFile == nullptr) return -1;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), gPlotJob.spoolFile) != bytes.size())
+        return FileWriteFailure(gPlotJob.spoolPath, errno);
+    AddFirstCopy(firstCopy);
+    return 0;
+}
+
+bool WriteFirstCopyFile(const void* bytes, size_t length) {
+    std::FILE* file = gPlotJob.firstCopyFile;
+    if (file == nullptr) return false;
+    if (length == 0 || std::fwrite(bytes, 1, length, file) == length) return true;
+    CloseFirstCopyFile();
+    return false;
+}
+
+bool FinishFirstCopyFile(int* size) {
+    *size = 0;
+    std::FILE* file = gPlotJob.firstCopyFile;
+    if (file == nullptr) return false;
+    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    const long end = written && std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (end < 0 || end > INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+        CloseFirstCopyFile();
+        return false;
+    }
+    *size = static_cast<int>(end);
+    return true;
+}
+
+int32_t ReadFirstCopyFile(void* buffer, int n, int* count) {
+    *count = 0;
+    if (gPlotJob.firstCopyFile == nullptr || n <= 0) return -1;
+    *count = static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(n), gPlotJob.firstCopyFile));
+    return *count > 0 ? 0 : -1;
 }
 
 int32_t FinishSpool() { return FlushScratchFile(gPlotJob.spoolFile, gPlotJob.spoolPath); }
@@ -145,6 +214,10 @@ int32_t SpoolSize(int* size) {
 }
 
 void ReplaceSpool(std::FILE* stream, const char* path) {
+    if (gPlotJob.spoolFile != nullptr) {
+        std::fclose(gPlotJob.spoolFile);
+        std::remove(gPlotJob.spoolPath);
+    }
     gPlotJob.spoolFile = stream;
     CopyUtf8Cut(gPlotJob.spoolPath, sizeof gPlotJob.spoolPath, path);
 }

@@ -15,6 +15,7 @@ namespace plexant {
 
 constexpr const char* kSpoolFileName = "PlexantSpool.tmp";
 constexpr const char* kRewrittenSpoolFileName = "PlexantSpool2.tmp";
+constexpr const char* kFirstCopyFileName = "PlexantFirstCopy.tmp";
 constexpr size_t kSpoolFileBufferSize = 16384;  // bytes of the spool file's stdio buffer
 constexpr const char* kPreviewSpoolFileName = "PlexantPreviewSpool.tmp";
 constexpr const char* kDefaultPlotFileName = "PXCommand.dat";
@@ -30,10 +31,16 @@ int32_t FolderFailure(const std::string& folder);
 
 // ---- Spool -----------------------------------------------------------------
 
-int32_t OpenSpool();  // creates or empties the spool; on failure nothing is left open
-int32_t CloseSpool();  // closes and deletes the spool when open; 0
+// Creates or empties the spool, and beside it the file of its first copy
+// (engine/spool_replay.h), which the plot goes without when it cannot be
+// made; on failure nothing is left open.
+int32_t OpenSpool();
+int32_t CloseSpool();  // closes and deletes the spool and its first copy when open; 0
 // 0, or the FileWriteFailure of a short write (-1 when no spool is open).
+// The bytes' first copy is made from them (MirrorSpoolBytes).
 int32_t WriteSpool(const void* bytes, int length);
+// Spools bytes whose first copy the caller made: 0 or WriteSpool's code.
+int32_t WriteSpoolWithFirstCopy(const std::string& bytes, const std::string& firstCopy);
 // Writes out what the spool stream still buffers before any of it is sent:
 // 0 when every byte written reached the file, else the FileErrorCode (a full
 // disk). No sync: the spool is scratch, read back and deleted by this plot.
@@ -44,8 +51,15 @@ int32_t FlushScratchFile(std::FILE* file, const char* path);
 int32_t ReadSpool(void* buffer, int n, int* count);  // 0, or -1 when nothing was read
 int32_t RewindSpool();
 int32_t SpoolSize(int* size);  // the position stays at the end
-// Makes another open stream and its path the spool.
+// Makes another open stream and its path the spool; the spool before it, when
+// open, is closed and deleted, and its first copy kept.
 void ReplaceSpool(std::FILE* stream, const char* path);
+
+// The first copy's file, as the spool's: false when it is not open or a
+// write to it failed (the spool is then replayed in full).
+bool WriteFirstCopyFile(const void* bytes, size_t length);
+bool FinishFirstCopyFile(int* size);                         // flushed and rewound, its size in *size; false as above
+int32_t ReadFirstCopyFile(void* buffer, int n, int* count);  // 0, or -1 when nothing was read
 
 // ---- Plot output file ------------------------------------------------------------
 

@@ -41,6 +41,10 @@ struct PlotJobState {
     // Spool of the current pass.
     std::FILE* spoolFile;            // null when closed
     char spoolPath[kJobPathSize];    // deleted by CloseSpool
+    // The spool's first copy as the replay sends it (engine/spool_replay.h),
+    // beside the spool; null when closed or not made.
+    std::FILE* firstCopyFile;
+    char firstCopyPath[kJobPathSize];  // deleted by CloseSpool
 
     // Output buffer.
     unsigned char outputBuffer[kOutputBufferSize];  // bytes collected and not yet written

@@ -466,9 +466,25 @@ int32_t CollectAndSortPlotPaths(const RealMatrix& m, int32_t* cancelled) {
         };
         const bool done = flatbed ? SortEnclosedFirst(entries, sortType, &order, step)
                                   : SortNearestStart(entries, sortType, pen, &order, step);
-        std::vector<PlotPathRecord> sorted(static_cast<size_t>(n));
-        for (int32_t k = 0; k < n; ++k) sorted[k] = records[order[k]];
-        std::copy(sorted.begin(), sorted.end(), records);
+        entries = std::vector<PlotSortEntry>();
+        // Record k becomes record order[k], cycle by cycle in place; a place
+        // done holds its own number in order. Each place is taken once: more
+        // steps would be an order that is no permutation.
+        int32_t steps = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            if (order[k] == k) continue;
+            const PlotPathRecord first = records[k];
+            int32_t at = k;
+            while (order[at] != k) {
+                const int32_t from = order[at];
+                if (++steps > n || from < 0 || from >= n) RaiseIfError(UnknownError);
+                records[at] = records[from];
+                order[at] = at;
+                at = from;
+            }
+            records[at] = first;
+            order[at] = at;
+        }
         progressShown = false;
         EndProgress();
         if (!done) *cancelled = 1;

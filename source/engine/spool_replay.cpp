@@ -35,6 +35,21 @@ constexpr const char* kHeadMoveHeightMaxType = "<kHeadMoveHeightMaxType>";
 constexpr int kLargeFlatbedFamily = 7;  // its speeds go out through their own row
 constexpr size_t kReplayFileBlockSize = 16384;  // replayed bytes written to a plot file at a time
 
+// The first copy of the open spool.
+struct FirstCopy {
+    bool made = false;           // every spooled command has its first copy in the file
+    bool holdsArcs = false;      // internal arc records were copied as rewritten
+    bool arcsRewritten = false;  // the spool's arc records were rewritten
+    bool pointsDirect = false;   // the moves and draws read back as written (PointsReadBackAsWritten)
+    CommandColumn column = SemicolonColumn;
+    float offX = 0.0f;  // the offset of copy (0, 0) in steps
+    float offY = 0.0f;
+    int conditionList = 0;  // the condition list the replay of a speed reads
+    std::string pending;    // the spooled start of a command not yet whole
+    std::string text;       // scratch: one command's or one write's copy
+};
+FirstCopy gFirstCopy;
+
 // Moves the unread bytes to the front and reads behind them, growing the
 // window when it is full. Raises -1 when nothing can be read.
 void ReadIntoWindow(SpoolWindow* window) {
@@ -44,8 +59,11 @@ void ReadIntoWindow(SpoolWindow* window) {
     window->position = 0;
     if (window->unread >= static_cast<int>(bytes.size())) bytes.resize(bytes.size() + kSpoolWindowSize);
     const int room = static_cast<int>(bytes.size()) - window->unread;
+    const int want = std::min(room, window->spoolLeft);
     int count = 0;
-    if (ReadSpool(bytes.data() + window->unread, std::min(room, window->spoolLeft), &count) != 0 || count <= 0) {
+    const int32_t read = window->firstCopy ? ReadFirstCopyFile(bytes.data() + window->unread, want, &count)
+                                           : ReadSpool(bytes.data() + window->unread, want, &count);
+    if (read != 0 || count <= 0) {
         window->spoolLeft = 0;
         RaiseIfError(-1);
         return;
@@ -142,8 +160,10 @@ int ReadPointCommand(const char* text, const PointRow& row, float* x, float* y) 
 
 // ---- Window ------------------------------------------------------------------
 
-void StartSpoolWindow(SpoolWindow* window, int size) {
-    RewindSpool();
+namespace {
+
+void EmptyWindow(SpoolWindow* window, int size, bool firstCopy) {
+    window->firstCopy = firstCopy;
     window->bytes.assign(kSpoolWindowSize, '\0');
     window->position = 0;
     window->unread = 0;
@@ -151,28 +171,40 @@ void StartSpoolWindow(SpoolWindow* window, int size) {
     window->consumed = 0;
 }
 
+}  // namespace
+
+void StartSpoolWindow(SpoolWindow* window, int size) {
+    RewindSpool();
+    EmptyWindow(window, size, false);
+}
+
+void StartFirstCopyWindow(SpoolWindow* window, int size) { EmptyWindow(window, size, true); }
+
 bool RefillSpoolWindow(SpoolWindow* window) {
     if (window->unread >= kSpoolRefillMargin || window->spoolLeft <= 0) return false;
     ReadIntoWindow(window);
     return true;
 }
 
-void NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled, std::string* command) {
+int SpoolCommandLength(SpoolWindow* window, char terminator, bool* refilled) {
     for (;;) {
         const char* begin = window->bytes.data() + window->position;
         const void* end = std::memchr(begin, terminator, static_cast<size_t>(window->unread));
-        if (end != nullptr) {
-            command->assign(begin, static_cast<const char*>(end) + 1);
-            return;
-        }
+        if (end != nullptr) return static_cast<int>(static_cast<const char*>(end) + 1 - begin);
         if (window->spoolLeft <= 0) {
             RaiseIfError(UnknownError);  // the spool ends inside a command
-            command->assign(begin, static_cast<size_t>(window->unread));
-            return;
+            return window->unread;
         }
         ReadIntoWindow(window);
         *refilled = true;
     }
+}
+
+const char* SpoolWindowText(const SpoolWindow& window) { return window.bytes.data() + window.position; }
+
+void NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled, std::string* command) {
+    const int length = SpoolCommandLength(window, terminator, refilled);
+    command->assign(SpoolWindowText(*window), static_cast<size_t>(length));
 }
 
 void AdvanceSpoolWindow(SpoolWindow* window, int length) {
@@ -311,8 +343,10 @@ bool SendSpoolWithCopies() {
         SendCommand(CmdPenUp, 1);
         RaiseIfError(SendBytes(static_cast<int>(std::strlen(terminator)), terminator, 0));
     };
+    int firstCopySize = 0;
+    const bool firstCopyReady = FirstCopyReady(column, &firstCopySize);
     const int32_t code = CatchErrors([&] {
-        SpoolWindow window;
+        SpoolWindow window, firstCopy;
         std::string command, text;
         const char* const progressFormat = Localize("<kPlottingMsg>");
         for (int i = 0; i < s.copiesY; ++i) {
@@ -325,10 +359,15 @@ bool SendSpoolWithCopies() {
                 float offY = 0.0f;
                 CopyOffset(i, j, &offX, &offY);
                 StartSpoolWindow(&window, size);
+                // The first copy's commands, one for each spooled command, are read as they are.
+                const bool fromFirstCopy = firstCopyReady && i == 0 && j == 0;
+                if (fromFirstCopy) StartFirstCopyWindow(&firstCopy, firstCopySize);
                 while (!SpoolWindowAtEnd(window)) {
                     if (!cancelled) cancelled = IsProgressCancelled();
                     bool refilled = RefillSpoolWindow(&window);
-                    NextSpoolCommand(&window, terminator[0], &refilled, &command);
+                    const int length = SpoolCommandLength(&window, terminator[0], &refilled);
+                    if (!fromFirstCopy || cancelled)
+                        command.assign(SpoolWindowText(window), static_cast<size_t>(length));
                     if (cancelled && IsSpoolMove(column, command)) {
                         endCancelled();
                         return;
@@ -339,13 +378,23 @@ bool SendSpoolWithCopies() {
                             static_cast<float>(size) * static_cast<float>(j) + static_cast<float>(window.consumed);
                         ShowCopyProgress(progressFormat, s.copiesX * i + j + 1, s.copiesX * s.copiesY, done, total);
                     }
-                    RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
-                    AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
+                    AdvanceSpoolWindow(&window, length);
+                    std::string_view sent;
+                    if (fromFirstCopy) {
+                        bool read = RefillSpoolWindow(&firstCopy);
+                        sent = {SpoolWindowText(firstCopy),
+                                static_cast<size_t>(SpoolCommandLength(&firstCopy, terminator[0], &read))};
+                        AdvanceSpoolWindow(&firstCopy,
+                                           static_cast<int>(sent.size()));  // the bytes stay till the next read
+                    } else {
+                        RaiseIfError(ReplaySpoolCommand(column, command, offX, offY, &text));
+                        sent = text;
+                    }
                     if (!toFile) {
-                        RaiseIfError(SendBytes(static_cast<int>(text.size()), text.data(), 1));
+                        RaiseIfError(SendBytes(static_cast<int>(sent.size()), sent.data(), 1));
                         continue;
                     }
-                    block += text;
+                    block += sent;
                     if (block.size() >= kReplayFileBlockSize) flushBlock();
                 }
                 if (cancelled) {
@@ -369,6 +418,162 @@ bool SendSpoolWithCopies() {
     EndProgress();
     RaiseIfError(code);
     return cancelled;
+}
+
+// ---- First copy --------------------------------------------------------------
+
+namespace {
+
+// The internal arc record as RewriteSpoolArcs writes it, into *arc; false for
+// a command that is no arc record.
+bool RewriteArcRecord(CommandColumn column, const std::string& command, std::string* arc) {
+    int direction = 0;
+    double v[8] = {};
+    if (ScanC(command.c_str(), CommandFormatIn(column, CmdArcInternal), &direction, &v[0], &v[1], &v[2], &v[3], &v[4],
+              &v[5], &v[6], &v[7]) != 9)
+        return false;
+#if PLEXANT_HOST_VERSION <= 16
+    for (double& value : v) value = static_cast<float>(value);  // these builds read the record in single precision
+#endif
+    FormatArcCommand(&v[0], &v[4], &v[6], column, arc, direction, &v[2]);
+    return true;
+}
+
+// Whether the replay reads a move or draw of the column back with the row it
+// was written with, and its two numbers as ReadPlainFloatC reads the digits
+// alone: the scan rows of both have the send rows' prefix and separator, one
+// prefix does not begin the other, and the separator and suffix begin with a
+// byte that cannot continue a number.
+bool PointsReadBackAsWritten(CommandColumn column) {
+    const auto endsNumber = [](std::string_view piece) {
+        return !piece.empty() && std::strchr("0123456789.eEiIxXnNaA(+-", piece[0]) == nullptr;
+    };
+    const PointRow& move = PointRowIn(column, CmdMoveTo);
+    const PointRow& draw = PointRowIn(column, CmdDrawTo);
+    const PointRow& moveScan = PointRowIn(column, CmdMoveToScan);
+    const PointRow& drawScan = PointRowIn(column, CmdDrawToScan);
+    for (const PointRow* row : {&move, &draw, &moveScan, &drawScan})
+        if (!row->valid || !endsNumber(row->separator) || !endsNumber(row->suffix)) return false;
+    const size_t common = std::min(move.prefix.size(), draw.prefix.size());
+    return move.prefix == moveScan.prefix && draw.prefix == drawScan.prefix && move.separator == moveScan.separator &&
+           draw.separator == drawScan.separator && move.prefix.substr(0, common) != draw.prefix.substr(0, common);
+}
+
+void GiveUpFirstCopy() {
+    gFirstCopy.made = false;
+    gFirstCopy.pending.clear();
+}
+
+}  // namespace
+
+void StartFirstCopy() {
+    FirstCopy& f = gFirstCopy;
+    f.made = gPlotJob.firstCopyFile != nullptr;
+    f.holdsArcs = f.arcsRewritten = false;
+    f.column = CurrentCommandColumn();
+    f.pointsDirect = PointsReadBackAsWritten(f.column);
+    CopyOffset(0, 0, &f.offX, &f.offY);
+    f.conditionList = CurrentConditionListIndex();
+    f.pending.clear();
+}
+
+void EndFirstCopy() {
+    GiveUpFirstCopy();
+    gFirstCopy.text = std::string();
+}
+
+void AppendFirstCopyOf(const std::string& command, std::string* firstCopy) {
+    FirstCopy& f = gFirstCopy;
+    if (!f.made) return;
+    std::string arc;
+    const bool isArc = RewriteArcRecord(f.column, command, &arc);
+    f.holdsArcs = f.holdsArcs || isArc;
+    std::string& sent = f.text;
+    const char terminator = CommandFormatIn(f.column, CmdTerminator)[0];
+    // The replay's failure is raised when it replays the spool in full.
+    const int32_t code =
+        CatchErrors([&] { RaiseIfError(ReplaySpoolCommand(f.column, isArc ? arc : command, f.offX, f.offY, &sent)); });
+    if (code != 0 || sent.empty() || sent.find(terminator) != sent.size() - 1) {
+        GiveUpFirstCopy();
+        return;
+    }
+    firstCopy->append(sent);
+}
+
+void AppendSpoolPoint(std::string* spool, std::string* firstCopy, CommandColumn column, int row, double x, double y) {
+    const PointRow& split = PointRowIn(column, row);
+    if (!PlotterNumberInRange(x) || !PlotterNumberInRange(y)) {
+        RaiseIfError(FixedOverflow);
+        return;
+    }
+    char command[2 * kFixedTextRoom + kPointRowTextRoom];
+    char* p = command;
+    const auto put = [&p](std::string_view piece) {
+        std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    float readX = 0, readY = 0;
+    size_t n = 0;
+    put(split.prefix);
+    bool direct = WriteFixedReadBackC(x, split.precision[0], p, &n, &readX);
+    p += n;
+    put(split.separator);
+    direct = WriteFixedReadBackC(y, split.precision[1], p, &n, &readY) && direct;
+    p += n;
+    put(split.suffix);
+    const size_t start = spool->size();
+    spool->append(command, static_cast<size_t>(p - command));
+
+    FirstCopy& f = gFirstCopy;
+    if (!f.made) return;
+    if (!direct || !f.pointsDirect || column != f.column) {
+        AppendFirstCopyOf(spool->substr(start), firstCopy);
+        return;
+    }
+    // As the replay shifts the values it read: in single precision, then printed with the row.
+    const float sentX = readX + f.offX;
+    const float sentY = readY + f.offY;
+    if (!PlotterNumberInRange(sentX) || !PlotterNumberInRange(sentY)) {
+        GiveUpFirstCopy();  // the replay fails on it
+        return;
+    }
+    AppendPointCommand(firstCopy, split, sentX, sentY);
+}
+
+void MirrorSpoolBytes(const char* bytes, int length) {
+    FirstCopy& f = gFirstCopy;
+    if (!f.made || length <= 0) return;
+    const char terminator = CommandFormatIn(f.column, CmdTerminator)[0];
+    std::string copy;
+    const char* const end = bytes + length;
+    for (const char* at = bytes; at < end;) {
+        const void* found = std::memchr(at, terminator, static_cast<size_t>(end - at));
+        const char* stop = found != nullptr ? static_cast<const char*>(found) + 1 : end;
+        f.pending.append(at, stop);
+        at = stop;
+        if (found == nullptr) break;
+        AppendFirstCopyOf(f.pending, &copy);
+        f.pending.clear();
+    }
+    if (f.made && !WriteFirstCopyFile(copy.data(), copy.size())) GiveUpFirstCopy();
+}
+
+void AddFirstCopy(const std::string& firstCopy) {
+    FirstCopy& f = gFirstCopy;
+    if (!f.made) return;
+    // Commands of another write still wait for their end.
+    if (!f.pending.empty() || !WriteFirstCopyFile(firstCopy.data(), firstCopy.size())) GiveUpFirstCopy();
+}
+
+bool FirstCopyReady(CommandColumn column, int* size) {
+    *size = 0;
+    const FirstCopy& f = gFirstCopy;
+    float offX = 0, offY = 0;
+    CopyOffset(0, 0, &offX, &offY);
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return f.made && f.pending.empty() && (!f.holdsArcs || f.arcsRewritten) && column == f.column &&
+           same(offX, f.offX) && same(offY, f.offY) && CurrentConditionListIndex() == f.conditionList &&
+           FinishFirstCopyFile(size);
 }
 
 // ---- Arc rewrite -------------------------------------------------------------
@@ -398,7 +603,6 @@ int32_t RewriteSpoolArcs() {
         };
         const CommandColumn column = CurrentCommandColumn();
         const char terminator = CommandFormatIn(column, CmdTerminator)[0];
-        const char* record = CommandFormatIn(column, CmdArcInternal);
         int size = 0;
         SpoolSize(&size);
         SpoolWindow window;
@@ -407,19 +611,7 @@ int32_t RewriteSpoolArcs() {
         while (!SpoolWindowAtEnd(window)) {
             bool refilled = RefillSpoolWindow(&window);
             NextSpoolCommand(&window, terminator, &refilled, &command);
-            int direction = 0;
-            double v[8] = {};
-            if (ScanC(command.c_str(), record, &direction, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]) ==
-                9) {
-#if PLEXANT_HOST_VERSION <= 16
-                for (double& value : v)
-                    value = static_cast<float>(value);  // these builds read the record in single precision
-#endif
-                FormatArcCommand(&v[0], &v[4], &v[6], column, &arc, direction, &v[2]);
-                write(arc);
-            } else {
-                write(command);
-            }
+            write(RewriteArcRecord(column, command, &arc) ? arc : command);
             AdvanceSpoolWindow(&window, static_cast<int>(command.size()));
         }
         RaiseIfError(FlushScratchFile(rewritten, path.c_str()));
@@ -429,8 +621,8 @@ int32_t RewriteSpoolArcs() {
         if (!path.empty()) std::remove(path.c_str());
         return code;
     }
-    CloseSpool();
     ReplaceSpool(rewritten, path.c_str());
+    gFirstCopy.arcsRewritten = true;
     return 0;
 }
 

@@ -4,6 +4,11 @@
 // Before the job, in arc approximation, the internal arc records of the spool
 // are rewritten into the dialect's own arc commands.
 //
+// The first copy, (0, 0), is made while the spool is written, from the values
+// the replay would read back from the spooled text and with its roundings,
+// into a file beside the spool: the replay sends it from there as it stands
+// and reads back only the copies after it.
+//
 // Commands may be of any length: the read window grows until the command at
 // the read position is whole, and every text is formatted into a growable
 // string.
@@ -25,6 +30,7 @@ constexpr float kCopyShiftPoints = 0.28346458f;  // 0.1 mm added to every copy o
 
 // The spool in memory, a window at a time.
 struct SpoolWindow {
+    bool firstCopy = false;   // reads the first copy's file, else the spool
     std::vector<char> bytes;  // kSpoolWindowSize, more only while a longer command is read
     int position = 0;         // read position in bytes
     int unread = 0;           // bytes from position on that are not yet read
@@ -79,13 +85,19 @@ int ReadPointCommand(const char* text, const PointRow& row, float* x, float* y);
 
 // Rewinds the open spool of `size` bytes and empties the window.
 void StartSpoolWindow(SpoolWindow* window, int size);
+// The window on the first copy's file of `size` bytes (FirstCopyReady rewound it).
+void StartFirstCopyWindow(SpoolWindow* window, int size);
 // Refills the window when fewer than kSpoolRefillMargin bytes are unread and
 // the spool has more; true when it read. A failed read raises -1.
 bool RefillSpoolWindow(SpoolWindow* window);
-// The command at the read position up to and including the first terminator
-// byte into *command, reading (and growing the window) until it is whole.
+// The length of the command at the read position, up to and including the
+// first terminator byte, reading (and growing the window) until it is whole;
+// its text starts at SpoolWindowText and stays until the window reads again.
 // UnknownError is raised for a command that the spool ends inside. *refilled
 // is set when any read happened.
+int SpoolCommandLength(SpoolWindow* window, char terminator, bool* refilled);
+const char* SpoolWindowText(const SpoolWindow& window);
+// SpoolCommandLength's command into *command.
 void NextSpoolCommand(SpoolWindow* window, char terminator, bool* refilled, std::string* command);
 // Moves the read position past `length` bytes.
 void AdvanceSpoolWindow(SpoolWindow* window, int length);
@@ -112,6 +124,37 @@ bool IsSpoolMove(CommandColumn column, const std::string& command);
 // finished, the tool lifted and the row ended, and nothing else was sent (no
 // later copy, feed or head move).
 bool SendSpoolWithCopies();
+
+// ---- First copy ------------------------------------------------------------
+//
+// The first copy is given up, and the spool replayed in full, when a
+// command's copy cannot be made as the replay makes it (the replay fails on
+// it, or it sends other than one whole command for it), when its file cannot
+// be written, or when the replay's column, the offset of copy (0, 0) or the
+// condition list are not those of the spool's opening.
+
+// A new first copy for the spool just opened, from the replay's column,
+// offset of copy (0, 0) and condition list as they are now (OpenSpool).
+void StartFirstCopy();
+// Forgets the first copy (CloseSpool).
+void EndFirstCopy();
+// The first copy of spooled bytes: of every command they complete, replayed
+// (WriteSpool).
+void MirrorSpoolBytes(const char* bytes, int length);
+// Adds the first copy a writer made of the commands it spooled
+// (WriteSpoolWithFirstCopy).
+void AddFirstCopy(const std::string& firstCopy);
+// A move or draw (row CmdMoveTo or CmdDrawTo) of a valid point row appended
+// to *spool as AppendPointCommand writes it, and its first copy to
+// *firstCopy, for WriteSpoolWithFirstCopy. Raises FixedOverflow as
+// AppendPointCommand does, for the spooled values.
+void AppendSpoolPoint(std::string* spool, std::string* firstCopy, CommandColumn column, int row, double x, double y);
+// The first copy of one whole spooled command of another kind appended to
+// *firstCopy (an internal arc record as rewritten before the replay).
+void AppendFirstCopyOf(const std::string& command, std::string* firstCopy);
+// Whether the replay in `column` may send copy (0, 0) from the first copy's
+// file, which is then flushed and rewound, its size in *size.
+bool FirstCopyReady(CommandColumn column, int* size);
 
 // ---- Arc rewrite ---------------------------------------------------------
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "art/art_sets.h"
 #include "art/host_art_operations.h"
@@ -242,6 +244,32 @@ int32_t ResetCutSimulation(const IntRect& rect, CutPreviewState* state) {
 
 // ---- Point lists -----------------------------------------------------------------------
 
+namespace {
+
+// The points of the curve from pair[0] to pair[1], both on the preview
+// already, as whole pixels after *xy: pieces of at most 10 px, 0.01 px from
+// the curve, starting and ending at the anchors themselves.
+int32_t AppendPreviewPoints(const PathSegment* pair, std::vector<int32_t>* xy) {
+    int32_t pointCount = 0;
+    RealPoint* points = nullptr;
+    const int32_t flattened = sAIPathConstruction->CurvesToPoints(2, pair, 10.0f, 0.01f, &pointCount, &points,
+                                                                  AllocBlockCallback, FreeBlockCallback);
+    if (flattened != 0) return flattened;
+    const int32_t code = CatchErrors([&] {
+        if (pointCount < 1) return;
+        points[0] = pair[0].p;
+        points[pointCount - 1] = pair[1].p;
+        for (int32_t i = 0; i < pointCount; ++i) {
+            xy->push_back(static_cast<int32_t>(points[i].h + 0.5f));
+            xy->push_back(static_cast<int32_t>(points[i].v + 0.5f));
+        }
+    });
+    FreeBlockCallback(points);
+    return code;
+}
+
+}  // namespace
+
 IntPoint PreviewPoint(const PreviewPath& path, int32_t i) {
     const int32_t* xy = static_cast<const int32_t*>(path.points) + 2 * i;
     return IntPoint{xy[0], xy[1]};
@@ -252,11 +280,13 @@ int32_t CollectPreviewPaths(PreviewPathArray* array, LayerHandle layer, const Re
     hostsdk::ArtSetHandle set = nullptr;
     const int32_t made = sAIArtSet->NewArtSet(&set);
     if (made != 0) return made;
+    std::vector<PathSegment> segments;
+    std::vector<int32_t> xy;  // the path's points, x then y
     const int32_t code = CatchErrors([&] {
         RaiseIfError(sAIArtSet->LayerArtSet(layer, set));
-        int32_t count = 0;
-        RaiseIfError(sAIArtSet->CountArtSet(set, &count));
-        for (int32_t n = count - 1; n >= 0; --n) {
+        int32_t artCount = 0;
+        RaiseIfError(sAIArtSet->CountArtSet(set, &artCount));
+        for (int32_t n = artCount - 1; n >= 0; --n) {
             ArtHandle art = nullptr;
             RaiseIfError(sAIArtSet->IndexArtSet(set, n, &art));
             int16_t type = 0;
@@ -265,19 +295,29 @@ int32_t CollectPreviewPaths(PreviewPathArray* array, LayerHandle layer, const Re
             bool closed = false;
             RaiseIfError(sAIPath->GetPathClosed(art, &closed));
             PreviewPath path{0, nullptr, closed && IsClockwise(art) ? 1 : 0};
-            int16_t segments = 0;
-            RaiseIfError(sAIPath->GetPathSegmentCount(art, &segments));
-            const int32_t collected = CatchErrors([&] {
-                // A closed path's closing curve is left out: the importer repeats its first point.
-                for (int16_t i = 0; i + 1 < segments; ++i) {
-                    PathSegment pair[2];
-                    RaiseIfError(sAIPath->GetPathSegments(art, i, 2, pair));
-                    RaiseIfError(CollectPreviewPoints(pair, matrix, &path.points, &path.pointCount));
-                }
-                array->push_back(path);
-            });
-            if (collected != 0) FreeBlock(path.points);
-            RaiseIfError(collected);
+            int16_t count = 0;
+            RaiseIfError(sAIPath->GetPathSegmentCount(art, &count));
+            // Every segment read and put on the preview once; a closed path's
+            // closing curve is left out: the importer repeats its first point.
+            xy.clear();
+            if (count > 1) {
+                segments.resize(static_cast<size_t>(count));
+                RaiseIfError(sAIPath->GetPathSegments(art, 0, count, segments.data()));
+                for (PathSegment& segment : segments)
+                    for (RealPoint* p : {&segment.p, &segment.in, &segment.out}) {
+                        const RealPoint in = *p;
+                        sAIRealMath->TransformPoint(&matrix, &in, p);
+                    }
+                for (int16_t i = 0; i + 1 < count; ++i) RaiseIfError(AppendPreviewPoints(&segments[i], &xy));
+            }
+            if (!xy.empty()) {
+                RaiseIfError(sAIBlock->AllocateBlock(xy.size() * sizeof xy[0], &path.points));
+                std::memcpy(path.points, xy.data(), xy.size() * sizeof xy[0]);
+                path.pointCount = static_cast<int32_t>(xy.size() / 2);
+            }
+            const int32_t kept = CatchErrors([&] { array->push_back(path); });
+            if (kept != 0) FreeBlock(path.points);
+            RaiseIfError(kept);
         }
     });
     DisposeArtSet(&set);
@@ -292,24 +332,15 @@ int32_t CollectPreviewPoints(const PathSegment* twoSegments, const RealMatrix& m
             const RealPoint in = *p;
             sAIRealMath->TransformPoint(&matrix, &in, p);
         }
-    int32_t pointCount = 0;
-    RealPoint* points = nullptr;
-    // Pieces of at most 10 px, 0.01 px from the curve.
-    const int32_t flattened = sAIPathConstruction->CurvesToPoints(2, pair, 10.0f, 0.01f, &pointCount, &points,
-                                                                  AllocBlockCallback, FreeBlockCallback);
+    std::vector<int32_t> xy;
+    const int32_t flattened = AppendPreviewPoints(pair, &xy);
     if (flattened != 0) return flattened;
-    const int32_t code = CatchErrors([&] {
-        if (pointCount < 1) return;
-        points[0] = pair[0].p;
-        points[pointCount - 1] = pair[1].p;
-        for (int32_t i = 0; i < pointCount; ++i) {
-            const int32_t xy[2] = {static_cast<int32_t>(points[i].h + 0.5f), static_cast<int32_t>(points[i].v + 0.5f)};
-            RaiseIfError(AppendToBlockArray(xy, block, sizeof xy, *count));
+    return CatchErrors([&] {
+        for (size_t i = 0; i < xy.size(); i += 2) {
+            RaiseIfError(AppendToBlockArray(&xy[i], block, 2 * sizeof xy[0], *count));
             ++*count;
         }
     });
-    FreeBlockCallback(points);
-    return code;
 }
 
 void FreePreviewPointLists(PreviewPathArray* array) {

@@ -612,7 +612,7 @@ int32_t SetPreviewPathStyles(int32_t entry, float strokeWidth) {
         const bool highlight = s.previewTool == 1;
         for (int32_t k = 0; k < e.itemCount; ++k) {
             const PlotArtItem& item = e.items[k];
-            hostsdk::PathStyle style = item.style;
+            hostsdk::PathStyle style = ItemStyle(s.collected, item);
             if (cutLine) {
                 style.fillPaint = false;
                 style.strokePaint = true;
@@ -626,7 +626,7 @@ int32_t SetPreviewPathStyles(int32_t entry, float strokeWidth) {
                 style.stroke.width = strokeWidth * kHighlightWidthFactor;
             }
             RaiseIfError(sAIPathStyle->SetPathStyle(item.art, &style));
-            RaiseIfError(sAIBlendStyle->SetOpacity(item.art, cutLine ? 1.0f : item.opacity));
+            RaiseIfError(sAIBlendStyle->SetOpacity(item.art, cutLine ? 1.0f : ItemOpacity(s.collected, item)));
         }
     });
 }
@@ -636,7 +636,7 @@ int32_t RestorePreviewPathStyles(int32_t entry) {
     int32_t first = 0;
     // Every item gets its style back, also after one of them failed.
     for (int32_t k = 0; k < e.itemCount; ++k) {
-        const int32_t code = sAIPathStyle->SetPathStyle(e.items[k].art, &e.items[k].style);
+        const int32_t code = sAIPathStyle->SetPathStyle(e.items[k].art, &ItemStyle(gSettings->collected, e.items[k]));
         if (first == 0) first = code;
     }
     return first;

@@ -94,10 +94,11 @@ void ReleasePlotModelBlocks() {
     FreeEntryArray<LayerEntry>(&m.layers, &m.layerCount);
     FreeEntryArray<ColorEntry>(&m.colors, &m.colorCount);
     FreeEntryArray<TileEntry>(&m.tiles, &m.tileCount);
-    for (hostsdk::HostBlock* block : {&m.savedLayers, &m.savedColors}) {
+    for (hostsdk::HostBlock* block : {&m.savedLayers, &m.savedColors, &m.itemStyles}) {
         FreeBlock(*block);
         *block = nullptr;
     }
+    m.itemStyleCount = 0;
     m.layerCopyLayer = m.colorCopyLayer = m.tileCopyLayer = nullptr;
 }
 
@@ -164,6 +165,8 @@ void ResetPlotDialogState() {
     m.layers = m.colors = m.tiles = nullptr;
     m.layerCount = m.colorCount = m.tileCount = 0;
     m.savedLayers = m.savedColors = nullptr;
+    m.itemStyles = nullptr;
+    m.itemStyleCount = 0;
     m.currentTile = -1;
     s.marqueeShown = 0;
     s.marqueeRect = s.previewPlotRect = IntRect{};

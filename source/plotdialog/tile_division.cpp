@@ -147,7 +147,7 @@ bool WorkingLayersPresent() {
 void CheckClosedPaths(int32_t separation) {
     for (const EntryArt& entry : IncludedEntries(separation)) {
         for (int32_t k = 0; k < entry.itemCount; ++k) {
-            hostsdk::PathStyle style = entry.items[k].style;
+            hostsdk::PathStyle style = ItemStyle(Model(), entry.items[k]);
             RaiseIfError(sAIPathStyle->SetPathStyle(entry.items[k].art, &style));
             if (!IsPathClosed(entry.items[k].art)) RaiseIfError(TillingError);
         }

@@ -162,8 +162,9 @@ char* PutFixedDigits(char* p, Digits digits, int precision) {
 // into out, rounded from its exact binary value with ties to even as the C
 // library rounds; the length written, or 0 for any other value (which
 // to_chars writes). Plotter coordinates are all such values, and this is
-// several times quicker than the general conversion.
-size_t WriteShortFixed(double value, int precision, char* out) {
+// several times quicker than the general conversion. *written gets the digits
+// of the text as one integer (the value scaled by 10^precision and rounded).
+size_t WriteShortFixed(double value, int precision, char* out, uint64_t* written) {
     static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (precision < 0 || precision > 9 || !std::isfinite(value)) return 0;
     const double scale = kPowers[precision];
@@ -182,6 +183,7 @@ size_t WriteShortFixed(double value, int precision, char* out) {
         if (offset == -0.5 && error < 0) nearest -= 1;
     }
     const auto digits = static_cast<uint64_t>(nearest);
+    *written = digits;
     // The text is built back from text + 24 and copied in one 24-byte block
     // (the longest is 17 bytes): out needs room for a sign and 24 bytes.
     char text[48] = {};
@@ -468,7 +470,8 @@ void AppendFormatC(std::string* text, const char* format, ...) {
 
 size_t WriteFixedC(double value, int precision, char* out) {
     precision = std::clamp(precision, 0, 100);
-    const size_t n = WriteShortFixed(value, precision, out);
+    uint64_t digits = 0;
+    const size_t n = WriteShortFixed(value, precision, out, &digits);
     if (n != 0) return n;
     const auto r = std::to_chars(out, out + kNumberRoom, value, std::chars_format::fixed, precision);
     return static_cast<size_t>(r.ptr - out);
@@ -476,6 +479,26 @@ size_t WriteFixedC(double value, int precision, char* out) {
 
 bool ReadPlainFloatC(const char* text, float* value, const char** end) {
     return ReadShortDecimal(text, value, end);
+}
+
+bool WriteFixedReadBackC(double value, int precision, char* out, size_t* length, float* readBack) {
+    precision = std::clamp(precision, 0, 100);
+    uint64_t digits = 0;
+    *length = WriteShortFixed(value, precision, out, &digits);
+    // The digits are the reader's mantissa and the precision its fraction:
+    // it divides the two exactly as below when both are within its range.
+    if (*length != 0 && digits <= uint64_t{1} << 24 && precision < static_cast<int>(std::size(kFloatPowers))) {
+        const float v = static_cast<float>(digits) / kFloatPowers[precision];
+        *readBack = std::signbit(value) ? -v : v;
+        return true;
+    }
+    *readBack = 0;
+    if (*length != 0) return false;
+    // The general conversion's text, read as the reader reads it.
+    *length = WriteFixedC(value, precision, out);
+    std::string text(out, *length);
+    const char* end = nullptr;
+    return ReadShortDecimal(text.c_str(), readBack, &end);
 }
 
 int ScanC(const char* text, const char* format, ...) {

@@ -48,6 +48,14 @@ size_t WriteFixedC(double value, int precision, char* out);
 // decides.
 bool ReadPlainFloatC(const char* text, float* value, const char** end);
 
+// WriteFixedC's text of value into out, its length in *length, and in
+// *readBack the value ReadPlainFloatC reads from that text when a byte that
+// cannot continue a number follows it: true, or false (with *readBack 0) for
+// a text that the reader leaves to ScanC (more digits than a float holds
+// exactly). For writers of a text that is read back, who need the value read
+// without reading it.
+bool WriteFixedReadBackC(double value, int precision, char* out, size_t* length, float* readBack);
+
 // sscanf as in the "C" locale; returns the count of converted fields, or EOF
 // when the text ends before the first.
 int ScanC(const char* text, const char* format, ...) __attribute__((format(scanf, 2, 3)));

@@ -26,11 +26,19 @@ constexpr int kTileEntryTitleWidth = 104;
 struct PlotArtItem {
     hostsdk::ArtHandle art;       // the copy in the working layer; this is what is plotted
     hostsdk::ArtHandle crossArt;  // the same path's copy in the other separation; null until linked (tiles: always)
-    hostsdk::PathStyle style;     // the copy's style as stored back on it (stroke width 0.001 pt)
+    int32_t styleIndex;           // the copy's style as stored back on it (stroke width 0.001 pt) and its
+                                  // opacity: their place in the model's itemStyles, which holds each pair
+                                  // once (ItemStyle, ItemOpacity)
     int32_t moved;                // set when the plot dialog's select tool moved the art
     float origLeft;               // left and top of the copy's bounds at collection
     float origTop;
-    float opacity;                // the copy's opacity, read before its blending mode was reset to normal
+};
+
+// A style of collected items with their opacity, read before their blending
+// mode was reset to normal.
+struct ItemLook {
+    hostsdk::PathStyle style;
+    float opacity;
 };
 
 // One document layer that holds at least one accepted path.
@@ -93,7 +101,19 @@ struct CollectedArtwork {
     hostsdk::HostBlock savedColors;
     int32_t plotSelectionOnly;           // 1 when only the selection is plotted
     int32_t currentTile;                 // tile whose bounds are asked for; -1 all tiles
+    hostsdk::HostBlock itemStyles;       // ItemLook array: the items' styles and opacities, each pair once
+    int32_t itemStyleCount;
 };
+
+// The style of an item's copy as it was collected.
+inline const hostsdk::PathStyle& ItemStyle(const CollectedArtwork& model, const PlotArtItem& item) {
+    return static_cast<const ItemLook*>(model.itemStyles)[item.styleIndex].style;
+}
+
+// The opacity of an item's copy as it was collected.
+inline float ItemOpacity(const CollectedArtwork& model, const PlotArtItem& item) {
+    return static_cast<const ItemLook*>(model.itemStyles)[item.styleIndex].opacity;
+}
 
 // Kinds of CollectEntryItems.
 enum EntryKind : int32_t {

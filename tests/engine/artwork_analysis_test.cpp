@@ -73,6 +73,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
               <rect x="20" y="0" width="10" height="20" fill="none" stroke="#0000ff" stroke-width="2"/>
               <rect x="40" y="0" width="10" height="20" fill="none" stroke="#0000ff" stroke-width="3"/>
             </g>)");
+    const int blocksBefore = standin::LiveHostBlockCount();
     ASSERT_EQ(AnalyzeArtwork(), 0);
     EXPECT_EQ(Questions(), 1);  // the line-width caution once for two stroked paths
 
@@ -96,9 +97,22 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
     EXPECT_STREQ(blue.strokeName, "R=0 G=0 B=255");
     EXPECT_EQ(blue.itemCount, 2);  // stroke widths do not part colours
 
+    // Each item keeps its copy's style as collected; styles alike are kept once
+    // (the strokes of widths 2 and 3 are both 0.001 pt now).
+    EXPECT_EQ(Model().itemStyleCount, 2);
+    const auto sameStyle = [](const hostsdk::PathStyle& a, const hostsdk::PathStyle& b) {
+        return a.fillPaint == b.fillPaint && a.strokePaint == b.strokePaint && a.fill.color.kind == b.fill.color.kind &&
+               a.fill.color.rgb.red == b.fill.color.rgb.red && a.fill.color.rgb.blue == b.fill.color.rgb.blue &&
+               a.stroke.color.kind == b.stroke.color.kind && a.stroke.color.rgb.blue == b.stroke.color.rgb.blue &&
+               a.stroke.width == b.stroke.width && a.stroke.join == b.stroke.join && a.evenOdd == b.evenOdd;
+    };
+    for (int c = 0; c < Model().colorCount; ++c)
+        for (int j = 0; j < ColorAt(c).itemCount; ++j)
+            EXPECT_TRUE(sameStyle(ItemStyle(Model(), Item(ColorAt(c), j)), Style(Item(ColorAt(c), j).art)));
     for (int e = 0; e < Model().layerCount; ++e) {
         for (int i = 0; i < LayerAt(e).itemCount; ++i) {
             const PlotArtItem& item = Item(LayerAt(e), i);
+            EXPECT_TRUE(sameStyle(ItemStyle(Model(), item), Style(item.art)));
             ASSERT_NE(item.crossArt, nullptr);
             bool back = false;
             for (int c = 0; c < Model().colorCount; ++c)
@@ -106,10 +120,10 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
                     back =
                         back || (Item(ColorAt(c), j).art == item.crossArt && Item(ColorAt(c), j).crossArt == item.art);
             EXPECT_TRUE(back);
-            EXPECT_FLOAT_EQ(item.style.stroke.width, 0.001f);
+            EXPECT_FLOAT_EQ(ItemStyle(Model(), item).stroke.width, 0.001f);
             EXPECT_FLOAT_EQ(Style(item.art).stroke.width, 0.001f);
             EXPECT_EQ(item.moved, 0);
-            EXPECT_FLOAT_EQ(item.opacity, 1.0f);
+            EXPECT_FLOAT_EQ(ItemOpacity(Model(), item), 1.0f);
             hostsdk::RealRect bounds{};
             ASSERT_EQ(sAIArt->GetArtBounds(item.art, &bounds), 0);
             EXPECT_FLOAT_EQ(item.origLeft, bounds.left);
@@ -127,7 +141,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_FLOAT_EQ(item.origTop, bounds.top);
             float opacity = 0;
             ASSERT_EQ(sAIBlendStyle->GetOpacity(item.art, &opacity), 0);
-            EXPECT_FLOAT_EQ(item.opacity, opacity);
+            EXPECT_FLOAT_EQ(ItemOpacity(Model(), item), opacity);
         }
     // The document's own art keeps its style; the copies keep the walk order.
     const auto top = Children(Root(Layer(0)));
@@ -139,6 +153,9 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
             EXPECT_GE(Style(top[i]).stroke.width, 2.0f);
         }
     }
+    EXPECT_EQ(FreeCollectedArtwork(), 0);
+    EXPECT_EQ(Model().itemStyles, nullptr);
+    EXPECT_EQ(standin::LiveHostBlockCount(), blocksBefore);  // entries, items and styles
 }
 
 TEST_F(AnalysisTest, IdenticalPathsAreLinkedEachToItsOwnCopy) {
@@ -155,17 +172,17 @@ TEST_F(AnalysisTest, IdenticalPathsAreLinkedEachToItsOwnCopy) {
 }
 
 TEST_F(AnalysisTest, ManyDuplicatesLinkAsAFirstUnlinkedScanLinksThem) {
-    // Four shapes (one of them also drawn open) over three layers and three
-    // colours, dealt so that layer and colour order differ: most geometries
-    // are met many times in each separation.
+    // Five shapes (one of them also drawn open, one that starts as another and
+    // has as many segments) over three layers and three colours, dealt so that
+    // layer and colour order differ: most geometries are met many times in
+    // each separation.
     const char* shapes[] = {R"(<rect x="0" y="0" width="10" height="10" )",
-                            R"(<rect x="20" y="0" width="10" height="10" )",
-                            R"(<path d="M0 40 L10 40 L10 50 Z" )",
-                            R"(<path d="M0 40 L10 40 L10 50" stroke="#000" )"};
+                            R"(<rect x="20" y="0" width="10" height="10" )", R"(<path d="M0 40 L10 40 L10 50 Z" )",
+                            R"(<path d="M0 40 L10 40 L10 50" stroke="#000" )", R"(<path d="M0 40 L10 40 L20 50 Z" )"};
     const char* fills[] = {"#ff0000", "#00ff00", "#0000ff"};
     std::string layers[3];
     for (int k = 0; k < 90; ++k)
-        layers[(k / 2) % 3] += std::string(shapes[(k * 7 / 3) % 4]) + "fill=\"" + fills[k % 3] + "\"/>\n";
+        layers[(k / 2) % 3] += std::string(shapes[(k * 7 / 3) % 5]) + "fill=\"" + fills[k % 3] + "\"/>\n";
     std::string document;
     for (int l = 0; l < 3; ++l)
         document += "<g inkscape:groupmode=\"layer\" inkscape:label=\"L" + std::to_string(l) + "\">" + layers[l] +

@@ -22,6 +22,7 @@
 #include "engine/plot_job_state.h"
 #include "engine/plot_paths.h"
 #include "engine/plotter_commands.h"
+#include "engine/spool_replay.h"
 #include "engine/tool_commands.h"
 #include "engine_fixture.h"
 #include "host/face/standin_host.h"
@@ -197,8 +198,8 @@ TEST_F(PlotDataTest, SquareAndOpenPathInEveryDialect) {
                  {"<Korvel-1>", EtxColumn, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialect);
-        ASSERT_EQ(OpenSpool(), 0);
         SetDialect(c.dialect);
+        ASSERT_EQ(OpenSpool(), 0);
         const ArtHandle square = AddPath({U(1, 1), U(1, 3), U(3, 3), U(3, 1)}, true);
         const ArtHandle open = AddPath({U(5, 1), U(6, 2), U(8, 2)}, false);
         SetRecords({square, open});
@@ -215,6 +216,8 @@ TEST_F(PlotDataTest, SquareAndOpenPathInEveryDialect) {
                                      Cmd(k, CmdMoveTo, 5, 1) + Cmd(k, CmdDrawTo, 6, 2) + Cmd(k, CmdDrawTo, 8, 2) + up;
         ASSERT_EQ(Make(), 0);
         EXPECT_EQ(SpoolText(), expected);
+        int size = 0;
+        EXPECT_TRUE(FirstCopyReady(k, &size)) << "the first copy was made beside the spool";
         // The working copies are gone, the paths are as they were.
         EXPECT_EQ(ChildCount(root_), 2);
         sAIArt->DisposeArt(square);

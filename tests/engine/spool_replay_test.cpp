@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "art/plot_units.h"
+#include "engine/plot_files.h"
 #include "engine/plot_job_state.h"
 #include "engine/spool_replay.h"
 #include "engine_fixture.h"
@@ -284,6 +286,130 @@ TEST_F(ReplayTest, SplitPointRowsWriteAndReadAsTheirFormats) {
         EXPECT_FALSE(PointRowIn(SemicolonColumn, row).valid) << row;
     EXPECT_FALSE(PointRowIn(SemicolonColumn, kPlotterCommandCount).valid);
     EXPECT_FALSE(PointRowIn(2, CmdMoveTo).valid);
+}
+
+// The replay's own text of every command of a spool at copy (0, 0).
+std::string ReplayedFirstCopy(CommandColumn column, const std::string& spool) {
+    float offX = 0, offY = 0;
+    CopyOffset(0, 0, &offX, &offY);
+    const char terminator = CommandFormatIn(column, CmdTerminator)[0];
+    std::string sent, out;
+    for (size_t at = 0; at < spool.size();) {
+        const size_t end = spool.find(terminator, at) + 1;
+        EXPECT_EQ(ReplaySpoolCommand(column, spool.substr(at, end - at), offX, offY, &out), 0);
+        sent += out;
+        at = end;
+    }
+    return sent;
+}
+
+// Moves and draws spooled with their first copy, at random places, on the
+// halves of the last digit, at -0, past the digits a float holds exactly and
+// where the copy's shift leaves the plotter's range: the first copy is the
+// replay's own text of the spool, or is given up where the replay fails.
+TEST_F(ReplayTest, TheFirstCopyOfMovesAndDrawsIsWhatTheReplaySends) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-60000, 60000);
+    struct Case {
+        const char* command;
+        int originOnLeft;
+        int registerMarks;
+    };
+    for (const Case& c : {Case{"<Korvel-2>", 1, 0}, Case{"<HP-GL>", 0, 1}, Case{"<Korvel-1>", 0, 0}}) {
+        SCOPED_TRACE(c.command);
+        Use("<kOtherPlotterLeft>", c.command, c.originOnLeft);
+        gSettings->tomboState = c.registerMarks;
+        const CommandColumn column = CurrentCommandColumn();
+        for (const bool overflow : {false, true}) {
+            Spool("");
+            std::string spool, firstCopy;
+            for (int i = 0; i < 3000; ++i) {
+                double x = coordinate(random), y = coordinate(random);
+                if (i % 4 == 0) x = std::round(x * 100) / 100 + 0.005;
+                if (i % 7 == 0) y = -std::round(y) / 1e6;         // -0.00 for most
+                if (i % 11 == 0) x = 167772.15 + (i % 3) * 0.01;  // about 2^24 hundredths
+                if (overflow && i == 2000) y = kLargestCommandNumber;
+                AppendSpoolPoint(&spool, &firstCopy, column, i % 5 == 0 ? CmdMoveTo : CmdDrawTo, x, y);
+            }
+            ASSERT_EQ(WriteSpoolWithFirstCopy(spool, firstCopy), 0);
+            int size = 0;
+            EXPECT_EQ(FirstCopyReady(column, &size), !overflow);
+            if (!overflow) {
+                EXPECT_EQ(firstCopy, ReplayedFirstCopy(column, spool));
+                EXPECT_EQ(size, static_cast<int>(firstCopy.size()));
+            }
+            CloseSpool();
+        }
+    }
+}
+
+// The first copy of whatever a writer spools is the replay's text of it; the
+// replay goes without it where it could not be made as the replay makes it,
+// or where the replay's settings are not those it was made with, and sends
+// what it sent before.
+TEST_F(ReplayTest, TheReplayGoesWithoutAFirstCopyItCouldNotMake) {
+    const std::string e(1, kEtx);
+    const std::string spool = "SP3;VS30,1;ZF120,2;PU1.5,2.25;PD;ZS1,2,3,4,5,6;PD1,2;AA5,6,360.00;PU;";
+    const std::string arcs = "PU0,0;PD;ZCAA-1,0,0,100,100,200,0,100,0;PU;";
+    struct Case {
+        const char* name;
+        const char* command;
+        std::string spool;
+        bool ready;
+        std::function<void()> after;  // between the spooling and the replay
+    };
+    const auto none = [] {};
+    const Case cases[] = {
+        {"commands of every kind", "<Korvel-2>", spool, true, none},
+        {"commands of the older dialect", "<Korvel-1>", "M1,2" + e + "E0,0" + e + "*-1,1,2,3,4,5,6" + e, true, none},
+        {"a command the replay cannot read", "<Korvel-2>", "PU1,2;XY;PU3,4;", false, none},
+        {"a command the older dialect drops", "<Korvel-1>", "M1,2" + e + "SP3" + e + "O0,0" + e, false, none},
+        {"a spool ending inside a command", "<Korvel-2>", "PU1,2;PD3,4", false, none},
+        {"register marks after the spooling", "<Korvel-2>", spool, false, [] { gSettings->tomboState = 1; }},
+        {"another dialect after the spooling", "<Korvel-2>", spool, false,
+         [] { SetText(gSettings->command, "<Korvel-1>"); }},
+        {"arc records not rewritten", "<Korvel-2>", arcs, false, none},
+        {"arc records rewritten", "<Korvel-2>", arcs, true, [] { ASSERT_EQ(RewriteSpoolArcs(), 0); }},
+        {"a first copy the disk does not take", "<Korvel-2>", spool, false,
+         [] {
+             std::fclose(gPlotJob.firstCopyFile);
+             std::remove(gPlotJob.firstCopyPath);
+             gPlotJob.firstCopyFile = std::fopen("/dev/full", "w+b");
+             ASSERT_NE(gPlotJob.firstCopyFile, nullptr);
+             ASSERT_TRUE(WriteFirstCopyFile("PU;", 3));  // kept in stdio's buffer
+             std::snprintf(gPlotJob.firstCopyPath, sizeof gPlotJob.firstCopyPath, "%s", "");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto spoolAndChange = [&] {
+            Use("<kOtherPlotterLeft>", c.command, 1);
+            gSettings->tomboState = 0;
+            Layout(2, 1);
+            Spool(c.spool);
+            c.after();
+        };
+        // What the replay sends without any first copy: the reference.
+        port_ = &InstallFakePortLibrary();
+        spoolAndChange();
+        const CommandColumn column = CurrentCommandColumn();
+        const std::string firstCopy = c.ready ? ReplayedFirstCopy(column, SpoolContent()) : "";
+        EndFirstCopy();
+        const int32_t referenceCode = Replay();
+        const std::string reference = port_->AllWritten();
+        CloseSpool();
+        ResetPortLayer();
+
+        port_ = &InstallFakePortLibrary();
+        spoolAndChange();
+        int size = 0;
+        EXPECT_EQ(FirstCopyReady(column, &size), c.ready);
+        EXPECT_EQ(Replay(), referenceCode);
+        EXPECT_EQ(port_->AllWritten(), reference);
+        EXPECT_EQ(reference.substr(0, firstCopy.size()), firstCopy);
+        CloseSpool();
+        ResetPortLayer();
+    }
 }
 
 TEST_F(ReplayTest, UnreadableSpoolEndsWithUnknownError) {

@@ -733,10 +733,11 @@ TEST_F(PreviewTest, AFailedPaintIsReportedClosesTheDialogAndLeavesTheWorkingCopi
                 for (int32_t k = 0; k < Layers()[i].itemCount; ++k) {
                     const PlotArtItem& item = ItemsOf(i)[k];
                     const hostsdk::PathStyle now = Style(item.art);
-                    EXPECT_EQ(now.stroke.width, item.style.stroke.width);
-                    EXPECT_EQ(now.fillPaint, item.style.fillPaint);
-                    EXPECT_EQ(now.strokePaint, item.style.strokePaint);
-                    EXPECT_EQ(now.stroke.color.kind, item.style.stroke.color.kind);
+                    const hostsdk::PathStyle& collected = ItemStyle(gSettings->collected, item);
+                    EXPECT_EQ(now.stroke.width, collected.stroke.width);
+                    EXPECT_EQ(now.fillPaint, collected.fillPaint);
+                    EXPECT_EQ(now.strokePaint, collected.strokePaint);
+                    EXPECT_EQ(now.stroke.color.kind, collected.stroke.color.kind);
                 }
             EXPECT_EQ(standin::LiveDrawPortCount(), ports);
         });

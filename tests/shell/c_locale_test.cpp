@@ -114,6 +114,31 @@ TEST(CLocaleFormat, RandomValuesRoundAsTheLibraryRounds) {
     }
 }
 
+// WriteFixedReadBackC writes WriteFixedC's text, and the value it tells is
+// what ReadPlainFloatC reads from that text, or it says the reader leaves it.
+TEST(CLocaleFormat, TheValueReadBackIsTheReadersOwn) {
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int precision = i % 12;
+        double value = unit(random) * std::pow(10.0, static_cast<double>(i % 13) - 4);
+        if (i % 3 == 0) value = (std::round(value * 100) + 0.5) / 100;
+        if (i % 5 == 0) value = -std::round(value) / 1e9;         // -0.00 for most
+        if (i % 11 == 0) value = 167772.16 + (i % 5 - 2) * 0.01;  // about 2^24 hundredths
+        char written[kFixedTextRoom + 1];
+        size_t length = 0;
+        float readBack = -1;
+        const bool known = WriteFixedReadBackC(value, precision, written, &length, &readBack);
+        char expected[kFixedTextRoom];
+        ASSERT_EQ(std::string(written, length), std::string(expected, WriteFixedC(value, precision, expected)));
+        written[length] = ',';  // a separator ends the number, as in a command
+        float read = -1;
+        const char* end = nullptr;
+        ASSERT_EQ(known, ReadPlainFloatC(written, &read, &end)) << std::string(written, length);
+        if (known) ASSERT_EQ(std::memcmp(&read, &readBack, sizeof read), 0) << std::string(written, length);
+    }
+}
+
 TEST(CLocaleFormat, OtherConversionsGoToTheLibrary) {
     ExpectFormatsAsLibrary("%5d|%-6.2f|%+d|%x|%e|%g|%c|%.3s|%05.1f", 42, 1.5, 3, 255u, 1234.5, 0.0001, 'k', "abcdef",
                            -2.25);

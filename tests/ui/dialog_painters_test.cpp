@@ -168,6 +168,60 @@ TEST_F(PainterTest, ShapesAreDrawnWithoutSmoothing) {
     EXPECT_GT(black, 250);
 }
 
+// A polyline (the cut preview's paths) has the pixels of its segments drawn
+// one by one as lines, each with both its ends: short and long runs, runs
+// along an axis, repeated anchors and runs over the image's edges.
+TEST_F(PainterTest, APolylineHasThePixelsOfItsSegmentsDrawnOneByOne) {
+    constexpr int32_t kSide = 64;
+    std::vector<std::vector<hostsdk::DialogPoint>> polylines = {
+        {{10, 10}},
+        {{5, 5}, {5, 5}, {9, 5}, {9, 20}, {3, 27}},
+        {{-6, 30}, {40, 2}, {70, 50}, {30, 40}, {30, 40}},
+        {{20, 20}, {21, 22}, {23, 21}, {22, 19}, {20, 20}},
+    };
+    uint32_t seed = 7;
+    const auto next = [&seed](int32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int line = 0; line < 40; ++line) {
+        std::vector<hostsdk::DialogPoint> points{{next(kSide), next(kSide)}};
+        const int32_t reach = line % 2 == 0 ? 4 : 30;
+        for (int k = 0, n = 2 + next(12); k < n; ++k)
+            points.push_back({points.back().h + next(2 * reach + 1) - reach,
+                              points.back().v + next(2 * reach + 1) - reach});
+        polylines.push_back(points);
+    }
+    const hostsdk::DialogRGB red{0xFF00, 0x2000, 0x1000};
+    const auto draw = [&](bool whole) {
+        hostsdk::ImageRef image = sADMImage->ImageCreate(kSide, kSide);
+        hostsdk::DrawerRef d = sADMImage->ImageBeginDrawer(image);
+        sADMDrawer->DrawerSetRGBColour(d, &red);
+        for (const auto& points : polylines) {
+            const auto count = static_cast<int32_t>(points.size());
+            if (whole) {
+                sADMDrawer->DrawerFramePolygon(d, points.data(), count);
+                continue;
+            }
+            for (int32_t i = 0; i + 1 < std::max(count, 2); ++i)
+                sADMDrawer->DrawerDrawLine(d, &points[i], &points[std::min(i + 1, count - 1)]);
+        }
+        sADMImage->ImageEndDrawer(image);
+        standin::Picture picture = standin::ImagePicture(image);
+        sADMImage->ImageDestroy(image);
+        return picture;
+    };
+    const standin::Picture whole = draw(true), pieces = draw(false);
+    ASSERT_TRUE(whole.SavePng(PictureFile("polylines")));
+    int32_t drawn = 0;
+    for (int32_t y = 0; y < kSide; ++y)
+        for (int32_t x = 0; x < kSide; ++x) {
+            ASSERT_EQ(whole.At(x, y), pieces.At(x, y)) << x << "," << y;
+            drawn += whole.At(x, y) != kWhite ? 1 : 0;
+        }
+    EXPECT_GT(drawn, 500);
+}
+
 TEST_F(PainterTest, TabStripEdgesAndPixels) {
     std::vector<int32_t> edges;
     // "Layout" and "Tiling" are 36 pixels wide, "Marks" 30.

@@ -113,7 +113,8 @@ struct DialogScriptSuite {
     // host's (AI User Suite).
     int32_t (*NextPopupAnswer)(int32_t* position, char* text, int32_t size);
     int32_t (*NextColourAnswer)(int32_t* chosen, uint8_t* red, uint8_t* green, uint8_t* blue);
-    // One drawer call, as the host's own draw log writes it ("text 5,13 Layout").
+    // One drawer call, as the host's own draw log writes it ("text 5,13 Layout");
+    // null while the host keeps no draw log, when no line need be made.
     void (*DrawCall)(const char* line);
     // The read-back of the plug-in's dialog manager; null withdraws it.
     void (*SetReadBack)(const DialogReadBack* readBack);

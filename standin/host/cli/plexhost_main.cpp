@@ -525,6 +525,7 @@ int Run(int argc, char** argv) {
     }
 
     standin::ResetHost();
+    standin::KeepDrawLog(false);  // nothing here reads the dialogs' draw log
     const int32_t hostMajor = HostVersionOfPlugin(plugin);
     standin::SetHostVersion(hostMajor, 0);
     if (!line.locale.empty()) standin::SetHostLocale(line.locale);

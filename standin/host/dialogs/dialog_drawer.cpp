@@ -10,12 +10,16 @@
 // control functions.
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <emmintrin.h>
 #include <filesystem>
-#include <tmmintrin.h>
 #include <map>
+#include <memory>
+#include <tmmintrin.h>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -51,6 +55,11 @@ std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_
     return hostsdk::WrapText(text, width, [font](const std::string& line) { return TextWidth(line, font); });
 }
 
+bool& DrawLogKept() {
+    static bool kept = true;
+    return kept;
+}
+
 std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int32_t height) {
     auto drawer = std::make_unique<DmDrawer>();
     drawer->surface = surface;
@@ -59,7 +68,7 @@ std::unique_ptr<DmDrawer> NewDrawer(cairo_surface_t* surface, int32_t width, int
     cairo_set_line_width(drawer->cr, 1.0);
     drawer->width = width;
     drawer->height = height;
-    drawer->log = &Dm().drawLog;
+    drawer->log = DrawLogKept() ? &Dm().drawLog : nullptr;
     Dm().live.insert(drawer.get());
     return drawer;
 }
@@ -82,8 +91,11 @@ std::string PictureFolder() {
     return (std::filesystem::path(plugin).parent_path() / "Pictures").string();
 }
 
-void Log(DmDrawer* d, const std::string& line) {
-    if (d->log) d->log->push_back(line);
+// The line `make` writes, into the draw log when it is kept; otherwise no
+// line is made.
+template <class Make>
+void Log(DmDrawer* d, const Make& make) {
+    if (d->log) d->log->push_back(make());
 }
 
 std::string Pt(const hostsdk::DialogPoint& p) { return std::to_string(p.h) + "," + std::to_string(p.v); }
@@ -183,7 +195,7 @@ void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
 void DrawerClear(hostsdk::DrawerRef ref) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr) return;
-    Log(d, "clear");
+    Log(d, [] { return std::string("clear"); });
     cairo_set_operator(d->cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(d->cr, kWindowBackground, kWindowBackground, kWindowBackground);
     cairo_paint(d->cr);
@@ -198,8 +210,10 @@ void DrawerSetRGBColour(hostsdk::DrawerRef ref, const hostsdk::DialogRGB* c) {
     d->red = (c->red >> 8) / 255.0;
     d->green = (c->green >> 8) / 255.0;
     d->blue = (c->blue >> 8) / 255.0;
-    Log(d, "rgb " + std::to_string(c->red >> 8) + "," + std::to_string(c->green >> 8) + "," +
-               std::to_string(c->blue >> 8));
+    Log(d, [&] {
+        return "rgb " + std::to_string(c->red >> 8) + "," + std::to_string(c->green >> 8) + "," +
+               std::to_string(c->blue >> 8);
+    });
 }
 void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
     DmDrawer* d = ToDrawer(ref);
@@ -218,26 +232,26 @@ void DrawerSetColour(hostsdk::DrawerRef ref, int32_t code) {
     d->red = r;
     d->green = g;
     d->blue = b;
-    Log(d, "colour " + std::to_string(code));
+    Log(d, [&] { return "colour " + std::to_string(code); });
 }
 int32_t DrawerSetDrawMode(hostsdk::DrawerRef ref, int32_t mode) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->mode = mode;
-    Log(d, "mode " + std::to_string(mode));
+    Log(d, [&] { return "mode " + std::to_string(mode); });
     return 0;
 }
 int32_t DrawerSetFont(hostsdk::DrawerRef ref, int32_t font) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr) return 0;
     d->font = font == 2 ? 2 : 0;
-    Log(d, "font " + std::to_string(d->font));
+    Log(d, [&] { return "font " + std::to_string(d->font); });
     return 0;
 }
 void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const hostsdk::DialogPoint* b) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || a == nullptr || b == nullptr) return;
-    Log(d, "line " + Pt(*a) + " " + Pt(*b));
+    Log(d, [&] { return "line " + Pt(*a) + " " + Pt(*b); });
     if (a->h == b->h || a->v == b->v) {  // the pixels from end to end: one box (ruler ticks, frames)
         const int32_t left = std::min(a->h, b->h), top = std::min(a->v, b->v);
         const int32_t right = std::max(a->h, b->h) + 1, bottom = std::max(a->v, b->v) + 1;
@@ -256,25 +270,121 @@ void DrawerDrawLine(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* a, const
     cairo_rectangle(d->cr, b->h, b->v, 1, 1);
     cairo_fill(d->cr);
 }
+// A polyline's segments are stroked one by one, each a line of its own, and
+// its anchors are points; but all is drawn in one fill of the pixels they
+// cover. A stroke without anti-aliasing at whole-pixel positions covers
+// pixels that depend on the segment's run alone, shifted with its start:
+// each short run's pixels are taken once from cairo's own stroke on a small
+// surface and kept. One stroke of all the segments would not do: cairo
+// strokes a path of several pieces as one outline, whose pixels are not
+// those of its pieces. A longer segment, or a drawer in another state, is
+// stroked on its own.
+constexpr int kKeptRun = 12;  // the longest run across or down that a kept stroke covers, in pixels
+
+struct StrokeSpan {
+    int8_t row, column, length;  // a run of covered pixels from the segment's start
+};
+
+// The pixels cairo's stroke from (0, 0) by (dx, dy) covers in the drawer's
+// pen (see KeepsStrokes).
+std::vector<StrokeSpan> StrokeSpans(int dx, int dy) {
+    constexpr int kMiddle = kKeptRun + 2;
+    constexpr int kSide = 2 * kMiddle + 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSide, kSide);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    cairo_move_to(cr, kMiddle + 0.5, kMiddle + 0.5);
+    cairo_line_to(cr, kMiddle + dx + 0.5, kMiddle + dy + 0.5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<StrokeSpan> spans;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide;) {
+            if (data[y * stride + x] == 0) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < kSide && data[y * stride + x] != 0) ++x;
+            spans.push_back({static_cast<int8_t>(y - kMiddle), static_cast<int8_t>(first - kMiddle),
+                             static_cast<int8_t>(x - first)});
+        }
+    cairo_surface_destroy(surface);
+    return spans;
+}
+
+const std::vector<StrokeSpan>& KeptStroke(int dx, int dy) {
+    constexpr int kWidth = 2 * kKeptRun + 1;
+    static std::vector<std::unique_ptr<std::vector<StrokeSpan>>> kept(kWidth * kWidth);
+    auto& spans = kept[static_cast<size_t>((dy + kKeptRun) * kWidth + dx + kKeptRun)];
+    if (spans == nullptr) spans = std::make_unique<std::vector<StrokeSpan>>(StrokeSpans(dx, dy));
+    return *spans;
+}
+
+// True when the drawer strokes as StrokeSpans does: without anti-aliasing, a
+// plain line of width 1 with cairo's other defaults, moved by whole pixels only.
+bool KeepsStrokes(cairo_t* cr) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    return cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE && cairo_get_line_width(cr) == 1.0 &&
+           cairo_get_line_cap(cr) == CAIRO_LINE_CAP_BUTT && cairo_get_line_join(cr) == CAIRO_LINE_JOIN_MITER &&
+           cairo_get_miter_limit(cr) == 10.0 && cairo_get_tolerance(cr) == 0.1 && cairo_get_dash_count(cr) == 0 &&
+           m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+}
+
 void DrawerFramePolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 1) return;
-    std::string line = "polyline";
-    for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
-    Log(d, line);
+    Log(d, [&] {
+        std::string line = "polyline";
+        for (int32_t i = 0; i < count; ++i) line += " " + Pt(points[i]);
+        return line;
+    });
     Shape shape(d);
+    const bool kept = KeepsStrokes(d->cr);
+    // Each covered pixel once, rows first: (row << 32) + column, both shifted
+    // to stay positive.
+    static std::vector<uint64_t> covered;
+    covered.clear();
+    const auto cover = [](int64_t x, int64_t y) {
+        covered.push_back((static_cast<uint64_t>(y + INT32_MAX) << 32) | static_cast<uint64_t>(x + INT32_MAX));
+    };
     for (int32_t i = 0; i + 1 < count; ++i) {
-        cairo_move_to(d->cr, points[i].h + 0.5, points[i].v + 0.5);
-        cairo_line_to(d->cr, points[i + 1].h + 0.5, points[i + 1].v + 0.5);
-        cairo_stroke(d->cr);
+        const hostsdk::DialogPoint& a = points[i];
+        const hostsdk::DialogPoint& b = points[i + 1];
+        const int64_t dx = int64_t{b.h} - a.h, dy = int64_t{b.v} - a.v;
+        if (!kept || dx < -kKeptRun || dx > kKeptRun || dy < -kKeptRun || dy > kKeptRun) {
+            cairo_move_to(d->cr, a.h + 0.5, a.v + 0.5);
+            cairo_line_to(d->cr, b.h + 0.5, b.v + 0.5);
+            cairo_stroke(d->cr);
+            continue;
+        }
+        for (const StrokeSpan& span : KeptStroke(static_cast<int>(dx), static_cast<int>(dy)))
+            for (int k = 0; k < span.length; ++k) cover(int64_t{a.h} + span.column + k, int64_t{a.v} + span.row);
     }
-    for (int32_t i = 0; i < count; ++i) cairo_rectangle(d->cr, points[i].h, points[i].v, 1, 1);
+    for (int32_t i = 0; i < count; ++i) cover(points[i].h, points[i].v);
+    std::sort(covered.begin(), covered.end());
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+    for (size_t k = 0; k < covered.size();) {
+        const uint64_t first = covered[k];
+        size_t next = k + 1;
+        while (next < covered.size() && covered[next] == first + (next - k)) ++next;
+        const double x = static_cast<double>(static_cast<int64_t>(first & 0xffffffffu) - INT32_MAX);
+        const double y = static_cast<double>(static_cast<int64_t>(first >> 32) - INT32_MAX);
+        cairo_rectangle(d->cr, x, y, static_cast<double>(next - k), 1);
+        k = next;
+    }
+    cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(d->cr);
 }
 void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* points, int32_t count) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || points == nullptr || count < 3) return;
-    Log(d, "fillpolygon " + std::to_string(count));
+    Log(d, [&] { return "fillpolygon " + std::to_string(count); });
     Shape shape(d);
     cairo_set_fill_rule(d->cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_move_to(d->cr, points[0].h, points[0].v);
@@ -285,7 +395,7 @@ void DrawerFillPolygon(hostsdk::DrawerRef ref, const hostsdk::DialogPoint* point
 void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log(d, "framerect " + Rc(*r));
+    Log(d, [&] { return "framerect " + Rc(*r); });
     Shape shape(d);
     cairo_rectangle(d->cr, r->left + 0.5, r->top + 0.5, r->right - r->left - 1, r->bottom - r->top - 1);
     cairo_stroke(d->cr);
@@ -293,7 +403,7 @@ void DrawerFrameRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
 void DrawerFillRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log(d, "fillrect " + Rc(*r));
+    Log(d, [&] { return "fillrect " + Rc(*r); });
     if (r->left <= r->right && r->top <= r->bottom && FillPixelBox(d, r->left, r->top, r->right, r->bottom)) return;
     Shape shape(d);
     cairo_rectangle(d->cr, r->left, r->top, r->right - r->left, r->bottom - r->top);
@@ -315,19 +425,19 @@ void Edges(DmDrawer* d, const hostsdk::DialogRect* r, double topLeft, double bot
 void DrawerDrawSunkenRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log(d, "sunken " + Rc(*r));
+    Log(d, [&] { return "sunken " + Rc(*r); });
     Edges(d, r, 128 / 255.0, 1.0);
 }
 void DrawerDrawRaisedRect(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr) return;
-    Log(d, "raised " + Rc(*r));
+    Log(d, [&] { return "raised " + Rc(*r); });
     Edges(d, r, 1.0, 128 / 255.0);
 }
 void DrawerFillOval(hostsdk::DrawerRef ref, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || r->right <= r->left || r->bottom <= r->top) return;
-    Log(d, "filloval " + Rc(*r));
+    Log(d, [&] { return "filloval " + Rc(*r); });
     Shape shape(d);
     cairo_save(d->cr);
     cairo_translate(d->cr, (r->left + r->right) / 2.0, (r->top + r->bottom) / 2.0);
@@ -346,13 +456,13 @@ void PaintPicture(DmDrawer* d, cairo_surface_t* picture, int32_t x, int32_t y) {
 void DrawerDrawPictureAt(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogPoint* at) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || at == nullptr || id == 0) return;
-    Log(d, "picture " + std::to_string(id) + " " + Pt(*at));
+    Log(d, [&] { return "picture " + std::to_string(id) + " " + Pt(*at); });
     if (Surface picture = LoadPluginPicture(id)) PaintPicture(d, picture.get(), at->h, at->v);
 }
 void DrawerDrawPictureCentred(hostsdk::DrawerRef ref, hostsdk::PluginRef, int32_t id, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || r == nullptr || id == 0) return;
-    Log(d, "picture " + std::to_string(id) + " centred " + Rc(*r));
+    Log(d, [&] { return "picture " + std::to_string(id) + " centred " + Rc(*r); });
     if (Surface picture = LoadPluginPicture(id)) {
         const int32_t w = cairo_image_surface_get_width(picture.get());
         const int32_t h = cairo_image_surface_get_height(picture.get());
@@ -366,19 +476,19 @@ int32_t DrawerGetTextWidth(hostsdk::DrawerRef ref, const char* text) {
 void DrawerDrawText(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
-    Log(d, "text " + Pt(*at) + " " + text);
+    Log(d, [&] { return "text " + Pt(*at) + " " + text; });
     ShowText(d, text, at->h, at->v - 2);
 }
 void DrawerDrawTextAt(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogPoint* at) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || at == nullptr) return;
-    Log(d, "textat " + Pt(*at) + " " + text);
+    Log(d, [&] { return "textat " + Pt(*at) + " " + text; });
     ShowText(d, text, at->h, at->v + FontHeight(d->font) - 2);
 }
 void DrawerDrawTextCentered(hostsdk::DrawerRef ref, const char* text, const hostsdk::DialogRect* r) {
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || text == nullptr || r == nullptr) return;
-    Log(d, "textcentred " + Rc(*r) + " " + text);
+    Log(d, [&] { return "textcentred " + Rc(*r) + " " + text; });
     const int32_t x = r->left + (r->right - r->left + 1 - TextWidth(text, d->font)) / 2;
     ShowText(d, text, x, r->top + FontHeight(d->font) - 2);
 }
@@ -423,7 +533,8 @@ void DrawerDrawImage(hostsdk::DrawerRef ref, hostsdk::ImageRef imageRef, const h
     DmDrawer* d = ToDrawer(ref);
     if (d == nullptr || at == nullptr || !IsLive(imageRef)) return;
     auto* image = reinterpret_cast<DmImage*>(imageRef);
-    Log(d, "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at));
+    Log(d,
+        [&] { return "image " + std::to_string(image->width) + "x" + std::to_string(image->height) + " " + Pt(*at); });
     if (image->lent) return;  // its memory holds the lent-out pixels, not a picture
     cairo_surface_flush(image->surface);
     // An image with its drawer open changes under the picture: a snapshot.
@@ -865,6 +976,10 @@ Picture ImagePicture(hostsdk::ImageRef ref) {
 }
 
 const std::vector<std::string>& DrawLog() { return detail::Dm().drawLog; }
+void KeepDrawLog(bool keep) {
+    detail::DrawLogKept() = keep;
+    detail::OfferDrawCalls(keep);
+}
 void ClearDrawLog() { detail::Dm().drawLog.clear(); }
 void SetPictureFolder(const std::string& folder) { detail::Dm().pictureFolder = folder; }
 

@@ -221,6 +221,13 @@ struct DialogManagerState {
 DialogManagerState& Dm();
 bool IsLive(const void* object);
 
+// Whether the drawers write their calls into Dm().drawLog (KeepDrawLog):
+// from the start on, through every reset.
+bool& DrawLogKept();
+// Whether the script suite offers its DrawCall to a plug-in's own dialog
+// manager, which then writes its drawer calls out (dialog_script_suite.cpp).
+void OfferDrawCalls(bool offer);
+
 // The read-back a plug-in's own dialog manager lent through the script
 // suite (dialog_script_suite.cpp): false (-1 for an action) when none was
 // lent or the object is not one of its own.

@@ -159,14 +159,16 @@ void PopupShown(int32_t count, const char* const* entries) {
     SetLastPopupMenu(std::move(shown));
 }
 
-const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,     NextAction,      ScriptedEnd, ModalEnded,
-                                                    NextPopupAnswer,  NextColourAnswer, DrawCall,
-                                                    SetReadBack,      PopupShown,      EnterCall};
+// Its DrawCall is withdrawn while no draw log is kept (OfferDrawCalls).
+hostsdk::DialogScriptSuite gDialogScriptSuite{ModalStarted,     NextAction, ScriptedEnd, ModalEnded, NextPopupAnswer,
+                                              NextColourAnswer, DrawCall,   SetReadBack, PopupShown, EnterCall};
 
 }  // namespace
 
 namespace detail {
-const hostsdk::DialogScriptSuite* DialogScriptSuiteRecord() { return &kDialogScriptSuite; }
+const hostsdk::DialogScriptSuite* DialogScriptSuiteRecord() { return &gDialogScriptSuite; }
+
+void OfferDrawCalls(bool offer) { gDialogScriptSuite.DrawCall = offer ? DrawCall : nullptr; }
 
 bool LentItemPicture(hostsdk::ItemRef item, bool paint, Picture* picture) {
     const hostsdk::DialogReadBack* r = LentReadBack();

@@ -182,9 +182,13 @@ Picture ItemPicture(hostsdk::ItemRef item);
 Picture DialogPicture(hostsdk::DialogRef dialog);
 // The image's pixels as they are now.
 Picture ImagePicture(hostsdk::ImageRef image);
-// Every drawer call since the reset, one line each ("text 5,13 Layout").
+// Every drawer call since the reset, one line each ("text 5,13 Layout"),
+// while the log is kept: from the start on until KeepDrawLog(false), which a
+// host that never reads it calls (no line is made then, the plug-in's own
+// dialog manager's included).
 const std::vector<std::string>& DrawLog();
 void ClearDrawLog();
+void KeepDrawLog(bool keep);
 // A text as the dialogs draw it in their face, in the font of that code (2
 // the small one): the width of its ink and its advance, in pixels.
 struct DialogTextExtent {

@@ -345,8 +345,9 @@ HostError CurvesToPoints(int32_t count, const hostsdk::PathSegment* segments, fl
         const hostsdk::PathSegment& s = segments[i];
         if (!Finite(ToP(s.p)) || !Finite(ToP(s.in)) || !Finite(ToP(s.out))) return kBadParameterError;
     }
-    // Room for the points of a typical call, so the list grows seldom.
-    std::vector<P> out;
+    // Each thread keeps its list of points from call to call.
+    thread_local std::vector<P> out;
+    out.clear();
     out.reserve(kFlattenReserve);
     out.push_back(ToP(segments[0].p));
     for (int32_t i = 0; i + 1 < count; ++i) {

@@ -340,6 +340,37 @@ TEST_F(DialogManagerTest, TheDrawerPaintsRealPixels) {
     EXPECT_EQ(s.image->ImageCreate(0, 10), nullptr);
 }
 
+// A host that reads no draw log keeps none: the drawer writes no line, and
+// the script suite offers no DrawCall to a plug-in's own dialog manager.
+TEST_F(DialogManagerTest, ADrawLogIsKeptUntilTheHostStopsIt) {
+    const auto draw = [] {
+        hostsdk::ImageRef image = s.image->ImageCreate(8, 8);
+        hostsdk::DrawerRef d = s.image->ImageBeginDrawer(image);
+        const hostsdk::DialogPoint points[] = {{1, 1}, {5, 3}};
+        s.drawer->DrawerFramePolygon(d, points, 2);
+        s.image->ImageEndDrawer(image);
+        const standin::Picture picture = standin::ImagePicture(image);
+        s.image->ImageDestroy(image);
+        return picture;
+    };
+    standin::ClearDrawLog();
+    const standin::Picture kept = draw();
+    EXPECT_EQ(standin::DrawLog(), (std::vector<std::string>{"polyline 1,1 5,3"}));
+    EXPECT_NE(standin::detail::DialogScriptSuiteRecord()->DrawCall, nullptr);
+
+    standin::ClearDrawLog();
+    standin::KeepDrawLog(false);
+    const standin::Picture unkept = draw();
+    EXPECT_TRUE(standin::DrawLog().empty());
+    EXPECT_EQ(standin::detail::DialogScriptSuiteRecord()->DrawCall, nullptr);
+    EXPECT_EQ(unkept.argb, kept.argb) << "the same pixels";
+
+    standin::KeepDrawLog(true);
+    draw();
+    EXPECT_EQ(standin::DrawLog().size(), 1u);
+    EXPECT_NE(standin::detail::DialogScriptSuiteRecord()->DrawCall, nullptr);
+}
+
 // Small boxes (dashes, short lines) are written into an image directly,
 // larger ones are filled by cairo: both give every colour the same pixels,
 // also where a box runs over the image's edge.

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The cut preview against the plot of the same drawing, on both hosts: N
+# small closed Bezier shapes scattered on a 1 m sheet (whole_plot.sh's
+# drawing), and three roads, each a whole `plexhost` run that starts, opens
+# the drawing, runs the road and exits:
+#   plot      the plot dialog's Plot, the parameter dialog's File: a plot file
+#   dialogs   the plot dialog's Plot, the parameter dialog cancelled
+#   preview   the same with the parameter dialog's Cut Preview opened and
+#             closed before the cancel
+# Host 19 runs on one X server (Xvfb, started here when DISPLAY is unset), so
+# that the server's start is in no figure; the toolkit's start in each run is.
+# Each road's first run saves the settings and is not timed; the timed runs go
+# in rounds of every road on both hosts, and the medians are printed: wall
+# time, processor time (user + system) and peak resident memory. After the
+# table, for each host: the cut preview's own wait (preview less dialogs) and
+# the whole preview road, each over the plot road's wall time.
+#
+#   bench/cut_preview.sh [--bin DIR] [--repeat R] [--cpus LIST|none] [N]
+#
+# DIR is a build's bin folder (default build-rel/bin), R the rounds (default
+# 3), LIST the processors for taskset (default 12,13); N defaults to 10000.
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN=$HERE/../build-rel/bin
+REPEAT=3
+CPUS=12,13
+while [ $# -gt 0 ]; do
+    case $1 in
+        --bin) BIN=$2; shift 2 ;;
+        --repeat) REPEAT=$2; shift 2 ;;
+        --cpus) CPUS=$2; shift 2 ;;
+        -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) break ;;
+    esac
+done
+N=${1:-10000}
+BIN=$(cd "$BIN" && pwd)
+work=$(mktemp -d)
+xvfb=""
+cleanup() {
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    display=:$((RANDOM % 500 + 300))
+    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=$display
+    sleep 1
+fi
+export GDK_BACKEND=x11
+pin=()
+[ "$CPUS" != none ] && pin=(taskset -c "$CPUS")
+
+doc=$work/drawing.svg
+python3 - "$N" "$doc" <<'EOF'
+import random, sys
+n, path = int(sys.argv[1]), sys.argv[2]
+side = 1000 * 72 / 25.4
+rng = random.Random(17)
+with open(path, "w") as out:
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}pt" height="{side:.4f}pt" '
+              f'viewBox="0 0 {side:.4f} {side:.4f}">\n<g>\n')
+    for _ in range(n):
+        s = rng.uniform(5, 30)
+        x = rng.uniform(0, side - s)
+        y = rng.uniform(s, side - s)
+        out.write(f'<path d="M {x:.3f},{y:.3f} c {s/2:.3f},{-s/3:.3f} {s:.3f},{s/3:.3f} {s:.3f},{s:.3f} '
+                  f'l {-s:.3f},0 z" fill="#d62728" stroke="none"/>\n')
+    out.write('</g>\n</svg>\n')
+EOF
+
+# run HOST ROAD [timed]: one whole run; timed runs append "wall cpu KB" to their list.
+run() {
+    local host=$1 road=$2 w=$work/$1-$2
+    mkdir -p "$w/config" "$w/user"
+    {
+        echo "file \"$w/out.dat\""
+        echo 'dialog "Plexant Plot Dialog" click 9'
+        case $road in
+            plot) echo 'dialog "Plexant Plot Param Dialog" click 4' ;;
+            dialogs) echo 'dialog "Plexant Plot Param Dialog" click 2' ;;
+            preview)
+                echo 'dialog "Plexant Plot Param Dialog" click 3'
+                echo 'dialog "Plexant Cut Preview Dialog" click 3'
+                echo 'dialog "Plexant Plot Param Dialog" click 2' ;;
+        esac
+        echo 'dialog "Plexant Plot Dialog" click 11'
+        echo 'menu "Plexant Plot"'
+    } >"$w/road.script"
+    if [ ! -s "$w/prefs.saved" ]; then
+        printf 'plexhost preferences 1\n' >"$w/config/preferences.txt"
+        printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
+            Port string COM1 SheetRead bool 0 Setup bool 1 >>"$w/config/preferences.txt"
+    else
+        cp "$w/prefs.saved" "$w/config/preferences.txt"
+    fi
+    PLEXHOST_CONFIG_DIR=$w/config PLEXANT_USER_DATA_DIR=$w/user /usr/bin/time -f "%e %U %S %M" -o "$w/time" \
+        "${pin[@]}" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI$host.so" --open "$doc" --script "$w/road.script" \
+        >"$w/out" 2>&1 || { tail -5 "$w/out" >&2; exit 1; }
+    [ -s "$w/prefs.saved" ] || cp "$w/config/preferences.txt" "$w/prefs.saved"
+    if [ "${3:-}" = timed ]; then awk '{ print $1, $2 + $3, $4 }' "$w/time" >>"$work/$host-$road.runs"; fi
+}
+
+roads=(plot dialogs preview)
+for host in 15 19; do for road in "${roads[@]}"; do run "$host" "$road"; done; done
+for ((r = 0; r < REPEAT; ++r)); do
+    for host in 15 19; do for road in "${roads[@]}"; do run "$host" "$road" timed; done; done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+printf '%d paths, %d rounds\n%-5s %-8s %8s %8s %8s\n' "$N" "$REPEAT" host road wall cpu peak
+for host in 15 19; do
+    for road in "${roads[@]}"; do
+        f=$work/$host-$road.runs
+        wall=$(cut -d' ' -f1 "$f" | median)
+        cpu=$(cut -d' ' -f2 "$f" | median)
+        peak=$(cut -d' ' -f3 "$f" | median)
+        printf '%-5s %-8s %7.3fs %7.3fs %6.0fMB\n' "$host" "$road" "$wall" "$cpu" "$(echo "$peak / 1024" | bc -l)"
+        eval "wall_${host}_$road=$wall"
+    done
+done
+for host in 15 19; do
+    eval "p=\$wall_${host}_plot d=\$wall_${host}_dialogs v=\$wall_${host}_preview"
+    awk -v p="$p" -v d="$d" -v v="$v" -v h="$host" 'BEGIN {
+        printf "host %s: the cut preview own %.3f s = %.2f x the plot road; the preview road %.2f x\n", h, v - d, (v - d) / p, v / p }'
+done
