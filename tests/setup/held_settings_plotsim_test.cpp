@@ -90,7 +90,9 @@ TEST(HeldSettingsPlotsim, AStoredTextOutsideItsChoicesIsCutShownAndSentAsItsHeld
         EXPECT_NEAR(sides[0], kRectangleMm[1], 0.1);
         EXPECT_EQ(record.find("\"name\": \"ZS\"") != std::string::npos, c.splineSent);
         EXPECT_EQ(record.find("\"name\": \"ZD\"") != std::string::npos, c.splineSent);
-        if (c.shownStep != nullptr) EXPECT_EQ(ShownText(output, "Plexant Setting Dialog", 12), c.shownStep);
+        if (c.shownStep != nullptr) {
+            EXPECT_EQ(ShownText(output, "Plexant Setting Dialog", 12), c.shownStep);
+        }
     }
 }
 

@@ -135,7 +135,9 @@ TEST(CLocaleFormat, TheValueReadBackIsTheReadersOwn) {
         float read = -1;
         const char* end = nullptr;
         ASSERT_EQ(known, ReadPlainFloatC(written, &read, &end)) << std::string(written, length);
-        if (known) ASSERT_EQ(std::memcmp(&read, &readBack, sizeof read), 0) << std::string(written, length);
+        if (known) {
+            ASSERT_EQ(std::memcmp(&read, &readBack, sizeof read), 0) << std::string(written, length);
+        }
     }
 }
 

@@ -340,8 +340,9 @@ TEST_F(PreferencesTest, EveryTextOfAFixedSetIsHeldToItsChoicesWhenTheStoreIsRead
     for (const TextCase& c : cases) covered.push_back(c.key);
     covered.push_back("Command");  // OldDialectNamesBecomeKeys
     for (const SettingDescriptor& row : SettingDescriptors())
-        if (row.textChoices != nullptr)
+        if (row.textChoices != nullptr) {
             EXPECT_NE(std::find(covered.begin(), covered.end(), row.key), covered.end()) << row.key << " is not held";
+        }
 
     for (const TextCase& c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.command + " " + c.key + " " + (c.stored ? c.stored : "absent"));
