@@ -283,6 +283,7 @@ struct Art {
     Shared<PathStyle> style;          // paths and compound paths
     Boxed<ArtTags> tags;
     Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
+    Boxed<std::string> name;          // the id of the element it was read from; empty for none
     double opacity = 1;
     int16_t blendMode = 0;            // 0 normal
     bool closed = false;              // paths
@@ -399,6 +400,14 @@ public:
     std::vector<SpotColor> spots;
     // ---- The gradients and patterns colours name, by name
     std::map<std::string, PaintServer, std::less<>> paintServers;
+    // ---- What kept SVG elements (text, images, paint servers) refer to by id:
+    // the elements of a file that draw nothing by themselves there (the path
+    // of a text on a path, a flowed text's frame, gradients, patterns, clip
+    // paths, markers, filters), each as its SVG element text, by its id.
+    std::map<std::string, std::string, std::less<>> definitions;
+    // The namespaces of other programs a file declared, by prefix, which kept
+    // elements may use.
+    std::map<std::string, std::string, std::less<>> namespaces;
     size_t FindSpot(const std::string& name) const;  // 0 when none has the name
 
     // ---- Undo record. BeginUndo opens a new record (dropping the last one);
