@@ -290,7 +290,13 @@ struct Art {
     bool guide = false;               // paths
     bool clipGroup = false;           // groups
     bool isolated = false;            // isolated blending
+    uint8_t leftOut = 0;              // kArtMask, kArtFilter, kArtMarkers: what the file gave it that is not drawn
 };
+
+// What a drawing's element had that the host neither draws nor prints (Art::leftOut).
+inline constexpr uint8_t kArtMask = 1u << 0;
+inline constexpr uint8_t kArtFilter = 1u << 1;
+inline constexpr uint8_t kArtMarkers = 1u << 2;
 
 // Moves text and placed art by the matrix m (h' = a*h + c*v + e, v' = b*h + d*v + f):
 // its glyphs, its frame (the bounds of the moved rectangle) and the matrix it is written under.

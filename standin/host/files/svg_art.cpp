@@ -111,6 +111,10 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
         art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
     }
+    for (int i = 0; i < 3; ++i) {
+        if (!context_.leftOut[i].empty() && context_.leftOut[i].count(node.internal_object()) != 0)
+            art->leftOut |= static_cast<uint8_t>(1u << i);
+    }
     // The element's id; what a <use> draws again is a copy, named by the <use> alone.
     if (const char* id = node.attribute("id").value(); *id != '\0' && using_.empty()) art->name.set(id);
     // One opacity for the art, as the host keeps it: the element's, and its
