@@ -26,7 +26,7 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path);
 
 // ---- Spool -----------------------------------------------------------------
 
-int32_t OpenSpool();  // creates or empties the spool; on failure nothing is left open
+int32_t OpenSpool();   // creates or empties the spool; on failure nothing is left open
 int32_t CloseSpool();  // closes and deletes the spool when open; 0
 // 0, or the FileWriteFailure of a short write (-1 when no spool is open).
 int32_t WriteSpool(const void* bytes, int length);

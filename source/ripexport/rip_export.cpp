@@ -141,7 +141,7 @@ std::string NextStamp(const std::string& stamp) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 

@@ -314,8 +314,8 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
         const char* path = gFileFailure.path.c_str();
         const std::string reason = SystemErrorText(gFileFailure.error);
         const std::string named = code == FileReadFailed || code == FileWriteFailed
-                                          ? FormatLocalized(Localize(key), path, reason.c_str())
-                                          : FormatLocalized(Localize(key), path);
+                                      ? FormatLocalized(Localize(key), path, reason.c_str())
+                                      : FormatLocalized(Localize(key), path);
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
     } else if (code == ReservedCutColour) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize),

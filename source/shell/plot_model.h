@@ -30,7 +30,7 @@ struct PlotArtItem {
     int32_t moved;                // set when the plot dialog's select tool moved the art
     float origLeft;               // left and top of the copy's bounds at collection
     float origTop;
-    float opacity;                // the copy's opacity, read before its blending mode was reset to normal
+    float opacity;  // the copy's opacity, read before its blending mode was reset to normal
 };
 
 // One document layer that holds at least one accepted path.

@@ -93,9 +93,7 @@ int32_t GetRect(const char* prefix, const char* key, hostsdk::IntRect* value) {
 void LoadRow(unsigned char* base, const SettingDescriptor& row) {
     void* field = base + row.offset;
     switch (row.type) {
-        case SettingType::Bool:
-            GetBoolPref(row.key, static_cast<int32_t*>(field));
-            break;
+        case SettingType::Bool: GetBoolPref(row.key, static_cast<int32_t*>(field)); break;
         case SettingType::Int: {
             auto* value = static_cast<int32_t*>(field);
             if (GetIntPref(row.key, value) == 0) *value = static_cast<int32_t>(HeldValue(row, *value));
@@ -106,19 +104,11 @@ void LoadRow(unsigned char* base, const SettingDescriptor& row) {
             if (GetRealPref(row.key, value) == 0) *value = static_cast<float>(HeldValue(row, *value));
             break;
         }
-        case SettingType::Text:
-            GetStringPref(row.key, static_cast<char*>(field), row.size);
-            break;
+        case SettingType::Text: GetStringPref(row.key, static_cast<char*>(field), row.size); break;
         case SettingType::Block:
-        case SettingType::Colour:
-            GetBlockPref(row.key, field, row.size);
-            break;
-        case SettingType::Point:
-            GetPointPref(row.key, static_cast<hostsdk::IntPoint*>(field));
-            break;
-        case SettingType::Rect:
-            GetRectPref(row.key, static_cast<hostsdk::IntRect*>(field));
-            break;
+        case SettingType::Colour: GetBlockPref(row.key, field, row.size); break;
+        case SettingType::Point: GetPointPref(row.key, static_cast<hostsdk::IntPoint*>(field)); break;
+        case SettingType::Rect: GetRectPref(row.key, static_cast<hostsdk::IntRect*>(field)); break;
     }
 }
 

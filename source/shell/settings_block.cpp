@@ -22,8 +22,9 @@ namespace {
 
 constexpr SettingDescriptor MakeRow(const char* key, SettingType type, size_t offset, size_t size,
                                     bool hasFactoryValue) {
-    return SettingDescriptor{key, type, offset, size, hasFactoryValue, 0, 0.0f, nullptr, {0, 0, 0}, {0, 0, 0, 0},
-                             ValueHold::None, {0.0, 0.0}, 0, nullptr};
+    return SettingDescriptor{key,  type,    offset,    size,         hasFactoryValue, 0,
+                             0.0f, nullptr, {0, 0, 0}, {0, 0, 0, 0}, ValueHold::None, {0.0, 0.0},
+                             0,    nullptr};
 }
 
 // ---- Holds: the values a stored number may take, as the field's dialog item

@@ -159,8 +159,7 @@ TEST_F(AnalysisTest, ManyDuplicatesLinkAsAFirstUnlinkedScanLinksThem) {
     // colours, dealt so that layer and colour order differ: most geometries
     // are met many times in each separation.
     const char* shapes[] = {R"(<rect x="0" y="0" width="10" height="10" )",
-                            R"(<rect x="20" y="0" width="10" height="10" )",
-                            R"(<path d="M0 40 L10 40 L10 50 Z" )",
+                            R"(<rect x="20" y="0" width="10" height="10" )", R"(<path d="M0 40 L10 40 L10 50 Z" )",
                             R"(<path d="M0 40 L10 40 L10 50" stroke="#000" )"};
     const char* fills[] = {"#ff0000", "#00ff00", "#0000ff"};
     std::string layers[3];

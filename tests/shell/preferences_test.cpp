@@ -409,9 +409,7 @@ TEST_F(PreferencesTest, EverySettingStoredFromItsFieldLoadsBackIntoIt) {
             case SettingType::Real:
                 *reinterpret_cast<float*>(field) = static_cast<float>(HeldValue(row, 0.1 * n));
                 break;
-            case SettingType::Text:
-                std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n);
-                break;
+            case SettingType::Text: std::snprintf(reinterpret_cast<char*>(field), row.size, "v%d", n); break;
             case SettingType::Block:
             case SettingType::Colour:
                 for (size_t i = 0; i < row.size; ++i) field[i] = static_cast<unsigned char>(n + i);

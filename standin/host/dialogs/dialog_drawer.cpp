@@ -14,8 +14,8 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <filesystem>
-#include <tmmintrin.h>
 #include <map>
+#include <tmmintrin.h>
 
 #include <sys/stat.h>
 

@@ -159,9 +159,9 @@ void PopupShown(int32_t count, const char* const* entries) {
     SetLastPopupMenu(std::move(shown));
 }
 
-const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,     NextAction,      ScriptedEnd, ModalEnded,
-                                                    NextPopupAnswer,  NextColourAnswer, DrawCall,
-                                                    SetReadBack,      PopupShown,      EnterCall};
+const hostsdk::DialogScriptSuite kDialogScriptSuite{ModalStarted,    NextAction,       ScriptedEnd, ModalEnded,
+                                                    NextPopupAnswer, NextColourAnswer, DrawCall,    SetReadBack,
+                                                    PopupShown,      EnterCall};
 
 }  // namespace
 

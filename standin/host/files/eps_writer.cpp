@@ -117,8 +117,7 @@ std::string Ascii85(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size(); i += 4) {
         const size_t n = std::min<size_t>(4, bytes.size() - i);
         uint32_t word = 0;
-        for (size_t k = 0; k < 4; ++k)
-            word = word << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) word = word << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
         if (word == 0 && n == 4) {
             put('z');
             continue;
@@ -263,9 +262,10 @@ public:
 
     // What was not printed, in one line; empty when everything was.
     std::string LeftOut() const {
-        static const char* const kNames[4][2] = {
-            {" mask", " masks"}, {" filter", " filters"}, {" art with markers", " art with markers"},
-            {" blend mode", " blend modes"}};
+        static const char* const kNames[4][2] = {{" mask", " masks"},
+                                                 {" filter", " filters"},
+                                                 {" art with markers", " art with markers"},
+                                                 {" blend mode", " blend modes"}};
         std::string text;
         for (int i = 0; i < 4; ++i) {
             if (leftOut_[i] == 0) continue;
@@ -460,8 +460,8 @@ private:
         Line(&body_, "gsave");
         outline();
         Line(&body_, evenOdd ? "eoclip newpath" : "clip newpath");
-        Line(&body_, "[" + Num(g.matrix[0]) + " " + Num(g.matrix[1]) + " " + Num(g.matrix[2]) + " " +
-                         Num(g.matrix[3]) + " " + Num(g.matrix[4]) + " " + Num(g.matrix[5]) + "] concat");
+        Line(&body_, "[" + Num(g.matrix[0]) + " " + Num(g.matrix[1]) + " " + Num(g.matrix[2]) + " " + Num(g.matrix[3]) +
+                         " " + Num(g.matrix[4]) + " " + Num(g.matrix[5]) + "] concat");
         auto rgb = [](const GradientStop& s) {
             return "[" + Num(s.rgb[0]) + " " + Num(s.rgb[1]) + " " + Num(s.rgb[2]) + "]";
         };
@@ -478,8 +478,9 @@ private:
         piece(stops.front().offset, stops.front(), stops.front());
         for (size_t i = 1; i < stops.size(); ++i) piece(stops[i].offset, stops[i - 1], stops[i]);
         piece(1, stops.back(), stops.back());
-        if (pieces.empty()) pieces.push_back("<< /FunctionType 2 /Domain [0 1] /C0 " + rgb(stops.back()) + " /C1 " +
-                                             rgb(stops.back()) + " /N 1 >>");
+        if (pieces.empty())
+            pieces.push_back("<< /FunctionType 2 /Domain [0 1] /C0 " + rgb(stops.back()) + " /C1 " + rgb(stops.back()) +
+                             " /N 1 >>");
         std::string coords;
         for (int i = 0; i < (g.radial ? 6 : 4); ++i) coords += (i == 0 ? "" : " ") + Num(g.coords[i]);
         Line(&body_, std::string("<< /ShadingType ") + (g.radial ? "3" : "2") + " /ColorSpace /DeviceRGB /Coords [" +
@@ -541,8 +542,8 @@ private:
             ph = picture.height * scale;
             const double ax = align.compare(0, 4, "xMin") == 0 ? 0 : align.compare(0, 4, "xMax") == 0 ? 1 : 0.5;
             const double ay = align.size() < 8 || align.compare(4, 4, "YMid") == 0 ? 0.5
-                              : align.compare(4, 4, "YMin") == 0 ? 0
-                                                                 : 1;
+                              : align.compare(4, 4, "YMin") == 0                   ? 0
+                                                                                   : 1;
             px = x + (w - pw) * ax;
             py = y + (h - ph) * ay;
         }
@@ -557,16 +558,20 @@ private:
             Line(&body_, Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " rectclip");
         }
         Line(&body_, "[" + Num(pw) + " 0 0 " + Num(-ph) + " " + Num(px) + " " + Num(py + ph) + "] concat");
-        const char* space = picture.components == 1 ? "/DeviceGray" : picture.components == 4 ? "/DeviceCMYK" : "/DeviceRGB";
-        std::string decode = picture.components == 4 ? "[1 0 1 0 1 0 1 0]" : picture.components == 1 ? "[0 1]" : "[0 1 0 1 0 1]";
+        const char* space = picture.components == 1   ? "/DeviceGray"
+                            : picture.components == 4 ? "/DeviceCMYK"
+                                                      : "/DeviceRGB";
+        std::string decode = picture.components == 4   ? "[1 0 1 0 1 0 1 0]"
+                             : picture.components == 1 ? "[0 1]"
+                                                       : "[0 1 0 1 0 1]";
         const std::string size = std::to_string(picture.width) + " " + std::to_string(picture.height);
         Line(&body_, std::string(space) + " setcolorspace");
         Line(&body_, "<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
-                         std::to_string(picture.height) + " /BitsPerComponent 8 /Decode " + decode +
-                         " /ImageMatrix [" + std::to_string(picture.width) + " 0 0 -" +
-                         std::to_string(picture.height) + " 0 " + std::to_string(picture.height) + "]");
-        Line(&body_, std::string("/DataSource currentfile /ASCII85Decode filter") + (picture.jpeg ? " /DCTDecode filter" : "") +
-                         " >> image");
+                         std::to_string(picture.height) + " /BitsPerComponent 8 /Decode " + decode + " /ImageMatrix [" +
+                         std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
+                         std::to_string(picture.height) + "]");
+        Line(&body_, std::string("/DataSource currentfile /ASCII85Decode filter") +
+                         (picture.jpeg ? " /DCTDecode filter" : "") + " >> image");
         (void)size;
         Line(&body_, Ascii85(picture.samples));
         Line(&body_, "grestore");

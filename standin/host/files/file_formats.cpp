@@ -64,7 +64,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
         path,
         [&](int fd) -> std::string {
             int cause = 0;
-            if (!WriteAll(fd, bytes.data(), bytes.size(), &cause)) return "cannot write " + path + ": " + std::strerror(cause);
+            if (!WriteAll(fd, bytes.data(), bytes.size(), &cause))
+                return "cannot write " + path + ": " + std::strerror(cause);
             return {};
         },
         &error);

@@ -45,8 +45,12 @@ bool ReadGradient(const PaintServer& server, Gradient* gradient) {
         if (radial) {
             const double cx = Coordinate(node, "cx", 0.5, box), cy = Coordinate(node, "cy", 0.5, box);
             const double r = Coordinate(node, "r", 0.5, box);
-            const double values[6] = {Coordinate(node, "fx", cx, box), Coordinate(node, "fy", cy, box),
-                                      Coordinate(node, "fr", 0, box), cx, cy, r};
+            const double values[6] = {Coordinate(node, "fx", cx, box),
+                                      Coordinate(node, "fy", cy, box),
+                                      Coordinate(node, "fr", 0, box),
+                                      cx,
+                                      cy,
+                                      r};
             std::copy(values, values + 6, gradient->coords);
             if (r <= 0) return false;
         } else {

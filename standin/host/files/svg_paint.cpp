@@ -214,8 +214,7 @@ std::string Definition(const std::vector<pugi::xml_node>& chain, const pugi::xml
                 pugi::xml_document kept;
                 if (child.type() == pugi::node_element && kept.load_string(context.KeptCopy(child).c_str()))
                     element.append_copy(kept.first_child());
-                else if (child.type() != pugi::node_element)
-                    element.append_copy(child);
+                else if (child.type() != pugi::node_element) element.append_copy(child);
                 continue;
             }
             pugi::xml_node made = element.append_copy(child);

@@ -38,8 +38,8 @@ void WriteSheetInto(const pugi::xml_node& source, pugi::xml_node copy, ReadConte
     std::string style;
     for (const StyleSheet::Applied& rule : context.applied) {
         const Declaration& d = *rule.declaration;
-        style += std::string(kPropertyNames[d.property]) + ":" + std::string(d.value) +
-                 (d.important ? " !important;" : ";");
+        style +=
+            std::string(kPropertyNames[d.property]) + ":" + std::string(d.value) + (d.important ? " !important;" : ";");
     }
     pugi::xml_attribute own = copy.attribute("style");
     if (!own) own = copy.append_attribute("style");

@@ -251,7 +251,8 @@ void PrefixesInText(std::string_view text, const Found& found) {
     for (size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
         size_t start = colon;
         while (start > 0 && isName(text[start - 1])) --start;
-        if (start == colon || start == 0 || (text[start - 1] != '<' && text[start - 1] != ' ' && text[start - 1] != '/'))
+        if (start == colon || start == 0 ||
+            (text[start - 1] != '<' && text[start - 1] != ' ' && text[start - 1] != '/'))
             continue;
         size_t end = colon + 1;
         while (end < text.size() && isName(text[end])) ++end;
@@ -448,7 +449,8 @@ private:
                     named.emplace_back(id, &art.name.get());
                 }
                 if (!art.leaf.get().opaque.empty()) KnowText(art.leaf.get().opaque);
-                if (art.type == ArtType::Path || art.type == ArtType::CompoundPath || art.type == ArtType::MysteryPath) {
+                if (art.type == ArtType::Path || art.type == ArtType::CompoundPath ||
+                    art.type == ArtType::MysteryPath) {
                     for (const Color* c : {&art.style->fillColor, &art.style->strokeColor}) {
                         if (IsPaintServer(*c) && doc_.paintServers.count(c->name) != 0 &&
                             serverIds_.emplace(c->name, std::string()).second)
@@ -565,7 +567,8 @@ private:
         double page[6];
         ToPage(server.matrix, page);
         std::string transform = MatrixText(page);
-        if (const pugi::xml_attribute own = node.attribute("patternTransform")) transform += " " + std::string(own.value());
+        if (const pugi::xml_attribute own = node.attribute("patternTransform"))
+            transform += " " + std::string(own.value());
         node.remove_attribute("patternTransform");
         node.append_attribute("patternTransform") = transform.c_str();
         node.remove_attribute("id");

@@ -73,8 +73,9 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
                               .c_str()),
               0);
     // Two by two pixels: red, green; blue, white.
-    const std::string png = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
-                            "uBfsL2WiLAAAAAElFTkSuQmCC";
+    const std::string png =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
+        "uBfsL2WiLAAAAAElFTkSuQmCC";
     Read(R"~(<defs><linearGradient id="lin"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#ff0"/>)~"
          R"~(</linearGradient><radialGradient id="rad"><stop offset="0" stop-color="#fff"/>)~"
          R"~(<stop offset="1" stop-color="#00f"/></radialGradient>)~"
@@ -82,9 +83,13 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
          R"~(<filter id="blur"><feGaussianBlur stdDeviation="2"/></filter></defs>)~"
          R"~(<rect x="10" y="10" width="80" height="40" fill="url(#lin)"/>)~"
          R"~(<circle cx="150" cy="30" r="20" fill="url(#rad)"/>)~"
-         R"~(<image x="10" y="100" width="40" height="40" href=")~" + png + R"~("/>)~"
+         R"~(<image x="10" y="100" width="40" height="40" href=")~" +
+         png +
+         R"~("/>)~"
          R"~(<image x="110" y="100" width="40" height="20" preserveAspectRatio="none" href="pic.jpg"/>)~"
-         R"~(<g clip-path="url(#left)"><image x="60" y="150" width="40" height="40" href=")~" + png + R"~("/></g>)~"
+         R"~(<g clip-path="url(#left)"><image x="60" y="150" width="40" height="40" href=")~" +
+         png +
+         R"~("/></g>)~"
          R"~(<rect x="190" y="190" width="5" height="5" filter="url(#blur)" plexant:blend="3"/>)~");
     standin::CurrentDocument().filePath = (dir / "art.svg").string();
     std::string leftOut;
@@ -96,8 +101,8 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     std::ofstream(dir / "art.eps", std::ios::binary) << eps;
     const std::string printed = (dir / "art.ppm").string();
     ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=200 "
-                           "-dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o '" + printed + "' '" + (dir / "art.eps").string() +
-                           "'")
+                           "-dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o '" +
+                           printed + "' '" + (dir / "art.eps").string() + "'")
                               .c_str()),
               0);
     std::ifstream in(printed, std::ios::binary);
@@ -124,9 +129,9 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
         }
         return ::testing::AssertionSuccess();
     };
-    EXPECT_TRUE(near(11, 30, 255, 3, 0));    // the linear gradient's red end
-    EXPECT_TRUE(near(50, 30, 255, 128, 0));  // its middle
-    EXPECT_TRUE(near(89, 30, 255, 252, 0));  // its yellow end
+    EXPECT_TRUE(near(11, 30, 255, 3, 0));       // the linear gradient's red end
+    EXPECT_TRUE(near(50, 30, 255, 128, 0));     // its middle
+    EXPECT_TRUE(near(89, 30, 255, 252, 0));     // its yellow end
     EXPECT_TRUE(near(150, 30, 255, 255, 255));  // the radial one's centre
     EXPECT_TRUE(near(150, 12, 25, 25, 255));    // near its edge
     EXPECT_TRUE(near(20, 110, 255, 0, 0));      // the PNG's four pixels
@@ -136,7 +141,7 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     EXPECT_TRUE(near(5, 105, 255, 255, 255));  // nothing beside it
     EXPECT_TRUE(near(112, 102, 0, 128, 255));  // the JPEG, stretched to its corners
     EXPECT_TRUE(near(148, 118, 0, 128, 255));
-    EXPECT_TRUE(near(65, 160, 255, 0, 0));     // the clipped image: its left half
+    EXPECT_TRUE(near(65, 160, 255, 0, 0));  // the clipped image: its left half
     EXPECT_TRUE(near(65, 180, 0, 0, 255));
     EXPECT_TRUE(near(90, 160, 255, 255, 255));  // and not its right
     std::filesystem::remove_all(dir);

@@ -131,7 +131,8 @@ TEST_F(SvgSave, EveryReferenceIsKept) {
          R"~(<rect id="r" x="10" y="10" width="50" height="30" fill="url(#lg)" transform="rotate(10)"/>)~"
          R"~(<g id="clipped" clip-path="url(#cp)"><circle cx="150" cy="30" r="20" fill="blue"/></g>)~"
          R"~(<text x="5" y="95" font-size="6" sodipodi:role="line" dc:note="x">Inkscape's</text>)~",
-         {"<linearGradient id=\"lg\"", "<clipPath id=", R"~(id="clipped")~", R"~(xmlns:dc="http://purl.org/dc/elements/1.1/")~"}},
+         {"<linearGradient id=\"lg\"", "<clipPath id=", R"~(id="clipped")~",
+          R"~(xmlns:dc="http://purl.org/dc/elements/1.1/")~"}},
         {"a style sheet's class on kept text",
          R"~(<style>.big{font-size:20px;font-family:DejaVu Sans}</style><text x="5" y="30" class="big">Big</text>)~",
          {"font-size:20px;font-family:DejaVu Sans;"}},
