@@ -31,8 +31,15 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new temporary beside path, open for writing; -1 with errno set when none can be made.
+// A new temporary beside path, open for writing: path + ".tmp", the name
+// the host has always used (the plug-in knows its exports' temporaries by
+// it), or, where anything lies at that name, a name of its own; -1 with
+// errno set when none can be made.
 int MakeTemporary(const std::string& path, std::string* temporary) {
+    *temporary = path + ".tmp";
+    if (const int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd >= 0 || errno != EEXIST)
+        return fd;
     static std::atomic<unsigned> serial{0};
     std::mt19937_64 random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                            (static_cast<uint64_t>(::getpid()) << 32));

@@ -389,7 +389,7 @@ public:
         svg.Attr("height", Coord(doc_.height) + "pt");
         svg.Attr("viewBox", "0 0 " + Coord(doc_.width) + " " + Coord(doc_.height));
         static const char* const kModels[] = {"gray", "rgb", "cmyk"};
-        if (doc_.colorModel != ColorModel::RGB) svg.Own("color-model", kModels[static_cast<int>(doc_.colorModel)]);
+        svg.Own("color-model", kModels[static_cast<int>(doc_.colorModel)]);
         svg.Open();
         for (const SpotColor& spot : doc_.spots) {
             Tag node(out_, 1, OwnName("spot"));
