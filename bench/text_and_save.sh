@@ -8,8 +8,10 @@
 #          plug-in asks). Goal: the text at most 2 times the triangles of its
 #          glyph count; the ratio to L triangles is printed beside it.
 #   save   `plexhost --open D --save OUT.svg` of N scattered triangles.
-#          Goals: processor time at most x 2.3 per doubling of N, and the
-#          peak resident memory under 1 GB at the largest N.
+#          Goals: processor time at most x 2.3 per doubling of N, the
+#          peak resident memory under 1 GB at the largest N, the saved file
+#          at most 1.5 times the bytes read, and the save as OUT.svgz at the
+#          largest N at most 2 times the processor time of OUT.svg.
 # The medians of R runs are printed: wall time, processor time (user +
 # system) and peak resident memory as wait4 reports them. The exit status is
 # 1 when a figure misses its goal.
@@ -133,7 +135,14 @@ for n in "${COUNTS[@]}"; do
                      over ? "  (goal: at most x 2.3)" : ""; exit over }' || missed=1
     fi
     previous=$n previousCpu=$c
+    awk -v r="$(stat -c %s "$work/drawing.svg")" -v w="$(stat -c %s "$work/saved.svg")" -v n="$n" \
+        'BEGIN { over = w / r > 1.5; printf "save, %7d paths: %d bytes read, %d written: x %.2f%s\n", n, r, w, w / r,
+                 over ? "  (goal: at most x 1.5)" : ""; exit over }' || missed=1
 done
+runs "$work/times.svgz" --open "$work/drawing.svg" --save "$work/saved.svgz"
+awk -v a="$previousCpu" -v b="$(median "$work/times.svgz" 3)" -v n="$previous" \
+    'BEGIN { over = b / a > 2; printf "save, %d paths as .svgz: %.3f s cpu, x %.2f of .svg%s\n", n, b, b / a,
+             over ? "  (goal: at most x 2)" : ""; exit over }' || missed=1
 awk -v p="$peak" 'BEGIN { over = p >= 1024; if (over) printf "save: peak %.1f MB  (goal: under 1 GB)\n", p; exit over }' ||
     missed=1
 exit "$missed"

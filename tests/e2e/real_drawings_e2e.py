@@ -96,21 +96,7 @@ def reference(path, name):
 
 def plot(path, name):
     """Plots the drawing into a plot file and has the simulator read it: the cut paths (mm)."""
-    plot_file = os.path.join(WORK, name + ".dat")
-    script = os.path.join(WORK, name + ".script")
-    with open(script, "w") as f:
-        f.write(f'file "{plot_file}"\ndialog "Plexant Plot Dialog" click 9\n'
-                'dialog "Plexant Plot Param Dialog" click 4\ndialog "Plexant Plot Dialog" click 11\n'
-                'menu "Plexant Plot"\n')
-    run([PLEXHOST, "--plugin", PLUGIN, "--open", path, "--script", script])
-    link = os.path.join(WORK, "com", "COM1")
-    record = os.path.join(WORK, name + ".json")
-    simulator = simulators.start(PLOTSIM, ["--model", "<kRovaSeries>", "--dialect", "korvel2", "--pty", "COM1",
-                                           "--json", record], link)
-    with open(link, "wb") as line:
-        line.write(open(plot_file, "rb").read())
-    assert simulators.stop(simulator) == 0, simulator.stderr.read().decode()
-    return geo.cut_paths(record)
+    return geo.cut_paths(simulators.plot_file_record(PLEXHOST, PLUGIN, PLOTSIM, WORK, path, name))
 
 
 def extent(paths):

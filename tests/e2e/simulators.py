@@ -27,3 +27,25 @@ def stop(simulator):
     if simulator.poll() is None:
         simulator.send_signal(signal.SIGTERM)
     return simulator.wait()
+
+
+def plot_file_record(plexhost, plugin, plotsim, work, path, name):
+    """Plots the drawing through plexhost's plot dialog into a plot file, which plotsim (on $work/com/COM1) reads:
+    the path of plotsim's JSON record of the cut."""
+    plot_file = os.path.join(work, name + ".dat")
+    script = os.path.join(work, name + ".script")
+    with open(script, "w") as f:
+        f.write(f'file "{plot_file}"\ndialog "Plexant Plot Dialog" click 9\n'
+                'dialog "Plexant Plot Param Dialog" click 4\ndialog "Plexant Plot Dialog" click 11\n'
+                'menu "Plexant Plot"\n')
+    done = subprocess.run([plexhost, "--plugin", plugin, "--open", path, "--script", script], capture_output=True,
+                          text=True)
+    assert done.returncode == 0, f"plexhost: exit {done.returncode}\n{done.stdout}{done.stderr}"
+    link = os.path.join(work, "com", "COM1")
+    record = os.path.join(work, name + ".json")
+    simulator = start(plotsim, ["--model", "<kRovaSeries>", "--dialect", "korvel2", "--pty", "COM1", "--json", record],
+                      link)
+    with open(link, "wb") as line:
+        line.write(open(plot_file, "rb").read())
+    assert stop(simulator) == 0, simulator.stderr.read().decode()
+    return record

@@ -640,6 +640,8 @@ Document Document::Snapshot() const {
     copy.currentLayer = currentLayer;
     copy.spots = spots;
     copy.paintServers = paintServers;
+    copy.definitions = definitions;
+    copy.namespaces = namespaces;
     copy.colorModel = colorModel;
     copy.swatches = swatches;
     copy.nextSwatchId = nextSwatchId;
@@ -669,6 +671,8 @@ void Document::Restore(const Document& snapshot) {
     currentLayer = snapshot.currentLayer;
     spots = snapshot.spots;
     paintServers = snapshot.paintServers;
+    definitions = snapshot.definitions;
+    namespaces = snapshot.namespaces;
     colorModel = snapshot.colorModel;
     swatches = snapshot.swatches;
     // Ids handed out since stay unused, as art ids do.
@@ -825,6 +829,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->type != y->type) return fail("art types differ");
     if (x->attributes != y->attributes) return fail("user attributes differ");
     if (x->tags != y->tags) return fail("tags differ");
+    if (x->name != y->name) return fail("names differ");
     if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
     for (int i = 0; i < 6; ++i) {
         if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6)

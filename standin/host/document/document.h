@@ -283,13 +283,20 @@ struct Art {
     Shared<PathStyle> style;          // paths and compound paths
     Boxed<ArtTags> tags;
     Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
+    Boxed<std::string> name;          // the id of the element it was read from; empty for none
     double opacity = 1;
     int16_t blendMode = 0;            // 0 normal
     bool closed = false;              // paths
     bool guide = false;               // paths
     bool clipGroup = false;           // groups
     bool isolated = false;            // isolated blending
+    uint8_t leftOut = 0;              // kArtMask, kArtFilter, kArtMarkers: what the file gave it that is not drawn
 };
+
+// What a drawing's element had that the host neither draws nor prints (Art::leftOut).
+inline constexpr uint8_t kArtMask = 1u << 0;
+inline constexpr uint8_t kArtFilter = 1u << 1;
+inline constexpr uint8_t kArtMarkers = 1u << 2;
 
 // Moves text and placed art by the matrix m (h' = a*h + c*v + e, v' = b*h + d*v + f):
 // its glyphs, its frame (the bounds of the moved rectangle) and the matrix it is written under.
@@ -399,6 +406,14 @@ public:
     std::vector<SpotColor> spots;
     // ---- The gradients and patterns colours name, by name
     std::map<std::string, PaintServer, std::less<>> paintServers;
+    // ---- What kept SVG elements (text, images, paint servers) refer to by id:
+    // the elements of a file that draw nothing by themselves there (the path
+    // of a text on a path, a flowed text's frame, gradients, patterns, clip
+    // paths, markers, filters), each as its SVG element text, by its id.
+    std::map<std::string, std::string, std::less<>> definitions;
+    // The namespaces of other programs a file declared, by prefix, which kept
+    // elements may use.
+    std::map<std::string, std::string, std::less<>> namespaces;
     size_t FindSpot(const std::string& name) const;  // 0 when none has the name
 
     // ---- Undo record. BeginUndo opens a new record (dropping the last one);

@@ -3,19 +3,33 @@
 // CMYKCustomColor, findcmykcustomcolor / setcustomcolor, which the prolog
 // defines as Separation colour spaces), and the DOS binary header with a TIFF
 // preview on request. Clip groups clip; text is written as its glyphs' outlines;
-// placed and raster art are not written.
+// gradients as PostScript level 3 shadings (axial and radial, their stops a
+// stitched function), patterns in their mean colour; images (PNG and JPEG,
+// embedded or linked) with the image operator at their place and size. What
+// PostScript cannot print (masks, filters, markers, blend modes) is named in
+// one line for the caller.
+// Divisions: numbers and text; images; the writer; DOS EPS and TIFF.
+#include <cairo.h>
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "host/document/document.h"
 #include "room.h"
+#include "svg_numbers.h"
 
 namespace standin {
 namespace {
@@ -86,9 +100,179 @@ void SpotCmyk(const Color& c, double cmyk[4]) {
     cmyk[3] = k;
 }
 
+// ---- Images ---------------------------------------------------------------------
+
+// Bytes in ASCII85, lines of at most 76 characters, with its end mark.
+std::string Ascii85(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 5 / 4 + bytes.size() / 38 + 8);
+    size_t column = 0;
+    auto put = [&](char c) {
+        out += c;
+        if (++column == 76) {
+            out += kEol;
+            column = 0;
+        }
+    };
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        const size_t n = std::min<size_t>(4, bytes.size() - i);
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4; ++k) word = word << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        if (word == 0 && n == 4) {
+            put('z');
+            continue;
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k) {
+            digits[k] = static_cast<char>('!' + word % 85);
+            word /= 85;
+        }
+        for (size_t k = 0; k < n + 1; ++k) put(digits[k]);
+    }
+    out += "~>";
+    return out;
+}
+
+std::string Base64Decoded(std::string_view text) {
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        int v = -1;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+' || c == '-') v = 62;
+        else if (c == '/' || c == '_') v = 63;
+        else if (c == '=') break;
+        if (v < 0) continue;
+        bits = bits << 6 | static_cast<uint32_t>(v);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// An image's bytes: a data URL's, or the linked file's (relative to the
+// document's folder); empty when there are none.
+std::string ImageBytes(const std::string& href, const std::string& documentPath) {
+    if (href.rfind("data:", 0) == 0) {
+        const size_t comma = href.find(',');
+        if (comma == std::string::npos) return {};
+        const std::string_view head = std::string_view(href).substr(0, comma);
+        if (head.find(";base64") == std::string_view::npos) return {};
+        return Base64Decoded(std::string_view(href).substr(comma + 1));
+    }
+    std::string file = href;
+    if (file.rfind("file://", 0) == 0) file = file.substr(7);
+    if (file.find(':') != std::string::npos && file.find(':') < file.find('/')) return {};  // another scheme
+    namespace fs = std::filesystem;
+    fs::path path(file);
+    if (path.is_relative() && !documentPath.empty()) path = fs::path(documentPath).parent_path() / path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+// A decoded image: its size in pixels and how PostScript reads its data.
+struct Picture {
+    int width = 0, height = 0;
+    int components = 3;
+    std::string samples;  // 8 bits each, rows top first (PNG), or the JPEG file itself
+    bool jpeg = false;
+};
+
+// A JPEG's size and components from its frame header; false when it has none.
+bool ReadJpeg(const std::string& bytes, Picture* picture) {
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8)
+        return false;
+    auto at = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    for (size_t i = 2; i + 9 < bytes.size();) {
+        if (at(i) != 0xFF) return false;
+        const unsigned marker = at(i + 1);
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        const size_t length = at(i + 2) << 8 | at(i + 3);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            picture->height = static_cast<int>(at(i + 5) << 8 | at(i + 6));
+            picture->width = static_cast<int>(at(i + 7) << 8 | at(i + 8));
+            picture->components = static_cast<int>(at(i + 9));
+            picture->samples = bytes;
+            picture->jpeg = true;
+            return picture->width > 0 && picture->height > 0 &&
+                   (picture->components == 1 || picture->components == 3 || picture->components == 4);
+        }
+        i += 2 + length;
+    }
+    return false;
+}
+
+// A PNG decoded, over white (PostScript paints no transparency); false when it is none.
+bool ReadPng(const std::string& bytes, Picture* picture) {
+    struct Reading {
+        const std::string& bytes;
+        size_t at = 0;
+    } reading{bytes};
+    const auto read = [](void* closure, unsigned char* data, unsigned int length) {
+        Reading* r = static_cast<Reading*>(closure);
+        if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(data, r->bytes.data() + r->at, length);
+        r->at += length;
+        return CAIRO_STATUS_SUCCESS;
+    };
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create_from_png_stream(read, &reading), cairo_surface_destroy);
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_flush(surface.get());
+    const int width = cairo_image_surface_get_width(surface.get());
+    const int height = cairo_image_surface_get_height(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const cairo_format_t format = cairo_image_surface_get_format(surface.get());
+    if (width <= 0 || height <= 0 || data == nullptr) return false;
+    picture->width = width;
+    picture->height = height;
+    picture->components = 3;
+    picture->samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    size_t out = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            // Premultiplied: over white adds what the alpha leaves.
+            const unsigned alpha = format == CAIRO_FORMAT_ARGB32 ? p >> 24 : 255;
+            for (int shift : {16, 8, 0})
+                picture->samples[out++] = static_cast<char>(std::min(255u, ((p >> shift) & 0xFF) + 255 - alpha));
+        }
+    }
+    return true;
+}
+
+// ---- The writer -------------------------------------------------------------------
+
 class Writer {
 public:
     Writer(const Document& doc, const EpsOptions& options) : doc_(doc), options_(options) {}
+
+    // What was not printed, in one line; empty when everything was.
+    std::string LeftOut() const {
+        static const char* const kNames[4][2] = {{" mask", " masks"},
+                                                 {" filter", " filters"},
+                                                 {" art with markers", " art with markers"},
+                                                 {" blend mode", " blend modes"}};
+        std::string text;
+        for (int i = 0; i < 4; ++i) {
+            if (leftOut_[i] == 0) continue;
+            text += (text.empty() ? "" : ", ") + std::to_string(leftOut_[i]) + kNames[i][leftOut_[i] == 1 ? 0 : 1];
+        }
+        return text.empty() ? text : "left out, as PostScript cannot print them: " + text;
+    }
 
     std::string Write() {
         for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(doc_.NthLayer(i));
@@ -176,6 +360,8 @@ private:
             return;
         }
         if (art.attributes & kArtHidden) return;
+        for (int i = 0; i < 3; ++i) leftOut_[i] += (art.leftOut >> i) & 1;
+        if (art.blendMode != 0) ++leftOut_[3];
         switch (art.type) {
             case ArtType::Group:
                 if (art.clipGroup) {
@@ -200,6 +386,8 @@ private:
             case ArtType::CompoundPath: WritePath(id, art); return;
             case ArtType::Text:
             case ArtType::LegacyText: WriteText(id, art); return;
+            case ArtType::Placed:
+            case ArtType::Raster: WriteImage(id, art); return;
             default: return;
         }
     }
@@ -249,8 +437,144 @@ private:
                                  PsString(c.name) + ") findcmykcustomcolor " + Num(1 - c.tint) + " setcustomcolor");
                 return true;
             }
-            default: Line(&body_, "0 setgray"); return true;
+            case Color::Kind::Pattern:
+            case Color::Kind::Gradient:
+                // Where no shading paints it: the mean colour the host shows.
+                Line(&body_, Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " setrgbcolor");
+                return true;
         }
+        return false;
+    }
+
+    // The gradient a fill names, as a shading; false where it is none.
+    bool GradientOf(const Color& c, Gradient* gradient) const {
+        if (c.kind != Color::Kind::Gradient) return false;
+        const auto it = doc_.paintServers.find(c.name);
+        return it != doc_.paintServers.end() && ReadGradient(it->second, gradient);
+    }
+
+    // The outline clips, and the gradient fills what it leaves: an axial or
+    // radial shading, its stops a stitched function of linear pieces (each
+    // colour held before the first stop and after the last).
+    void Shade(const std::function<void()>& outline, bool evenOdd, const Gradient& g) {
+        Line(&body_, "gsave");
+        outline();
+        Line(&body_, evenOdd ? "eoclip newpath" : "clip newpath");
+        Line(&body_, "[" + Num(g.matrix[0]) + " " + Num(g.matrix[1]) + " " + Num(g.matrix[2]) + " " + Num(g.matrix[3]) +
+                         " " + Num(g.matrix[4]) + " " + Num(g.matrix[5]) + "] concat");
+        auto rgb = [](const GradientStop& s) {
+            return "[" + Num(s.rgb[0]) + " " + Num(s.rgb[1]) + " " + Num(s.rgb[2]) + "]";
+        };
+        std::vector<std::string> pieces;
+        std::vector<double> bounds;
+        const std::vector<GradientStop>& stops = g.stops;
+        double from = 0;
+        auto piece = [&](double to, const GradientStop& a, const GradientStop& b) {
+            if (to <= from) return;
+            if (!pieces.empty()) bounds.push_back(from);
+            pieces.push_back("<< /FunctionType 2 /Domain [0 1] /C0 " + rgb(a) + " /C1 " + rgb(b) + " /N 1 >>");
+            from = to;
+        };
+        piece(stops.front().offset, stops.front(), stops.front());
+        for (size_t i = 1; i < stops.size(); ++i) piece(stops[i].offset, stops[i - 1], stops[i]);
+        piece(1, stops.back(), stops.back());
+        if (pieces.empty())
+            pieces.push_back("<< /FunctionType 2 /Domain [0 1] /C0 " + rgb(stops.back()) + " /C1 " + rgb(stops.back()) +
+                             " /N 1 >>");
+        std::string coords;
+        for (int i = 0; i < (g.radial ? 6 : 4); ++i) coords += (i == 0 ? "" : " ") + Num(g.coords[i]);
+        Line(&body_, std::string("<< /ShadingType ") + (g.radial ? "3" : "2") + " /ColorSpace /DeviceRGB /Coords [" +
+                         coords + "] /Extend [true true]");
+        if (pieces.size() == 1) {
+            Line(&body_, "/Function " + pieces[0]);
+        } else {
+            Line(&body_, "/Function << /FunctionType 3 /Domain [0 1] /Functions [");
+            for (const std::string& p : pieces) Line(&body_, p);
+            std::string b, encode;
+            for (double x : bounds) b += (b.empty() ? "" : " ") + Num(x);
+            for (size_t i = 0; i < pieces.size(); ++i) encode += i == 0 ? "0 1" : " 0 1";
+            Line(&body_, "] /Bounds [" + b + "] /Encode [" + encode + "] >>");
+        }
+        Line(&body_, ">> shfill");
+        Line(&body_, "grestore");
+    }
+
+    // An image at its place and size: its element's rectangle in the user
+    // space it was read in, fitted as preserveAspectRatio says.
+    void WriteImage(ArtId id, const Art& art) {
+        const LeafContent& leaf = art.leaf.get();
+        pugi::xml_document parsed;
+        if (!parsed.load_string(leaf.opaque.c_str())) return;
+        const pugi::xml_node image = parsed.first_child();
+        if (std::strcmp(image.name(), "image") != 0) return;
+        std::string href = image.attribute("xlink:href").value();
+        if (href.empty()) href = image.attribute("href").value();
+        const std::string bytes = ImageBytes(href, doc_.filePath);
+        Picture picture;
+        if (!ReadJpeg(bytes, &picture) && !ReadPng(bytes, &picture)) return;
+        double x = 0, y = 0, w = 0, h = 0;
+        svg::Matrix own;
+        try {
+            const svg::LengthBase base;
+            x = svg::AttrNumber(image, "x", 0, svg::Axis::X, base);
+            y = svg::AttrNumber(image, "y", 0, svg::Axis::Y, base);
+            w = svg::AttrNumber(image, "width", 0, svg::Axis::X, base);
+            h = svg::AttrNumber(image, "height", 0, svg::Axis::Y, base);
+            own = svg::ParseTransform(image.attribute("transform").value());
+        } catch (const std::exception&) {
+            return;
+        }
+        if (!(w > 0) || !(h > 0)) return;
+        Add(&bounds_, doc_.ArtBounds(id));
+        // The picture fitted into its rectangle: one scale, aligned (the middle by default), unless none.
+        std::string align = "xMidYMid", meetOrSlice = "meet";
+        if (const char* aspect = image.attribute("preserveAspectRatio").value(); *aspect != '\0') {
+            std::string text = aspect;
+            const size_t space = text.find(' ');
+            align = text.substr(0, space);
+            if (space != std::string::npos) meetOrSlice = text.substr(space + 1);
+        }
+        double px = x, py = y, pw = w, ph = h;
+        if (align != "none") {
+            const double sx = w / picture.width, sy = h / picture.height;
+            const double scale = meetOrSlice == "slice" ? std::max(sx, sy) : std::min(sx, sy);
+            pw = picture.width * scale;
+            ph = picture.height * scale;
+            const double ax = align.compare(0, 4, "xMin") == 0 ? 0 : align.compare(0, 4, "xMax") == 0 ? 1 : 0.5;
+            const double ay = align.size() < 8 || align.compare(4, 4, "YMid") == 0 ? 0.5
+                              : align.compare(4, 4, "YMin") == 0                   ? 0
+                                                                                   : 1;
+            px = x + (w - pw) * ax;
+            py = y + (h - ph) * ay;
+        }
+        const double* m = leaf.matrix;
+        Line(&body_, "gsave");
+        Line(&body_, "[" + Num(m[0]) + " " + Num(m[1]) + " " + Num(m[2]) + " " + Num(m[3]) + " " + Num(m[4]) + " " +
+                         Num(m[5]) + "] concat");
+        Line(&body_, "[" + Num(own.a) + " " + Num(own.b) + " " + Num(own.c) + " " + Num(own.d) + " " + Num(own.e) +
+                         " " + Num(own.f) + "] concat");
+        // A slice shows what lies inside the rectangle.
+        if (meetOrSlice == "slice") {
+            Line(&body_, Num(x) + " " + Num(y) + " " + Num(w) + " " + Num(h) + " rectclip");
+        }
+        Line(&body_, "[" + Num(pw) + " 0 0 " + Num(-ph) + " " + Num(px) + " " + Num(py + ph) + "] concat");
+        const char* space = picture.components == 1   ? "/DeviceGray"
+                            : picture.components == 4 ? "/DeviceCMYK"
+                                                      : "/DeviceRGB";
+        std::string decode = picture.components == 4   ? "[1 0 1 0 1 0 1 0]"
+                             : picture.components == 1 ? "[0 1]"
+                                                       : "[0 1 0 1 0 1]";
+        const std::string size = std::to_string(picture.width) + " " + std::to_string(picture.height);
+        Line(&body_, std::string(space) + " setcolorspace");
+        Line(&body_, "<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
+                         std::to_string(picture.height) + " /BitsPerComponent 8 /Decode " + decode + " /ImageMatrix [" +
+                         std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
+                         std::to_string(picture.height) + "]");
+        Line(&body_, std::string("/DataSource currentfile /ASCII85Decode filter") +
+                         (picture.jpeg ? " /DCTDecode filter" : "") + " >> image");
+        (void)size;
+        Line(&body_, Ascii85(picture.samples));
+        Line(&body_, "grestore");
     }
 
     // Text as its glyphs' outlines, filled and stroked as the text is painted.
@@ -273,7 +597,10 @@ private:
                 }
             }
         };
-        if (s.fill && s.fillColor.kind != Color::Kind::None) {
+        Gradient gradient;
+        if (s.fill && GradientOf(s.fillColor, &gradient)) {
+            Shade(outline, false, gradient);
+        } else if (s.fill && s.fillColor.kind != Color::Kind::None) {
             Line(&body_, "gsave");
             outline();
             if (SetColor(s.fillColor)) Line(&body_, "fill");
@@ -294,7 +621,10 @@ private:
         const bool fill = s.fill && s.fillColor.kind != Color::Kind::None;
         const bool stroke = s.stroke && s.strokeColor.kind != Color::Kind::None;
         if (!fill && !stroke) return;
-        if (fill) {
+        Gradient gradient;
+        if (fill && GradientOf(s.fillColor, &gradient)) {
+            Shade([&] { Outline(id); }, s.evenOdd, gradient);
+        } else if (fill) {
             Line(&body_, "gsave");
             Outline(id);
             if (SetColor(s.fillColor)) Line(&body_, s.evenOdd ? "eofill" : "fill");
@@ -320,6 +650,7 @@ private:
     Bounds bounds_;
     std::string body_;
     std::map<std::string, std::array<double, 4>> spots_;
+    int leftOut_[4] = {0, 0, 0, 0};  // art with masks, filters, markers; blend modes
 };
 
 void Put32(std::string* bytes, size_t at, uint32_t value) {
@@ -332,8 +663,10 @@ void Put16(std::string* bytes, size_t at, uint16_t value) {
 
 }  // namespace
 
-std::string WriteEps(const Document& doc, const EpsOptions& options) {
-    const std::string postscript = Writer(doc, options).Write();
+std::string WriteEps(const Document& doc, const EpsOptions& options, std::string* leftOut) {
+    Writer writer(doc, options);
+    const std::string postscript = writer.Write();
+    if (leftOut) *leftOut = writer.LeftOut();
     if (!options.tiffPreview) return postscript;
     return DosEpsFile(postscript, "", GreyTiff(8, 8, 0xFF));
 }

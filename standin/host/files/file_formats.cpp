@@ -3,10 +3,10 @@
 // the host's own SVG, or EPS through the EPS writer. Writing never rebinds
 // the document to the written file. PLEXHOST_EPS_PREVIEW=tiff makes the EPS
 // writer add a DOS binary header with a TIFF preview.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/document/document.h"
@@ -56,26 +56,21 @@ HostError GetFileFormatName(hostsdk::FileFormatHandle format, const char** name)
     return hostsdk::kNoError;
 }
 
-// Writes bytes to path through a temporary file beside it; false, with no
-// temporary left, when either the write or the rename fails.
+// Writes bytes in place of path, whole or not at all (ReplaceFile); what
+// failed goes to standard error, as the host tells its user.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return true;
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
+    std::string error;
+    const bool written = ReplaceFile(
+        path,
+        [&](int fd) -> std::string {
+            int cause = 0;
+            if (!WriteAll(fd, bytes.data(), bytes.size(), &cause))
+                return "cannot write " + path + ": " + std::strerror(cause);
+            return {};
+        },
+        &error);
+    if (!written) std::fprintf(stderr, "plexhost: %s\n", error.c_str());
+    return written;
 }
 
 constexpr hostsdk::AIFileFormatSuite kFileFormatSuite{CountFileFormats, GetNthFileFormat, GetFileFormatName};
@@ -118,7 +113,9 @@ HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileF
         const char* preview = std::getenv("PLEXHOST_EPS_PREVIEW");
         options.tiffPreview = preview != nullptr && std::strcmp(preview, "tiff") == 0;
         options.title = doc.filePath.empty() ? "Untitled-1" : std::filesystem::path(doc.filePath).filename().string();
-        bytes = WriteEps(doc, options);
+        std::string leftOut;
+        bytes = WriteEps(doc, options, &leftOut);
+        if (!leftOut.empty()) std::fprintf(stderr, "plexhost: EPS %s: %s\n", file->path, leftOut.c_str());
     } else {
         try {
             bytes = WriteSvg(doc);

@@ -3,6 +3,7 @@
 // (undo, the action manager, the host's file formats).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,6 +32,38 @@ std::string WriteSvg(const Document& doc);
 // with the reason, `path` untouched, when the document cannot be written.
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error);
 
+// ---- Gradients ------------------------------------------------------------------
+
+// A gradient of the document (a PaintServer record) as a writer paints it.
+struct GradientStop {
+    double offset = 0;  // 0..1, never less than the stop's before
+    double rgb[3] = {0, 0, 0};
+    double opacity = 1;
+};
+struct Gradient {
+    bool radial = false;
+    // Linear: x1, y1, x2, y2; radial: the focal circle fx, fy, fr, then cx, cy, r; in the gradient's own space.
+    double coords[6] = {0, 0, 0, 0, 0, 0};
+    double matrix[6] = {1, 0, 0, 1, 0, 0};  // the gradient's own space to document points
+    int spread = 0;                         // 0 pad, 1 reflect, 2 repeat
+    std::vector<GradientStop> stops;
+};
+// False for a pattern, and for a gradient that paints one colour or none
+// (fewer than two stops, a box of no area, a value it cannot read).
+bool ReadGradient(const PaintServer& server, Gradient* gradient);
+
+// ---- Replacing a file ----------------------------------------------------------
+
+// Puts what `write` writes to the descriptor in place of `path`, whole or not
+// at all: through a temporary beside it made afresh (never through a link or
+// a file planted at its name), with the replaced file's mode, synced before
+// the rename. `write` returns empty, or the message of what failed. False
+// with a message that names `path` and the system's reason; `path` is then
+// as it was and no temporary is left.
+bool ReplaceFile(const std::string& path, const std::function<std::string(int fd)>& write, std::string* error);
+// Writes all the bytes to the descriptor; false with the error number when it cannot.
+bool WriteAll(int fd, const char* data, size_t size, int* errorNumber);
+
 // ---- EPS ---------------------------------------------------------------------
 
 // How the host writes EPS: with or without a DOS binary header and a TIFF
@@ -42,8 +75,11 @@ struct EpsOptions {
 // The document as an EPS file: every visible layer (printed or not) in paint
 // order without hidden art, paths with their fill and stroke, spot colours
 // declared in the header and painted as custom colours, %%BoundingBox the
-// union of every written path's bounds, CR LF line ends.
-std::string WriteEps(const Document& doc, const EpsOptions& options);
+// union of every written path's bounds, CR LF line ends; gradients as
+// shadings, images with the image operator. `leftOut`, when given, names in
+// one line what PostScript cannot print (masks, filters, markers, blend
+// modes), empty when there was none.
+std::string WriteEps(const Document& doc, const EpsOptions& options, std::string* leftOut = nullptr);
 // A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
 // and the TIFF, each when not empty; checksum 0xFFFF.
 std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff);

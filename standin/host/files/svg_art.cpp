@@ -111,6 +111,12 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
         art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
     }
+    for (int i = 0; i < 3; ++i) {
+        if (!context_.leftOut[i].empty() && context_.leftOut[i].count(node.internal_object()) != 0)
+            art->leftOut |= static_cast<uint8_t>(1u << i);
+    }
+    // The element's id; what a <use> draws again is a copy, named by the <use> alone.
+    if (const char* id = node.attribute("id").value(); *id != '\0' && using_.empty()) art->name.set(id);
     // One opacity for the art, as the host keeps it: the element's, and its
     // paint's (the fill's where it is filled, else the stroke's).
     art->opacity = in.opacity;
@@ -355,19 +361,7 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
             }
         }
     }
-    // Kept without our own attributes and tags, which the art holds.
-    pugi::xml_document copy;
-    pugi::xml_node element = copy.append_copy(node);
-    for (pugi::xml_attribute a = element.first_attribute(); a;) {
-        pugi::xml_attribute next = a.next_attribute();
-        if (std::strncmp(a.name(), "plexant:", 8) == 0) element.remove_attribute(a);
-        a = next;
-    }
-    while (element.remove_child(OwnName("tag").c_str())) {
-    }
-    std::ostringstream raw;
-    element.print(raw, "", pugi::format_raw);
-    leaf.opaque = raw.str();
+    leaf.opaque = context_.KeptCopy(node);
     const Matrix& m = outer.matrix;  // the element's own transform is in its copy
     const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
     if (std::any_of(matrix, matrix + 6, [](double x) { return !(std::fabs(x) <= kMaxSvgNumber); }))

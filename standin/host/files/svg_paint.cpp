@@ -209,8 +209,15 @@ std::string Definition(const std::vector<pugi::xml_node>& chain, const pugi::xml
     element.append_attribute("id") = chain.front().attribute("id").value();
     if (content) {
         for (const pugi::xml_node child : content.children()) {
+            if (std::strcmp(child.name(), "stop") != 0) {
+                // A pattern's content as it draws, with what it refers to kept.
+                pugi::xml_document kept;
+                if (child.type() == pugi::node_element && kept.load_string(context.KeptCopy(child).c_str()))
+                    element.append_copy(kept.first_child());
+                else if (child.type() != pugi::node_element) element.append_copy(child);
+                continue;
+            }
             pugi::xml_node made = element.append_copy(child);
-            if (std::strcmp(child.name(), "stop") != 0) continue;
             double opacity = 1;
             const Color c = StopColor(child, context, &opacity);
             char text[8];

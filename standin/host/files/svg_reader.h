@@ -112,6 +112,11 @@ struct ReadContext {
     // The gradient or pattern as the reader keeps it (once for each); nullptr
     // while it is being read (a pattern that paints with itself).
     const PaintServerInfo* PaintServerOf(const pugi::xml_node& server);
+    // The element as SVG text for the writer, drawing as it drew here: what
+    // the style sheets gave it written into its style attributes, without
+    // our own attributes and tags. What it refers to by id (and that in turn)
+    // is kept in the document's definitions (svg_references.cpp).
+    std::string KeptCopy(const pugi::xml_node& node);
     // Counts an element that has a mask, filter or marker, which are left out.
     void LeftOut(Property which, const pugi::xml_node& node);
     // "<circle> at line 12", for the warning and errors.

@@ -247,6 +247,15 @@ void Reader::Read(const pugi::xml_node& svg) {
     top.matrix = top.matrix.Then(Matrix{1, 0, 0, -1, 0, height});
     top = Inherit(svg, top, context_);
 
+    // Other programs' namespaces, which kept elements may use.
+    for (const pugi::xml_attribute a : svg.attributes()) {
+        const std::string_view name = a.name();
+        const std::string_view uri = a.value();
+        if (!name.starts_with("xmlns:") || uri == kSvgNamespace || uri == kXlinkNamespace || uri == kOwnNamespace ||
+            uri == kInkscapeNamespace || uri == kSodipodiNamespace)
+            continue;
+        context_.doc->namespaces.emplace(std::string(name.substr(6)), std::string(uri));
+    }
     if (const pugi::xml_attribute model = svg.attribute(OwnName("color-model").c_str())) {
         context_.doc->colorModel = ColorModelOf(model.value());
     }
@@ -473,9 +482,12 @@ void Reader::ReadContent(const pugi::xml_node& node, const Inherited& outer, Lay
     const bool holdsElements = name == "g" || name == "a" || name == "svg" || name == "switch" || name == "use";
     if (holdsElements && depth > kMaxDepth) throw SvgError("groups nested deeper than " + std::to_string(kMaxDepth));
     const Inherited in = Inherit(node, outer, context_);
-    // A clip path: the element inside a clip group, the clipping path on top.
+    // A clip path: the element inside a clip group, the clipping path on top;
+    // a group the writer marked as a clip group is one itself.
+    const bool clipGroup = in.clipPath && name == "g" && in.ownAttributes &&
+                           std::strcmp(node.attribute(OwnName("clip").c_str()).value(), "1") == 0;
     ArtId group = 0;
-    if (in.clipPath) {
+    if (in.clipPath && !clipGroup) {
         group = NewArt(ArtType::Group, layer, parent);
         context_.doc->GetArt(group)->clipGroup = true;
         parent = group;
@@ -503,6 +515,7 @@ void Reader::ReadContent(const pugi::xml_node& node, const Inherited& outer, Lay
             inner.hidden = false;
             ReadChildren(node, inner, layer, made, depth);
         }
+        if (clipGroup && !AddClippingPath(in.clipPath, in, layer, made)) context_.doc->DisposeArt(made);
     } else if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" || name == "line" ||
                name == "polyline" || name == "polygon") {
         ReadShape(node, in, layer, parent);

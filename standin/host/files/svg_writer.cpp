@@ -1,20 +1,30 @@
 // Writing the document as SVG: the page in points, layers as layer groups
-// (bottom layer first, as SVG paints), paths in absolute cubic commands,
-// styles as attributes, text and images as they were read, in place, and
-// what plain SVG cannot hold (layer flags, user attributes, tags, colour
-// kinds, corner flags) in the project's own namespace. It is written as it
-// is made, to a file compressed when its name ends in .svgz.
+// (bottom layer first, as SVG paints), paths in absolute line and cubic
+// commands, styles as attributes where they differ from SVG's defaults,
+// gradients and patterns as definitions in the page's user space, clip
+// groups with their clip paths, text and images as they were read, in place,
+// with what they refer to (the document's definitions), and what plain SVG
+// cannot hold (layer flags, user attributes, tags, colour kinds, corner
+// flags) in the project's own namespace. Every id is written once: an art's
+// name, a definition's id, or one made from it where that one is taken.
+// Links to other files are written relative to the folder written into.
+// The text is written as it is made, to a file compressed when its name ends
+// in .svgz, through ReplaceFile.
+// Divisions: numbers; the sink; tags; ids; references; the writer.
 #include <pugixml.hpp>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "host/document/document.h"
 #include "room.h"
@@ -23,36 +33,76 @@
 namespace standin {
 namespace {
 
-// Shortest text that reads back to the same double, in any locale; a number
-// the reader would refuse stops the writing.
-std::string Num(double v) {
+// ---- Numbers -------------------------------------------------------------------
+
+void CheckWritable(double v) {
     if (!std::isfinite(v) || std::fabs(v) > kMaxSvgNumber) {
         char text[32];
         std::snprintf(text, sizeof text, "%g", v);
         throw SvgWriteError(std::string("number out of range: ") + text + " (at most 1e9 in size can be read back)");
     }
+}
+
+// Shortest text that reads back to the same double, in any locale; a number
+// the reader would refuse stops the writing.
+std::string Num(double v) {
+    CheckWritable(v);
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v == 0 ? 0.0 : v);
     (void)ec;
     return std::string(buffer, end);
 }
 
+// A coordinate or length in points: to the millionth of a point, far below
+// what the document compares (1e-6 pt) or a plotter steps, or shorter where
+// the number itself is.
+std::string Coord(double v) {
+    CheckWritable(v);
+    char shortest[32], fixed[40];
+    const auto one = std::to_chars(shortest, shortest + sizeof shortest, v);
+    const auto two = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, 6);
+    std::string_view a(shortest, static_cast<size_t>(one.ptr - shortest));
+    std::string_view b(fixed, static_cast<size_t>(two.ptr - fixed));
+    while (b.back() == '0') b.remove_suffix(1);
+    if (b.back() == '.') b.remove_suffix(1);
+    if (b == "-0") b = "0";
+    return std::string(b.size() < a.size() ? b : a);
+}
+
+// The six terms of a matrix: its linear part whole, its offsets as coordinates.
+std::string MatrixText(const double m[6]) {
+    return "matrix(" + Num(m[0]) + " " + Num(m[1]) + " " + Num(m[2]) + " " + Num(m[3]) + " " + Coord(m[4]) + " " +
+           Coord(m[5]) + ")";
+}
+
+unsigned Byte(double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); }
+
 std::string Hex(const Color& c) {
     double rgb[3];
     ColorToScreen(c, rgb);
-    const double r = rgb[0], g = rgb[1], b = rgb[2];
-    auto byte = [](double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); };
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(r), byte(g), byte(b));
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", Byte(rgb[0]), Byte(rgb[1]), Byte(rgb[2]));
     return text;
 }
 
+// Whether an RGB colour is what the reader makes of its hex text.
+bool IsHexExact(const Color& c) {
+    if (!(c == Color::Rgb(c.values[0], c.values[1], c.values[2])) || c.values[3] != 0) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (c.values[i] != Byte(c.values[i]) / 255.0) return false;
+    }
+    return true;
+}
+
+// ---- The sink ------------------------------------------------------------------
+
 // Where the text goes: a string, a file or a gzip stream, in chunks, so that
-// a document of any size is written without a copy of it in memory.
+// a document of any size is written without a copy of it in memory. A file
+// that cannot be written keeps the system's reason.
 class Sink {
 public:
     explicit Sink(std::string* text) : text_(text) {}
-    Sink(std::FILE* file, gzFile packed) : file_(file), packed_(packed) { buffer_.reserve(kChunk); }
+    Sink(int fd, gzFile packed) : fd_(fd), packed_(packed) { buffer_.reserve(kChunk); }
     ~Sink() { Flush(); }
     Sink& operator<<(std::string_view s) {
         if (text_) {
@@ -63,27 +113,41 @@ public:
         if (buffer_.size() >= kChunk) Flush();
         return *this;
     }
+    Sink& operator<<(char c) {
+        if (text_) text_->push_back(c);
+        else buffer_.push_back(c);
+        return *this;
+    }
     bool Flush() {
-        if (text_ || buffer_.empty()) return ok_;
+        if (text_ || buffer_.empty() || errorNumber_ != 0) {
+            buffer_.clear();
+            return errorNumber_ == 0;
+        }
         if (packed_) {
-            ok_ = gzwrite(packed_, buffer_.data(), static_cast<unsigned>(buffer_.size())) ==
-                      static_cast<int>(buffer_.size()) &&
-                  ok_;
-        } else if (file_) {
-            ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() && ok_;
+            if (gzwrite(packed_, buffer_.data(), static_cast<unsigned>(buffer_.size())) !=
+                static_cast<int>(buffer_.size())) {
+                int code = 0;
+                gzerror(packed_, &code);
+                errorNumber_ = code == Z_ERRNO && errno != 0 ? errno : EIO;
+            }
+        } else if (fd_ >= 0) {
+            WriteAll(fd_, buffer_.data(), buffer_.size(), &errorNumber_);
         }
         buffer_.clear();
-        return ok_;
+        return errorNumber_ == 0;
     }
+    int errorNumber() const { return errorNumber_; }
 
 private:
     static constexpr size_t kChunk = 1 << 16;
     std::string* text_ = nullptr;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     gzFile packed_ = nullptr;
     std::string buffer_;
-    bool ok_ = true;
+    int errorNumber_ = 0;
 };
+
+// ---- Tags ----------------------------------------------------------------------
 
 // Text as an attribute value holds it between double quotes.
 std::string Escaped(std::string_view text) {
@@ -136,56 +200,194 @@ private:
     bool open_ = false;
 };
 
-void WriteColor(Tag& node, const char* which, const Color& c) {
+// ---- Ids -------------------------------------------------------------------------
+
+// The ids of a file, each written once: an id taken by an element that was
+// named so keeps it; another that wants it gets one made from it
+// ("name-2", ...) that no element anywhere in the document is named.
+class Ids {
+public:
+    // Every id anything may want, so that a made one is none of them.
+    void Know(std::string_view id) { known_.emplace(id); }
+    bool Taken(const std::string& id) const { return written_.count(id) != 0; }
+    // The id itself where it is free, else one made from it; taken from now on.
+    std::string Take(const std::string& id) {
+        if (written_.insert(id).second) return id;
+        return Made(id);
+    }
+    std::string Made(const std::string& base) {
+        for (uint64_t n = next_[base] < 2 ? 2 : next_[base];; ++n) {
+            std::string id = base + "-" + std::to_string(n);
+            if (known_.count(id) != 0 || !written_.insert(id).second) continue;
+            next_[base] = n + 1;
+            known_.insert(id);
+            return id;
+        }
+    }
+
+private:
+    std::unordered_set<std::string> known_, written_;
+    std::unordered_map<std::string, uint64_t> next_;
+};
+
+// Calls found(id) for each `id="..."` of a kept element's text.
+template <class Found>
+void IdsInText(std::string_view text, const Found& found) {
+    for (size_t at = text.find(" id=\""); at != std::string_view::npos; at = text.find(" id=\"", at + 5)) {
+        const size_t end = text.find('"', at + 5);
+        if (end == std::string_view::npos) return;
+        found(text.substr(at + 5, end - at - 5));
+    }
+}
+
+// The prefixes of the names a kept element's text uses (a few more where
+// its content looks like a name: a declaration of those does no harm).
+template <class Found>
+void PrefixesInText(std::string_view text, const Found& found) {
+    auto isName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        size_t start = colon;
+        while (start > 0 && isName(text[start - 1])) --start;
+        if (start == colon || start == 0 ||
+            (text[start - 1] != '<' && text[start - 1] != ' ' && text[start - 1] != '/'))
+            continue;
+        size_t end = colon + 1;
+        while (end < text.size() && isName(text[end])) ++end;
+        if (end == colon + 1 || end >= text.size()) continue;
+        const char after = text[end];
+        if (after != '=' && after != ' ' && after != '>' && after != '/') continue;
+        found(text.substr(start, colon - start));
+    }
+}
+
+// ---- References ----------------------------------------------------------------------
+
+// Whether an href names a file by a relative path (not a fragment, a data
+// URL, an absolute path or a URL with a scheme).
+bool IsRelativeLink(std::string_view href) {
+    if (href.empty() || href[0] == '#' || href[0] == '/') return false;
+    const size_t colon = href.find(':');
+    const size_t slash = href.find('/');
+    return colon == std::string_view::npos || (slash != std::string_view::npos && slash < colon);
+}
+
+// How a kept element's references are written: ids as the file writes them,
+// relative links from the folder the file is written into.
+struct Rewrite {
+    const std::unordered_map<std::string, std::string>* definitions = nullptr;  // kept id -> written id
+    std::filesystem::path from, to;  // the folders links were relative to, and are to be
+    bool rebase = false;
+
+    std::string Id(const std::string& id) const {
+        const auto it = definitions->find(id);
+        return it == definitions->end() ? id : it->second;
+    }
+    std::string Link(const std::string& href) const {
+        namespace fs = std::filesystem;
+        if (!rebase || !IsRelativeLink(href)) return href;
+        const size_t cut = href.find_first_of("?#");
+        const fs::path file = (from / href.substr(0, cut)).lexically_normal();
+        fs::path relative = file.lexically_relative(to);
+        const std::string rest = cut == std::string::npos ? std::string() : href.substr(cut);
+        if (relative.empty()) return file.string() + rest;
+        return relative.string() + rest;
+    }
+    // The attribute's value with its references rewritten.
+    std::string Value(const char* name, std::string_view value) const {
+        if (std::strcmp(name, "href") == 0 || std::strcmp(name, "xlink:href") == 0) {
+            if (value.size() > 1 && value[0] == '#') return "#" + Id(std::string(value.substr(1)));
+            return Link(std::string(value));
+        }
+        std::string out;
+        size_t from = 0;
+        for (size_t at = value.find("url(#"); at != std::string_view::npos; at = value.find("url(#", at + 5)) {
+            const size_t close = value.find(')', at);
+            if (close == std::string_view::npos) break;
+            std::string_view id = value.substr(at + 5, close - at - 5);
+            while (!id.empty() && (id.back() == ' ' || id.back() == '"' || id.back() == '\'')) id.remove_suffix(1);
+            out.append(value.substr(from, at - from)).append("url(#").append(Id(std::string(id))).append(")");
+            from = close + 1;
+        }
+        if (from == 0) return std::string(value);
+        out.append(value.substr(from));
+        return out;
+    }
+};
+
+// ---- The writer -------------------------------------------------------------------
+
+void WriteColor(Tag& node, const char* which, const Color& c, const std::string& name) {
     static const char* const kKinds[] = {"grey", "rgb", "process", "spot", "pattern", "gradient", "none"};
     const std::string prefix = OwnName(which);
     node.Attr(prefix + "-kind", kKinds[static_cast<int>(c.kind)]);
     node.Attr(prefix + "-values",
               Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " " + Num(c.values[3]));
-    if (!c.name.empty()) node.Attr(prefix + "-name", c.name);
+    if (!name.empty()) node.Attr(prefix + "-name", name);
     if (c.kind == Color::Kind::Spot) {
         node.Attr(prefix + "-tint", Num(c.tint));
         node.Attr(prefix + "-definition", c.spotRgb ? "rgb" : "process");
     }
 }
 
-// Fill rule, caps, joins, miter limit and dashes as SVG says them; what it
-// cannot say in the project's namespace.
+// Fill rule, caps, joins, miter limit and dashes as SVG says them, where they
+// differ from its defaults; what it cannot say in the project's namespace.
 void WriteStrokeShape(Tag& node, const PathStyle& s) {
     static const char* const kCaps[] = {"butt", "round", "square"};
     static const char* const kJoins[] = {"miter", "round", "bevel"};
     if (s.evenOdd) node.Attr("fill-rule", "evenodd");
-    node.Attr("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
-    node.Attr("stroke-linejoin", kJoins[static_cast<int>(s.join)]);
+    if (s.strokeWidth != 1) node.Attr("stroke-width", Coord(s.strokeWidth));
+    if (s.cap != LineCap::Butt) node.Attr("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
+    if (s.join != LineJoin::Miter) node.Attr("stroke-linejoin", kJoins[static_cast<int>(s.join)]);
     // SVG takes limits of 1 and more; a smaller one is kept beside it.
-    node.Attr("stroke-miterlimit", Num(std::max(1.0, s.miterLimit)));
+    if (s.miterLimit != 4) node.Attr("stroke-miterlimit", Num(std::max(1.0, s.miterLimit)));
     if (s.miterLimit < 1) node.Own("miterlimit", Num(s.miterLimit));
     if (!s.dash.get().empty()) {
         std::string list;
-        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Num(d);
+        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Coord(d);
         node.Attr("stroke-dasharray", list);
-        if (s.dashOffset != 0) node.Attr("stroke-dashoffset", Num(s.dashOffset));
     }
+    if (s.dashOffset != 0) node.Attr("stroke-dashoffset", Coord(s.dashOffset));
     if (s.fillOverprint) node.Own("fill-overprint", "1");
     if (s.strokeOverprint) node.Own("stroke-overprint", "1");
     if (s.lockClip) node.Own("lock-clip", "1");
     if (s.resolution != 800) node.Own("resolution", Num(s.resolution));
 }
 
+bool IsPaintServer(const Color& c) { return c.kind == Color::Kind::Gradient || c.kind == Color::Kind::Pattern; }
+
 class Writer {
 public:
-    Writer(const Document& doc, Sink& out) : doc_(doc), out_(out) {}
+    Writer(const Document& doc, const std::string& path, Sink& out) : doc_(doc), out_(out) {
+        namespace fs = std::filesystem;
+        if (!path.empty() && !doc.filePath.empty()) {
+            std::error_code ec;
+            rewrite_.from = fs::absolute(fs::path(doc.filePath), ec).parent_path().lexically_normal();
+            rewrite_.to = fs::absolute(fs::path(path), ec).parent_path().lexically_normal();
+            rewrite_.rebase = rewrite_.from != rewrite_.to;
+        }
+        rewrite_.definitions = &definitionIds_;
+    }
 
     void Write() {
+        Plan();
         out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         Tag svg(out_, 0, "svg");
-        svg.Attr("xmlns", "http://www.w3.org/2000/svg");
-        svg.Attr("xmlns:inkscape", "http://www.inkscape.org/namespaces/inkscape");
+        svg.Attr("xmlns", kSvgNamespace);
+        svg.Attr("xmlns:xlink", kXlinkNamespace);
+        svg.Attr("xmlns:inkscape", kInkscapeNamespace);
+        svg.Attr("xmlns:sodipodi", kSodipodiNamespace);
         svg.Attr(std::string("xmlns:") + kOwnPrefix, kOwnNamespace);
+        for (const std::string& prefix : prefixes_) {
+            const auto it = doc_.namespaces.find(prefix);
+            svg.Attr("xmlns:" + prefix, it != doc_.namespaces.end() ? it->second : "urn:plexant:namespace:" + prefix);
+        }
         // The page in points, and one user unit a point.
-        svg.Attr("width", Num(doc_.width) + "pt");
-        svg.Attr("height", Num(doc_.height) + "pt");
-        svg.Attr("viewBox", "0 0 " + Num(doc_.width) + " " + Num(doc_.height));
+        svg.Attr("width", Coord(doc_.width) + "pt");
+        svg.Attr("height", Coord(doc_.height) + "pt");
+        svg.Attr("viewBox", "0 0 " + Coord(doc_.width) + " " + Coord(doc_.height));
         static const char* const kModels[] = {"gray", "rgb", "cmyk"};
         svg.Own("color-model", kModels[static_cast<int>(doc_.colorModel)]);
         svg.Open();
@@ -201,28 +403,219 @@ public:
         for (const Swatch& swatch : doc_.swatches) {
             Tag node(out_, 1, OwnName("swatch"));
             node.Attr("name", swatch.name);
-            WriteColor(node, "color", swatch.color);
+            WriteColor(node, "color", swatch.color, swatch.color.name);
             node.Close();
         }
+        WriteDefinitions();
         for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(1, doc_.NthLayer(i));
         svg.Close();
     }
 
 private:
+    // ---- Before writing: every id, the paint servers paths use, the prefixes
+
+    // Art in the order it is written: layers bottom first, children lowest first.
+    template <class Visit>
+    void EachArt(ArtId id, const Visit& visit) const {
+        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
+            const Art& art = *doc_.GetArt(child);
+            if (art.ownsLayer != 0) {
+                EachArt(doc_.GetLayer(art.ownsLayer)->root, visit);
+                continue;
+            }
+            visit(child, art);
+            EachArt(child, visit);
+        }
+    }
+
+    void KnowText(std::string_view text) {
+        IdsInText(text, [&](std::string_view id) { ids_.Know(id); });
+        PrefixesInText(text, [&](std::string_view prefix) {
+            static const char* const kDeclared[] = {"xml", "xmlns", "xlink", "inkscape", "sodipodi", kOwnPrefix};
+            for (const char* declared : kDeclared) {
+                if (prefix == declared) return;
+            }
+            if (std::find(prefixes_.begin(), prefixes_.end(), prefix) == prefixes_.end())
+                prefixes_.emplace_back(prefix);
+        });
+    }
+
+    void Plan() {
+        std::vector<std::pair<ArtId, const std::string*>> named;
+        for (int i = doc_.LayerCount() - 1; i >= 0; --i) {
+            EachArt(doc_.GetLayer(doc_.NthLayer(i))->root, [&](ArtId id, const Art& art) {
+                if (!art.name.get().empty()) {
+                    ids_.Know(art.name.get());
+                    named.emplace_back(id, &art.name.get());
+                }
+                if (!art.leaf.get().opaque.empty()) KnowText(art.leaf.get().opaque);
+                if (art.type == ArtType::Path || art.type == ArtType::CompoundPath ||
+                    art.type == ArtType::MysteryPath) {
+                    for (const Color* c : {&art.style->fillColor, &art.style->strokeColor}) {
+                        if (IsPaintServer(*c) && doc_.paintServers.count(c->name) != 0 &&
+                            serverIds_.emplace(c->name, std::string()).second)
+                            servers_.push_back(c->name);
+                    }
+                }
+            });
+        }
+        for (const auto& [id, text] : doc_.definitions) {
+            ids_.Know(id);
+            KnowText(text);
+        }
+        for (const std::string& name : servers_) {
+            ids_.Know(name);
+            KnowText(*doc_.paintServers.find(name)->second.element);
+        }
+        // Art keeps its name, the first of a name where several share one; a
+        // definition gives way to art, and a paint server to both.
+        for (const auto& [id, name] : named) artIds_.emplace(id, ids_.Take(*name));
+        for (const auto& [id, text] : doc_.definitions) definitionIds_.emplace(id, ids_.Take(id));
+        for (const std::string& name : servers_) serverIds_[name] = ids_.Take(name);
+    }
+
+    // ---- Kept elements
+
+    // The element's references as this file writes them, and its ids (and
+    // those of everything inside it) free ones.
+    void Rewritten(pugi::xml_node element, bool top) {
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            if (!top && std::strcmp(a.name(), "id") == 0) {
+                a.set_value(ids_.Take(a.value()).c_str());
+                continue;
+            }
+            const std::string_view value = a.value();
+            if (value.find("url(#") == std::string_view::npos && std::strcmp(a.name(), "href") != 0 &&
+                std::strcmp(a.name(), "xlink:href") != 0)
+                continue;
+            a.set_value(rewrite_.Value(a.name(), value).c_str());
+        }
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element) Rewritten(child, false);
+        }
+    }
+
+    void WriteElement(int depth, const pugi::xml_node& element) {
+        std::ostringstream raw;
+        element.print(raw, "", pugi::format_raw);
+        out_ << std::string(static_cast<size_t>(2 * depth), ' ') << raw.str() << "\n";
+    }
+
+    // The page's user space (y down) from document points.
+    void ToPage(const double m[6], double out[6]) const {
+        const double h = doc_.height;
+        const double page[6] = {m[0], -m[1], m[2], -m[3], m[4], h - m[5]};
+        std::copy(page, page + 6, out);
+    }
+
+    // A gradient, in the page's user space; false where it is not one.
+    bool WriteGradient(int depth, const std::string& id, const PaintServer& server) {
+        Gradient g;
+        if (!ReadGradient(server, &g)) return false;
+        Tag node(out_, depth, g.radial ? "radialGradient" : "linearGradient");
+        node.Attr("id", id);
+        node.Attr("gradientUnits", "userSpaceOnUse");
+        static const char* const kLinear[] = {"x1", "y1", "x2", "y2"};
+        static const char* const kRadial[] = {"fx", "fy", "fr", "cx", "cy", "r"};
+        for (int i = 0; i < (g.radial ? 6 : 4); ++i) node.Attr(g.radial ? kRadial[i] : kLinear[i], Num(g.coords[i]));
+        if (g.spread != 0) node.Attr("spreadMethod", g.spread == 1 ? "reflect" : "repeat");
+        double page[6];
+        ToPage(g.matrix, page);
+        node.Attr("gradientTransform", MatrixText(page));
+        node.Open();
+        for (const GradientStop& stop : g.stops) {
+            Tag s(out_, depth + 1, "stop");
+            s.Attr("offset", Num(stop.offset));
+            Color c = Color::Rgb(stop.rgb[0], stop.rgb[1], stop.rgb[2]);
+            s.Attr("stop-color", Hex(c));
+            if (stop.opacity != 1) s.Attr("stop-opacity", Num(stop.opacity));
+            s.Close();
+        }
+        node.Close();
+        return true;
+    }
+
+    // A pattern, in the page's user space: its tile and content resolved
+    // from the painted art's box where they were fractions of it.
+    void WritePattern(int depth, const std::string& id, const PaintServer& server) {
+        pugi::xml_document parsed;
+        if (!parsed.load_string(server.element->c_str()) || !parsed.first_child()) return;
+        pugi::xml_node node = parsed.first_child();
+        const double* b = server.box;
+        if (std::strcmp(node.attribute("patternUnits").value(), "userSpaceOnUse") != 0) {
+            // Fractions of the box: numbers, or percentages.
+            const char* names[] = {"x", "y", "width", "height"};
+            const double origin[] = {b[0], b[1], 0, 0}, size[] = {b[2], b[3], b[2], b[3]};
+            for (int i = 0; i < 4; ++i) {
+                std::string text = node.attribute(names[i]).value();
+                const bool percent = !text.empty() && text.back() == '%';
+                if (percent) text.pop_back();
+                const double fraction = std::strtod(text.c_str(), nullptr) / (percent ? 100 : 1);
+                node.remove_attribute(names[i]);
+                node.append_attribute(names[i]) = Num(origin[i] + fraction * size[i]).c_str();
+            }
+        }
+        node.remove_attribute("patternUnits");
+        node.append_attribute("patternUnits") = "userSpaceOnUse";
+        if (std::strcmp(node.attribute("patternContentUnits").value(), "objectBoundingBox") == 0 &&
+            !node.attribute("viewBox")) {
+            pugi::xml_node scaled = node.prepend_child("g");
+            scaled.append_attribute("transform") = ("scale(" + Num(b[2]) + " " + Num(b[3]) + ")").c_str();
+            while (scaled.next_sibling()) scaled.append_move(scaled.next_sibling());
+        }
+        node.remove_attribute("patternContentUnits");
+        double page[6];
+        ToPage(server.matrix, page);
+        std::string transform = MatrixText(page);
+        if (const pugi::xml_attribute own = node.attribute("patternTransform"))
+            transform += " " + std::string(own.value());
+        node.remove_attribute("patternTransform");
+        node.append_attribute("patternTransform") = transform.c_str();
+        node.remove_attribute("id");
+        node.prepend_attribute("id") = id.c_str();
+        Rewritten(node, true);
+        WriteElement(depth, node);
+    }
+
+    void WriteDefinitions() {
+        if (doc_.definitions.empty() && servers_.empty()) return;
+        Tag defs(out_, 1, "defs");
+        defs.Open();
+        for (const auto& [id, text] : doc_.definitions) {
+            pugi::xml_document parsed;
+            if (!parsed.load_string(text.c_str()) || !parsed.first_child()) continue;
+            pugi::xml_node element = parsed.first_child();
+            element.remove_attribute("id");
+            element.prepend_attribute("id") = definitionIds_[id].c_str();
+            Rewritten(element, true);
+            WriteElement(2, element);
+        }
+        for (const std::string& name : servers_) {
+            const PaintServer& server = doc_.paintServers.find(name)->second;
+            if (!server.element) continue;
+            if (!WriteGradient(2, serverIds_[name], server) && server.element->rfind("<pattern", 0) == 0)
+                WritePattern(2, serverIds_[name], server);
+        }
+        defs.Close();
+    }
+
+    // ---- Layers and art
+
     void WriteLayer(int depth, LayerId id) {
         const Layer* layer = doc_.GetLayer(id);
         Tag g(out_, depth, "g");
         g.Attr("inkscape:groupmode", "layer");
         g.Attr("inkscape:label", layer->title);
-        g.Own("layer", "1");
-        g.Own("title", layer->title);
         if (!layer->visible) g.Attr("style", "display:none");
         if (layer->locked) g.Own("locked", "1");
         if (!layer->printable) g.Own("printable", "0");
         if (!layer->preview) g.Own("preview", "0");
         if (layer->isTemplate) g.Own("template", "1");
-        g.Own("color", std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " +
-                           std::to_string(layer->color[2]));
+        if (layer->color[0] != Layer{}.color[0] || layer->color[1] != Layer{}.color[1] ||
+            layer->color[2] != Layer{}.color[2]) {
+            g.Own("color", std::to_string(layer->color[0]) + " " + std::to_string(layer->color[1]) + " " +
+                               std::to_string(layer->color[2]));
+        }
         if (doc_.LastChild(layer->root) == 0) {
             g.Close();
             return;
@@ -232,40 +625,49 @@ private:
         g.Close();
     }
 
-    std::string Y(double v) const { return Num(doc_.height - v); }
+    std::string Y(double v) const { return Coord(doc_.height - v); }
     void P(const Point& p, std::string* d) const {
-        *d += Num(p.h);
+        *d += Coord(p.h);
         *d += ',';
         *d += Y(p.v);
     }
 
+    // A line where both handles lie on their anchors, else a cubic.
     void PathData(const Art& path, std::string* d, std::string* corners) const {
         const auto& segs = path.segments;
         if (segs.empty()) return;
         if (!d->empty()) {
-            *d += " ";
-            *corners += " ";
+            *d += ' ';
+            *corners += ' ';
         }
-        *d += "M";
+        *d += 'M';
         P(segs[0].p, d);
         const size_t curves = path.closed ? segs.size() : segs.size() - 1;
         for (size_t i = 0; i < curves; ++i) {
             const Segment& a = segs[i];
             const Segment& z = segs[(i + 1) % segs.size()];
-            *d += " C";
-            P(a.out, d);
-            *d += ' ';
-            P(z.in, d);
-            *d += ' ';
+            const bool line = a.out == a.p && z.in == z.p;
+            // The closing line is the close itself.
+            if (line && path.closed && i + 1 == segs.size()) break;
+            if (line) {
+                *d += 'L';
+            } else {
+                *d += 'C';
+                P(a.out, d);
+                *d += ' ';
+                P(z.in, d);
+                *d += ' ';
+            }
             P(z.p, d);
         }
-        if (path.closed) *d += " Z";
+        if (path.closed) *d += 'Z';
         for (const Segment& s : segs) *corners += s.corner ? 'c' : 's';
     }
 
     // The attributes of every art; its tags are children, written by Tags.
-    void Common(Tag& node, const Art& art, bool hiddenAsStyle) const {
-        if (hiddenAsStyle && (art.attributes & kArtHidden)) node.Attr("style", "display:none");
+    void Common(Tag& node, ArtId id, const Art& art) const {
+        if (const auto it = artIds_.find(id); it != artIds_.end()) node.Attr("id", it->second);
+        if (art.attributes & kArtHidden) node.Attr("display", "none");
         if (art.attributes & kArtSelected) node.Own("selected", "1");
         if (art.attributes & kArtLocked) node.Own("locked", "1");
         if (art.guide) node.Own("guide", "1");
@@ -297,18 +699,117 @@ private:
     }
 
     // SVG paints in document order: the lowest child first.
-    void WriteChildren(int depth, ArtId id) {
-        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) WriteArt(depth, child);
+    void WriteChildren(int depth, ArtId id, bool skipClipping = false) {
+        for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
+            if (skipClipping && IsClipping(*doc_.GetArt(child))) continue;
+            WriteArt(depth, child);
+        }
+    }
+
+    static bool IsClipping(const Art& art) {
+        return art.style->clip && (art.type == ArtType::Path || art.type == ArtType::CompoundPath);
+    }
+
+    // A path's or compound path's data and corner letters.
+    void Outline(ArtId id, const Art& art, std::string* d, std::string* corners) const {
+        if (art.type != ArtType::CompoundPath) {
+            PathData(art, d, corners);
+            return;
+        }
+        for (ArtId member = doc_.LastChild(id); member != 0; member = doc_.PreviousSibling(member))
+            PathData(*doc_.GetArt(member), d, corners);
+    }
+
+    // A clip group: its clipping paths as the clip path of the group, which
+    // holds the rest.
+    void WriteClipGroup(int depth, ArtId id, const Art& art) {
+        std::string clip;
+        Tag g(out_, depth, "g");
+        bool clips = false;
+        for (ArtId child = doc_.FirstChild(id); child != 0 && !clips; child = doc_.NextSibling(child))
+            clips = IsClipping(*doc_.GetArt(child));
+        if (clips) {
+            clip = ids_.Take("clip");
+            g.Attr("clip-path", "url(#" + clip + ")");
+        }
+        Common(g, id, art);
+        g.Open();
+        if (clips) {
+            Tag clipPath(out_, depth + 1, "clipPath");
+            clipPath.Attr("id", clip);
+            clipPath.Attr("clipPathUnits", "userSpaceOnUse");
+            clipPath.Open();
+            for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
+                const Art& path = *doc_.GetArt(child);
+                if (!IsClipping(path)) continue;
+                std::string d, corners;
+                Outline(child, path, &d, &corners);
+                Tag shape(out_, depth + 2, "path");
+                shape.Attr("d", d);
+                if (path.style->evenOdd) shape.Attr("clip-rule", "evenodd");
+                shape.Close();
+            }
+            clipPath.Close();
+        }
+        Tags(depth + 1, art);
+        WriteChildren(depth + 1, id, clips);
+        g.Close();
+    }
+
+    // A paint: its colour as SVG shows it, or the paint server it names.
+    std::string Paint(const Color& c) const {
+        if (IsPaintServer(c)) {
+            if (const auto it = serverIds_.find(c.name); it != serverIds_.end() && !it->second.empty())
+                return "url(#" + it->second + ") " + Hex(c);
+        }
+        return Hex(c);
+    }
+
+    void WritePath(int depth, ArtId id, const Art& art) {
+        std::string d, corners;
+        Outline(id, art, &d, &corners);
+        Tag path(out_, depth, "path");
+        Common(path, id, art);
+        path.Attr("d", d);
+        const PathStyle& s = art.style;
+        const Color unset;  // what the reader takes where a file says nothing
+        // Fill: black by default; stroke: none.
+        if (!s.fill) path.Attr("fill", "none");
+        else if (!(s.fillColor == unset)) path.Attr("fill", Paint(s.fillColor));
+        if (s.stroke) path.Attr("stroke", Paint(s.strokeColor));
+        WriteStrokeShape(path, s);
+        auto own = [&](const char* which, const Color& c, bool on) {
+            if (c == unset || (on && c.kind == Color::Kind::RGB && IsHexExact(c))) return;
+            std::string name = c.name;
+            if (IsPaintServer(c)) {
+                const auto it = serverIds_.find(c.name);
+                if (it != serverIds_.end() && !it->second.empty()) name = it->second;
+            }
+            WriteColor(path, which, c, name);
+        };
+        own("fill", s.fillColor, s.fill);
+        own("stroke", s.strokeColor, s.stroke);
+        if (corners.find('s') != std::string::npos) path.Own("corners", corners);
+        if (art.tags.get().empty()) {
+            path.Close();
+            return;
+        }
+        path.Open();
+        Tags(depth + 1, art);
+        path.Close();
     }
 
     // Text and placed art: their element as read, inside a group that puts
     // it back in the user space it was read in and gives it what it inherited;
     // our own attributes and tags on the element itself.
-    void WriteLeaf(int depth, const Art& art) {
+    void WriteLeaf(int depth, ArtId id, const Art& art) {
         const LeafContent& leaf = art.leaf.get();
         pugi::xml_document fragment;
         if (!fragment.load_string(leaf.opaque.c_str()) || !fragment.first_child()) return;
         pugi::xml_node element = fragment.first_child();
+        element.remove_attribute("id");
+        if (const auto it = artIds_.find(id); it != artIds_.end()) element.prepend_attribute("id") = it->second.c_str();
+        Rewritten(element, true);
         if (art.attributes & kArtSelected) element.append_attribute(OwnName("selected").c_str()) = "1";
         if (art.attributes & kArtLocked) element.append_attribute(OwnName("locked").c_str()) = "1";
         if (art.guide) element.append_attribute(OwnName("guide").c_str()) = "1";
@@ -325,18 +826,15 @@ private:
             tag.append_attribute("value") = value.c_str();
         }
         // Document points to the file's user space (v down from the top) after the matrix it was read under.
-        const double* m = leaf.matrix;
-        const double h = doc_.height;
+        double page[6];
+        ToPage(leaf.matrix, page);
         Tag g(out_, depth, "g");
         g.Own("leaf", "1");
-        g.Attr("transform", "matrix(" + Num(m[0]) + " " + Num(-m[1]) + " " + Num(m[2]) + " " + Num(-m[3]) + " " +
-                                Num(m[4]) + " " + Num(h - m[5]) + ")");
+        g.Attr("transform", MatrixText(page));
         if (!leaf.inherited.empty()) g.Attr("style", leaf.inherited);
         if (art.attributes & kArtHidden) g.Attr("display", "none");
         g.Open();
-        std::ostringstream raw;
-        element.print(raw, "", pugi::format_raw);
-        out_ << std::string(static_cast<size_t>(2 * depth + 2), ' ') << raw.str() << "\n";
+        WriteElement(depth + 1, element);
         g.Close();
     }
 
@@ -351,8 +849,16 @@ private:
             case ArtType::Plugin:
             case ArtType::Symbol:
             case ArtType::Unknown: {
+                if (art.clipGroup) {
+                    WriteClipGroup(depth, id, art);
+                    return;
+                }
                 Tag g(out_, depth, "g");
-                Common(g, art, true);
+                Common(g, id, art);
+                if (doc_.LastChild(id) == 0 && art.tags.get().empty()) {
+                    g.Close();
+                    return;
+                }
                 g.Open();
                 Tags(depth + 1, art);
                 WriteChildren(depth + 1, id);
@@ -361,45 +867,24 @@ private:
             }
             case ArtType::Path:
             case ArtType::MysteryPath:
-            case ArtType::CompoundPath: {
-                std::string d, corners;
-                if (art.type != ArtType::CompoundPath) {
-                    PathData(art, &d, &corners);
-                } else {
-                    for (ArtId member = doc_.LastChild(id); member != 0; member = doc_.PreviousSibling(member)) {
-                        PathData(*doc_.GetArt(member), &d, &corners);
-                    }
-                }
-                Tag path(out_, depth, "path");
-                path.Attr("d", d);
-                const PathStyle& s = art.style;
-                path.Attr("fill", s.fill ? Hex(s.fillColor) : "none");
-                path.Attr("stroke", s.stroke ? Hex(s.strokeColor) : "none");
-                path.Attr("stroke-width", Num(s.strokeWidth));
-                WriteStrokeShape(path, s);
-                WriteColor(path, "fill", s.fillColor);
-                WriteColor(path, "stroke", s.strokeColor);
-                path.Own("corners", corners);
-                Common(path, art, true);
-                if (art.tags.get().empty()) {
-                    path.Close();
-                    return;
-                }
-                path.Open();
-                Tags(depth + 1, art);
-                path.Close();
-                return;
-            }
+            case ArtType::CompoundPath: WritePath(depth, id, art); return;
             case ArtType::Text:
             case ArtType::LegacyText:
             case ArtType::Placed:
             case ArtType::Raster:
-            case ArtType::Mesh: WriteLeaf(depth, art); return;
+            case ArtType::Mesh: WriteLeaf(depth, id, art); return;
         }
     }
 
     const Document& doc_;
     Sink& out_;
+    Ids ids_;
+    Rewrite rewrite_;
+    std::unordered_map<ArtId, std::string> artIds_;
+    std::unordered_map<std::string, std::string> definitionIds_;
+    std::unordered_map<std::string, std::string> serverIds_;  // the paint servers paths use, by their names
+    std::vector<std::string> servers_;                        // the same, in the order first used
+    std::vector<std::string> prefixes_;                       // other programs' prefixes kept elements use
 };
 
 bool EndsWith(const std::string& text, std::string_view end) {
@@ -411,48 +896,39 @@ bool EndsWith(const std::string& text, std::string_view end) {
 std::string WriteSvg(const Document& doc) {
     std::string text;
     Sink sink(&text);
-    Writer(doc, sink).Write();
+    Writer(doc, std::string(), sink).Write();
     return text;
 }
 
 bool WriteSvgFile(const Document& doc, const std::string& path, std::string* error) {
-    namespace fs = std::filesystem;
-    const std::string temporary = path + ".tmp";
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        if (error) *error = why;
-        return false;
-    };
     // Written as it is made, compressed when the name asks for it (.svgz).
     const bool compressed = EndsWith(path, ".svgz") || EndsWith(path, ".SVGZ");
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return fail("cannot write " + temporary);
-    gzFile packed = nullptr;
-    if (compressed) {
-        packed = gzdopen(dup(fileno(file)), "wb9");
-        if (packed == nullptr) {
-            std::fclose(file);
-            return fail("cannot write " + temporary);
+    const auto write = [&](int fd) -> std::string {
+        gzFile packed = nullptr;
+        if (compressed) {
+            const int copy = dup(fd);
+            packed = copy < 0 ? nullptr : gzdopen(copy, "wb6");
+            if (packed == nullptr) {
+                const int cause = errno;
+                if (copy >= 0) close(copy);
+                return "cannot write " + path + ": " + std::strerror(cause != 0 ? cause : ENOMEM);
+            }
         }
-    }
-    bool written = true;
-    try {
-        Sink sink(file, packed);
-        Writer(doc, sink).Write();
-        written = sink.Flush();
-    } catch (const SvgWriteError& refused) {
-        if (packed) gzclose(packed);
-        std::fclose(file);
-        return fail(refused.what());
-    }
-    if (packed) written = gzclose(packed) == Z_OK && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written) return fail("cannot write " + temporary);
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) return fail("cannot rename " + temporary + " to " + path + ": " + ec.message());
-    return true;
+        int cause = 0;
+        try {
+            Sink sink(fd, packed);
+            Writer(doc, path, sink).Write();
+            sink.Flush();
+            cause = sink.errorNumber();
+        } catch (const SvgWriteError& refused) {
+            if (packed) gzclose(packed);
+            return refused.what();
+        }
+        if (packed && gzclose(packed) != Z_OK && cause == 0) cause = errno != 0 ? errno : EIO;
+        if (cause != 0) return "cannot write " + path + ": " + std::strerror(cause);
+        return {};
+    };
+    return ReplaceFile(path, write, error);
 }
 
 }  // namespace standin

@@ -1,7 +1,8 @@
 // The host's EPS writer and its Document and File Format suite calls: what
 // the EPS holds of the document (visible layers and art, spot colours, the
-// bounding box of every written path), the DOS framing, and writing that
-// leaves the document bound to its own file.
+// bounding box of every written path), gradients, images and clip groups as
+// ghostscript prints them, the DOS framing, and writing that leaves the
+// document bound to its own file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,6 +57,93 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
                               .c_str()),
               0);
     EXPECT_TRUE(std::filesystem::exists(dir / "p(KRW_CD_0).tif"));
+    std::filesystem::remove_all(dir);
+}
+
+// The print job as ghostscript prints it, at 1 px a point: a linear and a
+// radial gradient, an embedded PNG at its place and size, a linked JPEG
+// stretched into its rectangle, an image cut by its clip group; a filter and a
+// blend mode, which PostScript cannot print, named in one line.
+TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
+    if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-paint-test";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -r72 -g16x8 -o '" +
+                           (dir / "pic.jpg").string() + "' -c '0 0.5 1 setrgbcolor clippath fill showpage'")
+                              .c_str()),
+              0);
+    // Two by two pixels: red, green; blue, white.
+    const std::string png =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
+        "uBfsL2WiLAAAAAElFTkSuQmCC";
+    Read(R"~(<defs><linearGradient id="lin"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#ff0"/>)~"
+         R"~(</linearGradient><radialGradient id="rad"><stop offset="0" stop-color="#fff"/>)~"
+         R"~(<stop offset="1" stop-color="#00f"/></radialGradient>)~"
+         R"~(<clipPath id="left"><rect x="60" y="150" width="20" height="40"/></clipPath>)~"
+         R"~(<filter id="blur"><feGaussianBlur stdDeviation="2"/></filter></defs>)~"
+         R"~(<rect x="10" y="10" width="80" height="40" fill="url(#lin)"/>)~"
+         R"~(<circle cx="150" cy="30" r="20" fill="url(#rad)"/>)~"
+         R"~(<image x="10" y="100" width="40" height="40" href=")~" +
+         png +
+         R"~("/>)~"
+         R"~(<image x="110" y="100" width="40" height="20" preserveAspectRatio="none" href="pic.jpg"/>)~"
+         R"~(<g clip-path="url(#left)"><image x="60" y="150" width="40" height="40" href=")~" +
+         png +
+         R"~("/></g>)~"
+         R"~(<rect x="190" y="190" width="5" height="5" filter="url(#blur)" plexant:blend="3"/>)~");
+    standin::CurrentDocument().filePath = (dir / "art.svg").string();
+    std::string leftOut;
+    const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
+    EXPECT_EQ(leftOut, "left out, as PostScript cannot print them: 1 filter, 1 blend mode");
+    EXPECT_NE(eps.find("/ShadingType 2"), std::string::npos);
+    EXPECT_NE(eps.find("/ShadingType 3"), std::string::npos);
+    EXPECT_NE(eps.find("/DCTDecode filter"), std::string::npos);
+    std::ofstream(dir / "art.eps", std::ios::binary) << eps;
+    const std::string printed = (dir / "art.ppm").string();
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=200 "
+                           "-dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o '" +
+                           printed + "' '" + (dir / "art.eps").string() + "'")
+                              .c_str()),
+              0);
+    std::ifstream in(printed, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> std::ws;
+    while (in.peek() == '#') in.ignore(1 << 10, '\n');  // ghostscript's comment
+    in >> width >> height >> depth;
+    in.get();
+    ASSERT_EQ(magic, "P6");
+    ASSERT_EQ(width, 200);
+    std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pixels.size(), 200u * 200u * 3u);
+    // At SVG's x, y (y down, as the page is printed).
+    const auto near = [&](int x, int y, int r, int g, int b) {
+        const size_t at = (static_cast<size_t>(y) * 200 + static_cast<size_t>(x)) * 3;
+        const int got[3] = {static_cast<unsigned char>(pixels[at]), static_cast<unsigned char>(pixels[at + 1]),
+                            static_cast<unsigned char>(pixels[at + 2])};
+        const int want[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(got[i] - want[i]) > 24)
+                return ::testing::AssertionFailure() << "at " << x << ", " << y << ": " << got[0] << " " << got[1]
+                                                     << " " << got[2] << ", not " << r << " " << g << " " << b;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(near(11, 30, 255, 3, 0));       // the linear gradient's red end
+    EXPECT_TRUE(near(50, 30, 255, 128, 0));     // its middle
+    EXPECT_TRUE(near(89, 30, 255, 252, 0));     // its yellow end
+    EXPECT_TRUE(near(150, 30, 255, 255, 255));  // the radial one's centre
+    EXPECT_TRUE(near(150, 12, 25, 25, 255));    // near its edge
+    EXPECT_TRUE(near(20, 110, 255, 0, 0));      // the PNG's four pixels
+    EXPECT_TRUE(near(40, 110, 0, 255, 0));
+    EXPECT_TRUE(near(20, 130, 0, 0, 255));
+    EXPECT_TRUE(near(40, 130, 255, 255, 255));
+    EXPECT_TRUE(near(5, 105, 255, 255, 255));  // nothing beside it
+    EXPECT_TRUE(near(112, 102, 0, 128, 255));  // the JPEG, stretched to its corners
+    EXPECT_TRUE(near(148, 118, 0, 128, 255));
+    EXPECT_TRUE(near(65, 160, 255, 0, 0));  // the clipped image: its left half
+    EXPECT_TRUE(near(65, 180, 0, 0, 255));
+    EXPECT_TRUE(near(90, 160, 255, 255, 255));  // and not its right
     std::filesystem::remove_all(dir);
 }
 

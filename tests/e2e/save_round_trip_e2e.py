@@ -1,0 +1,112 @@
+"""Open -> save -> open through plexhost keeps the drawing: the saved file is
+well-formed with every prefix declared (xmllint), it renders as the drawing
+did in Inkscape and in librsvg's rsvg-convert at the same size (at most 1 %
+of the pixels differing by more than 32 in a channel), and the re-opened
+drawing cuts as the first did (the plot file read by the plotter simulator:
+the same paths, the same length). Drawings of text on a path (in <defs>, and
+drawn), flowed text in a frame, gradients, a clip path, an embedded image and
+Inkscape's own text on a path.
+
+    save_round_trip_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_geometry as geo  # noqa: E402
+import simulators  # noqa: E402
+from png_pixels import png_pixels  # noqa: E402
+
+PLEXHOST, PLUGIN, PLOTSIM, WORK = sys.argv[1:5]
+SAMPLES = "/usr/share/inkscape/examples"
+HEAD = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+        'width="200mm" height="100mm" viewBox="0 0 200 100">')
+PNG = ("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
+       "uBfsL2WiLAAAAAElFTkSuQmCC")
+OWN = {
+    "text-on-defs-path": HEAD + '<defs><path id="curve" d="M10,80 C60,10 140,10 190,80"/></defs>'
+    '<text font-size="12" font-family="DejaVu Sans"><textPath xlink:href="#curve">Text along a curve</textPath>'
+    '</text></svg>',
+    "text-on-drawn-path": HEAD + '<g transform="translate(0 10)"><path id="bend" d="M 10 40 Q 75 0 140 40" '
+    'fill="none" stroke="#000"/></g><text font-family="DejaVu Sans" font-size="7"><textPath xlink:href="#bend" '
+    'startOffset="10%">Along the bend</textPath></text></svg>',
+    "flowed-frame": HEAD + '<path id="G" d="M10 10 H120 V80 H10 Z" fill="none" stroke="#000"/>'
+    '<flowRoot font-size="9" font-family="DejaVu Sans"><flowRegion><use xlink:href="#G"/></flowRegion>'
+    '<flowPara>Words that flow in the frame of the drawn path, line after line</flowPara></flowRoot></svg>',
+    "gradients-clip-image": HEAD + '<defs><linearGradient id="lg"><stop offset="0" stop-color="#f00"/>'
+    '<stop offset="1" stop-color="#ff0"/></linearGradient><radialGradient id="rg" gradientUnits="userSpaceOnUse" '
+    'cx="150" cy="30" r="25"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#00f"/>'
+    '</radialGradient><clipPath id="cp"><circle cx="60" cy="75" r="18"/></clipPath></defs>'
+    '<rect x="10" y="10" width="80" height="40" fill="url(#lg)" transform="rotate(5 50 30)"/>'
+    '<circle cx="150" cy="30" r="25" fill="url(#rg)" stroke="#000"/>'
+    f'<g clip-path="url(#cp)"><image x="40" y="55" width="40" height="40" xlink:href="{PNG}" '
+    'style="image-rendering:pixelated"/></g><rect x="120" y="60" width="60" height="30" fill="#0a0"/></svg>',
+}
+SAMPLE_NAMES = ["text-on-path.svg"]
+
+
+def run(command, **kw):
+    done = subprocess.run(command, capture_output=True, text=True, **kw)
+    assert done.returncode == 0, f"{command[0]}: exit {done.returncode}\n{done.stdout}{done.stderr}"
+    return done.stdout + done.stderr
+
+
+def render(svg, png, program):
+    if program == "rsvg-convert":
+        run(["rsvg-convert", "-w", "400", "-b", "white", "-o", png, svg])
+    else:
+        run(["inkscape", "--export-type=png", "--export-width=400", "--export-background=white",
+             "--export-background-opacity=1", f"--export-filename={png}", svg],
+            env=dict(os.environ, HOME=os.path.join(WORK, "home")))
+    return png_pixels(png)
+
+
+def differing(a, b):
+    assert len(a) == len(b) and len(a[0]) == len(b[0]), "the renderings differ in size"
+    count = sum(1 for ra, rb in zip(a, b) for pa, pb in zip(ra, rb) if max(abs(x - y) for x, y in zip(pa, pb)) > 32)
+    return count / (len(a) * len(a[0]))
+
+
+def plot(path, name):
+    """Plots the drawing into a plot file and has the simulator read it: the cut paths (mm)."""
+    return geo.cut_paths(simulators.plot_file_record(PLEXHOST, PLUGIN, PLOTSIM, WORK, path, name))
+
+
+def main():
+    shutil.rmtree(WORK, ignore_errors=True)
+    for folder in ("com", "config", "user", "home", "saved"):
+        os.makedirs(os.path.join(WORK, folder))
+    os.environ.update(PLEXANT_COM_DIR=os.path.join(WORK, "com"), PLEXHOST_CONFIG_DIR=os.path.join(WORK, "config"),
+                      PLEXANT_USER_DATA_DIR=os.path.join(WORK, "user"), HOME=os.path.join(WORK, "home"))
+    drawings = []
+    for name, text in OWN.items():
+        path = os.path.join(WORK, name + ".svg")
+        open(path, "w").write(text)
+        drawings.append((name, path))
+    for sample in SAMPLE_NAMES:
+        if os.path.exists(os.path.join(SAMPLES, sample)):
+            drawings.append((os.path.splitext(sample)[0], os.path.join(SAMPLES, sample)))
+    failures = []
+    for name, path in drawings:
+        # Saved into another folder than the drawing's.
+        saved = os.path.join(WORK, "saved", name + ".svg")
+        run([PLEXHOST, "--plugin", PLUGIN, "--open", path, "--save", saved])
+        run(["xmllint", "--noout", saved])
+        shares = []
+        for program in ("rsvg-convert", "inkscape"):
+            before = render(path, os.path.join(WORK, f"{name}.{program}.png"), program)
+            after = render(saved, os.path.join(WORK, f"{name}.saved.{program}.png"), program)
+            shares.append(differing(before, after))
+        first, again = plot(path, name), plot(saved, name + "-saved")
+        lengths = sum(geo.length(p) for p in first), sum(geo.length(p) for p in again)
+        line = (f"{name:22} pixels differing: rsvg-convert {100 * shares[0]:5.2f} %, inkscape {100 * shares[1]:5.2f} %; "
+                f"cut {len(first)} paths {lengths[0]:8.1f} mm, re-opened {len(again)} paths {lengths[1]:8.1f} mm")
+        print(line)
+        if max(shares) > 0.01 or len(first) != len(again) or abs(lengths[0] - lengths[1]) > 1e-3 * lengths[0]:
+            failures.append(line)
+    assert not failures, "saved drawings differ:\n" + "\n".join(failures)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,289 @@
+// Saving SVG: what a saved drawing keeps (ids, the definitions kept text
+// refers to, gradients, clip paths, namespaces, links from another folder),
+// checked by reading the saved file back and by a namespace-aware parser
+// (xmllint); how few bytes the writer writes for what it means; and the
+// save's temporary file (a link planted at a temporary's name, the replaced
+// file's mode, the reason of a failure).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/document/document.h"
+#include "host/files/room.h"
+#include "standin/host/host_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using standin::ArtType;
+using standin::Document;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// xmllint's verdict on a file: empty when it is well-formed with every prefix declared.
+std::string XmllintErrors(const fs::path& file) {
+    const std::string command = "xmllint --noout '" + file.string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe)) output += line;
+        const int status = pclose(pipe);
+        if (WEXITSTATUS(status) == 127) return {};  // no xmllint here
+        if (status != 0 && output.empty()) output = "xmllint failed";
+    }
+    return output;
+}
+
+struct Cut {
+    size_t glyphs = 0, paths = 0;
+    standin::Bounds bounds;
+};
+
+// What a cut takes of a document: its glyphs, its drawn paths and their bounds.
+Cut CutOf(const Document& doc) {
+    Cut cut;
+    for (standin::ArtId id : doc.AllArt()) {
+        const standin::Art& art = *doc.GetArt(id);
+        if (art.attributes & standin::kArtHidden) continue;
+        if (art.type == ArtType::Text) cut.glyphs += art.leaf.get().glyphs.size();
+        else if (art.type == ArtType::Path && !art.style->clip) ++cut.paths;
+        else continue;
+        const standin::Bounds b = doc.ArtBounds(id);
+        if (b.empty) continue;
+        if (cut.bounds.empty) {
+            cut.bounds = b;
+            continue;
+        }
+        cut.bounds.left = std::min(cut.bounds.left, b.left);
+        cut.bounds.right = std::max(cut.bounds.right, b.right);
+        cut.bounds.bottom = std::min(cut.bounds.bottom, b.bottom);
+        cut.bounds.top = std::max(cut.bounds.top, b.top);
+    }
+    return cut;
+}
+
+class SvgSave : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        dir_ = fs::path(testing::TempDir()) / ("plexant-svg-save-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, ignored);
+        fs::remove_all(dir_, ignored);
+        HostTest::TearDown();
+    }
+    fs::path dir_;
+};
+
+const char* const kHead =
+    R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )~"
+    R"~(xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd" xmlns:dc="http://purl.org/dc/elements/1.1/" )~"
+    R"~(width="200mm" height="100mm" viewBox="0 0 200 100">)~";
+
+// Each drawing opens, saves, and opens again with the same cut (glyphs,
+// paths and bounds), a file xmllint takes, and what it refers to still there.
+TEST_F(SvgSave, EveryReferenceIsKept) {
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<std::string> saved;  // what the saved file holds
+    } cases[] = {
+        {"textPath to a defs path",
+         R"~(<defs><path id="curve" d="M10,80 C60,10 140,10 190,80"/></defs>)~"
+         R"~(<text font-size="12" font-family="DejaVu Sans"><textPath xlink:href="#curve">Text along a curve</textPath></text>)~",
+         {R"~(<path id="curve" d="M10,80 C60,10 140,10 190,80"/>)~"}},
+        {"textPath to a drawn path",
+         R"~(<g transform="translate(0 5)"><path id="curve" d="M10,80 C60,10 140,10 190,80" fill="none" stroke="#000"/></g>)~"
+         R"~(<text font-size="12" font-family="DejaVu Sans"><textPath xlink:href="#curve">Text along a curve</textPath></text>)~",
+         {R"~(id="curve")~", R"~(xlink:href="#curve-2")~"}},
+        {"duplicate id inside a text",
+         R"~(<path id="p" d="M5 45 C 30 20 70 20 95 45" fill="none" stroke="#000"/>)~"
+         R"~(<text x="5" y="10" font-size="5" font-family="DejaVu Sans">A<tspan><path id="p" d="M0 0 C"/>B</tspan></text>)~"
+         R"~(<text font-size="5" font-family="DejaVu Sans"><textPath href="#p">curve</textPath></text>)~",
+         {R"~(<path id="p-3" d="M0 0 C"/>)~"}},
+        {"flowed text in a use of a drawn path",
+         R"~(<path id="G" d="M10 10 H90 V60 H10 Z" fill="none" stroke="#000"/>)~"
+         R"~(<flowRoot font-size="8" font-family="DejaVu Sans"><flowRegion><use xlink:href="#G"/></flowRegion>)~"
+         R"~(<flowPara>Words that flow in the frame of the drawn path</flowPara></flowRoot>)~",
+         {R"~(id="G")~"}},
+        {"shape-inside",
+         R"~(<defs><rect id="frame" x="5" y="45" width="50" height="40"/></defs>)~"
+         R"~(<text xml:space="preserve" style="font-size:7px;font-family:DejaVu Sans;shape-inside:url(#frame)">)~"
+         R"~(Fresh bread baked every morning</text>)~",
+         {R"~(<rect id="frame")~"}},
+        {"gradient, clip path and other programs' prefixes",
+         R"~(<defs><linearGradient id="lg"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/>)~"
+         R"~(</linearGradient><clipPath id="cp"><rect x="130" y="10" width="20" height="40"/></clipPath></defs>)~"
+         R"~(<rect id="r" x="10" y="10" width="50" height="30" fill="url(#lg)" transform="rotate(10)"/>)~"
+         R"~(<g id="clipped" clip-path="url(#cp)"><circle cx="150" cy="30" r="20" fill="blue"/></g>)~"
+         R"~(<text x="5" y="95" font-size="6" sodipodi:role="line" dc:note="x">Inkscape's</text>)~",
+         {"<linearGradient id=\"lg\"", "<clipPath id=", R"~(id="clipped")~",
+          R"~(xmlns:dc="http://purl.org/dc/elements/1.1/")~"}},
+        {"a style sheet's class on kept text",
+         R"~(<style>.big{font-size:20px;font-family:DejaVu Sans}</style><text x="5" y="30" class="big">Big</text>)~",
+         {"font-size:20px;font-family:DejaVu Sans;"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path original = dir_ / "original.svg", saved = dir_ / "saved.svg", again = dir_ / "again.svg";
+        std::ofstream(original) << kHead << c.body << "</svg>";
+        Document first, second, third;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvgFile(original.string(), &first, &error, &warning)) << error;
+        first.filePath = original.string();
+        ASSERT_TRUE(standin::WriteSvgFile(first, saved.string(), &error)) << error;
+        EXPECT_EQ(XmllintErrors(saved), "");
+        const std::string text = Contents(saved);
+        for (const std::string& part : c.saved) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        ASSERT_TRUE(standin::ReadSvgFile(saved.string(), &second, &error, &warning)) << error;
+        const Cut a = CutOf(first), b = CutOf(second);
+        EXPECT_GT(a.glyphs + a.paths, 0u);
+        EXPECT_EQ(a.glyphs, b.glyphs);
+        EXPECT_EQ(a.paths, b.paths);
+        EXPECT_NEAR(a.bounds.left, b.bounds.left, 1e-3);
+        EXPECT_NEAR(a.bounds.right, b.bounds.right, 1e-3);
+        EXPECT_NEAR(a.bounds.top, b.bounds.top, 1e-3);
+        EXPECT_NEAR(a.bounds.bottom, b.bounds.bottom, 1e-3);
+        // Saved again, the file is the same: names once made stay.
+        second.filePath = saved.string();
+        ASSERT_TRUE(standin::WriteSvgFile(second, again.string(), &error)) << error;
+        ASSERT_TRUE(standin::ReadSvgFile(again.string(), &third, &error)) << error;
+        std::string difference;
+        EXPECT_TRUE(standin::SameDocument(second, third, &difference)) << difference;
+    }
+}
+
+// An image linked relative to the drawing's folder still links to it when
+// the drawing is saved into another folder; a drawing saved where it was
+// keeps its link as it was.
+TEST_F(SvgSave, RelativeLinksAreRebasedOnTheFolderSavedInto) {
+    fs::create_directories(dir_ / "art" / "pictures");
+    fs::create_directories(dir_ / "out" / "deeper");
+    std::ofstream(dir_ / "art" / "pictures" / "px.png") << "not read";
+    const fs::path original = dir_ / "art" / "sign.svg";
+    std::ofstream(original) << kHead << R"~(<image width="40" height="40" xlink:href="pictures/px.png"/></svg>)~";
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvgFile(original.string(), &doc, &error)) << error;
+    doc.filePath = original.string();
+    const struct {
+        fs::path file;
+        const char* link;
+    } cases[] = {{dir_ / "out" / "deeper" / "s.svg", "../../art/pictures/px.png"},
+                 {dir_ / "art" / "s.svg", "pictures/px.png"},
+                 {dir_ / "art" / "pictures" / "s.svg", "px.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ASSERT_TRUE(standin::WriteSvgFile(doc, c.file.string(), &error)) << error;
+        EXPECT_NE(Contents(c.file).find(std::string("xlink:href=\"") + c.link + "\""), std::string::npos)
+            << Contents(c.file);
+    }
+}
+
+// Lines are written as lines, numbers with the digits they need, and
+// attributes only where they differ from SVG's defaults: a drawing of
+// straight lines saves as it was written, within half as many bytes again.
+TEST_F(SvgSave, TheWriterWritesWhatItMeans) {
+    std::string body;
+    for (int i = 0; i < 100; ++i) {
+        body += "<path d=\"M" + std::to_string(i) + ".25 10 L" + std::to_string(i) + ".5 90.125 L" +
+                std::to_string(i + 1) + " 50 Z\" fill=\"#ff0000\"/>";
+    }
+    const std::string text =
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="100pt" viewBox="0 0 200 100">)~" + body +
+        "</svg>";
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(text, &doc, &error)) << error;
+    const std::string saved = standin::WriteSvg(doc);
+    EXPECT_LE(saved.size(), text.size() * 3 / 2);
+    EXPECT_EQ(saved.find(" C"), std::string::npos);
+    EXPECT_EQ(saved.find("stroke-linecap"), std::string::npos);
+    EXPECT_EQ(saved.find("plexant:fill-values"), std::string::npos);
+    EXPECT_NE(saved.find("<path d=\"M0.25,10L0.5,90.125L1,50Z\" fill=\"#ff0000\"/>"), std::string::npos)
+        << saved.substr(0, 1200);
+    Document again;
+    ASSERT_TRUE(standin::ReadSvg(saved, &again, &error)) << error;
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, again, &difference)) << difference;
+}
+
+// The save's temporary: a link planted at a name the writer might take is
+// never written through, the replaced file keeps its mode, and a failure
+// names the user's file and the system's reason, leaving no temporary.
+TEST_F(SvgSave, TheTemporaryCannotBeTurnedAgainstTheUser) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(std::string(kHead) + R"~(<rect width="10" height="10"/></svg>)~", &doc, &error));
+    const fs::path out = dir_ / "out.svg", victim = dir_ / "victim.txt";
+    std::ofstream(victim) << "precious";
+    // Links at the old fixed name and at names of this process's form.
+    fs::create_symlink(victim, dir_ / "out.svg.tmp");
+    for (int i = 0; i < 4; ++i)
+        fs::create_symlink(victim, dir_ / ("out.svg.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(i)));
+    const struct {
+        const char* name;
+        mode_t mode;  // of the file replaced; 0: none there
+    } cases[] = {{"new file", 0}, {"mode 600 kept", 0600}, {"mode 640 kept", 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(out);
+        if (c.mode != 0) {
+            std::ofstream(out) << "old";
+            ASSERT_EQ(::chmod(out.c_str(), c.mode), 0);
+        }
+        ASSERT_TRUE(standin::WriteSvgFile(doc, out.string(), &error)) << error;
+        EXPECT_EQ(Contents(victim), "precious");
+        EXPECT_FALSE(fs::is_symlink(out));
+        EXPECT_NE(Contents(out).find("<svg"), std::string::npos);
+        struct stat st {};
+        ASSERT_EQ(::stat(out.c_str(), &st), 0);
+        if (c.mode != 0) EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    // Failures: the user's file name and the reason; the old file whole, no temporary left.
+    fs::create_directories(dir_ / "locked");
+    std::ofstream(dir_ / "locked" / "kept.svg") << "old";
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const bool root = ::geteuid() == 0;  // root writes into a folder without write permission
+    const struct {
+        fs::path file;
+        const char* reason;
+    } failures[] = {{dir_ / "no such folder" / "o.svg", "No such file or directory"},
+                    {dir_ / (std::string(300, 'n') + ".svg"), "File name too long"},
+                    {dir_ / "locked" / "kept.svg", root ? nullptr : "Permission denied"}};
+    for (const auto& f : failures) {
+        if (f.reason == nullptr) continue;
+        SCOPED_TRACE(f.file.string().substr(0, 80));
+        EXPECT_FALSE(standin::WriteSvgFile(doc, f.file.string(), &error));
+        EXPECT_NE(error.find(f.file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(f.reason), std::string::npos) << error;
+    }
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+    EXPECT_EQ(Contents(dir_ / "locked" / "kept.svg"), "old");
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("out.svg.tmp", 0) == 0) EXPECT_TRUE(fs::is_symlink(entry.path())) << name;
+    }
+    // The host's own writer (EPS and its format) reports a failed rename: a folder in the file's place.
+    fs::create_directories(dir_ / "a folder.eps");
+    hostsdk::PlatformFileSpec file{};
+    std::snprintf(file.path, sizeof file.path, "%s", (dir_ / "a folder.eps").c_str());
+    EXPECT_EQ(standin::detail::WriteDocument(&file, "Adobe Illustrator EPSF", false), hostsdk::kCantWriteFileError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a folder.eps"), fs::directory_iterator()), 0);
+}
+
+}  // namespace
