@@ -62,11 +62,18 @@ def _region(rings):
     return region
 
 
+# Elements whose content is not drawn where it stands (SVG's never-rendered elements).
+NOT_DRAWN = {SVG + name for name in ("defs", "clipPath", "mask", "marker", "pattern", "symbol")}
+
+
 def shapes(path):
-    """Every <path> of the drawing, in file order."""
+    """Every drawn <path> of the drawing, in file order (none of a <defs>, clip path, mask, marker, pattern or
+    symbol)."""
     found = []
 
     def walk(element, layer):
+        if element.tag in NOT_DRAWN:
+            return
         if element.tag == SVG + "g" and element.get(INKSCAPE + "groupmode") == "layer":
             layer = element.get(INKSCAPE + "label")
         if element.tag == SVG + "path":
