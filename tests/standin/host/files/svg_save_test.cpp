@@ -252,7 +252,9 @@ TEST_F(SvgSave, TheTemporaryCannotBeTurnedAgainstTheUser) {
         EXPECT_NE(Contents(out).find("<svg"), std::string::npos);
         struct stat st {};
         ASSERT_EQ(::stat(out.c_str(), &st), 0);
-        if (c.mode != 0) EXPECT_EQ(st.st_mode & 07777, c.mode);
+        if (c.mode != 0) {
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
     }
     // Failures: the user's file name and the reason; the old file whole, no temporary left.
     fs::create_directories(dir_ / "locked");
@@ -276,7 +278,9 @@ TEST_F(SvgSave, TheTemporaryCannotBeTurnedAgainstTheUser) {
     EXPECT_EQ(Contents(dir_ / "locked" / "kept.svg"), "old");
     for (const auto& entry : fs::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("out.svg.tmp", 0) == 0) EXPECT_TRUE(fs::is_symlink(entry.path())) << name;
+        if (name.rfind("out.svg.tmp", 0) == 0) {
+            EXPECT_TRUE(fs::is_symlink(entry.path())) << name;
+        }
     }
     // The host's own writer (EPS and its format) reports a failed rename: a folder in the file's place.
     fs::create_directories(dir_ / "a folder.eps");
