@@ -86,6 +86,26 @@ def alerts(output):
     return [line for line in output.splitlines() if line.startswith(("error: ", "alert: "))]
 
 
+def jobs(record):
+    """The record's jobs in order, each from its IN, as [paths begun, whether the tool was last seen down]; a path
+    begins where a PD follows a move. Jobs, not connections: a pty cannot tell two quick connections apart, so how
+    the jobs fall into connections depends on how soon plotsim looked at the line."""
+    found, previous = [], None
+    for c in record["commands"]:
+        if c["name"] == "IN":
+            found.append([0, False])
+        if c["name"] in ("PU", "PD"):
+            if found:
+                found[-1][0] += 1 if c["name"] == "PD" and previous != "PD" else 0
+                found[-1][1] = c["name"] == "PD"
+            previous = c["name"]
+    return found
+
+
+# A press arranged at a look the plug-in never made: the work ran to its end uncancelled.
+PRESS_UNTAKEN = 'no dialog took busy "Plexant Progress"'
+
+
 # ---- Head move and auto cut ----------------------------------------------------------------------
 
 def head_move():
@@ -226,15 +246,6 @@ def hpgl_port_plot():
 
 # ---- A cancelled plot ------------------------------------------------------------------------------
 
-def tool_ends(record):
-    """Per connection, whether the tool was last seen down (a draw after the last lift)."""
-    down = {}
-    for c in record["commands"]:
-        if c["name"] in ("PU", "PD"):
-            down[c["connection"]] = c["name"] == "PD"
-    return down
-
-
 def cancelled_plots():
     """Cancel pressed while tiles go to the plotter: the job ends at a path boundary with the tool up, no later tile
     is cut, the feed ends the job, quietly. Cancel pressed while plotting to a file: the file from before stays."""
@@ -242,7 +253,7 @@ def cancelled_plots():
              f'dialog {PLOT_DIALOG} set 90 "40 mm"', f"dialog {PLOT_DIALOG} click 84"]
     whole, _, _ = session("tiles_whole", "<kRovaNSeries>", tiles + plot_lines([]))
     whole_paths = [p["points"] for p in whole["paths"]]
-    tile_jobs = sum(1 for c in whole["commands"] if c["name"] == "IN")
+    whole_jobs = [paths for paths, _ in jobs(whole)]
     # The plug-in's looks at the progress are counted from the drawing's analysis on: a press among the first ones
     # cancels the analysis (the dialog then never opens), one beyond the last is no cancel.
     short = 0
@@ -250,22 +261,22 @@ def cancelled_plots():
         record, output, _ = session(f"tiles_cancel_{at}", "<kRovaNSeries>",
                                     [f'busy "Plexant Progress" click 1 at {at}'] + tiles + plot_lines([]), status=None)
         assert not alerts(output), output
+        paths = [p["points"] for p in record["paths"]]
+        if PRESS_UNTAKEN in output:
+            assert paths == whole_paths, f"at {at}: no press came, yet the plot differs from the whole one"
+            break
         if "no dialog took" in output:
             continue
-        paths = [p["points"] for p in record["paths"]]
         if paths == whole_paths:
             break
         assert all(p in whole_paths for p in paths), f"at {at}: a path was cut in part"
-        assert not any(tool_ends(record).values()), f"at {at}: the tool stays down: {tool_ends(record)}"
-        jobs = sum(1 for c in record["commands"] if c["name"] == "IN")
-        last = max(c["connection"] for c in record["commands"])
-        assert [c["name"] for c in record["commands"] if c["connection"] == last][-2:] == ["JP", "JE"], \
-            f"at {at}: the feed does not end the job"
-        assert jobs <= tile_jobs, f"at {at}: more tiles than the whole job"
-        # Cancelled in a tile's replay: that tile's connection, the last before the feed, has some of its paths.
-        tile = last - 1
-        cut = sum(1 for p in record["paths"] if p["connection"] == tile)
-        short += 1 if 0 < cut < sum(1 for p in whole["paths"] if p["connection"] == tile) else 0
+        cut = jobs(record)
+        assert not any(down for _, down in cut), f"at {at}: the tool stays down at a job's end: {cut}"
+        assert [c["name"] for c in record["commands"]][-2:] == ["JP", "JE"], f"at {at}: the feed does not end the job"
+        assert len(cut) <= len(whole_jobs), f"at {at}: more tiles than the whole job"
+        # Cancelled in a tile's replay: that tile, the last job before the feed, has some of its paths.
+        tile = len(cut) - 2
+        short += 1 if tile >= 0 and 0 < cut[tile][0] < whole_jobs[tile] else 0
         if short >= 2:
             break
     assert short >= 2, "no cancel came while a tile was cut"
@@ -286,6 +297,9 @@ def cancelled_plots():
         assert not os.path.exists(plot_file + ".part"), f"at {at}: a part file is left"
         with open(plot_file, "rb") as f:
             written = f.read()
+        if PRESS_UNTAKEN in output:
+            assert written == whole_file, f"at {at}: no press came, yet the plot file differs from the whole one"
+            break
         if "no dialog took" in output:
             continue
         if written == whole_file:
@@ -374,20 +388,12 @@ def tiling():
     assert before[1:4] == b"PNG" and after[1:4] == b"PNG", "the preview snapshots are no PNG"
     assert before != after, "the preview looks the same with the tiles made"
     assert '["Tile 4", "Tile 3", "Tile 2", "Tile 1"]' in output, "the separation list does not show the tiles"
-    # Jobs by their IN (two may share a connection on a pty); a path begins where a PD follows a move.
-    jobs, previous = [], None
-    for c in record["commands"]:
-        if c["name"] == "IN":
-            jobs.append(0)
-        if c["name"] == "PD" and previous != "PD" and jobs:
-            jobs[-1] += 1
-        if c["name"] in ("PU", "PD"):
-            previous = c["name"]
-    assert len(jobs) == 4, f"{len(jobs)} jobs, not one per tile"
-    assert sum(jobs) == len(record["paths"]), f"{jobs} path starts, {len(record['paths'])} paths"
+    tile_paths = [paths for paths, _ in jobs(record)]
+    assert len(tile_paths) == 4, f"{len(tile_paths)} jobs, not one per tile"
+    assert sum(tile_paths) == len(record["paths"]), f"{tile_paths} path starts, {len(record['paths'])} paths"
     margin_mm, mark_mm = 10, 20
     extents, first = [], 0
-    for job, count in enumerate(jobs):
+    for job, count in enumerate(tile_paths):
         points = [p["points"] for p in record["paths"][first:first + count]]
         first += count
         xs = [q[0] / STEPS_PER_MM for path in points for q in path]
