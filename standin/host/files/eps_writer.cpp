@@ -357,6 +357,8 @@ private:
     void WriteLayer(LayerId id) {
         const Layer* layer = doc_.GetLayer(id);
         if (layer == nullptr || !layer->visible) return;
+        const Art& root = *doc_.GetArt(layer->root);
+        for (int i = 0; i < 3; ++i) leftOut_[i] += (root.leftOut >> i) & 1;
         WriteChildren(layer->root);
     }
 

@@ -64,8 +64,8 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
 // radial gradient, an embedded PNG at its place and size, a linked JPEG
 // stretched into its rectangle (smoothed, as SVG draws an image unless it asks
 // for its pixels), an image cut by its clip group, which bounds what it prints;
-// a filter, a blend mode and transparency, which PostScript cannot print,
-// named in one line.
+// filters (of art and of a layer), a blend mode and transparency, which
+// PostScript cannot print, named in one line.
 TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-paint-test";
@@ -94,12 +94,14 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
          png +
          R"~("/></g>)~"
          R"~(<rect x="190" y="190" width="5" height="5" filter="url(#blur)" plexant:blend="3"/>)~"
-         R"~(<rect x="185" y="5" width="10" height="10" fill="#0f0" opacity="0.5"/>)~");
+         R"~(<rect x="185" y="5" width="10" height="10" fill="#0f0" opacity="0.5"/>)~"
+         R"~(<g inkscape:groupmode="layer" inkscape:label="Soft" filter="url(#blur)"><rect x="190" y="100" )~"
+         R"~(width="5" height="5"/></g>)~");
     standin::CurrentDocument().filePath = (dir / "art.svg").string();
     std::string leftOut;
     const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
     EXPECT_EQ(leftOut,
-              "left out, as PostScript cannot print them: 1 filter, 1 blend mode, the transparency of 1 art (printed "
+              "left out, as PostScript cannot print them: 2 filters, 1 blend mode, the transparency of 1 art (printed "
               "opaque)");
     EXPECT_NE(eps.find("/ShadingType 2"), std::string::npos);
     EXPECT_NE(eps.find("/ShadingType 3"), std::string::npos);
