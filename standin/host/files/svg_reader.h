@@ -20,7 +20,8 @@
 //   cubics), the basic shapes, text laid out as glyph outlines, images as
 //   placed art, gradients and patterns as the host's gradient and pattern
 //   colours (kept for the writer as PaintServer records), opacities, and the
-//   project's own attributes and tags.
+//   project's own attributes and tags; the markers, masks and filters it does
+//   not draw kept for the writer with the user space they are drawn in.
 // Lengths are SVG's (1 px = 1 user unit = 1/96 in = 0.75 pt); the root's size
 // and viewBox map user units to document points.
 //
