@@ -4,7 +4,8 @@ did in Inkscape and in librsvg's rsvg-convert at the same size (at most 1 %
 of the pixels differing by more than 32 in a channel), and the re-opened
 drawing cuts as the first did (the plot file read by the plotter simulator:
 the same paths, the same length). Drawings of text on a path (in <defs>, and
-drawn), flowed text in a frame, gradients, a clip path, an embedded image and
+drawn), flowed text in a frame, gradients, a clip path, an embedded image,
+markers, masks and filters on drawn art in the drawing's own units, and
 Inkscape's own text on a path.
 
     save_round_trip_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
@@ -42,6 +43,20 @@ OWN = {
     '<circle cx="150" cy="30" r="25" fill="url(#rg)" stroke="#000"/>'
     f'<g clip-path="url(#cp)"><image x="40" y="55" width="40" height="40" xlink:href="{PNG}" '
     'style="image-rendering:pixelated"/></g><rect x="120" y="60" width="60" height="30" fill="#0a0"/></svg>',
+    "markers-mask-filter": HEAD + '<defs><marker id="arrow" orient="auto" markerWidth="4" markerHeight="4" refY="2" '
+    'style="overflow:visible"><path d="M0,0 L4,2 L0,4 Z" fill="#c00"/></marker><marker id="dot" '
+    'markerUnits="userSpaceOnUse" markerWidth="6" markerHeight="6" refX="3" refY="3"><circle cx="3" cy="3" r="3" '
+    'fill="#00c"/></marker><filter id="blur" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur '
+    'stdDeviation="2"/></filter><linearGradient id="lg"><stop offset="0" stop-color="#f00"/><stop offset="1" '
+    'stop-color="#ff0"/></linearGradient><linearGradient id="wb" x1="0" x2="1"><stop offset="0" stop-color="#fff"/>'
+    '<stop offset="1" stop-color="#000"/></linearGradient><mask id="m" maskUnits="userSpaceOnUse" x="120" y="10" '
+    'width="70" height="80"><rect x="120" y="10" width="70" height="80" fill="url(#wb)"/></mask>'
+    '<clipPath id="cp"><rect x="85" y="60" width="25" height="35"/></clipPath></defs>'
+    '<g style="marker-end:url(#arrow)"><path d="M10,20 L60,20 L80,40" fill="none" stroke="#000" stroke-width="1.5" '
+    'marker-start="url(#dot)" marker-mid="url(#dot)"/></g>'
+    '<g transform="rotate(10 50 70)" filter="url(#blur)"><rect x="20" y="55" width="50" height="30" fill="url(#lg)"/>'
+    '</g><g clip-path="url(#cp)"><rect x="80" y="55" width="30" height="30" fill="url(#lg)" filter="url(#blur)" '
+    'transform="scale(1.05 1)"/></g><g mask="url(#m)"><circle cx="155" cy="50" r="35" fill="#036"/></g></svg>',
 }
 SAMPLE_NAMES = ["text-on-path.svg"]
 

@@ -831,6 +831,7 @@ bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::stri
     if (x->tags != y->tags) return fail("tags differ");
     if (x->name != y->name) return fail("names differ");
     if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
+    if (x->leaf.get().effects != y->leaf.get().effects) return fail("markers, masks or filters differ");
     for (int i = 0; i < 6; ++i) {
         if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6)
             return fail("opaque art's place differs");

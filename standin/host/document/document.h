@@ -250,13 +250,19 @@ using LayerId = uint64_t;
 // A glyph of a text's outline: its closed contours in document points.
 using GlyphContours = std::vector<std::vector<Segment>>;
 
-// What text, placed, raster and mesh art hold beside what every art holds.
+// What text, placed, raster and mesh art hold beside what every art holds;
+// for other art, what the host leaves out of it (Art::leftOut) and a writer
+// writes back.
 struct LeafContent {
     std::string opaque;     // text and placed art: their SVG element as written
     // The matrix (a, b, c, d, e, f) from the user space `opaque` is drawn in to
     // document points: the element is written back under it, so that it
-    // stays where it was; transforming the art changes it.
+    // stays where it was; transforming the art changes it. For art with
+    // `effects`, the user space they are drawn in.
     double matrix[6] = {1, 0, 0, 1, 0, 0};
+    // Paths and groups: the markers, mask and filter SVG draws them with, as a
+    // style value ("marker-end:url(#arrow);filter:url(#blur)"); empty for none.
+    std::string effects;
     std::string inherited;  // text: the font and spacing its element inherits, as a style property
     Bounds frame;           // placed, raster and mesh art: the image's rectangle
     std::string text;       // text art: its characters (UTF-8)
@@ -282,7 +288,7 @@ struct Art {
     SegmentList segments;             // paths
     Shared<PathStyle> style;          // paths and compound paths
     Boxed<ArtTags> tags;
-    Boxed<LeafContent> leaf;          // text, placed, raster and mesh art
+    Boxed<LeafContent> leaf;          // text, placed, raster and mesh art; what other art keeps of leftOut
     Boxed<std::string> name;          // the id of the element it was read from; empty for none
     double opacity = 1;
     int16_t blendMode = 0;            // 0 normal

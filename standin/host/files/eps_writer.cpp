@@ -2,12 +2,13 @@
 // header comments, spot colours as custom colours (DocumentCustomColors,
 // CMYKCustomColor, findcmykcustomcolor / setcustomcolor, which the prolog
 // defines as Separation colour spaces), and the DOS binary header with a TIFF
-// preview on request. Clip groups clip; text is written as its glyphs' outlines;
-// gradients as PostScript level 3 shadings (axial and radial, their stops a
-// stitched function), patterns in their mean colour; images (PNG and JPEG,
-// embedded or linked) with the image operator at their place and size. What
-// PostScript cannot print (masks, filters, markers, blend modes) is named in
-// one line for the caller.
+// preview on request. Clip groups clip (and bound what they print); text is
+// written as its glyphs' outlines; gradients as PostScript level 3 shadings
+// (axial and radial, their stops a stitched function), patterns in their mean
+// colour; images (PNG and JPEG, embedded or linked) with the image operator at
+// their place and size, smoothed as SVG draws them. What PostScript cannot
+// print (masks, filters, markers, blend modes, transparency) is named in one
+// line for the caller.
 // Divisions: numbers and text; images; the writer; DOS EPS and TIFF.
 #include <cairo.h>
 #include <pugixml.hpp>
@@ -75,6 +76,14 @@ std::string DscLine(const std::string& prefix, const std::string& text) {
     size_t end = kDscLineLimit;
     while (end > prefix.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
     return line.substr(0, end);
+}
+
+// What two bounds share; empty where they do not meet.
+Bounds Intersection(const Bounds& b, const Bounds& c) {
+    if (b.empty || c.empty) return Bounds{};
+    const Bounds both{std::max(b.left, c.left), std::min(b.top, c.top), std::min(b.right, c.right),
+                      std::max(b.bottom, c.bottom), false};
+    return both.left <= both.right && both.bottom <= both.top ? both : Bounds{};
 }
 
 void Add(Bounds* b, const Bounds& c) {
@@ -271,6 +280,9 @@ public:
             if (leftOut_[i] == 0) continue;
             text += (text.empty() ? "" : ", ") + std::to_string(leftOut_[i]) + kNames[i][leftOut_[i] == 1 ? 0 : 1];
         }
+        if (transparent_ > 0)
+            text += (text.empty() ? "the transparency of " : ", the transparency of ") + std::to_string(transparent_) +
+                    " art (printed opaque)";
         return text.empty() ? text : "left out, as PostScript cannot print them: " + text;
     }
 
@@ -345,6 +357,8 @@ private:
     void WriteLayer(LayerId id) {
         const Layer* layer = doc_.GetLayer(id);
         if (layer == nullptr || !layer->visible) return;
+        const Art& root = *doc_.GetArt(layer->root);
+        for (int i = 0; i < 3; ++i) leftOut_[i] += (root.leftOut >> i) & 1;
         WriteChildren(layer->root);
     }
 
@@ -362,19 +376,30 @@ private:
         if (art.attributes & kArtHidden) return;
         for (int i = 0; i < 3; ++i) leftOut_[i] += (art.leftOut >> i) & 1;
         if (art.blendMode != 0) ++leftOut_[3];
+        if (Transparent(art)) ++transparent_;
         switch (art.type) {
             case ArtType::Group:
                 if (art.clipGroup) {
+                    // What it prints lies inside its clipping paths.
+                    const Bounds outside = bounds_;
+                    Bounds clip;
+                    bool clips = false;
+                    bounds_ = Bounds{};
                     Line(&body_, "gsave");
                     for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
                         const Art* c = doc_.GetArt(child);
                         if (c->style->clip && (c->type == ArtType::Path || c->type == ArtType::CompoundPath)) {
                             Outline(child);
                             Line(&body_, c->style->evenOdd ? "eoclip newpath" : "clip newpath");
+                            clip = clips ? Intersection(clip, doc_.ArtBounds(child)) : doc_.ArtBounds(child);
+                            clips = true;
                         }
                     }
                     WriteChildren(id);
                     Line(&body_, "grestore");
+                    const Bounds inside = clips ? Intersection(bounds_, clip) : bounds_;
+                    bounds_ = outside;
+                    Add(&bounds_, inside);
                 } else {
                     WriteChildren(id);
                 }
@@ -441,6 +466,23 @@ private:
             case Color::Kind::Gradient:
                 // Where no shading paints it: the mean colour the host shows.
                 Line(&body_, Num(c.values[0]) + " " + Num(c.values[1]) + " " + Num(c.values[2]) + " setrgbcolor");
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the art is seen through: its opacity, or a stop of a gradient it paints with.
+    bool Transparent(const Art& art) const {
+        if (art.opacity < 1) return true;
+        if (art.type != ArtType::Path && art.type != ArtType::CompoundPath && art.type != ArtType::Text &&
+            art.type != ArtType::LegacyText)
+            return false;
+        const PathStyle& s = art.style;
+        for (const Color* c : {s.fill ? &s.fillColor : nullptr, s.stroke ? &s.strokeColor : nullptr}) {
+            Gradient gradient;
+            if (c != nullptr && GradientOf(*c, &gradient) &&
+                std::any_of(gradient.stops.begin(), gradient.stops.end(),
+                            [](const GradientStop& stop) { return stop.opacity < 1; }))
                 return true;
         }
         return false;
@@ -564,17 +606,32 @@ private:
         std::string decode = picture.components == 4   ? "[1 0 1 0 1 0 1 0]"
                              : picture.components == 1 ? "[0 1]"
                                                        : "[0 1 0 1 0 1]";
-        const std::string size = std::to_string(picture.width) + " " + std::to_string(picture.height);
         Line(&body_, std::string(space) + " setcolorspace");
         Line(&body_, "<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
                          std::to_string(picture.height) + " /BitsPerComponent 8 /Decode " + decode + " /ImageMatrix [" +
                          std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
-                         std::to_string(picture.height) + "]");
+                         std::to_string(picture.height) + "]" + (Smooth(image) ? " /Interpolate true" : ""));
         Line(&body_, std::string("/DataSource currentfile /ASCII85Decode filter") +
                          (picture.jpeg ? " /DCTDecode filter" : "") + " >> image");
-        (void)size;
         Line(&body_, Ascii85(picture.samples));
         Line(&body_, "grestore");
+    }
+
+    // Whether an image is drawn smoothed as it is scaled, as SVG draws it
+    // unless its image-rendering (its own, in its style or attribute) asks for
+    // speed or its pixels.
+    static bool Smooth(const pugi::xml_node& image) {
+        std::string rendering = image.attribute("image-rendering").value();
+        const std::string style = image.attribute("style").value();
+        if (const size_t at = style.rfind("image-rendering"); at != std::string::npos) {
+            const size_t colon = style.find(':', at), end = style.find(';', at);
+            if (colon != std::string::npos && colon < end) {
+                rendering = style.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+                rendering.erase(0, rendering.find_first_not_of(" \t"));
+                rendering.erase(rendering.find_last_not_of(" \t") + 1);
+            }
+        }
+        return rendering != "optimizeSpeed" && rendering != "pixelated" && rendering != "crisp-edges";
     }
 
     // Text as its glyphs' outlines, filled and stroked as the text is painted.
@@ -615,9 +672,9 @@ private:
     }
 
     void WritePath(ArtId id, const Art& art) {
-        Add(&bounds_, doc_.ArtBounds(id));
         const PathStyle& s = art.style;
         if (s.clip) return;  // clips its group
+        Add(&bounds_, doc_.ArtBounds(id));
         const bool fill = s.fill && s.fillColor.kind != Color::Kind::None;
         const bool stroke = s.stroke && s.strokeColor.kind != Color::Kind::None;
         if (!fill && !stroke) return;
@@ -651,6 +708,7 @@ private:
     std::string body_;
     std::map<std::string, std::array<double, 4>> spots_;
     int leftOut_[4] = {0, 0, 0, 0};  // art with masks, filters, markers; blend modes
+    int transparent_ = 0;            // art printed opaque that is seen through
 };
 
 void Put32(std::string* bytes, size_t at, uint32_t value) {

@@ -75,10 +75,11 @@ struct EpsOptions {
 // The document as an EPS file: every visible layer (printed or not) in paint
 // order without hidden art, paths with their fill and stroke, spot colours
 // declared in the header and painted as custom colours, %%BoundingBox the
-// union of every written path's bounds, CR LF line ends; gradients as
-// shadings, images with the image operator. `leftOut`, when given, names in
-// one line what PostScript cannot print (masks, filters, markers, blend
-// modes), empty when there was none.
+// union of every written path's bounds (within its clip group's clipping
+// paths), CR LF line ends; gradients as shadings, images with the image
+// operator. `leftOut`, when given, names in one line what PostScript cannot
+// print (masks, filters, markers, blend modes, transparency), empty when
+// there was none.
 std::string WriteEps(const Document& doc, const EpsOptions& options, std::string* leftOut = nullptr);
 // A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
 // and the TIFF, each when not empty; checksum 0xFFFF.

@@ -111,10 +111,7 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
         art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
     }
-    for (int i = 0; i < 3; ++i) {
-        if (!context_.leftOut[i].empty() && context_.leftOut[i].count(node.internal_object()) != 0)
-            art->leftOut |= static_cast<uint8_t>(1u << i);
-    }
+    KeepLeftOut(art, node, in);
     // The element's id; what a <use> draws again is a copy, named by the <use> alone.
     if (const char* id = node.attribute("id").value(); *id != '\0' && using_.empty()) art->name.set(id);
     // One opacity for the art, as the host keeps it: the element's, and its
@@ -139,6 +136,42 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
         std::copy(std::begin(c->values), std::end(c->values), spot.values);
         context_.doc->spots.push_back(spot);
     }
+}
+
+void Reader::KeepLeftOut(Art* art, const pugi::xml_node& node, const Inherited& in) {
+    for (int i = 0; i < 3; ++i) {
+        if (!context_.leftOut[i].empty() && context_.leftOut[i].count(node.internal_object()) != 0)
+            art->leftOut |= static_cast<uint8_t>(1u << i);
+    }
+    // Text and images keep theirs in their element.
+    if (art->type == ArtType::Text || art->type == ArtType::LegacyText || art->type == ArtType::Placed ||
+        art->type == ArtType::Raster || art->type == ArtType::Mesh)
+        return;
+    std::string effects = in.maskAndFilter;
+    // Markers, inherited, draw on the shapes of lines alone.
+    const std::string_view name = node.name();
+    if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) &&
+        (name == "path" || name == "line" || name == "polyline" || name == "polygon")) {
+        static const char* const kMarkers[] = {"marker-start", "marker-mid", "marker-end"};
+        for (int i = 0; i < 3; ++i) {
+            if (!in.markers[i].empty()) effects += std::string(kMarkers[i]) + ":" + in.markers[i] + ";";
+        }
+    }
+    if (effects.empty()) return;
+    effects.pop_back();
+    // A user space that cannot be written, or that draws nothing, keeps none.
+    const Matrix& m = in.matrix;
+    const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+    if (std::any_of(matrix, matrix + 6, [](double x) { return !(std::fabs(x) <= kMaxSvgNumber); }) ||
+        m.a * m.d - m.b * m.c == 0)
+        return;
+    LeafContent& leaf = art->leaf.edit();
+    std::copy(matrix, matrix + 6, leaf.matrix);
+    for (size_t at = effects.find("url(#"); at != std::string::npos; at = effects.find("url(#", at + 5)) {
+        const size_t close = effects.find(')', at);
+        if (close != std::string::npos) context_.KeepDefinition(effects.substr(at + 5, close - at - 5));
+    }
+    leaf.effects = std::move(effects);
 }
 
 // Art styled as the art before it shares that art's style, as copies do.

@@ -96,6 +96,32 @@ void AddSegments(const std::vector<Segment>& segs, bool closed, const Matrix& ba
     }
 }
 
+// The corners of an image's rectangle in document points, from its kept
+// element; false where they cannot be had from it alone (a length in
+// percent, of a viewport no longer known).
+bool ImageCorners(const LeafContent& leaf, std::vector<Point>* corners) {
+    pugi::xml_document parsed;
+    if (!parsed.load_string(leaf.opaque.c_str())) return false;
+    const pugi::xml_node image = parsed.first_child();
+    if (std::strcmp(image.name(), "image") != 0) return false;
+    for (const char* name : {"x", "y", "width", "height"}) {
+        if (std::strchr(image.attribute(name).value(), '%') != nullptr) return false;
+    }
+    try {
+        const LengthBase base;
+        const double x = AttrNumber(image, "x", 0, Axis::X, base), y = AttrNumber(image, "y", 0, Axis::Y, base);
+        const double w = AttrNumber(image, "width", 0, Axis::X, base);
+        const double h = AttrNumber(image, "height", 0, Axis::Y, base);
+        const double* m = leaf.matrix;
+        const Matrix place =
+            ParseTransform(image.attribute("transform").value()).Then(Matrix{m[0], m[1], m[2], m[3], m[4], m[5]});
+        *corners = {place.Apply(x, y), place.Apply(x + w, y), place.Apply(x, y + h), place.Apply(x + w, y + h)};
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 void AddArt(const Document& doc, ArtId id, const Matrix& back, UserBox* box) {
     const Art* art = doc.GetArt(id);
     if (art == nullptr) return;
@@ -106,12 +132,16 @@ void AddArt(const Document& doc, ArtId id, const Matrix& back, UserBox* box) {
             for (const std::vector<Segment>& contour : glyph) AddSegments(contour, true, back, box);
         }
     } else if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh) {
-        const Bounds& f = art->leaf.get().frame;
-        if (!f.empty) {
-            for (const Point& p :
-                 {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom}, Point{f.right, f.bottom}})
-                box->Add(back.Apply(p.h, p.v));
+        // The image's rectangle where it is known whole, else the bounds of it in points.
+        std::vector<Point> corners;
+        if (!ImageCorners(art->leaf.get(), &corners)) {
+            const Bounds& f = art->leaf.get().frame;
+            if (!f.empty) {
+                corners = {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom},
+                           Point{f.right, f.bottom}};
+            }
         }
+        for (const Point& p : corners) box->Add(back.Apply(p.h, p.v));
     } else {
         for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child))
             AddArt(doc, child, back, box);

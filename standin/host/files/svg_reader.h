@@ -20,7 +20,8 @@
 //   cubics), the basic shapes, text laid out as glyph outlines, images as
 //   placed art, gradients and patterns as the host's gradient and pattern
 //   colours (kept for the writer as PaintServer records), opacities, and the
-//   project's own attributes and tags.
+//   project's own attributes and tags; the markers, masks and filters it does
+//   not draw kept for the writer with the user space they are drawn in.
 // Lengths are SVG's (1 px = 1 user unit = 1/96 in = 0.75 pt); the root's size
 // and viewBox map user units to document points.
 //
@@ -117,12 +118,18 @@ struct ReadContext {
     // our own attributes and tags. What it refers to by id (and that in turn)
     // is kept in the document's definitions (svg_references.cpp).
     std::string KeptCopy(const pugi::xml_node& node);
+    // The element of that id kept in the document's definitions, as KeptCopy
+    // keeps what a copy refers to: a marker, mask or filter the art names.
+    void KeepDefinition(const std::string& id);
     // Counts an element that has a mask, filter or marker, which are left out.
     void LeftOut(Property which, const pugi::xml_node& node);
     // "<circle> at line 12", for the warning and errors.
     std::string Describe(const pugi::xml_node& node) const;
 
 private:
+    // Keeps the element of id `first` (none where empty) and what the pending
+    // elements refer to, and that in turn.
+    void KeepReferred(std::vector<pugi::xml_node> pending, const std::string& first);
     mutable std::vector<size_t> lineStarts_;  // made when a line is first asked for
 };
 
@@ -184,6 +191,11 @@ private:
     ArtId NewArt(ArtType type, LayerId layer, ArtId parent);
     static void ReadOwnAttributes(Art* art, PathStyle* styleOut, const pugi::xml_node& node);
     void Finish(ArtId id, const pugi::xml_node& node, const Inherited& in);
+    // What the host leaves out of the element's art: marked (Art::leftOut),
+    // and the markers, mask and filter of drawn art kept with their user
+    // space for the writer (LeafContent::effects), what they name kept as
+    // definitions.
+    void KeepLeftOut(Art* art, const pugi::xml_node& node, const Inherited& in);
     void SetStyle(Art* art, PathStyle style);
     // The style with the gradients and patterns it paints with kept in the
     // document, placed on art of that box in the user space of `in`.

@@ -1,8 +1,9 @@
 // What the SVG reader keeps of elements for the writer (svg_reader.h): an
 // element's copy as SVG text, with what the style sheets gave it written
 // into its style attributes (the saved file has no sheet), and the elements
-// a kept copy refers to by id (an href of "#id", url(#id) in any value), kept
-// in the document's definitions with what they refer to in turn.
+// a kept copy or a kept marker, mask or filter refers to by id (an href of
+// "#id", url(#id) in any value), kept in the document's definitions with
+// what they refer to in turn.
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -87,24 +88,22 @@ std::string Printed(const pugi::xml_node& element) {
 
 }  // namespace
 
-std::string ReadContext::KeptCopy(const pugi::xml_node& node) {
-    pugi::xml_document copy;
-    const pugi::xml_node element = CopyInto(copy, node, *this);
-    // What it refers to, and what that refers to in turn, once each.
+// Keeps what the elements refer to, and what that refers to in turn, once each.
+void ReadContext::KeepReferred(std::vector<pugi::xml_node> pending, const std::string& first) {
     std::vector<std::unique_ptr<pugi::xml_document>> held;
-    std::vector<pugi::xml_node> pending{element};
+    const auto keep = [&](const std::string& id) {
+        if (doc->definitions.count(id) != 0) return;
+        const pugi::xml_node target = Find(id);
+        if (!target) return;
+        held.push_back(std::make_unique<pugi::xml_document>());
+        const pugi::xml_node made = CopyInto(*held.back(), target, *this);
+        doc->definitions.emplace(id, Printed(made));
+        pending.push_back(made);
+    };
+    if (!first.empty()) keep(first);
     while (!pending.empty()) {
         const pugi::xml_node top = pending.back();
         pending.pop_back();
-        const auto keep = [&](const std::string& id) {
-            if (doc->definitions.count(id) != 0) return;
-            const pugi::xml_node target = Find(id);
-            if (!target) return;
-            held.push_back(std::make_unique<pugi::xml_document>());
-            const pugi::xml_node made = CopyInto(*held.back(), target, *this);
-            doc->definitions.emplace(id, Printed(made));
-            pending.push_back(made);
-        };
         // The element and everything inside it, without recursion.
         for (pugi::xml_node at = top; at;) {
             if (at.type() == pugi::node_element) {
@@ -118,7 +117,15 @@ std::string ReadContext::KeptCopy(const pugi::xml_node& node) {
             at = at == top ? pugi::xml_node() : at.next_sibling();
         }
     }
+}
+
+std::string ReadContext::KeptCopy(const pugi::xml_node& node) {
+    pugi::xml_document copy;
+    const pugi::xml_node element = CopyInto(copy, node, *this);
+    KeepReferred({element}, std::string());
     return Printed(element);
 }
+
+void ReadContext::KeepDefinition(const std::string& id) { KeepReferred({}, id); }
 
 }  // namespace standin::svg

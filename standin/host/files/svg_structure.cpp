@@ -392,18 +392,36 @@ void Reader::ReadLayer(const pugi::xml_node& g, const Inherited& outer, LayerId 
     layer->printable = std::strcmp(g.attribute(OwnName("printable").c_str()).value(), "0") != 0;
     layer->preview = std::strcmp(g.attribute(OwnName("preview").c_str()).value(), "0") != 0;
     layer->isTemplate = std::strcmp(g.attribute(OwnName("template").c_str()).value(), "1") == 0;
+    // Its mask and filter on its group.
+    KeepLeftOut(context_.doc->GetArt(layer->root), g, in);
     // A clipped layer: its art in a clip group of its own.
     ArtId into = 0;
     if (in.clipPath) {
         into = NewArt(ArtType::Group, id, 0);
         context_.doc->GetArt(into)->clipGroup = true;
     }
-    for (pugi::xml_node child : g.children()) {
-        if (child.type() != pugi::node_element) continue;
+    const auto read = [&](const pugi::xml_node& child, const Inherited& within) {
+        if (child.type() != pugi::node_element) return;
         if (IsLayer(child) && into == 0) {
-            if (ConditionsPass(child, context_)) ReadLayer(child, in, id, depth + 1);
+            if (ConditionsPass(child, context_)) ReadLayer(child, within, id, depth + 1);
         } else if (IsDrawing(child)) {
-            ReadElement(child, in, id, into, depth + 1);
+            ReadElement(child, within, id, into, depth + 1);
+        }
+    };
+    for (pugi::xml_node child : g.children()) {
+        // The group the writer puts around a layer's content to draw it in
+        // the page's user space holds its sublayers.
+        if (IsLeafPlace(child) && into == 0 && ConditionsPass(child, context_)) {
+            Inherited within;
+            try {
+                within = Inherit(child, in, context_);
+            } catch (const SvgElementError& e) {
+                context_.notDrawn.Add(context_.Describe(child) + " (" + e.what() + ")");
+                continue;
+            }
+            for (pugi::xml_node inside : child.children()) read(inside, within);
+        } else {
+            read(child, in);
         }
     }
     if (into != 0 && !AddClippingPath(in.clipPath, in, id, into)) context_.doc->DisposeArt(into);

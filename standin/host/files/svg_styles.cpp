@@ -389,6 +389,7 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     Inherited in = outer;
     in.opacity = 1;
     in.clipPath = pugi::xml_node();
+    in.maskAndFilter.clear();
     if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
     const Properties props(node, context);
     auto read = [&](Property which, auto&& take) {
@@ -455,9 +456,23 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
         const pugi::xml_node target = context.Find(id);
         if (target && std::strcmp(target.name(), "clipPath") == 0) in.clipPath = target;
     });
+    // What the host leaves out, kept for the writer: a reference as url(#id),
+    // another value (a reference into another file, a filter function) as it is.
     for (const Property leftOut : {kMask, kFilter, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd}) {
-        if (const std::string* v = props.Find(leftOut); v != nullptr && *v != "none" && *v != "inherit")
+        const std::string* v = props.Find(leftOut);
+        if (v == nullptr || v->empty() || *v == "inherit") continue;
+        std::string value, id, rest;
+        if (*v != "none") {
             context.LeftOut(leftOut, node);
+            value = ParseUrl(*v, &id, &rest) && !id.empty() ? "url(#" + id + ")" : *v;
+        }
+        if (leftOut == kMask || leftOut == kFilter) {
+            if (!value.empty()) in.maskAndFilter += std::string(kPropertyNames[leftOut]) + ":" + value + ";";
+        } else if (leftOut == kMarker) {
+            for (std::string& marker : in.markers) marker = value;
+        } else {
+            in.markers[leftOut - kMarkerStart] = value;
+        }
     }
     ReadTextLayout(read, outer, &in, base);
     in.ownAttributes = props.HasOwnAttributes();

@@ -32,9 +32,15 @@ struct Inherited {
     LengthBase viewport;         // the viewport percentages are of, in user units (its font size unused)
     double fillOpacity = 1, strokeOpacity = 1;
     bool clipEvenOdd = false;  // clip-rule
-    // The element's own, not inherited: its opacity and the clipPath element its clip-path names.
+    // marker-start, marker-mid and marker-end as the cascade gives them (a
+    // url(#id) as such), inherited; empty for none.
+    std::string markers[3];
+    // The element's own, not inherited: its opacity, the clipPath element its
+    // clip-path names, and its mask and filter as a style value
+    // ("mask:url(#m);filter:url(#f)"; empty for none).
     double opacity = 1;
     pugi::xml_node clipPath;
+    std::string maskAndFilter;
 };
 
 // The values the reader drops: how many, and the first, for one warning.

@@ -3,10 +3,12 @@
 // commands, styles as attributes where they differ from SVG's defaults,
 // gradients and patterns as definitions in the page's user space, clip
 // groups with their clip paths, text and images as they were read, in place,
-// with what they refer to (the document's definitions), and what plain SVG
-// cannot hold (layer flags, user attributes, tags, colour kinds, corner
-// flags) in the project's own namespace. Every id is written once: an art's
-// name, a definition's id, or one made from it where that one is taken.
+// the markers, masks and filters of paths, groups and layers in the user
+// space they are drawn in, with what these refer to (the document's
+// definitions that anything written names), and what plain SVG cannot hold
+// (layer flags, user attributes, tags, colour kinds, corner flags) in the
+// project's own namespace. Every id is written once: an art's name, a
+// definition's id, or one made from it where that one is taken.
 // Links to other files are written relative to the folder written into.
 // The text is written as it is made, to a file compressed when its name ends
 // in .svgz, through ReplaceFile.
@@ -55,12 +57,12 @@ std::string Num(double v) {
 
 // A coordinate or length in points: to the millionth of a point, far below
 // what the document compares (1e-6 pt) or a plotter steps, or shorter where
-// the number itself is.
-std::string Coord(double v) {
+// the number itself is. In another unit, to as many decimals as keep it so.
+std::string Coord(double v, int decimals = 6) {
     CheckWritable(v);
-    char shortest[32], fixed[40];
+    char shortest[32], fixed[48];
     const auto one = std::to_chars(shortest, shortest + sizeof shortest, v);
-    const auto two = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, 6);
+    const auto two = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, decimals);
     std::string_view a(shortest, static_cast<size_t>(one.ptr - shortest));
     std::string_view b(fixed, static_cast<size_t>(two.ptr - fixed));
     while (b.back() == '0') b.remove_suffix(1);
@@ -73,6 +75,12 @@ std::string Coord(double v) {
 std::string MatrixText(const double m[6]) {
     return "matrix(" + Num(m[0]) + " " + Num(m[1]) + " " + Num(m[2]) + " " + Num(m[3]) + " " + Coord(m[4]) + " " +
            Coord(m[5]) + ")";
+}
+
+// The six terms whole: a user space that art is written in and read back from.
+std::string ExactMatrixText(const double m[6]) {
+    return "matrix(" + Num(m[0]) + " " + Num(m[1]) + " " + Num(m[2]) + " " + Num(m[3]) + " " + Num(m[4]) + " " +
+           Num(m[5]) + ")";
 }
 
 unsigned Byte(double x) { return static_cast<unsigned>(std::clamp(x, 0.0, 1.0) * 255 + 0.5); }
@@ -265,6 +273,53 @@ void PrefixesInText(std::string_view text, const Found& found) {
 
 // ---- References ----------------------------------------------------------------------
 
+// Calls found(id) for each id a kept element's text or a style value refers
+// to: an href of "#id", url(#id) (its id quoted or not).
+template <class Found>
+void ReferencesInText(std::string_view text, const Found& found) {
+    constexpr std::string_view kHref = "href=\"#";
+    for (size_t at = text.find(kHref); at != std::string_view::npos; at = text.find(kHref, at + kHref.size())) {
+        const size_t end = text.find('"', at + kHref.size());
+        if (end == std::string_view::npos) return;
+        found(std::string(text.substr(at + kHref.size(), end - at - kHref.size())));
+    }
+    for (size_t at = text.find("url("); at != std::string_view::npos; at = text.find("url(", at + 4)) {
+        size_t from = at + 4;
+        while (from < text.size() && text[from] == ' ') ++from;
+        for (std::string_view quote : {"&quot;", "&apos;", "\"", "'"}) {
+            if (text.substr(from, quote.size()) == quote) {
+                from += quote.size();
+                break;
+            }
+        }
+        if (from >= text.size() || text[from] != '#') continue;
+        const size_t end = std::min(text.find_first_of(")\"'& ", from), text.size());
+        found(std::string(text.substr(from + 1, end - from - 1)));
+    }
+}
+
+// The matrix that undoes m; false where m has no inverse.
+bool Inverse(const double m[6], double out[6]) {
+    const double det = m[0] * m[3] - m[1] * m[2];
+    if (det == 0 || !std::isfinite(det)) return false;
+    const double inverse[6] = {m[3] / det,
+                               -m[1] / det,
+                               -m[2] / det,
+                               m[0] / det,
+                               (m[2] * m[5] - m[3] * m[4]) / det,
+                               (m[1] * m[4] - m[0] * m[5]) / det};
+    std::copy(inverse, inverse + 6, out);
+    return true;
+}
+
+// First m, then n.
+void Then(const double m[6], const double n[6], double out[6]) {
+    const double product[6] = {n[0] * m[0] + n[2] * m[1],        n[1] * m[0] + n[3] * m[1],
+                               n[0] * m[2] + n[2] * m[3],        n[1] * m[2] + n[3] * m[3],
+                               n[0] * m[4] + n[2] * m[5] + n[4], n[1] * m[4] + n[3] * m[5] + n[5]};
+    std::copy(product, product + 6, out);
+}
+
 // Whether an href names a file by a relative path (not a fragment, a data
 // URL, an absolute path or a URL with a scheme).
 bool IsRelativeLink(std::string_view href) {
@@ -334,11 +389,14 @@ void WriteColor(Tag& node, const char* which, const Color& c, const std::string&
 
 // Fill rule, caps, joins, miter limit and dashes as SVG says them, where they
 // differ from its defaults; what it cannot say in the project's namespace.
-void WriteStrokeShape(Tag& node, const PathStyle& s) {
+// Widths and dashes in a user space of that scale to points (which the
+// reader multiplies them by), to those decimals.
+void WriteStrokeShape(Tag& node, const PathStyle& s, double scale, int decimals) {
     static const char* const kCaps[] = {"butt", "round", "square"};
     static const char* const kJoins[] = {"miter", "round", "bevel"};
+    const auto length = [&](double v) { return Coord(v / scale, decimals); };
     if (s.evenOdd) node.Attr("fill-rule", "evenodd");
-    if (s.strokeWidth != 1) node.Attr("stroke-width", Coord(s.strokeWidth));
+    if (s.strokeWidth / scale != 1) node.Attr("stroke-width", length(s.strokeWidth));
     if (s.cap != LineCap::Butt) node.Attr("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
     if (s.join != LineJoin::Miter) node.Attr("stroke-linejoin", kJoins[static_cast<int>(s.join)]);
     // SVG takes limits of 1 and more; a smaller one is kept beside it.
@@ -346,10 +404,10 @@ void WriteStrokeShape(Tag& node, const PathStyle& s) {
     if (s.miterLimit < 1) node.Own("miterlimit", Num(s.miterLimit));
     if (!s.dash.get().empty()) {
         std::string list;
-        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + Coord(d);
+        for (double d : s.dash.get()) list += (list.empty() ? "" : " ") + length(d);
         node.Attr("stroke-dasharray", list);
     }
-    if (s.dashOffset != 0) node.Attr("stroke-dashoffset", Coord(s.dashOffset));
+    if (s.dashOffset != 0) node.Attr("stroke-dashoffset", length(s.dashOffset));
     if (s.fillOverprint) node.Own("fill-overprint", "1");
     if (s.strokeOverprint) node.Own("stroke-overprint", "1");
     if (s.lockClip) node.Own("lock-clip", "1");
@@ -414,13 +472,16 @@ public:
 private:
     // ---- Before writing: every id, the paint servers paths use, the prefixes
 
-    // Art in the order it is written: layers bottom first, children lowest first.
+    // Art in the order it is written: layers bottom first (their groups
+    // among them), children lowest first.
     template <class Visit>
     void EachArt(ArtId id, const Visit& visit) const {
         for (ArtId child = doc_.LastChild(id); child != 0; child = doc_.PreviousSibling(child)) {
             const Art& art = *doc_.GetArt(child);
             if (art.ownsLayer != 0) {
-                EachArt(doc_.GetLayer(art.ownsLayer)->root, visit);
+                const ArtId root = doc_.GetLayer(art.ownsLayer)->root;
+                visit(root, *doc_.GetArt(root));
+                EachArt(root, visit);
                 continue;
             }
             visit(child, art);
@@ -442,36 +503,79 @@ private:
 
     void Plan() {
         std::vector<std::pair<ArtId, const std::string*>> named;
-        for (int i = doc_.LayerCount() - 1; i >= 0; --i) {
-            EachArt(doc_.GetLayer(doc_.NthLayer(i))->root, [&](ArtId id, const Art& art) {
-                if (!art.name.get().empty()) {
-                    ids_.Know(art.name.get());
-                    named.emplace_back(id, &art.name.get());
-                }
-                if (!art.leaf.get().opaque.empty()) KnowText(art.leaf.get().opaque);
-                if (art.type == ArtType::Path || art.type == ArtType::CompoundPath ||
-                    art.type == ArtType::MysteryPath) {
-                    for (const Color* c : {&art.style->fillColor, &art.style->strokeColor}) {
-                        if (IsPaintServer(*c) && doc_.paintServers.count(c->name) != 0 &&
-                            serverIds_.emplace(c->name, std::string()).second)
-                            servers_.push_back(c->name);
-                    }
-                }
+        // The definitions what is written refers to, and what they refer to
+        // in turn; one nothing written refers to any more (the path of a text
+        // since outlined) is not written.
+        std::vector<std::string> used;
+        std::unordered_set<std::string> seen, copied;
+        const auto refer = [&](std::string_view text) {
+            ReferencesInText(text, [&](std::string id) {
+                if (doc_.definitions.count(id) != 0 && seen.insert(id).second) used.push_back(std::move(id));
             });
-        }
-        for (const auto& [id, text] : doc_.definitions) {
-            ids_.Know(id);
-            KnowText(text);
+        };
+        const auto visit = [&](ArtId id, const Art& art) {
+            if (!art.name.get().empty()) {
+                ids_.Know(art.name.get());
+                named.emplace_back(id, &art.name.get());
+            }
+            const LeafContent& leaf = art.leaf.get();
+            if (!leaf.opaque.empty()) {
+                KnowText(leaf.opaque);
+                refer(leaf.opaque);
+            }
+            if (!leaf.effects.empty()) refer(leaf.effects);
+            if (art.type != ArtType::Path && art.type != ArtType::CompoundPath && art.type != ArtType::MysteryPath)
+                return;
+            // Paths drawn in a user space of their own paint with copies of their own.
+            double page[6];
+            const bool space = SpaceOf(art, page);
+            for (const Color* c : {&art.style->fillColor, &art.style->strokeColor}) {
+                const auto it = IsPaintServer(*c) ? doc_.paintServers.find(c->name) : doc_.paintServers.end();
+                if (it == doc_.paintServers.end()) continue;
+                if (!space && serverIds_.emplace(c->name, std::string()).second) servers_.push_back(c->name);
+                if (space && it->second.element && copied.insert(c->name).second) {
+                    KnowText(*it->second.element);
+                    refer(*it->second.element);
+                }
+            }
+        };
+        for (int i = doc_.LayerCount() - 1; i >= 0; --i) {
+            const ArtId root = doc_.GetLayer(doc_.NthLayer(i))->root;
+            visit(root, *doc_.GetArt(root));
+            EachArt(root, visit);
         }
         for (const std::string& name : servers_) {
             ids_.Know(name);
-            KnowText(*doc_.paintServers.find(name)->second.element);
+            if (const auto& element = doc_.paintServers.find(name)->second.element) {
+                KnowText(*element);
+                refer(*element);
+            }
+        }
+        for (size_t i = 0; i < used.size(); ++i) refer(doc_.definitions.find(used[i])->second);
+        std::sort(used.begin(), used.end());
+        for (const std::string& id : used) {
+            ids_.Know(id);
+            KnowText(doc_.definitions.find(id)->second);
         }
         // Art keeps its name, the first of a name where several share one; a
         // definition gives way to art, and a paint server to both.
         for (const auto& [id, name] : named) artIds_.emplace(id, ids_.Take(*name));
-        for (const auto& [id, text] : doc_.definitions) definitionIds_.emplace(id, ids_.Take(id));
+        for (const std::string& id : used) definitionIds_.emplace(id, ids_.Take(id));
         for (const std::string& name : servers_) serverIds_[name] = ids_.Take(name);
+    }
+
+    // Whether art keeps markers, a mask or a filter in a user space other
+    // than the page's: `page` is then the matrix from that space to the page's.
+    bool SpaceOf(const Art& art, double page[6]) const {
+        const LeafContent& leaf = art.leaf.get();
+        double inverse[6];
+        if (leaf.effects.empty() || !Inverse(leaf.matrix, inverse)) return false;
+        ToPage(leaf.matrix, page);
+        const double identity[6] = {1, 0, 0, 1, 0, 0};
+        for (int i = 0; i < 6; ++i) {
+            if (std::fabs(page[i] - identity[i]) > 1e-12 * (i < 4 ? 1 : std::max(doc_.width, doc_.height))) return true;
+        }
+        return false;
     }
 
     // ---- Kept elements
@@ -508,6 +612,13 @@ private:
         std::copy(page, page + 6, out);
     }
 
+    // The user space written in from document points: the page's, or that
+    // of the art being written (see SpaceOf).
+    void ToSpace(const double m[6], double out[6]) const {
+        if (inSpace_) Then(m, fromPoints_, out);
+        else ToPage(m, out);
+    }
+
     // A gradient, in the page's user space; false where it is not one.
     bool WriteGradient(int depth, const std::string& id, const PaintServer& server) {
         Gradient g;
@@ -520,7 +631,7 @@ private:
         for (int i = 0; i < (g.radial ? 6 : 4); ++i) node.Attr(g.radial ? kRadial[i] : kLinear[i], Num(g.coords[i]));
         if (g.spread != 0) node.Attr("spreadMethod", g.spread == 1 ? "reflect" : "repeat");
         double page[6];
-        ToPage(g.matrix, page);
+        ToSpace(g.matrix, page);
         node.Attr("gradientTransform", MatrixText(page));
         node.Open();
         for (const GradientStop& stop : g.stops) {
@@ -565,7 +676,7 @@ private:
         }
         node.remove_attribute("patternContentUnits");
         double page[6];
-        ToPage(server.matrix, page);
+        ToSpace(server.matrix, page);
         std::string transform = MatrixText(page);
         if (const pugi::xml_attribute own = node.attribute("patternTransform"))
             transform += " " + std::string(own.value());
@@ -578,10 +689,11 @@ private:
     }
 
     void WriteDefinitions() {
-        if (doc_.definitions.empty() && servers_.empty()) return;
+        if (definitionIds_.empty() && servers_.empty()) return;
         Tag defs(out_, 1, "defs");
         defs.Open();
         for (const auto& [id, text] : doc_.definitions) {
+            if (definitionIds_.count(id) == 0) continue;
             pugi::xml_document parsed;
             if (!parsed.load_string(text.c_str()) || !parsed.first_child()) continue;
             pugi::xml_node element = parsed.first_child();
@@ -603,10 +715,16 @@ private:
 
     void WriteLayer(int depth, LayerId id) {
         const Layer* layer = doc_.GetLayer(id);
+        const Art& root = *doc_.GetArt(layer->root);
         Tag g(out_, depth, "g");
         g.Attr("inkscape:groupmode", "layer");
         g.Attr("inkscape:label", layer->title);
-        if (!layer->visible) g.Attr("style", "display:none");
+        std::string style = Effects(root);
+        if (!layer->visible) style += style.empty() ? "display:none" : ";display:none";
+        if (!style.empty()) g.Attr("style", style);
+        double page[6];
+        const bool space = SpaceOf(root, page);
+        if (space) g.Attr("transform", ExactMatrixText(page));
         if (layer->locked) g.Own("locked", "1");
         if (!layer->printable) g.Own("printable", "0");
         if (!layer->preview) g.Own("preview", "0");
@@ -621,15 +739,35 @@ private:
             return;
         }
         g.Open();
-        WriteChildren(depth + 1, layer->root);
+        if (space) WriteChildrenInPage(depth + 1, layer->root, page);
+        else WriteChildren(depth + 1, layer->root);
         g.Close();
     }
 
-    std::string Y(double v) const { return Coord(doc_.height - v); }
+    // The children of art drawn in a user space of its own (`page` to the
+    // page's), inside a group that puts them back in the page's.
+    void WriteChildrenInPage(int depth, ArtId id, const double page[6]) {
+        double back[6];
+        Inverse(page, back);
+        Tag g(out_, depth, "g");
+        g.Own("leaf", "1");
+        g.Attr("transform", ExactMatrixText(back));
+        g.Open();
+        WriteChildren(depth + 1, id);
+        g.Close();
+    }
+
     void P(const Point& p, std::string* d) const {
+        if (inSpace_) {
+            const double* m = fromPoints_;
+            *d += Coord(m[0] * p.h + m[2] * p.v + m[4], spaceDecimals_);
+            *d += ',';
+            *d += Coord(m[1] * p.h + m[3] * p.v + m[5], spaceDecimals_);
+            return;
+        }
         *d += Coord(p.h);
         *d += ',';
-        *d += Y(p.v);
+        *d += Coord(doc_.height - p.v);
     }
 
     // A line where both handles lie on their anchors, else a cubic.
@@ -756,16 +894,71 @@ private:
         g.Close();
     }
 
+    // The id a paint server is written under in the user space written in; nullptr for none.
+    const std::string* ServerId(const Color& c) const {
+        if (!IsPaintServer(c)) return nullptr;
+        const auto& ids = inSpace_ ? spaceServers_ : serverIds_;
+        const auto it = ids.find(c.name);
+        return it != ids.end() && !it->second.empty() ? &it->second : nullptr;
+    }
+
     // A paint: its colour as SVG shows it, or the paint server it names.
     std::string Paint(const Color& c) const {
-        if (IsPaintServer(c)) {
-            if (const auto it = serverIds_.find(c.name); it != serverIds_.end() && !it->second.empty())
-                return "url(#" + it->second + ") " + Hex(c);
-        }
+        if (const std::string* id = ServerId(c)) return "url(#" + *id + ") " + Hex(c);
         return Hex(c);
     }
 
+    // The art's markers, mask or filter as a style value, their references as written.
+    std::string Effects(const Art& art) const { return rewrite_.Value("style", art.leaf.get().effects); }
+
+    // A path whose markers, mask or filter are drawn in a user space other
+    // than the page's: inside a group that sets it, written in it, with
+    // copies of its paint servers in it.
     void WritePath(int depth, ArtId id, const Art& art) {
+        double page[6];
+        if (!SpaceOf(art, page)) {
+            WritePathElement(depth, id, art);
+            return;
+        }
+        const LeafContent& leaf = art.leaf.get();
+        Tag g(out_, depth, "g");
+        g.Own("leaf", "1");
+        g.Attr("transform", ExactMatrixText(page));
+        g.Open();
+        Inverse(leaf.matrix, fromPoints_);
+        spaceScale_ = std::sqrt(std::fabs(leaf.matrix[0] * leaf.matrix[3] - leaf.matrix[1] * leaf.matrix[2]));
+        // A millionth of a point in the space's units, to the nearest decimal; its largest
+        // unit in any direction counts, as a matrix that is not uniform stretches one more.
+        const double largest = std::max({std::hypot(leaf.matrix[0], leaf.matrix[1]),
+                                         std::hypot(leaf.matrix[2], leaf.matrix[3]), spaceScale_});
+        spaceDecimals_ = std::clamp(static_cast<int>(std::ceil(6 + std::log10(largest))), 6, 17);
+        inSpace_ = true;
+        std::vector<std::pair<std::string, const PaintServer*>> servers;
+        for (const Color* c : {&art.style->fillColor, &art.style->strokeColor}) {
+            const auto it = IsPaintServer(*c) ? doc_.paintServers.find(c->name) : doc_.paintServers.end();
+            Gradient gradient;
+            if (it == doc_.paintServers.end() || !it->second.element || spaceServers_.count(c->name) != 0 ||
+                !(ReadGradient(it->second, &gradient) || it->second.element->rfind("<pattern", 0) == 0))
+                continue;
+            const std::string written = ids_.Take(c->name);
+            spaceServers_.emplace(c->name, written);
+            servers.emplace_back(written, &it->second);
+        }
+        if (!servers.empty()) {
+            Tag defs(out_, depth + 1, "defs");
+            defs.Open();
+            for (const auto& [written, server] : servers) {
+                if (!WriteGradient(depth + 2, written, *server)) WritePattern(depth + 2, written, *server);
+            }
+            defs.Close();
+        }
+        WritePathElement(depth + 1, id, art);
+        inSpace_ = false;
+        spaceServers_.clear();
+        g.Close();
+    }
+
+    void WritePathElement(int depth, ArtId id, const Art& art) {
         std::string d, corners;
         Outline(id, art, &d, &corners);
         Tag path(out_, depth, "path");
@@ -777,19 +970,16 @@ private:
         if (!s.fill) path.Attr("fill", "none");
         else if (!(s.fillColor == unset)) path.Attr("fill", Paint(s.fillColor));
         if (s.stroke) path.Attr("stroke", Paint(s.strokeColor));
-        WriteStrokeShape(path, s);
+        WriteStrokeShape(path, s, inSpace_ ? spaceScale_ : 1, inSpace_ ? spaceDecimals_ : 6);
         auto own = [&](const char* which, const Color& c, bool on) {
             if (c == unset || (on && c.kind == Color::Kind::RGB && IsHexExact(c))) return;
-            std::string name = c.name;
-            if (IsPaintServer(c)) {
-                const auto it = serverIds_.find(c.name);
-                if (it != serverIds_.end() && !it->second.empty()) name = it->second;
-            }
-            WriteColor(path, which, c, name);
+            const std::string* server = ServerId(c);
+            WriteColor(path, which, c, server ? *server : c.name);
         };
         own("fill", s.fillColor, s.fill);
         own("stroke", s.strokeColor, s.stroke);
         if (corners.find('s') != std::string::npos) path.Own("corners", corners);
+        if (!art.leaf.get().effects.empty()) path.Attr("style", Effects(art));
         if (art.tags.get().empty()) {
             path.Close();
             return;
@@ -855,13 +1045,18 @@ private:
                 }
                 Tag g(out_, depth, "g");
                 Common(g, id, art);
+                double page[6];
+                const bool space = SpaceOf(art, page);
+                if (space) g.Attr("transform", ExactMatrixText(page));
+                if (!art.leaf.get().effects.empty()) g.Attr("style", Effects(art));
                 if (doc_.LastChild(id) == 0 && art.tags.get().empty()) {
                     g.Close();
                     return;
                 }
                 g.Open();
                 Tags(depth + 1, art);
-                WriteChildren(depth + 1, id);
+                if (space) WriteChildrenInPage(depth + 1, id, page);
+                else WriteChildren(depth + 1, id);
                 g.Close();
                 return;
             }
@@ -885,6 +1080,14 @@ private:
     std::unordered_map<std::string, std::string> serverIds_;  // the paint servers paths use, by their names
     std::vector<std::string> servers_;                        // the same, in the order first used
     std::vector<std::string> prefixes_;                       // other programs' prefixes kept elements use
+    // While a path is written in the user space of its markers, mask or
+    // filter: document points to that space, its scale to points, and the
+    // ids of the copies of its paint servers written in it.
+    bool inSpace_ = false;
+    double fromPoints_[6] = {1, 0, 0, 1, 0, 0};
+    double spaceScale_ = 1;
+    int spaceDecimals_ = 6;
+    std::unordered_map<std::string, std::string> spaceServers_;
 };
 
 bool EndsWith(const std::string& text, std::string_view end) {

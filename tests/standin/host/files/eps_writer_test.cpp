@@ -62,8 +62,10 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
 
 // The print job as ghostscript prints it, at 1 px a point: a linear and a
 // radial gradient, an embedded PNG at its place and size, a linked JPEG
-// stretched into its rectangle, an image cut by its clip group; a filter and a
-// blend mode, which PostScript cannot print, named in one line.
+// stretched into its rectangle (smoothed, as SVG draws an image unless it asks
+// for its pixels), an image cut by its clip group, which bounds what it prints;
+// filters (of art and of a layer), a blend mode and transparency, which
+// PostScript cannot print, named in one line.
 TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-paint-test";
@@ -83,21 +85,30 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
          R"~(<filter id="blur"><feGaussianBlur stdDeviation="2"/></filter></defs>)~"
          R"~(<rect x="10" y="10" width="80" height="40" fill="url(#lin)"/>)~"
          R"~(<circle cx="150" cy="30" r="20" fill="url(#rad)"/>)~"
-         R"~(<image x="10" y="100" width="40" height="40" href=")~" +
+         R"~(<image x="10" y="100" width="40" height="40" style="image-rendering:pixelated" href=")~" +
          png +
          R"~("/>)~"
          R"~(<image x="110" y="100" width="40" height="20" preserveAspectRatio="none" href="pic.jpg"/>)~"
-         R"~(<g clip-path="url(#left)"><image x="60" y="150" width="40" height="40" href=")~" +
+         R"~(<g clip-path="url(#left)"><image x="60" y="150" width="40" height="40" )~"
+         R"~(image-rendering="optimizeSpeed" href=")~" +
          png +
          R"~("/></g>)~"
-         R"~(<rect x="190" y="190" width="5" height="5" filter="url(#blur)" plexant:blend="3"/>)~");
+         R"~(<rect x="190" y="190" width="5" height="5" filter="url(#blur)" plexant:blend="3"/>)~"
+         R"~(<rect x="185" y="5" width="10" height="10" fill="#0f0" opacity="0.5"/>)~"
+         R"~(<g inkscape:groupmode="layer" inkscape:label="Soft" filter="url(#blur)"><rect x="190" y="100" )~"
+         R"~(width="5" height="5"/></g>)~");
     standin::CurrentDocument().filePath = (dir / "art.svg").string();
     std::string leftOut;
     const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
-    EXPECT_EQ(leftOut, "left out, as PostScript cannot print them: 1 filter, 1 blend mode");
+    EXPECT_EQ(leftOut,
+              "left out, as PostScript cannot print them: 2 filters, 1 blend mode, the transparency of 1 art (printed "
+              "opaque)");
     EXPECT_NE(eps.find("/ShadingType 2"), std::string::npos);
     EXPECT_NE(eps.find("/ShadingType 3"), std::string::npos);
     EXPECT_NE(eps.find("/DCTDecode filter"), std::string::npos);
+    const size_t smoothed = eps.find("/Interpolate true");
+    EXPECT_NE(smoothed, std::string::npos);
+    EXPECT_EQ(eps.find("/Interpolate true", smoothed + 1), std::string::npos);
     std::ofstream(dir / "art.eps", std::ios::binary) << eps;
     const std::string printed = (dir / "art.ppm").string();
     ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=200 "
@@ -144,6 +155,13 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     EXPECT_TRUE(near(65, 160, 255, 0, 0));  // the clipped image: its left half
     EXPECT_TRUE(near(65, 180, 0, 0, 255));
     EXPECT_TRUE(near(90, 160, 255, 255, 255));  // and not its right
+    // A clipped image bounds the print by its clip alone.
+    Read(R"~(<defs><clipPath id="c"><rect x="10" y="10" width="20" height="20"/></clipPath></defs>)~"
+         R"~(<g clip-path="url(#c)"><image width="100" height="100" href=")~" +
+         png + R"~("/></g>)~");
+    EXPECT_NE(
+        standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}).find("%%BoundingBox: 10 170 30 190\r\n"),
+        std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -95,6 +95,15 @@ TEST_F(SvgClip, ClipPathsAsLibrsvgDrawsThem) {
         {"<clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='0.5' height='1'/></clipPath>"
          "<rect x='10' y='10' width='80' height='40' fill='#f00' clip-path='url(#c)'/>",
          1},
+        // Bounding-box units on a turned group: the box of its content in its
+        // own user space, an image's by its rectangle (under the one painted
+        // over it). librsvg takes a larger box, Inkscape draws nothing: drawn
+        // as the clip path's part of the rectangle.
+        {"<clipPath id='c' clipPathUnits='objectBoundingBox'><rect x='0.1' y='0.2' width='0.3' height='0.6'/>"
+         "</clipPath><g transform='rotate(30 50 30)' clip-path='url(#c)'><image x='20' y='10' width='60' height='40' "
+         "href='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
+         "uBfsL2WiLAAAAAElFTkSuQmCC'/><rect x='20' y='10' width='60' height='40' fill='#f00'/></g>",
+         1, "<g transform='rotate(30 50 30)'><rect x='26' y='18' width='18' height='24' fill='#f00'/></g>"},
         // A transform on the clip path, and on its shape.
         {"<clipPath id='c' transform='translate(50 0) rotate(30)'><rect width='30' height='30' "
          "transform='scale(1 1.5)'/></clipPath><rect width='100' height='60' fill='#00f' clip-path='url(#c)'/>",

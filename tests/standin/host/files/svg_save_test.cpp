@@ -167,6 +167,108 @@ TEST_F(SvgSave, EveryReferenceIsKept) {
     }
 }
 
+// The markers, masks and filters of drawn art are written back with what
+// they name, in the user space they are drawn in: the re-opened drawing is
+// the same document (every path, every kept effect and its user space), its
+// file holds the definitions and xmllint takes it; moved by the host, the
+// art keeps them where it went.
+TEST_F(SvgSave, MarkersMasksAndFiltersOfDrawnArtAreKept) {
+    const std::string defs =
+        R"~(<defs><marker id="arrow" orient="auto" markerWidth="4" markerHeight="4" refY="2"><path d="M0,0 L4,2 L0,4 Z"/></marker>)~"
+        R"~(<marker id="dot" markerUnits="userSpaceOnUse" markerWidth="6" markerHeight="6" refX="3" refY="3"><circle cx="3" cy="3" r="3"/></marker>)~"
+        R"~(<filter id="blur"><feGaussianBlur stdDeviation="2"/></filter>)~"
+        R"~(<linearGradient id="fade-out"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>)~"
+        R"~(<mask id="fade" maskUnits="userSpaceOnUse"><rect x="120" y="10" width="60" height="80" fill="url(#fade-out)"/></mask>)~"
+        R"~(<linearGradient id="sun"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#ff0"/></linearGradient></defs>)~";
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<std::string> saved;  // what the saved file holds
+    } cases[] = {
+        {"markers inherited from a group, one in user units",
+         R"~(<g style="marker-end:url(#arrow)" marker-start="url(#dot)"><path d="M10,20 L60,20 L80,40" fill="none" stroke="#000"/>)~"
+         R"~(<rect x="10" y="30" width="5" height="5"/></g>)~",
+         {"<marker id=\"arrow\"", "<marker id=\"dot\"", "marker-start:url(#dot);marker-end:url(#arrow)"}},
+        {"a blur on a turned group of a gradient",
+         R"~(<g transform="rotate(10 50 70)" filter="url(#blur)"><rect x="20" y="55" width="50" height="30" fill="url(#sun)"/></g>)~",
+         {"<filter id=\"blur\"", "filter:url(#blur)", "<linearGradient id=\"sun\""}},
+        {"a blur on a scaled path of a gradient",
+         R"~(<rect x="90" y="50" width="20" height="20" fill="url(#sun)" filter="url(#blur)" transform="scale(1.2 1.1)"/>)~",
+         {"filter:url(#blur)", "<linearGradient id=\"sun\""}},
+        {"a mask of a gradient",
+         R"~(<circle cx="150" cy="50" r="30" mask="url(#fade)"/>)~",
+         {"<mask id=\"fade\"", "<linearGradient id=\"fade-out\"", "mask:url(#fade)"}},
+        {"a layer's filter over a sublayer",
+         R"~(<g inkscape:groupmode="layer" inkscape:label="Soft" filter="url(#blur)" transform="translate(5 5)">)~"
+         R"~(<g inkscape:groupmode="layer" inkscape:label="Inner"><rect x="10" y="10" width="30" height="30"/></g></g>)~",
+         {"filter:url(#blur)", "inkscape:label=\"Inner\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path original = dir_ / "original.svg", saved = dir_ / "saved.svg";
+        std::ofstream(original)
+            << R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )~"
+            << R"~(width="200mm" height="100mm" viewBox="0 0 200 100">)~" << defs << c.body << "</svg>";
+        Document first, second;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvgFile(original.string(), &first, &error, &warning)) << error;
+        ASSERT_TRUE(standin::WriteSvgFile(first, saved.string(), &error)) << error;
+        EXPECT_EQ(XmllintErrors(saved), "");
+        const std::string text = Contents(saved);
+        for (const std::string& part : c.saved) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        ASSERT_TRUE(standin::ReadSvgFile(saved.string(), &second, &error, &warning)) << error;
+        std::string difference;
+        EXPECT_TRUE(standin::SameDocument(first, second, &difference)) << difference << "\n" << text;
+    }
+    // Moved by the host, masked art takes its mask along: the mask's user space moves with it.
+    const fs::path original = dir_ / "masked.svg", saved = dir_ / "moved.svg";
+    std::ofstream(original) << kHead << defs
+                            << R"~(<rect x="120" y="20" width="50" height="50" mask="url(#fade)"/></svg>)~";
+    std::string error, warning;
+    ASSERT_TRUE(standin::OpenDocument(original.string(), &error)) << error;
+    Document& doc = standin::CurrentDocument();
+    const standin::ArtId art = doc.FirstChild(doc.GetLayer(doc.NthLayer(0))->root);
+    ASSERT_EQ(doc.GetArt(art)->type, ArtType::Path);
+    const double* kept = doc.GetArt(art)->leaf.get().matrix;
+    const double before[6] = {kept[0], kept[1], kept[2], kept[3], kept[4], kept[5]};
+    const auto* transform = Acquire<hostsdk::AITransformArtSuite>();
+    ASSERT_NE(transform, nullptr);
+    const hostsdk::RealMatrix m{0, 1, -1, 0, 300, 10};  // a quarter turn and a move
+    ASSERT_EQ(transform->TransformArt(reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(art)), &m, 1.0f,
+                                      hostsdk::kTransformObjects),
+              hostsdk::kNoError);
+    const double moved[6] = {-before[1], before[0], -before[3], before[2], 300 - before[5], 10 + before[4]};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(doc.GetArt(art)->leaf.get().matrix[i], moved[i], 1e-9) << i;
+    ASSERT_TRUE(standin::WriteSvgFile(doc, saved.string(), &error)) << error;
+    Document again;
+    ASSERT_TRUE(standin::ReadSvgFile(saved.string(), &again, &error, &warning)) << error;
+    std::string difference;
+    EXPECT_TRUE(standin::SameDocument(doc, again, &difference)) << difference << "\n" << Contents(saved);
+}
+
+// A definition that nothing written refers to any more (the path of a text
+// since outlined, and removed) is not written.
+TEST_F(SvgSave, WhatNothingRefersToIsNotWritten) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(
+        std::string(kHead) + R"~(<defs><path id="curve" d="M10,80 C60,10 140,10 190,80"/></defs>)~"
+                             R"~(<text font-size="12"><textPath xlink:href="#curve">On a curve</textPath></text>)~"
+                             R"~(<rect width="10" height="10"/></svg>)~",
+        &doc, &error))
+        << error;
+    EXPECT_NE(standin::WriteSvg(doc).find("id=\"curve\""), std::string::npos);
+    const standin::ArtId root = doc.GetLayer(doc.NthLayer(0))->root;
+    for (standin::ArtId id = doc.FirstChild(root); id != 0;) {
+        const standin::ArtId next = doc.NextSibling(id);
+        if (doc.GetArt(id)->type == ArtType::Text) doc.DisposeArt(id);
+        id = next;
+    }
+    const std::string saved = standin::WriteSvg(doc);
+    EXPECT_EQ(saved.find("curve"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("<defs"), std::string::npos) << saved;
+}
+
 // An image linked relative to the drawing's folder still links to it when
 // the drawing is saved into another folder; a drawing saved where it was
 // keeps its link as it was.
