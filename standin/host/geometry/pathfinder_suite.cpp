@@ -581,7 +581,9 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         }
     }
     // Each colour's regions added up non-zero, united at once.
-    ForEachIndex(colours.size(), [&](size_t c) { colours[c].region = geo::UniteMany(colours[c].region); });
+    ForEachIndexLargestFirst(
+        colours.size(), [&](size_t c) { return colours[c].region.size(); },
+        [&](size_t c) { colours[c].region = geo::UniteMany(colours[c].region); });
     // Every pair of colours, the spreading one first.
     struct Pair {
         size_t spread, under;

@@ -24,6 +24,14 @@ Box Grown(Box box, ClipperLib::cInt by) {
     return box;
 }
 
+size_t PointsOf(const Rings& rings) {
+    size_t points = 0;
+    for (const Ring& ring : rings) points += ring.size();
+    return points;
+}
+
+size_t PointsOf(const Group& group) { return PointsOf(group.a) + PointsOf(group.b); }
+
 std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cInt margin) {
     const size_t n = a.size() + b.size();
     const auto ring = [&](size_t i) -> const Ring& { return i < a.size() ? a[i] : b[i - a.size()]; };
@@ -449,7 +457,8 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
         std::vector<std::vector<size_t>> nearby(groups.size());
         for (size_t k = 0; k < groups.size(); ++k) nearby[k] = index.Overlapping(Grown(BoxOf(groups[k].a), 1));
         std::vector<Rings> parts(groups.size());
-        ForEachIndex(groups.size(), [&](size_t k) {
+        const auto cost = [&](size_t k) { return PointsOf(groups[k]); };
+        ForEachIndexLargestFirst(groups.size(), cost, [&](size_t k) {
             const Group& g = groups[k];
             const Box box = Grown(BoxOf(g.a), 1);
             Rings near;
@@ -466,7 +475,8 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
     }
     const std::vector<Group> groups = SeparateGroups(a, b);
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(), [&](size_t k) {
+    const auto cost = [&](size_t k) { return PointsOf(groups[k]); };
+    ForEachIndexLargestFirst(groups.size(), cost, [&](size_t k) {
         const Group& g = groups[k];
         if (g.a.empty() && type != ClipperLib::ctUnion) return;
         if (g.b.empty() && type == ClipperLib::ctIntersection) return;
@@ -486,8 +496,9 @@ Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, p
 Rings UniteMany(const Rings& pieces, ClipperLib::PolyFillType rule) {
     const std::vector<Group> groups = SeparateGroups(pieces, {});
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(),
-                 [&](size_t k) { parts[k] = SplitWhereRingsMeetThemselves(UnionByColumns(groups[k].a, rule)); });
+    ForEachIndexLargestFirst(
+        groups.size(), [&](size_t k) { return PointsOf(groups[k]); },
+        [&](size_t k) { parts[k] = SplitWhereRingsMeetThemselves(UnionByColumns(groups[k].a, rule)); });
     return Joined(std::move(parts));
 }
 
