@@ -432,8 +432,7 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
             if (best == components.size() && !around.empty()) {
                 size_t most = 0;
                 for (size_t c : around) {
-                    const auto within =
-                        static_cast<size_t>(std::count_if(outline.begin(), outline.end(), inOrOn(c)));
+                    const auto within = static_cast<size_t>(std::count_if(outline.begin(), outline.end(), inOrOn(c)));
                     if (within > most) {
                         best = c;
                         most = within;

@@ -67,7 +67,8 @@ TEST(ForEachIndex, ItemsWithCostsAreClaimedLargestFirstEachOnceAndTheLowestIndex
         WithThreads with(threads);
         std::vector<std::atomic<int>> runs(50);
         standin::ForEachIndexLargestFirst(50, cost, [&](size_t i) { ++runs[i]; });
-        for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "item " << i << ", threads " << threads;
+        for (size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "item " << i << ", threads " << threads;
         try {
             // Item 2 (cost 6) is claimed before item 1 (cost 3); item 1's exception is the one that reaches the caller.
             standin::ForEachIndexLargestFirst(50, cost, [&](size_t i) {
