@@ -1,6 +1,9 @@
 // The Boolean operations between regions: the rings in groups of overlapping
 // boxes, each group done on its own (the groups on worker threads), and a
 // large group united in columns whose pieces are joined again along the cuts.
+//
+// Divisions: groups; the columns' sizes and rings cut between lines; unions by
+// columns; rings that meet themselves; the operations.
 #include "region_parts.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@
 #include "parallel.h"
 
 namespace standin::geometry {
+
+// ---- Groups ------------------------------------------------------------------------------
 
 // The box grown by `by` grid units on every side.
 Box Grown(Box box, ClipperLib::cInt by) {
@@ -87,6 +92,8 @@ Rings Joined(std::vector<Rings>&& slots) {
     return out;
 }
 
+// ---- The columns' sizes; rings cut between lines -------------------------------------------
+
 namespace {
 
 // More points than this in one group are united in columns of about
@@ -141,6 +148,8 @@ Ring CutBetween(const Ring& ring, ClipperLib::cInt low, ClipperLib::cInt high, b
     while (out.size() > 1 && out.back() == out.front()) out.pop_back();
     return out;
 }
+
+// ---- Unions by columns -------------------------------------------------------------------
 
 namespace {
 
@@ -372,6 +381,8 @@ Rings UnionByColumns(const Rings& pieces, ClipperLib::PolyFillType rule) {
     return out;
 }
 
+// ---- Rings that meet themselves ----------------------------------------------------------
+
 // The ring without the points where it runs straight on or turns back (nor
 // a point twice in a row): the same region, exactly.
 void RemoveStraightPoints(Ring* ring) {
@@ -438,6 +449,8 @@ Rings SplitWhereRingsMeetThemselves(Rings&& rings) {
     }
     return out;
 }
+
+// ---- The operations ----------------------------------------------------------------------
 
 // Clipper's sweep visits every edge across the line at each step: each
 // group of overlapping rings is done on its own, so that far-apart shapes
