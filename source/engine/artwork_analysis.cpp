@@ -376,12 +376,15 @@ struct DigestedItem {
 // compared; the host's equal-paths test still decides. A layer copy that a
 // grouped colour copy duplicates has that copy's geometry, so its group is
 // known without reading it, and so is its equality with that copy.
-void CrossLinkItems(const CopySources& sources) {
+void CrossLinkItems(CopySources sources) {
     auto* layers = static_cast<LayerEntry*>(Model().layers);
     auto* colors = static_cast<ColorEntry*>(Model().colors);
     Geometry geometry, other;
     std::vector<hostsdk::PathSegment> segments;
     std::vector<DigestedItem> items;
+    size_t colorItems = 0;
+    for (int16_t ce = 0; ce < Model().colorCount; ++ce) colorItems += static_cast<size_t>(colors[ce].itemCount);
+    items.reserve(colorItems);
     for (int16_t ce = 0; ce < Model().colorCount; ++ce) {
         auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
         for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci)
@@ -395,6 +398,7 @@ void CrossLinkItems(const CopySources& sources) {
     // layer copies a grouped colour copy duplicates, with the group's start.
     std::vector<uint32_t> front(items.size());
     std::vector<std::pair<ArtHandle, uint32_t>> sourceGroups;  // sorted by the layer copy
+    sourceGroups.reserve(std::min(items.size(), sources.size()));
     for (uint32_t k = 0, group = 0; k < items.size(); ++k) {
         if (items[k].digest != items[group].digest) group = k;
         front[group] = group;
@@ -403,6 +407,8 @@ void CrossLinkItems(const CopySources& sources) {
             sourceGroups.emplace_back(*source, group);
         }
     }
+    // The copies' sources are in the items now: their memory goes before the layer items are read.
+    CopySources().swap(sources);
     std::sort(sourceGroups.begin(), sourceGroups.end());
     const auto byDigest = [](const DigestedItem& a, const GeometryDigest& d) { return a.digest < d; };
     for (int16_t le = 0; le < Model().layerCount; ++le) {
@@ -823,13 +829,13 @@ int32_t AnalyzeArtwork() {
         LayerPass();
         Progress(1);
         ResetCornerMarkPairs();
-        const CopySources sources = ColorPass();
+        CopySources sources = ColorPass();
         Progress(2);
         RaiseIfError(CollectEntryItems(kLayerEntries));
         Progress(3);
         CollectItems(kColorEntries, &sources);
         Progress(4);
-        CrossLinkItems(sources);
+        CrossLinkItems(std::move(sources));
         Progress(5);
         RaiseIfError(DeselectAll());
     });

@@ -316,10 +316,39 @@ bool ShouldPlotArt(ArtHandle art, const RealMatrix& m, int32_t markMode) {
 
 // ---- Records -----------------------------------------------------------------------------------
 
+namespace {
+
+// The entry's cut condition: CutConditionNameNotFound when the name is not
+// available, or no name is given on the milling model.
+void CheckRecordCondition(const char* name) {
+    if ((name != nullptr && !IsAssignedConditionAvailable(name)) || (name == nullptr && IsMillingModel()))
+        RaiseIfError(CutConditionNameNotFound);
+}
+
+// The record of one path, appended to the job's records.
+void AppendPathRecord(ArtHandle art, const char* name, const RealMatrix& m, int32_t groupIndex) {
+    PlotPathRecord record{};
+    record.art = art;
+    record.groupIndex = groupIndex;
+    if (OptimizeStartOn()) RaiseIfError(FindStartCorner(art, m, &record.startSegment));
+    record.sortKey = PathSortKey(m, art);
+    record.conditionName = name;
+    RaiseIfError(AppendToBlockArray(&record, &gPlotJob.pathRecords, sizeof record, gPlotJob.pathCount));
+    ++gPlotJob.pathCount;
+}
+
+// The records of the paths of root's tree, root first, in the order a copy of
+// it in a plot group is walked.
+void AppendTreeRecords(ArtHandle root, const char* name, const RealMatrix& m, int32_t groupIndex) {
+    for (ArtHandle art = root; art != nullptr; art = NextInTree(root, art))
+        if (ArtTypeOf(art) == hostsdk::kPathArt) AppendPathRecord(art, name, m, groupIndex);
+}
+
+}  // namespace
+
 int32_t AddPlotPathRecords(ArtHandle group, const char* name, const RealMatrix& m, int32_t groupIndex) {
     return CatchErrors([&] {
-        if ((name != nullptr && !IsAssignedConditionAvailable(name)) || (name == nullptr && IsMillingModel()))
-            RaiseIfError(CutConditionNameNotFound);
+        CheckRecordCondition(name);
         if (IsMillingModel() && gSettings->previewPass == 0) {
             float diameter = 0;
             if (name != nullptr) {
@@ -334,14 +363,7 @@ int32_t AddPlotPathRecords(ArtHandle group, const char* name, const RealMatrix& 
         for (ArtHandle art = NextInTree(group, group); art != nullptr; art = NextInTree(group, art)) {
             if (ArtTypeOf(art) != hostsdk::kPathArt) continue;
             if (orientPaths && IsClockwiseOnPlotter(art)) RaiseIfError(ReversePath(art));
-            PlotPathRecord record{};
-            record.art = art;
-            record.groupIndex = groupIndex;
-            if (OptimizeStartOn()) RaiseIfError(FindStartCorner(art, m, &record.startSegment));
-            record.sortKey = PathSortKey(m, art);
-            record.conditionName = name;
-            RaiseIfError(AppendToBlockArray(&record, &gPlotJob.pathRecords, sizeof record, gPlotJob.pathCount));
-            ++gPlotJob.pathCount;
+            AppendPathRecord(art, name, m, groupIndex);
         }
     });
 }
@@ -363,19 +385,28 @@ const char* SettingConditionName() {
 // The layer or colour entries, from the last to the first.
 template <class Entry>
 void CollectEntries(Entry* entries, int count, const RealMatrix& m) {
+    // A roll cutter's plot reads the paths as they are: its records name the
+    // entries' own paths. The flatbed models turn and divide paths, milling
+    // offsets them: they work on copies in the plot layer.
+    const bool inPlace = !IsFlatbedModel() && !IsMillingModel();
     const bool oneGroup = IsMillingModel() && !AssignsMediaPerEntry();
     ArtHandle group = nullptr;
     if (oneGroup) RaiseIfError(NewPlotGroup(&group));
     for (int e = count - 1; e >= 0; --e) {
         Entry& entry = entries[e];
         if (!IsFlatbedFrameCutPass() && entry.included == 0) continue;
-        if (!oneGroup) RaiseIfError(NewPlotGroup(&group));
+        const char* name = HasEntryAssignment() ? entry.assignedName : SettingConditionName();
         const auto* items = static_cast<const PlotArtItem*>(entry.items);
+        if (inPlace) {
+            CheckRecordCondition(name);
+            for (int32_t k = entry.itemCount - 1; k >= 0; --k)
+                if (ShouldPlotArt(items[k].art, m, 1)) AppendTreeRecords(items[k].art, name, m, e);
+            continue;
+        }
+        if (!oneGroup) RaiseIfError(NewPlotGroup(&group));
         for (int32_t k = entry.itemCount - 1; k >= 0; --k)
             if (ShouldPlotArt(items[k].art, m, 1)) RaiseIfError(DuplicateIntoGroup(group, items[k].art));
-        if (!oneGroup)
-            RaiseIfError(AddPlotPathRecords(group, HasEntryAssignment() ? entry.assignedName : SettingConditionName(),
-                                            m, e));
+        if (!oneGroup) RaiseIfError(AddPlotPathRecords(group, name, m, e));
     }
     if (oneGroup) RaiseIfError(AddPlotPathRecords(group, SettingConditionName(), m, kMillingGroupIndex));
 }

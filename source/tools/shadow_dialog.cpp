@@ -68,6 +68,19 @@ void Invalidate(int32_t id) {
     if (ItemRef item = Item(id)) sADMItem->ItemInvalidate(item);
 }
 
+// The join popup's choice into the settings, the miter limit enabled for a miter join.
+void TakeJoinChoice(ItemRef item) {
+    SettingsBlock& s = *gSettings;
+    char text[129] = {};
+    sADMItem->ItemGetText(item, text, sizeof text);
+    // Only a join key is stored: a text without its key keeps the current one.
+    const char* key = KeyForText("[SHADOW_DIALOG]", text);
+    if (key != nullptr && IsJoinTypeKey(key)) CopyUtf8Cut(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, key);
+    const bool miter = std::strcmp(s.shadowEdgeJoin, kMiterJoinKey) == 0;
+    EnableItem(Item(kShadowMiterLabelItem), miter);
+    EnableItem(Item(kShadowMiterLimitItem), miter);
+}
+
 void SetRealItem(int32_t id, int32_t units, float least, float most, float value) {
     ItemRef item = Item(id);
     if (item == nullptr) return;
@@ -281,9 +294,10 @@ hostsdk::HostError InitShadowDialog(hostsdk::DialogRef dialog) noexcept {
             sADMItem->ItemSetTrackProc(preview, TrackShadowPreview);
             sADMItem->ItemSetMask(preview, kPreviewTrackMask);
         }
+        // The join first, so that the function's notification makes the preview once.
+        if (ItemRef join = Item(kShadowJoinItem)) TakeJoinChoice(join);
         const int32_t f = s.shadowFunction;
         NotifyItem(f >= 0 && f <= kCastShadow ? kShadowDropItem + f : kShadowEdgeItem);
-        NotifyItem(kShadowJoinItem);
     });
     if (gInitFailure != 0) sADMDialog->DialogEndModal(dialog, kShadowCancelItem);
     return hostsdk::kNoError;
@@ -311,14 +325,7 @@ void OnShadowValueChanged(ItemRef item, NotifierRef notifier) noexcept {
         SettingsBlock& s = *gSettings;
         const int32_t id = sADMItem->ItemGetID(item);
         if (id == kShadowJoinItem) {
-            char text[129] = {};
-            sADMItem->ItemGetText(item, text, sizeof text);
-            // Only a join key is stored: a text without its key keeps the current one.
-            const char* key = KeyForText("[SHADOW_DIALOG]", text);
-            if (key != nullptr && IsJoinTypeKey(key)) CopyUtf8Cut(s.shadowEdgeJoin, sizeof s.shadowEdgeJoin, key);
-            const bool miter = std::strcmp(s.shadowEdgeJoin, kMiterJoinKey) == 0;
-            EnableItem(Item(kShadowMiterLabelItem), miter);
-            EnableItem(Item(kShadowMiterLimitItem), miter);
+            TakeJoinChoice(item);
         } else {
             const float value = sADMItem->ItemGetFloatValue(item);
             if (!std::isfinite(value)) return;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -551,11 +552,20 @@ TEST_F(PlotJobTest, ThePlotDialogsLayoutSizesEachTileAndIsPutBackAfterwards) {
 // A host call of the job fails on its nth call, for n = 1, 2, ... until the
 // job makes fewer calls than n: every run ends in a named error, or in
 // success with exactly the bytes of a job without the fault, and leaves
-// nothing behind.
-class PlotJobHostFault : public PlotJobTest, public ::testing::WithParamInterface<const char*> {};
+// nothing behind. A roll cutter's untiled job reads the entries' paths as
+// they are; its tiled job makes the copies and groups the new-art and
+// duplicate calls make.
+struct HostFault {
+    const char* call;
+    bool tiled;
+};
+void PrintTo(const HostFault& fault, std::ostream* out) { *out << fault.call << (fault.tiled ? ", tiled" : ""); }
+
+class PlotJobHostFault : public PlotJobTest, public ::testing::WithParamInterface<HostFault> {};
 
 TEST_P(PlotJobHostFault, EveryFailureIsNamedAndLeavesNothingBehind) {
-    const char* call = GetParam();
+    const char* call = GetParam().call;
+    if (GetParam().tiled) MakeTiles({1, 1});
     AnswerAsAPlotter();
     ASSERT_EQ(RunPlot(), 0);
     const std::vector<std::string> clean = Connections();
@@ -582,10 +592,13 @@ TEST_P(PlotJobHostFault, EveryFailureIsNamedAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, PlotJobHostFault,
-                         ::testing::Values("AI Layer Suite.InsertLayer", "AI Layer Suite.DeleteLayer",
-                                           "AI Art Suite.NewArt", "AI Art Suite.DuplicateArt",
-                                           "AI Path Suite.GetPathClosed", "AI Path Suite.GetPathSegments",
-                                           "AI Block Suite.AllocateBlock"));
+                         ::testing::Values(HostFault{"AI Layer Suite.InsertLayer", false},
+                                           HostFault{"AI Layer Suite.DeleteLayer", false},
+                                           HostFault{"AI Art Suite.NewArt", true},
+                                           HostFault{"AI Art Suite.DuplicateArt", true},
+                                           HostFault{"AI Path Suite.GetPathClosed", false},
+                                           HostFault{"AI Path Suite.GetPathSegments", false},
+                                           HostFault{"AI Block Suite.AllocateBlock", false}));
 
 }  // namespace
 }  // namespace plexant::testing

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@ constexpr size_t kMostThreads = 64;
 // One ForEachIndex call: its items are claimed in turn, under the pool's lock.
 struct Job {
     const std::function<void(size_t)>* work = nullptr;
+    const size_t* order = nullptr;  // the items in the order they are claimed; null: index order
     size_t count = 0;
     size_t next = 0;       // the first item nobody has claimed
     size_t unfinished = 0;  // items claimed or not that have not returned
@@ -50,9 +52,10 @@ public:
         wake_.notify_all();
     }
 
-    void Run(size_t n, const std::function<void(size_t)>& work) {
+    void Run(size_t n, const std::function<void(size_t)>& work, const size_t* order) {
         Job job;
         job.work = &work;
+        job.order = order;
         job.count = n;
         job.unfinished = n;
         std::unique_lock<std::mutex> lock(mutex_);
@@ -103,7 +106,8 @@ private:
         }
     }
 
-    void RunItem(Job* job, size_t i) {
+    void RunItem(Job* job, size_t claimed) {
+        const size_t i = job->order != nullptr ? job->order[claimed] : claimed;
         std::exception_ptr error;
         try {
             (*job->work)(i);
@@ -129,13 +133,21 @@ private:
 
 namespace detail {
 
-void RunOnPool(size_t n, const std::function<void(size_t)>& work) {
+void RunOnPool(size_t n, const std::function<void(size_t)>& work, const size_t* order) {
     Pool& pool = Pool::Get();
     if (pool.Threads() == 1) {
+        // One thread: the order changes nothing but which failure comes first.
         for (size_t i = 0; i < n; ++i) work(i);
         return;
     }
-    pool.Run(n, work);
+    pool.Run(n, work, order);
+}
+
+std::vector<size_t> LargestFirst(const std::vector<size_t>& costs) {
+    std::vector<size_t> order(costs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return costs[a] > costs[b]; });
+    return order;
 }
 
 }  // namespace detail

@@ -13,12 +13,16 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace standin {
 
 namespace detail {
-// Calls work(i) for every i below n, two or more, on the pool.
-void RunOnPool(size_t n, const std::function<void(size_t)>& work);
+// Calls work(i) for every i below n, two or more, on the pool; with an order,
+// the items are claimed as it lists them.
+void RunOnPool(size_t n, const std::function<void(size_t)>& work, const size_t* order = nullptr);
+// The indices below n by descending cost, equal costs in index order.
+std::vector<size_t> LargestFirst(const std::vector<size_t>& costs);
 }  // namespace detail
 
 template <typename Work>
@@ -30,6 +34,21 @@ void ForEachIndex(size_t n, Work&& work) {
     } else if (n > 1) {
         detail::RunOnPool(n, work);
     }
+}
+
+// ForEachIndex with the items claimed largest first by cost(i) (a count of
+// points, say), so that a long item does not start last while the other
+// threads have nothing left to claim. The results are ForEachIndex's.
+template <typename Cost, typename Work>
+void ForEachIndexLargestFirst(size_t n, Cost&& cost, Work&& work) {
+    if (n < 2) {
+        ForEachIndex(n, work);
+        return;
+    }
+    std::vector<size_t> costs(n);
+    for (size_t i = 0; i < n; ++i) costs[i] = cost(i);
+    const std::vector<size_t> order = detail::LargestFirst(costs);
+    detail::RunOnPool(n, work, order.data());
 }
 
 // How many threads work now; SetWorkingThreads changes it for the calls that

@@ -412,16 +412,32 @@ std::vector<std::vector<ArtId>> SourcesOfComponents(const std::vector<Visible>& 
             const geo::Box box = geo::BoxOf({outline});
             std::vector<size_t> around = index.Overlapping(box);
             std::stable_sort(around.begin(), around.end(), [&](size_t a, size_t b) { return areas[a] < areas[b]; });
-            size_t best = components.size(), most = 0;
+            const auto inOrOn = [&](size_t c) {
+                return [&, c](const ClipperLib::IntPoint& q) { return locators[c]->Locate(q) != 0; };
+            };
+            // A component is left at the part's first point outside it; only
+            // when none holds the whole outline are the points counted. The
+            // one component around is the part's when any point lies in it.
+            size_t best = components.size();
+            if (around.size() == 1) {
+                if (std::any_of(outline.begin(), outline.end(), inOrOn(around.front()))) best = around.front();
+                around.clear();
+            }
             for (size_t c : around) {
-                const size_t within =
-                    std::count_if(outline.begin(), outline.end(),
-                                  [&](const ClipperLib::IntPoint& q) { return locators[c]->Locate(q) != 0; });
-                if (within > most) {
+                if (std::all_of(outline.begin(), outline.end(), inOrOn(c))) {
                     best = c;
-                    most = within;
+                    break;
                 }
-                if (within == outline.size()) break;
+            }
+            if (best == components.size() && !around.empty()) {
+                size_t most = 0;
+                for (size_t c : around) {
+                    const auto within = static_cast<size_t>(std::count_if(outline.begin(), outline.end(), inOrOn(c)));
+                    if (within > most) {
+                        best = c;
+                        most = within;
+                    }
+                }
             }
             // Outlines run the host's way round, clockwise: their area counts negative.
             if (best < components.size()) covered[best] -= geo::Area(part);
@@ -564,7 +580,9 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
         }
     }
     // Each colour's regions added up non-zero, united at once.
-    ForEachIndex(colours.size(), [&](size_t c) { colours[c].region = geo::UniteMany(colours[c].region); });
+    ForEachIndexLargestFirst(
+        colours.size(), [&](size_t c) { return colours[c].region.size(); },
+        [&](size_t c) { colours[c].region = geo::UniteMany(colours[c].region); });
     // Every pair of colours, the spreading one first.
     struct Pair {
         size_t spread, under;

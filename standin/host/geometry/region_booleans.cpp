@@ -1,6 +1,9 @@
 // The Boolean operations between regions: the rings in groups of overlapping
 // boxes, each group done on its own (the groups on worker threads), and a
 // large group united in columns whose pieces are joined again along the cuts.
+//
+// Divisions: groups; the columns' sizes and rings cut between lines; unions by
+// columns; rings that meet themselves; the operations.
 #include "region_parts.h"
 
 #include <algorithm>
@@ -14,6 +17,8 @@
 
 namespace standin::geometry {
 
+// ---- Groups ------------------------------------------------------------------------------
+
 // The box grown by `by` grid units on every side.
 Box Grown(Box box, ClipperLib::cInt by) {
     if (box.Empty()) return box;
@@ -23,6 +28,14 @@ Box Grown(Box box, ClipperLib::cInt by) {
     box.bottom += by;
     return box;
 }
+
+size_t PointsOf(const Rings& rings) {
+    size_t points = 0;
+    for (const Ring& ring : rings) points += ring.size();
+    return points;
+}
+
+size_t PointsOf(const Group& group) { return PointsOf(group.a) + PointsOf(group.b); }
 
 std::vector<Group> SeparateGroups(const Rings& a, const Rings& b, ClipperLib::cInt margin) {
     const size_t n = a.size() + b.size();
@@ -79,6 +92,8 @@ Rings Joined(std::vector<Rings>&& slots) {
     return out;
 }
 
+// ---- The columns' sizes; rings cut between lines -------------------------------------------
+
 namespace {
 
 // More points than this in one group are united in columns of about
@@ -133,6 +148,8 @@ Ring CutBetween(const Ring& ring, ClipperLib::cInt low, ClipperLib::cInt high, b
     while (out.size() > 1 && out.back() == out.front()) out.pop_back();
     return out;
 }
+
+// ---- Unions by columns -------------------------------------------------------------------
 
 namespace {
 
@@ -364,6 +381,8 @@ Rings UnionByColumns(const Rings& pieces, ClipperLib::PolyFillType rule) {
     return out;
 }
 
+// ---- Rings that meet themselves ----------------------------------------------------------
+
 // The ring without the points where it runs straight on or turns back (nor
 // a point twice in a row): the same region, exactly.
 void RemoveStraightPoints(Ring* ring) {
@@ -431,6 +450,8 @@ Rings SplitWhereRingsMeetThemselves(Rings&& rings) {
     return out;
 }
 
+// ---- The operations ----------------------------------------------------------------------
+
 // Clipper's sweep visits every edge across the line at each step: each
 // group of overlapping rings is done on its own, so that far-apart shapes
 // do not lengthen each other's sweep. Rings of other groups do not wind
@@ -449,7 +470,8 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
         std::vector<std::vector<size_t>> nearby(groups.size());
         for (size_t k = 0; k < groups.size(); ++k) nearby[k] = index.Overlapping(Grown(BoxOf(groups[k].a), 1));
         std::vector<Rings> parts(groups.size());
-        ForEachIndex(groups.size(), [&](size_t k) {
+        const auto cost = [&](size_t k) { return PointsOf(groups[k]); };
+        ForEachIndexLargestFirst(groups.size(), cost, [&](size_t k) {
             const Group& g = groups[k];
             const Box box = Grown(BoxOf(g.a), 1);
             Rings near;
@@ -466,7 +488,8 @@ Rings Boolean(ClipperLib::ClipType type, const Rings& a, const Rings& b,
     }
     const std::vector<Group> groups = SeparateGroups(a, b);
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(), [&](size_t k) {
+    const auto cost = [&](size_t k) { return PointsOf(groups[k]); };
+    ForEachIndexLargestFirst(groups.size(), cost, [&](size_t k) {
         const Group& g = groups[k];
         if (g.a.empty() && type != ClipperLib::ctUnion) return;
         if (g.b.empty() && type == ClipperLib::ctIntersection) return;
@@ -486,8 +509,9 @@ Rings UnionOfPieces(const Rings& pieces) { return Boolean(ClipperLib::ctUnion, p
 Rings UniteMany(const Rings& pieces, ClipperLib::PolyFillType rule) {
     const std::vector<Group> groups = SeparateGroups(pieces, {});
     std::vector<Rings> parts(groups.size());
-    ForEachIndex(groups.size(),
-                 [&](size_t k) { parts[k] = SplitWhereRingsMeetThemselves(UnionByColumns(groups[k].a, rule)); });
+    ForEachIndexLargestFirst(
+        groups.size(), [&](size_t k) { return PointsOf(groups[k]); },
+        [&](size_t k) { parts[k] = SplitWhereRingsMeetThemselves(UnionByColumns(groups[k].a, rule)); });
     return Joined(std::move(parts));
 }
 

@@ -23,20 +23,24 @@ Rings OffsetRegion(const Rings& region, double distance, LineJoin join, double m
         const auto margin = static_cast<ClipperLib::cInt>(std::ceil(std::fabs(distance) * kGridPerPoint)) + 1;
         const std::vector<Group> groups = SeparateGroups(region, {}, margin);
         std::vector<Rings> parts(groups.size());
-        ForEachIndex(groups.size(), [&](size_t k) {
-            // Clipper's offset unites the moved edges of all its rings in one
-            // sweep, whose every step crosses the whole group: each outline is
-            // offset with its holes alone. Shrunk outlines stay apart; grown
-            // ones are united where they meet.
-            const std::vector<Rings> outlines = OutlinesWithHoles(groups[k].a);
-            if (outlines.size() < 2) {
-                parts[k] = offsetOf(groups[k].a);
-                return;
-            }
-            std::vector<Rings> moved(outlines.size());
-            ForEachIndex(outlines.size(), [&](size_t o) { moved[o] = offsetOf(outlines[o]); });
-            parts[k] = distance < 0 ? Joined(std::move(moved)) : UniteMany(Joined(std::move(moved)));
-        });
+        ForEachIndexLargestFirst(
+            groups.size(), [&](size_t k) { return PointsOf(groups[k]); },
+            [&](size_t k) {
+                // Clipper's offset unites the moved edges of all its rings in one
+                // sweep, whose every step crosses the whole group: each outline is
+                // offset with its holes alone. Shrunk outlines stay apart; grown
+                // ones are united where they meet.
+                const std::vector<Rings> outlines = OutlinesWithHoles(groups[k].a);
+                if (outlines.size() < 2) {
+                    parts[k] = offsetOf(groups[k].a);
+                    return;
+                }
+                std::vector<Rings> moved(outlines.size());
+                ForEachIndexLargestFirst(
+                    outlines.size(), [&](size_t o) { return PointsOf(outlines[o]); },
+                    [&](size_t o) { moved[o] = offsetOf(outlines[o]); });
+                parts[k] = distance < 0 ? Joined(std::move(moved)) : UniteMany(Joined(std::move(moved)));
+            });
         return Joined(std::move(parts));
     }
     std::vector<Polyline> boundary;

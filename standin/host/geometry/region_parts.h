@@ -32,6 +32,10 @@ struct Group {
     Rings a, b;
 };
 
+// The points of the rings, and of a group's rings: what the work on them costs.
+size_t PointsOf(const Rings& rings);
+size_t PointsOf(const Group& group);
+
 // The box grown by `by` grid units on every side.
 Box Grown(Box box, ClipperLib::cInt by);
 // The rings of a and b in groups (see region_booleans.cpp).

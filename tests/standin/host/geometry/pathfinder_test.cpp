@@ -264,6 +264,32 @@ TEST_F(ArtOperationsTest, MergeUnitesTouchingPiecesOfOneColourAndKeepsOthersApar
     EXPECT_NEAR(redArea, 600 - 50 + 100, 1e-6) << "the blue square covers 50 pt² of the merged red";
 }
 
+TEST_F(ArtOperationsTest, MergeTagsAPieceInAFramesHoleOnlyToItsOwnComponent) {
+    // The square's box, and every point of it, lie within the frame's outer
+    // outline too: the smallest component around it is its own.
+    Load(R"(<g plexant:layer="1" plexant:title="L">
+              <path d="M0,0 H60 V60 H0 Z M10,10 V50 H50 V10 Z" fill-rule="evenodd" fill="red" plexant:selected="1"><plexant:tag name="F" value="frame"/></path>
+              <rect x="20" y="20" width="20" height="20" fill="red" plexant:selected="1"><plexant:tag name="S" value="square"/></rect>
+              <rect x="45" y="25" width="30" height="10" fill="red" plexant:selected="1"><plexant:tag name="B" value="bar"/></rect>
+            </g>)");
+    ASSERT_EQ(Effect(8, Record()), kNoError);
+    const auto shapes = Shapes();
+    ASSERT_EQ(shapes.size(), 2u) << "the frame with the bar across its side, and the square in its hole";
+    for (ArtId id : shapes) {
+        const auto& tags = Get(id).tags.get();
+        if (AreaOf(id) < 401) {
+            EXPECT_NEAR(AreaOf(id), 400, 1e-6);
+            EXPECT_EQ(tags.size(), 1u);
+            EXPECT_EQ(tags.count("S"), 1u);
+        } else {
+            EXPECT_NEAR(AreaOf(id), 3600 - 1600 + 50 + 150, 1e-6) << "the bar within the hole, on the side and beyond";
+            EXPECT_EQ(tags.size(), 2u);
+            EXPECT_EQ(tags.count("F"), 1u);
+            EXPECT_EQ(tags.count("B"), 1u);
+        }
+    }
+}
+
 TEST_F(ArtOperationsTest, BarsMeetingEdgeToEdgeUniteAndMergeIntoAnOutlineWithItsHole) {
     for (const int effect : {0, 8}) {
         SCOPED_TRACE(effect == 0 ? "unite" : "merge");
