@@ -79,9 +79,7 @@ int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
 // layer groups left out.
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);
 
-// Part of ResetDocumentState: forget the interned paint names, and the undo
-// snapshot, the cancel script, the played actions and the ruler units.
+// Part of ResetDocumentState: forget the interned paint names.
 void ResetStyleSideState();
-void ResetDocumentSideState();
 
 }  // namespace standin::detail

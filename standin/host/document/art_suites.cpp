@@ -856,7 +856,6 @@ void ResetDocumentState() {
     ResetCurrentDocument();
     Sets() = ArtSets{};
     ResetStyleSideState();
-    ResetDocumentSideState();
 }
 }  // namespace detail
 

@@ -119,6 +119,7 @@ void ResetHost() {
     detail::ForgetCallSites();
     detail::RegisterSuites(state);
     detail::ResetDocumentState();
+    detail::ResetDocumentSideState();
     detail::ResetUiRegistries();
     detail::ResetViewState();
     detail::ResetHostPlugins();
