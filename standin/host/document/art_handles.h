@@ -1,5 +1,10 @@
-// Internal to the document's suites: handles as the document's ids, the
-// suites' call prologue, and helpers the art-side files share.
+// The document room's art side, which its suites share with the rooms above
+// and the tests: handles as the document's ids, art and layers found for
+// changing or for reading (with the suites' call prologue, STANDIN_ENTER,
+// through host_state.h), the user's view of art (its attributes, whether it
+// can be edited, the shapes of the selection, the paint order), and what only
+// the room's own suites use (text copies, colours, matching art, the style
+// reset).
 #pragma once
 #include <algorithm>
 #include <cstdint>
