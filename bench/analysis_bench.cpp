@@ -18,7 +18,7 @@
 
 #include "bench_plugin.h"
 #include "engine/artwork_analysis.h"
-#include "host/face/standin_host.h"
+#include "host/document/document.h"
 #include "shell/plot_model.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

@@ -9,6 +9,7 @@
 
 #include "app/plugin_main.h"
 #include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 #include "shell/suites.h"
 #include "support/temp_folder.h"
 

@@ -28,7 +28,7 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "host/document/document.h"
-#include "host/face/standin_host.h"
+#include "host/files/room.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "support/loopback_plotter.h"

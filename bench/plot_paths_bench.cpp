@@ -25,7 +25,7 @@
 #include "engine/plot_paths.h"
 #include "engine/plot_sort.h"
 #include "engine/rects.h"
-#include "host/face/standin_host.h"
+#include "host/document/document.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"

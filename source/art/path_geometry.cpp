@@ -30,6 +30,8 @@ using hostsdk::RealBezier;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
+// ---- Static helpers -----------------------------------------------------------------
+
 // The first parameter of every curves-to-points call: no chord limit to speak of.
 constexpr float kFlattenPieceLimit = 10000.0f;
 constexpr float kAreaFlatness = 1.0f;

@@ -29,6 +29,8 @@ namespace {
 using hostsdk::ArtHandle;
 using hostsdk::LayerHandle;
 
+// ---- Constants and state ----------------------------------------------------------
+
 // Expand flags: plug-in art, symbol instances, with the host's progress.
 constexpr int32_t kExpandFlags = 0x8041;
 constexpr int32_t kExpandSteps = 255;

@@ -34,6 +34,8 @@ using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 using hostsdk::RealRect;
 
+// ---- Helpers ------------------------------------------------------------------------------
+
 constexpr int32_t kUnitPercent = 6;
 constexpr int32_t kUnitNone = 0;
 constexpr int32_t kUnitPopupList = 162;

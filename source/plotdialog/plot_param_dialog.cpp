@@ -34,6 +34,8 @@ using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
 
+// ---- The option bindings ----------------------------------------------------------------
+
 // The flatbed tool kinds, by number text and the key of their name.
 struct FlatbedTool {
     const char* number;
@@ -116,6 +118,8 @@ void StoreOptionValue(ItemRef item, const OptionBinding& binding) {
         case OptionValue::Length: s.*binding.real = sADMItem->ItemGetFloatValue(item); break;
     }
 }
+
+// ---- Helpers ----------------------------------------------------------------------------
 
 bool TarnexList() { return CurrentConditionListIndex() == kTarnexList; }
 

@@ -39,6 +39,8 @@ using hostsdk::EntryRef;
 using hostsdk::ItemRef;
 using hostsdk::NotifierRef;
 
+// ---- State and helpers ----------------------------------------------------------------------------
+
 constexpr int32_t kUnitPopupList = 162;
 // The items that show lengths in the dialog's unit, and the typed values the layout is made from.
 constexpr int32_t kLengthItems[] = {

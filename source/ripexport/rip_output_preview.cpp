@@ -456,6 +456,8 @@ void OnRipScroll(ItemRef item, NotifierRef notifier) noexcept {
     });
 }
 
+// ---- Rulers --------------------------------------------------------------------------------------
+
 void OnRipRulerNotify(ItemRef item, NotifierRef notifier) noexcept { RedrawOnChange(item, notifier); }
 
 void DrawRipRuler(ItemRef, hostsdk::DrawerRef d) noexcept {
@@ -470,6 +472,8 @@ void DrawRipRuler(ItemRef, hostsdk::DrawerRef d) noexcept {
                           RulerUnitStep(gSettings->dylOutputUnit));
     PaintRuler(d, ticks, true);
 }
+
+// ---- Part tabs -----------------------------------------------------------------------------------
 
 void DrawRipPartTabs(ItemRef, hostsdk::DrawerRef d) noexcept {
     if (sADMDrawer == nullptr) return;

@@ -33,6 +33,8 @@ using hostsdk::NotifierRef;
 using hostsdk::RealMatrix;
 using hostsdk::RealPoint;
 
+// ---- Constants and state -----------------------------------------------------------------
+
 constexpr int32_t kJoinPopupList = 172;
 constexpr int32_t kPreviewTrackMask = 0x60006;
 constexpr int32_t kSwatchTrackMask = 4;
@@ -57,6 +59,8 @@ RealPoint gPressPoint{};
 RealPoint gBoxCentre{};
 float gStartWidth = 0, gStartHeight = 0, gStartEdge = 0;
 int32_t gLastDrawFailure = 0;  // reported once until a draw succeeds
+
+// ---- Helpers -----------------------------------------------------------------------------
 
 ItemRef Item(int32_t id) { return DialogItem(gShadowDialog, id); }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
+#include "host/files/room.h"
 #include "support/plexhost_runner.h"
 #include "support/plugin_fixture.h"
 #include "support/temp_folder.h"

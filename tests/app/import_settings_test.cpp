@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "shell/errors.h"
 #include "shell/preferences.h"
 #include "support/plugin_folder_fixture.h"

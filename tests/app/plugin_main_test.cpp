@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "shell/errors.h"
 #include "shell/length_prefixed.h"
 #include "support/plugin_fixture.h"

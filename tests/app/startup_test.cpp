@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "os/os_version.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

@@ -48,6 +48,12 @@ table() {
 0 | help  | scripts/check-conventions --help |
 2 | usage | scripts/check-conventions --bogus | --bogus
 0 | pass  | scripts/check-conventions | check-conventions:
+0 | help  | scripts/check-links --help |
+0 | help  | scripts/check-links -h |
+2 | usage | scripts/check-links --bogus | --bogus
+2 | usage | scripts/check-links | none given
+2 | usage | scripts/check-links $F/empty | no build tree $F/empty
+0 | pass  | scripts/check-links $B/.. | check-links: the
 0 | help  | scripts/check-format --help |
 0 | help  | scripts/check-format -h |
 2 | usage | scripts/check-format --bogus | --bogus

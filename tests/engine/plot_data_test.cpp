@@ -25,7 +25,7 @@
 #include "engine/spool_replay.h"
 #include "engine/tool_commands.h"
 #include "engine_fixture.h"
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 #include "shell/host_memory.h"
 #include "shell/model_capabilities.h"
 #include "shell/plot_model.h"

@@ -12,7 +12,6 @@
 
 #include "engine/artwork_analysis.h"
 #include "engine/plot_transforms.h"
-#include "host/face/standin_host.h"
 #include "shell/errors.h"
 #include "shell/settings_block.h"
 #include "support/document_fixture.h"

@@ -25,7 +25,7 @@
 #include "engine_fixture.h"
 #include "fake_port_library.h"
 #include "fake_serial.h"
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 #include "plotter/plotter.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "host/document/document.h"
-#include "host/face/standin_host.h"
+#include "host/files/room.h"
+#include "host/plugins/room.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

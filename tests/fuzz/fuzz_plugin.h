@@ -9,6 +9,7 @@
 
 #include "app/plugin_main.h"
 #include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 

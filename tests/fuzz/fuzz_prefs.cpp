@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 #include "support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

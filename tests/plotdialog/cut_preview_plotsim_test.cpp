@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 

@@ -14,6 +14,10 @@
 
 #include "engine/artwork_analysis.h"
 #include "engine/tile_entries.h"
+#include "host/dialogs/room.h"
+#include "host/files/room.h"
+#include "host/plugins/room.h"
+#include "host/runtime/room.h"
 #include "plotdialog/plot_dialog.h"
 #include "plotdialog/tile_geometry.h"
 #include "plotdialog/tiling_page.h"

@@ -12,7 +12,9 @@
 
 #include "app/launcher.h"
 #include "engine/layout_model.h"
+#include "host/dialogs/room.h"
 #include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 #include "plotdialog/layout_preview.h"
 #include "plotdialog/plot_dialog.h"
 #include "shell/dialog_builder.h"

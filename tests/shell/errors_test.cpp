@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/localize.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "os/unopened_fifo.h"
 #include "shell/errors.h"
 #include "shell/text_format.h"

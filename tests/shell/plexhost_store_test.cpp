@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 #include "shell/preferences.h"
 #include "support/plexhost_runner.h"
 #include "support/temp_folder.h"

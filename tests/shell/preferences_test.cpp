@@ -12,6 +12,8 @@
 
 #include "app/startup.h"
 #include "engine/tool_commands.h"
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/model_capabilities.h"

@@ -2,6 +2,7 @@
 // it, and the host's cancel request reaches the caller.
 #include "shell/progress.h"
 
+#include "host/dialogs/room.h"
 #include "support/plugin_folder_fixture.h"
 
 namespace plexant::testing {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 
 namespace plexant::testing {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 #include "hostsdk/adm_suites.h"
 
 namespace plexant::testing {

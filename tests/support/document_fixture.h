@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "engine/artwork_analysis.h"
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
+#include "host/document/document.h"
+#include "host/document/room.h"
+#include "host/files/room.h"
+#include "host/runtime/room.h"
 #include "shell/localize.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"

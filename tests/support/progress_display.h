@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "host/face/standin_host.h"
+#include "host/dialogs/room.h"
 
 namespace plexant::testing {
 

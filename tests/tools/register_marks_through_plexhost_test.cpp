@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/document/document.h"
-#include "host/face/standin_host.h"
+#include "host/files/room.h"
 #include "support/files.h"
 #include "support/plexhost_plot.h"
 #include "support/temp_folder.h"

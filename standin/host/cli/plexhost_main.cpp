@@ -52,7 +52,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/dialogs/room.h"
+#include "host/document/room.h"
 #include "host/face/standin_host.h"
+#include "host/files/room.h"
+#include "host/plugins/room.h"
+#include "host/runtime/room.h"
 #include "room.h"
 
 

@@ -27,6 +27,8 @@
 #include "hostsdk/text_wrap.h"
 #include "room.h"
 
+// ---- Text measure and the drawer's life -----------------------------------------------
+
 namespace standin {
 namespace detail {
 
@@ -81,6 +83,8 @@ void FreeDrawer(DmDrawer* drawer) {
 }
 
 DmDrawer* ToDrawer(hostsdk::DrawerRef ref) { return IsLive(ref) ? reinterpret_cast<DmDrawer*>(ref) : nullptr; }
+
+// ---- Drawer suite ---------------------------------------------------------------------
 
 namespace {
 
@@ -795,6 +799,8 @@ const hostsdk::ADMHostSuite kHostSuite = MakeHostSuite();
 
 }  // namespace
 
+// ---- Pictures of surfaces and the plug-in's pictures ----------------------------------
+
 namespace {
 
 // A recording surface's operations played into `image` (all bits 0), its
@@ -906,6 +912,8 @@ const hostsdk::ADMTrackerSuite* ADMTrackerSuiteRecord() { return &kTrackerSuite;
 const hostsdk::ADMHostSuite* ADMHostSuiteRecord() { return &kHostSuite; }
 
 }  // namespace detail
+
+// ---- Picture and the control functions ------------------------------------------------
 
 uint32_t Picture::At(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -17,6 +17,8 @@ namespace standin {
 namespace detail {
 namespace {
 
+// ---- Items' types, units, numbers and text ----------------------------------------
+
 // clang-format off
 const char* const kItemTypes[] = {
     hostsdk::kTextStaticType,       hostsdk::kTextEditType,          hostsdk::kTextPushButtonType,
@@ -671,6 +673,8 @@ hostsdk::ADMItemSuite MakeItemSuite() {
 
 const hostsdk::ADMItemSuite kADMItemSuite = MakeItemSuite();
 
+// ---- Events -----------------------------------------------------------------------
+
 // Whether a mask selects an event: the bits of the host's tracking mask.
 bool Selects(int32_t mask, int32_t action, bool key) {
     const auto bits = static_cast<uint32_t>(mask);
@@ -762,6 +766,8 @@ int32_t TrackListEvent(DmItem* item, DmTracker* tracker, bool key) {
 }  // namespace
 
 const hostsdk::ADMItemSuite* ADMItemSuiteRecord() { return &kADMItemSuite; }
+
+// ---- What a user does to an item --------------------------------------------------
 
 void SetItemText(DmItem* item, const std::string& text) {
     if (HasNoText(item)) return;
@@ -914,6 +920,8 @@ int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int
 }
 
 }  // namespace detail
+
+// ---- ItemState --------------------------------------------------------------------
 
 DialogItemState ItemState(hostsdk::ItemRef ref) {
     DialogItemState state;

@@ -16,6 +16,8 @@
 namespace standin {
 namespace detail {
 
+// ---- The manager's state and floating redraws ---------------------------------------
+
 DialogManagerState& Dm() {
     auto& shared = State().dialogManager;
     if (!shared) shared = std::make_shared<DialogManagerState>();
@@ -142,6 +144,8 @@ int32_t TakeMouseMessage(hostsdk::PlatformWindow* window, hostsdk::MouseMessage*
 }
 
 constexpr hostsdk::PlatformWindowOps kDialogWindowOps{AddControl, SetWindowProc, TakeMouseMessage};
+
+// ---- Dialog objects -----------------------------------------------------------------
 
 DmDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                     void* userData) {
@@ -482,6 +486,8 @@ namespace detail {
 const hostsdk::ADMDialogSuite* ADMDialogSuiteRecord() { return &kADMDialogSuite; }
 
 }  // namespace detail
+
+// ---- The control functions ----------------------------------------------------------
 
 const std::vector<ModalCall>& ModalCalls() { return State().modalCalls; }
 

@@ -1,5 +1,10 @@
-// Internal to the document's suites: handles as the document's ids, the
-// suites' call prologue, and helpers the art-side files share.
+// The document room's art side, which its suites share with the rooms above
+// and the tests: handles as the document's ids, art and layers found for
+// changing or for reading (with the suites' call prologue, STANDIN_ENTER,
+// through host_state.h), the user's view of art (its attributes, whether it
+// can be edited, the shapes of the selection, the paint order), and what only
+// the room's own suites use (text copies, colours, matching art, the style
+// reset).
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -79,9 +84,7 @@ int16_t ArtOrder(const Document& doc, ArtId a, ArtId b);
 // layer groups left out.
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count);
 
-// Part of ResetDocumentState: forget the interned paint names, and the undo
-// snapshot, the cancel script, the played actions and the ruler units.
+// Part of ResetDocumentState: forget the interned paint names.
 void ResetStyleSideState();
-void ResetDocumentSideState();
 
 }  // namespace standin::detail

@@ -29,6 +29,8 @@ using detail::ToHandleL;
 using detail::ToId;
 using detail::ToIdL;
 
+// ---- Art sets and handles ---------------------------------------------------------
+
 const Art* Find(hostsdk::ArtHandle art) { return detail::ReadArt(art); }
 const Layer* FindL(hostsdk::LayerHandle layer) { return detail::ReadLayerOf(layer); }
 Art* Edit(hostsdk::ArtHandle art) { return detail::FindArt(art); }
@@ -771,6 +773,8 @@ const hostsdk::AIPathSuite* PathSuiteRecord() { return &kPathSuite; }
 const hostsdk::AITagSuite* TagSuiteRecord() { return &kTagSuite; }
 const hostsdk::AIArtSetSuite* ArtSetSuiteRecord() { return &kArtSetSuite; }
 
+// ---- What the other art-side files share, and the reset ---------------------------
+
 uint32_t UserAttributes(const Document& doc, ArtId id) {
     const Art* art = doc.GetArt(id);
     if (art == nullptr) return 0;
@@ -856,7 +860,6 @@ void ResetDocumentState() {
     ResetCurrentDocument();
     Sets() = ArtSets{};
     ResetStyleSideState();
-    ResetDocumentSideState();
 }
 }  // namespace detail
 

@@ -16,6 +16,8 @@ using detail::IdGeneration;
 using detail::IdSlotNumber;
 using detail::MakeSlotId;
 
+// ---- Bounds of curves --------------------------------------------------------
+
 void Extend(Bounds* b, const Point& p) {
     if (b->empty) {
         *b = Bounds{p.h, p.v, p.h, p.v, false};

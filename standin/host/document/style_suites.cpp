@@ -545,6 +545,8 @@ HostError GetSelectedArt(hostsdk::ArtHandle** matches, int32_t* count) {
     return ArtList(detail::MatchingArt(&selected, 1), matches, count);
 }
 
+// ---- The records ---------------------------------------------------------------
+
 constexpr hostsdk::AIPathStyleSuite kPathStyleSuite{GetPathStyle, SetPathStyle};
 constexpr hostsdk::AICustomColorSuite kCustomColorSuite{NewCustomColor, GetCustomColor, GetCustomColorName,
                                                         CountCustomColors, GetNthCustomColor,

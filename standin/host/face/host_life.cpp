@@ -2,7 +2,13 @@
 // every room's suites registered, the reset of every room, and the host
 // version it plays. The runtime declares State(); it is defined here, above
 // the rooms, because making the record registers what each of them serves.
+#include "host/dialogs/room.h"
+#include "host/document/room.h"
+#include "host/files/room.h"
+#include "host/geometry/room.h"
+#include "host/plugins/room.h"
 #include "host/runtime/host_state.h"
+#include "host/runtime/room.h"
 #include "standin_host.h"
 
 namespace standin {
@@ -119,6 +125,7 @@ void ResetHost() {
     detail::ForgetCallSites();
     detail::RegisterSuites(state);
     detail::ResetDocumentState();
+    detail::ResetDocumentSideState();
     detail::ResetUiRegistries();
     detail::ResetViewState();
     detail::ResetHostPlugins();

@@ -1,18 +1,10 @@
-// The stand-in host: serves the host's suites to a plug-in loaded in this
-// process, records what the plug-in asked of it, and fails calls on request
-// so that tests can reach the plug-in's error paths. One host per process;
-// ResetHost() gives a fresh one.
+// The stand-in host's face: it serves the host's suites to a plug-in loaded
+// in this process, records what the plug-in asked of it, and fails calls on
+// request so that tests can reach the plug-in's error paths. One host per
+// process; ResetHost() gives a fresh one. What each room offers, its
+// room.h declares; a test includes the rooms it uses.
 #pragma once
 #include <cstdint>
-
-#include "host/dialogs/room.h"
-#include "host/document/document.h"
-#include "host/document/room.h"
-#include "host/files/room.h"
-#include "host/geometry/room.h"
-#include "host/plugins/room.h"
-#include "host/runtime/room.h"
-#include "hostsdk/hostsdk.h"
 
 namespace standin {
 

@@ -34,6 +34,7 @@ bool OpenDocument(const std::string& path, std::string* error) {
     Document doc;
     if (!ReadSvgFile(path, &doc, error)) return false;
     detail::ResetDocumentState();
+    detail::ResetDocumentSideState();
     doc.filePath = path;
     CurrentDocument() = std::move(doc);
     return true;

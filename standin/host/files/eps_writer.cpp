@@ -35,6 +35,8 @@
 namespace standin {
 namespace {
 
+// ---- Numbers and text -----------------------------------------------------------
+
 constexpr const char* kEol = "\r\n";
 
 std::string Num(double v) {
@@ -728,6 +730,8 @@ std::string WriteEps(const Document& doc, const EpsOptions& options, std::string
     if (!options.tiffPreview) return postscript;
     return DosEpsFile(postscript, "", GreyTiff(8, 8, 0xFF));
 }
+
+// ---- DOS EPS and TIFF -----------------------------------------------------------
 
 std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff) {
     constexpr size_t kHeader = 30;

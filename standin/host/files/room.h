@@ -138,6 +138,10 @@ hostsdk::HostError SetDocumentFileFormat(hostsdk::FileFormatHandle format);
 hostsdk::HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const char* fileFormatName, bool askForParms);
 // The host's cancel test of "AI User Suite" (see SetUserCancelAfter).
 bool UserCancelRequested();
+// Forgets what the room keeps of the current document: the undo snapshot,
+// the cancel script, the played actions and the ruler units (part of
+// ResetHost and of OpenDocument, each after ResetDocumentState).
+void ResetDocumentSideState();
 // The most bytes ReadSvgFile reads from a file or unpacks from a .svgz
 // (256 MB); tests lower it, 0 gives it back.
 void SetSvgFileBound(size_t bytes);

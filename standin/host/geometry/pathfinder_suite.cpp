@@ -59,6 +59,9 @@ using hostsdk::kNoError;
 namespace geo = geometry;
 
 using geo::kNoArea;
+
+// ---- Operands and their fill regions -------------------------------------------
+
 // Pieces of one fill united at a time before their unions are (see Merge).
 constexpr size_t kPiecesPerRun = 32;
 constexpr double kCoverForRuns = 8;
@@ -175,6 +178,8 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
     return kNoError;
 }
 
+// ---- Results placed and sources replaced ---------------------------------------
+
 // Tags of every source, the first source's where two carry the same name.
 ArtTags TagsOf(const Document& doc, const std::vector<ArtId>& sources) {
     ArtTags tags;
@@ -233,6 +238,8 @@ HostError Commit(Document& doc, const std::vector<Result>& results, const std::v
     for (ArtId id : replaced) doc.DisposeArt(id);
     return kNoError;
 }
+
+// ---- Fills compared ------------------------------------------------------------
 
 // Fill colours as the plot engine compares them.
 bool SameFill(const Color& a, const Color& b) {
@@ -642,6 +649,8 @@ HostError Run(const char* name, hostsdk::PathfinderData* data,
         return kBadParameterError;  // coordinates outside the grid's range
     }
 }
+
+// ---- The suite's prologue and record -------------------------------------------
 
 HostError DoUnite(hostsdk::PathfinderData* data, hostsdk::MessageData*) {
     return Run("AI Pathfinder Suite.DoUniteEffect", data, Unite);

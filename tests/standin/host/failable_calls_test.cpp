@@ -4,6 +4,8 @@
 // code.
 #include <functional>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

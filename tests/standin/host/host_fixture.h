@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/face/standin_host.h"
+#include "host/runtime/room.h"
 
 // The dialog manager's suites, as the dialog tests use them.
 struct DialogManagerSuites {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/cli/room.h"
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

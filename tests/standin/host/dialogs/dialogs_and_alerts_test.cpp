@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 #include "support/temp_folder.h"
 

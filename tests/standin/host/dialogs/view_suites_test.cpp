@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
 #include "host/document/art_handles.h"
+#include "host/document/document.h"
+#include "host/files/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

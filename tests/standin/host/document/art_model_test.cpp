@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "host/cli/room.h"
+#include "host/document/document.h"
+#include "host/files/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

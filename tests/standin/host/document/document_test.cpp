@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "host/document/document.h"
+#include "host/files/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

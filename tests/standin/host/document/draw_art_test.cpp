@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/document/document.h"
+#include "host/document/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

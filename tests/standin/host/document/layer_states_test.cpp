@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/document/document.h"
+#include "host/files/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

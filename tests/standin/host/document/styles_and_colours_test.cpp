@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "host/document/art_handles.h"
+#include "host/document/document.h"
+#include "host/files/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document/document.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

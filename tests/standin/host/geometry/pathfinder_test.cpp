@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "host/dialogs/room.h"
 #include "host/document/art_handles.h"
+#include "host/document/document.h"
+#include "host/files/room.h"
 #include "host/geometry/region_geometry.h"
+#include "host/geometry/room.h"
+#include "host/plugins/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

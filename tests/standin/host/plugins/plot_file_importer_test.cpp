@@ -7,6 +7,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "host/dialogs/room.h"
+#include "host/document/document.h"
+#include "host/files/room.h"
+#include "host/plugins/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 
 namespace {

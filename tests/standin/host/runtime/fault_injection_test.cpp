@@ -2,8 +2,10 @@
 // then on, and every call is counted.
 #include <string>
 
+#include "host/dialogs/room.h"
 #include "host/document/document.h"
 #include "host/files/room.h"
+#include "host/runtime/room.h"
 
 #include "standin/host/host_fixture.h"
 

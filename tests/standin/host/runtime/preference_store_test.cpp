@@ -15,6 +15,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "host/dialogs/room.h"
+#include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
 #include "support/temp_folder.h"
 
