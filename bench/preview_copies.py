@@ -15,7 +15,7 @@ plot. On a shared machine the processor time is steadier than the wall time.
 usage: bench/preview_copies.py [--bin DIR] [--host 15|19] [--runs R] [N ...]   (default N: 100 1000 5100)
 
 DIR is a build's bin folder (default build-rel/bin); the host-19 plug-in
-needs an X display (DISPLAY, e.g. tests/with_display.sh).
+needs an X display (DISPLAY, e.g. tests/harness/with_display.sh).
 """
 import os
 import shutil

@@ -11,7 +11,7 @@ option(PLEXANT_UNITY_TESTS "Compile the test programs' files in batches" OFF)
 # One ctest entry per gtest suite (plexant_gtest_groups), in place of
 # gtest_discover_tests' one process per test: a program's start-up is paid once
 # per suite.
-include(${CMAKE_SOURCE_DIR}/tests/gtest_groups.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/harness/gtest_groups.cmake)
 
 # plexant_fast_tests(): for the test programs of the calling folder and those
 # below it.
@@ -29,7 +29,8 @@ macro(plexant_fast_tests)
   # longest first.
   if(NOT EXISTS ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Testing/Temporary)
-    file(COPY_FILE ${CMAKE_SOURCE_DIR}/tests/ctest_costs.txt ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+    file(COPY_FILE ${CMAKE_SOURCE_DIR}/tests/harness/ctest_costs.txt
+                   ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
   endif()
 endmacro()
 

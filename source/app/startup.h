@@ -57,6 +57,8 @@ void ShutdownUserInterface();
 int16_t GetOsVersionCode();
 
 // The widget application of the builds for newer hosts, in one global slot.
+// Kept as part of start-up's interface; nothing calls them yet, since the
+// dialog manager makes and keeps its widget application itself (StartWidgetApp).
 void SetWidgetApp(void* application);
 void* GetWidgetApp();
 

@@ -104,6 +104,8 @@ int32_t CopySelectionToLayer(hostsdk::LayerHandle layer);
 // duplicated into the group in their stacking order, the copies selected.
 int32_t DuplicateSelectionInto(hostsdk::ArtSetHandle set, hostsdk::ArtHandle group);
 // True when the art is not a layer's group and its parent is not in the set.
+// Kept as part of the module's interface; nothing calls it yet, since
+// DuplicateSelectionInto asks the same of each member against the set read once.
 bool TopLevelSelectedAncestor(hostsdk::ArtHandle art, hostsdk::ArtSetHandle set);
 // Every compound path whose first member is selected released into its
 // member paths, which are selected.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/adm_metrics.h"
 #include "hostsdk/adm_suites.h"
 #include "hostsdk/dialog_script_suite.h"
 
@@ -249,12 +250,12 @@ std::string ShownText(const WxADMItem* item);
 
 // ---- Self-drawn items (item_canvas.cpp) --------------------------------------------
 
-// Text is measured by the same fixed metric as the stand-in host's headless
-// dialogs (6 pixels a character and 12 a line; 5 and 10 in the small font),
-// so that both builds lay out their dialogs alike; it is drawn in a font of
-// that size (10 and 8 pixels).
-int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
-int32_t FontHeight(int32_t font);
+// Text is measured by the host's fixed metric (hostsdk/adm_metrics.h), as
+// the stand-in host's headless dialogs measure it, so that both builds lay
+// out their dialogs alike; it is drawn in a font of that size (10 and 8
+// pixels).
+using hostsdk::FontHeight;
+using hostsdk::TextWidth;  // the widest line
 wxFont DialogFont(int32_t font);
 void ForgetDialogFonts();  // before the toolkit stops
 wxFont ItemFont(const WxADMItem* item);

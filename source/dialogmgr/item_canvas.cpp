@@ -1,7 +1,7 @@
 // The emulated items' self-drawn control: the window of every item the
 // toolkit would not let the dialog code paint, its standard look when the
-// item has no draw proc, the dialog's own fonts and text metric, and the
-// backing bitmaps each item is painted into.
+// item has no draw proc, the dialog's own fonts, and the backing bitmaps
+// each item is painted into.
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -195,22 +195,6 @@ private:
 
 wxWindow* NewItemCanvas(wxWindow* parent, WxADMItem* item, const wxRect& rect) {
     return new ItemCanvas(parent, item, rect);
-}
-
-int32_t FontHeight(int32_t font) { return font == 2 ? 10 : 12; }
-
-int32_t TextWidth(const std::string& text, int32_t font) {
-    const int32_t perChar = font == 2 ? 5 : 6;
-    int32_t widest = 0, current = 0;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            widest = std::max(widest, current);
-            current = 0;
-        } else if (c != '\r' && (c & 0xC0) != 0x80) {  // one per UTF-8 character
-            current += perChar;
-        }
-    }
-    return std::max(widest, current);
 }
 
 namespace {

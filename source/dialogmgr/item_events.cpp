@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialogmgr/emulation.h"
+#include "hostsdk/adm_scroller.h"
 
 namespace plexant::dm {
 
@@ -125,93 +126,34 @@ void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
 
 bool IsScroller(const WxADMItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
 
+bool IsSlider(const WxADMItem* item) { return Is(item, hostsdk::kSliderType); }
+
 // The lowest and highest position of a slider or scroll bar.
-int32_t LowestPosition(const WxADMItem* item) { return static_cast<int32_t>(std::trunc(item->minimum)); }
-int32_t HighestPosition(const WxADMItem* item) {
-    return std::max(LowestPosition(item),
-                    static_cast<int32_t>(std::trunc(static_cast<double>(item->maximum) + 0.9999)));
-}
+int32_t LowestPosition(const WxADMItem* item) { return hostsdk::LowestScrollerPosition(*item); }
+int32_t HighestPosition(const WxADMItem* item) { return hostsdk::HighestScrollerPosition(*item); }
 // A scroll bar's page, which is also its thumb's length in positions.
 int32_t PageOf(const WxADMItem* item) {
     return std::max(1, static_cast<int32_t>(std::lround(item->largeIncrement)));
 }
 
-// The parts of a slider or scroll bar along its length, in pixels, as the
-// stand-in host lays its own out, so that a scripted press lands on the same
-// part on both builds: a scroll bar's arrow buttons at both ends, as long as
-// it is thick, its thumb the part of the track that a page is of the whole;
-// a slider's thumb 8 pixels, without arrows.
-struct ScrollerParts {
-    bool across = true;
-    int32_t length = 0, button = 0, thumbAt = 0, thumb = 0;
-};
-
-ScrollerParts PartsOf(const WxADMItem* item) {
-    const int32_t w = item->bounds.right - item->bounds.left, h = item->bounds.bottom - item->bounds.top;
-    const double range = static_cast<double>(item->maximum) - item->minimum;
-    const double place = range > 0 ? std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0) : 0.0;
-    ScrollerParts parts;
-    if (Is(item, hostsdk::kSliderType)) {
-        parts.length = w;
-        parts.thumb = std::min(8, w);
-        parts.thumbAt = static_cast<int32_t>((w - parts.thumb) * place);
-        return parts;
-    }
-    const double thumb = range > 0 ? std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0) : 1.0;
-    parts.across = w >= h;
-    parts.length = parts.across ? w : h;
-    parts.button = std::min(parts.across ? h : w, parts.length / 3);
-    const int32_t track = parts.length - 2 * parts.button;
-    parts.thumb = std::clamp(static_cast<int32_t>(track * thumb), std::min(track, 8), std::max(0, track));
-    parts.thumbAt = parts.button + static_cast<int32_t>((track - parts.thumb) * place);
-    return parts;
-}
-
-int32_t Along(const ScrollerParts& parts, hostsdk::DialogPoint point) { return parts.across ? point.h : point.v; }
-int32_t Step(float increment) { return std::max(1, static_cast<int32_t>(std::lround(increment))); }
-
 // The position held to the range; a change is shown and notified.
 void MoveScrollerTo(WxADMItem* item, double position) {
-    const auto held = static_cast<int32_t>(std::lround(std::clamp(position, static_cast<double>(LowestPosition(item)),
-                                                                  static_cast<double>(HighestPosition(item)))));
+    const int32_t held = hostsdk::HeldScrollerPosition(*item, position);
     if (held == item->intValue) return;
     item->intValue = held;
     SyncControl(item);
     NotifyItem(item);
 }
 
-// A press as the stand-in host's controls take it: on an arrow a step of the
-// small increment, on a scroll bar's track beside the thumb one of the large
-// increment, on a slider's track the thumb jumps there and is held; on the
-// thumb it is held, and a drag moves it by the travel.
+// A press and a drag as the stand-in host's controls take them
+// (hostsdk/adm_scroller.h), so that a scripted press lands on the same part
+// on both builds.
 void PressScroller(WxADMItem* item, hostsdk::DialogPoint point) {
-    const ScrollerParts parts = PartsOf(item);
-    const int32_t at = Along(parts, point);
-    if (at >= parts.thumbAt && at < parts.thumbAt + parts.thumb) {
-        item->thumbTakenAt = at;
-        item->thumbTakenPosition = item->intValue;
-    } else if (Is(item, hostsdk::kSliderType)) {
-        const double range = static_cast<double>(item->maximum) - item->minimum;
-        MoveScrollerTo(item,
-                       item->minimum + range * (at - parts.thumb / 2.0) / std::max(1, parts.length - parts.thumb));
-        item->thumbTakenAt = at;
-        item->thumbTakenPosition = item->intValue;
-    } else if (at < parts.button) {
-        MoveScrollerTo(item, item->intValue - Step(item->smallIncrement));
-    } else if (at >= parts.length - parts.button) {
-        MoveScrollerTo(item, item->intValue + Step(item->smallIncrement));
-    } else {
-        MoveScrollerTo(item, item->intValue + (at < parts.thumbAt ? -1 : 1) * Step(item->largeIncrement));
-    }
+    hostsdk::PressScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
 }
 
 void DragScroller(WxADMItem* item, hostsdk::DialogPoint point) {
-    if (item->thumbTakenAt < 0) return;
-    const ScrollerParts parts = PartsOf(item);
-    const int32_t travel = parts.length - 2 * parts.button - parts.thumb;
-    if (travel <= 0) return;
-    const double range = static_cast<double>(item->maximum) - item->minimum;
-    MoveScrollerTo(item, item->thumbTakenPosition + range * (Along(parts, point) - item->thumbTakenAt) / travel);
+    hostsdk::DragScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
 }
 
 void ReleaseScroller(WxADMItem* item) {
@@ -546,7 +488,7 @@ void SyncControl(WxADMItem* item) {
         static auto setIncrements = Toolkit<void (*)(void*, double, double)>("gtk_range_set_increments");
         if (adjustmentOf && stepOf && pageOf && setIncrements) {
             void* adjustment = adjustmentOf(bar->GetHandle());
-            const double step = Step(item->smallIncrement);
+            const double step = hostsdk::ScrollerStep(item->smallIncrement);
             if (adjustment != nullptr && (stepOf(adjustment) != step || pageOf(adjustment) != page))
                 setIncrements(bar->GetHandle(), step, page);
         }

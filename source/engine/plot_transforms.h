@@ -91,6 +91,8 @@ void SheetLengthToDocument(float length, float* dx, float* dy);
 // Afterwards left <= right and top <= bottom.
 void NormalizeIntRect(hostsdk::IntRect* r);
 void NormalizeRealRect(hostsdk::RealRect* r);
+// Kept as part of the rectangle utilities; nothing calls it yet, since the
+// plug-in writes its integer rectangles as IntRect{left, top, right, bottom}.
 void SetIntRect(hostsdk::IntRect* r, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void SetRealRect(hostsdk::RealRect* r, float left, float top, float right, float bottom);
 // Each value clamped to -32767 .. 32767, then + 0.5 truncated toward zero.

@@ -76,6 +76,7 @@ constexpr int32_t kWinGenFailure = 31;
 constexpr int32_t kWinBadPathName = 161;
 constexpr int32_t kWinWriteProtect = 19;  // a read-only medium or folder
 constexpr int32_t kWinCannotMake = 82;    // a file or folder may not be made: no permission
+constexpr int32_t kWinInvalidParameter = 87;  // a setting the device refuses (a serial line's rate, size or parity)
 constexpr int32_t kWinDiskFull = 112;
 constexpr int32_t kWinIoDevice = 1117;
 constexpr int32_t kWinSemTimeout = 1121;

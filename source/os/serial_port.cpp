@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kDefaultPortFolder = "/dev/plexant";
 constexpr int kHighestComPort = 50;
-constexpr int32_t kWinInvalidParameter = 87;
 
 struct BaudRow {
     uint32_t rate;

@@ -235,148 +235,218 @@ void OnPlotNotify(ItemRef item, NotifierRef notifier) noexcept {
 
 // ---- Exported: the dialog's init --------------------------------------------------------------
 
+namespace {
+
+// The items of the layout, the Plot button named for a frame-cut pass (which
+// has no preview), and the condition items hidden on a milling model.
+void BuildParamItems(DialogRef dialog, bool frameCut, bool milling) {
+    BuildDialog(dialog, kPlotParamLayout);
+    if (ItemRef plot = ParamItem(kParamPlotItem))
+        sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
+    if (frameCut) EnableItem(ParamItem(kParamPreviewItem), false);
+    if (milling)
+        for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem, kToolTextItem, kToolItem,
+                           kSpeedEnableItem, kSpeedItem, kSpeedUnitItem, kPressEnableItem, kPressItem, kPressUnitItem,
+                           kOffsetEnableItem, kOffsetItem, kOffsetUnitItem})
+            ShowItem(ParamItem(id), false);
+}
+
+// Stored settings held to what this language and model offer.
+void HoldStoredSettings() {
+    SettingsBlock& s = *gSettings;
+    if (IsKorvel2Language() == 0) s.cutConditionType = 0;
+    // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
+    if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
+    // Values of another model, chosen since they were stored, are held to this one's ranges.
+    HoldPlotValues();
+}
+
+// The radio of the condition source in use; a milling model uses a named condition.
+void ShowConditionSourceRadios(bool milling) {
+    SettingsBlock& s = *gSettings;
+    if (milling) s.cutConditionType = 1;
+    SetItemBool(ParamItem(kPlotterConditionItem), s.cutConditionType == 0);
+    SetItemBool(ParamItem(kNamedConditionItem), s.cutConditionType == 1);
+    SetItemBool(ParamItem(kCustomConditionItem), s.cutConditionType == 2);
+}
+
+// The tool popup filled and the stored tool chosen in it; without one, the
+// first tool of the list.
+void FillToolPopup(DialogRef dialog) {
+    SettingsBlock& s = *gSettings;
+    RaiseIfError(FillPopup(dialog, 11, s.plotTool, ToolPopupList(), true));
+    char tool[kPlotToolSize] = {};
+    if (ItemRef popup = ParamItem(kToolItem)) sADMItem->ItemGetText(popup, tool, sizeof tool);
+    if (tool[0] == '\0') {
+        hostsdk::ListRef list = ParamItem(kToolItem) != nullptr ? sADMItem->ItemGetList(ParamItem(kToolItem)) : nullptr;
+        hostsdk::EntryRef first = list != nullptr ? sADMList->ListIndexEntry(list, 0) : nullptr;
+        if (first != nullptr) {
+            sADMEntry->EntryGetText(first, tool, sizeof tool);
+            sADMEntry->EntryActivate(first, 1);
+        }
+    }
+    CopyUtf8Cut(s.plotTool, kPlotToolSize, tool);
+}
+
+// The speed, pressure and offset fields held to this model's ranges.
+void SetConditionValueLimits() {
+    const ParamRanges r = ParamRangesForModel();
+    for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem})
+        if (ItemRef item = ParamItem(id)) sADMItem->ItemSetUnits(item, 0);
+    if (ItemRef offset = ParamItem(kOffsetItem)) {
+        sADMItem->ItemSetSmallIncrement(offset, 0.05f);
+        sADMItem->ItemSetLargeIncrement(offset, 0.1f);
+        sADMItem->ItemSetPrecision(offset, 2);
+        sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
+        sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
+    }
+    if (ItemRef speed = ParamItem(kSpeedItem)) SetSpeedItemLimits(speed, r);
+    if (ItemRef press = ParamItem(kPressItem)) {
+        sADMItem->ItemSetPrecision(press, 0);
+        sADMItem->ItemSetMinIntValue(press, r.pressMin);
+        sADMItem->ItemSetMaxIntValue(press, r.pressMax);
+    }
+}
+
+// The condition group's notify procs; the radio in use notifies once, so
+// that the group shows its source.
+void SetConditionNotifiers() {
+    SetItemNotify(ParamItem(kToolItem), OnPlotToolNotify);
+    for (int32_t id : {kSpeedEnableItem, kPressEnableItem, kOffsetEnableItem})
+        SetItemNotify(ParamItem(id), OnParamEnableNotify);
+    for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem}) SetItemNotify(ParamItem(id), OnParamValueNotify);
+    SetItemNotify(ParamItem(kConditionNameItem), OnConditionNameNotify);
+    SetItemNotify(ParamItem(kConditionEditItem), OnToolSetupNotify);
+    for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem})
+        SetItemNotify(ParamItem(id), OnConditionSourceNotify);
+    if (ItemRef radio = ParamItem(kPlotterConditionItem + gSettings->cutConditionType))
+        sADMItem->ItemNotify(radio, nullptr);
+}
+
+// The cut-condition group: disabled where no condition can be chosen, else
+// its source, tool, values and condition names shown and its items live.
+void SetUpConditionGroup(DialogRef dialog, bool milling) {
+    if (!ConditionGroupUsable()) {
+        for (int32_t id = kPlotterConditionItem; id <= kConditionFrameItem; ++id) EnableItem(ParamItem(id), false);
+        return;
+    }
+    ShowConditionSourceRadios(milling);
+    FillToolPopup(dialog);
+    SetConditionValueLimits();
+    ShowParamValues();
+    if (ItemRef names = ParamItem(kConditionNameItem)) FillConditionPopup(names, gSettings->cutConditionName);
+    SetConditionNotifiers();
+}
+
+// The options this model has none of hidden, and a flatbed's notes shown
+// beside the options that are on.
+void HideMissingOptions(bool milling) {
+    const SettingsBlock& s = *gSettings;
+    if (IsRollFedModel() == 0)
+        for (int32_t id : {kSheetFeedItem, kAutoCutItem, kAutoCutSetItem}) ShowItem(ParamItem(id), false);
+    if (!milling)
+        for (int32_t id : {kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem, kMicroJointNumberTextItem,
+                           kMicroJointNumberItem, kMicroJointNumberUnitItem, kMicroJointLengthTextItem,
+                           kMicroJointLengthItem, kMicroJointLengthUnitItem, kMicroJointHeightTextItem,
+                           kMicroJointHeightItem, kMicroJointHeightUnitItem, kMicroJointSuspendItem})
+            ShowItem(ParamItem(id), false);
+    if (IsFlatbedModel() == 0) {
+        for (int32_t id :
+             {kOptimizeStartItem, kOptimizeStartInfoItem, kOptimizeCutDirectItem, kOptimizeCutDirectInfoItem})
+            ShowItem(ParamItem(id), false);
+    } else {
+        ShowItem(ParamItem(kOptimizeStartInfoItem), s.optimizeStart != 0);
+        ShowItem(ParamItem(kOptimizeCutDirectInfoItem), s.optimizeCutDirect != 0);
+    }
+    if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(kReverseInOutSideItem), false);
+}
+
+// The micro joints' number, length and height fields and their limits.
+void SetMicroJointLimits() {
+    if (ItemRef number = ParamItem(kMicroJointNumberItem)) {
+        sADMItem->ItemSetUnits(number, 0);
+        sADMItem->ItemSetPrecision(number, 1);
+        sADMItem->ItemSetMinFloatValue(number, 1);
+        sADMItem->ItemSetMaxFloatValue(number, 10);
+    }
+    auto real = [](int32_t id, float min, float max, bool steps) {
+        if (ItemRef item = ParamItem(id)) {
+            sADMItem->ItemSetUnits(item, 0);
+            sADMItem->ItemSetPrecision(item, 1);
+            sADMItem->ItemSetMinFloatValue(item, min);
+            sADMItem->ItemSetMaxFloatValue(item, max);
+            if (steps) {
+                sADMItem->ItemSetSmallIncrement(item, 0.1f);
+                sADMItem->ItemSetLargeIncrement(item, 1.0f);
+            }
+        }
+    };
+    real(kMicroJointLengthItem, 0.5f, 500, false);
+    real(kMicroJointHeightItem, 0.1f, 10, true);
+}
+
+// The sort radios: one order for all, or one for each colour, layer or tile
+// as the separation goes (a milling model that assigns no media per entry
+// sorts all at once).
+void ShowSortChoice(bool milling) {
+    SettingsBlock& s = *gSettings;
+    if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
+    SetItemBool(ParamItem(kSortAllItem), s.sortType == 0);
+    SetItemBool(ParamItem(kSortEachTileItem), s.sortType == 1);
+    if (ItemRef each = ParamItem(kSortEachTileItem))
+        sADMItem->ItemSetText(each, Localize(SeparationIsColor() != 0   ? "<kPPEachColorSortRadio>"
+                                             : SeparationIsLayer() != 0 ? "<kPPEachLayerSortRadio>"
+                                                                        : "<kPPEachTileSortRadio>"));
+}
+
+// The options enabled as the plotter can do them; a frame-cut pass neither
+// sorts nor optimizes, and the micro joints' fields follow their box.
+void EnableOptions(bool frameCut) {
+    EnableItem(ParamItem(kSheetFeedItem), CanSheetFeed());
+    EnableItem(ParamItem(kAutoCutItem), CanAutoCut());
+    EnableItem(ParamItem(kAutoCutSetItem), CanSetAutoCut());
+    EnableItem(ParamItem(kHeadMoveItem), CanHeadMove());
+    EnableItem(ParamItem(kHeadMoveSetItem), CanSetHeadMove());
+    for (int32_t id : {kSortItem, kOptimizeStartItem, kOptimizeCutDirectItem, kReverseInOutSideItem})
+        EnableItem(ParamItem(id), !frameCut);
+    ShowSortRadios();
+    for (int32_t id = kMicroJointNumberTextItem; id <= kMicroJointSuspendItem; ++id)
+        EnableItem(ParamItem(id), gSettings->microJoint != 0);
+}
+
+// The options' notify procs, the notes' cursor, and the buttons that end the
+// dialog or open the cut preview.
+void SetOptionNotifiers() {
+    for (int32_t id : {kSortItem, kSortAllItem, kSortEachTileItem, kSheetFeedItem, kAutoCutItem, kAutoCutSetItem,
+                       kHeadMoveItem, kHeadMoveSetItem, kOptimizeStartItem, kOptimizeCutDirectItem,
+                       kReverseInOutSideItem, kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem,
+                       kMicroJointNumberItem, kMicroJointLengthItem, kMicroJointHeightItem, kMicroJointSuspendItem})
+        SetItemNotify(ParamItem(id), OnPlotOptionNotify);
+    SetItemNotify(ParamItem(kOptimizeStartInfoItem), OnOptimizeStartInfo);
+    SetItemNotify(ParamItem(kOptimizeCutDirectInfoItem), OnOptimizeDirectInfo);
+    for (int32_t id : {kOptimizeStartInfoItem, kOptimizeCutDirectInfoItem})
+        if (ItemRef item = ParamItem(id)) sADMItem->ItemSetCursorID(item, gSettings->pluginRef, 130);
+    for (int32_t id : {kParamPlotItem, kParamCancelItem, kParamFileItem})
+        SetItemNotify(ParamItem(id), OnPlotParamClose);
+    SetItemNotify(ParamItem(kParamPreviewItem), OnCutPreviewButtonNotify);
+}
+
+}  // namespace
+
 hostsdk::HostError InitPlotParamDialog(DialogRef dialog) noexcept {
     gParamDialog = dialog;
     ReportUnlessCanceled(CatchErrors([dialog] {
-        SettingsBlock& s = *gSettings;
         const bool frameCut = IsTarnexFrameCutPass() != 0;
         const bool milling = IsMillingModel() != 0;
-        BuildDialog(dialog, kPlotParamLayout);
-        if (ItemRef plot = ParamItem(kParamPlotItem))
-            sADMItem->ItemSetText(plot, Localize(frameCut ? "<kPPOuterFrameButton>" : "<kPPPlotButton>"));
-        if (IsKorvel2Language() == 0) s.cutConditionType = 0;
-        if (frameCut) EnableItem(ParamItem(kParamPreviewItem), false);
-        if (milling)
-            for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem, kToolTextItem,
-                               kToolItem, kSpeedEnableItem, kSpeedItem, kSpeedUnitItem, kPressEnableItem, kPressItem,
-                               kPressUnitItem, kOffsetEnableItem, kOffsetItem, kOffsetUnitItem})
-                ShowItem(ParamItem(id), false);
-        // A Tarnex speed outside the Tarnex range (none stored yet) becomes the default.
-        if (!(s.plotTarnexSpeed >= 0.2f && s.plotTarnexSpeed <= 30.0f)) s.plotTarnexSpeed = kTarnexSpeedDefault;
-        // Values of another model, chosen since they were stored, are held to this one's ranges.
-        HoldPlotValues();
-
-        if (!ConditionGroupUsable()) {
-            for (int32_t id = kPlotterConditionItem; id <= kConditionFrameItem; ++id) EnableItem(ParamItem(id), false);
-        } else {
-            if (milling) s.cutConditionType = 1;
-            SetItemBool(ParamItem(kPlotterConditionItem), s.cutConditionType == 0);
-            SetItemBool(ParamItem(kNamedConditionItem), s.cutConditionType == 1);
-            SetItemBool(ParamItem(kCustomConditionItem), s.cutConditionType == 2);
-            RaiseIfError(FillPopup(dialog, 11, s.plotTool, ToolPopupList(), true));
-            char tool[kPlotToolSize] = {};
-            if (ItemRef popup = ParamItem(kToolItem)) sADMItem->ItemGetText(popup, tool, sizeof tool);
-            if (tool[0] == '\0') {
-                hostsdk::ListRef list =
-                        ParamItem(kToolItem) != nullptr ? sADMItem->ItemGetList(ParamItem(kToolItem)) : nullptr;
-                hostsdk::EntryRef first = list != nullptr ? sADMList->ListIndexEntry(list, 0) : nullptr;
-                if (first != nullptr) {
-                    sADMEntry->EntryGetText(first, tool, sizeof tool);
-                    sADMEntry->EntryActivate(first, 1);
-                }
-            }
-            CopyUtf8Cut(s.plotTool, kPlotToolSize, tool);
-            const ParamRanges r = ParamRangesForModel();
-            for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem})
-                if (ItemRef item = ParamItem(id)) sADMItem->ItemSetUnits(item, 0);
-            if (ItemRef offset = ParamItem(kOffsetItem)) {
-                sADMItem->ItemSetSmallIncrement(offset, 0.05f);
-                sADMItem->ItemSetLargeIncrement(offset, 0.1f);
-                sADMItem->ItemSetPrecision(offset, 2);
-                sADMItem->ItemSetMinFloatValue(offset, r.offsetMin);
-                sADMItem->ItemSetMaxFloatValue(offset, r.offsetMax);
-            }
-            if (ItemRef speed = ParamItem(kSpeedItem)) SetSpeedItemLimits(speed, r);
-            if (ItemRef press = ParamItem(kPressItem)) {
-                sADMItem->ItemSetPrecision(press, 0);
-                sADMItem->ItemSetMinIntValue(press, r.pressMin);
-                sADMItem->ItemSetMaxIntValue(press, r.pressMax);
-            }
-            ShowParamValues();
-            if (ItemRef names = ParamItem(kConditionNameItem)) FillConditionPopup(names, s.cutConditionName);
-            SetItemNotify(ParamItem(kToolItem), OnPlotToolNotify);
-            for (int32_t id : {kSpeedEnableItem, kPressEnableItem, kOffsetEnableItem})
-                SetItemNotify(ParamItem(id), OnParamEnableNotify);
-            for (int32_t id : {kSpeedItem, kPressItem, kOffsetItem}) SetItemNotify(ParamItem(id), OnParamValueNotify);
-            SetItemNotify(ParamItem(kConditionNameItem), OnConditionNameNotify);
-            SetItemNotify(ParamItem(kConditionEditItem), OnToolSetupNotify);
-            for (int32_t id : {kPlotterConditionItem, kNamedConditionItem, kCustomConditionItem})
-                SetItemNotify(ParamItem(id), OnConditionSourceNotify);
-            if (ItemRef radio = ParamItem(kPlotterConditionItem + s.cutConditionType))
-                sADMItem->ItemNotify(radio, nullptr);
-        }
-
-        if (IsRollFedModel() == 0)
-            for (int32_t id : {kSheetFeedItem, kAutoCutItem, kAutoCutSetItem}) ShowItem(ParamItem(id), false);
-        if (!milling)
-            for (int32_t id : {kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem, kMicroJointNumberTextItem,
-                               kMicroJointNumberItem, kMicroJointNumberUnitItem, kMicroJointLengthTextItem,
-                               kMicroJointLengthItem, kMicroJointLengthUnitItem, kMicroJointHeightTextItem,
-                               kMicroJointHeightItem, kMicroJointHeightUnitItem, kMicroJointSuspendItem})
-                ShowItem(ParamItem(id), false);
-        if (IsFlatbedModel() == 0) {
-            for (int32_t id :
-                 {kOptimizeStartItem, kOptimizeStartInfoItem, kOptimizeCutDirectItem, kOptimizeCutDirectInfoItem})
-                ShowItem(ParamItem(id), false);
-        } else {
-            ShowItem(ParamItem(kOptimizeStartInfoItem), s.optimizeStart != 0);
-            ShowItem(ParamItem(kOptimizeCutDirectInfoItem), s.optimizeCutDirect != 0);
-        }
-        if (IsFlatbedCutterModel() == 0) ShowItem(ParamItem(kReverseInOutSideItem), false);
-
-        if (ItemRef number = ParamItem(kMicroJointNumberItem)) {
-            sADMItem->ItemSetUnits(number, 0);
-            sADMItem->ItemSetPrecision(number, 1);
-            sADMItem->ItemSetMinFloatValue(number, 1);
-            sADMItem->ItemSetMaxFloatValue(number, 10);
-        }
-        auto real = [](int32_t id, float min, float max, bool steps) {
-            if (ItemRef item = ParamItem(id)) {
-                sADMItem->ItemSetUnits(item, 0);
-                sADMItem->ItemSetPrecision(item, 1);
-                sADMItem->ItemSetMinFloatValue(item, min);
-                sADMItem->ItemSetMaxFloatValue(item, max);
-                if (steps) {
-                    sADMItem->ItemSetSmallIncrement(item, 0.1f);
-                    sADMItem->ItemSetLargeIncrement(item, 1.0f);
-                }
-            }
-        };
-        real(kMicroJointLengthItem, 0.5f, 500, false);
-        real(kMicroJointHeightItem, 0.1f, 10, true);
+        BuildParamItems(dialog, frameCut, milling);
+        HoldStoredSettings();
+        SetUpConditionGroup(dialog, milling);
+        HideMissingOptions(milling);
+        SetMicroJointLimits();
         ShowOptionValues();
-
-        if (milling && AssignsMediaPerEntry() == 0) s.sortType = 0;
-        SetItemBool(ParamItem(kSortAllItem), s.sortType == 0);
-        SetItemBool(ParamItem(kSortEachTileItem), s.sortType == 1);
-        if (ItemRef each = ParamItem(kSortEachTileItem))
-            sADMItem->ItemSetText(each, Localize(SeparationIsColor() != 0   ? "<kPPEachColorSortRadio>"
-                                                 : SeparationIsLayer() != 0 ? "<kPPEachLayerSortRadio>"
-                                                                            : "<kPPEachTileSortRadio>"));
-
-        EnableItem(ParamItem(kSheetFeedItem), CanSheetFeed());
-        EnableItem(ParamItem(kAutoCutItem), CanAutoCut());
-        EnableItem(ParamItem(kAutoCutSetItem), CanSetAutoCut());
-        EnableItem(ParamItem(kHeadMoveItem), CanHeadMove());
-        EnableItem(ParamItem(kHeadMoveSetItem), CanSetHeadMove());
-        for (int32_t id : {kSortItem, kOptimizeStartItem, kOptimizeCutDirectItem, kReverseInOutSideItem})
-            EnableItem(ParamItem(id), !frameCut);
-        ShowSortRadios();
-        for (int32_t id = kMicroJointNumberTextItem; id <= kMicroJointSuspendItem; ++id)
-            EnableItem(ParamItem(id), s.microJoint != 0);
-
-        for (int32_t id : {kSortItem, kSortAllItem, kSortEachTileItem, kSheetFeedItem, kAutoCutItem, kAutoCutSetItem,
-                           kHeadMoveItem, kHeadMoveSetItem, kOptimizeStartItem, kOptimizeCutDirectItem,
-                           kReverseInOutSideItem, kReverseOffsetItem, kOffsetJointLengthItem, kMicroJointItem,
-                           kMicroJointNumberItem, kMicroJointLengthItem, kMicroJointHeightItem, kMicroJointSuspendItem})
-            SetItemNotify(ParamItem(id), OnPlotOptionNotify);
-        SetItemNotify(ParamItem(kOptimizeStartInfoItem), OnOptimizeStartInfo);
-        SetItemNotify(ParamItem(kOptimizeCutDirectInfoItem), OnOptimizeDirectInfo);
-        for (int32_t id : {kOptimizeStartInfoItem, kOptimizeCutDirectInfoItem})
-            if (ItemRef item = ParamItem(id)) sADMItem->ItemSetCursorID(item, s.pluginRef, 130);
-        for (int32_t id : {kParamPlotItem, kParamCancelItem, kParamFileItem})
-            SetItemNotify(ParamItem(id), OnPlotParamClose);
-        SetItemNotify(ParamItem(kParamPreviewItem), OnCutPreviewButtonNotify);
+        ShowSortChoice(milling);
+        EnableOptions(frameCut);
+        SetOptionNotifiers();
     }));
     return 0;
 }

@@ -42,6 +42,8 @@ int32_t AddTomboFrame(hostsdk::ArtHandle base);
 // and swatch exist and hold their fixed definition: a stroke of `width` pt,
 // a fill, and the surround fill.
 int32_t RegisterStrokeStyle(hostsdk::PathStyle* style, float width);
+// Kept as part of the module's interface; nothing calls it yet, since the
+// direction mark takes the same fill inside its own error frame (FillStyleOf).
 int32_t RegisterFillStyle(hostsdk::PathStyle* style);
 int32_t SurroundFillStyle(hostsdk::PathStyle* style);
 

@@ -66,13 +66,13 @@ table() {
 0 | help  | scripts/dialog-gallery --help |
 2 | usage | scripts/dialog-gallery --bogus | --bogus
 2 | usage | scripts/dialog-gallery --bin | --bin
-0 | help  | tests/xvfb_server.sh --help |
-2 | usage | tests/xvfb_server.sh | no start or stop given
-2 | usage | tests/xvfb_server.sh strat 99 $F/x | unknown verb "strat"
-2 | usage | tests/xvfb_server.sh start x $F/x | the display is a number, not "x"
-0 | help  | tests/with_display.sh --help |
-2 | usage | tests/with_display.sh x true | the display is a number, not "x"
-2 | usage | tests/with_display.sh 5 | no command to run on :5
+0 | help  | tests/harness/xvfb_server.sh --help |
+2 | usage | tests/harness/xvfb_server.sh | no start or stop given
+2 | usage | tests/harness/xvfb_server.sh strat 99 $F/x | unknown verb "strat"
+2 | usage | tests/harness/xvfb_server.sh start x $F/x | the display is a number, not "x"
+0 | help  | tests/harness/with_display.sh --help |
+2 | usage | tests/harness/with_display.sh x true | the display is a number, not "x"
+2 | usage | tests/harness/with_display.sh 5 | no command to run on :5
 0 | help  | .ci/check-gcc --help |
 2 | usage | .ci/check-gcc --bogus | --bogus
 0 | help  | bench/command_line.py --help |

@@ -1,9 +1,9 @@
 // Drawing in the headless dialog manager: "ADM Drawer Suite" on cairo image
 // surfaces, "ADM Image Suite" (off-screen images with pixel access), and the
 // small "ADM Notifier Suite", "ADM Tracker Suite" and "ADM Host Suite". Text
-// is measured by a fixed metric (6 pixels a character, 12 a line; 5 and 10
-// in the small font), so layouts come out the same on every machine; it is
-// drawn with a real font for people to look at.
+// is measured by the host's fixed metric (hostsdk/adm_metrics.h), so layouts
+// come out the same on every machine; it is drawn with a real font for
+// people to look at.
 // Divisions: text measure and the drawer's life (shared with the other dialog
 // files); the Drawer suite; the Image suite; the Notifier, Tracker and Host
 // suites; pictures of surfaces and the plug-in's pictures; Picture and the
@@ -35,22 +35,6 @@ namespace detail {
 int32_t TextLineCount(const std::string& text) {
     if (text.empty()) return 0;
     return static_cast<int32_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-}
-
-int32_t FontHeight(int32_t font) { return font == 2 ? 10 : 12; }
-
-int32_t TextWidth(const std::string& text, int32_t font) {
-    const int32_t perChar = font == 2 ? 5 : 6;
-    int32_t widest = 0, current = 0;
-    for (unsigned char c : text) {
-        if (c == '\n') {
-            widest = std::max(widest, current);
-            current = 0;
-        } else if (c != '\r' && (c & 0xC0) != 0x80) {  // one per UTF-8 character
-            current += perChar;
-        }
-    }
-    return std::max(widest, current);
 }
 
 std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_t font) {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dialog_model.h"
+#include "hostsdk/adm_scroller.h"
 #include "room.h"
 
 namespace standin {
@@ -820,15 +821,11 @@ bool IsScroller(const DmItem* item) { return HasPosition(item); }
 
 namespace {
 
-int32_t Along(const ScrollerParts& parts, hostsdk::DialogPoint point) { return parts.across ? point.h : point.v; }
-
-int32_t Step(float increment) { return std::max(1, static_cast<int32_t>(std::lround(increment))); }
+bool IsSlider(const DmItem* item) { return Is(item, hostsdk::kSliderType); }
 
 // The position held to the range; the item shows and notifies a change.
 void MoveScrollerTo(DmItem* item, double position) {
-    const double lowest = std::trunc(item->minimum);
-    const double highest = std::max(lowest, std::trunc(static_cast<double>(item->maximum) + 0.9999));
-    const auto held = static_cast<int32_t>(std::lround(std::clamp(position, lowest, highest)));
+    const int32_t held = hostsdk::HeldScrollerPosition(*item, position);
     if (held == item->intValue) return;
     item->intValue = held;
     Invalidate(item);
@@ -838,35 +835,11 @@ void MoveScrollerTo(DmItem* item, double position) {
 }  // namespace
 
 void PressScroller(DmItem* item, hostsdk::DialogPoint point) {
-    const ScrollerParts parts = ScrollerPartsOf(item);
-    const int32_t at = Along(parts, point);
-    const bool slider = Is(item, hostsdk::kSliderType);
-    if (at >= parts.thumbAt && at < parts.thumbAt + parts.thumb) {
-        item->thumbTakenAt = at;
-        item->thumbTakenPosition = item->intValue;
-    } else if (slider) {
-        // The thumb jumps under the pointer and is held there.
-        const double range = static_cast<double>(item->maximum) - item->minimum;
-        const int32_t travel = std::max(1, parts.length - parts.thumb);
-        MoveScrollerTo(item, item->minimum + range * (at - parts.thumb / 2.0) / travel);
-        item->thumbTakenAt = at;
-        item->thumbTakenPosition = item->intValue;
-    } else if (at < parts.button) {
-        MoveScrollerTo(item, item->intValue - Step(item->smallIncrement));
-    } else if (at >= parts.length - parts.button) {
-        MoveScrollerTo(item, item->intValue + Step(item->smallIncrement));
-    } else {
-        MoveScrollerTo(item, item->intValue + (at < parts.thumbAt ? -1 : 1) * Step(item->largeIncrement));
-    }
+    hostsdk::PressScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
 }
 
 void DragScroller(DmItem* item, hostsdk::DialogPoint point) {
-    if (item->thumbTakenAt < 0) return;
-    const ScrollerParts parts = ScrollerPartsOf(item);
-    const int32_t travel = parts.length - 2 * parts.button - parts.thumb;
-    if (travel <= 0) return;
-    const double range = static_cast<double>(item->maximum) - item->minimum;
-    MoveScrollerTo(item, item->thumbTakenPosition + range * (Along(parts, point) - item->thumbTakenAt) / travel);
+    hostsdk::DragScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
 }
 
 void ReleaseScroller(DmItem* item) {

@@ -18,6 +18,7 @@
 #include "host/runtime/cairo_surface.h"
 #include "host/runtime/host_state.h"
 #include "host/runtime/pixel_memory.h"
+#include "hostsdk/adm_metrics.h"
 #include "room.h"
 
 namespace standin::detail {
@@ -259,10 +260,11 @@ inline hostsdk::ListRef Ref(DmList* l) { return reinterpret_cast<hostsdk::ListRe
 inline hostsdk::EntryRef Ref(DmEntry* e) { return reinterpret_cast<hostsdk::EntryRef>(e); }
 inline hostsdk::DrawerRef Ref(DmDrawer* d) { return reinterpret_cast<hostsdk::DrawerRef>(d); }
 
-// Deterministic text metrics: per character and per line, by font code.
-int32_t TextWidth(const std::string& text, int32_t font);  // the widest line
+// Deterministic text metrics: per character and per line, by font code
+// (hostsdk/adm_metrics.h, the plug-in's own dialog manager measures by it too).
+using hostsdk::FontHeight;
+using hostsdk::TextWidth;  // the widest line
 int32_t TextLineCount(const std::string& text);
-int32_t FontHeight(int32_t font);
 // The lines a static text shows in an item of that width, wrapped by the
 // dialog manager's rule (hostsdk/text_wrap.h) with the metric.
 std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_t font);
@@ -289,18 +291,6 @@ bool IsScroller(const DmItem* item);
 void PressScroller(DmItem* item, hostsdk::DialogPoint point);
 void DragScroller(DmItem* item, hostsdk::DialogPoint point);
 void ReleaseScroller(DmItem* item);
-// The parts of a slider or scroll bar along its length, in pixels: the
-// arrow buttons at both ends (none on a slider), the thumb's start and size.
-struct ScrollerParts {
-    bool across = true;    // horizontal
-    int32_t length = 0;
-    int32_t button = 0;
-    int32_t thumbAt = 0, thumb = 0;
-};
-// `position` is the value's place in the range and `thumb` a scroll bar's
-// thumb as a part of its track, both from 0 to 1.
-ScrollerParts ScrollerPartsOf(const std::string& type, int32_t width, int32_t height, double position, double thumb);
-ScrollerParts ScrollerPartsOf(const DmItem* item);
 bool ChooseEntry(DmItem* item, int32_t position);  // popup lists: false when there is no such entry
 void DestroyItemObject(DmItem* item);              // forgets it and its list
 std::string ItemValueText(const DmItem* item);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialog_model.h"
+#include "hostsdk/adm_scroller.h"
 #include "room.h"
 
 namespace standin {
@@ -177,7 +178,7 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         Line(cr, text, 6, 0, font, w - 6, ink);
     } else if (type == hostsdk::kScrollbarType) {
         // The trough between two arrow buttons, the thumb where the value lies.
-        const ScrollerParts parts = ScrollerPartsOf(type, w, h, look.position, look.thumb);
+        const hostsdk::ScrollerParts parts = hostsdk::ScrollerPartsOf(false, w, h, look.position, look.thumb);
         const bool across = parts.across;
         const int32_t length = parts.length, girth = across ? h : w, button = parts.button;
         Box(cr, 0, 0, w, h, kTrough, true);
@@ -201,7 +202,7 @@ void PlainLook(const DmPlainLook& look, cairo_t* cr) {
         }
     } else if (type == hostsdk::kSliderType) {
         // A groove along the middle and the thumb where the value lies.
-        const ScrollerParts parts = ScrollerPartsOf(type, w, h, look.position, look.thumb);
+        const hostsdk::ScrollerParts parts = hostsdk::ScrollerPartsOf(true, w, h, look.position, look.thumb);
         Box(cr, 0, h / 2 - 2, w, 4, kTrough, true);
         Box(cr, 0, h / 2 - 2, w, 4, outline, false);
         Box(cr, parts.thumbAt, 1, parts.thumb, h - 2, enabled ? kButtonFace : kDisabledField, true);
@@ -243,18 +244,6 @@ void DrawPlainLook(const DmPlainLook& look, cairo_t* cr) {
     }
 }
 
-// A slider's or scroll bar's position as its place in the range, and a
-// scroll bar's thumb as the part of its track that one page is of the whole.
-double ScrollerPlace(const DmItem* item) {
-    const double range = static_cast<double>(item->maximum) - item->minimum;
-    return range > 0 ? std::clamp((item->intValue - item->minimum) / range, 0.0, 1.0) : 0.0;
-}
-
-double ScrollerThumb(const DmItem* item) {
-    const double range = static_cast<double>(item->maximum) - item->minimum;
-    return range > 0 ? std::clamp(item->largeIncrement / (range + item->largeIncrement), 0.0, 1.0) : 1.0;
-}
-
 // What the plain look of the item will be drawn from.
 std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
     auto look = std::make_unique<DmPlainLook>();
@@ -272,8 +261,8 @@ std::unique_ptr<DmPlainLook> PlainLookOf(const DmItem* item) {
     }
     look->text = ItemValueText(item);
     if (IsScroller(item)) {
-        look->position = ScrollerPlace(item);
-        look->thumb = ScrollerThumb(item);
+        look->position = hostsdk::ScrollerPlace(item->intValue, item->minimum, item->maximum);
+        look->thumb = hostsdk::ScrollerThumb(item->minimum, item->maximum, item->largeIncrement);
     }
     // Pictures: the one of the item's state.
     look->picture = item->pictureId;
@@ -310,28 +299,6 @@ void RunDrawProc(DmItem* item, cairo_surface_t* surface) {
 }
 
 }  // namespace
-
-ScrollerParts ScrollerPartsOf(const std::string& type, int32_t width, int32_t height, double position, double thumb) {
-    ScrollerParts parts;
-    if (type == hostsdk::kSliderType) {
-        parts.length = width;
-        parts.thumb = std::min(8, width);
-        parts.thumbAt = static_cast<int32_t>((width - parts.thumb) * position);
-        return parts;
-    }
-    parts.across = width >= height;
-    parts.length = parts.across ? width : height;
-    const int32_t girth = parts.across ? height : width;
-    parts.button = std::min(girth, parts.length / 3);
-    const int32_t track = parts.length - 2 * parts.button;
-    parts.thumb = std::clamp(static_cast<int32_t>(track * thumb), std::min(track, 8), std::max(0, track));
-    parts.thumbAt = parts.button + static_cast<int32_t>((track - parts.thumb) * position);
-    return parts;
-}
-
-ScrollerParts ScrollerPartsOf(const DmItem* item) {
-    return ScrollerPartsOf(item->type, Width(item), Height(item), ScrollerPlace(item), ScrollerThumb(item));
-}
 
 void Invalidate(DmItem* item) { item->needsPaint = true; }
 

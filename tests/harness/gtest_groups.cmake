@@ -1,7 +1,7 @@
 # One ctest entry per gtest test suite: each suite's tests run in one process,
 # so a program's start-up (a second or so under the sanitizers) is paid once
 # per suite, not once per test. The entries are named <prefix><Suite>; a test
-# listed in tests/own_process.txt keeps a process and an entry of its own,
+# listed in tests/harness/own_process.txt keeps a process and an entry of its own,
 # named <prefix><Suite>.<Test>, and its suite's entry leaves it out.
 #
 # plexant_gtest_groups(<target> PREFIX <prefix> [WORKING_DIRECTORY <dir>]

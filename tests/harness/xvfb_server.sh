@@ -4,7 +4,7 @@
 # this build tree's server is already up there, `stop N DIR` stops it. DIR keeps its pid and log.
 # The programs on it run through with_display.sh, which gives them the toolkit's settings.
 set -euo pipefail
-usage() { echo "usage: tests/xvfb_server.sh start|stop N DIR   (N: the display's number, as :N)"; }
+usage() { echo "usage: tests/harness/xvfb_server.sh start|stop N DIR   (N: the display's number, as :N)"; }
 refuse() { echo "xvfb_server.sh: $1" >&2; usage >&2; exit 2; }
 case ${1:-} in
 -h | --help) usage; exit 0 ;;
