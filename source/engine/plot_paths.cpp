@@ -36,6 +36,8 @@
 
 namespace plexant {
 
+// ---- Constants and small host helpers ----------------------------------------------------
+
 namespace {
 
 using hostsdk::ArtHandle;
