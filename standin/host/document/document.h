@@ -15,12 +15,14 @@
 // disposed, and the small document-wide values. Read art through a const
 // Document where nothing is changed, so that reading keeps nothing.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -119,45 +121,73 @@ private:
 
 // A value the copies of a record share until one of them changes it: a copy
 // shares the value, edit() gives the record that changes it its own first.
-// An unwritten one reads as T's default. Equality compares the values.
+// An unwritten one reads as T's default. Equality compares the values. The
+// value and its count of sharers live in one node that the record points to,
+// so that every copy of a path pays one pointer for its segments and one for
+// its style; the count is atomic, as records are copied on several threads.
 template <class T>
 class Shared {
 public:
     Shared() = default;
-    explicit Shared(T value) : value_(std::make_shared<T>(std::move(value))) {}
+    explicit Shared(T value) : node_(new Node(std::move(value))) {}
+    Shared(const Shared& other) noexcept : node_(other.node_) { Hold(); }
+    Shared(Shared&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    Shared& operator=(const Shared& other) noexcept {
+        Shared(other).Swap(*this);
+        return *this;
+    }
+    Shared& operator=(Shared&& other) noexcept {
+        Shared(std::move(other)).Swap(*this);
+        return *this;
+    }
+    ~Shared() { Release(); }
     Shared& operator=(T value) {
-        if (value_ && value_.use_count() == 1) *value_ = std::move(value);
-        else value_ = std::make_shared<T>(std::move(value));
+        if (node_ && SoleOwner()) node_->value = std::move(value);
+        else Shared(std::move(value)).Swap(*this);
         return *this;
     }
     const T& get() const {
         static const T unwritten{};
-        return value_ ? *value_ : unwritten;
+        return node_ ? node_->value : unwritten;
     }
     const T* operator->() const { return &get(); }
     const T& operator*() const { return get(); }
     operator const T&() const { return get(); }  // NOLINT: read where a T is read
     T& edit() {
-        if (!value_) value_ = std::make_shared<T>();
-        else if (value_.use_count() != 1) value_ = std::make_shared<T>(*value_);
-        return *value_;
+        if (!node_) node_ = new Node(T{});
+        else if (!SoleOwner()) Shared(T(node_->value)).Swap(*this);
+        return node_->value;
     }
     // Writes value, as `last` holds it when the two are equal, so that
     // records written alike one after another keep one value between them;
     // `last` then holds what was written.
     void WriteSharing(T value, Shared* last) {
         if (last->get() == value) {
-            value_ = last->value_;
+            *this = *last;
             return;
         }
         *this = std::move(value);
-        last->value_ = value_;
+        *last = *this;
     }
-    bool operator==(const Shared& other) const { return value_ == other.value_ || get() == other.get(); }
+    bool operator==(const Shared& other) const { return node_ == other.node_ || get() == other.get(); }
     bool operator==(const T& value) const { return get() == value; }
 
 private:
-    std::shared_ptr<T> value_;
+    struct Node {
+        explicit Node(T v) : value(std::move(v)) {}
+        std::atomic<size_t> sharers{1};
+        T value;
+    };
+    void Swap(Shared& other) noexcept { std::swap(node_, other.node_); }
+    void Hold() noexcept {
+        if (node_) node_->sharers.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept {
+        if (node_ && node_->sharers.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+        node_ = nullptr;
+    }
+    bool SoleOwner() const { return node_->sharers.load(std::memory_order_acquire) == 1; }
+    Node* node_ = nullptr;
 };
 
 // A path's segments, shared by its copies until one of them changes them:
