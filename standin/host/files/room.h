@@ -19,8 +19,10 @@ namespace standin {
 // when the text cannot be taken (the document is then left empty). Style
 // values it cannot read are left out, and `warning` says so in one line
 // (empty when none was). A file may be gzip-compressed (.svgz); without a
-// `warning` to fill, the file's reader writes it on standard error.
-bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning = nullptr);
+// `warning` to fill, the file's reader writes it on standard error. The
+// text is taken by value: a caller done with it moves it in, and the reader
+// works in it rather than in a copy.
+bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* warning = nullptr);
 bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std::string* warning = nullptr);
 // The document as SVG; throws SvgWriteError, with a message for people, for
 // a number the reader would refuse (beyond kMaxSvgNumber or not finite).

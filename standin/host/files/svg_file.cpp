@@ -15,6 +15,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "room.h"
@@ -218,7 +219,7 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std
             }
             text = std::move(inflated);
         }
-        if (!ReadSvg(text, doc, &reason, &dropped)) {
+        if (!ReadSvg(std::move(text), doc, &reason, &dropped)) {
             if (error) *error = path + ": " + reason;
             return false;
         }

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/runtime/host_state.h"
@@ -139,12 +140,12 @@ void CheckUseCopies(const pugi::xml_node& svg, const ReadContext& context) {
 
 namespace standin {
 
-bool ReadSvg(const std::string& text, Document* doc, std::string* error, std::string* warning) {
+bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* warning) {
     *doc = Document{};
     if (warning) warning->clear();
     std::string message;
     try {
-        std::string utf8 = svg::TextAsUtf8(text);
+        std::string utf8 = svg::TextAsUtf8(std::move(text));
         svg::ExpandEntities(&utf8);
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
