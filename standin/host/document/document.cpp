@@ -683,7 +683,7 @@ void Document::Restore(const Document& snapshot) {
     // Slots of the snapshot come back as they were; a slot that is free in it
     // gets a generation no id was ever made with.
     const size_t artCount = std::max(art_.size(), snapshot.art_.size());
-    std::vector<ArtSlot> art(artCount);
+    detail::SlotBlocks<ArtSlot> art(artCount);
     for (size_t i = 0; i < artCount; ++i) {
         uint32_t highest = std::max(i < art_.size() ? art_[i].highest : 1u,
                                     i < snapshot.art_.size() ? snapshot.art_[i].highest : 1u);

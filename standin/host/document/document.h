@@ -358,6 +358,34 @@ constexpr uint32_t IdGeneration(uint64_t id) { return static_cast<uint32_t>(id >
 constexpr uint64_t MakeSlotId(size_t index, uint32_t generation) {
     return (static_cast<uint64_t>(generation) << 32) | static_cast<uint64_t>(index + 1);
 }
+
+// A table of slots kept in blocks of a fixed count: a slot stays where it is
+// as the table grows, so growing neither moves the slots nor holds the old
+// room beside the new one, as a doubling vector does. Slots past the size are
+// in their first state.
+template <class Slot>
+class SlotBlocks {
+public:
+    SlotBlocks() = default;
+    explicit SlotBlocks(size_t count) { resize(count); }
+
+    size_t size() const { return size_; }
+    Slot& operator[](size_t index) { return blocks_[index >> kBlockBits][index & kBlockMask]; }
+    const Slot& operator[](size_t index) const { return blocks_[index >> kBlockBits][index & kBlockMask]; }
+    void emplace_back() { resize(size_ + 1); }
+    void resize(size_t count) {
+        for (size_t i = count; i < size_; ++i) (*this)[i] = Slot{};
+        while (blocks_.size() << kBlockBits < count) blocks_.push_back(std::make_unique<Slot[]>(kBlockSlots));
+        size_ = count;
+    }
+
+private:
+    static constexpr size_t kBlockBits = 11;
+    static constexpr size_t kBlockSlots = size_t{1} << kBlockBits;
+    static constexpr size_t kBlockMask = kBlockSlots - 1;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    size_t size_ = 0;
+};
 }  // namespace detail
 
 class Document {
@@ -477,7 +505,7 @@ private:
     using Link = uint32_t;
     // `highest` is the largest generation the slot ever had, kept across
     // undo so that no id is handed out twice. The art lives on the heap, so
-    // it stays put while the slot table grows; a free slot holds none.
+    // it stays put while the slot table grows (as the slots do); a free slot holds none.
     struct ArtSlot {
         uint32_t generation = 1;
         uint32_t highest = 1;
@@ -547,7 +575,7 @@ private:
     ArtId CopyTree(ArtId id);  // detached copy; a layer's group with a new layer
     bool HoldsLayers(Place place, ArtId reference) const;  // art placed there lies in a layer's group
 
-    std::vector<ArtSlot> art_;
+    detail::SlotBlocks<ArtSlot> art_;
     std::vector<LayerSlot> layers_;
     std::vector<LayerId> order_;  // live top-level layers, top first
     std::vector<uint32_t> freeArt_;  // free art slots
