@@ -45,8 +45,10 @@ inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t
 }
 
 // The user attributes as the host answers them, with the fully-selected state
-// worked out: selected, and for a container every art inside it too.
-uint32_t UserAttributes(const Document& doc, ArtId id);
+// worked out: selected, and for a container every art inside it too. Only the
+// attributes of `wanted` count: without kArtFullySelected among them, the
+// walk of a container's art is not made.
+uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted = ~0u);
 
 // Colours between the document and the host's records (style_suites.cpp);
 // ColorFromHost is false for a colour the document cannot hold.

@@ -328,7 +328,8 @@ HostError GetArtUserAttr(hostsdk::ArtHandle art, int32_t whichAttr, int32_t* att
     STANDIN_ENTER("AI Art Suite.GetArtUserAttr");
     const Art* a = Find(art);
     if (a == nullptr || attr == nullptr) return kBadParameterError;
-    *attr = static_cast<int32_t>(detail::UserAttributes(CurrentDocument(), ToId(art))) & whichAttr;
+    const auto wanted = static_cast<uint32_t>(whichAttr);
+    *attr = static_cast<int32_t>(detail::UserAttributes(CurrentDocument(), ToId(art), wanted) & wanted);
     return kNoError;
 }
 
@@ -775,7 +776,7 @@ const hostsdk::AIArtSetSuite* ArtSetSuiteRecord() { return &kArtSetSuite; }
 
 // ---- What the other art-side files share, and the reset ---------------------------
 
-uint32_t UserAttributes(const Document& doc, ArtId id) {
+uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted) {
     const Art* art = doc.GetArt(id);
     if (art == nullptr) return 0;
     uint32_t attributes =
@@ -783,6 +784,9 @@ uint32_t UserAttributes(const Document& doc, ArtId id) {
     if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && art->style->clip) {
         attributes |= hostsdk::kArtIsClippingPath;
     }
+    // A selected container is fully selected when all inside it is: a walk
+    // of everything below it, made only when the caller asks for it.
+    if ((wanted & hostsdk::kArtFullySelected) == 0) return attributes;
     bool full = (attributes & kArtSelected) != 0;
     for (ArtId child = doc.FirstChild(id); full && child != 0; child = doc.NextSibling(child)) {
         full = (UserAttributes(doc, child) & hostsdk::kArtFullySelected) != 0;
@@ -840,10 +844,12 @@ int16_t ArtOrder(const Document& doc, ArtId a, ArtId b) {
 std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t count) {
     const Document& doc = CurrentDocument();
     std::vector<ArtId> out;
+    uint32_t wanted = 0;
+    for (int16_t i = 0; i < count; ++i) wanted |= static_cast<uint32_t>(specs[i].whichAttr);
     for (ArtId id : doc.AllArt()) {
         const Art* art = doc.GetArt(id);
         if (art->ownsLayer != 0) continue;
-        const auto attributes = static_cast<int32_t>(UserAttributes(doc, id));
+        const auto attributes = static_cast<int32_t>(UserAttributes(doc, id, wanted));
         for (int16_t i = 0; i < count; ++i) {
             const hostsdk::MatchingArtSpec& spec = specs[i];
             const bool typeOk = spec.type == hostsdk::kAnyArt || spec.type == static_cast<int16_t>(art->type);

@@ -368,6 +368,14 @@ class SlotBlocks {
 public:
     SlotBlocks() = default;
     explicit SlotBlocks(size_t count) { resize(count); }
+    // A table moved from is empty, as a moved-from vector is.
+    SlotBlocks(SlotBlocks&& other) noexcept
+        : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)) {}
+    SlotBlocks& operator=(SlotBlocks&& other) noexcept {
+        blocks_ = std::move(other.blocks_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     size_t size() const { return size_; }
     Slot& operator[](size_t index) { return blocks_[index >> kBlockBits][index & kBlockMask]; }
