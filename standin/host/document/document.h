@@ -369,8 +369,7 @@ public:
     SlotBlocks() = default;
     explicit SlotBlocks(size_t count) { resize(count); }
     // A table moved from is empty, as a moved-from vector is.
-    SlotBlocks(SlotBlocks&& other) noexcept
-        : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)) {}
+    SlotBlocks(SlotBlocks&& other) noexcept : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)) {}
     SlotBlocks& operator=(SlotBlocks&& other) noexcept {
         blocks_ = std::move(other.blocks_);
         size_ = std::exchange(other.size_, 0);
