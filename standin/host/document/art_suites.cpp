@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <set>
+#include <numeric>
 #include <string_view>
 
 #include "art_handles.h"
@@ -796,13 +796,24 @@ uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted) {
 }
 
 std::vector<ArtId> SelectedShapes(const Document& doc) {
-    std::vector<ArtId> out;
-    std::set<ArtId> taken;
+    std::vector<ArtId> found;  // in the walk's order, a shape again where more of its art is selected
     for (ArtId id : doc.AllArt()) {
         if ((doc.GetArt(id)->attributes & kArtSelected) == 0) continue;
         const ArtId shape = ShapeOf(doc, id);
-        if (shape != 0 && taken.insert(shape).second) out.push_back(shape);
+        if (shape != 0 && (found.empty() || found.back() != shape)) found.push_back(shape);
     }
+    // Each shape once, where it was first found: the places sorted by shape.
+    std::vector<size_t> places(found.size());
+    std::iota(places.begin(), places.end(), size_t{0});
+    std::sort(places.begin(), places.end(),
+              [&found](size_t a, size_t b) { return found[a] != found[b] ? found[a] < found[b] : a < b; });
+    std::vector<char> first(found.size(), 0);
+    for (size_t k = 0; k < places.size(); ++k)
+        if (k == 0 || found[places[k]] != found[places[k - 1]]) first[places[k]] = 1;
+    std::vector<ArtId> out;
+    out.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        if (first[i] != 0) out.push_back(found[i]);
     return out;
 }
 

@@ -88,14 +88,14 @@ bool FillRegions(const Document& doc, const std::vector<ArtId>& arts, std::vecto
 
 // The operands front to back, each once.
 std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderData& data) {
-    std::set<ArtId> wanted;
+    std::vector<ArtId> wanted;  // sorted, each once, to be looked up
     if (data.artList != nullptr && data.artCount > 0) {
         for (int32_t i = 0; i < data.artCount; ++i) {
             const ArtId id = detail::ToId(data.artList[i]);
             const Art* art = doc.GetArt(id);
             if (art == nullptr) continue;
             if (IsShape(art)) {
-                wanted.insert(detail::ShapeOf(doc, id));
+                wanted.push_back(detail::ShapeOf(doc, id));
                 continue;
             }
             std::vector<ArtId> pending = doc.Children(id);
@@ -104,7 +104,7 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
                 pending.pop_back();
                 const Art* c = doc.GetArt(child);
                 if (IsShape(c)) {
-                    wanted.insert(detail::ShapeOf(doc, child));
+                    wanted.push_back(detail::ShapeOf(doc, child));
                 } else {
                     const std::vector<ArtId> inside = doc.Children(child);
                     pending.insert(pending.end(), inside.begin(), inside.end());
@@ -112,12 +112,14 @@ std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderDat
             }
         }
     } else {
-        const std::vector<ArtId> selected = detail::SelectedShapes(doc);
-        wanted.insert(selected.begin(), selected.end());
+        wanted = detail::SelectedShapes(doc);
     }
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     std::vector<ArtId> ordered;
+    ordered.reserve(wanted.size());
     for (ArtId id : doc.AllArt()) {
-        if (wanted.count(id) != 0) ordered.push_back(id);
+        if (std::binary_search(wanted.begin(), wanted.end(), id)) ordered.push_back(id);
     }
     return ordered;
 }
