@@ -8,6 +8,14 @@
 #   whole WHAT VALUE: refuses VALUE unless it is a whole number from 1.
 #   need_build BIN NAME...: exit 2, naming the first NAME missing from BIN
 #     (empty: build-rel/bin); else prints the folder.
+#   timed TIMES ARGS...: one whole run of $BIN/plexhost with the host-15
+#     plug-in and ARGS (behind the command in the array `pin`, if set, such
+#     as taskset), its output in $work/plexhost.out; appends "wall_s peak_mb
+#     cpu_s" to TIMES, as wait4 reports them; a failed run shows the end of
+#     its output and exits 1.
+#   median FILE COLUMN [DIGITS]: the median of a column of FILE (3 digits).
+#   scattered_shapes N FILE: N shapes "M x,y c s/2,-s/3 s,s/3 s,s l-s,0 z" at
+#     random places (fixed seed) on a 1 m square sheet, in points.
 #
 # usage: source bench/command_line.sh
 help() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
@@ -18,6 +26,49 @@ refuse() {
 }
 whole() { [[ $2 =~ ^[1-9][0-9]*$ ]] || refuse "$1 needs a whole number from 1, not \"$2\""; }
 need_build() { python3 "$(dirname "${BASH_SOURCE[0]}")/command_line.py" need-build "$@" || exit 2; }
+timed() {
+    local times=$1; shift
+    python3 - "$times" "$work/plexhost.out" ${pin[@]+"${pin[@]}"} \
+        "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" "$@" <<'EOF' ||
+import os, subprocess, sys, time
+times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+with open(log, "wb") as out:
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
+    _, status, use = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = status  # reaped by wait4 above
+if status != 0:
+    sys.exit(1)
+with open(times, "a") as out:
+    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
+EOF
+        { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
+}
+median() {
+    awk -v c="$2" '{ print $c }' "$1" | sort -g |
+        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
+}
+
+scattered_shapes() {
+    python3 - "$1" "$2" <<'EOF'
+import random, sys
+n, path = int(sys.argv[1]), sys.argv[2]
+side = 1000 * 72 / 25.4
+rng = random.Random(17)
+with open(path, "w") as out:
+    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}pt" height="{side:.4f}pt" '
+              f'viewBox="0 0 {side:.4f} {side:.4f}">\n<g>\n')
+    for _ in range(n):
+        s = rng.uniform(5, 30)
+        x = rng.uniform(0, side - s)
+        y = rng.uniform(s, side - s)
+        out.write(f'<path d="M {x:.3f},{y:.3f} c {s/2:.3f},{-s/3:.3f} {s:.3f},{s/3:.3f} {s:.3f},{s:.3f} '
+                  f'l {-s:.3f},0 z" fill="#d62728" stroke="none"/>\n')
+    out.write('</g>\n</svg>\n')
+EOF
+}
 
 # Run rather than sourced, it only says what it is.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -21,6 +21,7 @@
 # 3), LIST the processors for taskset (default 12,13); N defaults to 10000.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/command_line.sh"
 BIN=$HERE/../build-rel/bin
 REPEAT=3
 CPUS=12,13
@@ -54,23 +55,7 @@ pin=()
 [ "$CPUS" != none ] && pin=(taskset -c "$CPUS")
 
 doc=$work/drawing.svg
-python3 - "$N" "$doc" <<'EOF'
-import random, sys
-n, path = int(sys.argv[1]), sys.argv[2]
-side = 1000 * 72 / 25.4
-rng = random.Random(17)
-with open(path, "w") as out:
-    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}pt" height="{side:.4f}pt" '
-              f'viewBox="0 0 {side:.4f} {side:.4f}">\n<g>\n')
-    for _ in range(n):
-        s = rng.uniform(5, 30)
-        x = rng.uniform(0, side - s)
-        y = rng.uniform(s, side - s)
-        out.write(f'<path d="M {x:.3f},{y:.3f} c {s/2:.3f},{-s/3:.3f} {s:.3f},{s/3:.3f} {s:.3f},{s:.3f} '
-                  f'l {-s:.3f},0 z" fill="#d62728" stroke="none"/>\n')
-    out.write('</g>\n</svg>\n')
-EOF
+scattered_shapes "$N" "$doc"
 
 # run HOST ROAD [timed]: one whole run; timed runs append "wall cpu KB" to their list.
 run() {
@@ -110,14 +95,18 @@ for ((r = 0; r < REPEAT; ++r)); do
     for host in 15 19; do for road in "${roads[@]}"; do run "$host" "$road" timed; done; done
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# median_of_lines: the median of the numbers on standard input, one a line
+# (of an even count, the mean of the middle two).
+median_of_lines() {
+    sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 printf '%d paths, %d rounds\n%-5s %-8s %8s %8s %8s\n' "$N" "$REPEAT" host road wall cpu peak
 for host in 15 19; do
     for road in "${roads[@]}"; do
         f=$work/$host-$road.runs
-        wall=$(cut -d' ' -f1 "$f" | median)
-        cpu=$(cut -d' ' -f2 "$f" | median)
-        peak=$(cut -d' ' -f3 "$f" | median)
+        wall=$(cut -d' ' -f1 "$f" | median_of_lines)
+        cpu=$(cut -d' ' -f2 "$f" | median_of_lines)
+        peak=$(cut -d' ' -f3 "$f" | median_of_lines)
         printf '%-5s %-8s %7.3fs %7.3fs %6.0fMB\n' "$host" "$road" "$wall" "$cpu" "$(echo "$peak / 1024" | bc -l)"
         eval "wall_${host}_$road=$wall"
     done

@@ -84,31 +84,6 @@ script() {
     } >"$work/road.script"
 }
 
-# timed DOC TIMES: one whole run; appends "wall_s peak_mb cpu_s" to TIMES.
-timed() {
-    python3 - "$2" "$work/plexhost.out" \
-        "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/road.script" <<'EOF' ||
-import os, subprocess, sys, time
-times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-with open(log, "wb") as out:
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-    _, status, use = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    child.returncode = status
-if status != 0:
-    sys.exit(1)
-with open(times, "a") as out:
-    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
-EOF
-        { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
-}
-
-median() {
-    awk -v c="$2" '{ print $c }' "$1" | sort -g |
-        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
-}
-
 # The settings of the first run: a Rova on a serial port, which the File button needs not.
 printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
 printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
@@ -125,8 +100,8 @@ for n in "${COUNTS[@]}"; do
     for road in "${roads[@]}"; do
         script "$road"
         rm -f "$work/times"
-        timed "$doc" /dev/null
-        for _ in $(seq "$REPEAT"); do timed "$doc" "$work/times"; done
+        timed /dev/null --open "$doc" --script "$work/road.script"
+        for _ in $(seq "$REPEAT"); do timed "$work/times" --open "$doc" --script "$work/road.script"; done
         w=$(median "$work/times" 1) c=$(median "$work/times" 3) p=$(median "$work/times" 2 1)
         cpu[$road.$n]=$c
         printf ' | %7s s %6s s %7s MB' "$w" "$c" "$p"

@@ -21,6 +21,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BIN=
 REPEAT=5
 COUNTS=()
+source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
         --bin) BIN=$2; shift 2 ;;
@@ -71,29 +72,6 @@ with open(path, "w") as out:
 PY
 }
 
-# timed DOC TIMES: one whole run; appends "wall_s peak_mb cpu_s" to TIMES.
-timed() {
-    python3 - "$2" "$work/plexhost.out" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" <<'PY' ||
-import os, subprocess, sys, time
-times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-with open(log, "wb") as out:
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-    _, status, use = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-if status != 0:
-    sys.exit(1)
-with open(times, "a") as out:
-    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
-PY
-        { tail -n 15 "$work/plexhost.out" >&2; echo "plexhost failed" >&2; exit 1; }
-}
-
-median() {
-    awk -v c="$2" '{ print $c }' "$1" | sort -g |
-        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
-}
-
 missed=0
 printf '%-8s | %-10s | %9s | %9s | %10s | %9s\n' paths styling wall processor peak "file"
 for n in "${COUNTS[@]}"; do
@@ -102,8 +80,8 @@ for n in "${COUNTS[@]}"; do
         doc=$work/drawing-$styling-$n.svg
         drawing "$n" "$styling" "$doc"
         rm -f "$work/times"
-        timed "$doc" /dev/null
-        for _ in $(seq "$REPEAT"); do timed "$doc" "$work/times"; done
+        timed /dev/null --open "$doc"
+        for _ in $(seq "$REPEAT"); do timed "$work/times" --open "$doc"; done
         cpu[$styling]=$(median "$work/times" 3)
         printf '%-8s | %-10s | %7s s | %7s s | %7s MB | %6s MB\n' "$n" "$styling" "$(median "$work/times" 1)" \
             "${cpu[$styling]}" "$(median "$work/times" 2 1)" "$(($(stat -c %s "$doc") / 1000000))"

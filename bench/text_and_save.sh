@@ -71,30 +71,6 @@ printf 'file "%s"\n%s\n%s\n%s\n%s\n' "$work/out.dat" 'dialog "Plexant Plot Dialo
     'dialog "Plexant Plot Param Dialog" click 4' 'dialog "Plexant Plot Dialog" click 11' 'menu "Plexant Plot"' \
     >"$work/plot.script"
 
-# timed TIMES ARGS...: one whole plexhost run; appends "wall_s peak_mb cpu_s" to TIMES.
-timed() {
-    local times=$1; shift
-    python3 - "$times" "$work/plexhost.out" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" "$@" <<'EOF' ||
-import os, subprocess, sys, time
-times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-with open(log, "wb") as out:
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-    _, status, use = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-if status != 0:
-    sys.exit(1)
-with open(times, "a") as out:
-    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
-EOF
-        { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
-}
-
-median() {
-    awk -v c="$2" '{ print $c }' "$1" | sort -g |
-        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
-}
-
 # runs TIMES ARGS...: one untimed run (it saves the settings), then R timed ones.
 runs() {
     local times=$1; shift

@@ -60,14 +60,15 @@ esac
 [ -z "$CPUS" ] || [ "$CPUS" = none ] || [[ "$CPUS" =~ ^[0-9]+,[0-9]+$ ]] ||
     refuse "--cpus takes two processor numbers, H,S, or none"
 BIN=$(need_build "$BIN" plexhost plotsim OrventoPlexantAI15.so Lanline.so)
-# The processors: host_cpu and sim_cpu, commands prefixed to pin a program to them.
+# The processors: pin (plexhost's, which timed uses) and sim_cpu (plotsim's), commands
+# prefixed to pin a program to them.
 if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
     CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[min(1, len(c) - 1)]}")')
 fi
-host_cpu=()
+pin=()
 sim_cpu=()
 if [ -n "$CPUS" ] && [ "$CPUS" != none ]; then
-    host_cpu=(taskset -c "${CPUS%,*}")
+    pin=(taskset -c "${CPUS%,*}")
     sim_cpu=(taskset -c "${CPUS#*,}")
 fi
 
@@ -82,28 +83,6 @@ mkdir -p "$work/config" "$work/user"
 export PLEXHOST_CONFIG_DIR=$work/config
 export PLEXANT_USER_DATA_DIR=$work/user
 export PLEXANT_LANLINE_CONFIG=$work/lan.conf
-
-# drawing N FILE: N shapes "M x,y c s/2,-s/3 s,s/3 s,s l-s,0 z" at random
-# places (fixed seed) on a 1 m square sheet, in points.
-drawing() {
-    python3 - "$1" "$2" <<'EOF'
-import random, sys
-n, path = int(sys.argv[1]), sys.argv[2]
-side = 1000 * 72 / 25.4
-rng = random.Random(17)
-with open(path, "w") as out:
-    out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{side:.4f}pt" height="{side:.4f}pt" '
-              f'viewBox="0 0 {side:.4f} {side:.4f}">\n<g>\n')
-    for _ in range(n):
-        s = rng.uniform(5, 30)
-        x = rng.uniform(0, side - s)
-        y = rng.uniform(s, side - s)
-        out.write(f'<path d="M {x:.3f},{y:.3f} c {s/2:.3f},{-s/3:.3f} {s:.3f},{s/3:.3f} {s:.3f},{s:.3f} '
-                  f'l {-s:.3f},0 z" fill="#d62728" stroke="none"/>\n')
-    out.write('</g>\n</svg>\n')
-EOF
-}
 
 # preferences MODE ADDRESS: the store a run of MODE (file: the serial port,
 # which the file plot's area query finds missing; tcp: the LAN port at
@@ -144,26 +123,6 @@ menu "Plexant Plot"
 EOF
 }
 
-# timed_plexhost DOC TIMES: one whole run; appends "wall_s peak_mb cpu_s" to TIMES.
-timed_plexhost() {
-    python3 - "$2" "$work/plexhost.out" \
-        "${host_cpu[@]}" "$BIN/plexhost" --plugin "$BIN/OrventoPlexantAI15.so" --open "$1" --script "$work/plot.script" <<'EOF' ||
-import os, subprocess, sys, time
-times, log, command = sys.argv[1], sys.argv[2], sys.argv[3:]
-with open(log, "wb") as out:
-    start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT)
-    _, status, use = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    child.returncode = status  # reaped by wait4 above
-if status != 0:
-    sys.exit(1)
-with open(times, "a") as out:
-    out.write(f"{wall:.4f} {use.ru_maxrss / 1024:.1f} {use.ru_utime + use.ru_stime:.3f}\n")
-EOF
-        { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
-}
-
 # plot MODE TIMES: one plot of $doc from MODE's store, into the plot file
 # (file) or to the plotsim at $address (tcp), timed into TIMES.
 plot() {
@@ -175,13 +134,7 @@ plot() {
         preferences tcp "$address"
         script 1
     fi
-    timed_plexhost "$doc" "$2"
-}
-
-# median FILE COLUMN [DIGITS]: the median of a column of FILE.
-median() {
-    awk -v c="$2" '{ print $c }' "$1" | sort -g |
-        awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
+    timed "$2" --open "$doc" --script "$work/plot.script"
 }
 
 # start_sim CONNECTIONS [OPTION...]: a plotsim on loopback TCP that ends
@@ -225,7 +178,7 @@ QUERIES="OI; ZI;|$area_query"
 # appends the seconds from the first connection to the last close.
 timed_transfer() {
     start_sim 3
-    "${host_cpu[@]}" python3 - "$address" "$QUERIES" "$1" "$2" <<'EOF'
+    "${pin[@]}" python3 - "$address" "$QUERIES" "$1" "$2" <<'EOF'
 import socket, sys, time
 host, port = sys.argv[1].rsplit(":", 1)
 queries = [connection.split(" ") for connection in sys.argv[2].split("|")]
@@ -279,7 +232,7 @@ printf '%-8s | %-38s | %-38s | %-9s | %s\n' "paths" "plot file: wall  cpu  peak 
     "loopback TCP: wall  cpu  peak  bytes" "transfer" "TCP - file"
 for n in "${COUNTS[@]}"; do
     doc=$work/drawing-$n.svg
-    drawing "$n" "$doc"
+    scattered_shapes "$n" "$doc"
     rm -f "$work"/preferences.file "$work"/preferences.tcp "$work"/times.* "$work/transfers"
 
     # Each mode's first run saves the full settings and is not timed. The
