@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <numeric>
 #include <string_view>
 
 #include "art_handles.h"
@@ -802,18 +801,20 @@ std::vector<ArtId> SelectedShapes(const Document& doc) {
         const ArtId shape = ShapeOf(doc, id);
         if (shape != 0 && (found.empty() || found.back() != shape)) found.push_back(shape);
     }
-    // Each shape once, where it was first found: the places sorted by shape.
-    std::vector<size_t> places(found.size());
-    std::iota(places.begin(), places.end(), size_t{0});
-    std::sort(places.begin(), places.end(),
-              [&found](size_t a, size_t b) { return found[a] != found[b] ? found[a] < found[b] : a < b; });
-    std::vector<char> first(found.size(), 0);
-    for (size_t k = 0; k < places.size(); ++k)
-        if (k == 0 || found[places[k]] != found[places[k - 1]]) first[places[k]] = 1;
+    // Each shape once, where it was first found.
+    std::vector<ArtId> shapes = found;
+    std::sort(shapes.begin(), shapes.end());
+    shapes.erase(std::unique(shapes.begin(), shapes.end()), shapes.end());
+    std::vector<char> taken(shapes.size(), 0);
     std::vector<ArtId> out;
-    out.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i)
-        if (first[i] != 0) out.push_back(found[i]);
+    out.reserve(shapes.size());
+    for (ArtId shape : found) {
+        const auto k = static_cast<size_t>(std::lower_bound(shapes.begin(), shapes.end(), shape) - shapes.begin());
+        if (taken[k] == 0) {
+            taken[k] = 1;
+            out.push_back(shape);
+        }
+    }
     return out;
 }
 
