@@ -15,27 +15,36 @@
 # table, for each host: the cut preview's own wait (preview less dialogs) and
 # the whole preview road, each over the plot road's wall time.
 #
-#   bench/cut_preview.sh [--bin DIR] [--repeat R] [--cpus LIST|none] [N]
+# usage: bench/cut_preview.sh [--bin DIR] [--repeat R] [--cpus LIST|none] [N]
 #
 # DIR is a build's bin folder (default build-rel/bin), R the rounds (default
-# 3), LIST the processors for taskset (default 12,13); N defaults to 10000.
+# 3), LIST the processors for taskset (default the first two this process may
+# use); N defaults to 10000.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/command_line.sh"
-BIN=$HERE/../build-rel/bin
+BIN=
 REPEAT=3
-CPUS=12,13
+CPUS=
+N=
 while [ $# -gt 0 ]; do
-    case $1 in
+    case "$1" in
+        --bin | --repeat | --cpus) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
         --cpus) CPUS=$2; shift 2 ;;
-        -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) break ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) [ -z "$N" ] || refuse "one count only, not $N and $1"; whole "a count" "$1"; N=$1; shift ;;
     esac
 done
-N=${1:-10000}
-BIN=$(cd "$BIN" && pwd)
+N=${N:-10000}
+[ -z "$CPUS" ] || [ "$CPUS" = none ] || [[ "$CPUS" =~ ^[0-9]+(,[0-9]+)*$ ]] ||
+    refuse "--cpus takes processor numbers, as 0,1, or none"
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so OrventoPlexantAI19.so)
+if [ -z "$CPUS" ] && command -v taskset >/dev/null; then
+    CPUS=$(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(f"{c[0]},{c[min(1, len(c) - 1)]}")')
+fi
 work=$(mktemp -d)
 xvfb=""
 cleanup() {
@@ -52,7 +61,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export GDK_BACKEND=x11
 pin=()
-[ "$CPUS" != none ] && pin=(taskset -c "$CPUS")
+if [ -n "$CPUS" ] && [ "$CPUS" != none ]; then pin=(taskset -c "$CPUS"); fi
 
 doc=$work/drawing.svg
 scattered_shapes "$N" "$doc"

@@ -12,9 +12,9 @@
 # drawing at most 1.5 times the attributes drawing; the exit status is 1
 # when it misses it.
 #
-#   bench/open_styles.sh [--bin DIR] [--repeat R] [N ...]
+# usage: bench/open_styles.sh [--bin DIR] [--repeat R] [N ...]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# DIR is a build's bin folder (default build-rel/bin), R the
 # runs (default 5). The count defaults to 200000.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,20 +24,16 @@ COUNTS=()
 source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --bin | --repeat) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
-        -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) COUNTS+=("$1"); shift ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) whole "a count" "$1"; COUNTS+=("$1"); shift ;;
     esac
 done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(200000)
-if [ -z "$BIN" ]; then
-    BIN=$ROOT/build-rel/bin
-    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
-fi
-for tool in plexhost OrventoPlexantAI15.so; do
-    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
-done
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -16,9 +16,9 @@
 # system) and peak resident memory as wait4 reports them. The exit status is
 # 1 when a figure misses its goal.
 #
-#   bench/text_open.sh [--bin DIR] [--repeat R]
+# usage: bench/text_open.sh [--bin DIR] [--repeat R]
 #
-# DIR is a build's bin folder (default build-rel/bin, else build/bin), R the
+# DIR is a build's bin folder (default build-rel/bin), R the
 # runs (default 3).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,19 +27,15 @@ REPEAT=3
 source "$ROOT/bench/command_line.sh"
 while [ $# -gt 0 ]; do
     case "$1" in
+        --bin | --repeat) [ $# -ge 2 ] || refuse "$1 needs a value" ;;&
         --bin) BIN=$2; shift 2 ;;
-        --repeat) REPEAT=$2; shift 2 ;;
-        -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-        *) echo "unknown argument $1" >&2; exit 2 ;;
+        --repeat) whole "$1" "$2"; REPEAT=$2; shift 2 ;;
+        -h | --help) help; exit 0 ;;
+        -*) refuse "unknown option $1" ;;
+        *) refuse "takes no operand, not $1" ;;
     esac
 done
-if [ -z "$BIN" ]; then
-    BIN=$ROOT/build-rel/bin
-    [ -x "$BIN/plexhost" ] || BIN=$ROOT/build/bin
-fi
-for tool in plexhost OrventoPlexantAI15.so; do
-    [ -e "$BIN/$tool" ] || { echo "no $BIN/$tool: build first (see README)" >&2; exit 2; }
-done
+BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -14,12 +14,13 @@
 #   tcp        the recipe "plotsim on TCP" of docs/plexhost.md, run as it
 #              stands, ends with the path count its last line states.
 #
-#   command_lines.sh SCENARIO SOURCE_DIR BIN_DIR WORK_DIR
+# usage: tests/e2e/command_lines.sh SCENARIO SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 4 "$@"
 scenario=$1
 source_dir=$(cd "$2" && pwd)
 bin=$(cd "$3" && pwd)
-source "$(dirname "$0")/lib.sh"
 fresh_work "$4"
 
 # ---- table ----
@@ -73,6 +74,8 @@ table() {
 0 | help  | tests/harness/with_display.sh --help |
 2 | usage | tests/harness/with_display.sh x true | the display is a number, not "x"
 2 | usage | tests/harness/with_display.sh 5 | no command to run on :5
+0 | help  | .ci/run --help |
+2 | usage | .ci/run -R EntrySweep | takes no arguments
 0 | help  | .ci/check-gcc --help |
 2 | usage | .ci/check-gcc --bogus | --bogus
 0 | help  | bench/command_line.py --help |
@@ -119,6 +122,23 @@ table() {
 2 | usage | bench/text_and_save.sh --bogus | --bogus
 2 | usage | bench/text_and_save.sh --lines -3 | -3
 2 | line  | bench/text_and_save.sh --bin $F/nowhere | no plexhost in $F/nowhere
+0 | help  | bench/cut_preview.sh --help |
+2 | usage | bench/cut_preview.sh --bogus | --bogus
+2 | usage | bench/cut_preview.sh --repeat | --repeat needs a value
+2 | usage | bench/cut_preview.sh --bin $B --repeat x | "x"
+2 | line  | bench/cut_preview.sh --bin $F/nowhere | no plexhost in $F/nowhere
+0 | help  | bench/open_styles.sh --help |
+2 | usage | bench/open_styles.sh --bogus | --bogus
+2 | usage | bench/open_styles.sh --repeat | --repeat needs a value
+2 | usage | bench/open_styles.sh --bin $B --repeat x | "x"
+2 | line  | bench/open_styles.sh --bin $F/nowhere | no plexhost in $F/nowhere
+0 | help  | bench/text_open.sh --help |
+2 | usage | bench/text_open.sh --bogus | --bogus
+2 | usage | bench/text_open.sh --repeat | --repeat needs a value
+2 | usage | bench/text_open.sh --bin $B --repeat x | "x"
+2 | line  | bench/text_open.sh --bin $F/nowhere | no plexhost in $F/nowhere
+2 | usage | bench/cut_preview.sh --cpus x | --cpus takes processor numbers
+2 | usage | bench/text_open.sh 10 | takes no operand
 0 | help  | plotsim --help | The 21 model keys
 0 | help  | plotsim -h |
 2 | usage | plotsim --bogus | --bogus
@@ -151,6 +171,14 @@ table() {
 2 | usage | plexhost --open $F/nowhere.svg | --open: no file $F/nowhere.svg
 2 | usage | plexhost --script $F/nowhere.plexhost | --script: no file $F/nowhere.plexhost
 EOF
+    # Every end-to-end script: its usage, and no arguments or a wrong option refused before it runs.
+    local script name
+    for script in "$source_dir"/tests/e2e/*.sh; do
+        name=tests/e2e/$(basename "$script")
+        [ "$name" != tests/e2e/lib.sh ] || continue
+        printf '0 | help  | %s --help |\n2 | usage | %s | , not 0\n2 | usage | %s --bogus | --bogus\n' \
+            "$name" "$name" "$name"
+    done
 }
 
 run_table() {

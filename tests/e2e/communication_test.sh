@@ -3,11 +3,12 @@
 # one case per port kind and plotter behaviour, each checked for the message
 # the user sees, what plotsim was asked, and a store that the test (followed
 # by Cancel of the set-up dialog) leaves as it was.
-#   communication_test.sh BIN_DIR LANGUAGE_FILE
+# usage: tests/e2e/communication_test.sh BIN_DIR LANGUAGE_FILE
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 2 2 "$@"
 bin=$(cd "$1" && pwd)
 language=$2
-source "$(dirname "$0")/lib.sh"
 temp_work
 case_name=
 fail_context() { echo "$case_name"; }

@@ -3,11 +3,14 @@
 # plot dialog, a click on the preview tab strip (press, track, notify) moves
 # the selected tab, the strip paints again, and snapshots of the strip and
 # of the whole dialog are saved as PNG before and after.
+#
+# usage: tests/e2e/dialog_snapshot.sh PLEXHOST PLUGIN DRAWING WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 4 "$@"
 plexhost=$1
 plugin=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 

@@ -4,8 +4,10 @@
 # build/bin/ (or build-demo/bin/) as the built programs and
 # /tmp/plexant-examples as a work folder of each example's own. Fails,
 # naming the example, when one of its commands fails.
-#   examples.sh SOURCE_DIR BIN_DIR WORK_DIR
+# usage: tests/e2e/examples.sh SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 source_dir=$1
 bin=$2
 work_root=$3

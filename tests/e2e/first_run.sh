@@ -4,11 +4,12 @@
 # model Rova-N on its USB port is chosen and confirmed; then a plot reaches
 # plotsim on the USB stand-in, and the store holds the set-up. A second
 # start with that store shows no intro.
-#   first_run.sh BIN_DIR DRAWING
+# usage: tests/e2e/first_run.sh BIN_DIR DRAWING
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 2 2 "$@"
 bin=$1
 drawing=$2
-source "$(dirname "$0")/lib.sh"
 temp_work
 fail_log=$work/out.txt
 export PLEXHOST_CONFIG_DIR="$work/config" PLEXANT_COM_DIR="$work/com" PLEXANT_USER_DATA_DIR="$work/user"

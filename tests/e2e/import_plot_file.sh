@@ -4,11 +4,14 @@
 # saved drawing holds them as two unfilled paths on the current (top) layer;
 # a cancelled file dialog places nothing and is no error; a cut beyond what a
 # drawing holds is left out and named.
+#
+# usage: tests/e2e/import_plot_file.sh PLEXHOST PLUGIN DRAWING WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 4 "$@"
 plexhost=$1
 plugin=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 

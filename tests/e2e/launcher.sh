@@ -4,12 +4,13 @@
 # dialog of host 15, the panel of host 19), the sibling's button reaching the
 # sibling, a missing sibling doing nothing, and the dialog form's place kept
 # in the store; plexhost's exit check sees every suite and hold released.
-#   launcher.sh BIN_DIR HOST DRAWING
+# usage: tests/e2e/launcher.sh BIN_DIR HOST DRAWING
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 bin=$1
 host=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 temp_work
 case_name=
 fail_context() { echo "ai$host, $case_name"; }

@@ -1,5 +1,11 @@
-# What the e2e scripts share (sourced after `set -euo pipefail`).
+# What the e2e scripts share (sourced after `set -euo pipefail`, before the
+# script reads its arguments).
 #
+#   arguments MIN MAX "$@": the script's command line, checked before it runs:
+#     --help or -h prints its opening comment (which holds its "usage:" line)
+#     and exits 0; fewer than MIN or more than MAX arguments, or an option
+#     its usage line does not name, is refused with one line naming the fault
+#     and the usage on stderr, exit 2.
 #   temp_work: $work, a temporary folder removed at exit, once the simulator
 #     in $sim_pid (started by the script or by start_sim) is stopped if it
 #     still runs.
@@ -20,6 +26,31 @@
 #   stop_sim: stops it (it reads what had come in first); its exit status.
 sim_pid=
 fail_log=
+
+arguments() {
+    local min=$1 max=$2 name usage word
+    shift 2
+    name=tests/e2e/$(basename "$0")
+    usage=$(grep -m 1 '^# usage:' "$0" | sed 's/^# //')
+    refuse_arguments() {
+        echo "$name: $1" >&2
+        echo "$usage" >&2
+        exit 2
+    }
+    case "${1:-}" in
+        -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
+    esac
+    for word in "$@"; do
+        case "$word" in
+            -*) [[ " $usage " == *"[$word]"* || " $usage " == *" $word "* ]] || refuse_arguments "unknown option $word" ;;
+        esac
+    done
+    local wanted="$min to $max"
+    [ "$min" != "$max" ] || wanted=$min
+    local noun=arguments
+    [ "$wanted" != 1 ] || noun=argument
+    [ $# -ge "$min" ] && [ $# -le "$max" ] || refuse_arguments "takes $wanted $noun, not $#"
+}
 
 stop_at_exit() {
     if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then kill "$sim_pid"; fi

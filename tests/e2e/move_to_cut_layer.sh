@@ -3,11 +3,14 @@
 # Move to Cut Layer" and saves. The saved file has the new layer "CutLayer1"
 # holding the two moved shapes, the print layer keeps the third, the file is
 # well-formed SVG, and opening and saving it again gives the same file.
+#
+# usage: tests/e2e/move_to_cut_layer.sh PLEXHOST PLUGIN DRAWING WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 4 "$@"
 plexhost=$1
 plugin=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 

@@ -4,10 +4,13 @@
 # language name is what the locale chooses), the plug-in starts in Japanese
 # and stores that language; without the file it falls back to English; and
 # without --locale the host is English.
+#
+# usage: tests/e2e/plexhost_locale.sh PLEXHOST PLUGIN WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 plexhost=$1
 plugin=$2
-source "$(dirname "$0")/lib.sh"
 fresh_work "$3"
 mkdir -p "$work/plugin/Language"
 ln -s "$plugin" "$work/plugin/$(basename "$plugin")"

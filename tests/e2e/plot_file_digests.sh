@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The plot files of known drawings stay byte for byte what they were:
 #
-#   plot_file_digests.sh PLEXHOST PLUGIN DIGESTS WORK [--update]
+# usage: tests/e2e/plot_file_digests.sh PLEXHOST PLUGIN DIGESTS WORK [--update]
 #
 # Each drawing (the sample sticker sheet, the test drawings and, with
 # PLOT_FILES_SAMPLES=DIR, every .svg in DIR) is plotted through the plot dialog's File
@@ -13,6 +13,8 @@
 # DIGESTS from this build. With PLOT_FILES_KEEP=DIR each plot file is also
 # kept there (DRAWING.VARIANT.dat), to compare two builds' bytes.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 5 "$@"
 plexhost=$1
 plugin=$2
 digests=$3
@@ -20,7 +22,6 @@ work=$4
 update=${5:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-source "$here/lib.sh"
 fresh_work "$work"
 mkdir -p "$work/config" "$work/user"
 export PLEXHOST_CONFIG_DIR=$work/config

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# plotsim end to end: plotsim_e2e.sh SCENARIO BIN_DIR QUERY_CLIENT
+# plotsim end to end.
 # Each scenario starts plotsim, talks to it over a pty or TCP loopback (a
 # raw client, or a port library through portline_query), checks the replies
 # and what plotsim recorded, and checks that plotsim ends by itself in time.
+#
+# usage: tests/e2e/plotsim_e2e.sh SCENARIO BIN_DIR QUERY_CLIENT
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 scenario=$1
 bin=$2
 client=$3
-source "$(dirname "$0")/lib.sh"
 temp_work
 fail_context() { echo "$scenario"; }
 fail_log=$work/err

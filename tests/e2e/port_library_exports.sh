@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Each port library exports exactly its port functions.
+#
+# usage: tests/e2e/port_library_exports.sh BIN_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 1 1 "$@"
 bin=$1
 check() {
     local library=$1; shift

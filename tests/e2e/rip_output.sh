@@ -13,12 +13,13 @@
 # space of its own; a long layer name of wide characters.
 # The saved drawing afterwards is the drawing as it was. Both builds: host
 # 19 through the plug-in's own dialog manager.
-#   rip_output.sh BIN_DIR HOST DRAWING
+# usage: tests/e2e/rip_output.sh BIN_DIR HOST DRAWING
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 bin=$1
 host=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 temp_work
 case_name=
 fail_context() { echo "ai$host, $case_name"; }

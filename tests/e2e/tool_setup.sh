@@ -5,11 +5,14 @@
 # per-user list file passes the schema; the next start plots Banner with the
 # same values, and an edit dismissed by Escape leaves the file as it was;
 # an export holds an edit that Cancel then throws away.
+#
+# usage: tests/e2e/tool_setup.sh BIN_DIR SCHEMA DRAWING
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 bin=$1
 schema=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 temp_work
 
 mkdir -p "$work/com" "$work/config" "$work/user"

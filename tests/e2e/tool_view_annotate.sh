@@ -4,10 +4,13 @@
 # release at one point, the view is set, and annotate saves the view as a PNG
 # of the right size. A tool line the script cannot take, or a tool no plug-in
 # added, is refused with its own exit status.
+#
+# usage: tests/e2e/tool_view_annotate.sh PLEXHOST PLUGIN WORK_DIR
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 3 3 "$@"
 plexhost=$1
 plugin=$2
-source "$(dirname "$0")/lib.sh"
 fresh_work "$3"
 export PLEXHOST_CONFIG_DIR="$work/config"
 cat > "$work/drawing.svg" <<'SVG'
