@@ -270,8 +270,8 @@ run_first_run() {
 
 # ---- tcp ----
 # The fenced block under "### plotsim on TCP", with build-demo/bin/ as BIN_DIR
-# and /tmp/plexant-tcp as the work folder; its last line's comment is the
-# count it prints.
+# and a folder of the test's own in place of the recipe's `mktemp -d`; its
+# last line's comment is the count it prints.
 run_tcp() {
     local recipe
     recipe=$(awk '/^### plotsim on TCP/ { on = 1; next } on && /^```/ { if (inside) exit; inside = 1; next }
@@ -281,7 +281,8 @@ run_tcp() {
     expected=$(printf '%s\n' "$recipe" | tail -n 1 | sed -n 's/.*# *\([0-9][0-9]*\)$/\1/p')
     [ -n "$expected" ] || fail "the recipe's last line states no count"
     recipe=${recipe//build-demo\/bin\//$bin/}
-    recipe=${recipe//\/tmp\/plexant-tcp/$work/recipe}
+    mkdir -p "$work/recipe"
+    recipe=${recipe//\$(mktemp -d)/$work/recipe}
     printf '%s\n' "$recipe" >"$work/recipe.sh"
     fail_log=$work/recipe.out
     (cd "$source_dir" && bash -euo pipefail "$work/recipe.sh") >"$work/recipe.out" 2>&1 || fail "the recipe failed"

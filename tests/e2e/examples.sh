@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every examples/*.plexhost as its comment says: the indented command
 # lines under "Run from the repository root", from the source folder, with
-# build/bin/ (or build-demo/bin/) as the built programs and
-# /tmp/plexant-examples as a work folder of each example's own. Fails,
-# naming the example, when one of its commands fails.
+# build/bin/ (or build-demo/bin/) as the built programs and a work folder
+# of each example's own in place of its `mktemp -d`. Fails, naming the
+# example, when one of its commands fails.
 # usage: tests/e2e/examples.sh SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -21,8 +21,6 @@ for example in "$source_dir"/examples/*.plexhost; do
     name=$(basename "$example" .plexhost)
     work="$work_root/$name"
     mkdir -p "$work"
-    # The script itself may name the work folder (a hot folder, a plot file).
-    sed "s|/tmp/plexant-examples|$work|g" "$example" >"$work/$name.plexhost"
     commands=$(awk '/^# Run from the repository root/ { on = 1; next }
                     on && /^#   / { print substr($0, 5); found = 1; next }
                     on && found { exit }' "$example")
@@ -33,8 +31,7 @@ for example in "$source_dir"/examples/*.plexhost; do
     fi
     commands=${commands//build\/bin\//$bin/}
     commands=${commands//build-demo\/bin\//$bin/}
-    commands=${commands//examples\/$name.plexhost/$work/$name.plexhost}
-    commands=${commands//\/tmp\/plexant-examples/$work}
+    commands=${commands//\$(mktemp -d)/$work}
     printf '%s\n' "$commands" >"$work/run.sh"
     if (cd "$source_dir" && bash -euo pipefail "$work/run.sh") >"$work/out.txt" 2>&1; then
         echo "ok [$name]: $(tail -n 1 "$work/out.txt")"
