@@ -3,7 +3,8 @@
 // peer has gone or the time is up, then writes what it recorded. Every exit
 // other than 0 says why on standard error: 2 for a bad command line or a
 // record it could not write from the start (checked before it listens), 1
-// for a line it could not open or a record that could not be written later.
+// for a line it could not open, a session to which no peer ever came, or a
+// record that could not be written later.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,7 +50,8 @@ constexpr const char* kOptions =
     "  -h, --help           this text\n";
 
 constexpr const char* kExitStatus =
-    "Exit status: 0 served; 1 the line could not be opened, or a record could not be written at the end;\n"
+    "Exit status: 0 served; 1 the line could not be opened, no peer ever came (the records are written all the\n"
+    "same), or a record could not be written at the end;\n"
     "2 a bad command line, or a record file that cannot be written (checked before it listens).\n";
 
 void OnSignal(int) { plotsim::RequestStop(); }
@@ -226,6 +228,7 @@ int main(int argc, char** argv) {
     plotsim::StartPlotter(&state, sim);
     std::string error;
     std::vector<std::string> unwritten;
+    std::string where;
     if (usePty) {
         std::string link;
         if (ptyLink != "-") {
@@ -250,6 +253,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", slave.c_str());
         std::fflush(stdout);
+        where = "the pty " + (link.empty() ? slave : link);
         unwritten = plotsim::ServePty(&state, serve, master);
         if (!link.empty()) unlink(link.c_str());
     } else {
@@ -260,8 +264,15 @@ int main(int argc, char** argv) {
         }
         std::printf("127.0.0.1:%d\n", port);
         std::fflush(stdout);
+        where = "127.0.0.1:" + std::to_string(port);
         unwritten = plotsim::ServeTcp(&state, serve, listener);
     }
     for (const std::string& path : unwritten) std::fprintf(stderr, "plotsim: cannot write %s\n", path.c_str());
+    // A session nobody came to looks like success on the simulator's side
+    // unless it says so: the plug-in was set to another port, or never plotted.
+    if (state.connection == 0) {
+        std::fprintf(stderr, "plotsim: no connection came to %s\n", where.c_str());
+        return 1;
+    }
     return unwritten.empty() ? 0 : 1;
 }
