@@ -170,6 +170,8 @@ table() {
 2 | usage | plexhost --plugin $F/nowhere.so | --plugin: no file $F/nowhere.so
 2 | usage | plexhost --open $F/nowhere.svg | --open: no file $F/nowhere.svg
 2 | usage | plexhost --script $F/nowhere.plexhost | --script: no file $F/nowhere.plexhost
+2 | usage | plexhost --preference Plexant51 Port strin COM1 | unknown type strin (bool, int, real, string, block, point or rect)
+2 | usage | plexhost --preference Plexant51 Port int COM1 | cannot read COM1 as type int
 EOF
     # Every end-to-end script: its usage, and no arguments or a wrong option refused before it runs.
     local script name

@@ -123,10 +123,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
                 return false;
             }
             CommandLine::Preference preference{argv[i + 1], argv[i + 2], {}};
+            std::string why = "the prefix and the key must not be empty";
             if (preference.prefix.empty() || preference.key.empty() ||
-                !standin::ParsePreferenceValue(argv[i + 3], argv[i + 4], &preference.value)) {
-                *error = arg + " " + argv[i + 1] + " " + argv[i + 2] + ": cannot read " + argv[i + 3] + " value " +
-                         argv[i + 4];
+                !standin::ParsePreferenceValue(argv[i + 3], argv[i + 4], &preference.value, &why)) {
+                *error = arg + " " + argv[i + 1] + " " + argv[i + 2] + ": " + why;
                 return false;
             }
             line->preferences.push_back(std::move(preference));
@@ -609,6 +609,13 @@ int Run(int argc, char** argv) {
     // A script action that no dialog took checked nothing: a misspelt dialog, or a dialog that never opened.
     const std::vector<std::string> unused = standin::UnusedDialogActions();
     for (const std::string& action : unused) std::fprintf(stderr, "plexhost: no dialog took %s\n", action.c_str());
+    // The host-19 build's own dialogs need a display; without one they never open.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!unused.empty() && (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0'))
+        std::fputs("plexhost: DISPLAY is not set, so a host-19 plug-in's dialogs cannot open: run plexhost under "
+                   "xvfb-run -a\n",
+                   stderr);
     // Nor did a popup answer that no menu took, or that named no entry of its menu.
     const std::vector<std::string> popups = standin::PopupAnswerProblems();
     for (const std::string& problem : popups) std::fprintf(stderr, "plexhost: %s\n", problem.c_str());

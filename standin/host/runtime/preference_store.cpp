@@ -458,9 +458,21 @@ std::string DefaultConfigFolder() {
 
 std::string PreferenceFilePath(const std::string& folder) { return (fs::path(folder) / kFileName).string(); }
 
-bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value) {
+bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value,
+                          std::string* why) {
     PreferenceType type;
-    return TypeFromName(typeName, &type) && ParseValue(type, text, value);
+    if (!TypeFromName(typeName, &type)) {
+        if (why != nullptr) {
+            *why = "unknown type " + typeName + " (";
+            for (size_t i = 0; i < std::size(kTypeNames); ++i)
+                *why += std::string(i == 0 ? "" : i + 1 == std::size(kTypeNames) ? " or " : ", ") + kTypeNames[i];
+            *why += ")";
+        }
+        return false;
+    }
+    if (ParseValue(type, text, value)) return true;
+    if (why != nullptr) *why = "cannot read " + text + " as type " + typeName;
+    return false;
 }
 
 PreferenceLoadReport LoadPreferenceStore(const std::string& folder) {

@@ -154,8 +154,9 @@ void ClearPreferences();
 
 // A value as the store's file writes it: a type name ("bool", "int", "real",
 // "string", "block", "point" or "rect") and the value's text; false when
-// either cannot be read.
-bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value);
+// either cannot be read, with *why (when given) saying which.
+bool ParsePreferenceValue(const std::string& typeName, const std::string& text, PreferenceValue* value,
+                          std::string* why = nullptr);
 
 // The stand-in host's configuration folder: $PLEXHOST_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/plexhost, else $HOME/.config/plexhost.
