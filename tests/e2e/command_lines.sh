@@ -13,6 +13,8 @@
 #              the folders it and the plug-in then use, once.
 #   tcp        the recipe "plotsim on TCP" of docs/plexhost.md, run as it
 #              stands, ends with the path count its last line states.
+#   menus      docs/plexhost.md's table of menu commands holds every menu
+#              command source/app/startup.cpp registers, and no other.
 #
 # usage: tests/e2e/command_lines.sh SCENARIO SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
@@ -292,9 +294,23 @@ run_tcp() {
     echo "ok: the recipe plotted $expected paths"
 }
 
+# ---- menus ----
+run_menus() {
+    local registered documented
+    registered=$(grep -oE '\{k[A-Za-z]+Slot, "Plexant [^"]+"' "$source_dir/source/app/startup.cpp" |
+        sed 's/.*"\(Plexant [^"]*\)"/\1/' | sort)
+    documented=$(awk '/^### The menu commands/ { on = 1; next } on && /^#/ { exit }
+                      on && /^\| `Plexant / { split($0, cell, "`"); print cell[2] }' "$source_dir/docs/plexhost.md" | sort)
+    [ -n "$registered" ] || fail "no menu rows found in source/app/startup.cpp"
+    [ "$registered" = "$documented" ] ||
+        fail "the menus of startup.cpp and docs/plexhost.md differ: $(diff <(echo "$registered") <(echo "$documented") | grep '^[<>]' | tr '\n' ' ')"
+    echo "ok: $(echo "$registered" | wc -l) menu commands documented"
+}
+
 case "$scenario" in
     table) run_table ;;
     first_run) run_first_run ;;
     tcp) run_tcp ;;
+    menus) run_menus ;;
     *) fail "unknown scenario $scenario" ;;
 esac
