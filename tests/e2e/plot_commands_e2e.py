@@ -62,7 +62,10 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     output = run.stdout + run.stderr
     simulators.stop(simulator)
     assert status is None or run.returncode == status, f"{name}: exit {run.returncode}, not {status}\n{output}"
-    assert simulator.returncode == 0, f"{name}: plotsim: {simulator.stderr.read().decode()}"
+    sim_error = simulator.stderr.read().decode()
+    # A session the plug-in never opened the port for ends plotsim with 1 and its line.
+    assert simulator.returncode == 0 or (simulator.returncode == 1 and sim_error.startswith("plotsim: no connection came")), \
+        f"{name}: plotsim: {sim_error}"
     with open(record) as f:
         return json.load(f), output, raw
 

@@ -26,15 +26,16 @@ start_plotsim() {
     [ -n "$address" ] || fail "plotsim printed no address"
 }
 
-# sim_ends_within SECONDS: plotsim ends by itself in time, with status 0.
+# sim_ends_within SECONDS [STATUS]: plotsim ends by itself in time, with STATUS (default 0).
 sim_ends_within() {
-    local limit=$1 waited=0
+    local limit=$1 expected=${2:-0} waited=0 status=0
     while kill -0 "$sim_pid" 2>/dev/null; do
         [ "$waited" -ge $((limit * 20)) ] && fail "plotsim still running after ${limit}s"
         sleep 0.05
         waited=$((waited + 1))
     done
-    wait "$sim_pid" || fail "plotsim ended with status $?"
+    wait "$sim_pid" || status=$?
+    [ "$status" = "$expected" ] || fail "plotsim ended with status $status, not $expected"
     sim_pid=
 }
 
@@ -186,8 +187,9 @@ record_while_waiting)
 time_limit)
     # Nobody ever connects: the time limit ends the session.
     start_plotsim --pty - --timeout 1
-    sim_ends_within 4
+    sim_ends_within 4 1
     json_has '"connections": 0,'
+    grep -q '^plotsim: no connection came to the pty /dev/pts/' "$work/err" || fail "no line says nobody came: $(cat "$work/err")"
     ;;
 *)
     fail "unknown scenario"
