@@ -613,9 +613,10 @@ int Run(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!unused.empty() && (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0'))
-        std::fputs("plexhost: DISPLAY is not set, so a host-19 plug-in's dialogs cannot open: run plexhost under "
-                   "xvfb-run -a\n",
-                   stderr);
+        std::fputs(
+            "plexhost: DISPLAY is not set, so a host-19 plug-in's dialogs cannot open: run plexhost under "
+            "xvfb-run -a\n",
+            stderr);
     // Nor did a popup answer that no menu took, or that named no entry of its menu.
     const std::vector<std::string> popups = standin::PopupAnswerProblems();
     for (const std::string& problem : popups) std::fprintf(stderr, "plexhost: %s\n", problem.c_str());
