@@ -293,9 +293,11 @@ TEST_F(EpsWriterTest, ImagesThatCannotBeReadAreNamedInTheLineOfWhatIsLeftOut) {
         EXPECT_EQ(leftOut, "1 image not printed: " + c.named) << c.href;
         EXPECT_NE(eps.find("setrgbcolor"), std::string::npos) << "the rest is printed";
     }
-    // Beside what PostScript cannot print, the first three named.
-    Read(R"(<defs><filter id="blur"><feGaussianBlur stdDeviation="2"/></filter></defs>)"
+    // Beside what PostScript cannot print (a text kept as text has no outline to shade), the first three named.
+    Read(R"(<defs><filter id="blur"><feGaussianBlur stdDeviation="2"/></filter><linearGradient id="g">)"
+         R"(<stop offset="0" stop-color="#0a0"/><stop offset="1" stop-color="#808"/></linearGradient></defs>)"
          R"~(<rect width="5" height="5" filter="url(#blur)"/>)~"
+         R"~(<text x="10" y="40" font-size="20" stroke="url(#g)">A</text>)~"
          R"(<image width="5" height="5" href="missing.png"/><image width="5" height="5" href="blue.gif"/>)"
          R"(<image width="5" height="5" href="img.fifo"/><image width="5" height="5" href="notes.png"/>)"
          R"(<image width="0" height="5" href="gone.png"/><image width="5" height="5"/>)");
@@ -303,7 +305,8 @@ TEST_F(EpsWriterTest, ImagesThatCannotBeReadAreNamedInTheLineOfWhatIsLeftOut) {
     std::string leftOut;
     standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
     EXPECT_EQ(leftOut,
-              "left out, as PostScript cannot print them: 1 filter; 4 images not printed: missing.png (not found), "
+              "left out, as PostScript cannot print them: 1 filter, the gradient of 1 text's stroke (printed in its "
+              "mean colour); 4 images not printed: missing.png (not found), "
               "blue.gif (not a PNG or JPEG), img.fifo (not a regular file), ...");
 
     // The open names the links whose files are not there, each file once.
