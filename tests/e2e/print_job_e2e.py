@@ -1,13 +1,16 @@
 """The print job of the print-and-cut export beside Inkscape: a drawing of a
 gradient logo (linear and radial gradients, lettering in a gradient), a
-placed PNG (embedded) and JPEG (linked), and an image clipped by a circle,
+placed PNG (embedded) and JPEG (linked), an image clipped by a circle, a PNG
+with a transparent ground over a coloured square, and strokes painted by
+gradients (a frame, and a dashed line with round caps),
 on a printing layer, with a cut layer beside it, exported through the hot-folder
 output command on host 15 and host 19. ripsim takes the pair (the print and
 the cut job of one bounding box); ghostscript's rendering of the print job
 (.tvxpps) and Inkscape's of the drawing without its cut layer, at the page's
 size and 144 dpi, differ by more than 32 in a channel in at most 1 % of their
-pixels (antialiased edges differ, about 0.3 % here; a gradient printed flat,
-an image left out or moved by a pixel's width differ in several per cent);
+pixels (antialiased edges differ, about 0.7 % here; a gradient printed flat,
+a transparent ground printed white, an image left out or moved by a pixel's
+width differ in several per cent: 6 % with the first two);
 nothing is named left out; host 19's job renders as host 15's, pixel for pixel.
 
     print_job_e2e.py PLEXHOST PLUGIN15 PLUGIN19 RIPSIM WORK"""
@@ -35,15 +38,16 @@ def run(command, **kw):
     return done.stdout + done.stderr
 
 
-def png(width, height, pixel):
-    """An 8-bit RGB PNG of pixel(x, y) -> (r, g, b)."""
+def png(width, height, pixel, alpha=False):
+    """An 8-bit PNG of pixel(x, y) -> (r, g, b), or (r, g, b, a) where alpha is asked for."""
     rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
+            chunk(b"IEND", b""))
 
 
 def drawing():
@@ -54,6 +58,10 @@ def drawing():
          "/C0 [0.1 0.3 0.9] /C1 [1 0.8 0.1] /N 1 >> /Extend [true true] >> shfill "
          "0.9 0.1 0.1 setrgbcolor 20 14 24 20 rectfill showpage"])
     checker = base64.b64encode(png(8, 6, lambda x, y: ((x * 32) % 256, (y * 40) % 256, 255 if (x + y) % 2 else 60)))
+    # A blue ring on a transparent ground, a pixel of it to a pixel of the print, none of it partly transparent.
+    with open(os.path.join(WORK, "ring.png"), "wb") as f:
+        f.write(png(150, 80, lambda x, y: (30, 60, 200, 255 if 18 < ((x - 75) ** 2 + (y - 40) ** 2) ** 0.5 < 36 else 0),
+                    alpha=True))
     return f"""<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
  xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" xmlns:plexant="urn:plexant:document"
  width="{WIDTH}pt" height="{HEIGHT}pt" viewBox="0 0 {2 * WIDTH} {2 * HEIGHT}">
@@ -62,6 +70,8 @@ def drawing():
    <stop offset="0.5" stop-color="#ffdd00"/><stop offset="1" stop-color="#1f77b4"/></linearGradient>
   <linearGradient id="letters" gradientUnits="userSpaceOnUse" x1="0" y1="200" x2="0" y2="250">
    <stop offset="0" stop-color="#000080"/><stop offset="1" stop-color="#00c0ff"/></linearGradient>
+  <linearGradient id="rule" gradientUnits="userSpaceOnUse" x1="40" y1="0" x2="760" y2="0">
+   <stop offset="0" stop-color="#2ca02c"/><stop offset="1" stop-color="#9467bd"/></linearGradient>
   <radialGradient id="sun" cx="0.5" cy="0.5" r="0.5" fx="0.35" fy="0.35"><stop offset="0" stop-color="#fff"/>
    <stop offset="1" stop-color="#2ca02c"/></radialGradient>
   <clipPath id="round"><circle cx="640" cy="400" r="90"/></clipPath>
@@ -74,6 +84,11 @@ def drawing():
    style="image-rendering:pixelated" xlink:href="data:image/png;base64,{checker.decode()}"/>
   <image x="240" y="300" width="192" height="144" xlink:href="photo.jpg"/>
   <g clip-path="url(#round)"><image x="520" y="300" width="240" height="180" xlink:href="photo.jpg"/></g>
+  <rect x="620" y="40" width="150" height="80" fill="#ff7f0e"/>
+  <image x="620" y="40" width="150" height="80" xlink:href="ring.png"/>
+  <rect x="616" y="150" width="158" height="60" fill="none" stroke="url(#logo)" stroke-width="16"/>
+  <path d="M60,540 H740" fill="none" stroke="url(#rule)" stroke-width="30" stroke-linecap="round"
+   stroke-dasharray="80 40"/>
  </g>
  <g inkscape:groupmode="layer" inkscape:label="Cut" plexant:printable="0">
   <rect x="30" y="30" width="340" height="140" fill="none" stroke="#000"/>

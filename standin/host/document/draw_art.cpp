@@ -72,7 +72,8 @@ void SetColour(cairo_t* cr, const Color& colour) {
     cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
 }
 
-// A stroke never thinner than one pixel, as the host draws hairlines.
+// A stroke in its style's joins, caps, miter limit and dashes, never thinner
+// than one pixel, as the host draws hairlines.
 void Stroke(cairo_t* cr, const PathStyle& style) {
     double dx = 1, dy = 0;
     cairo_user_to_device_distance(cr, &dx, &dy);
@@ -80,6 +81,19 @@ void Stroke(cairo_t* cr, const PathStyle& style) {
     double width = style.strokeWidth;
     if (pixelsPerPoint > 0 && width * pixelsPerPoint < 1) width = 1 / pixelsPerPoint;
     cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, style.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                            : style.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                            : CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_cap(cr, style.cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                           : style.cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                          : CAIRO_LINE_CAP_BUTT);
+    cairo_set_miter_limit(cr, std::max(1.0, style.miterLimit));
+    // Dashes that cairo refuses (a negative length, none but zeros), which would
+    // stop all drawing on this port, stroke solid, as SVG says.
+    const std::vector<double>& dash = style.dash.get();
+    const bool dashed = std::all_of(dash.begin(), dash.end(), [](double d) { return d >= 0 && std::isfinite(d); }) &&
+                        std::any_of(dash.begin(), dash.end(), [](double d) { return d > 0; });
+    cairo_set_dash(cr, dashed ? dash.data() : nullptr, dashed ? static_cast<int>(dash.size()) : 0, style.dashOffset);
     SetColour(cr, style.strokeColor);
     cairo_stroke(cr);
 }

@@ -4,17 +4,23 @@
 // defines as Separation colour spaces), and the DOS binary header with a TIFF
 // preview on request. Clip groups clip (and bound what they print); text is
 // written as its glyphs' outlines; gradients as PostScript level 3 shadings
-// (axial and radial, their stops a stitched function), patterns in their mean
-// colour; images (PNG and JPEG, embedded or linked) with the image operator at
-// their place and size, smoothed as SVG draws them. What PostScript cannot
-// print (masks, filters, markers, blend modes, transparency) is named in one
-// line for the caller.
+// (axial and radial, their stops a stitched function), a stroke's clipped to
+// the stroke's outline, patterns in their mean colour; images (PNG and JPEG,
+// embedded or linked) with the image operator at their place and size,
+// smoothed as SVG draws them, a PNG's transparent pixels masked out. What
+// PostScript cannot print (masks, filters, markers, blend modes,
+// transparency) and the images that cannot be read are named in one line for
+// the caller.
 // Divisions: numbers and text; images; the writer; DOS EPS and TIFF.
 #include <cairo.h>
+#include <fcntl.h>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,11 +28,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/document/document.h"
 #include "room.h"
@@ -166,34 +174,122 @@ std::string Base64Decoded(std::string_view text) {
     return out;
 }
 
-// An image's bytes: a data URL's, or the linked file's (relative to the
-// document's folder); empty when there are none.
-std::string ImageBytes(const std::string& href, const std::string& documentPath) {
-    if (href.rfind("data:", 0) == 0) {
-        const size_t comma = href.find(',');
-        if (comma == std::string::npos) return {};
-        const std::string_view head = std::string_view(href).substr(0, comma);
-        if (head.find(";base64") == std::string_view::npos) return {};
-        return Base64Decoded(std::string_view(href).substr(comma + 1));
+// The most an image may hold, as a file and as decoded pixels: the bound of
+// the SVG reader's files, far above any picture a drawing places.
+constexpr size_t kMaxImageBytes = size_t{256} << 20;
+
+// Why an image is not printed, or empty.
+using Problem = std::string;
+
+// A regular file's bytes within the bound. Anything else is refused before a
+// byte is read: a FIFO (opened without blocking, so no writer is waited for),
+// a device, a folder; what was opened is checked again, in case the name was
+// swapped meanwhile.
+Problem ReadImageFile(const std::string& path, std::string* bytes) {
+    const auto failed = [](const char* what) { return std::string(what) + ": " + std::strerror(errno); };
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "not found" : failed("cannot be read");
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failed("cannot be read");
+    struct Close {
+        int fd;
+        ~Close() { close(fd); }
+    } closing{fd};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "not a regular file";
+    const std::string tooLarge = "larger than " + std::to_string(kMaxImageBytes >> 20) + " MB";
+    if (static_cast<uint64_t>(st.st_size) > kMaxImageBytes) return tooLarge;
+    bytes->clear();
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char chunk[1 << 16];
+    while (true) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failed("cannot be read");
+        if (got == 0) return {};
+        // A file that grows as it is read (or tells no size, as /proc does) is held to the bound too.
+        if (bytes->size() + static_cast<size_t>(got) > kMaxImageBytes) return tooLarge;
+        bytes->append(chunk, static_cast<size_t>(got));
     }
+}
+
+// A data URL's bytes: base64, or the URL's own escapes.
+std::string DataUrlBytes(std::string_view url) {
+    const size_t comma = url.find(',');
+    if (comma == std::string_view::npos) return {};
+    const std::string_view head = url.substr(0, comma), data = url.substr(comma + 1);
+    if (head.find(";base64") != std::string_view::npos) return Base64Decoded(data);
+    std::string bytes;
+    for (size_t i = 0; i < data.size(); ++i) {
+        unsigned value = 0;
+        if (data[i] == '%' && i + 2 < data.size() &&
+            std::from_chars(data.data() + i + 1, data.data() + i + 3, value, 16).ptr == data.data() + i + 3) {
+            bytes += static_cast<char>(value);
+            i += 2;
+        } else {
+            bytes += data[i];
+        }
+    }
+    return bytes;
+}
+
+// The file an image links to (a path or a file: URL, relative to the
+// document's folder); empty for an embedded image or a link of another scheme.
+std::string LinkedFile(const std::string& href, const std::string& documentPath) {
+    if (href.rfind("data:", 0) == 0) return {};
     std::string file = href;
     if (file.rfind("file://", 0) == 0) file = file.substr(7);
-    if (file.find(':') != std::string::npos && file.find(':') < file.find('/')) return {};  // another scheme
+    if (file.empty() || (file.find(':') != std::string::npos && file.find(':') < file.find('/'))) return {};
     namespace fs = std::filesystem;
     fs::path path(file);
     if (path.is_relative() && !documentPath.empty()) path = fs::path(documentPath).parent_path() / path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
+    return path.string();
+}
+
+// An image's bytes: a data URL's, or the linked file's; or why there are none.
+Problem ImageBytes(const std::string& href, const std::string& documentPath, std::string* bytes) {
+    if (href.rfind("data:", 0) == 0) {
+        *bytes = DataUrlBytes(href);
+        return {};
+    }
+    const std::string file = LinkedFile(href, documentPath);
+    return file.empty() ? "not a local file" : ReadImageFile(file, bytes);
+}
+
+// The link of an image element: href, or XLink's.
+std::string Href(const pugi::xml_node& image) {
+    const char* href = image.attribute("xlink:href").value();
+    return *href != '\0' ? href : image.attribute("href").value();
+}
+
+// How an image is named in the line of what is left out: the file's name, or
+// "an embedded image"; one line, at most 60 bytes, cut between characters.
+std::string ImageName(const std::string& href) {
+    if (href.rfind("data:", 0) == 0) return "an embedded image";
+    std::filesystem::path path(href);
+    std::string name = (path.has_filename() ? path.filename() : path.parent_path().filename()).string();
+    if (name.empty()) name = href;
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '_';
+    }
+    constexpr size_t kLongest = 60;
+    if (name.size() <= kLongest) return name;
+    size_t end = kLongest;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end) + "...";
 }
 
 // A decoded image: its size in pixels and how PostScript reads its data.
 struct Picture {
     int width = 0, height = 0;
     int components = 3;
-    std::string samples;  // 8 bits each, rows top first (PNG), or the JPEG file itself
+    // 8 bits each, rows top first (PNG), or the JPEG file itself; where
+    // masked, each pixel's colour follows its mask sample.
+    std::string samples;
     bool jpeg = false;
+    bool masked = false;   // some pixels are transparent: a mask sample of 255 paints the pixel, 0 leaves it out
+    bool partial = false;  // some pixels are partly transparent: painted where at least half opaque
 };
 
 // A JPEG's size and components from its frame header; false when it has none.
@@ -224,7 +320,21 @@ bool ReadJpeg(const std::string& bytes, Picture* picture) {
     return false;
 }
 
-// A PNG decoded, over white (PostScript paints no transparency); false when it is none.
+bool IsPng(const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+
+// Whether the PNG's header gives it more pixels than the bound holds (at 4 bytes each, as it is decoded).
+bool PngTooLarge(const std::string& bytes) {
+    if (bytes.size() < 24) return false;
+    auto word = [&](size_t at) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return word(16) * word(20) * 4 > kMaxImageBytes;
+}
+
+// A PNG decoded: its colours (the premultiplied alpha divided out), masked
+// where some pixel is less than half opaque; false when it does not decode.
 bool ReadPng(const std::string& bytes, Picture* picture) {
     struct Reading {
         const std::string& bytes;
@@ -237,32 +347,71 @@ bool ReadPng(const std::string& bytes, Picture* picture) {
         r->at += length;
         return CAIRO_STATUS_SUCCESS;
     };
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create_from_png_stream(read, &reading), cairo_surface_destroy);
+    using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+    SurfacePtr surface(cairo_image_surface_create_from_png_stream(read, &reading), cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_flush(surface.get());
     const int width = cairo_image_surface_get_width(surface.get());
     const int height = cairo_image_surface_get_height(surface.get());
+    if (width <= 0 || height <= 0) return false;
+    cairo_format_t format = cairo_image_surface_get_format(surface.get());
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
+        // Another cairo may hand deep PNGs over in a wider format: drawn into 8 bits a channel.
+        SurfacePtr narrow(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+        cairo_t* cr = cairo_create(narrow.get());
+        cairo_set_source_surface(cr, surface.get(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (cairo_surface_status(narrow.get()) != CAIRO_STATUS_SUCCESS) return false;
+        surface = std::move(narrow);
+        format = CAIRO_FORMAT_ARGB32;
+    }
+    cairo_surface_flush(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const cairo_format_t format = cairo_image_surface_get_format(surface.get());
-    if (width <= 0 || height <= 0 || data == nullptr) return false;
+    if (data == nullptr) return false;
+    const auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride); };
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool masked = false, partial = false;
+    if (format == CAIRO_FORMAT_ARGB32) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned alpha = row(y)[x] >> 24;
+                masked = masked || alpha < 128;
+                partial = partial || (alpha > 0 && alpha < 255);
+            }
+        }
+    }
     picture->width = width;
     picture->height = height;
     picture->components = 3;
-    picture->samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    size_t out = 0;
+    picture->masked = masked;
+    picture->partial = partial;
+    picture->samples.resize(pixels * (masked ? 4 : 3));
+    char* out = picture->samples.data();
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            // Premultiplied: over white adds what the alpha leaves.
+            const uint32_t p = row(y)[x];
             const unsigned alpha = format == CAIRO_FORMAT_ARGB32 ? p >> 24 : 255;
-            for (int shift : {16, 8, 0})
-                picture->samples[out++] = static_cast<char>(std::min(255u, ((p >> shift) & 0xFF) + 255 - alpha));
+            if (masked) *out++ = static_cast<char>(alpha >= 128 ? 255 : 0);
+            for (int shift : {16, 8, 0}) {
+                const unsigned c = (p >> shift) & 0xFF;
+                // A pixel that shows nothing keeps white, which a smoothing printer may blend in at the mask's edge.
+                *out++ = static_cast<char>(alpha == 0 ? 255 : std::min(255u, (c * 255 + alpha / 2) / alpha));
+            }
         }
     }
     return true;
+}
+
+// The image's bytes decoded; or why they cannot be printed.
+Problem Decode(const std::string& bytes, Picture* picture) {
+    if (IsPng(bytes)) {
+        if (PngTooLarge(bytes)) return "larger than " + std::to_string(kMaxImageBytes >> 20) + " MB once decoded";
+        return ReadPng(bytes, picture) ? Problem{} : "not decodable";
+    }
+    if (bytes.rfind("\xFF\xD8", 0) == 0) return ReadJpeg(bytes, picture) ? Problem{} : "not decodable";
+    return "not a PNG or JPEG";
 }
 
 // ---- The writer -------------------------------------------------------------------
@@ -282,10 +431,24 @@ public:
             if (leftOut_[i] == 0) continue;
             text += (text.empty() ? "" : ", ") + std::to_string(leftOut_[i]) + kNames[i][leftOut_[i] == 1 ? 0 : 1];
         }
-        if (transparent_ > 0)
-            text += (text.empty() ? "the transparency of " : ", the transparency of ") + std::to_string(transparent_) +
-                    " art (printed opaque)";
-        return text.empty() ? text : "left out, as PostScript cannot print them: " + text;
+        const auto add = [&](int count, const std::string& what) {
+            if (count > 0) text += (text.empty() ? "" : ", ") + what;
+        };
+        add(transparent_, "the transparency of " + std::to_string(transparent_) + " art (printed opaque)");
+        add(partlyTransparent_, "the partial transparency of " + std::to_string(partlyTransparent_) +
+                                    (partlyTransparent_ == 1 ? " image" : " images") +
+                                    " (printed where at least half opaque)");
+        add(flatTextStrokes_, "the gradient of " + std::to_string(flatTextStrokes_) +
+                                  (flatTextStrokes_ == 1 ? " text's stroke (printed in its mean colour)"
+                                                         : " texts' strokes (printed in their mean colours)"));
+        if (!text.empty()) text = "left out, as PostScript cannot print them: " + text;
+        if (notPrinted_.count > 0) {
+            text += (text.empty() ? "" : "; ") + std::to_string(notPrinted_.count) +
+                    (notPrinted_.count == 1 ? " image" : " images") + " not printed: ";
+            for (size_t i = 0; i < notPrinted_.first.size(); ++i) text += (i == 0 ? "" : ", ") + notPrinted_.first[i];
+            if (notPrinted_.count > static_cast<int>(notPrinted_.first.size())) text += ", ...";
+        }
+        return text;
     }
 
     std::string Write() {
@@ -412,7 +575,10 @@ private:
             case ArtType::Path:
             case ArtType::CompoundPath: WritePath(id, art); return;
             case ArtType::Text:
-            case ArtType::LegacyText: WriteText(id, art); return;
+            case ArtType::LegacyText:
+                if (Gradient g; art.style->stroke && GradientOf(art.style->strokeColor, &g)) ++flatTextStrokes_;
+                WriteText(id, art);
+                return;
             case ArtType::Placed:
             case ArtType::Raster: WriteImage(id, art); return;
             default: return;
@@ -551,11 +717,7 @@ private:
         if (!parsed.load_string(leaf.opaque.c_str())) return;
         const pugi::xml_node image = parsed.first_child();
         if (std::strcmp(image.name(), "image") != 0) return;
-        std::string href = image.attribute("xlink:href").value();
-        if (href.empty()) href = image.attribute("href").value();
-        const std::string bytes = ImageBytes(href, doc_.filePath);
-        Picture picture;
-        if (!ReadJpeg(bytes, &picture) && !ReadPng(bytes, &picture)) return;
+        const std::string href = Href(image);
         double x = 0, y = 0, w = 0, h = 0;
         svg::Matrix own;
         try {
@@ -568,7 +730,15 @@ private:
         } catch (const std::exception&) {
             return;
         }
-        if (!(w > 0) || !(h > 0)) return;
+        if (!(w > 0) || !(h > 0) || href.empty()) return;  // SVG draws no picture
+        std::string bytes;
+        Picture picture;
+        Problem problem = ImageBytes(href, doc_.filePath, &bytes);
+        if (problem.empty()) problem = Decode(bytes, &picture);
+        if (!problem.empty()) {
+            notPrinted_.Add(ImageName(href) + " (" + problem + ")");
+            return;
+        }
         Add(&bounds_, doc_.ArtBounds(id));
         // The picture fitted into its rectangle: one scale, aligned (the middle by default), unless none.
         std::string align = "xMidYMid", meetOrSlice = "meet";
@@ -609,12 +779,25 @@ private:
                              : picture.components == 1 ? "[0 1]"
                                                        : "[0 1 0 1 0 1]";
         Line(&body_, std::string(space) + " setcolorspace");
-        Line(&body_, "<< /ImageType 1 /Width " + std::to_string(picture.width) + " /Height " +
-                         std::to_string(picture.height) + " /BitsPerComponent 8 /Decode " + decode + " /ImageMatrix [" +
-                         std::to_string(picture.width) + " 0 0 -" + std::to_string(picture.height) + " 0 " +
-                         std::to_string(picture.height) + "]" + (Smooth(image) ? " /Interpolate true" : ""));
-        Line(&body_, std::string("/DataSource currentfile /ASCII85Decode filter") +
-                         (picture.jpeg ? " /DCTDecode filter" : "") + " >> image");
+        const std::string size = " /Width " + std::to_string(picture.width) + " /Height " +
+                                 std::to_string(picture.height) + " /BitsPerComponent 8";
+        const std::string matrix = " /ImageMatrix [" + std::to_string(picture.width) + " 0 0 -" +
+                                   std::to_string(picture.height) + " 0 " + std::to_string(picture.height) + "]";
+        const std::string data =
+            std::string(" /DataSource currentfile /ASCII85Decode filter") + (picture.jpeg ? " /DCTDecode filter" : "");
+        const std::string colours =
+            "<< /ImageType 1" + size + " /Decode " + decode + matrix + (Smooth(image) ? " /Interpolate true" : "");
+        if (picture.partial) ++partlyTransparent_;
+        if (picture.masked) {
+            // Each pixel's mask sample before its colour, in one stream; the mask paints where it is 255.
+            Line(&body_, "<< /ImageType 3 /InterleaveType 1");
+            Line(&body_, "/DataDict " + colours + data + " >>");
+            Line(&body_, "/MaskDict << /ImageType 1" + size + " /Decode [1 0]" + matrix + " >>");
+            Line(&body_, ">> image");
+        } else {
+            Line(&body_, colours);
+            Line(&body_, data.substr(1) + " >> image");
+        }
         Line(&body_, Ascii85(picture.samples));
         Line(&body_, "grestore");
     }
@@ -689,19 +872,29 @@ private:
             if (SetColor(s.fillColor)) Line(&body_, s.evenOdd ? "eofill" : "fill");
             Line(&body_, "grestore");
         }
-        if (stroke) {
+        if (stroke && GradientOf(s.strokeColor, &gradient)) {
+            // The stroke's outline clips the shading.
+            const auto outline = [&] {
+                Line(&body_, Pen(s));
+                Outline(id);
+                Line(&body_, "strokepath");
+            };
+            Shade(outline, false, gradient);
+        } else if (stroke) {
             Line(&body_, "gsave");
             Outline(id);
-            if (SetColor(s.strokeColor)) {
-                std::string dash = "[";
-                for (double d : s.dash.get()) dash += " " + Num(d);
-                Line(&body_, Num(s.strokeWidth) + " setlinewidth " + std::to_string(static_cast<int>(s.cap)) +
-                                 " setlinecap " + std::to_string(static_cast<int>(s.join)) + " setlinejoin " +
-                                 Num(std::max(1.0, s.miterLimit)) + " setmiterlimit " + dash + " ] " +
-                                 Num(s.dashOffset) + " setdash stroke");
-            }
+            if (SetColor(s.strokeColor)) Line(&body_, Pen(s) + " stroke");
             Line(&body_, "grestore");
         }
+    }
+
+    // The operators that set how a path is stroked: its width, caps, joins, miter limit and dashes.
+    static std::string Pen(const PathStyle& s) {
+        std::string dash = "[";
+        for (double d : s.dash.get()) dash += " " + Num(d);
+        return Num(s.strokeWidth) + " setlinewidth " + std::to_string(static_cast<int>(s.cap)) + " setlinecap " +
+               std::to_string(static_cast<int>(s.join)) + " setlinejoin " + Num(std::max(1.0, s.miterLimit)) +
+               " setmiterlimit " + dash + " ] " + Num(s.dashOffset) + " setdash";
     }
 
     const Document& doc_;
@@ -711,6 +904,16 @@ private:
     std::map<std::string, std::array<double, 4>> spots_;
     int leftOut_[4] = {0, 0, 0, 0};  // art with masks, filters, markers; blend modes
     int transparent_ = 0;            // art printed opaque that is seen through
+    int partlyTransparent_ = 0;      // images printed opaque where at least half opaque, else not at all
+    int flatTextStrokes_ = 0;        // text kept as text whose stroke's gradient is printed in its mean colour
+    // The images not printed: how many, and the first few named with the reason.
+    struct {
+        int count = 0;
+        std::vector<std::string> first;
+        void Add(const std::string& named) {
+            if (++count <= 3) first.push_back(named);
+        }
+    } notPrinted_;
 };
 
 void Put32(std::string* bytes, size_t at, uint32_t value) {
@@ -722,6 +925,28 @@ void Put16(std::string* bytes, size_t at, uint16_t value) {
 }
 
 }  // namespace
+
+std::string MissingImages(const Document& doc, const std::string& documentPath) {
+    int count = 0;
+    std::string named;
+    std::set<std::string> looked;  // each file once, however often it is placed
+    const std::vector<ArtId> all = doc.AllArt();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {  // in the file's order: the art is kept top first
+        const Art* art = doc.GetArt(*it);
+        if (art->type != ArtType::Placed && art->type != ArtType::Raster) continue;
+        pugi::xml_document parsed;
+        if (!parsed.load_string(art->leaf.get().opaque.c_str())) continue;
+        const std::string href = Href(parsed.first_child());
+        const std::string file = LinkedFile(href, documentPath);
+        if (file.empty() || !looked.insert(file).second) continue;
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR)) continue;
+        if (++count <= 3) named += (count == 1 ? ": " : ", ") + ImageName(href);
+    }
+    if (count == 0) return {};
+    return std::to_string(count) + (count == 1 ? " linked image" : " linked images") + " not found" + named +
+           (count > 3 ? ", ..." : "");
+}
 
 std::string WriteEps(const Document& doc, const EpsOptions& options, std::string* leftOut) {
     Writer writer(doc, options);

@@ -80,9 +80,13 @@ struct EpsOptions {
 // union of every written path's bounds (within its clip group's clipping
 // paths), CR LF line ends; gradients as shadings, images with the image
 // operator. `leftOut`, when given, names in one line what PostScript cannot
-// print (masks, filters, markers, blend modes, transparency), empty when
-// there was none.
+// print (masks, filters, markers, blend modes, transparency) and the images
+// that cannot be read, each with the reason, empty when there was none.
 std::string WriteEps(const Document& doc, const EpsOptions& options, std::string* leftOut = nullptr);
+// The images whose linked files are not there (relative to the document at
+// `documentPath`), counted and the first three named in one line ("1 linked
+// image not found: photo.png"); empty when there are none.
+std::string MissingImages(const Document& doc, const std::string& documentPath);
 // A DOS binary EPS: the 30-byte header, the PostScript, then the metafile
 // and the TIFF, each when not empty; checksum 0xFFFF.
 std::string DosEpsFile(const std::string& postscript, const std::string& metafile, const std::string& tiff);

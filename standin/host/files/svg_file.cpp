@@ -1,7 +1,7 @@
 // ReadSvgFile: a regular file or a pipe read whole within kMaxSvgBytes, a
 // gzip-compressed one (.svgz) inflated within the same bound, then read as
-// SVG text (svg_reader.h). A folder or a device is refused before a byte of
-// it is read.
+// SVG text (svg_reader.h), its warning naming the linked images that are not
+// there. A folder or a device is refused before a byte of it is read.
 // Divisions: the bound; the file's bytes; the gzip stream; ReadSvgFile.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -228,6 +228,9 @@ bool ReadSvgFile(const std::string& path, Document* doc, std::string* error, std
         if (error) *error = path + ": not enough memory to open the drawing";
         return false;
     }
+    // What the print job will not find is said now, while the drawing can still be mended.
+    if (const std::string missing = MissingImages(*doc, path); !missing.empty())
+        dropped += (dropped.empty() ? "" : "; ") + missing;
     if (!dropped.empty()) {
         if (warning) *warning = path + ": " + dropped;
         else std::fprintf(stderr, "plexhost: warning: %s: %s\n", path.c_str(), dropped.c_str());

@@ -1,15 +1,19 @@
 // The host's Draw Art and Transform Art suites: art drawn into an off-screen
 // port through the record's matrix (which maps (x, -y)), fills, even-odd
-// holes, hairlines, opacity, clip groups, hidden layers and hidden art, the
-// port's pixel layout, its clip rectangle and the drawing protocol; art
+// holes, hairlines, opacity, clip groups, hidden layers and hidden art,
+// strokes in their joins, caps, miter limit and dashes as librsvg draws them,
+// the port's pixel layout, its clip rectangle and the drawing protocol; art
 // moved through a matrix with and without its line widths.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/document/document.h"
 #include "host/document/room.h"
+#include "host/files/room.h"
 #include "host/runtime/room.h"
+#include "standin/host/files/svg_oracle.h"
 #include "standin/host/host_fixture.h"
 
 namespace {
@@ -156,6 +160,46 @@ TEST_F(DrawArtTest, APortDrawnIntoAfterItsPixelsWereReadDrawsOverThemAsTheyWere)
         EXPECT_EQ(draw->DisposeImagePort(port), hostsdk::kNoError);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// One stroked path drawn in each style beside librsvg's drawing of the same
+// file, without smoothing on either side (crispEdges), as the host draws: its
+// corners need a miter limit of 4 (SVG's default) to bevel the sharper one
+// and keep the other mitred (cairo's own limit is 10); the dashes start 3 pt
+// into their pattern, and a round cap ends each dash.
+using StrokeStyleTest = svg_oracle::OracleTest;
+
+TEST_F(StrokeStyleTest, JoinsCapsMiterLimitAndDashesDrawAsLibrsvgDrawsThem) {
+    const std::string styles[] = {
+        R"(stroke-linejoin="miter" stroke-linecap="butt")",
+        R"(stroke-linejoin="miter" stroke-linecap="round")",
+        R"(stroke-linejoin="round" stroke-linecap="butt")",
+        R"(stroke-linejoin="round" stroke-linecap="round")",
+        R"(stroke-linejoin="bevel" stroke-linecap="butt")",
+        R"(stroke-linejoin="bevel" stroke-linecap="round")",
+        R"(stroke-linejoin="miter" stroke-linecap="square")",
+        R"(stroke-miterlimit="10")",
+        R"(stroke-dasharray="12 6" stroke-dashoffset="3" stroke-linecap="round")",
+    };
+    std::vector<svg_oracle::Picture> drawn;
+    for (const std::string& style : styles) {
+        const std::string file =
+            OpenQuietly("stroke",
+                        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100pt" height="100pt" viewBox="0 0 100 100">)"
+                        R"(<path d="M10,70 L30,20 L50,70 L56,20" fill="none" stroke="#000" stroke-width="12" )" +
+                            style + R"( shape-rendering="crispEdges"/></svg>)");
+        const svg_oracle::Picture theirs = svg_oracle::RsvgPicture(file, 200, 200);
+        const svg_oracle::Picture ours = svg_oracle::HostPicture(draw, 200, 200);
+        EXPECT_LT(svg_oracle::DifferentShare(theirs, ours), 0.0005) << style << "\nlibrsvg:\n"
+                                                                    << svg_oracle::Sketch(theirs, 4) << "the host:\n"
+                                                                    << svg_oracle::Sketch(ours, 4);
+        drawn.push_back(theirs);
+    }
+    // Each style draws a picture of its own, so that a style left out shows.
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        for (size_t k = i + 1; k < drawn.size(); ++k)
+            EXPECT_GT(svg_oracle::DifferentShare(drawn[i], drawn[k]), 0.002) << styles[i] << " and " << styles[k];
+    }
 }
 
 TEST_F(DrawArtTest, ThePortRectangleClipsAndTheProtocolIsChecked) {

@@ -1,10 +1,15 @@
 // The host's EPS writer and its Document and File Format suite calls: what
 // the EPS holds of the document (visible layers and art, spot colours, the
 // bounding box of every written path), gradients, images and clip groups as
-// ghostscript prints them, the DOS framing, and writing that leaves the
-// document bound to its own file.
+// ghostscript prints them, transparent images and gradient strokes beside
+// librsvg's drawing, the images it cannot read named, the DOS framing, and
+// writing that leaves the document bound to its own file.
+#include <cairo/cairo.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +18,9 @@
 
 #include "host/document/document.h"
 #include "host/files/room.h"
+#include "standin/host/files/svg_oracle.h"
 #include "standin/host/host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -163,6 +170,155 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
         standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}).find("%%BoundingBox: 10 170 30 190\r\n"),
         std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// The print job as ghostscript prints it at 2 pixels a point (smoothed, as
+// the RIP prints), the page 200 pt square; its files named `name` in the folder.
+svg_oracle::Picture Printed(const std::string& eps, const plexant::testing::TempFolder& folder,
+                            const std::string& name) {
+    const std::string file = folder.File(name + ".eps"), png = folder.File(name + ".png");
+    svg_oracle::WriteText(file, eps);
+    const std::string said = svg_oracle::Shell(
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r144 -dGraphicsAlphaBits=4 -dDEVICEWIDTHPOINTS=200 "
+        "-dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o '" +
+        png + "' '" + file + "' 2>&1");
+    return svg_oracle::PictureOfPng(png, "ghostscript", said);
+}
+
+// A PNG of a blue disc on a transparent ground (none of it partly
+// transparent), 160 pixels square.
+void WriteDiscPng(const std::string& file) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 160, 160);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_arc(cr, 80, 80, 50, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.1, 0.25, 0.8);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, file.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+// What lies under a PNG's transparent pixels prints through them, and a
+// stroke's gradient paints the stroke (its dashes too): the print as librsvg
+// draws the drawing, but for the pixels of edges (0.4 % of the page). With
+// the disc's ground printed white and the strokes in their mean colour, 17 %
+// of it differs.
+TEST_F(EpsWriterTest, TransparentImagesAndGradientStrokesPrintAsLibrsvgDrawsThem) {
+    if (!svg_oracle::Have("gs") || !svg_oracle::Have("rsvg-convert")) GTEST_SKIP() << "no ghostscript or librsvg";
+    const plexant::testing::TempFolder folder("plexant-eps-alpha");
+    WriteDiscPng(folder.File("disc.png"));
+    const std::string body =
+        R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#00a000"/><stop offset="1" stop-color="#800080"/>)"
+        R"(</linearGradient><linearGradient id="h" gradientUnits="userSpaceOnUse" x1="110" x2="190" href="#g"/></defs>)"
+        R"(<rect x="10" y="10" width="80" height="80" fill="#e00000"/>)"
+        R"(<image x="10" y="10" width="80" height="80" href="disc.png"/>)"
+        R"~(<rect x="120" y="20" width="60" height="60" fill="none" stroke="url(#g)" stroke-width="16"/>)~"
+        R"~(<path d="M110,150 H190" fill="none" stroke="url(#h)" stroke-width="20" stroke-dasharray="20 10"/>)~";
+    const std::string file = folder.File("art.svg");
+    svg_oracle::WriteText(file, R"(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="200pt" )"
+                                R"(viewBox="0 0 200 200">)" +
+                                    body + "</svg>");
+    Read(body);
+    standin::CurrentDocument().filePath = file;
+    std::string leftOut;
+    const svg_oracle::Picture printed =
+        Printed(standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut), folder, "art");
+    EXPECT_EQ(leftOut, "");
+    const svg_oracle::Picture drawn = svg_oracle::RsvgPicture(file, 400, 400);
+    EXPECT_LE(svg_oracle::DifferentShare(printed, drawn), 0.01) << "librsvg:\n"
+                                                                << svg_oracle::Sketch(drawn, 8) << "the print:\n"
+                                                                << svg_oracle::Sketch(printed, 8);
+
+    // Pixels partly transparent print opaque where at least half opaque, else not at all, and are named.
+    Read(
+        R"(<rect x="10" y="10" width="80" height="40" fill="#00f"/>)"
+        R"(<image x="10" y="10" width="80" height="40" preserveAspectRatio="none" style="image-rendering:pixelated" )"
+        // Two by one pixels, both green: 200 and 60 of 255 opaque.
+        R"(href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAAD0lEQVR42mNg+M9wAohtAA4jAwN1TiWwAAAAAElFTkSuQmCC"/>)");
+    const svg_oracle::Picture partly =
+        Printed(standin::WriteEps(standin::CurrentDocument(), {false, "a"}, &leftOut), folder, "partly");
+    EXPECT_EQ(leftOut,
+              "left out, as PostScript cannot print them: the partial transparency of 1 image (printed where at "
+              "least half opaque)");
+    ASSERT_EQ(partly.width, 400);
+    const auto green = partly.At(60, 60), blue = partly.At(140, 60);
+    EXPECT_TRUE(green[0] < 0.1 && green[1] > 0.9 && green[2] < 0.1) << green[0] << " " << green[1] << " " << green[2];
+    EXPECT_TRUE(blue[0] < 0.1 && blue[1] < 0.1 && blue[2] > 0.9) << blue[0] << " " << blue[1] << " " << blue[2];
+}
+
+// An image the print job cannot read is left out and named with the reason,
+// at once: a FIFO is not waited on, a device not read, a file beyond the
+// bound not read, a picture whose pixels pass the bound not decoded.
+TEST_F(EpsWriterTest, ImagesThatCannotBeReadAreNamedInTheLineOfWhatIsLeftOut) {
+    const plexant::testing::TempFolder folder("plexant-eps-images");
+    ASSERT_EQ(mkfifo(folder.File("img.fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.File("pictures"));
+    svg_oracle::WriteText(folder.File("blue.gif"), std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13));
+    svg_oracle::WriteText(folder.File("notes.png"), "not a picture\n");
+    svg_oracle::WriteText(folder.File("logo.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg"/>)");
+    const std::string png = "\x89PNG\r\n\x1a\n";
+    svg_oracle::WriteText(folder.File("cut.png"), png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0", 16));
+    // A header of 20 000 x 20 000 pixels, 1.6 GB decoded.
+    svg_oracle::WriteText(folder.File("bomb.png"),
+                          png + std::string("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 21));
+    svg_oracle::WriteText(folder.File("huge.jpg"), "");
+    ASSERT_EQ(truncate(folder.File("huge.jpg").c_str(), (off_t{256} << 20) + 1), 0);  // sparse: no room taken
+    const struct {
+        std::string href;
+        std::string named;
+    } cases[] = {
+        {"img.fifo", "img.fifo (not a regular file)"},
+        {folder.File("img.fifo"), "img.fifo (not a regular file)"},
+        {"/dev/zero", "zero (not a regular file)"},
+        {"file:///dev/zero", "zero (not a regular file)"},
+        {"pictures", "pictures (not a regular file)"},
+        {"missing.png", "missing.png (not found)"},
+        {"blue.gif", "blue.gif (not a PNG or JPEG)"},
+        {"notes.png", "notes.png (not a PNG or JPEG)"},
+        {"logo.svg", "logo.svg (not a PNG or JPEG)"},
+        {"data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs=",
+         "an embedded image (not a PNG or JPEG)"},
+        {"cut.png", "cut.png (not decodable)"},
+        {"bomb.png", "bomb.png (larger than 256 MB once decoded)"},
+        {"huge.jpg", "huge.jpg (larger than 256 MB)"},
+        {"http://127.0.0.1:9/a.png", "a.png (not a local file)"},
+    };
+    for (const auto& c : cases) {
+        Read(R"(<image x="10" y="10" width="50" height="50" href=")" + c.href +
+             R"("/><rect x="10" y="10" width="20" height="20" fill="red"/>)");
+        standin::CurrentDocument().filePath = folder.File("art.svg");
+        std::string leftOut;
+        const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
+        EXPECT_EQ(leftOut, "1 image not printed: " + c.named) << c.href;
+        EXPECT_NE(eps.find("setrgbcolor"), std::string::npos) << "the rest is printed";
+    }
+    // Beside what PostScript cannot print (a text kept as text has no outline to shade), the first three named.
+    Read(R"(<defs><filter id="blur"><feGaussianBlur stdDeviation="2"/></filter><linearGradient id="g">)"
+         R"(<stop offset="0" stop-color="#0a0"/><stop offset="1" stop-color="#808"/></linearGradient></defs>)"
+         R"~(<rect width="5" height="5" filter="url(#blur)"/>)~"
+         R"~(<text x="10" y="40" font-size="20" stroke="url(#g)">A</text>)~"
+         R"(<image width="5" height="5" href="missing.png"/><image width="5" height="5" href="blue.gif"/>)"
+         R"(<image width="5" height="5" href="img.fifo"/><image width="5" height="5" href="notes.png"/>)"
+         R"(<image width="0" height="5" href="gone.png"/><image width="5" height="5"/>)");
+    standin::CurrentDocument().filePath = folder.File("art.svg");
+    std::string leftOut;
+    standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
+    EXPECT_EQ(leftOut,
+              "left out, as PostScript cannot print them: 1 filter, the gradient of 1 text's stroke (printed in its "
+              "mean colour); 4 images not printed: missing.png (not found), "
+              "blue.gif (not a PNG or JPEG), img.fifo (not a regular file), ...");
+
+    // The open names the links whose files are not there, each file once.
+    const std::string file = folder.File("links.svg");
+    svg_oracle::WriteText(file, R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="50">)"
+                                R"(<image width="5" height="5" href="missing.png"/><image width="5" height="5" )"
+                                R"(href="blue.gif"/><image width="5" height="5" href="file:missing.png"/>)"
+                                R"(<image width="5" height="5" href="pictures/gone.png"/><image width="5" )"
+                                R"(height="5" href="http://127.0.0.1:9/a.png"/></svg>)");
+    std::string error, warning;
+    ASSERT_TRUE(standin::ReadSvgFile(file, &standin::CurrentDocument(), &error, &warning)) << error;
+    EXPECT_EQ(warning, file + ": 2 linked images not found: missing.png, gone.png");
 }
 
 // DSC lines are at most 255 bytes, and the title, whatever the file's name, is one of them.
