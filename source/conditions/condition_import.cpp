@@ -417,6 +417,8 @@ void CopyBounded(char* out, size_t outSize, const unsigned char* field, size_t f
 
 const LegacyMediaKeys& LegacyKeysOf(int index) { return index == 0 || index == 5 ? kRovaKeys : kTarnKeys; }
 
+bool HasLegacyRecords(int index) { return index == 0 || index == 5 || index == 1 || index == 3; }
+
 LegacyMediaRecord DecodeLegacyMediaRecord(const unsigned char b[kLegacyRecordSize]) {
     LegacyMediaRecord record{};
     CopyBounded(record.name, sizeof record.name, b, 64);
@@ -587,7 +589,7 @@ int32_t ConvertLegacyMediaList(int index) {
     const int32_t code = CatchErrors([&] {
         std::vector<unsigned char> data;
         int32_t count = 0;
-        if (index == 0 || index == 5 || index == 1 || index == 3) {
+        if (HasLegacyRecords(index)) {
             const LegacyMediaKeys& keys = LegacyKeysOf(index);
             RaiseIfError(GetIntPref(keys.count, &count));
             if (count > kLegacyRecordsMax) RaiseIfError(UnknownError);

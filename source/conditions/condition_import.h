@@ -21,6 +21,10 @@ struct LegacyMediaKeys {
     const char* data;   // block: count x 104 bytes
 };
 const LegacyMediaKeys& LegacyKeysOf(int index);
+// Whether list i is made from legacy records: lists 0 and 5 from the Rova
+// records, 1 and 3 from the Tarn records; the other lists of the Tarn group
+// had none.
+bool HasLegacyRecords(int index);
 
 // One stored legacy media, decoded from its little-endian 104 bytes.
 struct LegacyMediaRecord {

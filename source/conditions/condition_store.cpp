@@ -73,13 +73,15 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* unreadable, int32_t* con
             *setAside = true;
         }
 
+        // Only the lists that had legacy records are made from them; the
+        // others of their key group start from their default files.
         const LegacyMediaKeys& keys = LegacyKeysOf(index);
         int32_t legacy = 0;
         // The wrapper does not tell an absent key from a failed read; both mean no legacy list.
-        if (GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
+        if (HasLegacyRecords(index) && GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
         if (legacy != 0) {
             RaiseIfError(ConvertLegacyMediaList(index));
-            gFilledFromLegacy[index] = index == 0 || index == 5 || index == 1 || index == 3;
+            gFilledFromLegacy[index] = true;
             return;
         }
 

@@ -1,7 +1,7 @@
 // Where the cut-condition lists persist between runs and how each is loaded
-// at start-up: the user's current file in the per-user folder, else the
-// legacy media list of an earlier installation, else the default file beside
-// the plug-in. A list is written back by SaveCurrentConditions, which then
+// at start-up: the user's current file in the per-user folder, else (lists
+// 0, 1, 3 and 5) the legacy media list of an earlier installation, else the
+// default file beside the plug-in. A list is written back by SaveCurrentConditions, which then
 // retires the legacy preference keys of its group.
 #pragma once
 #include <cstdint>

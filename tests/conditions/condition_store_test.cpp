@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,56 @@ TEST_F(StoreTest, LegacyKeysStayUntilEveryListFilledFromThemIsWritten) {
 
     FreeConditionList(6);
     EXPECT_EQ(SaveCurrentConditions(6), UnknownError);
+}
+
+// Where each list comes from at start-up, for every list: the user's current
+// file, else the legacy records of its key group where it had any (lists 0,
+// 1, 3 and 5), else its default file. The default names are read from the
+// files as text, not through the lists.
+TEST_F(StoreTest, EachListStartsFromItsCurrentFileItsLegacyRecordsOrItsDefaults) {
+    const std::string rova = LegacyBytes("Old roll", "CT1", 30, 100, 0.3f);
+    const std::string flat = LegacyBytes("Old flat", "2", 20, 500, 0.3f);
+    for (int index = 0; index < kFamilyCount; ++index) {
+        const std::string defaults = ReadFile(PLEXANT_BIN_DIR "/" + std::string(DefaultConditionFileName(index)));
+        static const std::regex kName("<Name>([^<]*)</Name>");
+        std::string defaultNames;
+        for (std::sregex_iterator m(defaults.begin(), defaults.end(), kName), end; m != end; ++m)
+            defaultNames += (defaultNames.empty() ? "" : ",") + (*m)[1].str();
+        ASSERT_FALSE(defaultNames.empty());
+        const bool rovaGroup = index == 0 || index == 5;
+        for (bool legacy : {false, true}) {
+            for (bool current : {false, true}) {
+                SCOPED_TRACE("list " + std::to_string(index) + (legacy ? ", legacy keys" : "") +
+                             (current ? ", current file" : ""));
+                FreeConditionStore();
+                std::filesystem::remove_all(folder_);
+                for (const char* group : {"Rova", "Tarn"}) {
+                    const std::string prefix = group;
+                    for (const char* key : {"MediaList", "MediaCount", "MediaData"}) RemovePref((prefix + key).c_str());
+                }
+                if (legacy) {
+                    ASSERT_EQ(PutBoolPref("RovaMediaList", 1), 0);
+                    ASSERT_EQ(PutIntPref("RovaMediaCount", 1), 0);
+                    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", rova.data(), rova.size()), 0);
+                    ASSERT_EQ(PutBoolPref("TarnMediaList", 1), 0);
+                    ASSERT_EQ(PutIntPref("TarnMediaCount", 1), 0);
+                    ASSERT_EQ(ReplaceBlockPref("TarnMediaData", flat.data(), flat.size()), 0);
+                }
+                if (current) {
+                    const std::string root = ConditionListRootName(index);
+                    const char* version = index == 1 || index == 3 ? "2.00" : "1.00";
+                    PutCurrent(CurrentConditionFileName(index),
+                               "<?xml version=\"1.0\"?><" + root + " version=\"" + version +
+                                   "\"><CutCondition><Name>Mine</Name><Condition/></CutCondition></" + root + ">");
+                }
+                EXPECT_EQ(LoadConditionStore(), 0);
+                std::string expected = defaultNames;
+                if (legacy && HasLegacyRecords(index)) expected = rovaGroup ? "Old roll" : "Old flat";
+                if (current) expected = "Mine";
+                EXPECT_EQ(Names(index), expected);
+            }
+        }
+    }
 }
 
 // ---- Load upgrade, import and replacement -----------------------------------
