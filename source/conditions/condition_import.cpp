@@ -292,11 +292,42 @@ void SettleName(DOMTree* tree, XmlNodeRef nameNode, ConditionNames* names) {
     names->taken.insert(name);
 }
 
+// Whether an element of this name comes before `field` among the family's
+// per-row elements.
+bool IsEarlierRowElement(int family, const CondParamRow& field, const char* name) {
+    for (const CondParamRow& earlier : CondParamTable[family]) {
+        if (&earlier == &field || earlier.paramId == CondEnd) return false;
+        if (earlier.scope == CondScopePerRow && !IsCondSetMember(earlier.paramId) &&
+            std::strcmp(earlier.elementName, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Adds the row's missing element of `field` where the family's order puts
+// it: after the last of the row's elements that come before it, else first;
+// elements of other names keep their places.
+void InsertInFamilyOrder(DOMTree* tree, XmlNodeRef row, int family, const CondParamRow& field) {
+    std::vector<XmlNodeRef> children;
+    RaiseIfError(tree->GetChildElements(row, &children));
+    size_t next = 0;
+    for (size_t k = 0; k < children.size(); ++k) {
+        char name[kConditionTextSize];
+        RaiseIfError(tree->GetNodeName(children[k], name, sizeof name));
+        if (IsEarlierRowElement(family, field, name)) next = k + 1;
+    }
+    XmlNodeRef added;
+    if (next < children.size())
+        RaiseIfError(tree->InsertNewElementBefore(children[next], field.elementName, NewCondElementText(field),
+                                                  &added));
+    else RaiseIfError(tree->AppendNewElement(row, field.elementName, NewCondElementText(field), &added));
+}
+
 // Gives every row under element each per-row element of the family it
 // lacks, and every entry each per-media element it lacks, holding what a new
-// entry holds. Readers take a row's value as the k-th element of its name in
-// the entry: without this a row lacking one would read the next row's, and
-// the last row none.
+// entry holds, in the family's order. Readers take a row's value as the k-th
+// element of its name in the entry: without this a row lacking one would read
+// the next row's, and the last row none.
 void CompleteRows(DOMTree* tree, XmlNodeRef element, int family) {
     if (family < 0 || family >= kCondFamilyCount) return;
     std::vector<XmlNodeRef> elements;
@@ -328,8 +359,7 @@ void CompleteRows(DOMTree* tree, XmlNodeRef element, int family) {
             }
         } else {
             for (XmlNodeRef row : rows)
-                if (!holds(row, field.elementName))
-                    RaiseIfError(tree->AppendNewElement(row, field.elementName, NewCondElementText(field), &added));
+                if (!holds(row, field.elementName)) InsertInFamilyOrder(tree, row, family, field);
         }
     }
 }

@@ -637,6 +637,71 @@ TEST_F(StoreTest, ElementsARowLacksAreThoseOfANewEntry) {
     }
 }
 
+// A completed row holds its elements in its family's order, whatever it
+// lacked and wherever elements of other names stand: the saved file is valid
+// against the schema (xmllint), and the rows' element names are the family's.
+TEST_F(StoreTest, ACompletedRowHoldsItsElementsInTheFamilysOrder) {
+    struct Case {
+        const char* name;
+        int list;
+        const char* version;
+        const char* rows;      // the Conditions of one entry named V (a Thickness first for the milling list)
+        const char* expected;  // each row's element names, rows split by "|"
+    };
+    const char* const kFlatbed = "Tool Speed Press Offset Theta DivideCut";
+    // clang-format off
+    const Case cases[] = {
+        {"no Theta", 1, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition>", kFlatbed},
+        {"no DivideCut", 3, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "<Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>", kFlatbed},
+        {"neither", 1, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "</Condition>", kFlatbed},
+        {"version 1 without Theta", 1, "1.00", "<Condition><Tool>1</Tool><Speed>12</Speed><Press>100</Press>"
+            "<Offset>0.3</Offset></Condition>", kFlatbed},
+        {"no Tool, no Speed", 7, "1.00", "<Condition><Press>120</Press><Offset>0.3</Offset>"
+            "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition>", kFlatbed},
+        {"two rows lacking others", 1, "2.00", "<Condition><Tool>1</Tool><Offset>0.3</Offset></Condition>"
+            "<Condition><Speed>5</Speed><Theta>Available=1,[0.5][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>",
+            "Tool Speed Press Offset Theta DivideCut|Tool Speed Press Offset Theta DivideCut"},
+        {"milling without thickness and rpm", 2, "1.00", "<Condition><Tool>16</Tool><CutDirection>0</CutDirection>"
+            "<Speed>3</Speed><CuttingDepth>3</CuttingDepth><ZSpeed>10</ZSpeed><Milling>3</Milling></Condition>",
+            "Tool CutDirection Speed Rpm CuttingDepth ZSpeed Milling"},
+        // A roll cutter's row made from legacy records carries a Theta it does not read.
+        {"roll row with a legacy Theta, no Offset", 0, "1.00", "<Condition><Tool>CT1</Tool><Speed>30</Speed>"
+            "<Press>100</Press><Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>",
+            "Tool Speed Press Offset Theta"},
+    };
+    // clang-format on
+    static const std::regex kRow("<Condition>(.*?)</Condition>"), kElement("<([A-Za-z]+)>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* root = ConditionListRootName(c.list);
+        WriteFile(scratch_.File("in.xml"), std::string("<?xml version=\"1.0\"?><") + root + " version=\"" + c.version +
+                                               "\"><CutCondition><Name>V</Name>" + c.rows + "</CutCondition></" + root +
+                                               ">");
+        for (bool imported : {false, true}) {
+            SCOPED_TRACE(imported ? "imported" : "loaded");
+            if (imported) {
+                ASSERT_EQ(NewConditionList(c.list), 0);
+                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("in.xml").c_str()), 0);
+            } else {
+                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("in.xml").c_str()), 0);
+            }
+            const std::string saved = Saved(c.list);
+            EXPECT_EQ(XmlLint(scratch_.File("list.xml"), true), 0) << saved;
+            std::string names;
+            for (std::sregex_iterator row(saved.begin(), saved.end(), kRow), end; row != end; ++row) {
+                const std::string inner = (*row)[1].str();
+                names += names.empty() ? "" : "|";
+                for (std::sregex_iterator e(inner.begin(), inner.end(), kElement); e != end; ++e)
+                    names += (names.empty() || names.back() == '|' ? "" : " ") + (*e)[1].str();
+            }
+            EXPECT_EQ(names, c.expected) << saved;
+        }
+    }
+}
+
 // A tool code the family does not know is held to the field's default,
 // which the tool popups show for it, so that what is shown is what is cut;
 // every code the family knows stays as it is. The oracle for "known" is the

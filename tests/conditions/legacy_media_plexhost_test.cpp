@@ -61,12 +61,13 @@ TEST(LegacyMediaPlexhost, EachModelListsItsFamilysLegacyMediaOrItsDefaultMedia) 
               "dialog \"Plexant Plot Param Dialog\" end 2\n"
               "dialog \"Plexant Plot Dialog\" end 2\n"
               "menu \"Plexant Plot\"\n");
-    const std::string legacy = "--preference Plexant51 RovaMediaList bool 1 --preference Plexant51 RovaMediaCount "
-                               "int 1 --preference Plexant51 RovaMediaData block " +
-                               LegacyRecordHex("Old roll", "CT1") +
-                               " --preference Plexant51 TarnMediaList bool 1 --preference Plexant51 TarnMediaCount "
-                               "int 1 --preference Plexant51 TarnMediaData block " +
-                               LegacyRecordHex("Old flat", "2");
+    const std::string legacy =
+        "--preference Plexant51 RovaMediaList bool 1 --preference Plexant51 RovaMediaCount "
+        "int 1 --preference Plexant51 RovaMediaData block " +
+        LegacyRecordHex("Old roll", "CT1") +
+        " --preference Plexant51 TarnMediaList bool 1 --preference Plexant51 TarnMediaCount "
+        "int 1 --preference Plexant51 TarnMediaData block " +
+        LegacyRecordHex("Old flat", "2");
     const struct {
         const char* model;
         const char* media;  // the popup's entries; null: those of the default file
@@ -91,10 +92,10 @@ TEST(LegacyMediaPlexhost, EachModelListsItsFamilysLegacyMediaOrItsDefaultMedia) 
                                           {"PLEXANT_USER_DATA_DIR", run + "/user"},
                                           {"PLEXANT_COM_DIR", run + "/com"}});
         std::string output;
-        const int status = RunPlexhost("--open '" PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg' --script '" +
-                                           script + "' --print-dialogs --preference Plexant51 Plotter string '" +
-                                           c.model + "' " + legacy,
-                                       &output);
+        const int status =
+            RunPlexhost("--open '" PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg' --script '" + script +
+                            "' --print-dialogs --preference Plexant51 Plotter string '" + c.model + "' " + legacy,
+                        &output);
         EXPECT_EQ(status, 0) << output;
         EXPECT_EQ(MediaPopup(output), c.media != nullptr ? std::string(c.media) : DefaultMedia(c.defaultFile));
     }
