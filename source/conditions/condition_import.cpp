@@ -19,6 +19,7 @@
 #include "conditions/dom_tree.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
@@ -420,8 +421,10 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
         SettleName(file.get(), nameNode, &names);
         if (UsesVersionTwo(index)) {
+            // Without its version a flatbed file cannot be told to need the upgrade.
             int version = 0;
-            RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
+            if (file->GetIntAttribute(fileRoot, "version", &version) != 0)
+                RaiseIfError(FileContentFailure(path, "<kConditionFileNoVersionMsg>"));
             if (version != 2) AppendUpgradeDivideCut(file.get(), entry);
         }
         // entries nested in it, and its values: a roll cutter's by its own tool codes until they are renamed

@@ -59,7 +59,8 @@ int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved 
 // the flatbed list's, list 5 the roll cutter's); false when it is absent.
 bool ListRootBelongs(int index);
 // Appends the file's entries to list i under unique names; 28709 for a file
-// of another family.
+// of another family, FileContentFailure for a flatbed file whose root has no
+// version.
 int32_t ImportConditionFile(int index, const char* path);
 // Empties list i, then appends the file's entries.
 int32_t ReplaceConditionListFromFile(int index, const char* path);

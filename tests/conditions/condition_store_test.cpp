@@ -105,6 +105,13 @@ protected:
         return names;
     }
 
+    // The text start-up shows for a code.
+    static std::string Message(int32_t code) {
+        char text[512];
+        FormatErrorText(code, text, sizeof text);
+        return text;
+    }
+
     std::string folder_;
 };
 
@@ -142,7 +149,13 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
     PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
     const std::string rovaBytes = ReadFile(Current("CurrentRovaCondition.xml"));
 
-    EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+    // Start-up names the file, says that the defaults are in use and where it was kept.
+    const int32_t code = LoadConditionStore();
+    EXPECT_EQ(code, FileReadFailed);
+    EXPECT_EQ(Message(code), "The cut-condition list " + Current("CurrentTarnCondition.xml") +
+                                 " could not be read: it is damaged, or it is not a list for this plotter type. The "
+                                 "default cut conditions are in use in its place; the damaged file was kept as " +
+                                 Current("CurrentTarnCondition.xml.damaged") + ".");
     EXPECT_EQ(Names(1), DefaultNames(1));
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
     EXPECT_FALSE(std::filesystem::exists(Current("CurrentTarnCondition.xml")));
@@ -153,7 +166,8 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
 
     // A second damaged copy does not overwrite the first one kept aside.
     PutCurrent("CurrentTarnCondition.xml", "not xml");
-    Restart();
+    FreeConditionStore();
+    EXPECT_NE(Message(LoadConditionStore()).find(Current("CurrentTarnCondition.xml.damaged-2")), std::string::npos);
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
 }
@@ -187,7 +201,7 @@ TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
             case Kind::OtherFamily: WriteFile(path, ReadFile(PLEXANT_BIN_DIR "/DefaultTarnCondition.xml")); break;
         }
         FreeConditionStore();
-        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        EXPECT_EQ(LoadConditionStore(), FileReadFailed);
         if (fifo) {
             EXPECT_FALSE(fifo->ReaderWaited()) << "the load waited on a pipe";
         }
@@ -764,6 +778,18 @@ TEST_F(StoreTest, ImportChecksTheFamilyAndMakesNamesUnique) {
     MakeList(4, {"Gone"});
     EXPECT_EQ(ReplaceConditionListFromFile(4, roll.c_str()), CutConditionFileFormatErr);
     EXPECT_EQ(ConditionCount(4), 0);
+
+    // A flatbed file whose root has no version: refused with a message that names the file and its fault.
+    const std::string unversioned = scratch_.File("unversioned.xml");
+    WriteFile(unversioned, "<?xml version=\"1.0\"?><TarnCutConditionList><CutCondition><Name>B</Name>"
+                           "<Condition><Tool>1</Tool></Condition></CutCondition></TarnCutConditionList>");
+    MakeList(1, {"A"});
+    const int32_t code = ImportConditionFile(1, unversioned.c_str());
+    EXPECT_EQ(code, FileReadFailed);
+    EXPECT_EQ(Message(code), unversioned +
+                                 " cannot be read as a cut-condition file: it does not say which version of the file "
+                                 "format it holds (its list has no version).");
+    EXPECT_EQ(Names(1), "A");
 }
 
 // ---- Files written as before ----------------------------------------------
@@ -901,7 +927,14 @@ TEST_F(StoreTest, ADamagedFavoritesFileIsSetAsideBeforeASave) {
         std::filesystem::remove(Current("FavoriteCondition.xml.damaged"));
         PutCurrent(kFavoriteFileName, damaged);
         FreeConditionStore();
-        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        const int32_t code = LoadConditionStore();
+        EXPECT_EQ(code, FileReadFailed);
+        // Named as the favourites, which alone are lost.
+        EXPECT_EQ(Message(code), "The favorites file " + Current(kFavoriteFileName) +
+                                     " could not be read: it is damaged. No favorites are set; the damaged file was "
+                                     "kept as " +
+                                     Current("FavoriteCondition.xml.damaged") +
+                                     ". Your cut-condition lists are not affected.");
         EXPECT_EQ(gSettings->favoriteCounts[2], 0);
         ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
         EXPECT_EQ(ReadFile(Current("FavoriteCondition.xml.damaged")), damaged);
