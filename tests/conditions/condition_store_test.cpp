@@ -781,8 +781,9 @@ TEST_F(StoreTest, ImportChecksTheFamilyAndMakesNamesUnique) {
 
     // A flatbed file whose root has no version: refused with a message that names the file and its fault.
     const std::string unversioned = scratch_.File("unversioned.xml");
-    WriteFile(unversioned, "<?xml version=\"1.0\"?><TarnCutConditionList><CutCondition><Name>B</Name>"
-                           "<Condition><Tool>1</Tool></Condition></CutCondition></TarnCutConditionList>");
+    WriteFile(unversioned,
+              "<?xml version=\"1.0\"?><TarnCutConditionList><CutCondition><Name>B</Name>"
+              "<Condition><Tool>1</Tool></Condition></CutCondition></TarnCutConditionList>");
     MakeList(1, {"A"});
     const int32_t code = ImportConditionFile(1, unversioned.c_str());
     EXPECT_EQ(code, FileReadFailed);

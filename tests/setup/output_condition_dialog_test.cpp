@@ -349,14 +349,14 @@ TEST_F(OutputConditionDialogTest, AMediumsSharedSettingsReachEveryRowOfIt) {
         {"one pass", 1, 1, divideCut, CondDivideCut, kEdited},
         {"three passes", 1, 3, divideCut, CondDivideCut, kEdited},
         {"four passes, scrolled", 1, 4, then(divideCut, {"click 159 362 8"}), CondDivideCut, kEdited},
-        {"five passes, scrolled, a row removed", 1, 5, then(divideCut, {"click 159 362 8", "click 159 362 8", "click 78"}), CondDivideCut,
-         kEdited},
-        {"five passes, a third-column row removed", 1, 5, then(divideCut, {"click 159 362 8", "click 134"}), CondDivideCut,
-         kEdited},
+        {"five passes, scrolled, a row removed", 1, 5,
+         then(divideCut, {"click 159 362 8", "click 159 362 8", "click 78"}), CondDivideCut, kEdited},
+        {"five passes, a third-column row removed", 1, 5, then(divideCut, {"click 159 362 8", "click 134"}),
+         CondDivideCut, kEdited},
         {"milling off, one pass", 2, 1, millingOff, CondMilling, "-1.000000"},
         {"milling off, four passes", 2, 4, millingOff, CondMilling, "-1.000000"},
-        {"milling off, five passes, scrolled, a row removed", 2, 5, then(millingOff, {"click 159 362 8", "click 159 362 8", "click 106"}),
-         CondMilling, "-1.000000"},
+        {"milling off, five passes, scrolled, a row removed", 2, 5,
+         then(millingOff, {"click 159 362 8", "click 159 362 8", "click 106"}), CondMilling, "-1.000000"},
         // Rows that lack the milling value take the default once the first row's box is on.
         {"milling on, rows unset", 2, 5, {"click 159 362 8"}, CondMilling, nullptr},
     };
@@ -385,8 +385,8 @@ TEST_F(OutputConditionDialogTest, AMediumsSharedSettingsReachEveryRowOfIt) {
                 if ((item.id == 1093 || item.id == 1095 || item.id == 1097) && item.visible)
                     EXPECT_EQ(std::stod(item.text), 60.0) << "item " << item.id;
         int removed = 0;
-        for (const std::string& action : c.actions) removed += action == "click 78" || action == "click 106" ||
-                                                               action == "click 134";
+        for (const std::string& action : c.actions)
+            removed += action == "click 78" || action == "click 106" || action == "click 134";
         ASSERT_EQ(ConditionRowCount(c.family, 0), c.rows - removed);
         // The saved file, as the next start reads it.
         ASSERT_EQ(LoadCurrentConditions(c.family), 0);
