@@ -19,6 +19,7 @@
 #include "conditions/dom_tree.h"
 #include "shell/c_locale.h"
 #include "shell/error_frames.h"
+#include "shell/errors.h"
 #include "shell/localize.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
@@ -292,11 +293,42 @@ void SettleName(DOMTree* tree, XmlNodeRef nameNode, ConditionNames* names) {
     names->taken.insert(name);
 }
 
+// Whether an element of this name comes before `field` among the family's
+// per-row elements.
+bool IsEarlierRowElement(int family, const CondParamRow& field, const char* name) {
+    for (const CondParamRow& earlier : CondParamTable[family]) {
+        if (&earlier == &field || earlier.paramId == CondEnd) return false;
+        if (earlier.scope == CondScopePerRow && !IsCondSetMember(earlier.paramId) &&
+            std::strcmp(earlier.elementName, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Adds the row's missing element of `field` where the family's order puts
+// it: after the last of the row's elements that come before it, else first;
+// elements of other names keep their places.
+void InsertInFamilyOrder(DOMTree* tree, XmlNodeRef row, int family, const CondParamRow& field) {
+    std::vector<XmlNodeRef> children;
+    RaiseIfError(tree->GetChildElements(row, &children));
+    size_t next = 0;
+    for (size_t k = 0; k < children.size(); ++k) {
+        char name[kConditionTextSize];
+        RaiseIfError(tree->GetNodeName(children[k], name, sizeof name));
+        if (IsEarlierRowElement(family, field, name)) next = k + 1;
+    }
+    XmlNodeRef added;
+    if (next < children.size())
+        RaiseIfError(tree->InsertNewElementBefore(children[next], field.elementName, NewCondElementText(field),
+                                                  &added));
+    else RaiseIfError(tree->AppendNewElement(row, field.elementName, NewCondElementText(field), &added));
+}
+
 // Gives every row under element each per-row element of the family it
 // lacks, and every entry each per-media element it lacks, holding what a new
-// entry holds. Readers take a row's value as the k-th element of its name in
-// the entry: without this a row lacking one would read the next row's, and
-// the last row none.
+// entry holds, in the family's order. Readers take a row's value as the k-th
+// element of its name in the entry: without this a row lacking one would read
+// the next row's, and the last row none.
 void CompleteRows(DOMTree* tree, XmlNodeRef element, int family) {
     if (family < 0 || family >= kCondFamilyCount) return;
     std::vector<XmlNodeRef> elements;
@@ -328,8 +360,7 @@ void CompleteRows(DOMTree* tree, XmlNodeRef element, int family) {
             }
         } else {
             for (XmlNodeRef row : rows)
-                if (!holds(row, field.elementName))
-                    RaiseIfError(tree->AppendNewElement(row, field.elementName, NewCondElementText(field), &added));
+                if (!holds(row, field.elementName)) InsertInFamilyOrder(tree, row, family, field);
         }
     }
 }
@@ -390,8 +421,10 @@ void MoveEntriesFromFile(int index, const char* path, bool replacing) {
         RaiseIfError(file->GetElementByTagName(entry, "Name", 0, &nameNode));
         SettleName(file.get(), nameNode, &names);
         if (UsesVersionTwo(index)) {
+            // Without its version a flatbed file cannot be told to need the upgrade.
             int version = 0;
-            RaiseIfError(file->GetIntAttribute(fileRoot, "version", &version));
+            if (file->GetIntAttribute(fileRoot, "version", &version) != 0)
+                RaiseIfError(FileContentFailure(path, "<kConditionFileNoVersionMsg>"));
             if (version != 2) AppendUpgradeDivideCut(file.get(), entry);
         }
         // entries nested in it, and its values: a roll cutter's by its own tool codes until they are renamed
@@ -416,6 +449,8 @@ void CopyBounded(char* out, size_t outSize, const unsigned char* field, size_t f
 // ---- Legacy records -----------------------------------------------------------
 
 const LegacyMediaKeys& LegacyKeysOf(int index) { return index == 0 || index == 5 ? kRovaKeys : kTarnKeys; }
+
+bool HasLegacyRecords(int index) { return index == 0 || index == 5 || index == 1 || index == 3; }
 
 LegacyMediaRecord DecodeLegacyMediaRecord(const unsigned char b[kLegacyRecordSize]) {
     LegacyMediaRecord record{};
@@ -587,7 +622,7 @@ int32_t ConvertLegacyMediaList(int index) {
     const int32_t code = CatchErrors([&] {
         std::vector<unsigned char> data;
         int32_t count = 0;
-        if (index == 0 || index == 5 || index == 1 || index == 3) {
+        if (HasLegacyRecords(index)) {
             const LegacyMediaKeys& keys = LegacyKeysOf(index);
             RaiseIfError(GetIntPref(keys.count, &count));
             if (count > kLegacyRecordsMax) RaiseIfError(UnknownError);

@@ -21,6 +21,10 @@ struct LegacyMediaKeys {
     const char* data;   // block: count x 104 bytes
 };
 const LegacyMediaKeys& LegacyKeysOf(int index);
+// Whether list i is made from legacy records: lists 0 and 5 from the Rova
+// records, 1 and 3 from the Tarn records; the other lists of the Tarn group
+// had none.
+bool HasLegacyRecords(int index);
 
 // One stored legacy media, decoded from its little-endian 104 bytes.
 struct LegacyMediaRecord {
@@ -55,7 +59,8 @@ int32_t LoadConditionList(int index, const char* path, int32_t* conversionSaved 
 // the flatbed list's, list 5 the roll cutter's); false when it is absent.
 bool ListRootBelongs(int index);
 // Appends the file's entries to list i under unique names; 28709 for a file
-// of another family.
+// of another family, FileContentFailure for a flatbed file whose root has no
+// version.
 int32_t ImportConditionFile(int index, const char* path);
 // Empties list i, then appends the file's entries.
 int32_t ReplaceConditionListFromFile(int index, const char* path);

@@ -47,11 +47,11 @@ std::string CurrentPath(const char* fileName) {
     return path;
 }
 
-// Fills list i; *setAside tells that a damaged current file was renamed,
+// Fills list i; *setAside tells of a damaged current file that was renamed,
 // *unreadable the code of a current file that is there but could not be
 // read, *conversionSaved the code of saving list 5 made from a roll-cutter file.
-int32_t LoadCurrent(int index, bool* setAside, int32_t* unreadable, int32_t* conversionSaved) {
-    *setAside = false;
+int32_t LoadCurrent(int index, SetAsideFile* setAside, int32_t* unreadable, int32_t* conversionSaved) {
+    *setAside = {};
     *unreadable = 0;
     *conversionSaved = 0;
     const int32_t code = CatchErrors([&] {
@@ -69,17 +69,18 @@ int32_t LoadCurrent(int index, bool* setAside, int32_t* unreadable, int32_t* con
             // There but not readable: left where it is, and said why.
             *unreadable = loaded;
         } else if (exists) {
-            SetAsideDamagedFile(path);
-            *setAside = true;
+            *setAside = SetAsideDamagedFile(path);
         }
 
+        // Only the lists that had legacy records are made from them; the
+        // others of their key group start from their default files.
         const LegacyMediaKeys& keys = LegacyKeysOf(index);
         int32_t legacy = 0;
         // The wrapper does not tell an absent key from a failed read; both mean no legacy list.
-        if (GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
+        if (HasLegacyRecords(index) && GetBoolPref(keys.list, &legacy) != 0) legacy = 0;
         if (legacy != 0) {
             RaiseIfError(ConvertLegacyMediaList(index));
-            gFilledFromLegacy[index] = index == 0 || index == 5 || index == 1 || index == 3;
+            gFilledFromLegacy[index] = true;
             return;
         }
 
@@ -113,11 +114,12 @@ int32_t UnreadableFileAt(const std::string& path) {
     return FileReadFailure(path.c_str(), error);
 }
 
-void SetAsideDamagedFile(const std::string& path) {
+SetAsideFile SetAsideDamagedFile(const std::string& path) {
     std::error_code error;
     std::string target = path + ".damaged";
     for (int n = 2; std::filesystem::exists(target, error); ++n) target = path + ".damaged-" + std::to_string(n);
     std::filesystem::rename(path, target, error);
+    return {path, error ? std::string() : target};
 }
 
 int32_t PerUserConditionPath(const char* fileName, std::string* path) {
@@ -139,7 +141,7 @@ const char* CurrentConditionFileName(int index) {
 }
 
 int32_t LoadCurrentConditions(int index) {
-    bool setAside = false;
+    SetAsideFile setAside;
     int32_t unreadable = 0;
     int32_t conversionSaved = 0;
     return LoadCurrent(index, &setAside, &unreadable, &conversionSaved);
@@ -173,23 +175,28 @@ int32_t SaveCurrentConditions(int index) {
 }
 
 int32_t LoadConditionStore() {
-    bool anySetAside = false;
+    SetAsideFile firstSetAside;
     int32_t firstUnreadable = 0;
     int32_t conversionUnsaved = 0;
     for (int index : kStartupOrder) {
-        bool setAside = false;
+        SetAsideFile setAside;
         int32_t unreadable = 0;
         int32_t conversionSaved = 0;
         LoadCurrent(index, &setAside, &unreadable, &conversionSaved);
-        anySetAside = anySetAside || setAside;
+        if (firstSetAside.path.empty()) firstSetAside = setAside;
         if (firstUnreadable == 0) firstUnreadable = unreadable;
         if (conversionUnsaved == 0) conversionUnsaved = conversionSaved;
     }
-    bool favoritesSetAside = false;
+    SetAsideFile favoritesSetAside;
     const int32_t favorites = LoadFavoritesFile(kFavoriteListIndex, &favoritesSetAside);
     if (firstUnreadable == 0 && !LoadFailureIsDamage(favorites)) firstUnreadable = favorites;
     if (firstUnreadable != 0) return firstUnreadable;
-    return anySetAside || favoritesSetAside ? XMLFileReadingErr : conversionUnsaved;
+    const bool list = !firstSetAside.path.empty();
+    const SetAsideFile& damaged = list ? firstSetAside : favoritesSetAside;
+    if (damaged.path.empty()) return conversionUnsaved;
+    if (damaged.keptAs.empty()) return XMLFileReadingErr;
+    return FileContentFailure(damaged.path.c_str(), list ? "<kConditionListSetAsideMsg>" : "<kFavoritesSetAsideMsg>",
+                              damaged.keptAs.c_str());
 }
 
 void FreeConditionStore() {

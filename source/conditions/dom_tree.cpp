@@ -377,6 +377,16 @@ int32_t DOMTree::GetDescendantElements(XmlNodeRef element, std::vector<XmlNodeRe
     });
 }
 
+int32_t DOMTree::GetChildElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements) {
+    elements->clear();
+    return CatchErrors([&] {
+        if (document == nullptr) RaiseIfError(XmlNoDocument);
+        if (!element) RaiseIfError(XmlNullNode);
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) elements->push_back(child);
+    });
+}
+
 int32_t DOMTree::GetNodeText(XmlNodeRef node, char* buffer, size_t bufferSize) {
     return CatchErrors([&] {
         if (document == nullptr) RaiseIfError(XmlNoDocument);

@@ -61,6 +61,8 @@ public:
     int32_t CountElementsByTagName(XmlNodeRef element, const char* name, int* count);
     // Every descendant element of element in document order (an element before its children).
     int32_t GetDescendantElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements);
+    // The child elements of element in document order.
+    int32_t GetChildElements(XmlNodeRef element, std::vector<XmlNodeRef>* elements);
     int32_t GetNodeText(XmlNodeRef node, char* buffer, size_t bufferSize);
     int32_t GetNodeName(XmlNodeRef node, char* buffer, size_t bufferSize);
     int32_t SetNodeText(XmlNodeRef node, const char* text);

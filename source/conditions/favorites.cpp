@@ -175,12 +175,12 @@ int CountFavorites(FavoriteKind kind) {
 }
 
 int32_t LoadFavorites(int index) {
-    bool setAside = false;
+    SetAsideFile setAside;
     return LoadFavoritesFile(index, &setAside);
 }
 
-int32_t LoadFavoritesFile(int index, bool* setAside) {
-    *setAside = false;
+int32_t LoadFavoritesFile(int index, SetAsideFile* setAside) {
+    *setAside = {};
     const int32_t code = CatchErrors([&] {
         std::string path;
         RaiseIfError(PerUserConditionPath(kFavoriteFileName, &path));
@@ -192,10 +192,7 @@ int32_t LoadFavoritesFile(int index, bool* setAside) {
             for (int32_t& count : gSettings->favoriteCounts) count = 0;
             // There but not readable: left in place, and said why.
             if (!LoadFailureIsDamage(loaded)) RaiseIfError(loaded);
-            if (exists) {
-                SetAsideDamagedFile(path);
-                *setAside = true;
-            }
+            if (exists) *setAside = SetAsideDamagedFile(path);
             return;
         }
         for (int slot = 0; slot < kFavoriteKindCount; ++slot) {

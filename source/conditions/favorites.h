@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "conditions/condition_store.h"
 #include "shell/favorite_record.h"
 
 namespace plexant {
@@ -23,10 +24,10 @@ int CountFavorites(FavoriteKind kind);
 // Reads the favourites file into gSettings->favoriteCounts and favorites;
 // a missing or unreadable file gives counts of 0 and the result 0.
 int32_t LoadFavorites(int index);
-// LoadFavorites that also sets *setAside when the file existed but could not
+// LoadFavorites that also fills *setAside when the file existed but could not
 // be read: it is then renamed as a damaged file (SetAsideDamagedFile), so
 // that the next save of the favourites does not overwrite it.
-int32_t LoadFavoritesFile(int index, bool* setAside);
+int32_t LoadFavoritesFile(int index, SetAsideFile* setAside);
 // Writes gSettings->favoriteCounts and favorites to the favourites file.
 int32_t SaveFavorites(int index);
 

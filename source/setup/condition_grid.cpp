@@ -149,11 +149,38 @@ float EditorFloat(int j, int c) {
     return editor != nullptr ? sADMItem->ItemGetFloatValue(editor) : 0.0f;
 }
 
+// A row whose check box only the first column has: one availability for
+// every Condition row of the entry (the divide-cut head, the milling box, the
+// values of the roll cutters' lists).
+bool SharesAvailability(const CondParamRow& row) { return row.perColumnCheck == 0 && row.hasCheckBox == 1; }
+
 // Whether the cell of a row ruled by its first column counts as available.
 bool CellAvailable(int j, int c) {
     const CondParamRow& row = Row(j);
     if (row.perColumnCheck == 0 && (c > 1 || gGrid.scroll > 0)) return gGrid.firstColumnAvailability[j];
     return ItemBool(GridItem(GridCheckId(j, c))) != 0;
+}
+
+// Whether the entry's first Condition row has the value of a row set
+// (not the unset mark -1).
+bool FirstRowAvailable(int entry, const CondParamRow& row) {
+    if (row.valueType == CondValueInt) {
+        int16_t v = 0;
+        RaiseIfError(ReadConditionParamShort(gGrid.family, entry, 0, row.paramId, &v));
+        return v != -1;
+    }
+    float v = 0.0f;
+    RaiseIfError(ReadConditionParamFloat(gGrid.family, entry, 0, row.paramId, &v));
+    return v != -1.0f;
+}
+
+// The divide-cut set of column c as the file keeps it, the availability its head's.
+void DivideCutText(int j, int c, char* text, size_t size) {
+    char direction[kConditionTextSize], position[kConditionTextSize];
+    PopupCode(GridItem(GridEditorId(j + 1, c)), CondDirection, direction, sizeof direction);
+    PopupCode(GridItem(GridEditorId(j + 4, c)), CondPosition, position, sizeof position);
+    FormatC(text, size, "Available=%hd,[%s][%.1f][%.1f][%s][%.1f]", static_cast<int16_t>(CellAvailable(j, c)),
+            direction, EditorFloat(j + 2, c), EditorFloat(j + 3, c), position, EditorFloat(j + 5, c));
 }
 
 // A sunken frame round the label and its text.
@@ -271,7 +298,8 @@ void ShowConditionColumn(int entry, int row, int c) {
             case CondValueInt: {
                 int16_t v = 0;
                 RaiseIfError(ReadConditionParamShort(index, entry, row, p.paramId, &v));
-                if (v == -1) available = false, v = static_cast<int16_t>(ScanFloat(p.defaultText));
+                available = SharesAvailability(p) ? FirstRowAvailable(entry, p) : v != -1;
+                if (v == -1) v = static_cast<int16_t>(ScanFloat(p.defaultText));
                 sADMItem->ItemSetIntValue(editor, v);
                 SetItemBool(box, available);
                 EnableItem(editor, available);
@@ -281,7 +309,8 @@ void ShowConditionColumn(int entry, int row, int c) {
                 if (IsSetMemberReal(p)) continue;
                 float v = 0.0f;
                 RaiseIfError(ReadConditionParamFloat(index, entry, row, p.paramId, &v));
-                if (v == -1.0f) available = false, v = ScanFloat(p.defaultText);
+                available = SharesAvailability(p) ? FirstRowAvailable(entry, p) : v != -1.0f;
+                if (v == -1.0f) v = ScanFloat(p.defaultText);
                 sADMItem->ItemSetFloatValue(editor, v);
                 SetItemBool(box, available);
                 EnableItem(editor, available);
@@ -301,8 +330,9 @@ void ShowConditionColumn(int entry, int row, int c) {
                 break;
             }
             case CondValueDivideSet: {
+                // One set for the whole medium: every column shows the first row's.
                 DivideCutSet set{};
-                RaiseIfError(ReadDivideCutSet(index, entry, row, &set));
+                RaiseIfError(ReadDivideCutSet(index, entry, 0, &set));
                 available = set.available != 0;
                 if (j + 5 >= gGrid.rows) break;
                 // The codes become their keys, which are longer than the set's code fields.
@@ -323,7 +353,7 @@ void ShowConditionColumn(int entry, int row, int c) {
             default: break;
         }
         // A group head has no editor of its own: its availability is the group's flag.
-        if (p.perColumnCheck == 0 && c == 1 && gGrid.scroll == 0) gGrid.firstColumnAvailability[j] = available;
+        if (p.perColumnCheck == 0 && c == 1) gGrid.firstColumnAvailability[j] = available;
     }
 }
 
@@ -353,6 +383,47 @@ void ShowGridColumn(int c, bool show) {
 }
 
 // ---- Reading back ---------------------------------------------------------------------------------
+
+namespace {
+
+// The settings of the whole medium, from the first column into every
+// Condition row of the entry, shown or not: the divide-cut set, and the
+// availability of the rows whose check box only the first column has (a row
+// not shown that becomes available takes the default the grid shows it with).
+void WriteMediumSettings(int entry, int rowCount, int columns) {
+    const int index = gGrid.family;
+    for (int j = 0; j < gGrid.rows; ++j) {
+        const CondParamRow& p = Row(j);
+        char text[kConditionTextSize] = {};
+        if (p.valueType == CondValueDivideSet) {
+            if (j + 5 >= gGrid.rows) continue;
+            DivideCutText(j, 1, text, sizeof text);
+            for (int row = 0; row < rowCount; ++row)
+                RaiseIfError(WriteConditionParam(index, entry, row, p.paramId, text));
+            continue;
+        }
+        if (!SharesAvailability(p) || (p.valueType != CondValueInt && p.valueType != CondValueReal)) continue;
+        const bool available = CellAvailable(j, 1);
+        for (int row = 0; row < rowCount; ++row) {
+            if (row >= gGrid.scroll && row < gGrid.scroll + columns) continue;  // written from its column
+            float v = 0.0f;
+            if (p.valueType == CondValueInt) {
+                int16_t stored = 0;
+                RaiseIfError(ReadConditionParamShort(index, entry, row, p.paramId, &stored));
+                v = stored;
+            } else {
+                RaiseIfError(ReadConditionParamFloat(index, entry, row, p.paramId, &v));
+            }
+            if ((v != -1.0f) == available) continue;
+            const float written = available ? ScanFloat(p.defaultText) : -1.0f;
+            if (p.valueType == CondValueInt) std::snprintf(text, sizeof text, "%hd", static_cast<int16_t>(written));
+            else FormatC(text, sizeof text, "%f", written);
+            RaiseIfError(WriteConditionParam(index, entry, row, p.paramId, text));
+        }
+    }
+}
+
+}  // namespace
 
 void ReadConditionFromDialog(int entry, int rowCount) {
     const int index = gGrid.family;
@@ -390,20 +461,12 @@ void ReadConditionFromDialog(int entry, int rowCount) {
                             static_cast<int16_t>(CellAvailable(j, c)), t[0], t[1], t[2], t[3], t[4], t[5]);
                     break;
                 }
-                case CondValueDivideSet: {
-                    char direction[kConditionTextSize], position[kConditionTextSize];
-                    PopupCode(GridItem(GridEditorId(j + 1, c)), CondDirection, direction, sizeof direction);
-                    PopupCode(GridItem(GridEditorId(j + 4, c)), CondPosition, position, sizeof position);
-                    FormatC(text, sizeof text, "Available=%hd,[%s][%.1f][%.1f][%s][%.1f]",
-                            static_cast<int16_t>(CellAvailable(j, c)), direction, EditorFloat(j + 2, c),
-                            EditorFloat(j + 3, c), position, EditorFloat(j + 5, c));
-                    break;
-                }
-                default: continue;
+                default: continue;  // the divide-cut set is the medium's: below
             }
             RaiseIfError(WriteConditionParam(index, entry, row, p.paramId, text));
         }
     }
+    WriteMediumSettings(entry, rowCount, columns);
 }
 
 // ---- Divide-cut picture and handlers ------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "shell/text_copy.h"
+#include "shell/text_format.h"
 #include "ui/dialog_painters.h"
 
 namespace plexant {
@@ -46,6 +47,10 @@ constexpr double kPointsPerMetre = 2834.645669291339;
 constexpr double kMetresPerPoint = 0.00035277777777777776;
 constexpr int32_t kTabCount = 5;
 constexpr int32_t kNoPortEntryId = 1;
+// An entry that shows a stored value its popup's list lacks (a port not
+// found, a model or language the UI's list leaves out); the lists' own
+// entries have the ids 1 to 50.
+constexpr int32_t kKeptEntryId = 1000;
 
 constexpr const char* kTabLabels[kTabCount] = {"<kPlotterTabText>", "<kCommunicationTabText>",
                                                "<kPlotDialogTabText>", "<kAlertTabText>", "<kOthersTabText>"};
@@ -81,6 +86,32 @@ void SelectFirstEntry(DialogRef d, int32_t id) {
     hostsdk::ListRef list = PopupList(d, id);
     if (list != nullptr && sADMList->ListNumberOfEntries(list) > 0)
         sADMEntry->EntryActivate(sADMList->ListIndexEntry(list, 0), 1);
+}
+
+bool ShowsKeptEntry(DialogRef d, int32_t id) {
+    hostsdk::ListRef list = PopupList(d, id);
+    hostsdk::EntryRef entry = list != nullptr ? sADMList->ListGetActiveEntry(list) : nullptr;
+    return entry != nullptr && sADMEntry->EntryGetID(entry) == kKeptEntryId;
+}
+
+// Adds the kept entry `text` at the end of the popup and selects it.
+void AddKeptEntry(DialogRef d, int32_t id, const char* text) {
+    hostsdk::ListRef list = PopupList(d, id);
+    if (list == nullptr) return;
+    hostsdk::EntryRef entry = sADMList->ListInsertEntry(list, sADMList->ListNumberOfEntries(list));
+    if (entry == nullptr) RaiseIfError(hostsdk::kOutOfMemoryError);
+    char shown[kFieldSize];
+    CopyUtf8Cut(shown, sizeof shown, text);
+    sADMEntry->EntrySetID(entry, kKeptEntryId);
+    sADMEntry->EntrySetText(entry, shown);
+    sADMEntry->EntryActivate(entry, 1);
+}
+
+// A stored key that the popup's list (of the UI's language) lacks is shown
+// as an entry of its own, selected: the dialog shows what the job uses, and
+// an OK that does not touch the popup keeps it.
+void SelectKeptKey(DialogRef d, int32_t id, const char* key) {
+    if (!HasActiveEntry(d, id) && key[0] != '\0') AddKeptEntry(d, id, Localize(key));
 }
 
 // The popup's key into field (the displayed text when asKey is false); the
@@ -190,10 +221,16 @@ void ApplyPortTypesForModel(DialogRef d, const char* model) {
     else if (kind == SerialPortType && !serial) CheckPortKind(d, usb ? UsbPortType : LanPortType);
 }
 
-void ApplyModelChoices(DialogRef d) {
-    char model[kFieldSize], language[kFieldSize];
+// The language list of the model shown and the language it selects. At the
+// opening a stored language the stored model offers stands (the store's load
+// holds it so); after a change of model, and for one it does not offer, the
+// rule of the model.
+void ApplyModelChoices(DialogRef d, bool opening) {
+    const char* stored = gSettings->command;
+    char model[kFieldSize], shown[kFieldSize], language[kFieldSize];
     DisplayedModel(d, model);
-    PopupKey(d, kCommandPopupItem, gSettings->command, language);
+    PopupKey(d, kCommandPopupItem, stored, shown);
+    CopyUtf8Cut(language, sizeof language, shown);
     int32_t list = 147;
     if (IsRovaLine(model)) {
         if (std::strcmp(language, kHpgl) == 0) CopyUtf8Cut(language, sizeof language, kKorvel2);
@@ -204,8 +241,15 @@ void ApplyModelChoices(DialogRef d) {
     } else {
         CopyUtf8Cut(language, sizeof language, kKorvel2);
     }
+    const SettingDescriptor* command = FindDescriptor("Command");
+    if (opening && command != nullptr && HeldText(*command, stored) == stored)
+        CopyUtf8Cut(language, sizeof language, stored);
     RaiseIfError(FillPopup(d, kCommandPopupItem, language, list, true));
-    // A kept language the list does not hold (Korvel-1 outside a Japanese UI) gives way to the first.
+    // The stored language that the UI's list lacks (Korvel-1 outside a
+    // Japanese UI) stays shown while the rule keeps it; any other the list
+    // lacks gives way to the list's first.
+    const bool kept = std::strcmp(language, stored) == 0 && (opening || std::strcmp(shown, stored) == 0);
+    if (kept) SelectKeptKey(d, kCommandPopupItem, language);
     if (!HasActiveEntry(d, kCommandPopupItem)) SelectFirstEntry(d, kCommandPopupItem);
     ApplyCommandChoices(d, false);
     ApplyPortTypesForModel(d, model);
@@ -254,6 +298,10 @@ bool FillPortPopup(DialogRef d, int32_t id) {
     return changed;
 }
 
+// Selects the stored port among those found. A stored port that is not
+// found beside others of its kind is shown as an entry marked not found, so
+// that an OK made for another reason keeps it rather than the first port
+// found (a second plotter of the same kind).
 void SelectPortName(DialogRef d, int32_t id, const char* stored) {
     hostsdk::ListRef list = PopupList(d, id);
     if (list == nullptr) return;
@@ -266,6 +314,16 @@ void SelectPortName(DialogRef d, int32_t id, const char* stored) {
         return;
     }
     RaiseIfError(FillPopup(d, id, stored, 131, false));
+    char shown[kFieldSize] = {};
+    SetupPopupText(d, id, shown, sizeof shown);
+    if (stored[0] != '\0' && std::strcmp(shown, stored) != 0)
+        AddKeptEntry(d, id, FormatLocalized(Localize("<kPortNotPresentMenu>"), stored).c_str());
+}
+
+// The port popup's name into field: the name of a port found; the kept
+// entry of a stored port not found leaves the field as it is.
+void TakePortPopup(DialogRef d, int32_t id, char* field) {
+    if (!ShowsKeptEntry(d, id)) TakePopup(d, id, field, false);
 }
 
 // True while the popup shows the single no-port entry: no port of its kind
@@ -379,7 +437,7 @@ void OnSetupTabChanged(ItemRef item, NotifierRef notifier) noexcept {
 void OnSetupModelChanged(ItemRef item, NotifierRef notifier) noexcept {
     HandleItemNotify(item, notifier, false, [item] {
         DialogRef d = DialogOf(item);
-        ApplyModelChoices(d);
+        ApplyModelChoices(d, false);
         char model[kFieldSize];
         DisplayedModel(d, model);
         if (IsFlatbedCutterKey(model) || IsModel(model, ModelKey::Tarn3Milling))
@@ -520,6 +578,7 @@ void BuildSetupDialog(DialogRef d) {
     for (int32_t id : {kSerialPortPopupItem, kUsbPortPopupItem, kLanPortPopupItem})
         RaiseIfError(FillPopup(d, id, nullptr, 131, true));
     RaiseIfError(FillPopup(d, kModelPopupItem, s.plotter, 128, true));
+    SelectKeptKey(d, kModelPopupItem, s.plotter);
     RaiseIfError(FillPopup(d, kCommandPopupItem, s.command, 129, true));
     RaiseIfError(FillPopup(d, kStepSizePopupItem, s.stepSize, 130, true));
     RaiseIfError(FillPopup(d, kApproximationPopupItem, s.approximation, 136, true));
@@ -573,7 +632,7 @@ void BuildSetupDialog(DialogRef d) {
         notify(id, OnFavoriteApplyTypeRadio);
     notify(kCommTestButton, RunCommunicationTest);
     ApplyCommandChoices(d, false);
-    ApplyModelChoices(d);
+    ApplyModelChoices(d, true);
 
     CollectTabs(d);
     // An opener whose tab the mask does not draw opens the first drawn tab.
@@ -604,9 +663,9 @@ void TakeCommunicationValues(DialogRef d) {
     TakePopup(d, kModelPopupItem, s.plotter, true);
     TakePopup(d, kCommandPopupItem, s.command, true);
     s.portType = CheckedPortKind(d);
-    TakePopup(d, kSerialPortPopupItem, s.port, false);
-    TakePopup(d, kUsbPortPopupItem, s.usbPort, false);
-    TakePopup(d, kLanPortPopupItem, s.lanPort, false);
+    TakePortPopup(d, kSerialPortPopupItem, s.port);
+    TakePortPopup(d, kUsbPortPopupItem, s.usbPort);
+    TakePortPopup(d, kLanPortPopupItem, s.lanPort);
     s.ipAddressCheck = Checked(d, kIpAddressCheckItem);
     if (ItemRef address = DialogItem(d, kIpAddressEditItem)) {
         char text[kFieldSize * 4] = {};

@@ -128,6 +128,8 @@ struct FileFailureDetail {
     std::string path;
     int error = 0;
     FailedWrite write = FailedWrite::kAnyFile;
+    const char* contentKey = nullptr;  // a FileContentFailure's message
+    std::string other{};               // its second file
 };
 FileFailureDetail gFileFailure;
 // The colour of the last ReservedCutColourFailure.
@@ -303,6 +305,11 @@ int32_t FileReadFailure(const char* path, int error) {
     return error == kNotARegularFile ? FileIsNotAFile : FileReadFailed;
 }
 
+int32_t FileContentFailure(const char* path, const char* messageKey, const char* other) {
+    gFileFailure = {path != nullptr ? path : "", 0, FailedWrite::kAnyFile, messageKey, other != nullptr ? other : ""};
+    return FileReadFailed;
+}
+
 int32_t ReservedCutColourFailure(const std::string& colour) {
     gReservedColour = colour;
     return ReservedCutColour;
@@ -350,8 +357,13 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
         // The host gives no reason.
         const bool withReason =
             code == FileReadFailed || (code == FileWriteFailed && gFileFailure.write != FailedWrite::kHostsFile);
-        const std::string named =
+        std::string named =
             withReason ? FormatLocalized(Localize(key), path, reason.c_str()) : FormatLocalized(Localize(key), path);
+        if (code == FileReadFailed && gFileFailure.contentKey != nullptr) {
+            const char* other = gFileFailure.other.c_str();
+            named = gFileFailure.other.empty() ? FormatLocalized(Localize(gFileFailure.contentKey), path)
+                                               : FormatLocalized(Localize(gFileFailure.contentKey), path, other);
+        }
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
     } else if (code == ReservedCutColour) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize),

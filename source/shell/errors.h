@@ -73,6 +73,11 @@ enum Caution : int32_t {
 // FileErrorCode, anything else FileWriteFailed.
 int32_t FileReadFailure(const char* path, int error);
 int32_t FileWriteFailure(const char* path, int error);
+// A file read whose content is wrong, for a message that says what is wrong
+// and what was done: FileReadFailed, its message the text of messageKey with
+// the file's path and, when given, `other` (a second file, such as where a
+// damaged one was kept).
+int32_t FileContentFailure(const char* path, const char* messageKey, const char* other = nullptr);
 // The folders of the print-and-cut export's files, which the messages of
 // their write failures name: the hot folder (often the RIP's share) and
 // the plug-in's own folder of the user's data.

@@ -127,10 +127,10 @@ TextChoices ModelChoices() {
     return {keys.data(), nullptr};
 }
 
-// The languages the set-up dialog gives the model (whichever of them the UI's
-// popup lists): a roll cutter of the Rova line either Korvel language, the
-// other-plotter keys HP-GL (Korvel-2 outside a Japanese UI), every other
-// model Korvel-2.
+// The languages a stored Command may hold for the model, whatever the UI's
+// popup lists (the set-up dialog shows a held one its list lacks as an entry
+// of its own): a roll cutter of the Rova line either Korvel language, the
+// other-plotter keys HP-GL or Korvel-2, every other model Korvel-2.
 TextChoices CommandChoices() {
     static constexpr const char* kRovaLine[] = {kKorvel1, kKorvel2, ""};
     static constexpr const char* kOther[] = {kHpgl, kKorvel2, ""};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,13 @@ protected:
         return names;
     }
 
+    // The text start-up shows for a code.
+    static std::string Message(int32_t code) {
+        char text[512];
+        FormatErrorText(code, text, sizeof text);
+        return text;
+    }
+
     std::string folder_;
 };
 
@@ -141,7 +149,13 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
     PutCurrent("CurrentRovaCondition.xml", ReadFile(kFixtures + "roll_cutter_tools.xml"));
     const std::string rovaBytes = ReadFile(Current("CurrentRovaCondition.xml"));
 
-    EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+    // Start-up names the file, says that the defaults are in use and where it was kept.
+    const int32_t code = LoadConditionStore();
+    EXPECT_EQ(code, FileReadFailed);
+    EXPECT_EQ(Message(code), "The cut-condition list " + Current("CurrentTarnCondition.xml") +
+                                 " could not be read: it is damaged, or it is not a list for this plotter type. The "
+                                 "default cut conditions are in use in its place; the damaged file was kept as " +
+                                 Current("CurrentTarnCondition.xml.damaged") + ".");
     EXPECT_EQ(Names(1), DefaultNames(1));
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
     EXPECT_FALSE(std::filesystem::exists(Current("CurrentTarnCondition.xml")));
@@ -152,7 +166,8 @@ TEST_F(StoreTest, DamagedCurrentFileIsSetAsideAndDefaultUsed) {
 
     // A second damaged copy does not overwrite the first one kept aside.
     PutCurrent("CurrentTarnCondition.xml", "not xml");
-    Restart();
+    FreeConditionStore();
+    EXPECT_NE(Message(LoadConditionStore()).find(Current("CurrentTarnCondition.xml.damaged-2")), std::string::npos);
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged")), damaged);
     EXPECT_EQ(ReadFile(Current("CurrentTarnCondition.xml.damaged-2")), "not xml");
 }
@@ -186,7 +201,7 @@ TEST_F(StoreTest, ANonFileOrForeignCurrentFileIsSetAsideAsDamaged) {
             case Kind::OtherFamily: WriteFile(path, ReadFile(PLEXANT_BIN_DIR "/DefaultTarnCondition.xml")); break;
         }
         FreeConditionStore();
-        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        EXPECT_EQ(LoadConditionStore(), FileReadFailed);
         if (fifo) {
             EXPECT_FALSE(fifo->ReaderWaited()) << "the load waited on a pipe";
         }
@@ -445,6 +460,56 @@ TEST_F(StoreTest, LegacyKeysStayUntilEveryListFilledFromThemIsWritten) {
     EXPECT_EQ(SaveCurrentConditions(6), UnknownError);
 }
 
+// Where each list comes from at start-up, for every list: the user's current
+// file, else the legacy records of its key group where it had any (lists 0,
+// 1, 3 and 5), else its default file. The default names are read from the
+// files as text, not through the lists.
+TEST_F(StoreTest, EachListStartsFromItsCurrentFileItsLegacyRecordsOrItsDefaults) {
+    const std::string rova = LegacyBytes("Old roll", "CT1", 30, 100, 0.3f);
+    const std::string flat = LegacyBytes("Old flat", "2", 20, 500, 0.3f);
+    for (int index = 0; index < kFamilyCount; ++index) {
+        const std::string defaults = ReadFile(PLEXANT_BIN_DIR "/" + std::string(DefaultConditionFileName(index)));
+        static const std::regex kName("<Name>([^<]*)</Name>");
+        std::string defaultNames;
+        for (std::sregex_iterator m(defaults.begin(), defaults.end(), kName), end; m != end; ++m)
+            defaultNames += (defaultNames.empty() ? "" : ",") + (*m)[1].str();
+        ASSERT_FALSE(defaultNames.empty());
+        const bool rovaGroup = index == 0 || index == 5;
+        for (bool legacy : {false, true}) {
+            for (bool current : {false, true}) {
+                SCOPED_TRACE("list " + std::to_string(index) + (legacy ? ", legacy keys" : "") +
+                             (current ? ", current file" : ""));
+                FreeConditionStore();
+                std::filesystem::remove_all(folder_);
+                for (const char* group : {"Rova", "Tarn"}) {
+                    const std::string prefix = group;
+                    for (const char* key : {"MediaList", "MediaCount", "MediaData"}) RemovePref((prefix + key).c_str());
+                }
+                if (legacy) {
+                    ASSERT_EQ(PutBoolPref("RovaMediaList", 1), 0);
+                    ASSERT_EQ(PutIntPref("RovaMediaCount", 1), 0);
+                    ASSERT_EQ(ReplaceBlockPref("RovaMediaData", rova.data(), rova.size()), 0);
+                    ASSERT_EQ(PutBoolPref("TarnMediaList", 1), 0);
+                    ASSERT_EQ(PutIntPref("TarnMediaCount", 1), 0);
+                    ASSERT_EQ(ReplaceBlockPref("TarnMediaData", flat.data(), flat.size()), 0);
+                }
+                if (current) {
+                    const std::string root = ConditionListRootName(index);
+                    const char* version = index == 1 || index == 3 ? "2.00" : "1.00";
+                    PutCurrent(CurrentConditionFileName(index),
+                               "<?xml version=\"1.0\"?><" + root + " version=\"" + version +
+                                   "\"><CutCondition><Name>Mine</Name><Condition/></CutCondition></" + root + ">");
+                }
+                EXPECT_EQ(LoadConditionStore(), 0);
+                std::string expected = defaultNames;
+                if (legacy && HasLegacyRecords(index)) expected = rovaGroup ? "Old roll" : "Old flat";
+                if (current) expected = "Mine";
+                EXPECT_EQ(Names(index), expected);
+            }
+        }
+    }
+}
+
 // ---- Load upgrade, import and replacement -----------------------------------
 
 TEST_F(StoreTest, OldFlatbedListIsUpgradedOnLoad) {
@@ -586,6 +651,71 @@ TEST_F(StoreTest, ElementsARowLacksAreThoseOfANewEntry) {
     }
 }
 
+// A completed row holds its elements in its family's order, whatever it
+// lacked and wherever elements of other names stand: the saved file is valid
+// against the schema (xmllint), and the rows' element names are the family's.
+TEST_F(StoreTest, ACompletedRowHoldsItsElementsInTheFamilysOrder) {
+    struct Case {
+        const char* name;
+        int list;
+        const char* version;
+        const char* rows;      // the Conditions of one entry named V (a Thickness first for the milling list)
+        const char* expected;  // each row's element names, rows split by "|"
+    };
+    const char* const kFlatbed = "Tool Speed Press Offset Theta DivideCut";
+    // clang-format off
+    const Case cases[] = {
+        {"no Theta", 1, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition>", kFlatbed},
+        {"no DivideCut", 3, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "<Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>", kFlatbed},
+        {"neither", 1, "2.00", "<Condition><Tool>1</Tool><Speed>40</Speed><Press>120</Press><Offset>0.3</Offset>"
+            "</Condition>", kFlatbed},
+        {"version 1 without Theta", 1, "1.00", "<Condition><Tool>1</Tool><Speed>12</Speed><Press>100</Press>"
+            "<Offset>0.3</Offset></Condition>", kFlatbed},
+        {"no Tool, no Speed", 7, "1.00", "<Condition><Press>120</Press><Offset>0.3</Offset>"
+            "<DivideCut>Available=0,[1][30.0][20.0][1][10.0]</DivideCut></Condition>", kFlatbed},
+        {"two rows lacking others", 1, "2.00", "<Condition><Tool>1</Tool><Offset>0.3</Offset></Condition>"
+            "<Condition><Speed>5</Speed><Theta>Available=1,[0.5][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>",
+            "Tool Speed Press Offset Theta DivideCut|Tool Speed Press Offset Theta DivideCut"},
+        {"milling without thickness and rpm", 2, "1.00", "<Condition><Tool>16</Tool><CutDirection>0</CutDirection>"
+            "<Speed>3</Speed><CuttingDepth>3</CuttingDepth><ZSpeed>10</ZSpeed><Milling>3</Milling></Condition>",
+            "Tool CutDirection Speed Rpm CuttingDepth ZSpeed Milling"},
+        // A roll cutter's row made from legacy records carries a Theta it does not read.
+        {"roll row with a legacy Theta, no Offset", 0, "1.00", "<Condition><Tool>CT1</Tool><Speed>30</Speed>"
+            "<Press>100</Press><Theta>Available=0,[0.0][0.0][0.0][0.0][0.0][0.0]</Theta></Condition>",
+            "Tool Speed Press Offset Theta"},
+    };
+    // clang-format on
+    static const std::regex kRow("<Condition>(.*?)</Condition>"), kElement("<([A-Za-z]+)>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* root = ConditionListRootName(c.list);
+        WriteFile(scratch_.File("in.xml"), std::string("<?xml version=\"1.0\"?><") + root + " version=\"" + c.version +
+                                               "\"><CutCondition><Name>V</Name>" + c.rows + "</CutCondition></" + root +
+                                               ">");
+        for (bool imported : {false, true}) {
+            SCOPED_TRACE(imported ? "imported" : "loaded");
+            if (imported) {
+                ASSERT_EQ(NewConditionList(c.list), 0);
+                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("in.xml").c_str()), 0);
+            } else {
+                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("in.xml").c_str()), 0);
+            }
+            const std::string saved = Saved(c.list);
+            EXPECT_EQ(XmlLint(scratch_.File("list.xml"), true), 0) << saved;
+            std::string names;
+            for (std::sregex_iterator row(saved.begin(), saved.end(), kRow), end; row != end; ++row) {
+                const std::string inner = (*row)[1].str();
+                names += names.empty() ? "" : "|";
+                for (std::sregex_iterator e(inner.begin(), inner.end(), kElement); e != end; ++e)
+                    names += (names.empty() || names.back() == '|' ? "" : " ") + (*e)[1].str();
+            }
+            EXPECT_EQ(names, c.expected) << saved;
+        }
+    }
+}
+
 // A tool code the family does not know is held to the field's default,
 // which the tool popups show for it, so that what is shown is what is cut;
 // every code the family knows stays as it is. The oracle for "known" is the
@@ -648,6 +778,19 @@ TEST_F(StoreTest, ImportChecksTheFamilyAndMakesNamesUnique) {
     MakeList(4, {"Gone"});
     EXPECT_EQ(ReplaceConditionListFromFile(4, roll.c_str()), CutConditionFileFormatErr);
     EXPECT_EQ(ConditionCount(4), 0);
+
+    // A flatbed file whose root has no version: refused with a message that names the file and its fault.
+    const std::string unversioned = scratch_.File("unversioned.xml");
+    WriteFile(unversioned,
+              "<?xml version=\"1.0\"?><TarnCutConditionList><CutCondition><Name>B</Name>"
+              "<Condition><Tool>1</Tool></Condition></CutCondition></TarnCutConditionList>");
+    MakeList(1, {"A"});
+    const int32_t code = ImportConditionFile(1, unversioned.c_str());
+    EXPECT_EQ(code, FileReadFailed);
+    EXPECT_EQ(Message(code), unversioned +
+                                 " cannot be read as a cut-condition file: it does not say which version of the file "
+                                 "format it holds (its list has no version).");
+    EXPECT_EQ(Names(1), "A");
 }
 
 // ---- Files written as before ----------------------------------------------
@@ -785,7 +928,14 @@ TEST_F(StoreTest, ADamagedFavoritesFileIsSetAsideBeforeASave) {
         std::filesystem::remove(Current("FavoriteCondition.xml.damaged"));
         PutCurrent(kFavoriteFileName, damaged);
         FreeConditionStore();
-        EXPECT_EQ(LoadConditionStore(), XMLFileReadingErr);
+        const int32_t code = LoadConditionStore();
+        EXPECT_EQ(code, FileReadFailed);
+        // Named as the favourites, which alone are lost.
+        EXPECT_EQ(Message(code), "The favorites file " + Current(kFavoriteFileName) +
+                                     " could not be read: it is damaged. No favorites are set; the damaged file was "
+                                     "kept as " +
+                                     Current("FavoriteCondition.xml.damaged") +
+                                     ". Your cut-condition lists are not affected.");
         EXPECT_EQ(gSettings->favoriteCounts[2], 0);
         ASSERT_EQ(SaveFavorites(kFavoriteListIndex), 0);
         EXPECT_EQ(ReadFile(Current("FavoriteCondition.xml.damaged")), damaged);

@@ -16,6 +16,7 @@
 #include "conditions/condition_params.h"
 #include "conditions/condition_store.h"
 #include "setup/media_commands.h"
+#include "shell/c_locale.h"
 #include "shell/model_capabilities.h"
 #include "shell/preferences.h"
 #include "shell/settings_block.h"
@@ -321,6 +322,87 @@ TEST_F(OutputConditionDialogTest, RowButtonsCopyAndRemoveConditionRows) {
     // A, B, C' , C with column 1 scrolled to B; B removed.
     EXPECT_EQ(speeds, "10 12 12 ");
     EXPECT_TRUE(standin::DialogRuns().back().problems.empty());
+}
+
+// The settings of a whole medium (the divide-cut set of a flatbed, the
+// milling box of the milling list) edited in the first column, the grid then
+// scrolled and a row removed, then OK: every row of the medium holds the first
+// row's, also the rows no column showed.
+TEST_F(OutputConditionDialogTest, AMediumsSharedSettingsReachEveryRowOfIt) {
+    struct Case {
+        const char* name;
+        int family;
+        int rows;
+        std::vector<std::string> actions;  // before OK
+        int paramId;
+        const char* expected;  // every row's text after OK
+    };
+    // "click 159 362 8": the right arrow of the row scroll bar, one row on.
+    const std::vector<std::string> divideCut = {"click 1078", "choose 1086 1", "set 1093 60"};
+    const std::vector<std::string> millingOff = {"click 1050"};
+    auto then = [](std::vector<std::string> actions, std::initializer_list<const char*> more) {
+        actions.insert(actions.end(), more.begin(), more.end());
+        return actions;
+    };
+    const char* kEdited = "Available=1,[0][60.0][20.0][1][10.0]";
+    const Case cases[] = {
+        {"one pass", 1, 1, divideCut, CondDivideCut, kEdited},
+        {"three passes", 1, 3, divideCut, CondDivideCut, kEdited},
+        {"four passes, scrolled", 1, 4, then(divideCut, {"click 159 362 8"}), CondDivideCut, kEdited},
+        {"five passes, scrolled, a row removed", 1, 5,
+         then(divideCut, {"click 159 362 8", "click 159 362 8", "click 78"}), CondDivideCut, kEdited},
+        {"five passes, a third-column row removed", 1, 5, then(divideCut, {"click 159 362 8", "click 134"}),
+         CondDivideCut, kEdited},
+        {"milling off, one pass", 2, 1, millingOff, CondMilling, "-1.000000"},
+        {"milling off, four passes", 2, 4, millingOff, CondMilling, "-1.000000"},
+        {"milling off, five passes, scrolled, a row removed", 2, 5,
+         then(millingOff, {"click 159 362 8", "click 159 362 8", "click 106"}), CondMilling, "-1.000000"},
+        // Rows that lack the milling value take the default once the first row's box is on.
+        {"milling on, rows unset", 2, 5, {"click 159 362 8"}, CondMilling, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentConditionListIndex(c.family);
+        ASSERT_EQ(NewConditionList(c.family), 0);
+        ASSERT_EQ(AddConditionWithDefaults(c.family, 0, "A"), 0);
+        for (int row = 1; row < c.rows; ++row) ASSERT_EQ(DuplicateConditionOrRow(c.family, 0, 0, 2), 0);
+        // Each row its own values before the edit, as files from before this kept them: the
+        // milling diameters 1, 2, 3 ..., or only the first set where the first row's box stays on.
+        for (int row = 0; row < c.rows; ++row) {
+            std::string own = "Available=0,[1][" + std::to_string(30 + row) + ".0][20.0][1][10.0]";
+            if (c.paramId == CondMilling)
+                own = c.expected == nullptr && row > 0 ? "-1.000000" : std::to_string(row + 1) + ".000000";
+            ASSERT_EQ(WriteConditionParam(c.family, 0, row, c.paramId, own.c_str()), 0);
+        }
+        ASSERT_EQ(SaveCurrentConditions(c.family), 0);
+        for (const std::string& action : c.actions) Script({action});
+        Script({"click 166"});
+        EXPECT_EQ(Run(0), 166);
+        EXPECT_TRUE(standin::DialogRuns().back().problems.empty()) << standin::DialogRuns().back().problems[0];
+        // Every column shown at the end shows the first row's limit.
+        if (c.paramId == CondDivideCut)
+            for (const auto& item : standin::DialogRuns().back().items)
+                if ((item.id == 1093 || item.id == 1095 || item.id == 1097) && item.visible)
+                    EXPECT_EQ(std::stod(item.text), 60.0) << "item " << item.id;
+        int removed = 0;
+        for (const std::string& action : c.actions)
+            removed += action == "click 78" || action == "click 106" || action == "click 134";
+        ASSERT_EQ(ConditionRowCount(c.family, 0), c.rows - removed);
+        // The saved file, as the next start reads it.
+        ASSERT_EQ(LoadCurrentConditions(c.family), 0);
+        for (int row = 0; row < ConditionRowCount(c.family, 0); ++row) {
+            char text[kConditionTextSize] = "";
+            ASSERT_EQ(ReadConditionParam(c.family, 0, row, c.paramId, text), 0);
+            if (c.expected != nullptr) {
+                EXPECT_STREQ(text, c.expected) << "row " << row;
+            } else {
+                float value = -1.0f;
+                ScanC(text, "%f", &value);
+                EXPECT_NE(value, -1.0f) << "row " << row << ": " << text;
+            }
+        }
+        EXPECT_EQ(XmlLint(PerUserFile(c.family), true), 0);
+    }
 }
 
 // The dialog item as the last run of the dialog left it.

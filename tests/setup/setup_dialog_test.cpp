@@ -127,48 +127,86 @@ TEST_F(SetupDialogTest, TheOthersTabShowsTheFavouritesOnlyForFlatbedCutters) {
 
 // ---- Model and language rules ---------------------------------------------------------------
 
+// Each row opens the dialog on a stored model and language under a UI
+// language, and confirms it unedited: what the popups show is what OK stores.
 TEST_F(SetupDialogTest, TheModelDecidesLanguageStepsApproximationsAndPorts) {
     struct Case {
+        const char* ui;
         ModelKey stored;
         const char* command;
         int32_t portType;
         std::vector<std::string> languages;
-        std::string language;
+        const char* language;  // shown and stored
+        std::vector<std::string> steps;
         std::vector<std::string> approximations;
-        std::string approximation;
+        const char* approximation;
         bool toolButton;
         int32_t checkedRadio;  // 17 serial, 18 USB, 19 LAN
     };
+    const std::vector<std::string> newerSteps = {"0.025mm", "0.01mm"}, olderSteps = {"0.1mm", "0.05mm"};
+    const std::vector<std::string> lineAndArc = Texts({"<kLineApproximation>", "<kArcApproximation>"});
     const Case cases[] = {
         // HP-GL is no language of the Rova line: Korvel-2 takes its place.
-        {ModelKey::Rova, "<HP-GL>", 0, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
-         Texts({"<kLineApproximation>", "<kArcApproximation>"}), Localize("<kLineApproximation>"), true, 17},
-        // A stored Korvel-1 outside a Japanese UI: the list's first entry, not an empty one.
-        {ModelKey::RovaN, "<Korvel-1>", 1, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
-         Texts({"<kLineApproximation>", "<kArcApproximation>"}), Localize("<kLineApproximation>"), true, 18},
-        {ModelKey::Tarn3Milling, "<Korvel-2>", 0, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
-         Texts({"<kSplineApproximation>"}), Localize("<kSplineApproximation>"), true, 17},
+        {"ENGLISH", ModelKey::Rova, "<HP-GL>", 0, Texts({"<Korvel-2>"}), "<Korvel-2>", newerSteps, lineAndArc,
+         "<kLineApproximation>", true, 17},
+        // A stored Korvel-1 that the UI's list lacks: an entry of its own, with its steps.
+        {"ENGLISH", ModelKey::RovaN, "<Korvel-1>", 1, Texts({"<Korvel-2>", "<Korvel-1>"}), "<Korvel-1>", olderSteps,
+         lineAndArc, "<kLineApproximation>", false, 18},
+        {"JAPANESE", ModelKey::RovaN, "<Korvel-1>", 0, Texts({"<Korvel-1>", "<Korvel-2>"}), "<Korvel-1>", olderSteps,
+         lineAndArc, "<kLineApproximation>", false, 17},
+        // A model the Japanese list lacks: shown as an entry of its own.
+        {"JAPANESE", ModelKey::RovaQ2, "<Korvel-2>", 0, Texts({"<Korvel-1>", "<Korvel-2>"}), "<Korvel-2>", newerSteps,
+         lineAndArc, "<kLineApproximation>", true, 18},
+        // The other plotters offer HP-GL and Korvel-2; the one stored stands under either UI.
+        {"JAPANESE", ModelKey::OtherPlotterLeft, "<Korvel-2>", 0, Texts({"<HP-GL>", "<Korvel-2>"}), "<Korvel-2>",
+         newerSteps, lineAndArc, "<kLineApproximation>", true, 17},
+        {"ENGLISH",
+         ModelKey::OtherPlotterRight,
+         "<HP-GL>",
+         0,
+         Texts({"<Korvel-2>", "<HP-GL>"}),
+         "<HP-GL>",
+         {"0.1mm", "0.05mm", "0.025mm", "0.01mm"},
+         Texts({"<kLineApproximation>"}),
+         "<kLineApproximation>",
+         false,
+         17},
+        {"ENGLISH", ModelKey::Tarn3Milling, "<Korvel-2>", 0, Texts({"<Korvel-2>"}), "<Korvel-2>", newerSteps,
+         Texts({"<kSplineApproximation>"}), "<kSplineApproximation>", true, 17},
         // Tarn has a serial port only: a stored LAN kind moves to serial.
-        {ModelKey::Tarn, "<Korvel-2>", 2, Texts({"<Korvel-2>"}), Localize("<Korvel-2>"),
-         Texts({"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}),
-         Localize("<kLineApproximation>"), true, 17},
+        {"ENGLISH", ModelKey::Tarn, "<Korvel-2>", 2, Texts({"<Korvel-2>"}), "<Korvel-2>", newerSteps,
+         Texts({"<kLineApproximation>", "<kArcApproximation>", "<kSplineApproximation>"}), "<kLineApproximation>", true,
+         17},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(ModelKeyText(c.stored));
+        SCOPED_TRACE(std::string(c.ui) + " " + ModelKeyText(c.stored) + " " + c.command);
+        standin::ClearPreferences();
+        Set(gSettings->language, c.ui);
         Set(gSettings->plotter, ModelKeyText(c.stored));
         Set(gSettings->command, c.command);
+        Set(gSettings->stepSize, c.steps[0].c_str());
+        Set(gSettings->approximation, "<kLineApproximation>");
         gSettings->portType = c.portType;
-        Script(kSetup, {"end 2"});
-        Open(31, 0);
+        Script(kSetup, {"click 1"});
+        EXPECT_EQ(Open(31, 0), 1);
         const standin::DialogRun& run = Last(kSetup);
+        EXPECT_EQ(Active(Item(run, 8)), Localize(ModelKeyText(c.stored)));
         EXPECT_EQ(Item(run, 10).entries, c.languages);
-        EXPECT_EQ(Active(Item(run, 10)), c.language);
+        EXPECT_EQ(Active(Item(run, 10)), Localize(c.language));
+        EXPECT_EQ(Item(run, 12).entries, c.steps);
+        EXPECT_EQ(Active(Item(run, 12)), c.steps[0]);
         EXPECT_EQ(Item(run, 14).entries, c.approximations);
-        EXPECT_EQ(Active(Item(run, 14)), c.approximation);
-        EXPECT_EQ(Item(run, 12).entries, (std::vector<std::string>{"0.025mm", "0.01mm"}));
+        EXPECT_EQ(Active(Item(run, 14)), Localize(c.approximation));
         EXPECT_EQ(Item(run, 15).enabled, c.toolButton);
         for (int32_t radio : {17, 18, 19}) EXPECT_EQ(Item(run, radio).boolValue != 0, radio == c.checkedRadio) << radio;
+        EXPECT_STREQ(gSettings->plotter, ModelKeyText(c.stored));
+        EXPECT_STREQ(gSettings->command, c.language);
+        EXPECT_STREQ(gSettings->stepSize, c.steps[0].c_str());
+        ASSERT_NE(standin::FindPreference("Plexant51", "Command"), nullptr);
+        EXPECT_EQ(standin::FindPreference("Plexant51", "Command")->bytes, c.language);
+        EXPECT_EQ(standin::FindPreference("Plexant51", "Plotter")->bytes, ModelKeyText(c.stored));
     }
+    Set(gSettings->language, "ENGLISH");
 }
 
 TEST_F(SetupDialogTest, ChoosingAFlatbedSelectsSplineAndRovaT3ShowsItsOwnRate) {
@@ -268,50 +306,72 @@ TEST_F(SetupDialogTest, TheSerialPopupListsThePortsThatExistAndSelectsTheStoredO
     EXPECT_STREQ(gSettings->port, "COM3");
 }
 
-// OK keeps the stored name of a port kind whose popup found no port (the
-// plotter is switched off), and stores the port chosen where one is found.
-TEST_F(SetupDialogTest, OkKeepsTheStoredPortOfAKindWithoutPortsAndStoresAChosenOne) {
+// OK keeps the stored name of each port kind unless the person chose an
+// entry of that kind's popup: with the stored port found, with it missing
+// beside another port of its kind (a second plotter, the first switched off),
+// and with none of its kind found.
+TEST_F(SetupDialogTest, OkKeepsTheStoredPortUnlessAnotherIsChosen) {
     TempFolder lines("plexant-lines");
+    Set(gSettings->plotter, ModelKeyText(ModelKey::RovaT3));  // a model of the three kinds
+    enum class Found { kStored, kOther, kNone };
     const struct {
         const char* kind;
         char (SettingsBlock::*field)[64];
         const char* key;
         const char* variable;  // the port library's configuration; null: serial ports in the COM folder
         const char* stored;
-        const char* present;  // the port found when there is one
+        const char* other;  // another port of the kind
     } kinds[] = {
         {"serial", &SettingsBlock::port, "Port", nullptr, "COM1", "COM4"},
         {"USB", &SettingsBlock::usbPort, "USBPort", "PLEXANT_USBLINE_CONFIG", "Rova-N-00", "Rova-N-07"},
         {"LAN", &SettingsBlock::lanPort, "LANPort", "PLEXANT_LANLINE_CONFIG", "LAN-Office", "LAN-Shop"},
     };
     for (const auto& kind : kinds) {
-        for (bool found : {false, true}) {
-            SCOPED_TRACE(std::string(kind.kind) + (found ? ", a port found" : ", no port found"));
-            standin::ClearPreferences();
-            for (const auto& each : kinds) Set(gSettings->*each.field, each.stored);
-            const std::string config = lines.File(std::string(kind.kind) + ".conf");
-            if (kind.variable != nullptr) {
-                std::ofstream(config) << (found ? std::string(kind.present) + " = 127.0.0.1:9\n" : "");
-                ::setenv(kind.variable, config.c_str(), 1);
-            } else if (found) {
-                std::ofstream(ports_.File(kind.present)).put('\n');
+        const int32_t kindIndex = static_cast<int32_t>(&kind - kinds);
+        for (Found found : {Found::kStored, Found::kOther, Found::kNone}) {
+            for (bool chosen : {false, true}) {
+                SCOPED_TRACE(std::string(kind.kind) + ", found " + std::to_string(static_cast<int>(found)) +
+                             (chosen ? ", the other chosen" : ", untouched"));
+                standin::ClearPreferences();
+                for (const auto& each : kinds) Set(gSettings->*each.field, each.stored);
+                std::vector<std::string> present;
+                if (found == Found::kStored) present = {kind.stored, kind.other};
+                if (found == Found::kOther) present = {kind.other};
+                const std::string config = lines.File(std::string(kind.kind) + ".conf");
+                if (kind.variable != nullptr) {
+                    std::ofstream file(config);
+                    for (const std::string& name : present) file << name << " = 127.0.0.1:9\n";
+                    ::setenv(kind.variable, config.c_str(), 1);
+                } else {
+                    for (const std::string& name : present) std::ofstream(ports_.File(name)).put('\n');
+                }
+                // Chosen: the kind's radio, then the other port in its popup (after
+                // the stored one when that is found; "No port found" when none is).
+                // Untouched: OK on the Alert tab after a change there.
+                if (chosen) {
+                    const std::string radio = "click " + std::to_string(17 + kindIndex);
+                    const std::string choose =
+                        "choose " + std::to_string(20 + kindIndex) + (found == Found::kStored ? " 2" : " 1");
+                    Script(kSetup, {radio.c_str(), choose.c_str(), "click 1"});
+                    EXPECT_EQ(Open(31, 1), 1);
+                } else {
+                    Script(kSetup, {"click 48", "click 1"});
+                    EXPECT_EQ(Open(31, 3), 1);
+                }
+                if (kind.variable != nullptr) ::unsetenv(kind.variable);
+                for (const std::string& name : present) std::filesystem::remove(ports_.File(name));
+                const std::string expected = chosen && found != Found::kNone ? kind.other : kind.stored;
+                EXPECT_EQ(gSettings->*kind.field, expected);
+                ASSERT_NE(standin::FindPreference("Plexant51", kind.key), nullptr);
+                EXPECT_EQ(standin::FindPreference("Plexant51", kind.key)->bytes, expected);
+                // What the popup showed at the end is what was stored.
+                const standin::DialogItemState& popup = Item(Last(kSetup), 20 + kindIndex);
+                const std::string shown = Active(popup);
+                if (found == Found::kNone) EXPECT_EQ(shown, Localize("<kPortNotFoundMenu>"));
+                else if (found == Found::kOther && !chosen) EXPECT_EQ(shown, std::string(kind.stored) + " (not found)");
+                else EXPECT_EQ(shown, expected);
+                EXPECT_EQ(ErrorAlerts(), 0);
             }
-            // Found: the Communication tab, the kind's popup chosen; else OK on the Alert tab.
-            if (found) {
-                const std::string choose = "choose " + std::to_string(20 + (&kind - kinds)) + " 1";
-                Script(kSetup, {choose.c_str(), "click 1"});
-                EXPECT_EQ(Open(31, 1), 1);
-            } else {
-                Script(kSetup, {"click 48", "click 1"});
-                EXPECT_EQ(Open(31, 3), 1);
-            }
-            if (kind.variable != nullptr) ::unsetenv(kind.variable);
-            else std::filesystem::remove(ports_.File(kind.present));
-            const char* expected = found ? kind.present : kind.stored;
-            EXPECT_STREQ(gSettings->*kind.field, expected);
-            ASSERT_NE(standin::FindPreference("Plexant51", kind.key), nullptr);
-            EXPECT_EQ(standin::FindPreference("Plexant51", kind.key)->bytes, expected);
-            EXPECT_EQ(ErrorAlerts(), 0);
         }
     }
 }
@@ -389,6 +449,8 @@ TEST_F(CommunicationTest, DecliningTheStartQuestionSendsNothing) {
 }
 
 TEST_F(CommunicationTest, AnAnsweringSerialPlotterIsASuccess) {
+    Set(gSettings->port, "COM3");
+    before_ = *gSettings;
     PtyPlotter plotter("COM3");
     ASSERT_TRUE(plotter.ok());
     plotter.Start([](std::string& received) {

@@ -297,6 +297,10 @@ const FormatKey kFormatKeys[] = {
     {"<kUserDataWriteFailedMsg>", "ss", 0},   // the file, the system's reason
     {"<kHostWriteFailedMsg>", "s", 0},        // the file
     {"<kReservedCutColourMsg>", "s", 0},     // the colour's name
+    {"<kPortNotPresentMenu>", "s", 0},       // the stored port's name
+    {"<kConditionFileNoVersionMsg>", "s", 0},  // the file
+    {"<kConditionListSetAsideMsg>", "ss", 0},  // the list's file, the name it was kept under
+    {"<kFavoritesSetAsideMsg>", "ss", 0},      // the favorites file, the name it was kept under
 };
 // clang-format on
 

@@ -71,17 +71,16 @@ inline std::vector<std::string> PlotDialogScript(const std::vector<std::string>&
 // userDataDir a per-user folder that outlives the run; plotsim's whole JSON
 // record goes to *record when given. plotsimOptions are further options of
 // plotsim, plexhostOptions of plexhost; with status given, plexhost's exit
-// status goes there instead of being expected to be 0.
+// status goes there instead of being expected to be 0; plugin is another
+// plug-in file than this build's (one beside other language files).
 inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, const std::string& model,
-                                                    const std::string& document,
-                                                    const std::vector<std::string>& script,
+                                                    const std::string& document, const std::vector<std::string>& script,
                                                     std::string* output = nullptr,
                                                     const std::vector<std::string>& extraPreferences = {},
-                                                    const std::string& userDataDir = "",
-                                                    std::string* record = nullptr,
+                                                    const std::string& userDataDir = "", std::string* record = nullptr,
                                                     const std::vector<std::string>& plotsimOptions = {},
-                                                    const std::string& plexhostOptions = "",
-                                                    int* status = nullptr) {
+                                                    const std::string& plexhostOptions = "", int* status = nullptr,
+                                                    const std::string& plugin = "") {
     namespace fs = std::filesystem;
     // A folder (and a port link) of this process's own: test processes run side by side.
     const fs::path work = fs::path(PLEXANT_BIN_DIR) / "plexhost_plot" /
@@ -134,8 +133,9 @@ inline std::vector<RecordedPath> PlotThroughPlotsim(const std::string& name, con
     EXPECT_FALSE(simEnded) << name << ": plotsim ended before it served\n" << ReadFile((work / "plotsim.out").string());
 
     std::string text;
-    const int exitStatus = RunPlexhost(
-        "--open '" + document + "' --script '" + (work / "plot.script").string() + "' " + plexhostOptions, &text);
+    const int exitStatus =
+        RunPlexhost("--open '" + document + "' --script '" + (work / "plot.script").string() + "' " + plexhostOptions,
+                    &text, plugin);
     if (status != nullptr) *status = exitStatus;
     else EXPECT_EQ(exitStatus, 0) << name << "\n" << text;
     if (!simEnded) {

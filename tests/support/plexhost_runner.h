@@ -7,13 +7,18 @@
 
 namespace plexant::testing {
 
-// plexhost --plugin <this build> followed by `arguments` (already quoted);
-// appends standard output and error to *output and returns the exit status,
-// or -1 when it did not exit normally.
-inline int RunPlexhost(const std::string& arguments, std::string* output) {
+// This build's plug-in in the build tree.
+inline std::string BuiltPlugin() {
+    return std::string(PLEXANT_BIN_DIR) + "/OrventoPlexantAI" + std::to_string(PLEXANT_HOST_VERSION) + ".so";
+}
+
+// plexhost --plugin <this build, or plugin> followed by `arguments` (already
+// quoted); appends standard output and error to *output and returns the exit
+// status, or -1 when it did not exit normally.
+inline int RunPlexhost(const std::string& arguments, std::string* output, const std::string& plugin = "") {
     const std::string bin = PLEXANT_BIN_DIR;
-    const std::string command = "'" + bin + "/plexhost' --plugin '" + bin + "/OrventoPlexantAI" +
-                                std::to_string(PLEXANT_HOST_VERSION) + ".so' " + arguments + " 2>&1";
+    const std::string command =
+        "'" + bin + "/plexhost' --plugin '" + (plugin.empty() ? BuiltPlugin() : plugin) + "' " + arguments + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return -1;
     char buffer[4096];
