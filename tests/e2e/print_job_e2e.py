@@ -1,7 +1,8 @@
 """The print job of the print-and-cut export beside Inkscape: a drawing of a
 gradient logo (linear and radial gradients, lettering in a gradient), a
-placed PNG (embedded) and JPEG (linked), and an image clipped by a circle,
-on a printing layer, with a cut layer beside it, exported through the hot-folder
+placed PNG (embedded) and JPEG (linked), an image clipped by a circle, and
+lettering of a black, a hidden and a red span (as many red and dark pixels
+as Inkscape shows), on a printing layer, with a cut layer beside it, exported through the hot-folder
 output command on host 15 and host 19. ripsim takes the pair (the print and
 the cut job of one bounding box); ghostscript's rendering of the print job
 (.tvxpps) and Inkscape's of the drawing without its cut layer, at the page's
@@ -74,6 +75,8 @@ def drawing():
    style="image-rendering:pixelated" xlink:href="data:image/png;base64,{checker.decode()}"/>
   <image x="240" y="300" width="192" height="144" xlink:href="photo.jpg"/>
   <g clip-path="url(#round)"><image x="520" y="300" width="240" height="180" xlink:href="photo.jpg"/></g>
+  <text x="40" y="560" font-family="DejaVu Sans" font-weight="bold" font-size="60">SALE<tspan
+   visibility="hidden">50%</tspan><tspan fill="#e30613">NOW</tspan></text>
  </g>
  <g inkscape:groupmode="layer" inkscape:label="Cut" plexant:printable="0">
   <rect x="30" y="30" width="340" height="140" fill="none" stroke="#000"/>
@@ -126,8 +129,9 @@ def main():
     art = os.path.join(WORK, "art.svg")
     open(art, "w").write(text)
     printed = os.path.join(WORK, "printed.svg")
+    # Inkscape's rendering draws a hidden span (its text-to-path does not): it is given one painted with nothing.
     open(printed, "w").write(re.sub(r' <g inkscape:groupmode="layer" inkscape:label="Cut".*?</g>\n', "", text,
-                                    flags=re.S))
+                                    flags=re.S).replace('visibility="hidden"', 'fill="none"'))
     inkscape_png = os.path.join(WORK, "inkscape.png")
     run(["inkscape", "--export-type=png", f"--export-dpi={DPI}", "--export-background=white",
          "--export-background-opacity=1", f"--export-filename={inkscape_png}", printed])
@@ -142,6 +146,13 @@ def main():
     share = differing / (len(seen) * len(seen[0]))
     print(f"print job beside Inkscape: {100 * share:.2f} % of the pixels differ by more than 32")
     assert share <= 0.01, f"the print job differs from Inkscape's rendering in {100 * share:.2f} % of its pixels"
+    # The lettering's spans in their own colours, the hidden one not printed: as many red and as many dark
+    # pixels in its band as Inkscape shows, within a tenth.
+    for name, wanted in (("red", lambda p: p[0] > 160 and p[1] < 90 and p[2] < 90),
+                         ("dark", lambda p: max(p) < 90)):
+        counts = [sum(1 for row in rows[495:580] for p in row if wanted(p)) for rows in (pixels, seen)]
+        print(f"{name} pixels of the lettering: {counts[0]} printed, {counts[1]} in Inkscape's rendering")
+        assert counts[1] > 1000 and abs(counts[0] - counts[1]) <= 0.1 * counts[1], f"{name} lettering: {counts}"
 
     job19, _ = export(PLUGIN19, art, "19")
     assert ghostscript(job19, "19")[1] == raw, "host 19's print job renders otherwise than host 15's"
