@@ -641,7 +641,7 @@ struct Paragraph {
 
 struct Source {
     const TextSource* text = nullptr;
-    PangoFont* font = nullptr;  // the first font of the family list, for its line box without glyphs
+    PangoFont* font = nullptr;  // the first font of its family list, for a line box without glyphs; none if unused
 };
 
 struct Shaper {
@@ -1485,13 +1485,10 @@ struct Layouter {
 
     // The family lists of the characters' sources that the system has none of, each once.
     void NameMissingFamilies() {
-        std::vector<bool> used(sources.size());
-        for (const TextCharacter& c : input.characters) used[c.source] = true;
         std::set<MissingFamily> missing;
         for (size_t i = 0; i < sources.size(); ++i) {
             const std::string& families = input.sources[i].style.family;
-            if (!used[i] || families.empty() || sources[i].font == nullptr || !Families().Resolved(families).empty())
-                continue;
+            if (sources[i].font == nullptr || families.empty() || !Families().Resolved(families).empty()) continue;
             PangoFontDescription* d = pango_font_describe(sources[i].font);
             const char* family = pango_font_description_get_family(d);
             missing.insert(MissingFamily{families, family != nullptr ? family : ""});
@@ -1523,6 +1520,7 @@ struct Layouter {
         for (size_t i = 0; i < sources.size(); ++i) {
             const TextStyle& style = input.sources[i].style;
             sources[i].text = &input.sources[i];
+            if (!used[i]) continue;  // a source left without characters is not shaped
             PangoFont*& font = fonts[{FamilyOf(style), style.weight, style.style, style.stretch}];
             if (font == nullptr) {
                 PangoFontDescription* d = Describe(style);

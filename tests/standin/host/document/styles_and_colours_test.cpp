@@ -388,11 +388,13 @@ TEST_F(StylesTest, TextOutlinesPaintEachGlyphAsItsSpan) {
         float strokeWidth;
     };
     const Expected expected[] = {
-        {true, false, 0, 0, 0, 1, 1},           {true, false, 0, 0, 0, 1, 1},      // S A
-        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},                  // L
-        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},                  // E
-        {true, false, 44 / 255.f, 160 / 255.f, 44 / 255.f, 0.5f, 1},              // N
-        {false, true, 0, 0, 1, 1, 2},           {true, false, 0, 0, 0, 1, 1},      // O W
+        {true, false, 0, 0, 0, 1, 1},
+        {true, false, 0, 0, 0, 1, 1},                                 // S A
+        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},      // L
+        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},      // E
+        {true, false, 44 / 255.f, 160 / 255.f, 44 / 255.f, 0.5f, 1},  // N
+        {false, true, 0, 0, 1, 1, 2},
+        {true, false, 0, 0, 0, 1, 1},  // O W
     };
     const std::vector<ArtId> glyphs = Children(standin::detail::ToId(outline));
     ASSERT_EQ(glyphs.size(), std::size(expected));

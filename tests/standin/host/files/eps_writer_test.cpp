@@ -260,8 +260,9 @@ TEST_F(EpsWriterTest, WritingInAFormatKeepsTheDocumentsFileAndFormat) {
 // hidden (no ink, their room kept), two black; a span seen through counted.
 TEST_F(EpsWriterTest, TextPrintsEachSpanInItsPaint) {
     if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
-    Read(R"~(<text x="10" y="60" font-family="DejaVu Sans Mono" font-weight="bold" font-size="20">AB<tspan )~"
-         R"~(fill="#e30613">CD</tspan><tspan visibility="hidden">EF</tspan>GH<tspan fill-opacity="0.5">I</tspan></text>)~");
+    Read(
+        R"~(<text x="10" y="60" font-family="DejaVu Sans Mono" font-weight="bold" font-size="20">AB<tspan )~"
+        R"~(fill="#e30613">CD</tspan><tspan visibility="hidden">EF</tspan>GH<tspan fill-opacity="0.5">I</tspan></text>)~");
     std::string leftOut;
     const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
     EXPECT_EQ(leftOut, "left out, as PostScript cannot print them: the transparency of 1 art (printed opaque)");
