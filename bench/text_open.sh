@@ -12,6 +12,11 @@
 #               the time of 100 (linear in the texts), and the 20 000-curve
 #               path at most x 1.5 the time of the 2 000-curve one (a path
 #               is flattened once, and only as far as the texts run along it).
+#   families    one text of 10 000 one-letter spans, each of its own
+#               font-family list ("F<i>,sans", none of the F<i> installed),
+#               beside the same spans all of one list. Goal: at most x 2 the
+#               time of the one list (each family is looked up once, many at
+#               a time, and the lists left with sans alone share its font).
 # The medians of R runs are printed: wall time, processor time (user +
 # system) and peak resident memory as wait4 reports them. The exit status is
 # 1 when a figure misses its goal.
@@ -43,7 +48,7 @@ mkdir -p "$work/config" "$work/user"
 export PLEXHOST_CONFIG_DIR=$work/config
 export PLEXANT_USER_DATA_DIR=$work/user
 
-# drawing characters C [placed] PATH | drawing path T K PATH
+# drawing characters C [placed] PATH | drawing path T K PATH | drawing families N distinct|same PATH
 drawing() {
     python3 - "$@" <<'EOF'
 import sys
@@ -52,7 +57,12 @@ head = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/
         'width="1000mm" height="1000mm" viewBox="0 0 1000 1000">')
 with open(path, "w") as out:
     out.write(head)
-    if kind == "characters":
+    if kind == "families":
+        n, distinct = int(sys.argv[2]), sys.argv[3] == "distinct"
+        out.write('<text x="5" y="20" font-size="2">' +
+                  "".join('<tspan font-family="F%d,sans">a</tspan>' % (i if distinct else 0) for i in range(n)) +
+                  "</text>")
+    elif kind == "characters":
         words = "Lorem ipsum dolor sit amet, consectetur adipiscing elit. "
         n = int(sys.argv[2])
         text = (words * (n // len(words) + 1))[:n]
@@ -102,4 +112,8 @@ goal "1 000 over 100 texts on the path" "${cpu[100 texts on a 20 000-curve path]
     "${cpu[1 000 texts on a 20 000-curve path]}" 12
 goal "the 20 000-curve over the 2 000-curve path" "${cpu[1 000 texts on a 2 000-curve path]}" \
     "${cpu[1 000 texts on a 20 000-curve path]}" 1.5
+open "10 000 spans of one font family" families 10000 same
+open "10 000 spans of 10 000 font families" families 10000 distinct
+goal "10 000 font families over one" "${cpu[10 000 spans of one font family]}" \
+    "${cpu[10 000 spans of 10 000 font families]}" 2
 exit "$missed"

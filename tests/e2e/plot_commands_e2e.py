@@ -1,5 +1,5 @@
 """The plot option dialogs, plot-file sending, the firmware update, an HP-GL
-plotter on a port and a cancelled plot end to end: plexhost runs the plug-in
+plotter on a port, a cancelled plot and a text's colours cut apart end to end: plexhost runs the plug-in
 with a scripted session against plotsim on a pty linked as COM1, and what
 plotsim recorded (its JSON and its raw capture per connection) is checked.
 
@@ -32,10 +32,10 @@ def write_preferences(folder, model, command="<Korvel-2>"):
 
 
 def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(), extra=(), command="<Korvel-2>",
-            user_files=None, dialect="korvel2"):
-    """Runs plexhost with the script against plotsim; (record, output, raw
-    capture prefix). Each session starts from the same stored settings, and
-    from the per-user files given (path under the user folder: text)."""
+            user_files=None, dialect="korvel2", drawing=DRAWING):
+    """Runs plexhost with the script against plotsim on the drawing; (record,
+    output, raw capture prefix). Each session starts from the same stored
+    settings, and from the per-user files given (path under the user folder: text)."""
     folder = os.path.join(WORK, name)
     shutil.rmtree(folder, ignore_errors=True)
     com = os.path.join(folder, "com")
@@ -54,7 +54,7 @@ def session(name, model, lines, plugin=PLUGIN, status=0, locale=None, sim_args=(
     record, raw = os.path.join(folder, "cut.json"), os.path.join(folder, "raw")
     simulator = simulators.start(PLOTSIM, ["--model", model, "--dialect", dialect, "--pty", "COM1", "--json", record,
                                            "--raw", raw, *sim_args], os.path.join(com, "COM1"), env)
-    command = [PLEXHOST, "--plugin", plugin, "--open", DRAWING, "--script", script, "--print-dialogs"]
+    command = [PLEXHOST, "--plugin", plugin, "--open", drawing, "--script", script, "--print-dialogs"]
     if locale:
         command += ["--locale", locale]
     command += list(extra)
@@ -370,6 +370,31 @@ def firmware_dropped_line():
     assert record["bytes"] <= 20000
 
 
+# ---- Colours of a text's spans ------------------------------------------------------------------------
+
+SPANS = ('<svg xmlns="http://www.w3.org/2000/svg" width="200mm" height="60mm" viewBox="0 0 200 60">'
+         '<text x="10" y="40" font-family="DejaVu Sans" font-weight="bold" font-size="30">SALE '
+         '<tspan fill="#e30613">NOW</tspan></text></svg>\n')
+
+
+def colour_spans():
+    """A text of a black and a red span: the plot dialog lists its two colours, the drawing's black and #e30613,
+    and the plot cuts the nine contours of its letters; with the red one left out (its row's include box), the
+    five of SALE (the A's two) alone."""
+    drawing = os.path.join(WORK, "spans.svg")
+    os.makedirs(WORK, exist_ok=True)
+    with open(drawing, "w") as f:
+        f.write(SPANS)
+    for name, actions, contours in (("all", [], 9), ("black", [f"dialog {PLOT_DIALOG} click 171 10 25"], 5)):
+        record, output, _ = session("colour_spans_" + name, "<kRovaSeries>", actions + plot_lines([]),
+                                    drawing=drawing)
+        assert not alerts(output), output
+        rows = [line for line in output.splitlines() if line.startswith("  item 171 ")]
+        assert rows and '["Gray=100", "R=227 G=6 B=19"' in rows[0], f"{name}: the colour list is {rows[:1]}"
+        cut = [p for p in record["paths"] if len(p["points"]) > 1]
+        assert len(cut) == contours, f"{name}: {len(cut)} paths cut, not {contours}"
+
+
 # ---- Tiling -----------------------------------------------------------------------------------------
 
 def tiling():
@@ -463,7 +488,7 @@ def tool_setup_ok():
     assert commands(shown) == commands(straight), "OK without an edit changed the plot"
 
 
-SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, file_plot, file_plot_cancelled, firmware,
+SCENARIOS = {f.__name__: f for f in (head_move, auto_cut, colour_spans, file_plot, file_plot_cancelled, firmware,
                                      firmware_dropped_line, tiling, tool_setup_ok, hpgl_port_plot, cancelled_plots)}
 
 

@@ -1,9 +1,10 @@
 """The print job of the print-and-cut export beside Inkscape: a drawing of a
 gradient logo (linear and radial gradients, lettering in a gradient), a
 placed PNG (embedded) and JPEG (linked), an image clipped by a circle, a PNG
-with a transparent ground over a coloured square, and strokes painted by
-gradients (a frame, and a dashed line with round caps),
-on a printing layer, with a cut layer beside it, exported through the hot-folder
+with a transparent ground over a coloured square, strokes painted by
+gradients (a frame, and a dashed line with round caps), and lettering of a
+black, a hidden and a red span (as many red and dark pixels as Inkscape
+shows), on a printing layer, with a cut layer beside it, exported through the hot-folder
 output command on host 15 and host 19. ripsim takes the pair (the print and
 the cut job of one bounding box); ghostscript's rendering of the print job
 (.tvxpps) and Inkscape's of the drawing without its cut layer, at the page's
@@ -70,7 +71,7 @@ def drawing():
    <stop offset="0.5" stop-color="#ffdd00"/><stop offset="1" stop-color="#1f77b4"/></linearGradient>
   <linearGradient id="letters" gradientUnits="userSpaceOnUse" x1="0" y1="200" x2="0" y2="250">
    <stop offset="0" stop-color="#000080"/><stop offset="1" stop-color="#00c0ff"/></linearGradient>
-  <linearGradient id="rule" gradientUnits="userSpaceOnUse" x1="40" y1="0" x2="760" y2="0">
+  <linearGradient id="rule" gradientUnits="userSpaceOnUse" x1="540" y1="0" x2="780" y2="0">
    <stop offset="0" stop-color="#2ca02c"/><stop offset="1" stop-color="#9467bd"/></linearGradient>
   <radialGradient id="sun" cx="0.5" cy="0.5" r="0.5" fx="0.35" fy="0.35"><stop offset="0" stop-color="#fff"/>
    <stop offset="1" stop-color="#2ca02c"/></radialGradient>
@@ -87,8 +88,10 @@ def drawing():
   <rect x="620" y="40" width="150" height="80" fill="#ff7f0e"/>
   <image x="620" y="40" width="150" height="80" xlink:href="ring.png"/>
   <rect x="616" y="150" width="158" height="60" fill="none" stroke="url(#logo)" stroke-width="16"/>
-  <path d="M60,540 H740" fill="none" stroke="url(#rule)" stroke-width="30" stroke-linecap="round"
+  <path d="M560,540 H760" fill="none" stroke="url(#rule)" stroke-width="30" stroke-linecap="round"
    stroke-dasharray="80 40"/>
+  <text x="40" y="560" font-family="DejaVu Sans" font-weight="bold" font-size="60">SALE<tspan
+   visibility="hidden">50%</tspan><tspan fill="#e30613">NOW</tspan></text>
  </g>
  <g inkscape:groupmode="layer" inkscape:label="Cut" plexant:printable="0">
   <rect x="30" y="30" width="340" height="140" fill="none" stroke="#000"/>
@@ -141,8 +144,9 @@ def main():
     art = os.path.join(WORK, "art.svg")
     open(art, "w").write(text)
     printed = os.path.join(WORK, "printed.svg")
+    # Inkscape's rendering draws a hidden span (its text-to-path does not): it is given one painted with nothing.
     open(printed, "w").write(re.sub(r' <g inkscape:groupmode="layer" inkscape:label="Cut".*?</g>\n', "", text,
-                                    flags=re.S))
+                                    flags=re.S).replace('visibility="hidden"', 'fill="none"'))
     inkscape_png = os.path.join(WORK, "inkscape.png")
     run(["inkscape", "--export-type=png", f"--export-dpi={DPI}", "--export-background=white",
          "--export-background-opacity=1", f"--export-filename={inkscape_png}", printed])
@@ -157,6 +161,13 @@ def main():
     share = differing / (len(seen) * len(seen[0]))
     print(f"print job beside Inkscape: {100 * share:.2f} % of the pixels differ by more than 32")
     assert share <= 0.01, f"the print job differs from Inkscape's rendering in {100 * share:.2f} % of its pixels"
+    # The lettering's spans in their own colours, the hidden one not printed: as many red and as many dark
+    # pixels in its band as Inkscape shows, within a tenth.
+    for name, wanted in (("red", lambda p: p[0] > 160 and p[1] < 90 and p[2] < 90),
+                         ("dark", lambda p: max(p) < 90)):
+        counts = [sum(1 for row in rows[495:580] for p in row if wanted(p)) for rows in (pixels, seen)]
+        print(f"{name} pixels of the lettering: {counts[0]} printed, {counts[1]} in Inkscape's rendering")
+        assert counts[1] > 1000 and abs(counts[0] - counts[1]) <= 0.1 * counts[1], f"{name} lettering: {counts}"
 
     job19, _ = export(PLUGIN19, art, "19")
     assert ghostscript(job19, "19")[1] == raw, "host 19's print job renders otherwise than host 15's"

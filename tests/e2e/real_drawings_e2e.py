@@ -7,7 +7,7 @@ at 96 px to the inch. The cut's extent must match within 0.1 mm and its
 length within 1 %. Drawings of our own (a mm page without a viewBox, a px
 page with one, a unitless page, nested transforms, kerned and styled text,
 text on a curve, typeset text: white space, a frame, right to left, vertical,
-shifted, fitted and turned; a compressed file) and Inkscape's own tiger (a
+shifted, fitted and turned; spans hidden and shown; a compressed file) and Inkscape's own tiger (a
 compressed px page of 240 paths).
 
     real_drawings_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
@@ -63,6 +63,15 @@ OWN = {
                'font-size="6">2</tspan></text>'
                '<text x="70" y="60" font-family="DejaVu Sans" font-size="8" textLength="90">Fitted to length</text>'
                '<text x="70" y="80" font-family="DejaVu Sans" font-size="8" rotate="0 10 20">ROTATED</text></svg>',
+    # Visibility by span: a hidden span keeps its room and is not cut; a visible span of a hidden text, or of
+    # a text in a hidden group, is cut alone.
+    "hidden-spans": '<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="70mm" viewBox="0 0 100 70">'
+                    '<text x="10" y="20" font-family="DejaVu Sans" font-size="10">AB<tspan visibility="hidden">CD'
+                    '</tspan>EF</text>'
+                    '<text x="10" y="40" font-family="DejaVu Sans" font-size="10" visibility="hidden">AB'
+                    '<tspan visibility="visible">CD</tspan></text>'
+                    '<g style="visibility:hidden"><text x="10" y="60" font-family="DejaVu Sans" font-size="10">'
+                    'GH<tspan style="visibility:visible">IJ</tspan>KL</text></g></svg>',
 }
 SAMPLE_NAMES = ["tiger.svgz"]
 

@@ -5,8 +5,8 @@ of the pixels differing by more than 32 in a channel), and the re-opened
 drawing cuts as the first did (the plot file read by the plotter simulator:
 the same paths, the same length). Drawings of text on a path (in <defs>, and
 drawn), flowed text in a frame, gradients, a clip path, an embedded image,
-markers, masks and filters on drawn art in the drawing's own units, and
-Inkscape's own text on a path.
+markers, masks and filters on drawn art in the drawing's own units, spans of
+their own paint and visibility, and Inkscape's own text on a path.
 
     save_round_trip_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
 import os
@@ -57,6 +57,11 @@ OWN = {
     '<g transform="rotate(10 50 70)" filter="url(#blur)"><rect x="20" y="55" width="50" height="30" fill="url(#lg)"/>'
     '</g><g clip-path="url(#cp)"><rect x="80" y="55" width="30" height="30" fill="url(#lg)" filter="url(#blur)" '
     'transform="scale(1.05 1)"/></g><g mask="url(#m)"><circle cx="155" cy="50" r="35" fill="#036"/></g></svg>',
+    # Spans of their own paint and visibility, one shown inside a hidden group.
+    "spans": HEAD + '<text x="10" y="30" font-family="DejaVu Sans" font-weight="bold" font-size="20">SALE<tspan '
+    'fill="#e30613" stroke="#000" stroke-width="0.5">NOW</tspan><tspan visibility="hidden">OFF</tspan></text>'
+    '<g visibility="hidden"><text x="10" y="70" font-family="DejaVu Sans" font-size="20">OPEN<tspan '
+    'visibility="visible" fill="#2ca02c">LATE</tspan></text></g></svg>',
 }
 SAMPLE_NAMES = ["text-on-path.svg"]
 

@@ -723,6 +723,27 @@ void Document::Restore(const Document& snapshot) {
     }
 }
 
+std::vector<GlyphRun> GlyphRuns(const Art& text) {
+    const LeafContent& leaf = text.leaf.get();
+    std::vector<GlyphRun> runs;
+    const size_t count = leaf.glyphs.size();
+    for (size_t i = 0; i < count;) {
+        // A glyph of no paint of its own (none listed, or an index out of range) takes the art's style.
+        auto paintOf = [&leaf](size_t g) -> const GlyphPaint* {
+            return g < leaf.glyphPaints.size() && leaf.glyphPaints[g] < leaf.paints.size()
+                       ? &leaf.paints[leaf.glyphPaints[g]]
+                       : nullptr;
+        };
+        const GlyphPaint* paint = paintOf(i);
+        size_t j = i + 1;
+        while (j < count && paintOf(j) == paint) ++j;
+        runs.push_back(GlyphRun{i, j, paint != nullptr ? &paint->style : &text.style.get(),
+                                paint != nullptr ? paint->opacity : 1});
+        i = j;
+    }
+    return runs;
+}
+
 void TransformLeaf(Art* art, const double m[6]) {
     auto moved = [m](const Point& p) { return Point{m[0] * p.h + m[2] * p.v + m[4], m[1] * p.h + m[3] * p.v + m[5]}; };
     LeafContent& leaf = art->leaf.edit();

@@ -280,6 +280,14 @@ using LayerId = uint64_t;
 // A glyph of a text's outline: its closed contours in document points.
 using GlyphContours = std::vector<std::vector<Segment>>;
 
+// How glyphs of a text are painted: their span's fill and stroke, and the
+// opacity of that paint (the fill's where it is filled, else the stroke's).
+struct GlyphPaint {
+    PathStyle style;
+    double opacity = 1;
+    bool operator==(const GlyphPaint&) const = default;
+};
+
 // What text, placed, raster and mesh art hold beside what every art holds;
 // for other art, what the host leaves out of it (Art::leftOut) and a writer
 // writes back.
@@ -297,7 +305,12 @@ struct LeafContent {
     Bounds frame;           // placed, raster and mesh art: the image's rectangle
     std::string text;       // text art: its characters (UTF-8)
     std::vector<GlyphContours> glyphs;  // text art: the outline of each glyph, in reading order
+    std::vector<GlyphPaint> paints;     // text art: how its glyphs are painted
+    // Text art: each glyph's paint, an index into `paints`; where it is
+    // empty, the glyphs are painted in the art's style at its opacity.
+    std::vector<uint32_t> glyphPaints;
 };
+
 
 // Found by the caller's text without making a string of it.
 using ArtTags = std::map<std::string, std::string, std::less<>>;
@@ -328,6 +341,15 @@ struct Art {
     bool isolated = false;            // isolated blending
     uint8_t leftOut = 0;              // kArtMask, kArtFilter, kArtMarkers: what the file gave it that is not drawn
 };
+
+// Glyphs [first, last) of a text, painted alike.
+struct GlyphRun {
+    size_t first = 0, last = 0;
+    const PathStyle* style = nullptr;
+    double opacity = 1;  // beside the art's own
+};
+// A text art's glyphs in reading order, in runs of one paint each.
+std::vector<GlyphRun> GlyphRuns(const Art& text);
 
 // What a drawing's element had that the host neither draws nor prints (Art::leftOut).
 inline constexpr uint8_t kArtMask = 1u << 0;

@@ -125,34 +125,47 @@ void PaintShape(cairo_t* cr, const Document& doc, ArtId id, const Art& art) {
     cairo_new_path(cr);
 }
 
-// Text: its glyphs' outlines, painted as the text is.
+// Text: its glyphs' outlines, each run of one paint filled and stroked in
+// its span's style, at its paint's opacity.
 void PaintText(cairo_t* cr, const Art& art) {
-    const PathStyle& style = art.style;
-    const auto outline = [&] {
-        cairo_new_path(cr);
-        for (const GlyphContours& glyph : art.leaf.get().glyphs) {
-            for (const std::vector<Segment>& s : glyph) {
-                cairo_move_to(cr, s[0].p.h, s[0].p.v);
-                for (size_t i = 0; i < s.size(); ++i) {
-                    const Segment& from = s[i];
-                    const Segment& to = s[(i + 1) % s.size()];
-                    cairo_curve_to(cr, from.out.h, from.out.v, to.in.h, to.in.v, to.p.h, to.p.v);
+    const std::vector<GlyphContours>& glyphs = art.leaf.get().glyphs;
+    for (const GlyphRun& run : GlyphRuns(art)) {
+        const PathStyle& style = *run.style;
+        const bool fill = style.fill && style.fillColor.kind != Color::Kind::None;
+        const bool stroke = style.stroke && style.strokeColor.kind != Color::Kind::None;
+        if (!fill && !stroke) continue;
+        const auto outline = [&] {
+            cairo_new_path(cr);
+            for (size_t g = run.first; g < run.last; ++g) {
+                for (const std::vector<Segment>& s : glyphs[g]) {
+                    cairo_move_to(cr, s[0].p.h, s[0].p.v);
+                    for (size_t i = 0; i < s.size(); ++i) {
+                        const Segment& from = s[i];
+                        const Segment& to = s[(i + 1) % s.size()];
+                        cairo_curve_to(cr, from.out.h, from.out.v, to.in.h, to.in.v, to.p.h, to.p.v);
+                    }
+                    cairo_close_path(cr);
                 }
-                cairo_close_path(cr);
             }
+        };
+        const bool translucent = run.opacity < 1;
+        if (translucent) cairo_push_group(cr);
+        if (fill) {
+            outline();
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            SetColour(cr, style.fillColor);
+            cairo_fill(cr);
         }
-    };
-    if (style.fill && style.fillColor.kind != Color::Kind::None) {
-        outline();
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        SetColour(cr, style.fillColor);
-        cairo_fill(cr);
+        if (stroke) {
+            outline();
+            Stroke(cr, style);
+        }
+        cairo_new_path(cr);
+        if (translucent) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, std::clamp(run.opacity, 0.0, 1.0));
+        }
     }
-    if (style.stroke && style.strokeColor.kind != Color::Kind::None) {
-        outline();
-        Stroke(cr, style);
-    }
-    cairo_new_path(cr);
 }
 
 void DrawTree(cairo_t* cr, const Document& doc, ArtId id);

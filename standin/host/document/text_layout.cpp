@@ -11,17 +11,22 @@
 // data, without synthetic emboldening or slant. Fonts are laid out at one
 // large size and each glyph scaled to its own, so that Pango's integer
 // units cost no precision at small sizes.
-// Divisions: the text stack; faces and outlines; path lines; bidi controls;
+// Divisions: the text stack; font families; faces and outlines; path lines; bidi controls;
 // paragraphs and spans; frames; placing; the layout.
 #include "text_layout.h"
 
+#include <fontconfig/fontconfig.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace standin {
@@ -59,9 +64,172 @@ TextStack& Stack() {
     return *stack;
 }
 
+// ---- Font families ------------------------------------------------------------
+
+// A family name as fontconfig compares names: without case or blanks.
+std::string FamilyKey(std::string_view name) {
+    std::string key;
+    for (const char c : name) {
+        if (c != ' ' && c != '\t') key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    return key;
+}
+
+// The names of a font-family list (TextStyle::family), each without the blanks around it.
+std::vector<std::string_view> NamesOf(const std::string& list) {
+    std::vector<std::string_view> names;
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string_view name(list.data() + start, end - start);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!name.empty()) names.push_back(name);
+        start = end + 1;
+    }
+    return names;
+}
+
+// The families of a font-family list in the system's eyes, each looked up
+// once a process (under the stack's lock): a family is there when a font of
+// it is installed, when fontconfig sets it in an installed family it holds
+// as the same (the metric aliases), or when it is a generic family.
+class FamilyIndex {
+public:
+    // Looks the families of the lists up, those neither installed nor
+    // generic many in one substitution by fontconfig's rules.
+    void Look(const std::vector<const std::string*>& lists) {
+        if (installed_.empty()) Index();
+        if (names_.size() >= kMostKept) names_.clear();
+        if (lists_.size() >= kMostKept) lists_.clear();
+        std::vector<std::string> pending;
+        std::set<std::string> seen;
+        for (const std::string* list : lists) {
+            if (lists_.count(*list) != 0) continue;
+            for (const std::string_view name : NamesOf(*list)) {
+                std::string key = FamilyKey(name);
+                if (Generic(key) || installed_.count(key) != 0 || names_.count(key) != 0) continue;
+                if (seen.insert(key).second) pending.emplace_back(name);
+            }
+        }
+        for (size_t at = 0; at < pending.size(); at += kBatch)
+            LookBatch(pending.data() + at, std::min(kBatch, pending.size() - at));
+    }
+
+    // The list with the families the system lacks left out; empty when it has none of them.
+    const std::string& Resolved(const std::string& list) {
+        const auto found = lists_.find(list);
+        if (found != lists_.end()) return found->second;
+        if (lists_.size() >= kMostKept) lists_.clear();
+        std::string resolved;
+        for (const std::string_view name : NamesOf(list)) {
+            if (Has(name)) resolved += (resolved.empty() ? "" : ",") + std::string(name);
+        }
+        return lists_.emplace(list, std::move(resolved)).first->second;
+    }
+
+private:
+    static constexpr size_t kMostKept = 1 << 18;  // names and lists kept, so that no file grows them without end
+    static constexpr size_t kBatch = 256;         // families fontconfig substitutes at once
+
+    static bool Generic(const std::string& key) {
+        static const char* const kGeneric[] = {"serif",    "sans-serif", "sans",          "monospace",    "mono",
+                                               "cursive",  "fantasy",    "system-ui",     "emoji",        "math",
+                                               "fangsong", "ui-serif",   "ui-sans-serif", "ui-monospace", "ui-rounded"};
+        return std::any_of(std::begin(kGeneric), std::end(kGeneric), [&key](const char* g) { return key == g; });
+    }
+
+    bool Has(std::string_view name) {
+        std::string key = FamilyKey(name);
+        if (Generic(key)) return true;
+        if (installed_.empty()) Index();
+        if (installed_.count(key) != 0) return true;
+        const auto found = names_.find(key);
+        if (found != names_.end()) return found->second;
+        if (names_.size() >= kMostKept) names_.clear();
+        const bool aliased = Aliased(std::string(name));
+        names_.emplace(std::move(key), aliased);
+        return aliased;
+    }
+
+    // The families fontconfig's rules give a pattern of these families, each with whether it is bound strongly.
+    static std::vector<std::pair<std::string, bool>> Substituted(const std::string* names, size_t count) {
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern == nullptr) throw std::bad_alloc();
+        for (size_t i = 0; i < count; ++i)
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(names[i].c_str()));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        std::vector<std::pair<std::string, bool>> families;
+        FcValue value;
+        FcValueBinding binding;
+        for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+            if (value.type == FcTypeString)
+                families.emplace_back(FamilyKey(reinterpret_cast<const char*>(value.u.s)),
+                                      binding == FcValueBindingStrong);
+        }
+        FcPatternDestroy(pattern);
+        return families;
+    }
+
+    // Families neither installed nor generic: where fontconfig's rules leave
+    // the batch's strong families as they are, none of them is an alias; else
+    // each is looked at alone.
+    void LookBatch(const std::string* names, size_t count) {
+        std::vector<std::string> strong;
+        for (const auto& [family, isStrong] : Substituted(names, count)) {
+            if (isStrong) strong.push_back(family);
+        }
+        bool untouched = strong.size() == count;
+        for (size_t i = 0; untouched && i < count; ++i) untouched = strong[i] == FamilyKey(names[i]);
+        for (size_t i = 0; i < count; ++i) names_[FamilyKey(names[i])] = !untouched && Aliased(names[i]);
+    }
+
+    // Whether fontconfig sets the family in an installed one bound to it as the
+    // same, or, by a rule of its own, in what it no longer calls by that name.
+    bool Aliased(const std::string& name) const {
+        const std::string key = FamilyKey(name);
+        bool named = false, aliased = false;
+        for (const auto& [family, strong] : Substituted(&name, 1)) {
+            if (!strong) continue;
+            if (family == key) named = true;
+            else if (installed_.count(family) != 0) aliased = true;
+        }
+        return aliased || !named;
+    }
+
+    // Every family name of every installed font, in each of its languages.
+    void Index() {
+        FcFontSet* const sets[] = {FcConfigGetFonts(nullptr, FcSetSystem), FcConfigGetFonts(nullptr, FcSetApplication)};
+        for (FcFontSet* set : sets) {
+            for (int f = 0; set != nullptr && f < set->nfont; ++f) {
+                FcChar8* family = nullptr;
+                for (int i = 0; FcPatternGetString(set->fonts[f], FC_FAMILY, i, &family) == FcResultMatch; ++i)
+                    installed_.insert(FamilyKey(reinterpret_cast<const char*>(family)));
+            }
+        }
+        if (installed_.empty()) installed_.insert(std::string());  // no fonts: indexed all the same
+    }
+
+    std::set<std::string> installed_;
+    std::unordered_map<std::string, bool> names_;         // a family not installed -> whether it is an alias
+    std::unordered_map<std::string, std::string> lists_;  // a list -> the list resolved
+};
+
+FamilyIndex& Families() {
+    static FamilyIndex* index = new FamilyIndex();  // as long as the process, as the stack
+    return *index;
+}
+
+// The family a list is set in: its families the system has, else the generic sans-serif.
+const std::string& FamilyOf(const TextStyle& style) {
+    static const std::string kFallback = "sans-serif";
+    const std::string& resolved = Families().Resolved(style.family);
+    return resolved.empty() ? kFallback : resolved;
+}
+
 PangoFontDescription* Describe(const TextStyle& style) {
     PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, style.family.c_str());
+    pango_font_description_set_family(d, FamilyOf(style).c_str());
     pango_font_description_set_weight(d, static_cast<PangoWeight>(std::clamp(style.weight, 100, 1000)));
     pango_font_description_set_style(d, style.style == 1   ? PANGO_STYLE_ITALIC
                                         : style.style == 2 ? PANGO_STYLE_OBLIQUE
@@ -473,17 +641,8 @@ struct Paragraph {
 
 struct Source {
     const TextSource* text = nullptr;
-    PangoFont* font = nullptr;  // the first font of the family list, for its line box without glyphs
+    PangoFont* font = nullptr;  // the first font of its family list, for a line box without glyphs; none if unused
 };
-
-// The advance of a glyph along the line: Pango's for horizontal text and
-// upright vertical text (the face's vertical advance), the glyph's
-// horizontal advance for sideways vertical text.
-double AlongAdvance(const Shaped& g, bool vertical, bool upright, double fontSize) {
-    if (!vertical || upright) return g.width;
-    const Face& face = *g.face;
-    return hb_font_get_glyph_h_advance(face.font, g.glyph) / static_cast<double>(face.upem) * fontSize;
-}
 
 struct Shaper {
     const TextInput& input;
@@ -658,9 +817,10 @@ struct Shaper {
             span.clusters[c].last = c + 1 < span.clusters.size() ? span.clusters[c + 1].first : span.last;
         const int index = static_cast<int>(para->spans.size());
         for (size_t i = span.first; i < span.last; ++i) info[i].span = index;
+        // Each glyph advances the line by what Pango shaped: kerned, and for upright
+        // vertical text the face's vertical advance.
         for (const Span::Cluster& cl : span.clusters) {
-            for (const Shaped& s : cl.glyphs)
-                info[cl.first].advance += AlongAdvance(s, vertical, span.upright, source.fontSize);
+            for (const Shaped& s : cl.glyphs) info[cl.first].advance += s.width;
         }
         para->spans.push_back(std::move(span));
     }
@@ -961,7 +1121,7 @@ struct Placer {
             const double base = fm.baselines[static_cast<int>(dominant)];
             const double baseline = lineY + cross[c - chunk.first] +
                                     (vertical ? src.style.baselineShift : size * base - src.style.baselineShift);
-            if (src.style.decoration != 0 && path == nullptr && !vertical) {
+            if (src.style.decoration != 0 && src.visible && path == nullptr && !vertical) {
                 if (decorated.empty() || decorated.back().span != p.span) decorated.push_back(Decorated{p.span});
                 Decorated& d = decorated.back();
                 const bool rtl = (p.span->level & 1) != 0;
@@ -974,10 +1134,10 @@ struct Placer {
             }
             double offset = 0;  // the glyphs before this one in the cluster
             for (const Shaped& s : p.cluster->glyphs) {
-                const double glyphAdvance = AlongAdvance(s, vertical, p.span->upright, src.fontSize) * multiplier;
+                const double glyphAdvance = s.width * multiplier;
                 double inlinePos = at + offset + s.xOffset * multiplier;
                 offset += glyphAdvance;
-                if (s.empty) continue;
+                if (s.empty || !src.visible) continue;
                 double crossPos = baseline + s.yOffset * multiplier;
                 double angle = rotate;
                 if (vertical) {
@@ -992,6 +1152,7 @@ struct Placer {
                     }
                 }
                 PlacedGlyph g;
+                g.source = chars[c].source;
                 g.outline = OutlineAccess::OutlineOf(faces.outlines(), *s.face, s.glyph);
                 if (OutlineAccess::Empty(*faces.outlines(), g.outline)) continue;
                 const double k = s.scale * multiplier, cs = std::cos(angle), sn = std::sin(angle);
@@ -1026,9 +1187,10 @@ struct Placer {
     }
 
     // A span's decoration lines over [x0, x1], at its font's positions and
-    // thickness; a line that goes on where the one before it ends joins it.
+    // thickness; a line that goes on where one painted alike ends joins it.
     void Decorate(const Span* span, double x0, double x1, double baseline) {
-        const TextSource& src = *sources[input.characters[span->first].source].text;
+        const uint32_t source = input.characters[span->first].source;
+        const TextSource& src = *sources[source].text;
         const FaceMetrics& fm = span->face->metrics;
         const double size = src.fontSize * multiplier;
         if (!(size > 0) || !(x1 > x0)) return;  // a line of no size draws nothing
@@ -1038,13 +1200,15 @@ struct Placer {
             // The span before drew three lines at the most.
             const size_t n = out->decorations.size();
             for (size_t k = n > 3 ? n - 3 : 0; k < n; ++k) {
-                auto& q = out->decorations[k];
-                if (std::fabs(q[0].v - y0) < 1e-9 && std::fabs(q[2].v - y1) < 1e-9 && std::fabs(q[1].h - x0) < 1e-6) {
+                auto& q = out->decorations[k].corners;
+                if (std::fabs(q[0].v - y0) < 1e-9 && std::fabs(q[2].v - y1) < 1e-9 && std::fabs(q[1].h - x0) < 1e-6 &&
+                    input.sources[out->decorations[k].source].paint == src.paint) {
                     q[1].h = q[2].h = x1;
                     return;
                 }
             }
-            out->decorations.push_back({Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}});
+            out->decorations.push_back(PlacedDecoration{{Point{x0, y0}, Point{x1, y0}, Point{x1, y1}, Point{x0, y1}},
+                                                        source});
         };
         if ((src.style.decoration & kUnderline) != 0) add(-fm.underlinePosition);
         if ((src.style.decoration & kOverline) != 0) add(fm.ascent - fm.underlinePosition + thickness / size);
@@ -1062,10 +1226,13 @@ struct Layouter {
     std::vector<CharInfo> info;
     bool vertical = false, rl = true, flowed = false;
 
+    // The first font of each description the sources give, by its family list as resolved.
+    std::map<std::tuple<std::string, int, int, int>, PangoFont*> fonts;
+
     Layouter(const TextInput& in, GlyphOutlines* outlines) : input(in), faces(outlines) {}
     ~Layouter() {
-        for (Source& s : sources) {
-            if (s.font != nullptr) g_object_unref(s.font);
+        for (auto& [key, font] : fonts) {
+            if (font != nullptr) g_object_unref(font);
         }
     }
     Layouter(const Layouter&) = delete;
@@ -1316,6 +1483,20 @@ struct Layouter {
         }
     }
 
+    // The family lists of the characters' sources that the system has none of, each once.
+    void NameMissingFamilies() {
+        std::set<MissingFamily> missing;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const std::string& families = input.sources[i].style.family;
+            if (sources[i].font == nullptr || families.empty() || !Families().Resolved(families).empty()) continue;
+            PangoFontDescription* d = pango_font_describe(sources[i].font);
+            const char* family = pango_font_description_get_family(d);
+            missing.insert(MissingFamily{families, family != nullptr ? family : ""});
+            pango_font_description_free(d);
+        }
+        out.missing.assign(missing.begin(), missing.end());
+    }
+
     void LayOut() {
         if (input.characters.empty()) return;
         const TextStyle& head = input.sources[input.characters.front().source].style;
@@ -1328,12 +1509,27 @@ struct Layouter {
                                                           ? PANGO_GRAVITY_HINT_STRONG
                                                           : PANGO_GRAVITY_HINT_NATURAL);
         sources.resize(input.sources.size());
+        // The family lists of the sources the characters take, looked up together.
+        std::vector<bool> used(sources.size());
+        for (const TextCharacter& c : input.characters) used[c.source] = true;
+        std::vector<const std::string*> lists;
         for (size_t i = 0; i < sources.size(); ++i) {
-            sources[i].text = &input.sources[i];
-            PangoFontDescription* d = Describe(input.sources[i].style);
-            sources[i].font = pango_font_map_load_font(stack.fontMap, stack.context, d);
-            pango_font_description_free(d);
+            if (used[i]) lists.push_back(&input.sources[i].style.family);
         }
+        Families().Look(lists);
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const TextStyle& style = input.sources[i].style;
+            sources[i].text = &input.sources[i];
+            if (!used[i]) continue;  // a source left without characters is not shaped
+            PangoFont*& font = fonts[{FamilyOf(style), style.weight, style.style, style.stretch}];
+            if (font == nullptr) {
+                PangoFontDescription* d = Describe(style);
+                font = pango_font_map_load_font(stack.fontMap, stack.context, d);
+                pango_font_description_free(d);
+            }
+            sources[i].font = font;
+        }
+        NameMissingFamilies();
         double multiplier = 1, increment = 0;
         std::vector<Paragraph> paras = Shape(1);
         Space(1, 0);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "document.h"
@@ -74,6 +75,8 @@ struct TextSource {
     TextStyle style;
     double fontSize = 16;  // user units
     int path = -1;         // index of the path it is set along, or -1
+    bool visible = true;   // hidden characters take their room and are not outlined
+    uint32_t paint = 0;    // the caller's mark of its paint: decoration lines join only where it is the same
 };
 
 // One character as the text's elements place it. A '\n' is a forced line
@@ -159,25 +162,45 @@ private:
     std::unique_ptr<Faces> faces_;
 };
 
-// A placed glyph: its outline, and the matrix from its font units to the
-// text's user units (x' = m[0] x + m[2] y + m[4], y' = m[1] x + m[3] y + m[5]).
+// A placed glyph: its outline, the matrix from its font units to the text's
+// user units (x' = m[0] x + m[2] y + m[4], y' = m[1] x + m[3] y + m[5]), and
+// the source of its characters.
 struct PlacedGlyph {
     uint32_t outline = 0;
+    uint32_t source = 0;
     double m[6] = {1, 0, 0, 1, 0, 0};
 };
 
-// What a text element lays out as: its glyphs in reading order, the corners
-// of its decoration lines, and how many of its characters overflowed its
-// frames and are not shown.
+// A decoration line: its corners, and the source it decorates.
+struct PlacedDecoration {
+    std::array<Point, 4> corners;
+    uint32_t source = 0;
+};
+
+// A font-family list none of whose families the system has, and the family
+// its text is set in instead.
+struct MissingFamily {
+    std::string families;  // as TextStyle::family holds it
+    std::string setIn;
+    bool operator<(const MissingFamily& o) const { return std::tie(families, setIn) < std::tie(o.families, o.setIn); }
+};
+
+// What a text element lays out as: its visible glyphs in reading order, its
+// decoration lines, how many of its characters overflowed its frames and
+// are not shown, and the font-family lists it names that the system lacks.
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;
-    std::vector<std::array<Point, 4>> decorations;
+    std::vector<PlacedDecoration> decorations;
     size_t overflow = 0;
+    std::vector<MissingFamily> missing;
 };
 
 // The text laid out. Characters of fonts the system lacks take its fallback
 // font's glyphs; the text's explicit bidi controls are bounded to a depth
-// the bidi algorithm always takes. Throws std::bad_alloc when memory runs out.
+// the bidi algorithm always takes. A font-family list is looked up once a
+// process: its families the system has neither installed nor as an alias of
+// installed ones are left out of it, and a list left with none is set in
+// the generic sans-serif family. Throws std::bad_alloc when memory runs out.
 TextLayout LayOutText(const TextInput& input, GlyphOutlines* outlines);
 
 }  // namespace standin

@@ -119,7 +119,8 @@ HostError BreakLinkToSymbol(hostsdk::ArtHandle instance, hostsdk::ArtHandle* res
 
 // A text's outline: a group of the glyphs' outlines in reading order from
 // the top of the group, each a path or, with holes or several parts, a
-// compound path, painted as the text is.
+// compound path, painted as its span is (its style, and its paint's opacity
+// under the group's, the text's own).
 HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outline) {
     if (outline) *outline = nullptr;
     STANDIN_ENTER("AI Text Frame Suite.CreateOutline");
@@ -127,20 +128,33 @@ HostError CreateOutline(hostsdk::ArtHandle textFrame, hostsdk::ArtHandle* outlin
     if (a == nullptr || a->type != ArtType::Text || outline == nullptr) return kBadParameterError;
     Document& doc = CurrentDocument();
     const std::vector<GlyphContours> glyphs = a->leaf.get().glyphs;
-    const PathStyle style = a->style;
+    struct Painted {
+        size_t first, last;
+        PathStyle style;
+        double opacity;
+    };
+    std::vector<Painted> runs;
+    for (const GlyphRun& run : GlyphRuns(*a)) runs.push_back(Painted{run.first, run.last, *run.style, run.opacity});
+    const double opacity = a->opacity;
     const ArtId group = doc.NewArtAt(ArtType::Group, Document::Place::Above, ToId(textFrame));
     if (group == 0) return kBadParameterError;
-    for (const GlyphContours& glyph : glyphs) {
-        ArtId parent = group;
-        if (glyph.size() > 1) {
-            parent = doc.NewArtAt(ArtType::CompoundPath, Document::Place::InsideOnBottom, group);
-            doc.GetArt(parent)->style = style;
-        }
-        for (const std::vector<Segment>& contour : glyph) {
-            Art* path = doc.GetArt(doc.NewArtAt(ArtType::Path, Document::Place::InsideOnBottom, parent));
-            path->segments = contour;
-            path->closed = true;
-            path->style = style;
+    doc.GetArt(group)->opacity = opacity;
+    for (const Painted& run : runs) {
+        for (size_t g = run.first; g < run.last; ++g) {
+            ArtId parent = group;
+            if (glyphs[g].size() > 1) {
+                parent = doc.NewArtAt(ArtType::CompoundPath, Document::Place::InsideOnBottom, group);
+                Art* compound = doc.GetArt(parent);
+                compound->style = run.style;
+                compound->opacity = run.opacity;
+            }
+            for (const std::vector<Segment>& contour : glyphs[g]) {
+                Art* path = doc.GetArt(doc.NewArtAt(ArtType::Path, Document::Place::InsideOnBottom, parent));
+                path->segments = contour;
+                path->closed = true;
+                path->style = run.style;
+                if (parent == group) path->opacity = run.opacity;
+            }
         }
     }
     *outline = ToHandle(group);

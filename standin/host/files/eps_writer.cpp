@@ -819,41 +819,53 @@ private:
         return rendering != "optimizeSpeed" && rendering != "pixelated" && rendering != "crisp-edges";
     }
 
-    // Text as its glyphs' outlines, filled and stroked as the text is painted.
+    // Text as its glyphs' outlines, each run of one paint filled and stroked
+    // in its span's style; a paint seen through is printed opaque and counted.
     void WriteText(ArtId id, const Art& art) {
-        if (art.leaf.get().glyphs.empty()) return;
+        const std::vector<GlyphContours>& glyphs = art.leaf.get().glyphs;
+        if (glyphs.empty()) return;
         Add(&bounds_, doc_.ArtBounds(id));
-        const PathStyle& s = art.style;
-        const auto outline = [&] {
-            Line(&body_, "newpath");
-            for (const GlyphContours& glyph : art.leaf.get().glyphs) {
-                for (const std::vector<Segment>& c : glyph) {
-                    Line(&body_, Num(c[0].p.h) + " " + Num(c[0].p.v) + " m");
-                    for (size_t i = 0; i < c.size(); ++i) {
-                        const Segment& a = c[i];
-                        const Segment& z = c[(i + 1) % c.size()];
-                        Line(&body_, Num(a.out.h) + " " + Num(a.out.v) + " " + Num(z.in.h) + " " + Num(z.in.v) + " " +
-                                         Num(z.p.h) + " " + Num(z.p.v) + " c");
+        bool seenThrough = false;
+        for (const GlyphRun& run : GlyphRuns(art)) {
+            const PathStyle& s = *run.style;
+            const auto outline = [&] {
+                Line(&body_, "newpath");
+                for (size_t g = run.first; g < run.last; ++g) {
+                    for (const std::vector<Segment>& c : glyphs[g]) {
+                        Line(&body_, Num(c[0].p.h) + " " + Num(c[0].p.v) + " m");
+                        for (size_t i = 0; i < c.size(); ++i) {
+                            const Segment& a = c[i];
+                            const Segment& z = c[(i + 1) % c.size()];
+                            Line(&body_, Num(a.out.h) + " " + Num(a.out.v) + " " + Num(z.in.h) + " " + Num(z.in.v) +
+                                             " " + Num(z.p.h) + " " + Num(z.p.v) + " c");
+                        }
+                        Line(&body_, "closepath");
                     }
-                    Line(&body_, "closepath");
                 }
+            };
+            const bool fill = s.fill && s.fillColor.kind != Color::Kind::None;
+            const bool stroke = s.stroke && s.strokeColor.kind != Color::Kind::None;
+            seenThrough = seenThrough || ((fill || stroke) && run.opacity < 1);
+            Gradient gradient;
+            if (fill && GradientOf(s.fillColor, &gradient)) {
+                Shade(outline, false, gradient);
+                seenThrough = seenThrough || std::any_of(gradient.stops.begin(), gradient.stops.end(),
+                                                         [](const GradientStop& stop) { return stop.opacity < 1; });
+            } else if (fill) {
+                Line(&body_, "gsave");
+                outline();
+                if (SetColor(s.fillColor)) Line(&body_, "fill");
+                Line(&body_, "grestore");
             }
-        };
-        Gradient gradient;
-        if (s.fill && GradientOf(s.fillColor, &gradient)) {
-            Shade(outline, false, gradient);
-        } else if (s.fill && s.fillColor.kind != Color::Kind::None) {
-            Line(&body_, "gsave");
-            outline();
-            if (SetColor(s.fillColor)) Line(&body_, "fill");
-            Line(&body_, "grestore");
+            if (stroke) {
+                Line(&body_, "gsave");
+                outline();
+                if (SetColor(s.strokeColor)) Line(&body_, Num(s.strokeWidth) + " setlinewidth stroke");
+                Line(&body_, "grestore");
+            }
         }
-        if (s.stroke && s.strokeColor.kind != Color::Kind::None) {
-            Line(&body_, "gsave");
-            outline();
-            if (SetColor(s.strokeColor)) Line(&body_, Num(s.strokeWidth) + " setlinewidth stroke");
-            Line(&body_, "grestore");
-        }
+        // Counted once with the art's own transparency.
+        if (seenThrough && !Transparent(art)) ++transparent_;
     }
 
     void WritePath(ArtId id, const Art& art) {

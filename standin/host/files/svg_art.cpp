@@ -105,17 +105,21 @@ ArtId Reader::NewArt(ArtType type, LayerId layer, ArtId parent) {
 
 void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     Art* art = context_.doc->GetArt(id);
-    const bool painted = art->type == ArtType::Path || art->type == ArtType::CompoundPath || art->type == ArtType::Text;
-    // What visibility hides is the art that draws; a group's children show where they say so.
-    if (in.hidden || (!in.visible && art->type != ArtType::Group)) art->attributes |= kArtHidden;
+    const bool text = art->type == ArtType::Text;
+    const bool painted = art->type == ArtType::Path || art->type == ArtType::CompoundPath;
+    // What visibility hides is the art that draws; a group's children, and a
+    // text's spans, show where they say so (a text's hidden glyphs are not outlined).
+    if (in.hidden || (!in.visible && art->type != ArtType::Group && (!text || art->leaf.get().glyphs.empty())))
+        art->attributes |= kArtHidden;
     for (pugi::xml_node tag : node.children(Own().tag.c_str())) {
         art->tags.edit()[tag.attribute("name").value()] = tag.attribute("value").value();
     }
     KeepLeftOut(art, node, in);
     // The element's id; what a <use> draws again is a copy, named by the <use> alone.
     if (const char* id = node.attribute("id").value(); *id != '\0' && using_.empty()) art->name.set(id);
-    // One opacity for the art, as the host keeps it: the element's, and its
-    // paint's (the fill's where it is filled, else the stroke's).
+    // One opacity for the art, as the host keeps it: the element's, and for
+    // a path its paint's (the fill's where it is filled, else the stroke's);
+    // a text's glyphs keep their spans' paints.
     art->opacity = in.opacity;
     if (painted && art->style->fill) art->opacity *= in.fillOpacity;
     else if (painted && art->style->stroke) art->opacity *= in.strokeOpacity;
@@ -404,13 +408,24 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
     Art* art = context_.doc->GetArt(id);
     if (name != "image") {
         leaf.inherited = InheritedText(outer);
+        // Gradients and patterns, the text's and its spans', paint over the text's box.
+        auto served = [](const PathStyle& s) {
+            return s.fillColor.kind == Color::Kind::Gradient || s.fillColor.kind == Color::Kind::Pattern ||
+                   s.strokeColor.kind == Color::Kind::Gradient || s.strokeColor.kind == Color::Kind::Pattern;
+        };
         UserBox box;
-        if (in.style.fillColor.kind == Color::Kind::Gradient || in.style.fillColor.kind == Color::Kind::Pattern ||
-            in.style.strokeColor.kind == Color::Kind::Gradient || in.style.strokeColor.kind == Color::Kind::Pattern) {
+        if (served(in.style) ||
+            std::any_of(leaf.paints.begin(), leaf.paints.end(), [&](const GlyphPaint& p) { return served(p.style); })) {
             art->leaf.edit() = leaf;
             box = ArtBox(*context_.doc, id, in.matrix);
         }
-        SetStyle(art, box.Empty() ? in.style : PlacedStyle(in, box));  // what its glyphs paint with
+        SetStyle(art, box.Empty() || !served(in.style) ? in.style : PlacedStyle(in, box));
+        Inherited span = in;
+        for (GlyphPaint& paint : leaf.paints) {
+            if (box.Empty() || !served(paint.style)) continue;
+            span.style = paint.style;
+            paint.style = paint.style == in.style ? art->style.get() : PlacedStyle(span, box);
+        }
     }
     art->leaf.edit() = std::move(leaf);
     Finish(id, node, in);

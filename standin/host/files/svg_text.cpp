@@ -37,6 +37,19 @@ std::string TextReading::Warning() const {
         }
         add(list + (leftOut.size() == 1 ? " is" : " are") + " not laid out");
     }
+    // The font-family lists the system has none of, the first few by name.
+    constexpr size_t kNamed = 3;
+    size_t named = 0;
+    for (const auto& [family, count] : missing) {
+        if (named++ == kNamed) {
+            const size_t more = missing.size() - kNamed;
+            add(std::to_string(more) + " more font-family " + (more == 1 ? "list" : "lists") + " not installed");
+            break;
+        }
+        std::string shown;
+        for (const char c : family.families) shown += c == ',' ? std::string(", ") : std::string(1, c);
+        add("font-family \"" + shown + "\" on " + texts(count) + ": not installed, set in " + family.setIn);
+    }
     if (overflowing > 0) {
         add(texts(overflowing) + (overflowing == 1 ? " overflows its frame" : " overflow their frames") +
             ": what overflows is not cut");
@@ -107,6 +120,7 @@ std::string InheritedText(const Inherited& in) {
         "px;word-spacing:" + num(t.wordSpacing) + "px;fill:" + paint(in.style.fill, in.style.fillColor) +
         ";stroke:" + paint(in.style.stroke, in.style.strokeColor) + ";stroke-width:" + num(in.strokeWidth) + "px";
     // The text properties others inherit, where they are not the initial ones.
+    if (!in.visible) style += ";visibility:hidden";
     if (t.rtl) style += ";direction:rtl";
     if (t.smallCaps) style += ";font-variant:small-caps";
     if (t.writingMode != WritingMode::HorizontalTb)
@@ -313,6 +327,7 @@ public:
     void Finish();
 
     TextInput input;
+    std::vector<GlyphPaint> paints;  // of the sources (TextSource::paint)
     std::set<std::string> leftOut;
     std::string text;  // the characters as the text holds them (UTF-8)
     size_t count = 0;  // the text's own characters
@@ -323,8 +338,21 @@ private:
         s.style = in.text;
         s.fontSize = in.fontSize;
         s.path = path;
+        s.visible = in.visible;
+        s.paint = PaintOf(in);
         input.sources.push_back(std::move(s));
         return static_cast<uint32_t>(input.sources.size() - 1);
+    }
+    // The paint of the characters an element gives, one of those of its
+    // neighbours where it is theirs.
+    uint32_t PaintOf(const Inherited& in) {
+        GlyphPaint paint{in.style, in.style.fill ? in.fillOpacity : in.style.stroke ? in.strokeOpacity : 1};
+        constexpr size_t kLooked = 16;
+        for (size_t i = paints.size(); i > 0 && i + kLooked > paints.size(); --i) {
+            if (paints[i - 1] == paint) return static_cast<uint32_t>(i - 1);
+        }
+        paints.push_back(std::move(paint));
+        return static_cast<uint32_t>(paints.size() - 1);
     }
     void Characters(std::string_view text, const Inherited& in, int path) {
         const uint32_t source = SourceOf(in, path);
@@ -381,8 +409,14 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
         if (inner.hidden) continue;
         int innerPath = path;
         if (childName == "textPath") {
+            // Along a path or a basic shape (its path equivalent, as SVG 2 says); along nothing, not drawn.
             const pugi::xml_node target = context_.Target(child);
-            if (!target || std::strcmp(target.name(), "path") != 0) continue;  // not drawn, as SVG says
+            static const char* const kShapes[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
+            if (!target || std::none_of(std::begin(kShapes), std::end(kShapes),
+                                        [&](const char* shape) { return std::strcmp(target.name(), shape) == 0; })) {
+                leftOut.insert("a <textPath> of no path or shape");
+                continue;
+            }
             innerPath = PathOf(target, child, inner);
         }
         const size_t before = raw_.size();
@@ -399,20 +433,31 @@ void Collector::Collect(const pugi::xml_node& node, const Inherited& in, int pat
 
 int Collector::PathOf(const pugi::xml_node& target, const pugi::xml_node& textPath, const Inherited& in) {
     // Steps of at most a fiftieth of the font size, so that a glyph's place
-    // and angle follow the curve; one line for each path and step.
+    // and angle follow the curve; one line for each path, step and side.
     const double step = 0.02 * std::max(in.fontSize, 1e-6);
-    std::unique_ptr<TextPathLine>& line = context_.texts.lines[{target.internal_object(), step}];
+    // On the right side: along the path reversed.
+    const bool right = std::strcmp(textPath.attribute("side").value(), "right") == 0;
+    std::unique_ptr<TextPathLine>& line = context_.texts.lines[{target.internal_object(), step, right}];
     if (!line) {
         Matrix m;
         if (pugi::xml_attribute t = target.attribute("transform")) m = ParseTransform(t.value());
         std::vector<std::vector<Point>> subpaths;
         std::vector<bool> closed;
-        for (const Subpath& sp : ParsePathData(target.attribute("d").value())) {
+        std::string error;  // a shape's points are taken up to their error, as it is drawn
+        const std::vector<Subpath> subs = std::strcmp(target.name(), "path") == 0
+                                              ? ParsePathData(target.attribute("d").value())
+                                              : ShapeSubpaths(target, in, &error);
+        for (const Subpath& sp : subs) {
             if (sp.points.empty()) continue;
             std::vector<Point>& points = subpaths.emplace_back();
             points.reserve(sp.points.size());
             for (const Point& p : sp.points) points.push_back(m.Apply(p.h, p.v));
+            if (right) std::reverse(points.begin(), points.end());
             closed.push_back(sp.closed);
+        }
+        if (right) {
+            std::reverse(subpaths.begin(), subpaths.end());
+            std::reverse(closed.begin(), closed.end());
         }
         line = std::make_unique<TextPathLine>(std::move(subpaths), std::move(closed), step);
     }
@@ -600,6 +645,7 @@ void LayOutTextElement(const pugi::xml_node& node, const Inherited& in, ReadCont
         reading.characters += own;
         const TextLayout laid = LayOutText(input, &reading.outlines);
         if (laid.overflow > 0) ++reading.overflowing;
+        for (const MissingFamily& missing : laid.missing) ++reading.missing[missing];
         // Each glyph's outline in document points: its matrix, then the text's.
         auto contourOf = [](const std::vector<Point>& pts) {
             const size_t anchors = (pts.size() - 1) / 3 + 1;
@@ -625,6 +671,7 @@ void LayOutTextElement(const pugi::xml_node& node, const Inherited& in, ReadCont
             return segs;
         };
         leaf->glyphs.reserve(laid.glyphs.size() + laid.decorations.size());
+        leaf->glyphPaints.reserve(leaf->glyphs.capacity());
         std::vector<Point> pts;
         for (const PlacedGlyph& g : laid.glyphs) {
             const Matrix m = Matrix{g.m[0], g.m[1], g.m[2], g.m[3], g.m[4], g.m[5]}.Then(in.matrix);
@@ -636,21 +683,27 @@ void LayOutTextElement(const pugi::xml_node& node, const Inherited& in, ReadCont
                 std::vector<Segment> segs = contourOf(pts);
                 if (segs.size() >= 2) contours.push_back(std::move(segs));
             }
-            if (!contours.empty()) leaf->glyphs.push_back(std::move(contours));
+            if (contours.empty()) continue;
+            leaf->glyphs.push_back(std::move(contours));
+            leaf->glyphPaints.push_back(input.sources[g.source].paint);
         }
         // The decoration lines after the glyphs, each a closed outline of its own.
-        for (const std::array<Point, 4>& q : laid.decorations) {
+        for (const PlacedDecoration& q : laid.decorations) {
             std::vector<Segment> segs;
-            for (const Point& p : q) {
+            for (const Point& p : q.corners) {
                 Segment s;
                 s.p = s.in = s.out = in.matrix.Apply(p.h, p.v);
                 segs.push_back(s);
             }
             leaf->glyphs.push_back(GlyphContours{std::move(segs)});
+            leaf->glyphPaints.push_back(input.sources[q.source].paint);
         }
+        leaf->paints = std::move(collector.paints);
     } catch (const std::bad_alloc&) {
         leaf->glyphs.clear();
         leaf->glyphs.shrink_to_fit();
+        leaf->glyphPaints.clear();
+        leaf->glyphPaints.shrink_to_fit();
         throw SvgError("not enough memory to lay out the text of a <" + std::string(node.name()) + ">");
     }
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "host/document/document.h"
@@ -23,18 +24,19 @@ inline constexpr size_t kMaxTextCharacters = 200000;
 // far, and what was not laid out, for one warning.
 struct TextReading {
     GlyphOutlines outlines;
-    std::map<std::pair<const void*, double>, std::unique_ptr<TextPathLine>> lines;  // by element and step
+    std::map<std::tuple<const void*, double, bool>, std::unique_ptr<TextPathLine>> lines;  // by element, step, side
     size_t characters = 0;
     int overBound = 0;                   // texts kept but not outlined: past kMaxTextCharacters
     int overflowing = 0;                 // flowed texts that overflow their frames
     std::map<std::string, int> leftOut;  // a property not laid out -> the texts that have it
+    std::map<MissingFamily, int> missing;  // a font-family list the system lacks -> the texts that name it
 
     // One sentence on what was left out; empty when nothing was.
     std::string Warning() const;
 };
 
-// The font, spacing, paint and text properties a text inherits, as a style
-// property the writer puts on the group around it.
+// The font, spacing, paint, visibility and text properties a text inherits,
+// as a style property the writer puts on the group around it.
 std::string InheritedText(const Inherited& in);
 // The text element's characters and the outline of each glyph and
 // decoration line, in document points: its spans (<tspan>, <a>, <textPath>;

@@ -2,7 +2,7 @@
 // spot flag, swatches, the colour model, conversions with their gamut),
 // blending isolation, the clipping-path attribute, art order, shapes, and
 // the art kinds with bounds of their own: images, text and the kinds the
-// host does not describe.
+// host does not describe; a text's outline in its spans' paints.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -364,6 +364,68 @@ TEST_F(StylesTest, ImagesTextAndUndescribedKindsHaveTheirOwnBoundsAndTypes) {
     EXPECT_TRUE(Get(glyphs[0]).closed);
     EXPECT_EQ(Get(glyphs[0]).style->fillColor.values[0], 1) << "painted as the text";
     EXPECT_NEAR(doc.ArtBounds(glyphs[0]).left, text.left, 1e-9);
+}
+
+// A text's outline paints each glyph as its span is painted: the colour a
+// span or its class gives, its paint's opacity, a stroke of its own; the
+// text's own opacity on the group. Glyphs of hidden spans are not outlined.
+TEST_F(StylesTest, TextOutlinesPaintEachGlyphAsItsSpan) {
+    Load(R"(<style>.green { fill: #2ca02c }</style>
+            <text x="10" y="100" font-family="DejaVu Sans" font-size="20" opacity="0.8">SA<tspan
+              fill="#e30613">LE</tspan><tspan visibility="hidden">xx</tspan><tspan class="green"
+              fill-opacity="0.5">N</tspan><tspan fill="none" stroke="#0000ff" stroke-width="2">O</tspan>W</text>)");
+    const auto art = Art0();
+    ASSERT_EQ(art.size(), 1u);
+    ArtHandle outline = nullptr;
+    ASSERT_EQ(Acquire<AITextFrameSuite>()->CreateOutline(ToHandle(art[0]), &outline), kNoError);
+    float opacity = 0;
+    ASSERT_EQ(Acquire<AIBlendStyleSuite>()->GetOpacity(outline, &opacity), kNoError);
+    EXPECT_FLOAT_EQ(opacity, 0.8f);
+    struct Expected {
+        bool fill, stroke;
+        float red, green, blue;  // of the fill, else the stroke
+        float opacity;
+        float strokeWidth;
+    };
+    const Expected expected[] = {
+        {true, false, 0, 0, 0, 1, 1},
+        {true, false, 0, 0, 0, 1, 1},                                 // S A
+        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},      // L
+        {true, false, 227 / 255.f, 6 / 255.f, 19 / 255.f, 1, 1},      // E
+        {true, false, 44 / 255.f, 160 / 255.f, 44 / 255.f, 0.5f, 1},  // N
+        {false, true, 0, 0, 1, 1, 2},
+        {true, false, 0, 0, 0, 1, 1},  // O W
+    };
+    const std::vector<ArtId> glyphs = Children(standin::detail::ToId(outline));
+    ASSERT_EQ(glyphs.size(), std::size(expected));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        const Expected& e = expected[i];
+        ArtHandle glyph = ToHandle(glyphs[i]);
+        ASSERT_EQ(Acquire<AIBlendStyleSuite>()->GetOpacity(glyph, &opacity), kNoError);
+        EXPECT_FLOAT_EQ(opacity, e.opacity);
+        // A glyph of several contours is a compound path; its members carry the paint.
+        const std::vector<ArtId> members = Children(glyphs[i]);
+        if (!members.empty()) glyph = ToHandle(members.front());
+        PathStyle style{};
+        ASSERT_EQ(Acquire<AIPathStyleSuite>()->GetPathStyle(glyph, &style), kNoError);
+        EXPECT_EQ(style.fillPaint, e.fill);
+        EXPECT_EQ(style.strokePaint, e.stroke);
+        const Color& c = e.fill ? style.fill.color : style.stroke.color;
+        float rgb[3] = {0, 0, 0};
+        if (c.kind == kRGBColor) {
+            rgb[0] = c.rgb.red;
+            rgb[1] = c.rgb.green;
+            rgb[2] = c.rgb.blue;
+        } else {
+            ASSERT_EQ(c.kind, kGrayColor);
+            rgb[0] = rgb[1] = rgb[2] = 1 - c.gray.gray;
+        }
+        EXPECT_NEAR(rgb[0], e.red, 1e-6);
+        EXPECT_NEAR(rgb[1], e.green, 1e-6);
+        EXPECT_NEAR(rgb[2], e.blue, 1e-6);
+        if (e.stroke) EXPECT_FLOAT_EQ(style.stroke.width, e.strokeWidth);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // the EPS holds of the document (visible layers and art, spot colours, the
 // bounding box of every written path), gradients, images and clip groups as
 // ghostscript prints them, transparent images and gradient strokes beside
-// librsvg's drawing, the images it cannot read named, the DOS framing, and
-// writing that leaves the document bound to its own file.
+// librsvg's drawing, the images it cannot read named, text in its spans'
+// paints, the DOS framing, and writing that leaves the document bound to its
+// own file.
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -408,6 +409,55 @@ TEST_F(EpsWriterTest, WritingInAFormatKeepsTheDocumentsFileAndFormat) {
     EXPECT_EQ(standin::CurrentDocument().filePath, "/somewhere/poster.svg");
     EXPECT_EQ(document->WriteDocument(&file, "No Such Format", false), hostsdk::kBadParameterError);
     std::filesystem::remove_all(dir);
+}
+
+// Text kept as text prints each span in its own paint, as ghostscript shows
+// it: monospaced letters of 12.04 pt from x = 10, two black, two red, two
+// hidden (no ink, their room kept), two black; a span seen through counted.
+TEST_F(EpsWriterTest, TextPrintsEachSpanInItsPaint) {
+    if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
+    Read(
+        R"~(<text x="10" y="60" font-family="DejaVu Sans Mono" font-weight="bold" font-size="20">AB<tspan )~"
+        R"~(fill="#e30613">CD</tspan><tspan visibility="hidden">EF</tspan>GH<tspan fill-opacity="0.5">I</tspan></text>)~");
+    std::string leftOut;
+    const std::string eps = standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}, &leftOut);
+    EXPECT_EQ(leftOut, "left out, as PostScript cannot print them: the transparency of 1 art (printed opaque)");
+    const plexant::testing::TempFolder folder("plexant-eps-text");
+    std::ofstream(folder.File("text.eps"), std::ios::binary) << eps;
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=200 "
+                           "-dDEVICEHEIGHTPOINTS=200 -dFIXEDMEDIA -o '" +
+                           folder.File("text.ppm") + "' '" + folder.File("text.eps") + "'")
+                              .c_str()),
+              0);
+    std::ifstream in(folder.File("text.ppm"), std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, depth = 0;
+    in >> magic >> std::ws;
+    while (in.peek() == '#') in.ignore(1 << 10, '\n');
+    in >> width >> height >> depth;
+    in.get();
+    ASSERT_EQ(width, 200);
+    const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pixels.size(), 200u * 200u * 3u);
+    // The dark and the red pixels of each column of letters, over the line's height.
+    auto count = [&](int x0, int x1, bool red) {
+        int n = 0;
+        for (int y = 35; y < 70; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = (static_cast<size_t>(y) * 200 + static_cast<size_t>(x)) * 3;
+                const int r = static_cast<unsigned char>(pixels[at]), g = static_cast<unsigned char>(pixels[at + 1]),
+                          b = static_cast<unsigned char>(pixels[at + 2]);
+                n += red ? (r > 160 && g < 90 && b < 90) : (r < 90 && g < 90 && b < 90);
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(count(10, 34, false), 60);
+    EXPECT_EQ(count(10, 34, true), 0);
+    EXPECT_GT(count(35, 57, true), 60);
+    EXPECT_EQ(count(35, 57, false), 0);
+    EXPECT_EQ(count(59, 81, false) + count(59, 81, true), 0);
+    EXPECT_GT(count(83, 106, false), 60);
 }
 
 }  // namespace

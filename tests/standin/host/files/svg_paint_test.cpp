@@ -2,7 +2,7 @@
 // gradient and pattern colour kinds (what the plug-in's path style shows),
 // kept with what a writer needs to paint them again (checked by librsvg:
 // a file made from the kept records alone is drawn as the original is), and
-// opacities drawn by the host as librsvg draws them.
+// opacities and a text's spans drawn by the host as librsvg draws them.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -212,6 +212,20 @@ TEST_F(SvgPaint, OpacitiesAreDrawnAsLibrsvgDrawsThem) {
         const auto ours = HostPicture(draw, 60, 40).At(30, 20);
         for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(ours[c], theirs[c], 0.02) << "channel " << c;
     }
+}
+
+// Each span drawn in its own fill, stroke and opacity, a hidden one leaving
+// its room empty, as librsvg draws the same text: at twice the page's size,
+// where glyph edges make about 1 % of pixels differ and each span drawn in
+// the text's paint, or shown while hidden, 3 to 6 %.
+TEST_F(SvgPaint, SpansAreDrawnInTheirOwnPaintAsLibrsvgDrawsThem) {
+    const std::string file = OpenQuietly(
+        "spans",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='60'><rect width='240' height='60' fill='#fff'/>"
+        "<text x='6' y='44' font-family='DejaVu Sans' font-weight='bold' font-size='36'>SA<tspan "
+        "fill='#e30613'>LE</tspan><tspan visibility='hidden'>50</tspan><tspan fill='#009fe3' "
+        "fill-opacity='0.5'>NO</tspan><tspan fill='none' stroke='#0a0' stroke-width='2'>W</tspan></text></svg>");
+    ExpectDrawnAs(RsvgPicture(file, 480, 120), "librsvg", 0.02);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading texts beyond their outlines: bidi controls no text stack can take,
-// what is not laid out named in the one warning, the document's bound on
-// characters, and a layout that runs out of memory named as such.
+// what is not laid out named in the one warning, font families the system
+// lacks named there too, vertical letters kerned as horizontal ones, the
+// document's bound on characters, and a layout that runs out of memory named
+// as such.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 
 #include "host/document/document.h"
 #include "host/files/room.h"
+#include "support/files.h"
 
 namespace {
 
@@ -89,6 +92,69 @@ TEST(SvgText, WhatIsNotLaidOutIsNamedInOneWarning) {
     EXPECT_EQ(counts[3], 16u);
     EXPECT_GT(counts[4], 10u);
     EXPECT_LT(counts[4], 57u);
+}
+
+// Font-family lists none of whose families is installed, each named once with
+// the family fontconfig sets it in; a list with one installed family, or a
+// generic one, is not named.
+TEST(SvgText, FontFamiliesTheSystemLacksAreNamed) {
+    const std::string substitute = plexant::testing::RunCommand("fc-match -f '%{family[0]}' 'Frutiger Bold'");
+    ASSERT_FALSE(substitute.empty()) << "fc-match is missing";
+    const std::string body =
+        R"~(<text x="5" y="20" font-family="Frutiger Bold" font-size="5">SALE</text>)~"
+        R"~(<text x="5" y="30" font-size="5"><tspan style="font-family:'Frutiger Bold'">NOW</tspan> on</text>)~"
+        R"~(<text x="5" y="40" font-size="5" font-family="'Sign Face One', 'Sign Face Two'">open</text>)~"
+        R"~(<text x="5" y="50" font-size="5" font-family="NoSuchFont, DejaVu Serif">kept</text>)~"
+        R"~(<text x="5" y="60" font-size="5" font-family="NoSuchFont, monospace">kept</text>)~"
+        R"~(<text x="5" y="70" font-size="5" font-family="NoSuchFont"> </text>)~";
+    Document doc;
+    std::string error, warning;
+    ASSERT_TRUE(standin::ReadSvg(Svg(body), &doc, &error, &warning)) << error;
+    EXPECT_EQ(warning, "font-family \"Frutiger Bold\" on 2 texts: not installed, set in " + substitute +
+                           "; font-family \"Sign Face One, Sign Face Two\" on 1 text: not installed, set in " +
+                           substitute);
+    EXPECT_EQ(GlyphCounts(doc), (std::vector<size_t>{4, 5, 4, 4, 4, 0}));
+}
+
+// A vertical line of sideways letters advances as the horizontal line of
+// the same letters does, kerned or not: glyph starts the same distance apart
+// (left edges across, top edges down the page).
+TEST(SvgText, VerticalLettersAdvanceAsHorizontalOnesKerned) {
+    struct Row {
+        const char* letters;
+        const char* mode;
+    };
+    const Row rows[] = {{"Te", "tb"}, {"AV", "vertical-rl"}, {"AV", "vertical-lr"}, {"HH", "tb"}, {"To", "tb-rl"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.letters) + " " + row.mode);
+        const std::string body = std::string(R"(<text x="10" y="50" font-family="DejaVu Sans" font-size="20">)") +
+                                 row.letters +
+                                 R"(</text><text x="150" y="10" font-family="DejaVu Sans" font-size="20" )"
+                                 R"(writing-mode=")" +
+                                 row.mode + R"(">)" + row.letters + "</text>";
+        Document doc;
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(Svg(body), &doc, &error)) << error;
+        std::vector<std::vector<standin::GlyphContours>> texts;
+        for (standin::ArtId id : doc.AllArt()) {
+            if (doc.GetArt(id)->type == ArtType::Text) texts.insert(texts.begin(), doc.GetArt(id)->leaf.get().glyphs);
+        }
+        ASSERT_EQ(texts.size(), 2u);
+        ASSERT_EQ(texts[0].size(), 2u);
+        ASSERT_EQ(texts[1].size(), 2u);
+        auto edge = [](const standin::GlyphContours& glyph, bool vertical) {
+            double e = 1e300;
+            for (const auto& contour : glyph) {
+                for (const standin::Segment& s : contour) {
+                    for (const standin::Point& p : {s.p, s.in, s.out}) e = std::min(e, vertical ? -p.v : p.h);
+                }
+            }
+            return e;
+        };
+        const double across = edge(texts[0][1], false) - edge(texts[0][0], false);
+        const double down = edge(texts[1][1], true) - edge(texts[1][0], true);
+        EXPECT_NEAR(down, across, 1e-6);
+    }
 }
 
 TEST(SvgText, TextsPastTheDocumentsBoundAreKeptNotCut) {

@@ -2,7 +2,7 @@
 // outlined by the reader, and by `inkscape --export-text-to-path` of the same
 // file (or of an equivalent one, where the program's text-to-path is known to
 // differ from its own screen or from SVG) read back as paths, compared glyph
-// by glyph as geometry: the same glyphs, each within 0.1 mm of the
+// by glyph as geometry: the same glyphs shown, each within 0.1 mm of the
 // reference's bounds, and the same outline length within 1 %. Decoration
 // lines, which the program's text-to-path leaves out, are compared as its
 // PNG rendering against a rendering of the outlines.
@@ -83,6 +83,7 @@ std::vector<std::vector<Shape>> ReferenceTexts(const Document& doc) {
         std::vector<Shape> glyphs;
         for (ArtId glyph : FileOrder(doc, group)) {
             const standin::Art* art = doc.GetArt(glyph);
+            if (art->attributes & standin::kArtHidden) continue;  // a glyph it keeps hidden, as the text's span is
             Shape shape;
             if (art->type == ArtType::Path) {
                 shape.contours.emplace_back(art->segments.begin(), art->segments.end());
@@ -155,9 +156,12 @@ const Row kRows[] = {
     {R"~(<text x="100" y="130" font-family="DejaVu Sans" font-size="5"><tspan>A</tspan> <tspan>B</tspan></text>)~",
      R"~(<text x="100" y="130" font-family="DejaVu Sans" font-size="5"><tspan>A</tspan><tspan xml:space="preserve"> </tspan><tspan>B</tspan></text>)~"},
     {R"~(<text x="100" y="140" font-family="DejaVu Sans" font-size="5"> A <tspan> B </tspan> C </text>)~", nullptr},
-    // Font lists: the first family the system has, generic ones through fontconfig.
+    // Font lists: the first family the system has (or sets in a family it holds as the same), generic ones
+    // through fontconfig.
     {R"~(<text x="5" y="150" style="font-family:NoSuchFont, serif;font-size:8px">Bakery Menu</text>)~", nullptr},
     {R"~(<text x="80" y="150" style="font-family:'NoSuchFont',monospace;font-size:8px">Bakery Menu</text>)~", nullptr},
+    {R"~(<text x="140" y="150" style="font-family:NoSuchFont,Helvetica,serif;font-size:8px">Bakery Menu</text>)~",
+     nullptr},
     // Right-to-left lines anchored at their start and end; Arabic beside Latin.
     {"<text x=\"60\" y=\"165\" direction=\"rtl\" font-family=\"DejaVu Sans\" "
      "font-size=\"10\">\u05e9\u05dc\u05d5\u05dd</text>",
@@ -243,13 +247,44 @@ const Row kRows[] = {
      nullptr},
     {R"~(<text x="170" y="330" font-family="DejaVu Sans" font-size="10" dominant-baseline="hanging">Hxg</text>)~",
      nullptr},
+    // Vertical lines kerned as the horizontal ones are.
+    {R"~(<text x="185" y="125" writing-mode="tb" font-family="DejaVu Sans" font-size="8">AVATe To</text>)~", nullptr},
+    // Along basic shapes, each its path equivalent, and on the right side of a path, the path reversed (the
+    // program sets a glyph whose middle falls just past a corner a little back; none of these does).
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onRect">Along all four sides</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onRounded">Along the rounded rect</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onCircle">Round the circle</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onEllipse" startOffset="10">Round the ellipse</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onLine">Along a line</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onPolyline">Along a polyline</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onPolygon">Along a polygon</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="5"><textPath xlink:href="#curve" side="right">On the right side</textPath></text>)~",
+     nullptr},
+    {R"~(<text font-family="DejaVu Sans" font-size="4"><textPath xlink:href="#onCircle" side="right">Round the other way</textPath></text>)~",
+     nullptr},
+    // Visibility by span: a hidden span keeps its room, a visible one of a hidden text is drawn alone.
+    {R"~(<text x="5" y="260" font-family="DejaVu Sans" font-size="8">AB<tspan visibility="hidden">CD</tspan>EF</text>)~",
+     nullptr},
+    {R"~(<text x="60" y="260" font-family="DejaVu Sans" font-size="8" visibility="hidden">AB<tspan visibility="visible">CD</tspan>E</text>)~",
+     nullptr},
 };
 
 std::string Drawing(bool reference) {
     std::string drawing =
         R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="200mm" height="400mm" viewBox="0 0 200 400">)~"
         R"~(<defs><path id="curve" d="M 110 95 C 130 60 170 60 195 95"/><rect id="frame" x="5" y="250" width="40" height="30"/>)~"
-        R"~(<circle id="round" cx="100" cy="265" r="20"/><path id="line" d="M 5 395 L 120 395"/></defs>)~";
+        R"~(<circle id="round" cx="100" cy="265" r="20"/><path id="line" d="M 5 395 L 120 395"/>)~"
+        R"~(<rect id="onRect" x="130" y="340" width="30" height="15"/><rect id="onRounded" x="165" y="340" width="30" height="15" rx="5"/>)~"
+        R"~(<circle id="onCircle" cx="145" cy="375" r="10"/><ellipse id="onEllipse" cx="180" cy="375" rx="14" ry="8"/>)~"
+        R"~(<line id="onLine" x1="60" y1="360" x2="120" y2="350"/><polyline id="onPolyline" points="5 385 40 375 70 385"/>)~"
+        R"~(<polygon id="onPolygon" points="80 365 120 365 100 390"/></defs>)~";
     for (const Row& row : kRows) drawing += reference && row.reference != nullptr ? row.reference : row.text;
     return drawing + "</svg>";
 }
