@@ -7,10 +7,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "os/library_loader.h"
 #include "os/os_version.h"
 #include "os/serial_port.h"
+#include "plotter/plotter.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
 #include "support/document_fixture.h"
@@ -183,7 +186,7 @@ protected:
             }
             tile.itemCount = layer.itemCount;
             ASSERT_EQ(AppendToBlockArray(&tile, &c.tiles, sizeof tile, index), 0);
-            c.tileCount = static_cast<int16_t>(++index);
+            c.tileCount = ++index;
         }
         gSettings->separation = 2;
         gSettings->tomboState = 3;
@@ -504,6 +507,66 @@ TEST_F(PlotJobTest, ThePlotFileGetsTheBytesOfThePortAndThePreviewAsksNothing) {
     EXPECT_EQ(RunPlot(), UserCanceled);
     EXPECT_EQ(ReadFile(gSettings->previewFilePath), sent);
     EXPECT_FALSE(std::filesystem::exists(std::string(gSettings->previewFilePath) + ".part"));
+    ExpectNothingLeft();
+}
+
+// More colour combinations than a 16-bit count holds (a traced photograph):
+// every one is an entry, and a plot by colour cuts every square, as the
+// simulated plotter reads the job.
+TEST_F(PlotJobTest, MoreColoursThanSixteenBitsCountAreEntriesAndAPlotByColourCutsEveryPath) {
+    constexpr int kColours = 32769;
+    ASSERT_EQ(FreeCollectedArtwork(), 0);
+    std::string art = R"(<g inkscape:groupmode="layer" inkscape:label="Traced">)";
+    for (int i = 0; i < kColours; ++i) {
+        char square[160];
+        std::snprintf(square, sizeof square, R"(<rect x="%d" y="%d" width="3" height="3" fill="#%02x%02x%02x"/>)",
+                      (i % 200) * 5, (i / 200) * 5, i % 256, (i / 256) % 256, i / 65536);
+        art += square;
+    }
+    Load(art + "</g>");
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    ASSERT_EQ(Model().colorCount, kColours);
+    std::set<std::string> names;
+    for (int32_t e = 0; e < Model().colorCount; ++e) {
+        const ColorEntry& entry = static_cast<const ColorEntry*>(Model().colors)[e];
+        EXPECT_EQ(entry.itemCount, 1) << e;
+        names.insert(entry.fillName);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kColours));
+
+    gSettings->separation = 0;
+    hostsdk::RealRect bounds{};
+    PlotBounds(&bounds);
+    gSettings->selectionWidth = gSettings->totalWidth = bounds.right - bounds.left;
+    gSettings->selectionHeight = gSettings->totalHeight = bounds.top - bounds.bottom;
+    AnswerAsAPlotter();
+    ASSERT_EQ(RunPlot(), 0);
+    EXPECT_EQ(ErrorsShown().size(), 0u);
+    const std::string job = Connections().at(2);
+    plotsim::SimOptions options;
+    options.model = plotsim::FindModel("<kRovaNSeries>");
+    plotsim::PlotterState sim;
+    plotsim::StartPlotter(&sim, options);
+    plotsim::BeginConnection(&sim);
+    plotsim::FeedPlotter(&sim, job.data(), job.size());
+    plotsim::EndConnection(&sim);
+    plotsim::FinishPlotter(&sim);
+    for (const plotsim::WireFlag& flag : sim.flags) ADD_FAILURE() << flag.kind << ": " << flag.text;
+    ASSERT_EQ(sim.paths.size(), static_cast<size_t>(kColours));
+    // Each cut is one square of 3 points a side: its corners 3 / 0.025 mm steps apart, closed.
+    const double side = 3 * 0.35277777777777775 / 0.025;
+    for (const plotsim::CutPath& path : sim.paths) {
+        ASSERT_GE(path.points.size(), 5u);
+        double left = 1e18, right = -1e18, low = 1e18, high = -1e18;
+        for (const plotsim::Point& p : path.points) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            low = std::min(low, p.y), high = std::max(high, p.y);
+        }
+        EXPECT_NEAR(right - left, side, 1.0);
+        EXPECT_NEAR(high - low, side, 1.0);
+        EXPECT_NEAR(path.points.front().x, path.points.back().x, 1.0);
+        EXPECT_NEAR(path.points.front().y, path.points.back().y, 1.0);
+    }
     ExpectNothingLeft();
 }
 
