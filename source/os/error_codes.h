@@ -62,6 +62,8 @@ enum ErrorCode : int32_t {
     EpsHeaderLineTooLong = 0x703C,  // a header line of the host's EPS is longer than a job file's line
     ReservedCutColour = 0x703D,     // the print part uses a colour named as the RIP names cut colours
     JobNameTaken = 0x703E,          // a job of the same name appeared in the hot folder meanwhile
+    PlotRunning = 0x703F,           // another process plots from the same spool folder
+    PortSettingsRefused = 0x7040,   // the serial port refuses the line settings (its name is told)
     BitmapFontErr = 0xDD,
 };
 

@@ -117,6 +117,8 @@ const ErrorRow kErrorTable[] = {
     {EpsHeaderLineTooLong, "<kEpsHeaderLineTooLongMsg>"},
     {ReservedCutColour, "<kReservedCutColourMsg>"},
     {JobNameTaken, "<kJobNameTakenMsg>"},
+    {PlotRunning, "<kPlotRunningMsg>"},
+    {PortSettingsRefused, "<kPortSettingsRefusedMsg>"},
 };
 
 // Who failed to write a file, and where, for the message of FileWriteFailed.
@@ -130,8 +132,10 @@ struct FileFailureDetail {
     FailedWrite write = FailedWrite::kAnyFile;
 };
 FileFailureDetail gFileFailure;
-// The colour of the last ReservedCutColourFailure.
+// The colour of the last ReservedCutColourFailure, the port of the last
+// PortSettingsRefusedFailure.
 std::string gReservedColour;
+std::string gRefusingPort;
 
 // The message of FileWriteFailed by who failed where.
 const char* WriteFailureKey(FailedWrite write) {
@@ -182,7 +186,9 @@ const CautionRow kCautionTable[] = {
 };
 // clang-format on
 
-constexpr int kErrorTextSize = 512;          // a message of the language file, whole (at most 511 bytes)
+// A message of the language file (at most 511 bytes) with the path it names
+// (up to 4 095 bytes), whole.
+constexpr int kErrorTextSize = 512 + 4096;
 constexpr int kNumberedErrorTextSize = 128;  // the "<kErrorMsg>" text with the code's number
 constexpr int kCautionTextSize = 512;        // every caution's text
 
@@ -303,6 +309,11 @@ int32_t FileReadFailure(const char* path, int error) {
     return error == kNotARegularFile ? FileIsNotAFile : FileReadFailed;
 }
 
+int32_t PortSettingsRefusedFailure(const char* port) {
+    gRefusingPort = port != nullptr ? port : "";
+    return PortSettingsRefused;
+}
+
 int32_t ReservedCutColourFailure(const std::string& colour) {
     gReservedColour = colour;
     return ReservedCutColour;
@@ -315,8 +326,10 @@ int32_t FileWriteFailure(const char* path, int error) {
 }
 
 int32_t FileWriteFailure(const char* path, int error, WriteFolder folder) {
-    gFileFailure = {path != nullptr ? path : "", error,
-                    folder == WriteFolder::kHotFolder ? FailedWrite::kHotFolderFile : FailedWrite::kUserDataFile};
+    const FailedWrite write = folder == WriteFolder::kHotFolder ? FailedWrite::kHotFolderFile
+                              : folder == WriteFolder::kUserData ? FailedWrite::kUserDataFile
+                                                                 : FailedWrite::kAnyFile;
+    gFileFailure = {path != nullptr ? path : "", error, write};
     return FileWriteFailed;
 }
 
@@ -353,9 +366,9 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
         const std::string named =
             withReason ? FormatLocalized(Localize(key), path, reason.c_str()) : FormatLocalized(Localize(key), path);
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
-    } else if (code == ReservedCutColour) {
-        CopyUtf8Cut(text, static_cast<size_t>(textSize),
-                    FormatLocalized(Localize(key), gReservedColour.c_str()).c_str());
+    } else if (code == ReservedCutColour || code == PortSettingsRefused) {
+        const std::string& named = code == ReservedCutColour ? gReservedColour : gRefusingPort;
+        CopyUtf8Cut(text, static_cast<size_t>(textSize), FormatLocalized(Localize(key), named.c_str()).c_str());
     } else if (key != nullptr) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize), Localize(key));
     } else {

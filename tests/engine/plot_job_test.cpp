@@ -5,6 +5,7 @@
 // leaves: no plot layer, no spool, the layout as it was, no error shown.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -568,6 +569,71 @@ TEST_F(PlotJobTest, MoreColoursThanSixteenBitsCountAreEntriesAndAPlotByColourCut
         EXPECT_NEAR(path.points.front().y, path.points.back().y, 1.0);
     }
     ExpectNothingLeft();
+}
+
+// The save dialog of the plots below: the path it answers, and for the
+// first plot a pause at the dialog (it signals `ready`, then waits on `go`).
+struct PausedSave {
+    std::string path;
+    int ready = -1, go = -1;
+};
+PausedSave& Save() {
+    static PausedSave save;
+    return save;
+}
+hostsdk::HostError PausingSave(const char*, const char*, char* path, size_t size) {
+    if (Save().ready >= 0) {
+        char byte = 'r';
+        (void)!::write(Save().ready, &byte, 1);
+        (void)!::read(Save().go, &byte, 1);
+    }
+    std::snprintf(path, size, "%s", Save().path.c_str());
+    return 0;
+}
+
+// Two plots at once from one user-data folder (the drawing program started
+// twice): the one that came second is told that another plot runs and makes
+// nothing; the first writes its plot file whole, the bytes the same plot
+// makes alone.
+TEST_F(PlotJobTest, ASecondPlotFromTheSameFolderIsToldAndTheFirstIsWhole) {
+    hostsdk::AIUserSuite user = *sAIUser;
+    const hostsdk::AIUserSuite* saved = sAIUser;
+    user.SaveFileDialog = PausingSave;
+    sAIUser = &user;
+    gSettings->outputToFile = 1;
+    const std::string first = userData_.path() + "/first.dat", second = userData_.path() + "/second.dat";
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Save() = {first, ready[1], go[0]};
+        ::_exit(RunPlot() == 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the first plot holds the folder, at its save dialog
+
+    Save() = {second};
+    const int32_t refused = RunPlot();
+    EXPECT_EQ(refused, PlotRunning);
+    EXPECT_EQ(ErrorText(refused), "Another plot is running from this user's Plexant folder. Plot again when it has "
+                                  "ended.");
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_FALSE(std::filesystem::exists(second + ".part"));
+    ExpectNothingLeft();
+
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+    // Once the first has ended the folder is free; the same plot alone makes the same bytes.
+    ASSERT_EQ(RunPlot(), 0);
+    const std::string alone = ReadFile(second);
+    EXPECT_NE(alone.find("IN;"), std::string::npos);
+    EXPECT_EQ(ReadFile(first), alone);
+    sAIUser = saved;
 }
 
 TEST_F(PlotJobTest, TheOverSheetQuestionDeclinedDoesNothingAndAcceptedPlots) {

@@ -297,6 +297,7 @@ const FormatKey kFormatKeys[] = {
     {"<kUserDataWriteFailedMsg>", "ss", 0},   // the file, the system's reason
     {"<kHostWriteFailedMsg>", "s", 0},        // the file
     {"<kReservedCutColourMsg>", "s", 0},     // the colour's name
+    {"<kPortSettingsRefusedMsg>", "s", 0},   // the port's name
 };
 // clang-format on
 
