@@ -54,6 +54,8 @@ int32_t AskSaveFileName(const char* title, const char* defaultName, char* path, 
 
 }  // namespace
 
+// ---- The per-user folder ---------------------------------------------------------
+
 int32_t FolderFailure(const std::string& folder) {
     for (size_t i = 1; i <= folder.size(); ++i) {
         if (i < folder.size() && folder[i] != '/') continue;
@@ -97,8 +99,10 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path) {
 
 namespace {
 
-// The open lock file while this process holds the spool folder; -1 when not.
+// The open lock file while this process holds the spool folder, -1 when not,
+// and the lock file's path, removed as the lock is let go.
 int gSpoolLock = -1;
+std::string gSpoolLockPath;
 
 // Whether no process holds a lock on the file open as fd (the lock is taken
 // and let go again).
@@ -113,7 +117,8 @@ bool NoOneHolds(int fd) {
 void RemoveIfStale(const std::string& path, const struct stat* expected) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat opened{}, named{};
+    struct stat opened {};
+    struct stat named {};
     const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
                       (expected == nullptr || (opened.st_dev == expected->st_dev && opened.st_ino == expected->st_ino));
     if (same && NoOneHolds(fd) && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
@@ -127,7 +132,7 @@ void RemoveIfStale(const std::string& path, const struct stat* expected) {
 // cut short removes it, wherever the user chose to plot.
 void NoteTemporary(int fd, const char* path) {
     if (gSpoolLock < 0) return;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) return;
     char note[kJobPathSize + 64];
     const int length = std::snprintf(note, sizeof note, "%llu %llu %s\n", static_cast<unsigned long long>(info.st_dev),
@@ -152,16 +157,41 @@ void RemoveNotedTemporary(int lock) {
     std::string path(note + pathAt);
     if (!path.empty() && path.back() == '\n') path.pop_back();
     if (path.empty()) return;
-    struct stat expected{};
+    struct stat expected {};
     expected.st_dev = static_cast<dev_t>(device);
     expected.st_ino = static_cast<ino_t>(inode);
     RemoveIfStale(path, &expected);
 }
 
-// The lock file in the spool folder, opened (made when missing); -1 with
-// errno set when it cannot be.
-int OpenSpoolLock(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+// The lock file at path, opened (made when missing) and locked without
+// waiting; -1 with errno set when it cannot be. Its holder removes the file
+// before letting go, so a lock counts only on the file the path still names:
+// a lock taken on one that was removed meanwhile is taken again on the new one.
+int TakeSpoolLock(const std::string& path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    errno = EWOULDBLOCK;
+    return -1;
+}
+
+// Removes the lock file and lets go of its lock.
+void ReleaseSpoolLock(int fd, const std::string& path) {
+    ::unlink(path.c_str());
+    ::close(fd);
 }
 
 }  // namespace
@@ -170,41 +200,48 @@ int32_t LockSpool() {
     if (gSpoolLock >= 0) return PlotRunning;
     std::string path;
     if (const int32_t code = SpoolFolderFile(kSpoolLockFileName, &path); code != 0) return code;
-    const int fd = OpenSpoolLock(path);
-    if (fd < 0) return FileWriteFailure(path.c_str(), errno, WriteFolder::kUserData);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // A start-up's tidy-up holds the lock for a moment only: a plot holds it
+    // for longer than the tenth of a second this waits.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int fd = TakeSpoolLock(path);
+        if (fd >= 0) {
+            gSpoolLock = fd;
+            gSpoolLockPath = path;
+            return 0;
+        }
         const int error = errno;
-        ::close(fd);
-        // A folder whose file system keeps no locks is plotted in as before.
-        if (error != EWOULDBLOCK) return 0;
-        return PlotRunning;
+        if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
+            // A folder whose file system keeps no locks is plotted in as before.
+            ::unlink(path.c_str());
+            return 0;
+        }
+        if (error != EWOULDBLOCK && error != EINTR)
+            return FileWriteFailure(path.c_str(), error, WriteFolder::kUserData);
+        ::usleep(5000);
     }
-    gSpoolLock = fd;
-    return 0;
+    return PlotRunning;
 }
 
 void UnlockSpool() {
     if (gSpoolLock < 0) return;
-    ClearNote();
-    ::close(gSpoolLock);
+    ReleaseSpoolLock(gSpoolLock, gSpoolLockPath);
     gSpoolLock = -1;
+    gSpoolLockPath.clear();
 }
 
 void TidyPlotLeftovers() {
     std::string folder;
-    struct stat info{};
+    struct stat info {};
     if (gSettings == nullptr || SpoolFolder(&folder) != 0 || ::stat(folder.c_str(), &info) != 0 ||
         !S_ISDIR(info.st_mode))
         return;
-    const int lock = OpenSpoolLock(JoinPath(folder, kSpoolLockFileName));
+    const std::string path = JoinPath(folder, kSpoolLockFileName);
+    const int lock = TakeSpoolLock(path);
     if (lock < 0) return;
-    if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
-        for (const char* name : {kSpoolFileName, kRewrittenSpoolFileName, kFirstCopyFileName})
-            RemoveIfStale(JoinPath(folder, name), nullptr);
-        RemoveNotedTemporary(lock);
-        (void)!::ftruncate(lock, 0);
-    }
-    ::close(lock);
+    for (const char* name : {kSpoolFileName, kRewrittenSpoolFileName, kFirstCopyFileName})
+        RemoveIfStale(JoinPath(folder, name), nullptr);
+    RemoveNotedTemporary(lock);
+    ReleaseSpoolLock(lock, path);
 }
 
 // ---- Spool -----------------------------------------------------------------

@@ -326,7 +326,7 @@ int32_t FileWriteFailure(const char* path, int error) {
 }
 
 int32_t FileWriteFailure(const char* path, int error, WriteFolder folder) {
-    const FailedWrite write = folder == WriteFolder::kHotFolder ? FailedWrite::kHotFolderFile
+    const FailedWrite write = folder == WriteFolder::kHotFolder  ? FailedWrite::kHotFolderFile
                               : folder == WriteFolder::kUserData ? FailedWrite::kUserDataFile
                                                                  : FailedWrite::kAnyFile;
     gFileFailure = {path != nullptr ? path : "", error, write};

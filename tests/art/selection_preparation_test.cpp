@@ -44,7 +44,6 @@ TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
         EXPECT_TRUE(visible);
         EXPECT_FALSE(printable);
     }
-
 }
 
 // A localised base that fills a title (85 Japanese characters are 255 bytes)

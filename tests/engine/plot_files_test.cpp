@@ -140,7 +140,8 @@ TEST_F(PlotFilesTest, ShortWritesAreErrorsThatNameTheFileAndTheReason) {
     gPlotJob.spoolFile = full;
     int32_t code = WriteSpool("PU;", 3);
     EXPECT_EQ(code, FileWriteFailed);
-    EXPECT_EQ(message(code), Folder() + "/PlexantSpool.tmp could not be written in Plexant's user-data folder: " + reason);
+    EXPECT_EQ(message(code),
+              Folder() + "/PlexantSpool.tmp could not be written in Plexant's user-data folder: " + reason);
     gPlotJob.spoolFile = nullptr;
     std::snprintf(gPlotJob.plotFilePath, sizeof gPlotJob.plotFilePath, "/plots/out.dat");
     gPlotJob.plotFile = full;
@@ -282,9 +283,15 @@ TEST_F(PlotFilesTest, WhatLiesAtTheTemporarysNameIsNeverWrittenThrough) {
         std::function<void()> check;  // what lies at the name afterwards
     } cases[] = {
         {"a link to a file", [&] { fs::create_symlink(victim, part); },
-         [&] { EXPECT_TRUE(fs::is_symlink(part)); EXPECT_EQ(fs::read_symlink(part), victim); }},
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(part));
+             EXPECT_EQ(fs::read_symlink(part), victim);
+         }},
         {"a link to nowhere", [&] { fs::create_symlink(userData_.path() + "/none", part); },
-         [&] { EXPECT_TRUE(fs::is_symlink(part)); EXPECT_FALSE(fs::exists(userData_.path() + "/none")); }},
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(part));
+             EXPECT_FALSE(fs::exists(userData_.path() + "/none"));
+         }},
         {"an ended plot's temporary", [&] { std::ofstream(part) << "half a plot"; },
          [&] { EXPECT_FALSE(fs::exists(part)); }},
         {"a folder", [&] { fs::create_directory(part); }, [&] { EXPECT_TRUE(fs::is_directory(part)); }},
@@ -344,8 +351,8 @@ TEST_F(PlotFilesTest, TheStartUpAfterAKilledPlotRemovesWhatItLeft) {
     const pid_t child = ::fork();
     if (child == 0) {
         Script().path = target;
-        const bool made = LockSpool() == 0 && OpenSpool() == 0 && WriteSpool("PU1,2;", 6) == 0 &&
-                          FinishSpool() == 0 && OpenPlotFile() == 0 && WritePlotFile(3, "IN;") == 0;
+        const bool made = LockSpool() == 0 && OpenSpool() == 0 && WriteSpool("PU1,2;", 6) == 0 && FinishSpool() == 0 &&
+                          OpenPlotFile() == 0 && WritePlotFile(3, "IN;") == 0;
         char byte = made ? 'y' : 'n';
         (void)!::write(ready[1], &byte, 1);
         (void)!::read(go[0], &byte, 1);  // killed here
@@ -374,9 +381,12 @@ TEST_F(PlotFilesTest, TheStartUpAfterAKilledPlotRemovesWhatItLeft) {
     EXPECT_EQ(Read(target), "the previous plot");
     EXPECT_EQ(Read(Folder() + "/CurrentRovaCondition.xml"), "<list/>");
     EXPECT_EQ(Read(userData_.path() + "/out.dat.part-notes"), "the user's");
-    // And the next plot takes the folder.
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantSpool.lock"));
+    // And the next plot takes the folder, leaving no lock file once it ends.
     EXPECT_EQ(LockSpool(), 0);
+    EXPECT_TRUE(fs::exists(Folder() + "/PlexantSpool.lock"));
     UnlockSpool();
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantSpool.lock"));
 }
 
 TEST_F(PlotFilesTest, DialogAnswers) {

@@ -25,16 +25,16 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/tool_commands.h"
-#include "shell/dialog_ids/plot.h"
-#include "shell/model_capabilities.h"
 #include "fake_port_library.h"
 #include "hostsdk/adm_suites.h"
 #include "os/library_loader.h"
 #include "os/os_version.h"
 #include "os/serial_port.h"
 #include "plotter/plotter.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
 #include "support/progress_display.h"
@@ -616,8 +616,9 @@ TEST_F(PlotJobTest, ASecondPlotFromTheSameFolderIsToldAndTheFirstIsWhole) {
     Save() = {second};
     const int32_t refused = RunPlot();
     EXPECT_EQ(refused, PlotRunning);
-    EXPECT_EQ(ErrorText(refused), "Another plot is running from this user's Plexant folder. Plot again when it has "
-                                  "ended.");
+    EXPECT_EQ(ErrorText(refused),
+              "Another plot is running from this user's Plexant folder. Plot again when it has "
+              "ended.");
     EXPECT_FALSE(std::filesystem::exists(second));
     EXPECT_FALSE(std::filesystem::exists(second + ".part"));
     ExpectNothingLeft();

@@ -122,8 +122,9 @@ TEST_F(SerialWireTest, ALineSettingThePortRefusesIsNamedWithThePort) {
         if (code != 0) {
             char text[512];
             FormatErrorText(code, text, sizeof text);
-            EXPECT_STREQ(text, "The port COM3 does not take the line settings (baud rate, data bits, parity). Check "
-                               "them in the set-up dialog.");
+            EXPECT_STREQ(text,
+                         "The port COM3 does not take the line settings (baud rate, data bits, parity). Check "
+                         "them in the set-up dialog.");
             EXPECT_EQ(gPortLibraries.serial, nullptr);
         }
         ResetPortLayer();

@@ -595,7 +595,8 @@ TEST_F(DialogTest, WhatAPersonSeesFramesUnderTheirItemsTextsWrappedAndJustified)
 // (two different characters do not draw the same box).
 hostsdk::HostError InitJapaneseDialog(hostsdk::DialogRef dialog) noexcept {
     const auto make = [dialog](int32_t id, hostsdk::DialogRect r, const char* text) {
-        hostsdk::ItemRef item = sADMDialog->DialogCreateItem(dialog, id, hostsdk::kTextStaticType, &r, nullptr, nullptr);
+        hostsdk::ItemRef item =
+            sADMDialog->DialogCreateItem(dialog, id, hostsdk::kTextStaticType, &r, nullptr, nullptr);
         sADMItem->ItemSetText(item, text);
     };
     const hostsdk::DialogRect local{0, 0, 320, 120};

@@ -7,8 +7,8 @@
 // cairo (through the font configuration) is used. What the sans face has no
 // glyph for (Chinese, Japanese, Korean) is drawn in the fallback face,
 // loaded the same way when a text first needs it.
-#include <cairo-ft.h>
 #include <algorithm>
+#include <cairo-ft.h>
 #include <cstdint>
 #include <string>
 #include <utility>
