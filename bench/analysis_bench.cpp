@@ -85,9 +85,9 @@ int BuildDocument(int n) {
     return made;
 }
 
-int ItemCount(hostsdk::HostBlock entries, int16_t count, bool layers) {
+int ItemCount(hostsdk::HostBlock entries, int32_t count, bool layers) {
     int items = 0;
-    for (int16_t i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i)
         items += layers ? static_cast<const LayerEntry*>(entries)[i].itemCount
                         : static_cast<const ColorEntry*>(entries)[i].itemCount;
     return items;

@@ -116,23 +116,27 @@ double FactoryValue(const char* key) {
 int32_t FactoryInt(const char* key) { return static_cast<int32_t>(FactoryValue(key)); }
 float FactoryReal(const char* key) { return static_cast<float>(FactoryValue(key)); }
 
-// Old tool names; the Japanese forms are CP932 bytes.
+// Old tool names. The Japanese forms twice: in UTF-8, the encoding of this
+// build's texts and language files (a store whose texts a Japanese file turns
+// into keys holds them so), and as the CP932 bytes the old version wrote.
 struct ToolName {
     const char* old;
     const char* code;
 };
 
+// clang-format off
 constexpr ToolName kToolNames[] = {
-    {"Pen", "PEN"}, {"\x83\x79\x83\x93", "PEN"},                                 // ペン
-    {"Cutter", "CT1"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B", "CT1"},              // カッター
-    {"Cut1", "CT1"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "1", "CT1"},            // カッター1
-    {"Cut2", "CT2"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "2", "CT2"},
-    {"Cut3", "CT3"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "3", "CT3"},
-    {"Cut4", "CT4"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "4", "CT4"},
-    {"Cut5", "CT5"}, {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "5", "CT5"},
-    {"Pin", "PIN"}, {"\x83\x73\x83\x93", "PIN"},                                 // ピン
-    {"Half", "HLF"}, {"\x83\x6E\x81\x5B\x83\x74", "HLF"},                        // ハーフ
+    {"Pen", "PEN"},     {"ペン", "PEN"},        {"\x83\x79\x83\x93", "PEN"},
+    {"Cutter", "CT1"},  {"カッター", "CT1"},    {"\x83\x4A\x83\x62\x83\x5E\x81\x5B", "CT1"},
+    {"Cut1", "CT1"},    {"カッター1", "CT1"},   {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "1", "CT1"},
+    {"Cut2", "CT2"},    {"カッター2", "CT2"},   {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "2", "CT2"},
+    {"Cut3", "CT3"},    {"カッター3", "CT3"},   {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "3", "CT3"},
+    {"Cut4", "CT4"},    {"カッター4", "CT4"},   {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "4", "CT4"},
+    {"Cut5", "CT5"},    {"カッター5", "CT5"},   {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "5", "CT5"},
+    {"Pin", "PIN"},     {"ピン", "PIN"},        {"\x83\x73\x83\x93", "PIN"},
+    {"Half", "HLF"},    {"ハーフ", "HLF"},      {"\x83\x6E\x81\x5B\x83\x74", "HLF"},
 };
+// clang-format on
 
 // The old store names its language only by the width of its "Datalength" text.
 constexpr size_t kEnglishDatalengthLength = 5;

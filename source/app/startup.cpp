@@ -15,6 +15,7 @@
 #include "app/move_to_cut_layer.h"
 #include "app/online_info.h"
 #include "conditions/condition_store.h"
+#include "engine/plot_files.h"
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/export_leftovers.h"
 #include "ripexport/rip_output.h"
@@ -324,6 +325,8 @@ int32_t StartPlugin(hostsdk::MessageData* message) {
         ReportUnlessCanceled(LoadConditionStore());
         // What print-and-cut exports cut short left: staging files and the print halves of jobs.
         TidyExportLeftovers();
+        // What a plot cut short left: its spool files and its plot file's temporary.
+        TidyPlotLeftovers();
         RequireSuite(sAINotifier);
         RaiseIfError(sAINotifier->AddNotifier(gSettings->pluginRef, kDocumentOpenedNotifierName,
                                               kDocumentOpenedNotifierType, &gSettings->documentOpenedNotifier));

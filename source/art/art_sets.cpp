@@ -8,6 +8,7 @@
 #include "shell/error_frames.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/progress.h"
 #include "shell/suites.h"
 
 namespace plexant {
@@ -268,7 +269,8 @@ int32_t KeepSelectionAround(void (*operation)(void* context), void* context) {
         int32_t count = 0;
         RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
         operation(context);
-        if (sAIUser->CancelRequested()) RaiseIfError(UserCanceled);
+        // The host's Escape test, and the Cancel of the progress display the user sees.
+        if (sAIUser->CancelRequested() || IsProgressCancelledOnAnyDisplay()) RaiseIfError(UserCanceled);
         RaiseIfError(NotifySelectionChanged());
         RaiseIfError(SelectArtInSet(kept.get()));
         ArtSetHandle done = kept.Release();

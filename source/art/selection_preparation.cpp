@@ -22,6 +22,7 @@
 #include "shell/localize.h"
 #include "shell/progress.h"
 #include "shell/suites.h"
+#include "shell/text_copy.h"
 
 namespace plexant {
 namespace {
@@ -422,13 +423,16 @@ int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, LayerHandle* l
                 RaiseIfError(sAILayer->GetNextLayer(child, &child));
             }
         }
-        // With n layers one of the numbers 1 .. n + 1 is free; a title cut
-        // short would make every number the same title.
+        // With n layers one of the numbers 1 .. n + 1 is free. A base too long
+        // for the title (a long translation) is cut between characters so that
+        // the number always fits after it.
         char candidate[kNumberedTitleWidth];
         bool found = false;
         for (size_t n = 1; n <= titles.size() + 1 && !found; ++n) {
-            const int length = std::snprintf(candidate, sizeof candidate, "%s%zu", baseTitle, n);
-            if (length < 0 || static_cast<size_t>(length) >= sizeof candidate) RaiseIfError(UnknownError);
+            char number[24];
+            const int digits = std::snprintf(number, sizeof number, "%zu", n);
+            CopyUtf8Cut(candidate, sizeof candidate - static_cast<size_t>(digits), baseTitle);
+            std::memcpy(candidate + std::strlen(candidate), number, static_cast<size_t>(digits) + 1);
             found = titles.count(candidate) == 0;
         }
         if (!found) RaiseIfError(UnknownError);

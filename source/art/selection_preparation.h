@@ -95,7 +95,8 @@ private:
 
 // A new visible, not printed layer titled baseTitle followed by the first
 // number from 1 that no layer title uses ("%s%d"), above all layers when
-// aboveAll is 1, else below all. UnknownError when the title would not fit.
+// aboveAll is 1, else below all. A base that leaves the number no room in a
+// title of 255 bytes is cut before it, between characters.
 int32_t NewNumberedLayer(const char* baseTitle, int32_t aboveAll, hostsdk::LayerHandle* layer);
 // The selection duplicated into the layer: the copies are selected, the
 // user's art deselected and left as it was.

@@ -209,7 +209,7 @@ ArtHandle FindOrAddColorEntry(ArtHandle path, hostsdk::PathStyle* styleOut) {
     hostsdk::PathStyle& style = *styleOut;
     RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
     auto* colors = static_cast<ColorEntry*>(Model().colors);
-    for (int16_t i = 0; i < Model().colorCount; ++i) {
+    for (int32_t i = 0; i < Model().colorCount; ++i) {
         const ColorEntry& entry = colors[i];
         if (entry.fillOn == (style.fillPaint ? 1 : 0) && entry.strokeOn == (style.strokePaint ? 1 : 0) &&
             ColorsEqual(entry.fillColor, style.fill.color) && ColorsEqual(entry.strokeColor, style.stroke.color))
@@ -383,9 +383,9 @@ void CrossLinkItems(CopySources sources) {
     std::vector<hostsdk::PathSegment> segments;
     std::vector<DigestedItem> items;
     size_t colorItems = 0;
-    for (int16_t ce = 0; ce < Model().colorCount; ++ce) colorItems += static_cast<size_t>(colors[ce].itemCount);
+    for (int32_t ce = 0; ce < Model().colorCount; ++ce) colorItems += static_cast<size_t>(colors[ce].itemCount);
     items.reserve(colorItems);
-    for (int16_t ce = 0; ce < Model().colorCount; ++ce) {
+    for (int32_t ce = 0; ce < Model().colorCount; ++ce) {
         auto* colorItems = static_cast<PlotArtItem*>(colors[ce].items);
         for (int32_t ci = 0; ci < colors[ce].itemCount; ++ci)
             if (ReadGeometry(colorItems[ci].art, &geometry, &segments))
@@ -411,7 +411,7 @@ void CrossLinkItems(CopySources sources) {
     CopySources().swap(sources);
     std::sort(sourceGroups.begin(), sourceGroups.end());
     const auto byDigest = [](const DigestedItem& a, const GeometryDigest& d) { return a.digest < d; };
-    for (int16_t le = 0; le < Model().layerCount; ++le) {
+    for (int32_t le = 0; le < Model().layerCount; ++le) {
         auto* layerItems = static_cast<PlotArtItem*>(layers[le].items);
         for (int32_t li = 0; li < layers[le].itemCount; ++li) {
             TestCancel();
@@ -457,7 +457,7 @@ void Progress(int32_t step) { UpdateProgress(step, kProgressSteps); }
 // Frees one entry array with its items and its saved copy, and deletes its
 // working layer.
 template <class Entry>
-int32_t FreeEntries(hostsdk::HostBlock* entries, int16_t* count, hostsdk::HostBlock* saved,
+int32_t FreeEntries(hostsdk::HostBlock* entries, int32_t* count, hostsdk::HostBlock* saved,
                     hostsdk::LayerHandle* workingLayer) {
     int32_t first = FreeEntryArray<Entry>(entries, count);
     auto keep = [&first](int32_t code) {
@@ -484,9 +484,9 @@ void TakeOrUnite(hostsdk::RealRect* into, const hostsdk::RealRect& r, bool* any)
 }
 
 template <class Entry>
-void UniteEntryGroups(const hostsdk::HostBlock block, int16_t count, hostsdk::RealRect* bounds, bool* any) {
+void UniteEntryGroups(const hostsdk::HostBlock block, int32_t count, hostsdk::RealRect* bounds, bool* any) {
     const auto* entries = static_cast<const Entry*>(block);
-    for (int16_t i = 0; i < count && entries != nullptr; ++i) {
+    for (int32_t i = 0; i < count && entries != nullptr; ++i) {
         if (entries[i].included == 0 && gSettings->originLock == 0) continue;
         hostsdk::RealRect r{};
         RaiseIfError(sAIArt->GetArtBounds(entries[i].group, &r));
@@ -744,7 +744,7 @@ void CollectItems(int32_t kind, const CopySources* sources) {
     std::vector<std::pair<ArtHandle, const PlotArtItem*>> layerItems;
     if (sources != nullptr && kind == kColorEntries) {
         const auto* entries = static_cast<const LayerEntry*>(model.layers);
-        for (int16_t e = 0; e < model.layerCount; ++e)
+        for (int32_t e = 0; e < model.layerCount; ++e)
             for (int32_t i = 0; i < entries[e].itemCount; ++i) {
                 const PlotArtItem& layerItem = static_cast<const PlotArtItem*>(entries[e].items)[i];
                 layerItems.emplace_back(layerItem.art, &layerItem);
@@ -764,15 +764,15 @@ void CollectItems(int32_t kind, const CopySources* sources) {
         int32_t* itemCount = nullptr;
         if (kind == kLayerEntries) {
             auto* entries = static_cast<LayerEntry*>(model.layers);
-            for (int16_t i = 0; i < model.layerCount && items == nullptr; ++i)
+            for (int32_t i = 0; i < model.layerCount && items == nullptr; ++i)
                 if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
         } else if (kind == kColorEntries) {
             auto* entries = static_cast<ColorEntry*>(model.colors);
-            for (int16_t i = 0; i < model.colorCount && items == nullptr; ++i)
+            for (int32_t i = 0; i < model.colorCount && items == nullptr; ++i)
                 if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
         } else {
             auto* entries = static_cast<TileEntry*>(model.tiles);
-            for (int16_t i = 0; i < model.tileCount && items == nullptr; ++i)
+            for (int32_t i = 0; i < model.tileCount && items == nullptr; ++i)
                 if (entries[i].group == group) items = &entries[i].items, itemCount = &entries[i].itemCount;
         }
         if (items == nullptr) continue;
@@ -883,7 +883,7 @@ void PlotBounds(hostsdk::RealRect* bounds) {
             const auto* tiles = static_cast<const TileEntry*>(model.tiles);
             const bool sideways = gSettings->rotation == 90 || gSettings->rotation == 270;
             float width = 0, height = 0;
-            for (int16_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
+            for (int32_t i = 0; i < model.tileCount && tiles != nullptr; ++i) {
                 if (tiles[i].included == 0) continue;
                 hostsdk::RealRect r{};
                 TileBoundsWithMarks(i, &r);

@@ -57,7 +57,7 @@ float TileTotalHeight(float single) {
     if (s.collected.currentTile >= 0) return single + frameH;
     float total = single;
     const auto* tiles = static_cast<const TileEntry*>(s.collected.tiles);
-    for (int16_t i = 0; i < s.collected.tileCount && tiles != nullptr; ++i)
+    for (int32_t i = 0; i < s.collected.tileCount && tiles != nullptr; ++i)
         if (tiles[i].included != 0) total += s.tilCutMargin + frameH;
     return total - s.tilCutMargin;
 }
@@ -213,7 +213,7 @@ void RestoreSnapshotValues() {
 
 // A copy of an entry array in a block of its own; the old copy is released.
 template <class Entry>
-void CopyEntries(hostsdk::HostBlock from, int16_t count, hostsdk::HostBlock* to) {
+void CopyEntries(hostsdk::HostBlock from, int32_t count, hostsdk::HostBlock* to) {
     if (*to != nullptr) {
         sAIBlock->DisposeBlock(*to);
         *to = nullptr;
@@ -227,7 +227,7 @@ void CopyEntries(hostsdk::HostBlock from, int16_t count, hostsdk::HostBlock* to)
 
 // The entries come back in their order, inclusion and assignment at open.
 template <class Entry>
-void RestoreEntries(hostsdk::HostBlock saved, int16_t count, hostsdk::HostBlock live) {
+void RestoreEntries(hostsdk::HostBlock saved, int32_t count, hostsdk::HostBlock live) {
     if (saved == nullptr || live == nullptr || count <= 0) return;
     size_t size = 0;
     if (sAIBlock->GetBlockSize(saved, &size) != hostsdk::kNoError || size < sizeof(Entry) * count) return;
@@ -360,8 +360,8 @@ bool MarkSizeWarningShown() {
 
 int32_t NothingIncluded() {
     const CollectedArtwork& m = gSettings->collected;
-    auto none = [](const auto* entries, int16_t count) {
-        for (int16_t i = 0; i < count && entries != nullptr; ++i)
+    auto none = [](const auto* entries, int32_t count) {
+        for (int32_t i = 0; i < count && entries != nullptr; ++i)
             if (entries[i].included != 0) return 0;
         return 1;
     };

@@ -19,6 +19,7 @@ constexpr const char* kFirstCopyFileName = "PlexantFirstCopy.tmp";
 constexpr size_t kSpoolFileBufferSize = 16384;  // bytes of the spool file's stdio buffer
 constexpr const char* kPreviewSpoolFileName = "PlexantPreviewSpool.tmp";
 constexpr const char* kDefaultPlotFileName = "PXCommand.dat";
+constexpr const char* kSpoolLockFileName = "PlexantSpool.lock";
 
 // The full path of a file in the per-user folder, whose folders are created
 // when missing; 0 or a code (a part of the path that is no folder or cannot
@@ -28,6 +29,22 @@ int32_t SpoolFolderFile(const char* fileName, std::string* path);
 // FileWriteFailure of the first part of the path that is no folder, or of
 // the part that could not be created.
 int32_t FolderFailure(const std::string& folder);
+
+// ---- The spool's lock and leftovers -----------------------------------------
+
+// Takes the spool folder for a plot: an exclusive lock on its lock file,
+// held until UnlockSpool, so that a second plot from the same folder (the
+// drawing program started twice by one user) is told instead of writing
+// into this one's spool. 0 (also where the file system keeps no locks),
+// PlotRunning while another plot holds it, or the user-data folder's
+// FileWriteFailure.
+int32_t LockSpool();
+void UnlockSpool();
+// At the plug-in's start-up: while no plot holds the spool folder, the
+// spool files and the plot file's temporary that a plot cut short (killed)
+// left are removed; only regular files, and the temporary only while it is
+// the file that plot made.
+void TidyPlotLeftovers();
 
 // ---- Spool -----------------------------------------------------------------
 
@@ -64,12 +81,15 @@ int32_t ReadFirstCopyFile(void* buffer, int n, int* count);  // 0, or -1 when no
 // ---- Plot output file ------------------------------------------------------------
 
 // The preview spool in cut-preview mode, else a file the user names (UserCanceled
-// when the user declines). 0 or a code (FileWriteFailure of the named file:
-// a folder, a missing folder, a folder that may not be written); on failure
-// nothing is left behind.
+// when the user declines), written under a temporary made afresh beside it
+// (never through a link planted at its name). 0 or a code (FileWriteFailure
+// of the named file with the system's reason: a folder, a missing folder, a
+// folder that may not be written, a full disk); on failure nothing is left
+// behind.
 int32_t OpenPlotFile();
-// Completes the plot file: closes it and gives it its final name. 0, or the
-// FileWriteFailure when the data could not all be kept (the file is then removed).
+// Completes the plot file: syncs and closes it and gives it its final name.
+// 0, or the FileWriteFailure when the data could not all be kept (the file
+// is then removed).
 int32_t ClosePlotFile();
 // Abandons the plot file of a failed or cancelled plot: closed and removed,
 // and a file of that name from before stays as it was.
@@ -79,6 +99,9 @@ int32_t WritePlotFile(int length, const void* bytes);  // 0, or FileWriteFailure
 // ---- Helpers and dialogs -------------------------------------------------------
 
 std::FILE* OpenFile(const char* path, const char* mode);
+// A scratch file of the spool folder created or emptied for reading and
+// writing; a link at its name is refused (null, errno ELOOP).
+std::FILE* OpenScratchFile(const char* path);
 
 // The host's file dialogs; 1 when a name was chosen, else 0. The path is UTF-8.
 int ChooseSaveFileNative(const char* title, const char* defaultName, char* path, size_t pathSize);

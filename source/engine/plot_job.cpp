@@ -185,6 +185,8 @@ int32_t RunPlot() {
 
     JobUndo undo;
     const int32_t code = CatchErrors([&] {
+        // The spool folder is this plot's until it ends: a second plot from it is told, not mixed in.
+        RaiseIfError(LockSpool());
         SetPlotOrigin(0, 0);
         gPlotJob.plotLayer = nullptr;
         RaiseIfError(sAILayer->InsertLayer(nullptr, hostsdk::kPlaceAboveAll, &gPlotJob.plotLayer));
@@ -200,6 +202,7 @@ int32_t RunPlot() {
         RaiseIfError(DeletePlotLayer());
     });
     if (code != 0) CleanUpFailedJob(undo);
+    UnlockSpool();
     return code;
 }
 

@@ -69,7 +69,10 @@ int32_t OpenSerialPort() {
         state.outxDsrFlow = true;
         state.rtsControl = kLineControlHandshake;
         state.dtrControl = kLineControlHandshake;
-        RaiseIfError(api.SetState(gPortLibraries.serial, &state));
+        // A line setting the device cannot take (a pty's parity) is named with the port.
+        const int32_t set = api.SetState(gPortLibraries.serial, &state);
+        if (set == kWinInvalidParameter) RaiseIfError(PortSettingsRefusedFailure(gSettings->port));
+        RaiseIfError(set);
         RaiseIfError(api.SetTimeouts(gPortLibraries.serial, &kPlotterTimeouts));
     }));
 }

@@ -595,11 +595,11 @@ int32_t RewriteSpoolArcs() {
     std::FILE* rewritten = nullptr;
     const int32_t code = CatchErrors([&] {
         RaiseIfError(SpoolFolderFile(kRewrittenSpoolFileName, &path));
-        rewritten = OpenFile(path.c_str(), "w+b");
-        if (rewritten == nullptr) RaiseIfError(FileWriteFailure(path.c_str(), errno));
+        rewritten = OpenScratchFile(path.c_str());
+        if (rewritten == nullptr) RaiseIfError(FileWriteFailure(path.c_str(), errno, WriteFolder::kUserData));
         auto write = [&](const std::string& bytes) {
             if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), rewritten) != bytes.size())
-                RaiseIfError(FileWriteFailure(path.c_str(), errno));
+                RaiseIfError(FileWriteFailure(path.c_str(), errno, WriteFolder::kUserData));
         };
         const CommandColumn column = CurrentCommandColumn();
         const char terminator = CommandFormatIn(column, CmdTerminator)[0];

@@ -49,19 +49,21 @@ enum ErrorCode : int32_t {
     SerialPortNotFoundErr = 0x702F,
     PortNotSelectedErr = 0x7030,
     FavoriteSetSizeErr = 0x7031,
-    PluginPathTooLong = 0x7032,  // the plug-in's folder path is longer than the host's file record holds
-    FileToSendNotFound = 0x7033,  // the firmware or plot file to send does not exist
-    FileToSendIsFolder = 0x7034,  // a folder was given as the file to send
-    FileToSendEmpty = 0x7035,     // the firmware or plot file to send holds no byte
-    JobLineTooLong = 0x7036,      // a print-and-cut job comment would exceed the job file's line limit
-    FileNotReadable = 0x7037,     // a file the user may not read (its name is told)
-    FileReadFailed = 0x7038,      // a file that could not be read for another reason (its name and the reason)
-    FileIsNotAFile = 0x7039,      // a pipe, a device or a socket where a file is read (its name is told)
-    FileWriteFailed = 0x703A,     // a file that could not be written for a reason without a message of its own
+    PluginPathTooLong = 0x7032,     // the plug-in's folder path is longer than the host's file record holds
+    FileToSendNotFound = 0x7033,    // the firmware or plot file to send does not exist
+    FileToSendIsFolder = 0x7034,    // a folder was given as the file to send
+    FileToSendEmpty = 0x7035,       // the firmware or plot file to send holds no byte
+    JobLineTooLong = 0x7036,        // a print-and-cut job comment would exceed the job file's line limit
+    FileNotReadable = 0x7037,       // a file the user may not read (its name is told)
+    FileReadFailed = 0x7038,        // a file that could not be read for another reason (its name and the reason)
+    FileIsNotAFile = 0x7039,        // a pipe, a device or a socket where a file is read (its name is told)
+    FileWriteFailed = 0x703A,       // a file that could not be written for a reason without a message of its own
     DocumentPathTooLong = 0x703B,   // the document's path does not fit the host's file record (export)
     EpsHeaderLineTooLong = 0x703C,  // a header line of the host's EPS is longer than a job file's line
     ReservedCutColour = 0x703D,     // the print part uses a colour named as the RIP names cut colours
     JobNameTaken = 0x703E,          // a job of the same name appeared in the hot folder meanwhile
+    PlotRunning = 0x703F,           // another process plots from the same spool folder
+    PortSettingsRefused = 0x7040,   // the serial port refuses the line settings (its name is told)
     BitmapFontErr = 0xDD,
 };
 

@@ -150,6 +150,14 @@ int32_t TermiosSetState(SerialDevice* device, const SerialLineState* state) {
     attributes.c_cc[VMIN] = 1;  // reads wait in poll, never in read
     attributes.c_cc[VTIME] = 0;
     if (::tcsetattr(device->fd, TCSANOW, &attributes) != 0) return ErrnoToPlatform(errno);
+    // A device may drop a setting it cannot keep and still report success
+    // (a pty drops parity): the rate, size and parity it kept are read back,
+    // and one it dropped is refused as the system refuses it the next time.
+    termios kept{};
+    if (::tcgetattr(device->fd, &kept) != 0) return ErrnoToPlatform(errno);
+    constexpr tcflag_t kLineBits = CSIZE | PARENB | PARODD;
+    if ((kept.c_cflag & kLineBits) != (attributes.c_cflag & kLineBits) || ::cfgetospeed(&kept) != baud->speed)
+        return kWinInvalidParameter;
     device->state = *state;
     return 0;
 }

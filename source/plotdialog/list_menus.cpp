@@ -84,8 +84,8 @@ private:
 // Every record of the current separation included or excluded.
 void IncludeEveryRow(int32_t included) {
     CollectedArtwork& m = gSettings->collected;
-    auto set = [included](auto* rows, int16_t count) {
-        for (int16_t i = 0; rows != nullptr && i < count; ++i) rows[i].included = included;
+    auto set = [included](auto* rows, int32_t count) {
+        for (int32_t i = 0; rows != nullptr && i < count; ++i) rows[i].included = included;
     };
     switch (gSettings->separation) {
         case 0: set(static_cast<ColorEntry*>(m.colors), m.colorCount); break;

@@ -81,10 +81,10 @@ struct ItemSpan {
 };
 
 template <class Entry>
-std::vector<ItemSpan> SpansOf(hostsdk::HostBlock block, int16_t count) {
+std::vector<ItemSpan> SpansOf(hostsdk::HostBlock block, int32_t count) {
     std::vector<ItemSpan> spans;
     auto* entries = static_cast<Entry*>(block);
-    for (int16_t i = 0; i < count && entries != nullptr; ++i)
+    for (int32_t i = 0; i < count && entries != nullptr; ++i)
         spans.push_back({static_cast<PlotArtItem*>(entries[i].items), entries[i].items ? entries[i].itemCount : 0,
                          entries[i].included != 0});
     return spans;

@@ -50,8 +50,8 @@ struct EntryArt {
 std::vector<EntryArt> IncludedEntries(int32_t separation) {
     std::vector<EntryArt> out;
     const CollectedArtwork& m = Model();
-    auto add = [&out](const auto* entries, int16_t count) {
-        for (int16_t i = 0; entries != nullptr && i < count; ++i)
+    auto add = [&out](const auto* entries, int32_t count) {
+        for (int32_t i = 0; entries != nullptr && i < count; ++i)
             if (entries[i].included != 0)
                 out.push_back(EntryArt{entries[i].group, static_cast<const PlotArtItem*>(entries[i].items),
                                        entries[i].items != nullptr ? entries[i].itemCount : 0});
@@ -240,8 +240,8 @@ void DivideCell(int32_t column, int32_t row, int32_t separation, Division* d) {
 void SortByFallingNumber() {
     CollectedArtwork& m = Model();
     auto* tiles = static_cast<TileEntry*>(m.tiles);
-    for (int16_t i = 0; tiles != nullptr && i < m.tileCount; ++i)
-        for (int16_t j = static_cast<int16_t>(i + 1); j < m.tileCount; ++j)
+    for (int32_t i = 0; tiles != nullptr && i < m.tileCount; ++i)
+        for (int32_t j = i + 1; j < m.tileCount; ++j)
             if (tiles[i].number < tiles[j].number) std::swap(tiles[i], tiles[j]);
 }
 

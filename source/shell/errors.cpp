@@ -117,6 +117,8 @@ const ErrorRow kErrorTable[] = {
     {EpsHeaderLineTooLong, "<kEpsHeaderLineTooLongMsg>"},
     {ReservedCutColour, "<kReservedCutColourMsg>"},
     {JobNameTaken, "<kJobNameTakenMsg>"},
+    {PlotRunning, "<kPlotRunningMsg>"},
+    {PortSettingsRefused, "<kPortSettingsRefusedMsg>"},
 };
 
 // Who failed to write a file, and where, for the message of FileWriteFailed.
@@ -132,8 +134,10 @@ struct FileFailureDetail {
     std::string other{};               // its second file
 };
 FileFailureDetail gFileFailure;
-// The colour of the last ReservedCutColourFailure.
+// The colour of the last ReservedCutColourFailure, the port of the last
+// PortSettingsRefusedFailure.
 std::string gReservedColour;
+std::string gRefusingPort;
 
 // The message of FileWriteFailed by who failed where.
 const char* WriteFailureKey(FailedWrite write) {
@@ -184,7 +188,9 @@ const CautionRow kCautionTable[] = {
 };
 // clang-format on
 
-constexpr int kErrorTextSize = 512;          // a message of the language file, whole (at most 511 bytes)
+// A message of the language file (at most 511 bytes) with the path it names
+// (up to 4 095 bytes), whole.
+constexpr int kErrorTextSize = 512 + 4096;
 constexpr int kNumberedErrorTextSize = 128;  // the "<kErrorMsg>" text with the code's number
 constexpr int kCautionTextSize = 512;        // every caution's text
 
@@ -310,6 +316,11 @@ int32_t FileContentFailure(const char* path, const char* messageKey, const char*
     return FileReadFailed;
 }
 
+int32_t PortSettingsRefusedFailure(const char* port) {
+    gRefusingPort = port != nullptr ? port : "";
+    return PortSettingsRefused;
+}
+
 int32_t ReservedCutColourFailure(const std::string& colour) {
     gReservedColour = colour;
     return ReservedCutColour;
@@ -322,8 +333,10 @@ int32_t FileWriteFailure(const char* path, int error) {
 }
 
 int32_t FileWriteFailure(const char* path, int error, WriteFolder folder) {
-    gFileFailure = {path != nullptr ? path : "", error,
-                    folder == WriteFolder::kHotFolder ? FailedWrite::kHotFolderFile : FailedWrite::kUserDataFile};
+    const FailedWrite write = folder == WriteFolder::kHotFolder  ? FailedWrite::kHotFolderFile
+                              : folder == WriteFolder::kUserData ? FailedWrite::kUserDataFile
+                                                                 : FailedWrite::kAnyFile;
+    gFileFailure = {path != nullptr ? path : "", error, write};
     return FileWriteFailed;
 }
 
@@ -365,9 +378,9 @@ void FormatErrorText(int32_t code, char* text, int textSize) {
                                                : FormatLocalized(Localize(gFileFailure.contentKey), path, other);
         }
         CopyUtf8Cut(text, static_cast<size_t>(textSize), named.c_str());
-    } else if (code == ReservedCutColour) {
-        CopyUtf8Cut(text, static_cast<size_t>(textSize),
-                    FormatLocalized(Localize(key), gReservedColour.c_str()).c_str());
+    } else if (code == ReservedCutColour || code == PortSettingsRefused) {
+        const std::string& named = code == ReservedCutColour ? gReservedColour : gRefusingPort;
+        CopyUtf8Cut(text, static_cast<size_t>(textSize), FormatLocalized(Localize(key), named.c_str()).c_str());
     } else if (key != nullptr) {
         CopyUtf8Cut(text, static_cast<size_t>(textSize), Localize(key));
     } else {

@@ -78,10 +78,12 @@ int32_t FileWriteFailure(const char* path, int error);
 // the file's path and, when given, `other` (a second file, such as where a
 // damaged one was kept).
 int32_t FileContentFailure(const char* path, const char* messageKey, const char* other = nullptr);
-// The folders of the print-and-cut export's files, which the messages of
-// their write failures name: the hot folder (often the RIP's share) and
-// the plug-in's own folder of the user's data.
-enum class WriteFolder : int32_t { kHotFolder, kUserData };
+// The folders of the files whose write failures name them: the hot folder
+// of the print-and-cut export (often the RIP's share), the plug-in's own
+// folder of the user's data (the export's staging, the plot's spool), and
+// any other folder, named by the file's path (the plot file's, which the
+// user chose).
+enum class WriteFolder : int32_t { kHotFolder, kUserData, kAnyFolder };
 // A file of that folder that could not be written: FileWriteFailed for
 // every errno (a full disk and a read-only folder among them), its message
 // naming the file, the folder and the system's reason.
@@ -96,6 +98,8 @@ int32_t InWriteFolder(int32_t code, WriteFolder folder);
 int32_t HostWriteFailure(const char* path);
 // ReservedCutColour, with the colour's name kept for its message.
 int32_t ReservedCutColourFailure(const std::string& colour);
+// PortSettingsRefused, with the port's name kept for its message.
+int32_t PortSettingsRefusedFailure(const char* port);
 // The system's text for an errno, in the user's language.
 std::string SystemErrorText(int error);
 

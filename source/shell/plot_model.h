@@ -88,9 +88,9 @@ struct TileEntry {
 // The model itself; the one instance lives in the SettingsBlock
 // (gSettings->collected).
 struct CollectedArtwork {
-    int16_t layerCount;
-    int16_t colorCount;
-    int16_t tileCount;
+    int32_t layerCount;  // entry counts, held in memory only; a traced photograph has tens of thousands of colours
+    int32_t colorCount;
+    int32_t tileCount;
     hostsdk::HostBlock layers;           // LayerEntry array, document layer order (top first)
     hostsdk::HostBlock colors;           // ColorEntry array, order of first appearance
     hostsdk::HostBlock tiles;            // TileEntry array, made by the tiling
@@ -126,13 +126,13 @@ enum EntryKind : int32_t {
 // TileEntry) and the array itself; the array is null and its count 0 after.
 // Every block is freed; the first failure is returned.
 template <class Entry>
-int32_t FreeEntryArray(hostsdk::HostBlock* entries, int16_t* count) {
+int32_t FreeEntryArray(hostsdk::HostBlock* entries, int32_t* count) {
     int32_t first = 0;
     auto keep = [&first](int32_t code) {
         if (first == 0) first = code;
     };
     auto* records = static_cast<Entry*>(*entries);
-    for (int16_t i = 0; i < *count && records != nullptr; ++i) {
+    for (int32_t i = 0; i < *count && records != nullptr; ++i) {
         keep(FreeBlock(records[i].items));
         records[i].items = nullptr;
         records[i].itemCount = 0;

@@ -16,6 +16,14 @@ void SetHostProgressText(const char* text) {
     if (sAIUser != nullptr && sAIUser->SetProgressText != nullptr) sAIUser->SetProgressText(text ? text : "");
 }
 
+namespace {
+
+bool IsHostProgressCancelled() {
+    return sAIUser != nullptr && sAIUser->IsProgressCancelled != nullptr && sAIUser->IsProgressCancelled();
+}
+
+}  // namespace
+
 void PercentProgress::Update(int32_t done, int32_t total) {
     const auto percent = static_cast<int16_t>(static_cast<double>(done) / total * 100.0);
     if (percent != shownPercent_) {
@@ -37,9 +45,9 @@ void UpdateProgress(int32_t done, int32_t total) {
     if (sAIUser != nullptr && sAIUser->UpdateProgress != nullptr) sAIUser->UpdateProgress(done, total);
 }
 
-bool IsProgressCancelled() {
-    return sAIUser != nullptr && sAIUser->IsProgressCancelled != nullptr && sAIUser->IsProgressCancelled();
-}
+bool IsProgressCancelled() { return IsHostProgressCancelled(); }
+
+bool IsProgressCancelledOnAnyDisplay() { return IsHostProgressCancelled(); }
 
 void EndProgress() {
     if (sAIUser != nullptr && sAIUser->CloseProgress != nullptr) sAIUser->CloseProgress();
@@ -54,6 +62,8 @@ void SetProgressText(const char* text) { SetProgressDialogText(text); }
 void UpdateProgress(int32_t done, int32_t total) { UpdateProgressDialog(done, total); }
 
 bool IsProgressCancelled() { return IsProgressDialogCancelled(); }
+
+bool IsProgressCancelledOnAnyDisplay() { return IsProgressDialogCancelled() || IsHostProgressCancelled(); }
 
 void EndProgress() {
     if (sAIUser != nullptr && sAIUser->CloseProgress != nullptr) sAIUser->CloseProgress();

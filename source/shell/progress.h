@@ -14,6 +14,10 @@ void SetProgressText(const char* text);
 void UpdateProgress(int32_t done, int32_t total);
 // True when the user asked to cancel; the caller then raises UserCanceled.
 bool IsProgressCancelled();
+// True when the user pressed Cancel on whichever progress display shows:
+// the plug-in's own dialog (hosts up to 15) or the host's, where
+// SetHostProgressText's steps show on every build.
+bool IsProgressCancelledOnAnyDisplay();
 void EndProgress();
 // The bar with a text of its percentage: `format` (localised, one "%d") is
 // made into the text and set only when the percentage of done of total changes.

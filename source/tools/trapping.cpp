@@ -138,7 +138,7 @@ void TrapLevel(int32_t level) {
     RaiseIfError(DeselectAll());
     for (int32_t i = 0; i < work.list.count; ++i) Select(ArtListAt(work.list, i), true);
 
-    SetProgressText(Localize("<kTrapProgressMsg2>"));
+    SetHostProgressText(Localize("<kTrapProgressMsg2>"));
     RaiseIfError(TrapSelection());
     EndProgress();
 
@@ -387,7 +387,8 @@ int32_t TrappingCommand() {
         ArtHandle resultGroup = nullptr;
         RaiseIfError(sAIArt->NewArt(hostsdk::kGroupArt, hostsdk::kPlaceAbove, ArtListAt(pieces.list, 0), &resultGroup));
 
-        SetProgressText(Localize("<kTrapProgressMsg1>"));
+        // The steps show on the host's display while its effects run, on every build.
+        SetHostProgressText(Localize("<kTrapProgressMsg1>"));
         RaiseIfError(MergeSelection());
         RaiseIfError(CollectSelectedPathsForTrap(&pieces.list));
         RaiseIfError(BuildTrapColorTable(pieces.list));

@@ -189,6 +189,10 @@ TEST(ImportToolNames, OldNamesBecomeToolCodes) {
         {"\x83\x4A\x83\x62\x83\x5E\x81\x5B" "5", "CT5"}, {"Pin", "PIN"}, {"\x83\x73\x83\x93", "PIN"},
         {"Half", "HLF"}, {"\x83\x6E\x81\x5B\x83\x74", "HLF"}, {"Knife", "Knife"}, {"pen", "pen"}, {"Cut6", "Cut6"},
         {"", ""},
+        // The same names in UTF-8, as this build's texts are.
+        {"ペン", "PEN"}, {"カッター", "CT1"}, {"カッター1", "CT1"}, {"カッター2", "CT2"}, {"カッター3", "CT3"},
+        {"カッター4", "CT4"}, {"カッター5", "CT5"}, {"ピン", "PIN"}, {"ハーフ", "HLF"}, {"カッター6", "カッター6"},
+        {"カッター１", "カッター１"},  // a full-width digit: not a name of the table
     };
     // clang-format on
     for (const auto& [old, code] : cases) {
@@ -212,6 +216,29 @@ std::string MediaRecords(const std::vector<std::string>& tools, bool terminated 
         std::memset(record + kLegacyMediaToolOffset + kLegacyMediaToolWidth, 'Q', 8);  // the field after the name
     }
     return data;
+}
+
+// A Japanese store whose texts are in UTF-8, the encoding of this build's
+// language files: its texts become keys through the Japanese file and its
+// tool names, the plot's and the media list's, tool codes.
+TEST_F(ImportTest, AJapaneseStoreInUtf8ImportsItsTextsAsKeysAndItsToolsAsCodes) {
+    WriteLanguageFile("Japanese.tfd", "[SETUP_DIALOG]\n<kRovaSeries>=ロール\n<k8bitsData>=8ビット\n");
+    SeedOldStore("8ビット");
+    Old("Plotter", PreferenceValue::String("ロール"));
+    Old("PlotTool", PreferenceValue::String("カッター3"));
+    Old("RovaDefaultTool", PreferenceValue::String("ペン"));
+    const std::string rova = MediaRecords({"ハーフ", "カッター"});
+    Old("RovaMediaList", PreferenceValue::Bool(true));
+    Old("RovaMediaCount", PreferenceValue::Int(2));
+    Old("RovaMediaData", PreferenceValue::Block(rova.data(), rova.size()));
+    ASSERT_EQ(Start(), 0);
+
+    EXPECT_EQ(*Stored("Plotter"), PreferenceValue::String("<kRovaSeries>"));
+    EXPECT_EQ(*Stored("Datalength"), PreferenceValue::String("<k8bitsData>"));
+    EXPECT_EQ(*Stored("PlotTool"), PreferenceValue::String("CT3"));
+    EXPECT_EQ(*Stored("RovaDefaultTool"), PreferenceValue::String("PEN"));
+    EXPECT_EQ(Stored("RovaMediaData")->bytes, MediaRecords({"HLF", "CT1"}));
+    EXPECT_STREQ(gSettings->plotTool, "CT3");
 }
 
 TEST_F(ImportTest, MediaListsAreCopiedWithRollCutterToolsNormalised) {

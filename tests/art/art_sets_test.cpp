@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "host/dialogs/room.h"
 #include "shell/errors.h"
+#include "shell/progress.h"
 #include "support/document_fixture.h"
 
 namespace plexant::testing {
@@ -217,6 +219,13 @@ TEST_F(ArtSetsTest, SelectionBracketReselectsSurvivorsAndHonoursCancel) {
     EXPECT_FALSE(Attr(compound, hostsdk::kArtSelected));
     EXPECT_EQ(standin::LiveArtSetCount(), 0);
     standin::SetUserCancelAfter(0);
+
+    // A press on the Cancel of the host's progress display, which shows the step.
+    SetHostProgressText("Processing (1 / 2)");
+    standin::PressWhileBusy("Plexant Progress", 1, 1);
+    EXPECT_EQ(WithSelectionKept([] {}), UserCanceled);
+    EXPECT_EQ(standin::LiveArtSetCount(), 0);
+    sAIUser->CloseProgress();
 
     EXPECT_EQ(WithSelectionKept([] { RaiseIfError(hostsdk::kOutOfMemoryError); }), hostsdk::kOutOfMemoryError);
     EXPECT_EQ(standin::LiveArtSetCount(), 0);

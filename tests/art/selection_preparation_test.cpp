@@ -44,15 +44,39 @@ TEST_F(PreparationTest, NumberedLayerTakesTheFirstFreeNumber) {
         EXPECT_TRUE(visible);
         EXPECT_FALSE(printable);
     }
+}
 
-    // A localised base too long for a title would make every number the same title.
-    Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"/>)");
-    hostsdk::LayerHandle layer = nullptr;
-    EXPECT_EQ(NewNumberedLayer(std::string(300, 'x').c_str(), 0, &layer), UnknownError);
-    EXPECT_EQ(layer, nullptr);
-    EXPECT_EQ(LayerCount(), 1);
-    ASSERT_EQ(NewNumberedLayer(std::string(250, 'x').c_str(), 0, &layer), 0);
-    EXPECT_EQ(Title(layer), std::string(250, 'x') + "1");
+// A localised base that fills a title (85 Japanese characters are 255 bytes)
+// is cut between characters so that its number fits: the titles stay apart,
+// each ends in its number and is whole UTF-8.
+TEST_F(PreparationTest, NumberedLayerCutsALongBaseBetweenCharactersForItsNumber) {
+    std::string katakana;
+    for (int i = 0; i < 85; ++i) katakana += "\u30AB";  // カ, 3 bytes
+    // clang-format off
+    struct Case {
+        std::string base;
+        std::vector<std::string> made;  // the titles of three runs, in order
+    } cases[] = {
+        {std::string(250, 'x'), {std::string(250, 'x') + "1", std::string(250, 'x') + "2", std::string(250, 'x') + "3"}},
+        {std::string(255, 'x'), {std::string(254, 'x') + "1", std::string(254, 'x') + "2", std::string(254, 'x') + "3"}},
+        {std::string(300, 'x'), {std::string(254, 'x') + "1", std::string(254, 'x') + "2", std::string(254, 'x') + "3"}},
+        // 255 bytes: the last character must go whole to leave room for one digit.
+        {katakana, {katakana.substr(0, 252) + "1", katakana.substr(0, 252) + "2", katakana.substr(0, 252) + "3"}},
+        {"a" + katakana, {"a" + katakana.substr(0, 252) + "1", "a" + katakana.substr(0, 252) + "2",
+                          "a" + katakana.substr(0, 252) + "3"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base.size());
+        Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art"/>)");
+        for (const std::string& made : c.made) {
+            hostsdk::LayerHandle layer = nullptr;
+            ASSERT_EQ(NewNumberedLayer(c.base.c_str(), 0, &layer), 0);
+            EXPECT_EQ(Title(layer), made);
+            EXPECT_LE(Title(layer).size(), 255u);
+        }
+        EXPECT_EQ(LayerCount(), 4);
+    }
 }
 
 TEST_F(PreparationTest, ArtIsVisibleOnlyWithItsLayerAndEveryAncestorShown) {

@@ -101,7 +101,7 @@ protected:
         }
         std::strcpy(colors_.back().fillName, "spare");
         gSettings->collected.colors = colors_.data();
-        gSettings->collected.colorCount = static_cast<int16_t>(rows.size());
+        gSettings->collected.colorCount = static_cast<int32_t>(rows.size());
     }
     void SetLayers(std::initializer_list<const char*> titles) {
         layers_.assign(titles.size() + 1, LayerEntry{});
@@ -113,7 +113,7 @@ protected:
         }
         std::strcpy(layers_.back().title, "spare");
         gSettings->collected.layers = layers_.data();
-        gSettings->collected.layerCount = static_cast<int16_t>(titles.size());
+        gSettings->collected.layerCount = static_cast<int32_t>(titles.size());
     }
 
     // "fill/stroke=name" of every colour row (with "-" after an excluded one).

@@ -125,6 +125,13 @@ def overlap_refusals():
         saved, output = plexhost("overlap-" + name, path, ["select all", 'menu "Plexant Filter Overlap"'], status=1)
         assert "cannot be processed, such as transparency" in output, output
         assert open(saved).read() == as_saved(path), f"{name}: the drawing changed"
+    # Shadow and the weed tool refuse an image with their own text, which names images.
+    path = drawing("image-refused", '<rect x="20" y="20" width="40" height="40" fill="#0000ff"/>'
+                                    '<image x="50" width="40" height="40" href="data:image/png;base64,AA=="/>')
+    for menu in ("Plexant Shadow", "Plexant Weed Tool"):
+        saved, output = plexhost("image-refused", path, ["select all", f'menu "{menu}"'], status=1)
+        assert "cannot be processed, such as images, meshes or unknown objects." in output, output
+        assert open(saved).read() == as_saved(path), f"{menu}: the drawing changed"
 
 
 def overlap_on_samples():

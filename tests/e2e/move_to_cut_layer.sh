@@ -2,7 +2,10 @@
 # plexhost opens a drawing with two of its three shapes selected, runs "Plexant
 # Move to Cut Layer" and saves. The saved file has the new layer "CutLayer1"
 # holding the two moved shapes, the print layer keeps the third, the file is
-# well-formed SVG, and opening and saving it again gives the same file.
+# well-formed SVG, and opening and saving it again gives the same file. Under a
+# translation whose cut-layer name fills a layer title (85 Japanese
+# characters, 255 bytes) the name is cut between characters so that the
+# number fits after it.
 #
 # usage: tests/e2e/move_to_cut_layer.sh PLEXHOST PLUGIN DRAWING WORK_DIR
 set -euo pipefail
@@ -19,7 +22,7 @@ printf '# move the selection to a new cut layer\nmenu "Plexant Move to Cut Layer
 
 xmllint --noout "$work/moved.svg"
 shapes_in() {
-    xmllint --xpath "count(//*[local-name()='g'][@*[local-name()='label']='$1']//*[local-name()='path' or local-name()='rect' or local-name()='circle'])" "$work/moved.svg"
+    xmllint --xpath "count(//*[local-name()='g'][@*[local-name()='label']='$1']//*[local-name()='path' or local-name()='rect' or local-name()='circle'])" "${2:-$work/moved.svg}"
 }
 layers=$(xmllint --xpath "count(//*[local-name()='g'][@*[local-name()='groupmode']='layer'])" "$work/moved.svg")
 cut=$(shapes_in CutLayer1)
@@ -40,5 +43,19 @@ fi
 if ! cmp -s "$work/moved.svg" "$work/again.svg"; then
     echo "the saved document does not open unchanged:"
     diff "$work/moved.svg" "$work/again.svg" || true
+    exit 1
+fi
+
+mkdir -p "$work/plugin/Language"
+ln -s "$plugin" "$work/plugin/$(basename "$plugin")"
+long=$(printf '\xe3\x82\xab%.0s' $(seq 85))
+sed "s/^<kCutLayerName>=.*/<kCutLayerName>=$long/" "$(dirname "$plugin")/Language/English.tfd" \
+    > "$work/plugin/Language/Japanese.tfd"
+"$plexhost" --plugin "$work/plugin/$(basename "$plugin")" --locale ja_JP --open "$drawing" --script "$work/script" \
+    --save "$work/long.svg"
+expected="$(printf '\xe3\x82\xab%.0s' $(seq 84))1"
+if [ "$(shapes_in "$expected" "$work/long.svg")" != 2 ]; then
+    echo "expected 2 shapes on the layer of the cut name (84 characters and 1); the layers:"
+    xmllint --xpath "//*[local-name()='g'][@*[local-name()='groupmode']='layer']/@*[local-name()='label']" "$work/long.svg"
     exit 1
 fi

@@ -37,6 +37,7 @@ protected:
         ResetPortLayer();
         DiscardPlotFile();
         CloseSpool();
+        UnlockSpool();
         ResetOutputBuffer();
         ::unsetenv("PLEXANT_USER_DATA_DIR");
         PluginTest::TearDown();

@@ -412,7 +412,7 @@ TEST_F(JobTest, ASpoolTheDiskDidNotTakeNeverReachesThePlotter) {
     ASSERT_NE(full, nullptr);
     ReplaceSpool(full, "/dev/full");
     ASSERT_EQ(WriteSpool("PU1,2;PD3,4;", 12), 0);  // still in stdio's buffer
-    EXPECT_EQ(SendPlotJob(), kWinDiskFull);
+    EXPECT_EQ(SendPlotJob(), FileWriteFailed);     // the spool named, with the disk's reason
     EXPECT_EQ(std::count(port_->calls.begin(), port_->calls.end(), "write"), 0) << "not a byte goes out";
     EXPECT_TRUE(port_->AllWritten().empty());
     gPlotJob.spoolFile = nullptr;

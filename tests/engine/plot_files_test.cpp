@@ -3,9 +3,17 @@
 // and no half file or spool left by a failed plot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -116,16 +124,30 @@ TEST_F(PlotFilesTest, SpoolThatCannotBeMadeLeavesNothingOpen) {
     EXPECT_EQ(gPlotJob.spoolFile, nullptr);
 }
 
-TEST_F(PlotFilesTest, ShortWritesAreErrors) {
+// A full disk under the spool or the plot file: the message names the file,
+// the folder it is in where that is the plug-in's own, and the system's reason.
+TEST_F(PlotFilesTest, ShortWritesAreErrorsThatNameTheFileAndTheReason) {
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
     std::setvbuf(full, nullptr, _IONBF, 0);
+    const auto message = [](int32_t code) {
+        char text[2048];
+        FormatErrorText(code, text, sizeof text);
+        return std::string(text);
+    };
+    const std::string reason = SystemErrorText(ENOSPC);
+    std::snprintf(gPlotJob.spoolPath, sizeof gPlotJob.spoolPath, "%s", (Folder() + "/PlexantSpool.tmp").c_str());
     gPlotJob.spoolFile = full;
-    EXPECT_EQ(WriteSpool("PU;", 3), kWinDiskFull);
+    int32_t code = WriteSpool("PU;", 3);
+    EXPECT_EQ(code, FileWriteFailed);
+    EXPECT_EQ(message(code),
+              Folder() + "/PlexantSpool.tmp could not be written in Plexant's user-data folder: " + reason);
     gPlotJob.spoolFile = nullptr;
+    std::snprintf(gPlotJob.plotFilePath, sizeof gPlotJob.plotFilePath, "/plots/out.dat");
     gPlotJob.plotFile = full;
-    EXPECT_EQ(WritePlotFile(3, "PU;"), kWinDiskFull);
-    EXPECT_STREQ(ErrorMessageKey(kWinDiskFull), "<kDiskFullErrMsg>");
+    code = WritePlotFile(3, "PU;");
+    EXPECT_EQ(code, FileWriteFailed);
+    EXPECT_EQ(message(code), "/plots/out.dat could not be written: " + reason);
     gPlotJob.plotFile = nullptr;
     std::fclose(full);
 }
@@ -136,7 +158,7 @@ TEST_F(PlotFilesTest, ASpoolLostInTheBufferIsFoundWhenItIsFinished) {
     ASSERT_NE(full, nullptr);
     gPlotJob.spoolFile = full;
     EXPECT_EQ(WriteSpool("PU;", 3), 0);
-    EXPECT_EQ(FinishSpool(), kWinDiskFull);
+    EXPECT_EQ(FinishSpool(), FileWriteFailed);
     gPlotJob.spoolFile = nullptr;
     std::fclose(full);
     ASSERT_EQ(OpenSpool(), 0);
@@ -207,6 +229,10 @@ TEST_F(PlotFilesTest, AFileThatCannotBeWrittenIsNamedWithTheCause) {
     const std::string blocker = userData_.path() + "/a file";
     std::ofstream(blocker) << "not a folder";
     fs::create_directories(userData_.path() + "/a folder");
+    // A user-data folder whose spool path is longer than the job's 1 023 bytes.
+    std::string deep = userData_.path() + "/deep";
+    for (int i = 0; i < 5; ++i) deep += "/" + std::string(200, 'u');
+    fs::create_directories(deep);
     const struct {
         const char* name;
         std::string chosen;    // the plot file the user names; empty: the spool
@@ -220,6 +246,8 @@ TEST_F(PlotFilesTest, AFileThatCannotBeWrittenIsNamedWithTheCause) {
          EISDIR},
         {"spool folder under a file", "", blocker, blocker, ENOTDIR},
         {"spool folder below a file", "", blocker + "/deeper", blocker, ENOTDIR},
+        {"spool path longer than the job holds", "", deep, deep + "/Orvento/Plexant/AI19/ENGLISH/PlexantSpool.tmp",
+         ENAMETOOLONG},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +266,127 @@ TEST_F(PlotFilesTest, AFileThatCannotBeWrittenIsNamedWithTheCause) {
     EXPECT_EQ(Read(blocker), "not a folder");
     EXPECT_TRUE(fs::is_empty(userData_.path() + "/a folder"));
     EXPECT_FALSE(fs::exists(userData_.path() + "/a folder.part"));
+}
+
+// What lies at the plot file's temporary name: a link planted there (to a
+// file of the user's) is never written through and is left as it is; a
+// stale temporary of an ended plot is replaced; one a running plot holds is
+// left to it. The plot is written whole in each case, and nothing of it is
+// left beside the plot file.
+TEST_F(PlotFilesTest, WhatLiesAtTheTemporarysNameIsNeverWrittenThrough) {
+    const std::string target = userData_.path() + "/out.dat";
+    const std::string part = target + ".part";
+    const std::string victim = userData_.path() + "/victim.txt";
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> check;  // what lies at the name afterwards
+    } cases[] = {
+        {"a link to a file", [&] { fs::create_symlink(victim, part); },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(part));
+             EXPECT_EQ(fs::read_symlink(part), victim);
+         }},
+        {"a link to nowhere", [&] { fs::create_symlink(userData_.path() + "/none", part); },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(part));
+             EXPECT_FALSE(fs::exists(userData_.path() + "/none"));
+         }},
+        {"an ended plot's temporary", [&] { std::ofstream(part) << "half a plot"; },
+         [&] { EXPECT_FALSE(fs::exists(part)); }},
+        {"a folder", [&] { fs::create_directory(part); }, [&] { EXPECT_TRUE(fs::is_directory(part)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(userData_.path())) fs::remove_all(entry.path());
+        std::ofstream(victim) << "mine";
+        c.plant();
+        Script().path = target;
+        ASSERT_EQ(OpenPlotFile(), 0);
+        ASSERT_EQ(WritePlotFile(6, "IN;PU;"), 0);
+        ASSERT_EQ(ClosePlotFile(), 0);
+        EXPECT_EQ(Read(victim), "mine");
+        EXPECT_FALSE(fs::is_symlink(target));
+        EXPECT_EQ(Read(target), "IN;PU;");
+        c.check();
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(userData_.path()))
+            if (entry.path() != part) names.insert(entry.path().string());
+        EXPECT_EQ(names, (std::set<std::string>{target, victim})) << "a temporary of its own left";
+    }
+
+    // A running plot's temporary (another process writes it, and holds it): this plot takes a name of its own.
+    for (const auto& entry : fs::directory_iterator(userData_.path())) fs::remove_all(entry.path());
+    std::ofstream(part) << "another plot's";
+    const int held = ::open(part.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Script().path = target;
+        const bool whole = OpenPlotFile() == 0 && std::string(gPlotJob.plotFileTempPath) != part &&
+                           WritePlotFile(3, "IN;") == 0 && ClosePlotFile() == 0;
+        ::_exit(whole ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(held);
+    EXPECT_EQ(Read(part), "another plot's");
+    EXPECT_EQ(Read(target), "IN;");
+}
+
+// A plot killed while it wrote leaves its spool files and its plot file's
+// temporary; the next start-up of the plug-in removes them, once no plot
+// holds the spool folder, and nothing else of the folders.
+TEST_F(PlotFilesTest, TheStartUpAfterAKilledPlotRemovesWhatItLeft) {
+    const std::string target = userData_.path() + "/out.dat";
+    std::ofstream(target) << "the previous plot";
+    fs::create_directories(Folder());
+    std::ofstream(Folder() + "/CurrentRovaCondition.xml") << "<list/>";
+    std::ofstream(userData_.path() + "/out.dat.part-notes") << "the user's";
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Script().path = target;
+        const bool made = LockSpool() == 0 && OpenSpool() == 0 && WriteSpool("PU1,2;", 6) == 0 && FinishSpool() == 0 &&
+                          OpenPlotFile() == 0 && WritePlotFile(3, "IN;") == 0;
+        char byte = made ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(go[0], &byte, 1);  // killed here
+        ::_exit(1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    const std::string spool = Folder() + "/PlexantSpool.tmp";
+    ASSERT_TRUE(fs::exists(spool));
+    ASSERT_TRUE(fs::exists(target + ".part"));
+
+    // While the plot runs, a start-up elsewhere takes nothing of it.
+    TidyPlotLeftovers();
+    EXPECT_TRUE(fs::exists(spool));
+    EXPECT_TRUE(fs::exists(target + ".part"));
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]), ::close(ready[1]), ::close(go[0]), ::close(go[1]);
+    TidyPlotLeftovers();
+    EXPECT_FALSE(fs::exists(spool));
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantFirstCopy.tmp"));
+    EXPECT_FALSE(fs::exists(target + ".part"));
+    EXPECT_EQ(Read(target), "the previous plot");
+    EXPECT_EQ(Read(Folder() + "/CurrentRovaCondition.xml"), "<list/>");
+    EXPECT_EQ(Read(userData_.path() + "/out.dat.part-notes"), "the user's");
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantSpool.lock"));
+    // And the next plot takes the folder, leaving no lock file once it ends.
+    EXPECT_EQ(LockSpool(), 0);
+    EXPECT_TRUE(fs::exists(Folder() + "/PlexantSpool.lock"));
+    UnlockSpool();
+    EXPECT_FALSE(fs::exists(Folder() + "/PlexantSpool.lock"));
 }
 
 TEST_F(PlotFilesTest, DialogAnswers) {

@@ -5,12 +5,15 @@
 // leaves: no plot layer, no spool, the layout as it was, no error shown.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,15 +25,16 @@
 #include "engine/plot_job_state.h"
 #include "engine/plotter_ports.h"
 #include "engine/tool_commands.h"
-#include "shell/dialog_ids/plot.h"
-#include "shell/model_capabilities.h"
 #include "fake_port_library.h"
 #include "hostsdk/adm_suites.h"
 #include "os/library_loader.h"
 #include "os/os_version.h"
 #include "os/serial_port.h"
+#include "plotter/plotter.h"
+#include "shell/dialog_ids/plot.h"
 #include "shell/errors.h"
 #include "shell/host_memory.h"
+#include "shell/model_capabilities.h"
 #include "support/document_fixture.h"
 #include "support/files.h"
 #include "support/progress_display.h"
@@ -183,7 +187,7 @@ protected:
             }
             tile.itemCount = layer.itemCount;
             ASSERT_EQ(AppendToBlockArray(&tile, &c.tiles, sizeof tile, index), 0);
-            c.tileCount = static_cast<int16_t>(++index);
+            c.tileCount = ++index;
         }
         gSettings->separation = 2;
         gSettings->tomboState = 3;
@@ -505,6 +509,132 @@ TEST_F(PlotJobTest, ThePlotFileGetsTheBytesOfThePortAndThePreviewAsksNothing) {
     EXPECT_EQ(ReadFile(gSettings->previewFilePath), sent);
     EXPECT_FALSE(std::filesystem::exists(std::string(gSettings->previewFilePath) + ".part"));
     ExpectNothingLeft();
+}
+
+// More colour combinations than a 16-bit count holds (a traced photograph):
+// every one is an entry, and a plot by colour cuts every square, as the
+// simulated plotter reads the job.
+TEST_F(PlotJobTest, MoreColoursThanSixteenBitsCountAreEntriesAndAPlotByColourCutsEveryPath) {
+    constexpr int kColours = 32769;
+    ASSERT_EQ(FreeCollectedArtwork(), 0);
+    std::string art = R"(<g inkscape:groupmode="layer" inkscape:label="Traced">)";
+    for (int i = 0; i < kColours; ++i) {
+        char square[160];
+        std::snprintf(square, sizeof square, R"(<rect x="%d" y="%d" width="3" height="3" fill="#%02x%02x%02x"/>)",
+                      (i % 200) * 5, (i / 200) * 5, i % 256, (i / 256) % 256, i / 65536);
+        art += square;
+    }
+    Load(art + "</g>");
+    ASSERT_EQ(AnalyzeArtwork(), 0);
+    ASSERT_EQ(Model().colorCount, kColours);
+    std::set<std::string> names;
+    for (int32_t e = 0; e < Model().colorCount; ++e) {
+        const ColorEntry& entry = static_cast<const ColorEntry*>(Model().colors)[e];
+        EXPECT_EQ(entry.itemCount, 1) << e;
+        names.insert(entry.fillName);
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kColours));
+
+    gSettings->separation = 0;
+    hostsdk::RealRect bounds{};
+    PlotBounds(&bounds);
+    gSettings->selectionWidth = gSettings->totalWidth = bounds.right - bounds.left;
+    gSettings->selectionHeight = gSettings->totalHeight = bounds.top - bounds.bottom;
+    AnswerAsAPlotter();
+    ASSERT_EQ(RunPlot(), 0);
+    EXPECT_EQ(ErrorsShown().size(), 0u);
+    const std::string job = Connections().at(2);
+    plotsim::SimOptions options;
+    options.model = plotsim::FindModel("<kRovaNSeries>");
+    plotsim::PlotterState sim;
+    plotsim::StartPlotter(&sim, options);
+    plotsim::BeginConnection(&sim);
+    plotsim::FeedPlotter(&sim, job.data(), job.size());
+    plotsim::EndConnection(&sim);
+    plotsim::FinishPlotter(&sim);
+    for (const plotsim::WireFlag& flag : sim.flags) ADD_FAILURE() << flag.kind << ": " << flag.text;
+    ASSERT_EQ(sim.paths.size(), static_cast<size_t>(kColours));
+    // Each cut is one square of 3 points a side: its corners 3 / 0.025 mm steps apart, closed.
+    const double side = 3 * 0.35277777777777775 / 0.025;
+    for (const plotsim::CutPath& path : sim.paths) {
+        ASSERT_GE(path.points.size(), 5u);
+        double left = 1e18, right = -1e18, low = 1e18, high = -1e18;
+        for (const plotsim::Point& p : path.points) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            low = std::min(low, p.y), high = std::max(high, p.y);
+        }
+        EXPECT_NEAR(right - left, side, 1.0);
+        EXPECT_NEAR(high - low, side, 1.0);
+        EXPECT_NEAR(path.points.front().x, path.points.back().x, 1.0);
+        EXPECT_NEAR(path.points.front().y, path.points.back().y, 1.0);
+    }
+    ExpectNothingLeft();
+}
+
+// The save dialog of the plots below: the path it answers, and for the
+// first plot a pause at the dialog (it signals `ready`, then waits on `go`).
+struct PausedSave {
+    std::string path;
+    int ready = -1, go = -1;
+};
+PausedSave& Save() {
+    static PausedSave save;
+    return save;
+}
+hostsdk::HostError PausingSave(const char*, const char*, char* path, size_t size) {
+    if (Save().ready >= 0) {
+        char byte = 'r';
+        (void)!::write(Save().ready, &byte, 1);
+        (void)!::read(Save().go, &byte, 1);
+    }
+    std::snprintf(path, size, "%s", Save().path.c_str());
+    return 0;
+}
+
+// Two plots at once from one user-data folder (the drawing program started
+// twice): the one that came second is told that another plot runs and makes
+// nothing; the first writes its plot file whole, the bytes the same plot
+// makes alone.
+TEST_F(PlotJobTest, ASecondPlotFromTheSameFolderIsToldAndTheFirstIsWhole) {
+    hostsdk::AIUserSuite user = *sAIUser;
+    const hostsdk::AIUserSuite* saved = sAIUser;
+    user.SaveFileDialog = PausingSave;
+    sAIUser = &user;
+    gSettings->outputToFile = 1;
+    const std::string first = userData_.path() + "/first.dat", second = userData_.path() + "/second.dat";
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Save() = {first, ready[1], go[0]};
+        ::_exit(RunPlot() == 0 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the first plot holds the folder, at its save dialog
+
+    Save() = {second};
+    const int32_t refused = RunPlot();
+    EXPECT_EQ(refused, PlotRunning);
+    EXPECT_EQ(ErrorText(refused),
+              "Another plot is running from this user's Plexant folder. Plot again when it has "
+              "ended.");
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_FALSE(std::filesystem::exists(second + ".part"));
+    ExpectNothingLeft();
+
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+    // Once the first has ended the folder is free; the same plot alone makes the same bytes.
+    ASSERT_EQ(RunPlot(), 0);
+    const std::string alone = ReadFile(second);
+    EXPECT_NE(alone.find("IN;"), std::string::npos);
+    EXPECT_EQ(ReadFile(first), alone);
+    sAIUser = saved;
 }
 
 TEST_F(PlotJobTest, TheOverSheetQuestionDeclinedDoesNothingAndAcceptedPlots) {

@@ -106,6 +106,31 @@ TEST_F(SerialWireTest, APortThatIsGoneIsPortNotFound) {
     EXPECT_EQ(CheckPlotterIdentity(), kWinFileNotFound);
 }
 
+// A line setting the device refuses (a pty keeps no parity, and the system's
+// check of what it set says so) is told with the port's name and where to
+// change it; the settings it takes open the port.
+TEST_F(SerialWireTest, ALineSettingThePortRefusesIsNamedWithThePort) {
+    const struct {
+        const char* parity;
+        int32_t expected;
+    } cases[] = {{"<kEvenParity>", PortSettingsRefused}, {"<kOddParity>", PortSettingsRefused}, {"<kNonParity>", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parity);
+        SetText(gSettings->parity, c.parity);
+        const int32_t code = OpenPort();
+        EXPECT_EQ(code, c.expected);
+        if (code != 0) {
+            char text[512];
+            FormatErrorText(code, text, sizeof text);
+            EXPECT_STREQ(text,
+                         "The port COM3 does not take the line settings (baud rate, data bits, parity). Check "
+                         "them in the set-up dialog.");
+            EXPECT_EQ(gPortLibraries.serial, nullptr);
+        }
+        ResetPortLayer();
+    }
+}
+
 TEST_F(SerialWireTest, APortThatGoesAwayMidJobFailsTheWrite) {
     ASSERT_EQ(OpenPort(), 0);
     ASSERT_EQ(SendBytes(3, "IN;", 0), 0);

@@ -91,7 +91,7 @@ protected:
             layers_[i].colour[0] = 0xFFFF;
         }
         gSettings->collected.layers = layers_.data();
-        gSettings->collected.layerCount = static_cast<int16_t>(layers_.size());
+        gSettings->collected.layerCount = static_cast<int32_t>(layers_.size());
         SwitchSeparationList(nullptr);
     }
     std::string Titles() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsdk/adm_metrics.h"
 #include "hostsdk/text_wrap.h"
 #include "shell/dialog_builder.h"
 #include "shell/error_frames.h"
@@ -201,6 +202,44 @@ TEST(TextWrap, LinesBreakBetweenWordsAndInLongWordsKeepingIndentsAndBreaks) {
     };
     // clang-format on
     for (const auto& c : cases) EXPECT_EQ(hostsdk::WrapText(c.text, c.width, characters), c.lines) << c.text;
+}
+
+// The host's text measure: 6 pixels a character (5 in the small font), twice
+// that for a character of East Asian width W or F, by Unicode's table (kana,
+// ideographs, Hangul, the full-width forms; the half-width forms are one).
+TEST(TextMeasure, ACharacterOfEastAsianWidthWOrFTakesTwoWidths) {
+    // clang-format off
+    const struct {
+        const char* text;
+        int32_t font;
+        int32_t width;
+    } cases[] = {
+        {"abc", 0, 18},
+        {"abc", 2, 15},
+        {"\xc3\xa4\xc3\xb6", 0, 12},   // two-byte letters: narrow
+        {"カット", 0, 36},              // katakana (W)
+        {"カット", 2, 30},
+        {"ｶｯﾄ", 0, 18},                 // half-width katakana (H)
+        {"ＡＢ", 0, 24},                 // full-width Latin (F)
+        {"한글", 0, 24},                 // Hangul syllables (W)
+        {"日本\nabcdef", 0, 36},         // the widest line
+        {"Plot 日本", 0, 54},
+        {"\xf0\xa0\x80\x8b", 0, 12},   // an ideograph beyond the first plane
+        {"\xe3\x82", 0, 6},              // a character cut short: one width
+        {"", 0, 0},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(hostsdk::TextWidth(c.text, c.font), c.width) << c.text;
+
+    // A Japanese sentence, one word: broken between characters where the next would not fit.
+    const std::string sentence = "選択したオブジェクトを新しいカットレイヤーに移動します。元のレイヤーには残りません。";
+    const auto measure = [](const std::string& line) { return hostsdk::TextWidth(line, 0); };
+    const std::vector<std::string> lines = hostsdk::WrapText(sentence, 300, measure);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "選択したオブジェクトを新しいカットレイヤーに移動し");  // 25 characters, 300 pixels
+    EXPECT_EQ(lines[1], "ます。元のレイヤーには残りません。");
+    EXPECT_EQ(hostsdk::WrapText("OK: 新しいレイヤー", 60, measure),
+              (std::vector<std::string>{"OK:", "新しいレイ", "ヤー"}));
 }
 
 // The group of items of a layout that its dialog shows in turn at one place

@@ -590,5 +590,79 @@ TEST_F(DialogTest, WhatAPersonSeesFramesUnderTheirItemsTextsWrappedAndJustified)
     EXPECT_GT(rightFrom, 160);
 }
 
+// Japanese text: measured by its characters' widths alike on both builds,
+// wrapped where the characters fit, and drawn in a face that has its glyphs
+// (two different characters do not draw the same box).
+hostsdk::HostError InitJapaneseDialog(hostsdk::DialogRef dialog) noexcept {
+    const auto make = [dialog](int32_t id, hostsdk::DialogRect r, const char* text) {
+        hostsdk::ItemRef item =
+            sADMDialog->DialogCreateItem(dialog, id, hostsdk::kTextStaticType, &r, nullptr, nullptr);
+        sADMItem->ItemSetText(item, text);
+    };
+    const hostsdk::DialogRect local{0, 0, 320, 120};
+    sADMDialog->DialogSetLocalRect(dialog, &local);
+    make(1, {10, 10, 310, 50}, "選択したオブジェクトを新しいカットレイヤーに移動します。元のレイヤーには残りません。");
+    make(2, {10, 60, 40, 76}, "選");
+    make(3, {60, 60, 90, 76}, "択");
+    return 0;
+}
+
+TEST_F(DialogTest, JapaneseTextIsMeasuredWrappedAndDrawnByItsOwnGlyphs) {
+    hostsdk::DialogRef measuring = sADMDialog->DialogCreate(gSettings->pluginRef, "Measure", 0, 0, nullptr, nullptr);
+    ASSERT_NE(measuring, nullptr);
+    const hostsdk::DialogRect rect{0, 0, 100, 20};
+    hostsdk::ItemRef label = sADMItem->ItemCreate(measuring, 1, hostsdk::kTextStaticType, &rect, nullptr, nullptr);
+    // clang-format off
+    const struct {
+        const char* text;
+        int32_t font;
+        hostsdk::DialogPoint best;  // h the width, v the height
+    } cases[] = {
+        {"カット", 0, {36, 12}},
+        {"カット", 2, {30, 10}},
+        {"Plot 日本\nＡＢ", 0, {54, 24}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        sADMItem->ItemSetFont(label, c.font);
+        sADMItem->ItemSetText(label, c.text);
+        hostsdk::DialogPoint best{};
+        sADMItem->ItemGetBestSize(label, &best);
+        EXPECT_EQ(best.h, c.best.h) << c.text;
+        EXPECT_EQ(best.v, c.best.v) << c.text;
+    }
+    sADMDialog->DialogDestroy(measuring);
+
+    const TempFolder folder("conformance-japanese");
+    const std::string file = folder.File("japanese.png");
+    QueueDialogActions("Conformance Japanese", std::vector<std::string>{"snapshot 0 \"" + file + "\"", "end 1"});
+    ASSERT_EQ(sADMDialog->DialogModal(gSettings->pluginRef, "Conformance Japanese", 0, 0, InitJapaneseDialog, nullptr),
+              1);
+    const standin::DialogRun& run = standin::DialogRuns().back();
+    const standin::Picture picture = standin::Picture::ReadPng(file);
+    EXPECT_EQ(DialogPixels(picture, std::string(PLEXANT_BIN_DIR) + "/Pictures").Faults(run.items),
+              std::vector<std::string>{});
+    // Two lines, the first of 25 characters filling most of its 300 pixels.
+    const hostsdk::IntRect sentence = ItemOf(run, 1).bounds;
+    const auto [firstFrom, firstTo] =
+        InkColumns(picture, {sentence.left, sentence.top, sentence.right, sentence.top + 11});
+    const auto [secondFrom, secondTo] =
+        InkColumns(picture, {sentence.left, sentence.top + 12, sentence.right, sentence.top + 23});
+    EXPECT_GT(firstTo - firstFrom, 220) << firstFrom << ".." << firstTo;
+    EXPECT_LT(firstTo, sentence.right + 1);
+    EXPECT_GT(secondTo - secondFrom, 150) << secondFrom << ".." << secondTo;
+    // Each character's ink, as a pattern of the item's pixels: a missing glyph's box is the same for both.
+    const auto pattern = [&picture](const hostsdk::IntRect& box) {
+        std::string ink;
+        const uint32_t background = picture.At(1, picture.height - 2);
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+            for (int32_t x = box.left; x <= box.right; ++x) ink += picture.At(x, y) != background ? '#' : '.';
+        return ink;
+    };
+    const std::string first = pattern(ItemOf(run, 2).bounds), second = pattern(ItemOf(run, 3).bounds);
+    EXPECT_GT(std::count(first.begin(), first.end(), '#'), 20);
+    EXPECT_NE(first, second);
+}
+
 }  // namespace
 }  // namespace plexant::testing

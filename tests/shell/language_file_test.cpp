@@ -301,6 +301,7 @@ const FormatKey kFormatKeys[] = {
     {"<kConditionFileNoVersionMsg>", "s", 0},  // the file
     {"<kConditionListSetAsideMsg>", "ss", 0},  // the list's file, the name it was kept under
     {"<kFavoritesSetAsideMsg>", "ss", 0},      // the favorites file, the name it was kept under
+    {"<kPortSettingsRefusedMsg>", "s", 0},   // the port's name
 };
 // clang-format on
 

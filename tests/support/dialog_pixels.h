@@ -195,7 +195,8 @@ private:
             last = runs;
         }
         // As many lines as the text has wrapped at the item's width by the layouts' rule.
-        const int wrapped = static_cast<int>(standin::DialogTextLines(item.text, box.Width(), item.font).size());
+        const std::vector<std::string> wrappedLines = standin::DialogTextLines(item.text, box.Width(), item.font);
+        const int wrapped = static_cast<int>(wrappedLines.size());
         if (reached < wrapped)
             return "the text is cut: " + std::to_string(reached) + " of its " + std::to_string(wrapped) +
                    " lines drawn";
@@ -207,10 +208,15 @@ private:
         if (drawn < 0.8 * whole)
             return "the text is cut: " + std::to_string(lines) + " line(s) of ink " + std::to_string(drawn) +
                    " pixels wide in all, the text needs about " + std::to_string(static_cast<int>(whole));
-        const double lastWord = std::min<double>(box.Width(), TextWidth(words.back(), item.font));
-        const int lastInk = last.back().second - last.back().first + 1;
+        // The last line's last word: a word wider than a line ends in the part that wraps to the last line.
+        const std::vector<std::string> lastLineWords = Words(wrappedLines.empty() ? item.text : wrappedLines.back());
+        const std::string& lastWordText = lastLineWords.empty() ? words.back() : lastLineWords.back();
+        const double lastWord = std::min<double>(box.Width(), TextWidth(lastWordText, item.font));
+        // A line of one word (CJK has no spaces; its punctuation leaves gaps) is inked as a whole.
+        const int lastInk = lastLineWords.size() == 1 ? last.back().second - last.front().first + 1
+                                                      : last.back().second - last.back().first + 1;
         if (lastInk < 0.8 * lastWord - 1)
-            return "its last word \"" + words.back() + "\" is not drawn whole (the last ink " +
+            return "its last word \"" + lastWordText + "\" is not drawn whole (the last ink " +
                    std::to_string(lastInk) + " pixels wide, the word " + std::to_string(static_cast<int>(lastWord)) +
                    ")";
         return "";

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "art/art_sets.h"
+#include "host/dialogs/room.h"
 #include "shell/dialog_builder.h"
 #include "shell/errors.h"
 #include "support/document_fixture.h"
@@ -78,6 +80,29 @@ TEST_F(TrapTest, EachColourGrowsUnderTheColoursAboveIt) {
     const standin::PreferenceValue* stored = standin::FindPreference("Plexant51", "TrapSize");
     ASSERT_NE(stored, nullptr);
     EXPECT_NEAR(stored->realValue, 1.0, 1e-6);
+}
+
+// Trapping's two steps show on the host's progress display on every build,
+// and a press on that display's Cancel while the host works ends the command
+// as a cancel, the document rolled back.
+TEST_F(TrapTest, ItsStepsShowOnTheHostsDisplayWhoseCancelStopsIt) {
+    Prepare(kThreeSquares);
+    std::vector<std::string> texts;
+    standin::SetProgressObserver([&texts](const standin::ProgressState& p) {
+        if (p.shown && (texts.empty() || texts.back() != p.text)) texts.push_back(p.text);
+    });
+    ASSERT_EQ(TrappingCommand(), 0);
+    standin::SetProgressObserver(nullptr);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Merging colors...", "Making traps..."}));
+    EXPECT_FALSE(standin::Progress().shown);
+
+    Prepare(kThreeSquares);
+    const size_t before = Children(Root(Layer(0))).size();
+    standin::PressWhileBusy("Plexant Progress", 1, 1);
+    EXPECT_EQ(TrappingCommand(), UserCanceled);
+    EXPECT_EQ(Children(Root(Layer(0))).size(), before);
+    EXPECT_TRUE(TrappedPieces().empty());
+    EXPECT_TRUE(standin::Alerts().empty());
 }
 
 // A trap width typed below the edit's limit traps by the limit (0.1 mm),

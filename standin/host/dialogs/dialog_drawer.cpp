@@ -172,10 +172,9 @@ bool FillPixelBox(DmDrawer* d, int32_t left, int32_t top, int32_t right, int32_t
 
 void ShowText(DmDrawer* d, const std::string& text, double x, double baseline) {
     Shape shape(d);
-    UseDialogFont(d->cr, d->font == 2 ? 8.0 : 10.0);
     cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_move_to(d->cr, x, baseline);
-    cairo_show_text(d->cr, text.c_str());
+    ShowDialogText(d->cr, text, DialogFontSize(d->font), 1.0);
     cairo_new_path(d->cr);
     cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_NONE);
 }

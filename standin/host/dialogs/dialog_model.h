@@ -272,6 +272,11 @@ std::vector<std::string> WrapText(const std::string& text, int32_t width, int32_
 // the size of a font code (the small font 2, or the normal one).
 void UseDialogFont(cairo_t* cr, double size);
 double DialogFontSize(int32_t font);
+// A text in the dialogs' faces (the sans face, and the fallback face for
+// the characters it lacks) at that size, its glyphs widened by xScale: its
+// ink and advance on `cr`, and the text drawn from the current point.
+DialogTextExtent DialogTextExtentOn(cairo_t* cr, const std::string& text, double size, double xScale);
+void ShowDialogText(cairo_t* cr, const std::string& text, double size, double xScale);
 
 // Item behaviour shared with the script runner.
 void NotifyItem(DmItem* item);                     // the user changed it: its notify proc

@@ -55,29 +55,22 @@ void Line(cairo_t* cr, const std::string& text, double x, double top, int32_t fo
     if (text.empty()) return;
     const double size = DialogFontSize(font);
     cairo_set_source_rgb(cr, grey, grey, grey);
-    UseDialogFont(cr, size);
-    cairo_text_extents_t extents{};
-    cairo_text_extents(cr, text.c_str(), &extents);
+    double scale = 1.0;
+    double advance = DialogTextExtentOn(cr, text, size, scale).advance;
     cairo_save(cr);
-    for (int narrower = 0; width > 0 && extents.x_advance > width && narrower < 8; ++narrower) {
-        cairo_matrix_t matrix;
-        cairo_get_font_matrix(cr, &matrix);
-        matrix.xx *= std::max(0.5, (width - 0.5 * narrower) / extents.x_advance);
-        cairo_set_font_matrix(cr, &matrix);
-        cairo_text_extents(cr, text.c_str(), &extents);
+    for (int narrower = 0; width > 0 && advance > width && narrower < 8; ++narrower) {
+        scale *= std::max(0.5, (width - 0.5 * narrower) / advance);
+        advance = DialogTextExtentOn(cr, text, size, scale).advance;
     }
     cairo_move_to(cr, x, top + size);
-    cairo_show_text(cr, text.c_str());
+    ShowDialogText(cr, text, size, scale);
     cairo_restore(cr);
     cairo_new_path(cr);
 }
 
-// The width a line takes in the face.
+// The width a line takes in the faces.
 double Advance(cairo_t* cr, const std::string& text, int32_t font) {
-    UseDialogFont(cr, DialogFontSize(font));
-    cairo_text_extents_t extents{};
-    cairo_text_extents(cr, text.c_str(), &extents);
-    return extents.x_advance;
+    return DialogTextExtentOn(cr, text, DialogFontSize(font), 1.0).advance;
 }
 
 // A static text: wrapped at the item's width, its line breaks kept, each
