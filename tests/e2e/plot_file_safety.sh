@@ -13,12 +13,13 @@
 #     next start of the plug-in removes them, and the user's plot file from
 #     before stays.
 #
-#   plot_file_safety.sh PLEXHOST PLUGIN DRAWING WORK
+# usage: tests/e2e/plot_file_safety.sh PLEXHOST PLUGIN DRAWING WORK
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+arguments 4 4 "$@"
 plexhost=$1
 plugin=$2
 drawing=$3
-source "$(dirname "$0")/lib.sh"
 fresh_work "$4"
 export PLEXHOST_CONFIG_DIR="$work/config"
 export PLEXANT_USER_DATA_DIR="$work/user"
