@@ -85,7 +85,8 @@ TEST_F(SvgSavePictures, ASavedDrawingLooksAsTheOriginal) {
          "<g><rect x='110' y='10' width='40' height='30' fill='#00f'/>"
          "<text x='10' y='70' font-size='20' font-family='DejaVu Sans'>OPEN</text></g></switch>",
          {"en", "de", "fr"},
-         {"systemLanguage=\"de\"", "systemLanguage=\"fr\""}},
+         {"systemLanguage=\"de\"", "systemLanguage=\"fr\""},
+         ""},
         {"another program's data first in a switch, in a turned group of a colour",
          "<g transform='rotate(10 100 50)' fill='#0a0'><switch>"
          "<foreignObject requiredExtensions='http://example.org/pgf/1.0/' width='1' height='1'>"
@@ -93,14 +94,16 @@ TEST_F(SvgSavePictures, ASavedDrawingLooksAsTheOriginal) {
          "<g><rect x='20' y='20' width='60' height='40'/></g>"
          "<circle systemLanguage='de' cx='150' cy='50' r='30'/><circle cx='150' cy='50' r='20'/></switch></g>",
          {"en", "de"},
-         {"requiredExtensions=\"http://example.org/pgf/1.0/\"", "private data"}},
+         {"requiredExtensions=\"http://example.org/pgf/1.0/\"", "private data"},
+         ""},
         {"white space alone kept where it is preserved",
          "<text xml:space='preserve' x='10' y='30' font-size='12' font-family='DejaVu Sans'>A<tspan>          "
          "</tspan>B</text><defs><path id='curve' d='M10 90 C60 50 140 50 190 90'/></defs>"
          "<text xml:space='preserve' font-size='12' font-family='DejaVu Sans'><textPath xlink:href='#curve'>"
          "<tspan>               </tspan>along</textPath></text>",
          {"en"},
-         {}},
+         {},
+         ""},
         {"gradients of one stop, with their opacity",
          "<defs><linearGradient id='half'><stop offset='0' stop-color='#00f' stop-opacity='0.5'/></linearGradient>"
          "<radialGradient id='quarter'><stop offset='0' style='stop-color:#f00;stop-opacity:0.25'/></radialGradient>"
@@ -112,13 +115,15 @@ TEST_F(SvgSavePictures, ASavedDrawingLooksAsTheOriginal) {
          "<rect x='120' y='10' width='30' height='30' fill='url(#none)'/>"
          "<use xlink:href='#r' x='150' y='60'/>",
          {"en"},
-         {}},
+         {},
+         ""},
         {"percentages of kept text and images",
          std::string("<text x='10%' y='50%' dx='1%' font-size='10' font-family='DejaVu Sans'>Ten percent</text>"
                      "<image x='50%' y='10%' width='25%' height='40%' preserveAspectRatio='none' xlink:href='") +
              kPng + "'/>",
          {"en"},
-         {}},
+         {},
+         ""},
         // As every reader takes it: librsvg reads neither transform-origin
         // nor the property over the attribute, Inkscape not the property.
         {"the transform property on kept text and an image",
@@ -140,7 +145,8 @@ TEST_F(SvgSavePictures, ASavedDrawingLooksAsTheOriginal) {
              "xlink:href='" +
              kPng + "'/>",
          {"en"},
-         {}},
+         {},
+         ""},
     };
     int row = 0;
     for (const auto& r : rows) {
