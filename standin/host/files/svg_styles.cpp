@@ -136,8 +136,11 @@ void IgnoreUnreadableLengths(pugi::xml_node node, ReadContext& context) {
     for (const LengthAttribute& length : DefaultedLengths(node)) {
         const pugi::xml_attribute a = node.attribute(length.name);
         if (!a) continue;
+        std::string_view value = a.value();
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
         if (std::strcmp(node.name(), "image") == 0 && length.name[0] != 'x' && length.name[0] != 'y' &&
-            std::strcmp(a.value(), "auto") == 0) {
+            value == "auto") {
             node.remove_attribute(a);
             continue;
         }

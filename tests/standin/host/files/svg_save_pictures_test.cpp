@@ -1,11 +1,14 @@
 // Saving SVG checked by outside renderers: a saved drawing looks to librsvg
 // as the original does (in each language a <switch> chooses by), xmllint
-// takes it, and it saves again the same; a saved <switch> opened by the host
-// in another language chooses as librsvg does in the original; a <use> of
-// another file keeps its link from the folder saved into (Inkscape's
-// pictures, which draw such links from any folder).
+// takes it, read back its paths, glyphs and images lie where they did, and
+// it saves again the same; a saved <switch> opened by the host in another
+// language chooses as librsvg does in the original; a <use> of another file
+// keeps its link from the folder saved into (Inkscape's pictures, which
+// draw such links from any folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +43,21 @@ const char* const kHead =
 const char* const kPng =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAEklEQVR4nGP4z8DAAMIM/4EAAB/"
     "uBfsL2WiLAAAAAElFTkSuQmCC";
+
+// The bounds of each drawn path, text and image of a document, in order.
+std::vector<std::array<double, 4>> DrawnBounds(const Document& doc) {
+    std::vector<std::array<double, 4>> out;
+    for (const standin::ArtId id : doc.AllArt()) {
+        const standin::Art& art = *doc.GetArt(id);
+        if (art.type != standin::ArtType::Path && art.type != standin::ArtType::Text &&
+            art.type != standin::ArtType::Placed)
+            continue;
+        const standin::Bounds b = doc.ArtBounds(id);
+        if (!b.empty) out.push_back({b.left, b.bottom, b.right, b.top});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class SvgSavePictures : public svg_oracle::OracleTest {
 protected:
@@ -160,12 +178,18 @@ TEST_F(SvgSavePictures, ASavedDrawingLooksAsTheOriginal) {
         EXPECT_EQ(text.find("transform:"), std::string::npos) << text;
         ExpectAlike(r.equivalent.empty() ? original : Write(name + "-equivalent", kHead + r.equivalent + "</svg>"),
                     saved, r.languages);
-        // Saved again, it is the same document.
+        // Read back, every path, glyph and image lies where it did; saved again, it is the same document.
         Save(saved, again);
-        Document first, second;
+        Document read, first, second;
         std::string error, difference;
+        ASSERT_TRUE(standin::ReadSvgFile(original, &read, &error)) << error;
         ASSERT_TRUE(standin::ReadSvgFile(saved, &first, &error)) << error;
         ASSERT_TRUE(standin::ReadSvgFile(again, &second, &error)) << error;
+        const auto before = DrawnBounds(read), after = DrawnBounds(first);
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(before[i][k], after[i][k], 1e-3) << i;
+        }
         EXPECT_TRUE(standin::SameDocument(first, second, &difference)) << difference;
     }
 }

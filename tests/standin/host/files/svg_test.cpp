@@ -527,6 +527,42 @@ TEST(SvgRead, TheRulerUnitsAreTheDrawingsOwn) {
     }
 }
 
+// An image's width or height of auto is its own size, as a missing one is:
+// the same frame, whichever of the two says it.
+TEST(SvgRead, AnImageOfSizeAutoIsAnImageOfNoSizeGiven) {
+    const struct {
+        const char* size;  // of the image
+        const char* same;  // the same size without auto
+    } cases[] = {
+        {R"(width="auto" height="auto")", ""},
+        {R"(width="auto")", ""},
+        {R"(height="auto")", ""},
+        {R"(width="40" height="auto")", R"(width="40")"},
+        {R"(width="auto" height="30")", R"(height="30")"},
+        {R"(width=" auto " height="30")", R"(height="30")"},
+    };
+    const auto frame = [](const char* size, std::string* warning) {
+        Document doc;
+        std::string error;
+        EXPECT_TRUE(standin::ReadSvg(Svg(std::string(R"(<image x="8" y="8" href="data:," )") + size + "/>"), &doc,
+                                     &error, warning))
+            << error;
+        const auto art = doc.LayerArt(doc.NthLayer(0));
+        EXPECT_EQ(art.size(), 1u);
+        return art.empty() ? standin::Bounds{} : doc.GetArt(art[0])->leaf.get().frame;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string warning, unused;
+        const standin::Bounds a = frame(c.size, &warning), b = frame(c.same, &unused);
+        EXPECT_EQ(warning, "");
+        EXPECT_EQ(a.left, b.left);
+        EXPECT_EQ(a.right, b.right);
+        EXPECT_EQ(a.top, b.top);
+        EXPECT_EQ(a.bottom, b.bottom);
+    }
+}
+
 // Valid CSS never refuses a drawing: keywords, transparent, context paints,
 // inherit, percentages and unknown properties are taken; a value that cannot
 // be read is left out, and one warning says how many and which came first.
