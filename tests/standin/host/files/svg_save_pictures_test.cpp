@@ -223,6 +223,30 @@ TEST_F(SvgSavePictures, ASavedSwitchChoosesAgainInTheHostsLanguage) {
     }
 }
 
+// Moved by the host, a switch takes along the children it did not draw: in
+// another language the saved file draws them moved as well.
+TEST_F(SvgSavePictures, AMovedSwitchMovesWhatItDidNotDraw) {
+    const std::string body =
+        "<switch><rect systemLanguage='de' x='10' y='10' width='40' height='30' fill='#f00'/>"
+        "<g transform='rotate(10)'><rect x='60' y='10' width='40' height='30' fill='#00f'/></g></switch>";
+    const std::string original = Write("sign", kHead + body + "</svg>"),
+                      moved = Write("moved", kHead + ("<g transform='translate(50 20)'>" + body + "</g></svg>"));
+    Open(original);
+    Document& doc = standin::CurrentDocument();
+    const standin::ArtId group = doc.FirstChild(doc.GetLayer(doc.NthLayer(0))->root);
+    const auto* transform = Acquire<hostsdk::AITransformArtSuite>();
+    ASSERT_NE(transform, nullptr);
+    constexpr double kMm = 72 / 25.4;  // the page's points, upward
+    const hostsdk::RealMatrix m{1, 0, 0, 1, static_cast<float>(50 * kMm), static_cast<float>(-20 * kMm)};
+    ASSERT_EQ(transform->TransformArt(reinterpret_cast<hostsdk::ArtHandle>(static_cast<uintptr_t>(group)), &m, 1.0f,
+                                      hostsdk::kTransformObjects),
+              hostsdk::kNoError);
+    const std::string saved = folder.File("saved.svg");
+    std::string error;
+    ASSERT_TRUE(standin::WriteSvgFile(doc, saved, &error)) << error;
+    ExpectAlike(moved, saved, {"en", "de"});
+}
+
 // A <use> of an element of another file is named in the warning, not
 // drawn, and saved as read, its link from the folder saved into.
 TEST_F(SvgSavePictures, AUseOfAnotherFileIsKeptWithItsLinkRebased) {
