@@ -2,7 +2,8 @@
 // as the original does (in each language a <switch> chooses by), xmllint
 // takes it, read back its paths, glyphs and images lie where they did, and
 // it saves again the same; a saved <switch> opened by the host in another
-// language chooses as librsvg does in the original; a <use> of another file
+// language chooses as librsvg does in the original, and one the host moved
+// draws moved what it did not choose; a <use> of another file
 // keeps its link from the folder saved into (Inkscape's pictures, which
 // draw such links from any folder).
 #include <gtest/gtest.h>
