@@ -6,7 +6,11 @@ drawing cuts as the first did (the plot file read by the plotter simulator:
 the same paths, the same length). Drawings of text on a path (in <defs>, and
 drawn), flowed text in a frame, gradients, a clip path, an embedded image,
 markers, masks and filters on drawn art in the drawing's own units, spans of
-their own paint and visibility, and Inkscape's own text on a path.
+their own paint and visibility, white space kept under xml:space="preserve",
+gradients of one stop, percentages of kept text and images, and Inkscape's own
+text on a path. A sign of a <switch>, saved in English, renders in each
+language as the drawing did (rsvg-convert -l) and, opened in that language
+(plexhost --locale), cuts as the drawing does there.
 
     save_round_trip_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
 import os
@@ -63,6 +67,20 @@ OWN = {
     '<g visibility="hidden"><text x="10" y="70" font-family="DejaVu Sans" font-size="20">OPEN<tspan '
     'visibility="visible" fill="#2ca02c">LATE</tspan></text></g></svg>',
 }
+OWN["kept-space-one-stop-percent"] = (
+    HEAD + '<text xml:space="preserve" x="10" y="20" font-size="12" font-family="DejaVu Sans">A<tspan>        '
+    '</tspan>B</text><defs><linearGradient id="half"><stop offset="0" stop-color="#00f" stop-opacity="0.5"/>'
+    '</linearGradient></defs><rect x="10" y="30" width="150" height="20" fill="#000"/>'
+    '<rect x="20" y="40" width="60" height="40" fill="url(#half)"/>'
+    '<text x="50%" y="90%" font-size="10" font-family="DejaVu Sans">Half way</text>'
+    f'<image x="75%" y="30%" width="20%" height="50%" preserveAspectRatio="none" xlink:href="{PNG}" '
+    'style="image-rendering:pixelated"/></svg>')
+SIGN = (HEAD + '<g transform="rotate(5 100 50)"><switch>'
+        '<text systemLanguage="de" x="10" y="50" font-size="30" font-family="DejaVu Sans">OFFEN</text>'
+        '<g systemLanguage="fr"><text x="10" y="50" font-size="30" font-family="DejaVu Sans">OUVERT</text>'
+        '<rect x="150" y="10" width="40" height="40" fill="none" stroke="#000"/></g>'
+        '<text x="10" y="50" font-size="30" font-family="DejaVu Sans">OPEN</text></switch></g></svg>')
+LOCALES = [("en_US", "en-US,en"), ("de_DE", "de-DE,de"), ("fr_FR", "fr-FR,fr")]
 SAMPLE_NAMES = ["text-on-path.svg"]
 
 
@@ -72,9 +90,9 @@ def run(command, **kw):
     return done.stdout + done.stderr
 
 
-def render(svg, png, program):
+def render(svg, png, program, languages="en-US,en"):
     if program == "rsvg-convert":
-        run(["rsvg-convert", "-w", "400", "-b", "white", "-o", png, svg])
+        run(["rsvg-convert", "-w", "400", "-b", "white", "-l", languages, "-o", png, svg])
     else:
         run(["inkscape", "--export-type=png", "--export-width=400", "--export-background=white",
              "--export-background-opacity=1", f"--export-filename={png}", svg],
@@ -88,9 +106,9 @@ def differing(a, b):
     return count / (len(a) * len(a[0]))
 
 
-def plot(path, name):
+def plot(path, name, options=()):
     """Plots the drawing into a plot file and has the simulator read it: the cut paths (mm)."""
-    return geo.cut_paths(simulators.plot_file_record(PLEXHOST, PLUGIN, PLOTSIM, WORK, path, name))
+    return geo.cut_paths(simulators.plot_file_record(PLEXHOST, PLUGIN, PLOTSIM, WORK, path, name, options))
 
 
 def main():
@@ -125,6 +143,26 @@ def main():
         print(line)
         if max(shares) > 0.01 or len(first) != len(again) or abs(lengths[0] - lengths[1]) > 1e-3 * lengths[0]:
             failures.append(line)
+    # The sign, saved in English, chooses again in each language.
+    sign, saved = os.path.join(WORK, "sign.svg"), os.path.join(WORK, "saved", "sign.svg")
+    open(sign, "w").write(SIGN)
+    run([PLEXHOST, "--plugin", PLUGIN, "--open", sign, "--save", saved, "--locale", "en_US"])
+    run(["xmllint", "--noout", saved])
+    cuts = []
+    for locale, languages in LOCALES:
+        share = differing(render(sign, os.path.join(WORK, f"sign.{locale}.png"), "rsvg-convert", languages),
+                          render(saved, os.path.join(WORK, f"sign.saved.{locale}.png"), "rsvg-convert", languages))
+        first = plot(sign, "sign-" + locale, ["--locale", locale])
+        again = plot(saved, "sign-saved-" + locale, ["--locale", locale])
+        lengths = sum(geo.length(p) for p in first), sum(geo.length(p) for p in again)
+        line = (f"sign {locale:17} pixels differing: rsvg-convert {100 * share:5.2f} %; "
+                f"cut {len(first)} paths {lengths[0]:8.1f} mm, re-opened {len(again)} paths {lengths[1]:8.1f} mm")
+        print(line)
+        if share > 0.01 or len(first) != len(again) or abs(lengths[0] - lengths[1]) > 1e-3 * lengths[0]:
+            failures.append(line)
+        cuts.append(round(lengths[0], 1))
+    if len(set(cuts)) != len(cuts):
+        failures.append(f"the sign cuts alike in two languages: {cuts}")
     assert not failures, "saved drawings differ:\n" + "\n".join(failures)
 
 

@@ -29,17 +29,17 @@ def stop(simulator):
     return simulator.wait()
 
 
-def plot_file_record(plexhost, plugin, plotsim, work, path, name):
-    """Plots the drawing through plexhost's plot dialog into a plot file, which plotsim (on $work/com/COM1) reads:
-    the path of plotsim's JSON record of the cut."""
+def plot_file_record(plexhost, plugin, plotsim, work, path, name, options=()):
+    """Plots the drawing through plexhost's plot dialog (with plexhost's further options) into a plot file, which
+    plotsim (on $work/com/COM1) reads: the path of plotsim's JSON record of the cut."""
     plot_file = os.path.join(work, name + ".dat")
     script = os.path.join(work, name + ".script")
     with open(script, "w") as f:
         f.write(f'file "{plot_file}"\ndialog "Plexant Plot Dialog" click 9\n'
                 'dialog "Plexant Plot Param Dialog" click 4\ndialog "Plexant Plot Dialog" click 11\n'
                 'menu "Plexant Plot"\n')
-    done = subprocess.run([plexhost, "--plugin", plugin, "--open", path, "--script", script], capture_output=True,
-                          text=True)
+    done = subprocess.run([plexhost, "--plugin", plugin, "--open", path, "--script", script, *options],
+                          capture_output=True, text=True)
     assert done.returncode == 0, f"plexhost: exit {done.returncode}\n{done.stdout}{done.stderr}"
     link = os.path.join(work, "com", "COM1")
     record = os.path.join(work, name + ".json")

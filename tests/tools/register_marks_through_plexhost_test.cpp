@@ -2,7 +2,8 @@
 // selects the base rectangle, makes the marks through the dialog and saves
 // the document; the saved marks carry their tags and spot colour, the saved
 // file is well-formed XML, and a plot of the saved document through plotsim
-// cuts the corner marks where the base rectangle's corners were.
+// cuts the corner marks where the base rectangle's corners were; the dialog
+// shows the drawing's ruler units.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ protected:
         WriteFile(folder_.File("script"), script);
         const std::string saved = folder_.File("saved.svg");
         const int status = RunPlexhost("--open '" + folder_.File("doc.svg") + "' --script '" + folder_.File("script") +
-                                           "' --save '" + saved + "'",
+                                           "' --save '" + saved + "' --print-dialogs",
                                        output);
         EXPECT_EQ(status, 0) << *output;
         return saved;
@@ -156,6 +157,35 @@ TEST_F(RegisterMarksThroughPlexhost, ARegisterMarkPlotSendsTheMarkReadingCommand
     // The marks are read, not cut: only the 20 mm square is.
     ASSERT_EQ(cut.size(), 1u) << all;
     EXPECT_EQ(cut[0].points.size(), 5u);
+}
+
+// The dialog shows lengths in the drawing's own units (Inkscape's document
+// units): millimetres, or inches with their own range texts and limits.
+TEST_F(RegisterMarksThroughPlexhost, TheDialogShowsTheDrawingsRulerUnits) {
+    const struct {
+        const char* units;
+        std::vector<std::string> items;  // as the dialog ended
+    } rows[] = {
+        {"mm",
+         {"item 10 ADM Text Static Type (50,73)-(140,89) \"       (4-40mm)\"", "\"10 mm\" units mm range 11.3386..",
+          "\"0.4 mm\" units mm"}},
+        {"in",
+         {"item 10 ADM Text Static Type (50,73)-(140,89) \"(0.16-1.57in)\"", "\"0.39 in\" units in range 11.232..",
+          "item 16 ADM Text Static Type (44,143)-(140,159) \"(0.012-0.04in)\"", "\"0.016 in\" units in precision 3"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.units);
+        std::string drawing = kDocument;
+        drawing.insert(drawing.find("<g "), std::string("<sodipodi:namedview xmlns:sodipodi=") +
+                                                "\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\" " +
+                                                "inkscape:document-units=\"" + r.units + "\"/>\n");
+        WriteFile(folder_.File("doc.svg"), drawing);
+        std::string output;
+        MakeMarks("<kRovaSeries>", {}, &output);
+        std::string dialog = output.substr(std::min(output.find("dialog \"Plexant Tombo Dialog\""), output.size()));
+        for (const std::string& item : r.items)
+            EXPECT_NE(dialog.find(item), std::string::npos) << item << "\n" << output;
+    }
 }
 
 // The plot dialog opened on `document` with the user's frame on and origin

@@ -428,6 +428,7 @@ public:
     double width = 612;   // pt
     double height = 792;  // pt
     ColorModel colorModel = ColorModel::RGB;
+    int16_t rulerUnits = 3;        // the units lengths are shown in, as the host numbers them (3: points)
     std::vector<Swatch> swatches;  // list order
     uint64_t nextSwatchId = 1;
     std::string filePath;  // the file it was opened from or saved to; empty while untitled

@@ -1,8 +1,8 @@
 // "AI Transform Art Suite": an art and everything inside it moved through a
 // matrix, every anchor and both handles of each path, text's glyphs, the
-// place of text and images and the user space of the markers, masks and
-// filters art keeps; with the line-scaling flag the stroke widths are
-// multiplied by the line scale.
+// place of text, images and the elements groups keep as read, and the user
+// space of the markers, masks and filters art keeps; with the line-scaling
+// flag the stroke widths are multiplied by the line scale.
 #include "art_handles.h"
 #include "room.h"
 
@@ -27,7 +27,8 @@ void TransformTree(Document& doc, ArtId id, const hostsdk::RealMatrix& m, float 
         }
     }
     if (art->type == ArtType::Text || art->type == ArtType::LegacyText || art->type == ArtType::Placed ||
-        art->type == ArtType::Raster || art->type == ArtType::Mesh || !art->leaf.get().effects.empty()) {
+        art->type == ArtType::Raster || art->type == ArtType::Mesh || !art->leaf.get().effects.empty() ||
+        !art->leaf.get().opaque.empty()) {
         const double matrix[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
         TransformLeaf(art, matrix);
     }

@@ -26,7 +26,6 @@ struct DocumentSideState {
     int cancelAt = 0;              // query count from which cancel is answered; 0 never
     int cancelQueries = 0;
     std::vector<std::string> actions;
-    int16_t rulerUnits = hostsdk::kPointsUnits;
 };
 DocumentSideState& Side() {
     static DocumentSideState state;
@@ -195,14 +194,14 @@ HostError GetDocumentRulerUnits(int16_t* units) {
     if (units) *units = 0;
     STANDIN_ENTER("AI Document Suite.GetDocumentRulerUnits");
     if (units == nullptr) return kBadParameterError;
-    *units = Side().rulerUnits;
+    *units = CurrentDocument().rulerUnits;  // the drawing's, as it was read, or as set since
     return kNoError;
 }
 
 HostError SetDocumentRulerUnits(int16_t units) {
     STANDIN_ENTER("AI Document Suite.SetDocumentRulerUnits");
     if (units < 0 || units > hostsdk::kLastRulerUnits) return kBadParameterError;
-    Side().rulerUnits = units;
+    CurrentDocument().rulerUnits = units;
     return kNoError;
 }
 

@@ -145,8 +145,9 @@ hostsdk::HostError WriteDocument(const hostsdk::PlatformFileSpec* file, const ch
 // The host's cancel test of "AI User Suite" (see SetUserCancelAfter).
 bool UserCancelRequested();
 // Forgets what the room keeps of the current document: the undo snapshot,
-// the cancel script, the played actions and the ruler units (part of
-// ResetHost and of OpenDocument, each after ResetDocumentState).
+// the cancel script and the played actions (part of ResetHost and of
+// OpenDocument, each after ResetDocumentState). The ruler units are the
+// document's own (Document::rulerUnits), as its drawing gives them.
 void ResetDocumentSideState();
 // The most bytes ReadSvgFile reads from a file or unpacks from a .svgz
 // (256 MB); tests lower it, 0 gives it back.

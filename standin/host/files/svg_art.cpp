@@ -1,11 +1,13 @@
 // The art the SVG reader's elements make (svg_reader.h): paths and compound
-// paths from the shapes, text and images kept as their elements, and what
-// every art takes from its element (hidden, tags, opacity, style, the
-// project's own attributes).
+// paths from the shapes, text and images kept as their elements (their
+// copies made to draw the same in a file of another page), and what every
+// art takes from its element (hidden, tags, opacity, style, the project's
+// own attributes).
 // Divisions: the own attributes; finishing art; paths; shapes; text and images.
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "svg_names.h"
 #include "svg_reader.h"
 #include "svg_text.h"
+#include "svg_xml.h"
 
 namespace standin::svg {
 namespace {
@@ -52,7 +55,115 @@ const OwnAttributeNames& Own() {
     return names;
 }
 
+// Shortest text that reads back to the same number.
+std::string Shortest(double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v == 0 ? 0.0 : v).ptr;
+    return std::string(text, end);
+}
+
+// The lengths in percent of the viewport an element holds: by its name, the
+// attributes, their axis, and whether they are lists (text positions).
+struct PercentLength {
+    const char* name;
+    Axis axis;
+    bool list;
+};
+std::vector<PercentLength> PercentLengths(std::string_view name, bool vertical) {
+    if (name == "text" || name == "tspan" || name == "tref" || name == "altGlyph")
+        return {{"x", Axis::X, true},
+                {"y", Axis::Y, true},
+                {"dx", Axis::X, true},
+                {"dy", Axis::Y, true},
+                {"textLength", vertical ? Axis::Y : Axis::X, false}};
+    if (name == "image" || name == "use" || name == "svg" || name == "foreignObject" || name == "rect")
+        return {{"x", Axis::X, false},      {"y", Axis::Y, false},  {"width", Axis::X, false},
+                {"height", Axis::Y, false}, {"rx", Axis::X, false}, {"ry", Axis::Y, false}};
+    if (name == "circle" || name == "ellipse")
+        return {{"cx", Axis::X, false},
+                {"cy", Axis::Y, false},
+                {"r", Axis::Other, false},
+                {"rx", Axis::X, false},
+                {"ry", Axis::Y, false}};
+    if (name == "line")
+        return {{"x1", Axis::X, false}, {"y1", Axis::Y, false}, {"x2", Axis::X, false}, {"y2", Axis::Y, false}};
+    return {};
+}
+
+// Writes the element's lengths in percent of the viewport, and those of what
+// it holds, in the user units `base` gives them: the saved page is another
+// viewport. Not inside a nested viewport or a definition, whose percentages
+// are of their own. A value that cannot be read stays as it is.
+void ResolvePercentages(pugi::xml_node top, const LengthBase& base, bool vertical) {
+    static const char* const kOwnUnits[] = {"svg",          "symbol",   "defs",   "pattern",        "marker",
+                                            "mask",         "clipPath", "filter", "linearGradient", "radialGradient",
+                                            "foreignObject"};
+    for (pugi::xml_node node = top; node;) {
+        bool inside = true;
+        if (node.type() == pugi::node_element) {
+            for (const PercentLength& length : PercentLengths(node.name(), vertical)) {
+                pugi::xml_attribute a = node.attribute(length.name);
+                const std::string_view value = a.value();
+                if (value.find('%') == std::string_view::npos) continue;
+                std::string resolved;
+                try {
+                    for (size_t at = 0; at < value.size();) {
+                        const size_t start = value.find_first_not_of(" \t\n\r,", at);
+                        if (start == std::string_view::npos) break;
+                        const size_t stop = std::min(value.find_first_of(" \t\n\r,", start), value.size());
+                        if (!length.list && !resolved.empty()) throw SvgValueError("not one length");
+                        const std::string item(value.substr(start, stop - start));
+                        if (!resolved.empty()) resolved += ' ';
+                        resolved += item.back() == '%' ? Shortest(Length(item, length.name, length.axis, base)) : item;
+                        at = stop;
+                    }
+                } catch (const SvgValueError&) {
+                    continue;
+                }
+                a.set_value(resolved.c_str());
+            }
+            inside = node == top || std::none_of(std::begin(kOwnUnits), std::end(kOwnUnits),
+                                                 [&](const char* n) { return std::strcmp(node.name(), n) == 0; });
+        }
+        if (pugi::xml_node child = node.first_child(); child && inside) {
+            node = child;
+            continue;
+        }
+        while (node != top && !node.next_sibling()) node = node.parent();
+        node = node == top ? pugi::xml_node() : node.next_sibling();
+    }
+}
+
 }  // namespace
+
+std::string SelfContainedCopy(const std::string& copy, const Inherited& in, bool ownTransform) {
+    const bool styled = ownTransform && in.styledTransform;
+    if (!styled && copy.find('%') == std::string::npos) return copy;
+    pugi::xml_document parsed;
+    if (!parsed.load_string(copy.c_str(), kParseOptions) || !parsed.first_child()) return copy;
+    pugi::xml_node element = parsed.first_child();
+    ResolvePercentages(element, BaseOf(in), in.text.writingMode != WritingMode::HorizontalTb);
+    if (styled) {
+        // What the style sheets, the style attribute or transform-origin made
+        // of its transform, as the attribute every reader takes.
+        const Matrix& m = in.ownTransform;
+        const double terms[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+        std::string matrix = "matrix(";
+        for (int i = 0; i < 6; ++i) matrix += Shortest(terms[i]) + (i < 5 ? " " : ")");
+        if (!element.attribute("transform")) element.append_attribute("transform");
+        element.attribute("transform").set_value(matrix.c_str());
+        element.remove_attribute("transform-origin");
+        element.remove_attribute("transform-box");
+        if (pugi::xml_attribute style = element.attribute("style")) {
+            const std::string rest = WithoutDeclarations(style.value(), {kTransform, kTransformOrigin, kTransformBox});
+            if (rest.empty()) element.remove_attribute(style);
+            else style.set_value(rest.c_str());
+        }
+    }
+    std::ostringstream raw;
+    element.print(raw, "", pugi::format_raw);
+    return raw.str();
+}
 
 // ---- The own attributes ---------------------------------------------------------
 
@@ -118,11 +229,12 @@ void Reader::Finish(ArtId id, const pugi::xml_node& node, const Inherited& in) {
     // The element's id; what a <use> draws again is a copy, named by the <use> alone.
     if (const char* id = node.attribute("id").value(); *id != '\0' && using_.empty()) art->name.set(id);
     // One opacity for the art, as the host keeps it: the element's, and for
-    // a path its paint's (the fill's where it is filled, else the stroke's);
-    // a text's glyphs keep their spans' paints.
+    // a path its paint's (the fill's where it is filled, else the stroke's),
+    // with what the paint itself brings (a gradient of one stop paints flat
+    // in its own); a text's glyphs keep their spans' paints.
     art->opacity = in.opacity;
-    if (painted && art->style->fill) art->opacity *= in.fillOpacity;
-    else if (painted && art->style->stroke) art->opacity *= in.strokeOpacity;
+    if (painted && art->style->fill) art->opacity *= in.fillOpacity * in.fillPaintOpacity;
+    else if (painted && art->style->stroke) art->opacity *= in.strokeOpacity * in.strokePaintOpacity;
     PathStyle style = art->style;
     if (in.ownAttributes) {
         ReadOwnAttributes(art, &style, node);
@@ -377,17 +489,19 @@ void Reader::ReadShape(const pugi::xml_node& node, const Inherited& in, LayerId 
 
 // ---- Text and images ---------------------------------------------------------------
 
+void Reader::KeepPlace(const Matrix& m, const pugi::xml_node& node, LeafContent* leaf) const {
+    const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+    if (std::any_of(matrix, matrix + 6, [](double x) { return !(std::fabs(x) <= kMaxSvgNumber); }))
+        throw SvgError("number out of range: " + context_.Describe(node) + " is placed beyond what can be saved");
+    std::copy(matrix, matrix + 6, leaf->matrix);
+}
+
 void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const Inherited& in, LayerId layer,
                       ArtId parent) {
     const std::string name = node.name();
     const LengthBase base = BaseOf(in);
     LeafContent leaf;
     if (name == "image") {
-        // An image's own size (auto) is not read: it is not drawn.
-        for (const char* size : {"width", "height"}) {
-            if (std::strcmp(node.attribute(size).value(), "auto") == 0)
-                throw SvgElementError(std::string(size) + " auto, the image's own size, is not read");
-        }
         leaf.frame = ImageFrame(node, in.matrix, base);
         CheckLanding({Point{leaf.frame.left, leaf.frame.top}, Point{leaf.frame.right, leaf.frame.bottom}}, node);
     } else if (name == "text" || name == "flowRoot") {
@@ -398,12 +512,8 @@ void Reader::ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const 
             }
         }
     }
-    leaf.opaque = context_.KeptCopy(node);
-    const Matrix& m = outer.matrix;  // the element's own transform is in its copy
-    const double matrix[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
-    if (std::any_of(matrix, matrix + 6, [](double x) { return !(std::fabs(x) <= kMaxSvgNumber); }))
-        throw SvgError("number out of range: " + context_.Describe(node) + " is placed beyond what can be saved");
-    std::copy(matrix, matrix + 6, leaf.matrix);
+    leaf.opaque = SelfContainedCopy(context_.KeptCopy(node), in, true);
+    KeepPlace(outer.matrix, node, &leaf);  // the element's own transform is in its copy
     const ArtId id = NewArt(name == "image" ? ArtType::Placed : ArtType::Text, layer, parent);
     Art* art = context_.doc->GetArt(id);
     if (name != "image") {

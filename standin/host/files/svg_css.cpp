@@ -412,6 +412,24 @@ std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* 
     return out;
 }
 
+std::string WithoutDeclarations(std::string_view block, std::initializer_list<Property> properties) {
+    std::string out;
+    for (size_t at = 0; at < block.size();) {
+        size_t end = FindOutside(block, at, ";");
+        if (end == std::string_view::npos) end = block.size();
+        const std::string_view item = block.substr(at, end - at);
+        at = end + 1;
+        const size_t colon = item.find(':');
+        const int property =
+            colon == std::string_view::npos ? -1 : PropertyIndex(LowerAscii(Trim(item.substr(0, colon))), false);
+        if (std::find(properties.begin(), properties.end(), property) != properties.end() || Trim(item).empty())
+            continue;
+        if (!out.empty()) out += ';';
+        out += item;
+    }
+    return out;
+}
+
 // ---- The sheet -----------------------------------------------------------------------
 
 void StyleSheet::AddCopy(std::string text) {

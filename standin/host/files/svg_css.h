@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ enum Property { kColorProperty, kFill, kStroke, kStrokeWidth, kDisplay, kVisibil
                 kMarkerMid, kMarkerEnd, kStopColor, kStopOpacity, kDirection, kUnicodeBidi, kBaselineShift, kDominantBaseline,
                 kAlignmentBaseline, kFontVariant, kFontVariantCaps, kWritingMode, kTextOrientation,
                 kGlyphOrientationVertical, kTextDecoration, kTextDecorationLine, kWhiteSpace, kTextAlign, kLineHeight,
-                kShapeInside, kInlineSize, kShapeSubtract, kShapePadding, kPropertyCount };
+                kShapeInside, kInlineSize, kShapeSubtract, kShapePadding, kTransform, kTransformOrigin, kTransformBox,
+                kPropertyCount };
 inline constexpr std::string_view kPropertyNames[kPropertyCount] = {
     "color", "fill", "stroke", "stroke-width", "display", "visibility", "fill-rule", "stroke-linecap",
     "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset", "font", "font-size",
@@ -31,7 +33,8 @@ inline constexpr std::string_view kPropertyNames[kPropertyCount] = {
     "marker-start", "marker-mid", "marker-end", "stop-color", "stop-opacity", "direction", "unicode-bidi",
     "baseline-shift", "dominant-baseline", "alignment-baseline", "font-variant", "font-variant-caps", "writing-mode",
     "text-orientation", "glyph-orientation-vertical", "text-decoration", "text-decoration-line", "white-space",
-    "text-align", "line-height", "shape-inside", "inline-size", "shape-subtract", "shape-padding"};
+    "text-align", "line-height", "shape-inside", "inline-size", "shape-subtract", "shape-padding", "transform",
+    "transform-origin", "transform-box"};
 // clang-format on
 // The property of a name (as an attribute, or a CSS property in lower case);
 // -1 for one the reader does not take. xml:space is an attribute alone.
@@ -47,6 +50,9 @@ struct Declaration {
 // the reader does not take. Their values lie in `block`, or, where it holds
 // comments, in `storage`, which then holds the block without them.
 std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* storage);
+// The block without the declarations of those properties, the others as
+// they stand (properties the reader does not take among them).
+std::string WithoutDeclarations(std::string_view block, std::initializer_list<Property> properties);
 
 // The style sheets of a file, added in document order. Rules are found by
 // the last compound of their selector (its id, else a class, else its

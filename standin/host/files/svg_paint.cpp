@@ -261,9 +261,13 @@ const PaintServerInfo* ReadContext::PaintServerOf(const pugi::xml_node& server) 
                 double opacity = 1;
                 const Color c = StopColor(stop, *this, &opacity);
                 for (int i = 0; i < 3; ++i) sum[i] += c.values[i];
-                if (info.stops++ == 0) info.color = c;
+                if (info.stops++ == 0) {
+                    info.color = c;
+                    info.opacity = opacity;
+                }
             }
             if (info.stops > 1) {
+                info.opacity = 1;  // the stops keep theirs in the gradient
                 info.color = Color::Rgb(sum[0] / info.stops, sum[1] / info.stops, sum[2] / info.stops);
                 info.color.kind = Color::Kind::Gradient;
             }
@@ -286,10 +290,14 @@ const PaintServerInfo* ReadContext::PaintServerOf(const pugi::xml_node& server) 
 
 // ---- Paint values -----------------------------------------------------------------
 
-void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current, ReadContext& context) {
+void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current, ReadContext& context,
+                double* opacity) {
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.erase(0, 1);
     if (value == "inherit") return;
+    double own = 1;
+    if (opacity == nullptr) opacity = &own;
+    *opacity = 1;
     if (value == "none" || value == "transparent" || value == "context-fill" || value == "context-stroke") {
         *on = false;
         return;
@@ -307,6 +315,7 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
             // A gradient of no stops paints nothing, one of one stop that stop's colour.
             *on = info != nullptr && info->stops > 0;
             *color = info != nullptr ? info->color : Color::Rgb(0, 0, 0);
+            if (info != nullptr) *opacity = info->opacity;
             return;
         }
         // A reference to nothing paints the fallback after it, else nothing.
@@ -314,7 +323,7 @@ void ParsePaint(std::string value, bool* on, Color* color, const std::optional<C
             *on = false;
             return;
         }
-        ParsePaint(fallback, on, color, current, context);
+        ParsePaint(fallback, on, color, current, context, opacity);
         return;
     }
     *color = ParseColor(value);

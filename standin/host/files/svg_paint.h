@@ -21,8 +21,11 @@ Color ParseColor(const std::string& text);
 // stops or its first shape's fill; a gradient of one stop paints its colour,
 // one of none nothing), or, naming none, with the fallback after it, else
 // nothing; "transparent" and a marker's context paints, outside a marker,
-// paint nothing; "inherit" keeps what it has.
-void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current, ReadContext& context);
+// paint nothing; "inherit" keeps what it has. `opacity`, where given, is
+// set to the opacity the paint brings: a gradient of one stop paints with
+// that stop's, any other paint with none of its own (1).
+void ParsePaint(std::string value, bool* on, Color* color, const std::optional<Color>& current, ReadContext& context,
+                double* opacity = nullptr);
 // The id of a url(#id) reference and what follows it; false when the value is
 // none. A reference into another file gives an empty id.
 bool ParseUrl(const std::string& value, std::string* id, std::string* rest);
@@ -31,6 +34,7 @@ bool ParseUrl(const std::string& value, std::string* id, std::string* rest);
 struct PaintServerInfo {
     Color color;            // the colour that paints with it (a gradient of one stop: that stop's, flat)
     int stops = 0;          // of a gradient: none paints nothing
+    double opacity = 1;     // of a gradient of one stop: that stop's, as it paints flat
     bool boxUnits = false;  // its geometry is in fractions of the painted art's bounding box
     std::shared_ptr<const std::string> element;  // see PaintServer (document.h)
 };

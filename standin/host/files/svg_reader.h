@@ -94,6 +94,8 @@ struct ReadContext {
     std::vector<std::string> languages;        // the host's, lower case: "de-ch", then "de"
     Dropped dropped;
     Named notDrawn, partlyDrawn;
+    Named ignoredAttributes;                     // values that cannot be read, taken as not given
+    Named otherFiles;                            // <use> elements of another file, kept for the writer, not drawn
     std::unordered_set<const void*> leftOut[3];  // elements with masks, filters, markers
     // The offsets of elements whose names were made namespace-free, which
     // pugixml then no longer knows.
@@ -145,6 +147,13 @@ bool ConditionsPass(const pugi::xml_node& node, const ReadContext& context);
 // its subpaths in user space: SvgElementError when it is in error, `error`
 // set where it is drawn up to an error.
 std::vector<Subpath> ShapeSubpaths(const pugi::xml_node& node, const Inherited& in, std::string* error);
+// A kept copy of an element (KeptCopy's text) made to draw the same in a
+// file of another page: its lengths in percent of the viewport, and those of
+// what it holds, in user units of the viewport `in` has (positions and
+// sizes; not inside a nested viewport or a definition); with ownTransform,
+// where `in` says its transform is not its attribute's alone (the style
+// sheets', transform-origin), that transform as its transform attribute.
+std::string SelfContainedCopy(const std::string& copy, const Inherited& in, bool ownTransform);
 // Refuses a file, before any of it is read, whose <use> elements draw more
 // than kMaxUseCopies elements again, or that would make more than kMaxArt
 // art (each element counted with what it holds and draws through uses of
@@ -179,7 +188,11 @@ private:
     // and height (the <use> that places it may give the last two).
     void ReadViewport(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth,
                       const pugi::xml_node& use);
-    void ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth);
+    // A <switch>: a group of the art of its first child whose conditions
+    // pass, keeping the others as read for the writer (LeafContent::opaque).
+    void ReadSwitch(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth);
+    void ReadUse(const pugi::xml_node& node, const Inherited& outer, const Inherited& in, LayerId layer, ArtId parent,
+                 int depth);
 
     // ---- svg_clip.cpp
     // The clip path made the clip group's clipping path, on top of the art
@@ -207,6 +220,8 @@ private:
     void ReadShape(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent);
     // A text, flowed text or image element, kept as its element.
     void ReadLeaf(const pugi::xml_node& node, const Inherited& outer, const Inherited& in, LayerId layer, ArtId parent);
+    // The user space a kept element is written back in; refuses one that cannot be saved.
+    void KeepPlace(const Matrix& m, const pugi::xml_node& node, LeafContent* leaf) const;
     // Refuses art that lands beyond what the writer can write.
     void CheckLanding(const std::vector<Point>& points, const pugi::xml_node& node) const;
 

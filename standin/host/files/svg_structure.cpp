@@ -1,17 +1,22 @@
-// The SVG reader's structure (svg_reader.h): the root and its page, the
-// spot colours and swatches the writer listed, layers, the conditions on
-// elements, the elements that hold others (groups, <switch>, nested
-// viewports) and <use>, each element read or left out as SVG has it.
+// The SVG reader's structure (svg_reader.h): the root and its page and
+// ruler units, the spot colours and swatches the writer listed, layers, the
+// conditions on elements, the elements that hold others (groups, <switch>,
+// nested viewports) and <use>, each element read or left out as SVG has it.
 // Divisions: the context; the warning; the root; viewports; layers;
-// conditions; elements; <use>.
+// conditions; elements; <switch>; <use>.
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
+#include "hostsdk/hostsdk.h"
 #include "svg_names.h"
 #include "svg_reader.h"
+#include "svg_xml.h"
 
 namespace standin::svg {
 namespace {
@@ -61,6 +66,31 @@ Matrix ViewBoxMatrix(const std::vector<double>& box, const std::string& aspectRa
     }
     const double ox = x + (width - box[2] * sx) * ax, oy = y + (height - box[3] * sy) * ay;
     return Matrix{sx, 0, 0, sy, ox - box[0] * sx, oy - box[1] * sy};
+}
+
+// The ruler units a drawing was made in, as the host numbers them:
+// Inkscape's document units, else the unit of the page's width (px where it
+// has none); points where neither names one the host has.
+int16_t RulerUnitsOf(const pugi::xml_node& svg) {
+    static constexpr std::pair<std::string_view, int16_t> kUnits[] = {
+        {"in", hostsdk::kInchesUnits}, {"cm", hostsdk::kCentimetersUnits}, {"pt", hostsdk::kPointsUnits},
+        {"pc", hostsdk::kPicasUnits},  {"mm", hostsdk::kMillimetersUnits}, {"px", hostsdk::kPixelsUnits}};
+    const auto code = [](std::string_view unit) {
+        for (const auto& [name, units] : kUnits) {
+            if (unit == name) return units;
+        }
+        return int16_t{-1};
+    };
+    if (const int16_t named = code(svg.child("sodipodi:namedview").attribute("inkscape:document-units").value());
+        named >= 0)
+        return named;
+    std::string_view width = svg.attribute("width").value();
+    while (!width.empty() && std::isspace(static_cast<unsigned char>(width.back()))) width.remove_suffix(1);
+    const size_t number = width.find_last_of("0123456789.");
+    if (number == std::string_view::npos) return hostsdk::kPointsUnits;
+    const std::string_view unit = width.substr(number + 1);
+    const int16_t units = code(unit.empty() ? std::string_view("px") : unit);
+    return units >= 0 ? units : hostsdk::kPointsUnits;
 }
 
 // The SVG 1.1 features (requiredFeatures) this reader draws as SVG does.
@@ -148,6 +178,14 @@ std::string Reader::Warning() const {
     if (context_.partlyDrawn.count > 0) {
         parts.push_back(listed(context_.partlyDrawn, " element drawn up to its error",
                                " elements drawn up to their errors"));
+    }
+    if (context_.ignoredAttributes.count > 0) {
+        parts.push_back(listed(context_.ignoredAttributes, " attribute not read and taken as not given",
+                               " attributes not read and taken as not given"));
+    }
+    if (context_.otherFiles.count > 0) {
+        parts.push_back(listed(context_.otherFiles, " <use> of another file is not drawn",
+                               " <use> elements of other files are not drawn"));
     }
     const StyleSheet& sheet = context_.sheet;
     if (sheet.atRulesLeftOut > 0) {
@@ -243,6 +281,7 @@ void Reader::Read(const pugi::xml_node& svg) {
     }
     context_.doc->width = width;
     context_.doc->height = height;
+    context_.doc->rulerUnits = RulerUnitsOf(svg);
     // Document points: v upward from the bottom edge.
     top.matrix = top.matrix.Then(Matrix{1, 0, 0, -1, 0, height});
     top = Inherit(svg, top, context_);
@@ -511,15 +550,9 @@ void Reader::ReadContent(const pugi::xml_node& node, const Inherited& outer, Lay
         parent = group;
     }
     if (name == "use") {
-        ReadUse(node, in, layer, parent, depth);
+        ReadUse(node, outer, in, layer, parent, depth);
     } else if (name == "switch") {
-        // The first child whose conditions pass.
-        for (pugi::xml_node child : node.children()) {
-            if (child.type() == pugi::node_element && IsDrawing(child) && ConditionsPass(child, context_)) {
-                ReadElement(child, in, layer, parent, depth + 1);
-                break;
-            }
-        }
+        ReadSwitch(node, in, layer, parent, depth);
     } else if (name == "svg") {
         ReadViewport(node, in, layer, parent, depth, pugi::xml_node());
     } else if (name == "foreignObject") {
@@ -555,18 +588,120 @@ void Reader::ReadContent(const pugi::xml_node& node, const Inherited& outer, Lay
     }
 }
 
+// ---- <switch> ----------------------------------------------------------------------
+
+// The switch's first drawn child whose conditions pass is drawn, in a group
+// of the switch's own. The group keeps the whole switch as read, so that a
+// file saved here chooses again where it is opened in another language: the
+// switch's own attributes (but what its art holds: its id, styles,
+// transform and effects), every other child as read (one that is drawn in
+// a group that carries its conditions and puts it in the switch's user
+// space with what it inherits, where the writer writes it), and a
+// plexant:chosen element with the drawn child's conditions in its place. A
+// chosen child that makes no art (a foreign object, an element in error)
+// is kept as read in its place too. A child the writer put in such a group
+// is taken out of it again, the group made anew.
+void Reader::ReadSwitch(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
+    static const char* const kConditions[] = {"requiredFeatures", "requiredExtensions", "systemLanguage"};
+    const auto conditions = [](const pugi::xml_node& from, pugi::xml_node to) {
+        for (const char* name : kConditions) {
+            if (const pugi::xml_attribute a = from.attribute(name)) to.append_attribute(name) = a.value();
+        }
+    };
+    const ArtId group = NewArt(ArtType::Group, layer, parent);
+    Finish(group, node, in);
+    Inherited inner = in;
+    inner.hidden = false;
+    pugi::xml_document copy;
+    pugi::xml_node kept = copy.append_child("switch");
+    for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "id" || name == "style" || name == "class" || name.starts_with(OwnName("")) ||
+            PropertyIndex(name, true) >= 0)
+            continue;
+        kept.append_attribute(a.name()) = a.value();
+    }
+    const auto append = [&](pugi::xml_node into, const std::string& text) {
+        pugi::xml_document part;
+        if (part.load_string(text.c_str(), kParseOptions) && part.first_child()) into.append_copy(part.first_child());
+    };
+    bool chosen = false;
+    for (const pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        // Titles, descriptions and other programs' data, which are never chosen.
+        if (!IsDrawing(child)) {
+            append(kept, context_.KeptCopy(child));
+            continue;
+        }
+        if (!chosen && ConditionsPass(child, context_)) {
+            chosen = true;
+            ReadElement(child, inner, layer, group, depth + 1);
+            if (context_.doc->FirstChild(group) != 0) {
+                conditions(child, kept.append_child(OwnName("chosen").c_str()));
+                continue;
+            }
+        }
+        pugi::xml_node place = kept.append_child("g");
+        place.append_attribute(OwnName("leaf").c_str()) = "1";
+        // Out of the writer's groups, one in another: their transforms and what they give.
+        Inherited within = inner;
+        std::vector<pugi::xml_node> content{child};
+        Matrix relative;
+        while (content.size() == 1 && IsLeafPlace(content[0])) {
+            const pugi::xml_node wrapper = content[0];
+            within = Inherit(wrapper, within, context_);
+            relative = within.ownTransform.Then(relative);
+            content.clear();
+            for (const pugi::xml_node inside : wrapper.children()) {
+                if (inside.type() == pugi::node_element) content.push_back(inside);
+            }
+        }
+        if (!(relative.a == 1 && relative.b == 0 && relative.c == 0 && relative.d == 1 && relative.e == 0 &&
+              relative.f == 0)) {
+            std::ostringstream matrix;
+            matrix.precision(17);
+            matrix << "matrix(" << relative.a << " " << relative.b << " " << relative.c << " " << relative.d << " "
+                   << relative.e << " " << relative.f << ")";
+            place.append_attribute("transform") = matrix.str().c_str();
+        }
+        conditions(child, place);
+        place.append_attribute("style") = InheritedStyle(within, context_).c_str();
+        for (const pugi::xml_node& element : content)
+            append(place, SelfContainedCopy(context_.KeptCopy(element), within, false));
+    }
+    std::ostringstream raw;
+    kept.print(raw, "", pugi::format_raw);
+    LeafContent& leaf = context_.doc->GetArt(group)->leaf.edit();
+    leaf.opaque = raw.str();
+    KeepPlace(in.matrix, node, &leaf);
+}
+
 // ---- <use> -----------------------------------------------------------------------
 
 // A <use>: the element it names, drawn as a group moved by x, y; a symbol or
 // an <svg> as a viewport of the <use>'s width and height. A name that is not
 // in the file draws nothing, as in SVG; one that leads back into itself is an
-// error of the <use>.
-void Reader::ReadUse(const pugi::xml_node& node, const Inherited& in, LayerId layer, ArtId parent, int depth) {
+// error of the <use>. One of an element in another file is not drawn: it is
+// kept as read (in an empty group, its user space and what it inherits) for
+// the writer, and named in the warning.
+void Reader::ReadUse(const pugi::xml_node& node, const Inherited& outer, const Inherited& in, LayerId layer,
+                     ArtId parent, int depth) {
     const LengthBase base = BaseOf(in);
-    const pugi::xml_node target = context_.Target(node);
-    if (!target) return;
     std::string href = node.attribute("xlink:href").value();
     if (href.empty()) href = node.attribute("href").value();
+    if (!href.empty() && href[0] != '#') {
+        const ArtId group = NewArt(ArtType::Group, layer, parent);
+        Finish(group, node, in);
+        LeafContent& leaf = context_.doc->GetArt(group)->leaf.edit();
+        leaf.effects.clear();  // its mask and filter are in its copy
+        leaf.opaque = SelfContainedCopy(context_.KeptCopy(node), outer, false);
+        leaf.inherited = InheritedStyle(outer, context_);
+        KeepPlace(outer.matrix, node, &leaf);
+        context_.otherFiles.Add(href.size() > 80 ? href.substr(0, 80) + "..." : href);
+        return;
+    }
+    const pugi::xml_node target = context_.Target(node);
+    if (!target) return;
     for (pugi::xml_node up = node; up; up = up.parent()) {
         if (up == target) throw SvgElementError("it refers to an element around itself: " + href);
     }

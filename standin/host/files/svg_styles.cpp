@@ -1,20 +1,26 @@
 // The SVG reader's styles (svg_styles.h): the properties of an element from
 // its presentation attributes and style property, then each property read
-// over what the element inherits.
-// Divisions: properties; fonts; text layout; strokes; inheriting.
+// over what the element inherits; its own transform, and the attributes
+// whose values cannot be read, taken as not given.
+// Divisions: properties; attributes that cannot be read; transforms; fonts;
+// text layout; strokes; inheriting.
 #include "svg_styles.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "svg_css.h"
 #include "svg_names.h"
 #include "svg_paint.h"
 #include "svg_reader.h"
+#include "svg_text.h"
 
 namespace standin::svg {
 namespace {
@@ -59,6 +65,8 @@ public:
     }
     // The property's value; nullptr when the element does not give it.
     const std::string* Find(Property which) const { return tier_[which] != 0 ? &values_[which] : nullptr; }
+    // Whether the property's value is its presentation attribute's.
+    bool FromAttribute(Property which) const { return tier_[which] == kAttributeTier; }
     // Whether the element carries any of the project's own attributes: the
     // drawings of other programs carry none, and then none is looked up.
     bool HasOwnAttributes() const { return own_; }
@@ -86,6 +94,200 @@ Value Keyword(const std::string& text, const std::pair<const char*, Value> (&tab
         if (text == word) return value;
     }
     return current;
+}
+
+// ---- Attributes that cannot be read ---------------------------------------------------
+
+// The attributes of an element that SVG takes as not given where their value
+// cannot be read, with the axis of their percentages. Sizes an element cannot
+// be drawn without (a rect's width, a circle's radius) are not among them: an
+// unreadable one leaves the element out, in error.
+struct LengthAttribute {
+    const char* name;
+    Axis axis;
+};
+std::vector<LengthAttribute> DefaultedLengths(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const LengthAttribute place[] = {{"x", Axis::X}, {"y", Axis::Y}, {"width", Axis::X}, {"height", Axis::Y}};
+    if (name == "rect") return {{"x", Axis::X}, {"y", Axis::Y}, {"rx", Axis::X}, {"ry", Axis::Y}};
+    if (name == "circle" || name == "ellipse") return {{"cx", Axis::X}, {"cy", Axis::Y}};
+    if (name == "line") return {{"x1", Axis::X}, {"y1", Axis::Y}, {"x2", Axis::X}, {"y2", Axis::Y}};
+    // A nested <svg>'s size is auto where it is not read; the root's is read as the page.
+    const bool nested = name == "svg" && node.parent().type() == pugi::node_element;
+    if (name == "image" || name == "use" || name == "foreignObject" || nested)
+        return std::vector<LengthAttribute>(std::begin(place), std::end(place));
+    if (name == "text") return {{"textLength", Axis::X}};
+    if (name == "textPath") return {{"startOffset", Axis::Other}};
+    return {};
+}
+
+void IgnoreAttribute(pugi::xml_node node, const char* name, ReadContext& context) {
+    const pugi::xml_attribute a = node.attribute(name);
+    std::string value = a.value();
+    if (value.size() > 40) value = value.substr(0, 40) + "...";
+    context.ignoredAttributes.Add(context.Describe(node) + " (" + name + " \"" + value + "\")");
+    node.remove_attribute(a);
+}
+
+// Removes the length attributes of the element that cannot be read, named
+// in the warning, and an image's width and height of auto, so that they read
+// as not given wherever the element is read or copied.
+void IgnoreUnreadableLengths(pugi::xml_node node, ReadContext& context) {
+    for (const LengthAttribute& length : DefaultedLengths(node)) {
+        const pugi::xml_attribute a = node.attribute(length.name);
+        if (!a) continue;
+        std::string_view value = a.value();
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.front()))) value.remove_prefix(1);
+        while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+        if (std::strcmp(node.name(), "image") == 0 && length.name[0] != 'x' && length.name[0] != 'y' &&
+            value == "auto") {
+            node.remove_attribute(a);
+            continue;
+        }
+        try {
+            Length(a.value(), length.name, length.axis, LengthBase{});
+        } catch (const SvgValueError&) {
+            IgnoreAttribute(node, length.name, context);
+        }
+    }
+}
+
+// ---- Transforms -----------------------------------------------------------------
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// An angle of CSS in degrees: deg, grad, rad or turn, or a number alone.
+double Angle(std::string_view text, const std::string& where) {
+    static constexpr std::pair<std::string_view, double> kUnits[] = {{"deg", 1},
+                                                                     {"grad", 0.9},
+                                                                     {"rad", 180 / M_PI},
+                                                                     {"turn", 360}};
+    for (const auto& [unit, degrees] : kUnits) {
+        if (text.size() > unit.size() && text.ends_with(unit))
+            return Number(std::string(text.substr(0, text.size() - unit.size())), where) * degrees;
+    }
+    return Number(std::string(text), where);
+}
+
+// A scale factor of CSS: a number or a percentage.
+double Factor(std::string_view text, const std::string& where) {
+    if (text.ends_with('%')) return Number(std::string(text.substr(0, text.size() - 1)), where) / 100;
+    return Number(std::string(text), where);
+}
+
+// The transform property as CSS writes it: none, or functions (matrix,
+// translate, scale, rotate, skew and their one-axis forms) with their
+// arguments between commas, lengths with their units (a percentage of the
+// viewport, the reference box SVG's elements have by default), angles with
+// theirs (or none, for degrees). SvgValueError when it is none of those.
+Matrix CssTransform(std::string_view text, const LengthBase& base) {
+    const std::string where = "transform \"" + std::string(text.substr(0, 60)) + "\"";
+    text = Trimmed(text);
+    Matrix result;
+    if (text == "none") return result;
+    bool any = false;
+    for (size_t at = 0; at < text.size();) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (at >= text.size()) break;
+        const size_t open = text.find('(', at);
+        if (open == std::string_view::npos) throw SvgValueError("bad " + where);
+        std::string name(Trimmed(text.substr(at, open - at)));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // A function not closed is closed by the value's end, as CSS reads it.
+        const size_t close = std::min(text.find(')', open), text.size());
+        std::vector<std::string_view> args;
+        for (std::string_view list = text.substr(open + 1, close - open - 1);;) {
+            const size_t comma = list.find(',');
+            args.push_back(Trimmed(list.substr(0, comma)));
+            if (args.back().empty() ||
+                args.back().find_first_of(" \t\n\r\f") != std::string_view::npos)  // arguments go between commas
+                throw SvgValueError("bad " + where);
+            if (comma == std::string_view::npos) break;
+            list.remove_prefix(comma + 1);
+        }
+        auto count = [&](size_t lo, size_t hi) {
+            if (args.size() < lo || args.size() > hi) throw SvgValueError("wrong argument count in " + where);
+        };
+        auto length = [&](size_t i, Axis axis) { return Length(std::string(args[i]), where, axis, base); };
+        Matrix m;
+        if (name == "matrix") {
+            count(6, 6);
+            double v[6];
+            for (size_t i = 0; i < 6; ++i) v[i] = Number(std::string(args[i]), where);
+            m = Matrix{v[0], v[1], v[2], v[3], v[4], v[5]};
+        } else if (name == "translate") {
+            count(1, 2);
+            m.e = length(0, Axis::X);
+            m.f = args.size() > 1 ? length(1, Axis::Y) : 0;
+        } else if (name == "translatex") {
+            count(1, 1);
+            m.e = length(0, Axis::X);
+        } else if (name == "translatey") {
+            count(1, 1);
+            m.f = length(0, Axis::Y);
+        } else if (name == "scale") {
+            count(1, 2);
+            m.a = Factor(args[0], where);
+            m.d = args.size() > 1 ? Factor(args[1], where) : m.a;
+        } else if (name == "scalex") {
+            count(1, 1);
+            m.a = Factor(args[0], where);
+        } else if (name == "scaley") {
+            count(1, 1);
+            m.d = Factor(args[0], where);
+        } else if (name == "rotate") {
+            count(1, 1);
+            const double r = Angle(args[0], where) * M_PI / 180;
+            m = Matrix{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+        } else if (name == "skew" || name == "skewx" || name == "skewy") {
+            count(1, name == "skew" ? 2 : 1);
+            const double first = std::tan(Angle(args[0], where) * M_PI / 180);
+            if (name == "skewy") m.b = first;
+            else m.c = first;
+            if (args.size() > 1) m.b = std::tan(Angle(args[1], where) * M_PI / 180);
+        } else {
+            throw SvgValueError("unknown transform \"" + name + "\"");
+        }
+        // Written left to right, applied right to left.
+        result = m.Then(result);
+        any = true;
+        at = close + 1;
+    }
+    if (!any) throw SvgValueError("bad " + where);
+    return result;
+}
+
+// transform-origin in user units: one to three values (the third, of depth,
+// left out), keywords and percentages of the viewport, lengths; the centre
+// on an axis a single value does not give.
+Point TransformOrigin(const std::string& text, const LengthBase& base) {
+    std::istringstream words(text);
+    std::vector<std::string> values;
+    for (std::string word; words >> word && values.size() < 2;) values.push_back(word);
+    if (values.empty()) throw SvgValueError("bad transform-origin \"" + text + "\"");
+    const auto vertical = [](const std::string& v) { return v == "top" || v == "bottom"; };
+    std::string x = "center", y = "center";
+    if (values.size() == 1) {
+        (vertical(values[0]) ? y : x) = values[0];
+    } else if (vertical(values[0]) || values[1] == "left" || values[1] == "right") {
+        x = values[1];
+        y = values[0];
+    } else {
+        x = values[0];
+        y = values[1];
+    }
+    const auto value = [&](const std::string& v, Axis axis) {
+        const double whole = axis == Axis::X ? base.viewportWidth : base.viewportHeight;
+        if (v == "left" || v == "top") return 0.0;
+        if (v == "center") return whole / 2;
+        if (v == "right" || v == "bottom") return whole;
+        return Length(v, "transform-origin", axis, base);
+    };
+    return Point{value(x, Axis::X), value(y, Axis::Y)};
 }
 
 // ---- Fonts ----------------------------------------------------------------------
@@ -381,6 +583,39 @@ LengthBase BaseOf(const Inherited& in) {
     return base;
 }
 
+std::string InheritedStyle(const Inherited& in, ReadContext& context) {
+    auto num = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", v);
+        return std::string(text);
+    };
+    // Later declarations of the block win over InheritedText's own.
+    std::string style = InheritedText(in);
+    const PathStyle& s = in.style;
+    for (const auto& [on, color, which] :
+         {std::tuple{s.fill, &s.fillColor, "fill"}, std::tuple{s.stroke, &s.strokeColor, "stroke"}}) {
+        const bool server = color->kind == Color::Kind::Gradient || color->kind == Color::Kind::Pattern;
+        if (!on || !server || color->name.empty() || !context.Find(color->name)) continue;
+        context.KeepDefinition(color->name);
+        style += std::string(";") + which + ":url(#" + color->name + ")";
+    }
+    if (const double o = in.fillOpacity * in.fillPaintOpacity; o != 1) style += ";fill-opacity:" + num(o);
+    if (const double o = in.strokeOpacity * in.strokePaintOpacity; o != 1) style += ";stroke-opacity:" + num(o);
+    static const char* const kCaps[] = {"butt", "round", "square"};
+    static const char* const kJoins[] = {"miter", "round", "bevel"};
+    if (s.evenOdd) style += ";fill-rule:evenodd";
+    if (s.cap != LineCap::Butt) style += std::string(";stroke-linecap:") + kCaps[static_cast<int>(s.cap)];
+    if (s.join != LineJoin::Miter) style += std::string(";stroke-linejoin:") + kJoins[static_cast<int>(s.join)];
+    if (s.miterLimit != 4) style += ";stroke-miterlimit:" + num(s.miterLimit);
+    if (!in.dash.empty()) {
+        style += ";stroke-dasharray:";
+        for (size_t i = 0; i < in.dash.size(); ++i) style += (i == 0 ? "" : " ") + num(in.dash[i]);
+    }
+    if (in.dashOffset != 0) style += ";stroke-dashoffset:" + num(in.dashOffset);
+    if (!in.visible) style += ";visibility:hidden";
+    return style;
+}
+
 // ---- Inheriting -------------------------------------------------------------------
 
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context) {
@@ -390,7 +625,7 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     in.opacity = 1;
     in.clipPath = pugi::xml_node();
     in.maskAndFilter.clear();
-    if (pugi::xml_attribute t = node.attribute("transform")) in.matrix = ParseTransform(t.value()).Then(outer.matrix);
+    IgnoreUnreadableLengths(node, context);
     const Properties props(node, context);
     auto read = [&](Property which, auto&& take) {
         const std::string* v = props.Find(which);
@@ -406,12 +641,57 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
     read(kFontSize, [&](const std::string& v) { in.fontSize = FontSize(v, outer.fontSize, viewport); });
     LengthBase base = viewport;
     base.fontSize = in.fontSize;
+    // The element's own transform: the transform property where the sheets or
+    // the style attribute give it (in CSS's syntax; one that cannot be read
+    // gives way to the attribute), else the attribute (in SVG's), about
+    // transform-origin, as CSS Transforms has it.
+    Matrix own;
+    bool styled = false;
+    if (const std::string* css = props.Find(kTransform); css != nullptr && !props.FromAttribute(kTransform)) {
+        try {
+            own = CssTransform(*css, base);
+            styled = true;
+        } catch (const SvgValueError& e) {
+            dropped->Add(std::string("transform: ") + e.what());
+        }
+    }
+    bool transformed = styled;
+    if (const pugi::xml_attribute t = node.attribute("transform"); t && !styled) {
+        try {
+            own = ParseTransform(t.value());
+            transformed = true;
+        } catch (const SvgElementError&) {
+            IgnoreAttribute(node, "transform", context);
+        }
+    }
+    if (transformed) {
+        if (const std::string* origin = props.Find(kTransformOrigin)) {
+            try {
+                const Point at = TransformOrigin(*origin, base);
+                if (at.h != 0 || at.v != 0) {
+                    own = Matrix{1, 0, 0, 1, -at.h, -at.v}.Then(own).Then(Matrix{1, 0, 0, 1, at.h, at.v});
+                    styled = true;
+                }
+            } catch (const SvgValueError& e) {
+                dropped->Add(std::string("transform-origin: ") + e.what());
+            }
+        }
+        // Other reference boxes are of the element's own bounds, which are not read here.
+        if (const std::string* box = props.Find(kTransformBox); box != nullptr && *box != "view-box")
+            dropped->Add("transform-box: \"" + *box + "\" is not read (taken as view-box)");
+    }
+    in.ownTransform = own;
+    in.styledTransform = styled;
+    in.matrix = own.Then(outer.matrix);
     read(kColorProperty, [&](const std::string& v) {
         if (v != "currentColor") in.color = ParseColor(v);
     });
-    read(kFill, [&](const std::string& v) { ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color, context); });
-    read(kStroke,
-         [&](const std::string& v) { ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color, context); });
+    read(kFill, [&](const std::string& v) {
+        ParsePaint(v, &in.style.fill, &in.style.fillColor, in.color, context, &in.fillPaintOpacity);
+    });
+    read(kStroke, [&](const std::string& v) {
+        ParsePaint(v, &in.style.stroke, &in.style.strokeColor, in.color, context, &in.strokePaintOpacity);
+    });
     read(kStrokeWidth, [&](const std::string& v) {
         const double w = Length(v, "stroke-width", Axis::Other, base);
         if (w >= 0) in.strokeWidth = w;

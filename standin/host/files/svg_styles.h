@@ -31,6 +31,9 @@ struct Inherited {
     bool ownAttributes = false;  // the element it was made for carries own attributes (not inherited)
     LengthBase viewport;         // the viewport percentages are of, in user units (its font size unused)
     double fillOpacity = 1, strokeOpacity = 1;
+    // The opacity the paint itself brings (a gradient of one stop: that
+    // stop's), inherited with the paint.
+    double fillPaintOpacity = 1, strokePaintOpacity = 1;
     bool clipEvenOdd = false;  // clip-rule
     // marker-start, marker-mid and marker-end as the cascade gives them (a
     // url(#id) as such), inherited; empty for none.
@@ -41,6 +44,12 @@ struct Inherited {
     double opacity = 1;
     pugi::xml_node clipPath;
     std::string maskAndFilter;
+    // Its own transform (matrix is it, then the outer one's); styledTransform
+    // where that is not what its transform attribute alone says: the
+    // transform property of the style sheets or the style attribute, or a
+    // transform-origin.
+    Matrix ownTransform;
+    bool styledTransform = false;
 };
 
 // The values the reader drops: how many, and the first, for one warning.
@@ -56,13 +65,22 @@ struct Dropped {
 // presentation attributes, the style sheets' rules and the style attribute
 // (!important ones after the rest). A value that cannot be read is dropped
 // (counted in the context); a number beyond the reader's limits still
-// refuses the file; an unreadable transform is an SvgElementError.
+// refuses the file. An attribute whose value cannot be read, where SVG then
+// takes it as not given (a transform, a position, an image's size), is
+// removed from the element, so that every later reading of it takes the
+// default, and named in the warning; so is an image's width or height of
+// auto, which is the image's own size as a missing one is.
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context);
 // One property of the element itself as the cascade gives it (not
 // inherited); none when the element does not give it.
 std::optional<std::string> OwnProperty(const pugi::xml_node& node, Property which, ReadContext& context);
 // What lengths of an element with these properties are relative to.
 LengthBase BaseOf(const Inherited& in);
+
+// What a kept element (not text) inherits, as a style property: the font
+// and paint InheritedText gives, their opacities, the stroke's shape and
+// visibility; a gradient or pattern by its url, kept in the definitions.
+std::string InheritedStyle(const Inherited& in, ReadContext& context);
 
 // An opacity value (a number or a percentage), held to 0 .. 1.
 double Opacity(const std::string& text, const char* property);

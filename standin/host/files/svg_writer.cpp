@@ -3,12 +3,14 @@
 // commands, styles as attributes where they differ from SVG's defaults,
 // gradients and patterns as definitions in the page's user space, clip
 // groups with their clip paths, text and images as they were read, in place,
-// the markers, masks and filters of paths, groups and layers in the user
-// space they are drawn in, with what these refer to (the document's
-// definitions that anything written names), and what plain SVG cannot hold
-// (layer flags, user attributes, tags, colour kinds, corner flags) in the
-// project's own namespace. Every id is written once: an art's name, a
-// definition's id, or one made from it where that one is taken.
+// a <switch> whole (the children it did not draw as read) and a <use> of
+// another file as read, the markers, masks and filters of paths, groups and
+// layers in the user space they are drawn in, with what these refer to (the
+// document's definitions that anything written names), the ruler units, and
+// what plain SVG cannot hold (layer flags, user attributes, tags, colour
+// kinds, corner flags) in the project's own namespace. Every id is written
+// once: an art's name, a definition's id, or one made from it where that
+// one is taken.
 // Links to other files are written relative to the folder written into.
 // The text is written as it is made, to a file compressed when its name ends
 // in .svgz, through ReplaceFile.
@@ -31,6 +33,8 @@
 #include "host/document/document.h"
 #include "room.h"
 #include "svg_names.h"
+#include "svg_numbers.h"
+#include "svg_xml.h"
 
 namespace standin {
 namespace {
@@ -207,6 +211,9 @@ private:
     std::string name_;
     bool open_ = false;
 };
+
+// The prefix the reader names the elements of another default namespace by.
+constexpr std::string_view kForeignPrefix = "x-foreign:";
 
 // ---- Ids -------------------------------------------------------------------------
 
@@ -464,6 +471,13 @@ public:
             WriteColor(node, "color", swatch.color, swatch.color.name);
             node.Close();
         }
+        // The ruler units, where they are not points, as Inkscape keeps them.
+        static const char* const kUnits[] = {nullptr, "in", "cm", nullptr, "pc", "mm", "px", nullptr};
+        if (doc_.rulerUnits >= 0 && doc_.rulerUnits < 8 && kUnits[doc_.rulerUnits] != nullptr) {
+            Tag view(out_, 1, "sodipodi:namedview");
+            view.Attr("inkscape:document-units", kUnits[doc_.rulerUnits]);
+            view.Close();
+        }
         WriteDefinitions();
         for (int i = doc_.LayerCount() - 1; i >= 0; --i) WriteLayer(1, doc_.NthLayer(i));
         svg.Close();
@@ -581,8 +595,14 @@ private:
     // ---- Kept elements
 
     // The element's references as this file writes them, and its ids (and
-    // those of everything inside it) free ones.
-    void Rewritten(pugi::xml_node element, bool top) {
+    // those of everything inside it) free ones. An element of another
+    // default namespace, which the reader names apart ("x-foreign:div"),
+    // takes its own name again in the scope of its declaration (a foreign
+    // object's XHTML).
+    void Rewritten(pugi::xml_node element, bool top, bool foreign = false) {
+        foreign = foreign || element.attribute("xmlns");
+        if (const std::string_view name = element.name(); foreign && name.starts_with(kForeignPrefix))
+            element.set_name(std::string(name.substr(kForeignPrefix.size())).c_str());
         for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
             if (!top && std::strcmp(a.name(), "id") == 0) {
                 a.set_value(ids_.Take(a.value()).c_str());
@@ -595,7 +615,7 @@ private:
             a.set_value(rewrite_.Value(a.name(), value).c_str());
         }
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) Rewritten(child, false);
+            if (child.type() == pugi::node_element) Rewritten(child, false, foreign);
         }
     }
 
@@ -695,7 +715,7 @@ private:
         for (const auto& [id, text] : doc_.definitions) {
             if (definitionIds_.count(id) == 0) continue;
             pugi::xml_document parsed;
-            if (!parsed.load_string(text.c_str()) || !parsed.first_child()) continue;
+            if (!parsed.load_string(text.c_str(), svg::kParseOptions) || !parsed.first_child()) continue;
             pugi::xml_node element = parsed.first_child();
             element.remove_attribute("id");
             element.prepend_attribute("id") = definitionIds_[id].c_str();
@@ -995,7 +1015,7 @@ private:
     void WriteLeaf(int depth, ArtId id, const Art& art) {
         const LeafContent& leaf = art.leaf.get();
         pugi::xml_document fragment;
-        if (!fragment.load_string(leaf.opaque.c_str()) || !fragment.first_child()) return;
+        if (!fragment.load_string(leaf.opaque.c_str(), svg::kParseOptions) || !fragment.first_child()) return;
         pugi::xml_node element = fragment.first_child();
         element.remove_attribute("id");
         if (const auto it = artIds_.find(id); it != artIds_.end()) element.prepend_attribute("id") = it->second.c_str();
@@ -1028,6 +1048,78 @@ private:
         g.Close();
     }
 
+    // A switch as it was read: its own attributes; each child it did not
+    // draw in its place, in the group that puts it in the switch's user
+    // space (the document's matrix the switch was read under, then the
+    // group's own); and in the place of the child it drew its art, in a
+    // group the reader passes through where that child had conditions or
+    // the art is not one, so that the file chooses again where it is read.
+    void WriteSwitch(int depth, ArtId id, const Art& art) {
+        const LeafContent& leaf = art.leaf.get();
+        pugi::xml_document parsed;
+        if (!parsed.load_string(leaf.opaque.c_str(), svg::kParseOptions) || !parsed.first_child()) return;
+        pugi::xml_node kept = parsed.first_child();
+        Rewritten(kept, true);
+        // With effects in a user space of their own, the switch is written in it.
+        double page[6], space[6];
+        ToPage(leaf.matrix, page);
+        const bool inSpace = SpaceOf(art, space);
+        Tag node(out_, depth, "switch");
+        Common(node, id, art);
+        for (const pugi::xml_attribute a : kept.attributes()) node.Attr(a.name(), a.value());
+        if (inSpace) node.Attr("transform", ExactMatrixText(space));
+        if (!leaf.effects.empty()) node.Attr("style", Effects(art));
+        node.Open();
+        Tags(depth + 1, art);
+        const std::string chosen = OwnName("chosen"), place = OwnName("leaf");
+        for (pugi::xml_node child = kept.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (child.name() == chosen) {
+                const ArtId first = doc_.FirstChild(id);
+                const bool one = first != 0 && doc_.NextSibling(first) == 0;
+                if (!inSpace && !child.first_attribute() && one) {
+                    WriteArt(depth + 1, first);
+                    continue;
+                }
+                Tag g(out_, depth + 1, "g");
+                g.Own("leaf", "1");
+                for (const pugi::xml_attribute a : child.attributes()) g.Attr(a.name(), a.value());
+                if (inSpace) {
+                    double back[6];
+                    Inverse(space, back);
+                    g.Attr("transform", ExactMatrixText(back));
+                }
+                if (first != 0) {
+                    g.Open();
+                    WriteChildren(depth + 2, id);
+                }
+                g.Close();
+                continue;
+            }
+            if (std::strcmp(child.name(), "g") == 0 && child.attribute(place.c_str())) {
+                svg::Matrix own;
+                try {
+                    own = svg::ParseTransform(child.attribute("transform").value());
+                } catch (const std::exception&) {
+                }
+                const double relative[6] = {own.a, own.b, own.c, own.d, own.e, own.f};
+                double placed[6];
+                if (inSpace) std::copy(relative, relative + 6, placed);
+                else Then(relative, page, placed);
+                const double identity[6] = {1, 0, 0, 1, 0, 0};
+                if (std::equal(placed, placed + 6, identity)) {
+                    child.remove_attribute("transform");
+                } else {
+                    if (!child.attribute("transform"))
+                        child.insert_attribute_after("transform", child.attribute(place.c_str()));
+                    child.attribute("transform").set_value(MatrixText(placed).c_str());
+                }
+            }
+            WriteElement(depth + 1, child);
+        }
+        node.Close();
+    }
+
     void WriteArt(int depth, ArtId id) {
         const Art& art = *doc_.GetArt(id);
         if (art.ownsLayer != 0) {
@@ -1039,6 +1131,12 @@ private:
             case ArtType::Plugin:
             case ArtType::Symbol:
             case ArtType::Unknown: {
+                if (!art.leaf.get().opaque.empty()) {
+                    // An element kept as read: a switch, or a <use> of another file.
+                    if (art.leaf.get().opaque.rfind("<switch", 0) == 0) WriteSwitch(depth, id, art);
+                    else WriteLeaf(depth, id, art);
+                    return;
+                }
                 if (art.clipGroup) {
                     WriteClipGroup(depth, id, art);
                     return;

@@ -33,4 +33,8 @@ void ExpandEntities(std::string* text);
 // taken as SVG, as drawings without xmlns are meant.
 void NameByNamespace(pugi::xml_node root, ReadContext& context);
 
+// How a file is parsed, and every copy of its elements the writer parses
+// again: with the text nodes of white space alone, which count in text.
+inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
+
 }  // namespace standin::svg

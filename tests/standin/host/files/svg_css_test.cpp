@@ -3,7 +3,8 @@
 // and a table of the cascade (selectors, specificity, order, !important, the
 // style attribute over the sheet over presentation attributes, inheritance,
 // comments, at-rules, sheets after their use), each row the colour librsvg
-// paints in the middle of the page.
+// paints in the middle of the page; and the transform property (librsvg's
+// pictures of it, or of the same transform as an attribute).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,6 +156,67 @@ TEST_F(SvgCss, TheCascadeAsSvgHasIt) {
     const auto ours = HostPicture(draw, 100, 100).At(50, 50);
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(ours[c], theirs[c], 0.02) << "channel " << c;
     EXPECT_NEAR(ours[1], 1, 0.02);
+}
+
+// The transform property, from a sheet or the style attribute, in CSS's
+// syntax (units, commas), winning over the transform attribute, about
+// transform-origin. Each row's picture is librsvg's, of the row itself or,
+// where librsvg does not read what the row holds as CSS does (the property
+// over the attribute, transform-origin, percentages), of the same drawing
+// with the transform that wins as an attribute.
+TEST_F(SvgCss, TheTransformPropertyAsCssTransformsHasIt) {
+    const struct {
+        const char* sheet;
+        const char* body;        // shapes of one colour on a 100 x 100 page
+        const char* equivalent;  // the body librsvg draws; nullptr: the body itself
+    } rows[] = {
+        {".t{transform:translate(20px,10px)}", "<rect class='t' x='10' y='10' width='30' height='20'/>", nullptr},
+        {"", "<rect style='transform:rotate(30deg)' x='30' y='0' width='40' height='20'/>", nullptr},
+        {"", "<rect style='transform:translate(0px,40px)' transform='translate(50,0)' width='30' height='20'/>",
+         "<rect transform='translate(0,40)' width='30' height='20'/>"},
+        {".t{transform:scale(1.5,0.5)}", "<rect class='t' transform='translate(40 40)' width='40' height='60'/>",
+         "<rect transform='scale(1.5,0.5)' width='40' height='60'/>"},
+        {".t{transform:translate(30px,0px) !important}",
+         "<rect class='t' style='transform:translate(0px,30px)' width='30' height='30'/>",
+         "<rect transform='translate(30,0)' width='30' height='30'/>"},
+        {"", "<rect style='transform:none' transform='translate(40,40)' width='30' height='30'/>",
+         "<rect width='30' height='30'/>"},
+        {"", "<rect style='transform:translate(10 5)' transform='translate(40,40)' width='30' height='30'/>", nullptr},
+        {"g{transform:skewX(20deg)}",
+         "<g><rect x='10' y='10' width='40' height='60'/><circle cx='70' cy='50' r='15'/></g>", nullptr},
+        {"", "<path style='transform:matrix(1,0.2,0,1,10,0)' d='M10 10 H60 V50 Z'/>", nullptr},
+        {"", "<rect style='transform:rotate(0.5rad) scale(0.8)' x='40' y='0' width='40' height='20'/>", nullptr},
+        {"", "<rect style='transform:rotate(50grad)' x='40' y='0' width='40' height='20'/>", nullptr},
+        {"", "<rect style='transform:rotate(45deg);transform-origin:50px 50px' x='30' y='40' width='40' height='20'/>",
+         "<rect transform='rotate(45 50 50)' x='30' y='40' width='40' height='20'/>"},
+        {".t{transform-origin:center}", "<rect class='t' transform='rotate(90)' x='10' y='40' width='40' height='20'/>",
+         "<rect transform='rotate(90 50 50)' x='10' y='40' width='40' height='20'/>"},
+        {".t{transform:scale(2);transform-origin:25% 75%}", "<rect class='t' x='20' y='60' width='20' height='10'/>",
+         "<rect transform='translate(25 75) scale(2) translate(-25 -75)' x='20' y='60' width='20' height='10'/>"},
+        {"", "<rect style='transform:rotate(90deg);transform-origin:20px' x='0' y='40' width='40' height='20'/>",
+         "<rect transform='rotate(90 20 50)' x='0' y='40' width='40' height='20'/>"},
+        {"", "<rect style='transform:translate(10%,20%);transform-origin:left top' width='30' height='30'/>",
+         "<rect transform='translate(10 20)' width='30' height='30'/>"},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.sheet) + " on " + r.body);
+        const auto page = [&](const char* body) {
+            return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><style>") + r.sheet +
+                   "</style>" + body + "</svg>";
+        };
+        const std::string name = "transform" + std::to_string(row++);
+        Open(Write(name, page(r.body)));
+        const std::string theirs =
+            r.equivalent != nullptr ? Write(name + "-attribute", page(r.equivalent)) : folder.File(name + ".svg");
+        ExpectDrawnAs(RsvgPicture(theirs, 100, 100), "librsvg", 0.02);  // skewed edges
+    }
+    // A transform property that cannot be read is named, and the attribute drawn.
+    const std::string warning = Open(
+        Write("unread",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+              "<rect style='transform:translate(10 5)' transform='translate(40,40)' width='30' height='30'/></svg>"));
+    EXPECT_NE(warning.find("1 style value not read and left out (the first: transform"), std::string::npos) << warning;
 }
 
 // What the reader leaves out of a sheet is said once, counted.

@@ -4,7 +4,8 @@
 // librsvg takes as SVG 2 does), nested viewports (a nested <svg> and a
 // symbol library used at two sizes), and what is hidden (a hidden layer, a
 // hidden shape, a visible child of a hidden group); python3-svgelements for
-// the length of a nested viewport's outlines.
+// the length of a nested viewport's outlines; attributes whose values cannot
+// be read, taken as not given as Inkscape takes them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,7 +57,7 @@ TEST_F(SvgStructure, ASwitchWithAForeignObjectFirstDrawsTheArt) {
 </svg>
 )~");
     EXPECT_EQ(Open(file), "");
-    ASSERT_EQ(CurrentDocument().AllArt().size(), 2u) << "the group and its rect";
+    ASSERT_EQ(CurrentDocument().AllArt().size(), 3u) << "the switch, the group and its rect";
     ExpectDrawnAs(RsvgPicture(file, 200, 120), "librsvg");
 }
 
@@ -237,6 +238,45 @@ TEST_F(SvgStructure, HiddenLayersAndShapesAreKeptHidden) {
     // And outlined: what is hidden is not cut.
     const double theirs = svg_oracle::SvgelementsLengthMm(file);
     EXPECT_NEAR(theirs, 160, 0.05);
+}
+
+// An attribute whose value cannot be read (a transform, a position, a text's
+// length) is taken as not given, as SVG says and Inkscape draws it: the
+// element is drawn, and the attribute named in the warning with its line.
+TEST_F(SvgStructure, AnAttributeThatCannotBeReadIsTakenAsNotGiven) {
+    if (!svg_oracle::Have("inkscape")) GTEST_SKIP() << "inkscape is missing";
+    const struct {
+        const char* root;  // attributes of the root
+        const char* body;  // on line 2
+        const char* warning;
+    } rows[] = {
+        {"", "<path transform='qwe' d='M10 10 H40 V40 Z'/>", "<path> at line 2 (transform \"qwe\")"},
+        {"", "<g transform='wobble(1)'><rect x='60' y='10' width='20' height='20'/></g>",
+         "<g> at line 2 (transform \"wobble(1)\")"},
+        {"", "<g transform='scale(inf)'><rect x='60' y='10' width='20' height='20'/></g>",
+         "<g> at line 2 (transform \"scale(inf)\")"},
+        {"transform='wobble(1)'", "<rect x='10' y='10' width='20' height='20'/>", "<svg> at line 1 (transform"},
+        {"", "<rect x='inherit' y='10' width='20' height='20' rx='1e' fill='#00f'/>",
+         "2 attributes not read and taken as not given: <rect> at line 2 (x \"inherit\"), <rect> at line 2 (rx"},
+        {"", "<circle cx='inherit' cy='30' r='10'/>", "<circle> at line 2 (cx \"inherit\")"},
+        {"", "<line x1='inherit' y1='10' x2='50' y2='50' stroke='#000' stroke-width='4'/>",
+         "<line> at line 2 (x1 \"inherit\")"},
+        {"", "<defs><rect id='r' width='20' height='20'/></defs><use xlink:href='#r' x='inherit' y='20'/>",
+         "<use> at line 2 (x \"inherit\")"},
+        {"", "<text x='10' y='40' textLength='inherit' font-size='20' font-family='DejaVu Sans'>Open</text>",
+         "<text> at line 2 (textLength \"inherit\")"},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.body);
+        std::string text = Page(std::string("\n") + r.body + "\n");
+        text.insert(5, std::string(r.root) + " ");
+        const std::string file = Write("unread" + std::to_string(row++), text);
+        const std::string warning = Open(file);
+        EXPECT_NE(warning.find(r.warning), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("not drawn"), std::string::npos) << warning;
+        ExpectDrawnAs(svg_oracle::InkscapePicture(file, 200, 120), "Inkscape", 0.02);  // a text's edges
+    }
 }
 
 }  // namespace
