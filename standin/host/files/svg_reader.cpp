@@ -145,7 +145,8 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
     if (warning) warning->clear();
     std::string message;
     try {
-        std::string utf8 = svg::TextAsUtf8(std::move(text));
+        size_t replaced = 0;
+        std::string utf8 = svg::TextAsUtf8(std::move(text), &replaced);
         svg::ExpandEntities(&utf8);
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
@@ -166,7 +167,13 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
         reader.context().languages = svg::HostLanguages();
         svg::NameByNamespace(xml.document_element(), reader.context());
         reader.Read(xml.document_element());
-        if (warning) *warning = reader.Warning();
+        if (warning) {
+            *warning = reader.Warning();
+            if (replaced > 0) {
+                *warning += std::string(warning->empty() ? "" : "; ") + std::to_string(replaced) +
+                            (replaced == 1 ? " byte sequence" : " byte sequences") + " not UTF-8, read as U+FFFD";
+            }
+        }
         return true;
     } catch (const svg::SvgError& e) {
         message = e.what();

@@ -55,8 +55,8 @@ struct Dropped {
 // The properties of an element over those it inherits, in the cascade of
 // presentation attributes, the style sheets' rules and the style attribute
 // (!important ones after the rest). A value that cannot be read is dropped
-// (counted in the context); a number beyond the reader's limits still
-// refuses the file; an unreadable transform is an SvgElementError.
+// (counted in the context); a number beyond the reader's limits and an
+// unreadable transform are SvgElementErrors.
 Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContext& context);
 // One property of the element itself as the cascade gives it (not
 // inherited); none when the element does not give it.
