@@ -148,6 +148,8 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
         size_t replaced = 0;
         std::string utf8 = svg::TextAsUtf8(std::move(text), &replaced);
         svg::ExpandEntities(&utf8);
+        size_t leftOut = 0;
+        svg::LeaveOutNonXmlCharacters(&utf8, &leftOut);
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
             xml.load_buffer_inplace(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
@@ -172,6 +174,10 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
             if (replaced > 0) {
                 *warning += std::string(warning->empty() ? "" : "; ") + std::to_string(replaced) +
                             (replaced == 1 ? " byte sequence" : " byte sequences") + " not UTF-8, read as U+FFFD";
+            }
+            if (leftOut > 0) {
+                *warning += std::string(warning->empty() ? "" : "; ") + std::to_string(leftOut) +
+                            (leftOut == 1 ? " character" : " characters") + " that XML does not allow left out";
             }
         }
         return true;

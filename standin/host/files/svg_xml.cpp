@@ -2,6 +2,7 @@
 // Divisions: encodings; entities; namespaces.
 #include "svg_xml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -391,6 +392,50 @@ std::string TextAsUtf8(std::string bytes, size_t* replaced) {
     if (encoding == "windows-1252" || encoding == "cp1252") return FromEightBit(bytes, true);
     throw SvgError("the file is in the encoding \"" + declared +
                    "\", which is not read (UTF-8, UTF-16, ISO-8859-1 and windows-1252 are)");
+}
+
+void LeaveOutNonXmlCharacters(std::string* text, size_t* leftOut) {
+    std::string& t = *text;
+    // Where the character at `at` (or the reference to one) ends when XML
+    // does not allow it; 0 when it does.
+    const auto notAllowed = [&t](size_t at) -> size_t {
+        const auto c = static_cast<unsigned char>(t[at]);
+        if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : at + 1;
+        uint32_t code = 0;
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(t, at, &code);
+            return length > 0 && !IsXmlChar(code) ? at + length : 0;
+        }
+        if (c != '&' || at + 2 >= t.size() || t[at + 1] != '#') return 0;
+        const bool hex = t[at + 2] == 'x';
+        size_t end = at + (hex ? 3 : 2);
+        uint64_t value = 0;
+        const size_t digits = end;
+        for (; end < t.size() && end - digits < 12; ++end) {
+            const char d = t[end];
+            if (d >= '0' && d <= '9') value = value * (hex ? 16 : 10) + static_cast<uint64_t>(d - '0');
+            else if (hex && d >= 'a' && d <= 'f') value = value * 16 + static_cast<uint64_t>(d - 'a' + 10);
+            else if (hex && d >= 'A' && d <= 'F') value = value * 16 + static_cast<uint64_t>(d - 'A' + 10);
+            else break;
+        }
+        if (end == digits || end >= t.size() || t[end] != ';') return 0;
+        return IsXmlChar(static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF))) ? 0 : end + 1;
+    };
+    size_t kept = 0;  // what is kept moves down over what is left out
+    for (size_t at = 0; at < t.size();) {
+        const auto c = static_cast<unsigned char>(t[at]);
+        if (c >= 0x20 && c != '&' && c < 0xEE) {  // as far as U+DFFF: allowed
+            t[kept++] = t[at++];
+            continue;
+        }
+        if (const size_t end = notAllowed(at); end != 0) {
+            ++*leftOut;
+            at = end;
+            continue;
+        }
+        t[kept++] = t[at++];
+    }
+    t.resize(kept);
 }
 
 void ExpandEntities(std::string* text) {

@@ -19,6 +19,12 @@ struct ReadContext;
 // that is not read.
 std::string TextAsUtf8(std::string bytes, size_t* replaced);
 
+// Leaves out of the UTF-8 text the characters XML does not allow (control
+// characters but tab and line ends, U+FFFE, U+FFFF) and the character
+// references to them (and to surrogates), counting each in `leftOut`: they
+// would not be saved, so they are not read.
+void LeaveOutNonXmlCharacters(std::string* text, size_t* leftOut);
+
 // The length of the UTF-8 sequence at text[at] and its code point; 0 where
 // the bytes there are not one (a stray or missing continuation, an overlong
 // form, a surrogate, beyond U+10FFFF).
