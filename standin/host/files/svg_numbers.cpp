@@ -163,8 +163,7 @@ double AttrNumber(const pugi::xml_node& node, const char* name, double fallback,
     return Length(a.value(), std::string("<") + node.name() + " " + name + ">", axis, base);
 }
 
-bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out,
-                         double limit) {
+bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out, double limit) {
     out->clear();
     const char* s = text.c_str();
     const char* end = s + text.size();

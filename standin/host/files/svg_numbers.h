@@ -53,8 +53,7 @@ double CheckedNumber(double v, const std::string& where);
 // Reads one number at s (after separators); false when there is none. One
 // beyond `limit` (or beyond a double) is an SvgElementError naming `where`
 // and the number; one nearer to zero than a double holds is zero.
-bool NextNumber(const char*& s, const char* end, double* value, const std::string& where,
-                double limit = kMaxSvgNumber);
+bool NextNumber(const char*& s, const char* end, double* value, const std::string& where, double limit = kMaxSvgNumber);
 // A number with an absolute unit after it, as the number and the points per unit.
 double NumberAndUnit(const std::string& text, const std::string& where, double* pointsPerUnit);
 // A number in user units (px): unitless, or in an absolute unit.

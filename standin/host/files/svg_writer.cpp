@@ -113,7 +113,8 @@ void AppendXmlText(std::string_view s, std::string* out) {
     while (at < s.size()) {
         // Runs of what needs no look are taken whole.
         size_t run = at;
-        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 && static_cast<unsigned char>(s[run]) < 0x80)
+        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 &&
+               static_cast<unsigned char>(s[run]) < 0x80)
             ++run;
         out->append(s, at, run - at);
         at = run;

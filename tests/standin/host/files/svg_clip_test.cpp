@@ -91,8 +91,7 @@ TEST_F(SvgClip, AClippedLogoIsAClipGroup) {
 std::string ClipChain(int n, double moved, bool fan) {
     std::string s;
     for (int i = 0; i < n; ++i) {
-        const std::string next =
-            i + 1 < n ? " clip-path='url(#c" + std::to_string(i + 1) + ")'" : std::string();
+        const std::string next = i + 1 < n ? " clip-path='url(#c" + std::to_string(i + 1) + ")'" : std::string();
         const std::string x = std::to_string(i * moved);
         s += "<clipPath id='c" + std::to_string(i) + "'" + (fan ? "" : next) + "><rect x='" + x +
              "' width='50' height='50'" + (fan ? next : "") + "/>" +

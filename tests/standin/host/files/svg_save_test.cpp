@@ -5,8 +5,8 @@
 // to the same bytes again; and the save's temporary file (a link planted at
 // a temporary's name, the replaced file's mode, the reason of a failure,
 // the temporaries of killed saves).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -426,7 +426,8 @@ TEST_F(SvgSave, SavedAgainTheDrawingIsTheSame) {
          R"~(<image width="50" height="50" xlink:href="c.png"/>)~",
          "", "xlink:href=\"a.png\" xml:base=\"http://127.0.0.1:9/\""},
         {"bytes that are not UTF-8",
-         "<text id=\"t\xc3\" x=\"10\" y=\"50\">ab\xff\xfe\xc3( \xed\xa0\x80|\xef\xbf\xbe&#xFFFF;&#1;&#xD800;\x01|</text>",
+         "<text id=\"t\xc3\" x=\"10\" y=\"50\">ab\xff\xfe\xc3( "
+         "\xed\xa0\x80|\xef\xbf\xbe&#xFFFF;&#1;&#xD800;\x01|</text>",
          "5 byte sequences not UTF-8, read as U+FFFD; 5 characters that XML does not allow left out",
          ">ab\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd( \xef\xbf\xbd||</text>"},
     };
