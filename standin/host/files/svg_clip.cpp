@@ -4,7 +4,10 @@
 // top of it, as the host's art holds clipping. A clip path of one shape keeps
 // the shape's curves; one of several shapes, or of text, or clipped itself,
 // is their region (the union of the shapes, each cut by its own clip path,
-// cut by the clip path's), flattened within the host's geometry's tolerance.
+// cut by the clip path's), flattened within the host's geometry's tolerance:
+// each clip path's region once for each user space it is met in, clip paths
+// nested no deeper than kMaxDepth and the shapes a file's clip paths cut
+// bounded (kMaxClipPieces), an element past either left out and named.
 // Divisions: boxes; the pieces of a clip path; regions; the clipping path.
 #include "svg_clip.h"
 
@@ -240,8 +243,7 @@ struct ClipRegions {
     std::unordered_map<std::string, Kept> kept;
     int height = 0;  // the deepest nesting below the clip path being computed
 
-    // The clip path in the user space that `clipIn` starts from, and the box
-    // where its units are the box's.
+    // The clip path in the user space of `in`, and in the box where its units are the box's.
     static std::string Key(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box) {
         const void* node = clipPath.internal_object();
         const bool boxUnits = std::strcmp(clipPath.attribute("clipPathUnits").value(), "objectBoundingBox") == 0;

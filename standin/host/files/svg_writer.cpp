@@ -615,9 +615,8 @@ private:
     // ---- Kept elements
 
     // The element's references as this file writes them, and its ids (and
-    // those of everything inside it) free ones.
-    // A link under an xml:base is relative to that, not to the folder read
-    // from: it is written as it was read.
+    // those of everything inside it) free ones; a link under an xml:base,
+    // relative to that rather than to the folder read from, as it was read.
     void Rewritten(pugi::xml_node element, bool top, bool based = false) {
         based = based || element.attribute("xml:base");
         for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {

@@ -421,19 +421,22 @@ void LeaveOutNonXmlCharacters(std::string* text, size_t* leftOut) {
         if (end == digits || end >= t.size() || t[end] != ';') return 0;
         return IsXmlChar(static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF))) ? 0 : end + 1;
     };
-    size_t kept = 0;  // what is kept moves down over what is left out
+    // Up to the first character left out nothing moves; after it, what is
+    // kept moves down over what is left out.
+    size_t kept = 0;
+    bool moving = false;
     for (size_t at = 0; at < t.size();) {
         const auto c = static_cast<unsigned char>(t[at]);
-        if (c >= 0x20 && c != '&' && c < 0xEE) {  // as far as U+DFFF: allowed
-            t[kept++] = t[at++];
-            continue;
-        }
-        if (const size_t end = notAllowed(at); end != 0) {
+        size_t end = 0;
+        if ((c < 0x20 || c == '&' || c >= 0xEE) && (end = notAllowed(at)) != 0) {  // below U+E000: allowed
             ++*leftOut;
+            moving = true;
             at = end;
             continue;
         }
-        t[kept++] = t[at++];
+        if (moving) t[kept] = t[at];
+        ++kept;
+        ++at;
     }
     t.resize(kept);
 }
