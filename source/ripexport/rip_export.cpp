@@ -312,13 +312,25 @@ bool IsDocumentLayer(LayerHandle layer) {
 
 int32_t CheckHotFolder(const HotFolder& hot) {
     if (!hot.IsOpen()) return HotFolderNotFound;
+    // The folder noted first, as an export notes it before its parts: a probe
+    // left by a process killed meanwhile is a part of an ended process there,
+    // which the next start's tidy-up removes.
+    std::string staging;
+    if (const int32_t code = ExportStagingFolder(&staging); code != 0) return code;
+    if (MakeFolders(staging) != 0) return InWriteFolder(FolderFailure(staging), WriteFolder::kUserData);
+    if (const int32_t code = RecordStagedHotFolder(staging, hot.Path()); code != 0) {
+        RemoveStagingFolder(staging);
+        return code;
+    }
     // A probe of our own: never a user's file of a fixed name, and hidden from the RIP.
     std::string probe;
     const int fd = hot.CreateUnique(JobPartPrefix("plexant-probe"), &probe);
-    if (fd < 0) return HotFolderNotFound;
-    ::close(fd);
-    hot.Remove(probe);
-    return 0;
+    if (fd >= 0) {
+        ::close(fd);
+        hot.Remove(probe);
+    }
+    RemoveStagingFolder(staging);
+    return fd < 0 ? HotFolderNotFound : 0;
 }
 
 void UnionOfUsedBounds(RealRect* bounds) {

@@ -174,6 +174,10 @@ table() {
 2 | usage | plexhost --script $F/nowhere.plexhost | --script: no file $F/nowhere.plexhost
 2 | usage | plexhost --preference Plexant51 Port strin COM1 | unknown type strin (bool, int, real, string, block, point or rect)
 2 | usage | plexhost --preference Plexant51 Port int COM1 | cannot read COM1 as type int
+2 | usage | plexhost --open $F/empty | --open: not a regular file: $F/empty (a folder)
+2 | usage | plexhost --open /dev/zero | --open: not a regular file: /dev/zero (a device)
+2 | usage | plexhost --plugin /dev/null | --plugin: not a regular file: /dev/null (a device)
+2 | usage | plexhost --script $F/fifo | --script: not a regular file: $F/fifo (a pipe)
 EOF
     # Every end-to-end script: its usage, and no arguments or a wrong option refused before it runs.
     local script name
@@ -189,6 +193,7 @@ run_table() {
     local F=$work/fixtures B=$bin failed=0 n=0
     mkdir -p "$F/empty" "$F/res/Pictures" "$F/hot-empty" "$F/hot-bad"
     echo garbage >"$F/hot-bad/KRW_CU_01_12345678901234567.tvxcps"
+    mkfifo "$F/fifo"
     while IFS='|' read -r status kind command text; do
         status=${status// /} kind=${kind// /} text=${text# } command=${command# }
         command=${command% }

@@ -7,10 +7,11 @@
 # rotated and copied layout; cut layers holding sublayers; register marks
 # cut with every layer, or alone; typed values beyond their limits; line
 # ends in the document's file name; exports killed at each rename and the
-# next export or start-up after them; the host's EPS that cannot be written;
-# full and read-only folders; a hot folder moved away during the export;
-# two exports of one millisecond, one of them killed, or in a process-id
-# space of its own; a long layer name of wide characters.
+# next export or start-up after them; a probe of the hot folder killed; the
+# host's EPS that cannot be written; full and read-only folders; a hot folder
+# moved away during the export; two exports of one millisecond, one of them
+# killed, or in a process-id space of its own; a long layer name of wide
+# characters.
 # The saved drawing afterwards is the drawing as it was. Both builds: host
 # 19 through the plug-in's own dialog manager.
 # usage: tests/e2e/rip_output.sh BIN_DIR HOST DRAWING
@@ -272,6 +273,26 @@ if [ "$host" = 15 ]; then
     rm "$hot/KRW_CU_01_20261217100000000.tvxcps"
     rip_ok poster.svg
 fi
+
+case_name="a probe killed, removed at start-up"
+# Killed at the removal of its probe of the hot folder, the first file call
+# of its kind: the probe is left, hidden, with the hot folder noted and not
+# stored. The next start of the plug-in, with no export, removes it and the
+# staging folder.
+rm -rf "$hot" "$work/config"
+mkdir "$hot"
+wrap="strace -f -qq -o /dev/null -e inject=unlinkat:signal=SIGKILL:when=1"
+run "<kPella-ASeries>" "$output" "dialog $dialog click 4" 2>/dev/null
+wrap=""
+[ "$status" -eq 137 ] || fail "the export was not killed at its probe"
+[ -n "$(find "$hot" -name '.plexant-probe.part-*' -type f)" ] || fail "no probe left by the kill: $(ls -A "$hot")"
+[ -n "$(staging)" ] || fail "the hot folder was not noted before the probe"
+status=0
+"$bin/plexhost" --plugin "$bin/OrventoPlexantAI$host.so" --open "$doc" --script "$work/empty" >"$work/out.txt" 2>&1 ||
+    status=$?
+clean
+[ -z "$(ls -A "$hot")" ] || fail "left after start-up: $(ls -A "$hot")"
+[ -z "$(staging)" ] || fail "staging files left after start-up: $(staging)"
 
 case_name="a publish the file system refuses"
 # The cut job's rename fails with EXDEV: the job and the system's reason are

@@ -7,10 +7,16 @@ the same paths, the same length). Drawings of text on a path (in <defs>, and
 drawn), flowed text in a frame, gradients, a clip path, an embedded image,
 markers, masks and filters on drawn art in the drawing's own units, spans of
 their own paint and visibility, white space kept under xml:space="preserve",
-gradients of one stop, percentages of kept text and images, and Inkscape's own
-text on a path. A sign of a <switch>, saved in English, renders in each
-language as the drawing did (rsvg-convert -l) and, opened in that language
-(plexhost --locale), cuts as the drawing does there.
+gradients of one stop, percentages of kept text and images, a pattern with a
+transform of its own in a group's user space, and Inkscape's own text on a
+path. A sign of a <switch>, saved in English, renders in each language as the
+drawing did (rsvg-convert -l) and, opened in that language (plexhost
+--locale), cuts as the drawing does there.
+
+Saves killed: one killed (strace's fault injection) at a write of its
+temporary, and one whose temporary's usual name is taken, killed at its
+fsync, leave the drawing as it was and a temporary; the next save removes
+it: the folder holds the drawing alone.
 
     save_round_trip_e2e.py PLEXHOST PLUGIN PLOTSIM WORK"""
 import os
@@ -66,6 +72,10 @@ OWN = {
     'fill="#e30613" stroke="#000" stroke-width="0.5">NOW</tspan><tspan visibility="hidden">OFF</tspan></text>'
     '<g visibility="hidden"><text x="10" y="70" font-family="DejaVu Sans" font-size="20">OPEN<tspan '
     'visibility="visible" fill="#2ca02c">LATE</tspan></text></g></svg>',
+    "pattern-transform": HEAD + '<defs><pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse" '
+    'patternTransform="rotate(20) translate(2 0)"><rect width="5" height="5" fill="#c00"/></pattern></defs>'
+    '<rect x="5" y="5" width="60" height="60" fill="url(#p)" stroke="#000"/><g transform="translate(90 10) scale(1.5)">'
+    '<rect width="50" height="50" fill="url(#p)" stroke="#000"/></g></svg>',
 }
 OWN["kept-space-one-stop-percent"] = (
     HEAD + '<text xml:space="preserve" x="10" y="20" font-size="12" font-family="DejaVu Sans">A<tspan>        '
@@ -164,6 +174,44 @@ def main():
     if len(set(cuts)) != len(cuts):
         failures.append(f"the sign cuts alike in two languages: {cuts}")
     assert not failures, "saved drawings differ:\n" + "\n".join(failures)
+    killed_saves()
+
+
+def killed(call, when, folder, drawing, out, only=None):
+    """plexhost saving the drawing to out, killed at that call of its temporary's (only) or of any file."""
+    trace = ["-P", only] if only else []
+    done = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", *trace, "-e", f"trace={call}", "-e",
+                           f"inject={call}:signal=SIGKILL:when={when}", PLEXHOST, "--plugin", PLUGIN, "--open",
+                           drawing, "--save", out], capture_output=True, cwd=folder)
+    assert done.returncode in (137, -9), f"the save was not killed at {call} {when}: exit {done.returncode}"
+
+
+def killed_saves():
+    folder = os.path.join(WORK, "killed")
+    os.makedirs(folder)
+    big = os.path.join(folder, "big.svg")
+    open(big, "w").write(HEAD + "".join(f'<path d="M{i % 100}.5 1 L{i % 97}.25 90 L50 50.125 Z"/>'
+                                        for i in range(6000)) + "</svg>")
+    out = os.path.join(folder, "out.svg")
+    old = OWN["pattern-transform"].encode()
+    open(out, "wb").write(old)
+    left = lambda: sorted(os.listdir(folder))  # noqa: E731
+    # Killed at the second write of its temporary: the drawing as it was, and the temporary.
+    killed("write", 2, folder, big, out, only=out + ".tmp")
+    assert left() == ["big.svg", "out.svg", "out.svg.tmp"], f"after a kill at a write: {left()}"
+    assert open(out, "rb").read() == old, "the drawing changed in a killed save"
+    run([PLEXHOST, "--plugin", PLUGIN, "--open", out, "--save", out])
+    assert left() == ["big.svg", "out.svg"], f"after the next save: {left()}"
+    # The usual name taken by a folder: a temporary of its own, killed at its fsync, is removed by the next save.
+    os.mkdir(out + ".tmp")
+    killed("fsync", 1, folder, big, out)
+    stale = [name for name in left() if name.startswith("out.svg.tmp-")]
+    assert len(stale) == 1, f"no temporary of its own left by the kill: {left()}"
+    run([PLEXHOST, "--plugin", PLUGIN, "--open", out, "--save", out])
+    assert left() == ["big.svg", "out.svg", "out.svg.tmp"], f"after the save: {left()}"
+    os.rmdir(out + ".tmp")
+    run(["xmllint", "--noout", out])
+    print("killed saves: the drawing alone left after the next save")
 
 
 if __name__ == "__main__":

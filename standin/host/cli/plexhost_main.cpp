@@ -495,15 +495,26 @@ int Run(int argc, char** argv) {
         Usage(stdout);
         return 0;
     }
+    // Each a regular file; --open also a pipe (`--open <(zcat drawing.svgz)`),
+    // which the reader reads as it comes, within its bound.
     for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--plugin", line.plugin},
                                        {"--open", line.open},
                                        {"--script", line.script}}) {
-        std::error_code missing;
-        if (!path.empty() && !fs::is_regular_file(path, missing)) {
+        if (path.empty()) continue;
+        std::error_code ec;
+        const fs::file_type type = fs::status(path, ec).type();
+        if (type == fs::file_type::regular || (type == fs::file_type::fifo && path == line.open)) continue;
+        if (type == fs::file_type::not_found || type == fs::file_type::none) {
             std::fprintf(stderr, "plexhost: %s: no file %s\n", option, path.c_str());
-            Usage();
-            return kExitBadCommandLine;
+        } else {
+            const char* what = type == fs::file_type::directory ? "a folder"
+                               : type == fs::file_type::fifo    ? "a pipe"
+                               : type == fs::file_type::socket  ? "a socket"
+                                                                : "a device";
+            std::fprintf(stderr, "plexhost: %s: not a regular file: %s (%s)\n", option, path.c_str(), what);
         }
+        Usage();
+        return kExitBadCommandLine;
     }
     std::vector<standin::ScriptLine> script;
     if (!line.script.empty() && !standin::ReadScript(line.script, &script, &error)) {

@@ -363,9 +363,10 @@ void Reader::AddPath(const Subpath& sp, const std::string& corners, const Inheri
         s.corner = !sp.smooth[i];
         segs.push_back(s);
     }
-    // A closed path ending where it starts: the last anchor is the first.
+    // A closed path ending where it starts: the last anchor is the first,
+    // its handle the last's (on the anchor itself where a line came in).
     if (sp.closed && segs.size() > 1 && Near(segs.back().p, segs.front().p)) {
-        segs.front().in = segs.back().in;
+        segs.front().in = segs.back().in == segs.back().p ? segs.front().p : segs.back().in;
         segs.pop_back();
     }
     // Corner flags the writer kept, one letter per anchor.

@@ -4,7 +4,10 @@
 // top of it, as the host's art holds clipping. A clip path of one shape keeps
 // the shape's curves; one of several shapes, or of text, or clipped itself,
 // is their region (the union of the shapes, each cut by its own clip path,
-// cut by the clip path's), flattened within the host's geometry's tolerance.
+// cut by the clip path's), flattened within the host's geometry's tolerance:
+// each clip path's region once for each user space it is met in, clip paths
+// nested no deeper than kMaxDepth and the shapes a file's clip paths cut
+// bounded (kMaxClipPieces), an element past either left out and named.
 // Divisions: boxes; the pieces of a clip path; regions; the clipping path.
 #include "svg_clip.h"
 
@@ -13,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "host/geometry/region_geometry.h"
 #include "svg_reader.h"
@@ -209,16 +215,63 @@ geo::Rings Fill(const std::vector<Subpath>& subpaths, bool evenOdd) {
     return geo::UniteMany(rings, evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero);
 }
 
-// The clip paths being read, one inside another: a clip path met again loops.
+// The clip paths being read, one inside another: a clip path met again
+// loops, and they nest no deeper than the reader's other nestings.
 struct ClipDepth {
-    std::vector<pugi::xml_node>& stack;
-    ClipDepth(std::vector<pugi::xml_node>& s, const pugi::xml_node& clipPath) : stack(s) {
-        if (std::find(stack.begin(), stack.end(), clipPath) != stack.end())
+    std::unordered_set<const void*>& open;
+    const void* key;
+    ClipDepth(std::unordered_set<const void*>& s, const pugi::xml_node& clipPath)
+        : open(s), key(clipPath.internal_object()) {
+        if (open.contains(key))
             throw SvgElementError("its clip paths loop through " + std::string(clipPath.attribute("id").value()));
-        stack.push_back(clipPath);
+        if (open.size() >= static_cast<size_t>(kMaxDepth))
+            throw SvgElementError("its clip paths nest deeper than " + std::to_string(kMaxDepth));
+        open.insert(key);
     }
-    ~ClipDepth() { stack.pop_back(); }
+    ~ClipDepth() { open.erase(key); }
 };
+
+// The regions of the clip paths one clip group's clip path is made of, each
+// computed once for each user space it is met in: a clip path whose shapes
+// each name the next one would otherwise be computed once for every path
+// through them, twice as often at every level.
+struct ClipRegions {
+    struct Kept {
+        geo::Rings region;
+        int height = 0;  // the clip paths nested in it, itself included
+    };
+    std::unordered_map<std::string, Kept> kept;
+    int height = 0;  // the deepest nesting below the clip path being computed
+
+    // The clip path in the user space of `in`, and in the box where its units are the box's.
+    static std::string Key(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box) {
+        const void* node = clipPath.internal_object();
+        const bool boxUnits = std::strcmp(clipPath.attribute("clipPathUnits").value(), "objectBoundingBox") == 0;
+        const double values[] = {in.matrix.a,
+                                 in.matrix.b,
+                                 in.matrix.c,
+                                 in.matrix.d,
+                                 in.matrix.e,
+                                 in.matrix.f,
+                                 in.viewport.fontSize,
+                                 in.viewport.viewportWidth,
+                                 in.viewport.viewportHeight,
+                                 boxUnits ? box.left : 0,
+                                 boxUnits ? box.top : 0,
+                                 boxUnits ? box.right : 0,
+                                 boxUnits ? box.bottom : 0};
+        std::string key(reinterpret_cast<const char*>(&node), sizeof node);
+        key.append(reinterpret_cast<const char*>(values), sizeof values);
+        return key;
+    }
+};
+
+// Counts one piece cut; the clip work of a drawing is bounded, as the
+// copies <use> makes are.
+void CountPiece(ReadContext& context) {
+    if (++context.clipPieces > kMaxClipPieces)
+        throw SvgElementError("the drawing's clip paths cut more than " + std::to_string(kMaxClipPieces) + " shapes");
+}
 
 // ---- The pieces of a clip path ------------------------------------------------------
 
@@ -298,24 +351,47 @@ bool ClipSpace(const pugi::xml_node& clipPath, const Inherited& in, const UserBo
     return true;
 }
 
-geo::Rings ClipRegion(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box, ReadContext& context);
+geo::Rings ClipRegion(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box, ReadContext& context,
+                      ClipRegions& regions);
 
-geo::Rings PieceRegion(const ClipPiece& piece, ReadContext& context) {
+geo::Rings PieceRegion(const ClipPiece& piece, ReadContext& context, ClipRegions& regions) {
+    CountPiece(context);
     geo::Rings region = Fill(piece.subpaths, piece.evenOdd);
-    if (piece.clipPath) region = geo::Intersect(region, ClipRegion(piece.clipPath, piece.space, piece.box, context));
+    if (piece.clipPath)
+        region = geo::Intersect(region, ClipRegion(piece.clipPath, piece.space, piece.box, context, regions));
+    return region;
+}
+
+// The union of the pieces' regions, cut by the clip path's own clip path.
+geo::Rings PiecesRegion(const std::vector<ClipPiece>& pieces, const Inherited& clipIn, const Inherited& in,
+                        const UserBox& box, ReadContext& context, ClipRegions& regions) {
+    geo::Rings region;
+    for (const ClipPiece& piece : pieces) region = geo::Unite(region, PieceRegion(piece, context, regions));
+    if (clipIn.clipPath) region = geo::Intersect(region, ClipRegion(clipIn.clipPath, in, box, context, regions));
     return region;
 }
 
 // What the clip path leaves of a user space (`in`, in which `box` is the
 // clipped art's box), as a region in document points.
-geo::Rings ClipRegion(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box, ReadContext& context) {
+geo::Rings ClipRegion(const pugi::xml_node& clipPath, const Inherited& in, const UserBox& box, ReadContext& context,
+                      ClipRegions& regions) {
     const ClipDepth depth(context.clipping, clipPath);
+    const std::string key = ClipRegions::Key(clipPath, in, box);
+    if (const auto kept = regions.kept.find(key); kept != regions.kept.end()) {
+        if (context.clipping.size() - 1 + static_cast<size_t>(kept->second.height) > static_cast<size_t>(kMaxDepth))
+            throw SvgElementError("its clip paths nest deeper than " + std::to_string(kMaxDepth));
+        regions.height = std::max(regions.height, kept->second.height);
+        return kept->second.region;
+    }
+    const int outerHeight = regions.height;
+    regions.height = 0;
     Inherited clipIn;
-    if (!ClipSpace(clipPath, in, box, context, &clipIn)) return {};
     geo::Rings region;
-    for (const ClipPiece& piece : ClipPieces(clipPath, clipIn, context))
-        region = geo::Unite(region, PieceRegion(piece, context));
-    if (clipIn.clipPath) region = geo::Intersect(region, ClipRegion(clipIn.clipPath, in, box, context));
+    if (ClipSpace(clipPath, in, box, context, &clipIn))
+        region = PiecesRegion(ClipPieces(clipPath, clipIn, context), clipIn, in, box, context, regions);
+    const int height = regions.height + 1;
+    regions.height = std::max(outerHeight, height);
+    regions.kept[key] = ClipRegions::Kept{region, height};
     return region;
 }
 
@@ -360,9 +436,8 @@ bool Reader::AddClippingPath(const pugi::xml_node& clipPath, const Inherited& in
         }
         return true;
     }
-    geo::Rings region;
-    for (const ClipPiece& piece : pieces) region = geo::Unite(region, PieceRegion(piece, context_));
-    if (clipIn.clipPath) region = geo::Intersect(region, ClipRegion(clipIn.clipPath, in, box, context_));
+    ClipRegions regions;
+    const geo::Rings region = PiecesRegion(pieces, clipIn, in, box, context_, regions);
     if (geo::Area(region) < geo::kNoArea) return false;
     const ArtId made =
         geo::PlaceRegion(doc, Document::Place::InsideOnBottom, group, geo::OutlinesOfUnion(region), style);

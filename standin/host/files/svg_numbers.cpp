@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "svg_names.h"
@@ -20,9 +23,25 @@ const char* SkipSeparators(const char* s, const char* end) {
     return s;
 }
 
+namespace {
+
+[[noreturn]] void OutOfRange(const std::string& where, const std::string& value) {
+    throw SvgElementError("number out of range in " + where + ": " + value + " (at most 1e9)");
+}
+
+// The number as it was written, for the message: at most 24 characters of it.
+std::string Written(const char* start, const char* end) {
+    const std::string_view text(start, static_cast<size_t>(end - start));
+    return text.size() <= 24 ? std::string(text) : std::string(text.substr(0, 24)) + "...";
+}
+
+}  // namespace
+
 double CheckedNumber(double v, const std::string& where) {
     if (!std::isfinite(v) || std::fabs(v) > kMaxSvgNumber) {
-        throw SvgError("number out of range in " + where);
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", v);
+        OutOfRange(where, value);
     }
     return v;
 }
@@ -62,21 +81,26 @@ bool PlainDecimal(const char*& s, const char* end, double* value) {
 
 }  // namespace
 
-bool NextNumber(const char*& s, const char* end, double* value, const std::string& where) {
+bool NextNumber(const char*& s, const char* end, double* value, const std::string& where, double limit) {
     s = SkipSeparators(s, end);
     if (s >= end) return false;
     const char* start = *s == '+' ? s + 1 : s;
     // from_chars takes "inf" and "nan": only digits, a sign or a point start a number here.
     if (!(std::isdigit(static_cast<unsigned char>(*start)) || *start == '-' || *start == '.')) return false;
-    if (PlainDecimal(start, end, value)) {
-        CheckedNumber(*value, where);
-        s = start;
-        return true;
+    const char* next = start;
+    if (!PlainDecimal(next, end, value)) {
+        const auto [past, ec] = std::from_chars(start, end, *value);
+        if (ec == std::errc::result_out_of_range) {
+            // Beyond a double, or nearer to zero than the smallest: the latter is zero.
+            const std::string written(start, past);
+            if (std::fabs(std::strtod(written.c_str(), nullptr)) >= 1) OutOfRange(where, Written(start, past));
+            *value = 0;
+        } else if (ec != std::errc()) {
+            return false;
+        }
+        next = past;
     }
-    auto [next, ec] = std::from_chars(start, end, *value);
-    if (ec == std::errc::result_out_of_range) throw SvgError("number out of range in " + where);
-    if (ec != std::errc()) return false;
-    CheckedNumber(*value, where);
+    if (!(std::fabs(*value) <= limit)) OutOfRange(where, Written(start, next));
     s = next;
     return true;
 }
@@ -139,18 +163,18 @@ double AttrNumber(const pugi::xml_node& node, const char* name, double fallback,
     return Length(a.value(), std::string("<") + node.name() + " " + name + ">", axis, base);
 }
 
-bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out) {
+bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out, double limit) {
     out->clear();
     const char* s = text.c_str();
     const char* end = s + text.size();
     double v = 0;
-    while (NextNumber(s, end, &v, where)) out->push_back(v);
+    while (NextNumber(s, end, &v, where, limit)) out->push_back(v);
     return SkipSeparators(s, end) == end;
 }
 
-std::vector<double> NumberList(const std::string& text, const std::string& where) {
+std::vector<double> NumberList(const std::string& text, const std::string& where, double limit) {
     std::vector<double> out;
-    if (!NumberListUpToError(text, where, &out)) throw SvgValueError("bad number list in " + where);
+    if (!NumberListUpToError(text, where, &out, limit)) throw SvgValueError("bad number list in " + where);
     return out;
 }
 
@@ -169,7 +193,12 @@ Matrix ParseTransform(const std::string& text) {
             throw SvgElementError("bad " + where);
         std::string name = text.substr(pos, open - pos);
         while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
-        const std::vector<double> v = NumberList(text.substr(open + 1, close - open - 1), where);
+        // An angle may be any finite number: it turns the art no further than 360 degrees.
+        const bool angle = name == "rotate" || name == "skewX" || name == "skewY";
+        std::vector<double> v = NumberList(text.substr(open + 1, close - open - 1), where,
+                                           angle ? std::numeric_limits<double>::max() : kMaxSvgNumber);
+        if (angle && !v.empty()) v[0] = std::fmod(v[0], 360);
+        for (size_t i = 1; angle && i < v.size(); ++i) CheckedNumber(v[i], where);
         Matrix m;
         auto need = [&](size_t lo, size_t hi) {
             if (v.size() < lo || v.size() > hi) throw SvgElementError("wrong argument count in " + where);

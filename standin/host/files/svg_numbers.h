@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/document/document.h"
+#include "svg_names.h"
 
 namespace standin::svg {
 
@@ -45,10 +46,14 @@ struct Matrix {
 bool Near(const Point& a, const Point& b);
 
 const char* SkipSeparators(const char* s, const char* end);
-// v, or an SvgError naming `where` when it is not finite or beyond kMaxSvgNumber.
+// v, or an SvgElementError naming `where` and the value when it is not
+// finite or beyond kMaxSvgNumber: the element is left out, as for a number
+// that cannot be read.
 double CheckedNumber(double v, const std::string& where);
-// Reads one number at s (after separators); false when there is none.
-bool NextNumber(const char*& s, const char* end, double* value, const std::string& where);
+// Reads one number at s (after separators); false when there is none. One
+// beyond `limit` (or beyond a double) is an SvgElementError naming `where`
+// and the number; one nearer to zero than a double holds is zero.
+bool NextNumber(const char*& s, const char* end, double* value, const std::string& where, double limit = kMaxSvgNumber);
 // A number with an absolute unit after it, as the number and the points per unit.
 double NumberAndUnit(const std::string& text, const std::string& where, double* pointsPerUnit);
 // A number in user units (px): unitless, or in an absolute unit.
@@ -68,9 +73,10 @@ double Length(const std::string& text, const std::string& where, Axis axis, cons
 // A length attribute in user units; `fallback` when the element has none.
 double AttrNumber(const pugi::xml_node& node, const char* name, double fallback, Axis axis, const LengthBase& base);
 // Every number of a list; SvgValueError when one cannot be read.
-std::vector<double> NumberList(const std::string& text, const std::string& where);
+std::vector<double> NumberList(const std::string& text, const std::string& where, double limit = kMaxSvgNumber);
 // The numbers of a list up to the first that cannot be read; false when one could not.
-bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out);
+bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out,
+                         double limit = kMaxSvgNumber);
 
 // The transform attribute; SvgElementError when it cannot be read.
 Matrix ParseTransform(const std::string& text);

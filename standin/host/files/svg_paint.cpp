@@ -114,15 +114,20 @@ bool IsGradient(const pugi::xml_node& node) {
 }
 
 // The paint server and those its href chain names, nearest first: at most
-// kMaxPaintChain, never one twice.
+// kMaxPaintChain, never one twice; a longer chain is named in the warning.
 constexpr int kMaxPaintChain = 16;
-std::vector<pugi::xml_node> PaintChain(const pugi::xml_node& server, const ReadContext& context) {
+std::vector<pugi::xml_node> PaintChain(const pugi::xml_node& server, ReadContext& context) {
     std::vector<pugi::xml_node> chain{server};
     const bool gradient = IsGradient(server);
-    while (chain.size() < kMaxPaintChain) {
+    while (true) {
         const pugi::xml_node next = context.Target(chain.back());
         if (!next || (gradient ? !IsGradient(next) : std::strcmp(next.name(), server.name()) != 0)) break;
         if (std::find(chain.begin(), chain.end(), next) != chain.end()) break;
+        if (chain.size() == kMaxPaintChain) {
+            context.partlyDrawn.Add(context.Describe(server) + " (its href chain is longer than " +
+                                    std::to_string(kMaxPaintChain) + "; what lies beyond is not read)");
+            break;
+        }
         chain.push_back(next);
     }
     return chain;

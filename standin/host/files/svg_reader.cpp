@@ -145,8 +145,11 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
     if (warning) warning->clear();
     std::string message;
     try {
-        std::string utf8 = svg::TextAsUtf8(std::move(text));
+        size_t replaced = 0;
+        std::string utf8 = svg::TextAsUtf8(std::move(text), &replaced);
         svg::ExpandEntities(&utf8);
+        size_t leftOut = 0;
+        svg::LeaveOutNonXmlCharacters(&utf8, &leftOut);
         pugi::xml_document xml;
         const pugi::xml_parse_result parsed =
             xml.load_buffer_inplace(utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
@@ -166,7 +169,17 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
         reader.context().languages = svg::HostLanguages();
         svg::NameByNamespace(xml.document_element(), reader.context());
         reader.Read(xml.document_element());
-        if (warning) *warning = reader.Warning();
+        if (warning) {
+            *warning = reader.Warning();
+            if (replaced > 0) {
+                *warning += std::string(warning->empty() ? "" : "; ") + std::to_string(replaced) +
+                            (replaced == 1 ? " byte sequence" : " byte sequences") + " not UTF-8, read as U+FFFD";
+            }
+            if (leftOut > 0) {
+                *warning += std::string(warning->empty() ? "" : "; ") + std::to_string(leftOut) +
+                            (leftOut == 1 ? " character" : " characters") + " that XML does not allow left out";
+            }
+        }
         return true;
     } catch (const svg::SvgError& e) {
         message = e.what();

@@ -71,6 +71,9 @@ namespace standin::svg {
 // 200 000-path drawing makes some 400 000 art).
 inline constexpr uint64_t kMaxArt = 2'000'000;
 inline constexpr uint64_t kMaxUseCopies = 1'000'000;
+// The shapes the clip paths of a file may cut into regions at the most (a
+// clip path of one shape keeps its curves and cuts none).
+inline constexpr uint64_t kMaxClipPieces = 100'000;
 
 // Elements named in the warning: how many, and the first few.
 struct Named {
@@ -102,7 +105,8 @@ struct ReadContext {
     std::unordered_map<const void*, ptrdiff_t> offsets;
     std::unordered_map<const void*, PaintServerInfo> paintServers;
     int paintDepth = 0;                    // paint servers being read, one inside another
-    std::vector<pugi::xml_node> clipping;  // clip paths being read, one inside another
+    std::unordered_set<const void*> clipping;  // clip paths being read, one inside another
+    uint64_t clipPieces = 0;                   // shapes the clip paths cut, of kMaxClipPieces
     uint64_t artMade = 0;
 
     TextReading texts;  // what the texts share

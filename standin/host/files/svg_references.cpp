@@ -121,7 +121,16 @@ void ReadContext::KeepReferred(std::vector<pugi::xml_node> pending, const std::s
 
 std::string ReadContext::KeptCopy(const pugi::xml_node& node) {
     pugi::xml_document copy;
-    const pugi::xml_node element = CopyInto(copy, node, *this);
+    pugi::xml_node element = CopyInto(copy, node, *this);
+    // The xml:base its links are relative to, where an element around it gives it.
+    if (!element.attribute("xml:base")) {
+        for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+            if (const pugi::xml_attribute base = up.attribute("xml:base")) {
+                element.append_attribute("xml:base") = base.value();
+                break;
+            }
+        }
+    }
     KeepReferred({element}, std::string());
     return Printed(element);
 }

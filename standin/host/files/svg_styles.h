@@ -64,8 +64,8 @@ struct Dropped {
 // The properties of an element over those it inherits, in the cascade of
 // presentation attributes, the style sheets' rules and the style attribute
 // (!important ones after the rest). A value that cannot be read is dropped
-// (counted in the context); a number beyond the reader's limits still
-// refuses the file. An attribute whose value cannot be read, where SVG then
+// (counted in the context); a number beyond the reader's limits is an
+// SvgElementError. An attribute whose value cannot be read, where SVG then
 // takes it as not given (a transform, a position, an image's size), is
 // removed from the element, so that every later reading of it takes the
 // default, and named in the warning; so is an image's width or height of

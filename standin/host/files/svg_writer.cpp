@@ -108,9 +108,42 @@ bool IsHexExact(const Color& c) {
 
 // ---- The sink ------------------------------------------------------------------
 
+// Text as XML may hold it: a character XML does not allow (a control
+// character, U+FFFE, U+FFFF) left out, bytes that are not UTF-8 as U+FFFD.
+void AppendXmlText(std::string_view s, std::string* out) {
+    size_t at = 0;
+    while (at < s.size()) {
+        // Runs of what needs no look are taken whole.
+        size_t run = at;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) >= 0x20 &&
+               static_cast<unsigned char>(s[run]) < 0x80)
+            ++run;
+        out->append(s, at, run - at);
+        at = run;
+        if (at == s.size()) break;
+        uint32_t code = 0;
+        const size_t length = svg::Utf8Sequence(s, at, &code);
+        if (length == 0) {
+            // A surrogate's three bytes (a reference to one, as the parser
+            // keeps it) are a character XML does not allow; another broken
+            // sequence, its lead and the continuation bytes after it, one U+FFFD.
+            const bool surrogate = at + 2 < s.size() && static_cast<unsigned char>(s[at]) == 0xED &&
+                                   (static_cast<unsigned char>(s[at + 1]) & 0xE0) == 0xA0 &&
+                                   (static_cast<unsigned char>(s[at + 2]) & 0xC0) == 0x80;
+            if (!surrogate) *out += "\xEF\xBF\xBD";
+            ++at;
+            while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+            continue;
+        }
+        if (svg::IsXmlChar(code)) out->append(s, at, length);
+        at += length;
+    }
+}
+
 // Where the text goes: a string, a file or a gzip stream, in chunks, so that
-// a document of any size is written without a copy of it in memory. A file
-// that cannot be written keeps the system's reason.
+// a document of any size is written without a copy of it in memory; only
+// what XML allows goes (AppendXmlText). A file that cannot be written keeps
+// the system's reason.
 class Sink {
 public:
     explicit Sink(std::string* text) : text_(text) {}
@@ -118,18 +151,14 @@ public:
     ~Sink() { Flush(); }
     Sink& operator<<(std::string_view s) {
         if (text_) {
-            text_->append(s);
+            AppendXmlText(s, text_);
             return *this;
         }
-        buffer_.append(s);
+        AppendXmlText(s, &buffer_);
         if (buffer_.size() >= kChunk) Flush();
         return *this;
     }
-    Sink& operator<<(char c) {
-        if (text_) text_->push_back(c);
-        else buffer_.push_back(c);
-        return *this;
-    }
+    Sink& operator<<(char c) { return *this << std::string_view(&c, 1); }
     bool Flush() {
         if (text_ || buffer_.empty() || errorNumber_ != 0) {
             buffer_.clear();
@@ -269,6 +298,9 @@ void PrefixesInText(std::string_view text, const Found& found) {
         if (start == colon || start == 0 ||
             (text[start - 1] != '<' && text[start - 1] != ' ' && text[start - 1] != '/'))
             continue;
+        // A prefix starts as an XML name does: never with a digit, a dot or a dash.
+        const unsigned char initial = static_cast<unsigned char>(text[start]);
+        if (!std::isalpha(initial) && initial != '_' && initial < 0x80) continue;
         size_t end = colon + 1;
         while (end < text.size() && isName(text[end])) ++end;
         if (end == colon + 1 || end >= text.size()) continue;
@@ -595,33 +627,36 @@ private:
     // ---- Kept elements
 
     // The element's references as this file writes them, and its ids (and
-    // those of everything inside it) free ones. An element of another
-    // default namespace, which the reader names apart ("x-foreign:div"),
-    // takes its own name again in the scope of its declaration (a foreign
-    // object's XHTML).
-    void Rewritten(pugi::xml_node element, bool top, bool foreign = false) {
+    // those of everything inside it) free ones; a link under an xml:base,
+    // relative to that rather than to the folder read from, as it was read. An
+    // element of another default namespace, which the reader names apart
+    // ("x-foreign:div"), takes its own name again in the scope of its
+    // declaration (a foreign object's XHTML).
+    void Rewritten(pugi::xml_node element, bool top, bool foreign = false, bool based = false) {
         foreign = foreign || element.attribute("xmlns");
         if (const std::string_view name = element.name(); foreign && name.starts_with(kForeignPrefix))
             element.set_name(std::string(name.substr(kForeignPrefix.size())).c_str());
+        based = based || element.attribute("xml:base");
         for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
             if (!top && std::strcmp(a.name(), "id") == 0) {
                 a.set_value(ids_.Take(a.value()).c_str());
                 continue;
             }
             const std::string_view value = a.value();
-            if (value.find("url(#") == std::string_view::npos && std::strcmp(a.name(), "href") != 0 &&
-                std::strcmp(a.name(), "xlink:href") != 0)
-                continue;
+            const bool link = std::strcmp(a.name(), "href") == 0 || std::strcmp(a.name(), "xlink:href") == 0;
+            if (value.find("url(#") == std::string_view::npos && !link) continue;
+            if (link && based && !value.starts_with('#')) continue;
             a.set_value(rewrite_.Value(a.name(), value).c_str());
         }
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element) Rewritten(child, false, foreign);
+            if (child.type() == pugi::node_element) Rewritten(child, false, foreign, based);
         }
     }
 
     void WriteElement(int depth, const pugi::xml_node& element) {
         std::ostringstream raw;
-        element.print(raw, "", pugi::format_raw);
+        // A control character a reference gave it is left out, as the sink leaves out any.
+        element.print(raw, "", pugi::format_raw | pugi::format_skip_control_chars);
         out_ << std::string(static_cast<size_t>(2 * depth), ' ') << raw.str() << "\n";
     }
 
@@ -697,9 +732,19 @@ private:
         node.remove_attribute("patternContentUnits");
         double page[6];
         ToSpace(server.matrix, page);
+        // The pattern's own transform, then the page's, as one matrix: a
+        // file opened and saved again keeps one.
         std::string transform = MatrixText(page);
-        if (const pugi::xml_attribute own = node.attribute("patternTransform"))
-            transform += " " + std::string(own.value());
+        if (const pugi::xml_attribute own = node.attribute("patternTransform")) {
+            try {
+                const svg::Matrix m = svg::ParseTransform(own.value());
+                const double first[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+                Then(first, page, page);
+                transform = MatrixText(page);
+            } catch (const svg::SvgElementError&) {
+                transform += " " + std::string(own.value());  // as it was read
+            }
+        }
         node.remove_attribute("patternTransform");
         node.append_attribute("patternTransform") = transform.c_str();
         node.remove_attribute("id");
@@ -790,6 +835,12 @@ private:
         *d += Coord(doc_.height - p.v);
     }
 
+    // Whether the path data ends with the point written as `point`.
+    static bool EndsWithPoint(const std::string& d, const std::string& point) {
+        return d.size() > point.size() && d.ends_with(point) &&
+               std::strchr("ML ", d[d.size() - point.size() - 1]) != nullptr;
+    }
+
     // A line where both handles lie on their anchors, else a cubic.
     void PathData(const Art& path, std::string* d, std::string* corners) const {
         const auto& segs = path.segments;
@@ -799,14 +850,18 @@ private:
             *corners += ' ';
         }
         *d += 'M';
+        const size_t first = d->size();
         P(segs[0].p, d);
+        const std::string start = d->substr(first);
         const size_t curves = path.closed ? segs.size() : segs.size() - 1;
         for (size_t i = 0; i < curves; ++i) {
             const Segment& a = segs[i];
             const Segment& z = segs[(i + 1) % segs.size()];
             const bool line = a.out == a.p && z.in == z.p;
-            // The closing line is the close itself.
-            if (line && path.closed && i + 1 == segs.size()) break;
+            // The closing line is the close itself, unless the last anchor
+            // is written where the first is: the reader would take it for
+            // the first, so the closing line is written and taken for it.
+            if (line && path.closed && i + 1 == segs.size() && !EndsWithPoint(*d, start)) break;
             if (line) {
                 *d += 'L';
             } else {

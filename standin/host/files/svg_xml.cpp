@@ -2,6 +2,7 @@
 // Divisions: encodings; entities; namespaces.
 #include "svg_xml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -37,7 +38,36 @@ void AppendUtf8(uint32_t code, std::string* out) {
     }
 }
 
-std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+// The text with every byte sequence that is not UTF-8 as U+FFFD, counted.
+std::string ValidUtf8(std::string text, size_t* replaced) {
+    size_t at = 0;
+    uint32_t code = 0;
+    // Most files are whole: they are taken as they are.
+    while (at < text.size()) {
+        const size_t length = static_cast<unsigned char>(text[at]) < 0x80 ? 1 : Utf8Sequence(text, at, &code);
+        if (length == 0) break;
+        at += length;
+    }
+    if (at == text.size()) return text;
+    std::string out(text, 0, at);
+    out.reserve(text.size() + 16);
+    while (at < text.size()) {
+        const size_t length = Utf8Sequence(text, at, &code);
+        if (length > 0) {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        // One replacement for a broken sequence: its lead and the continuation bytes after it.
+        ++*replaced;
+        out += "\xEF\xBF\xBD";
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    return out;
+}
+
+std::string FromUtf16(std::string_view bytes, bool bigEndian, size_t* replaced) {
     std::string out;
     out.reserve(bytes.size());
     auto unit = [&](size_t i) {
@@ -51,6 +81,7 @@ std::string FromUtf16(std::string_view bytes, bool bigEndian) {
             i += 2;
         } else if (code >= 0xD800 && code < 0xE000) {
             code = 0xFFFD;  // a lone surrogate
+            ++*replaced;
         }
         AppendUtf8(code, &out);
     }
@@ -312,22 +343,48 @@ std::string NameFor(std::string_view name, const Namespaces& scope, bool element
 
 }  // namespace
 
-std::string TextAsUtf8(std::string bytes) {
+size_t Utf8Sequence(std::string_view text, size_t at, uint32_t* code) {
+    const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+    const unsigned lead = byte(0);
+    size_t length = 0;
+    uint32_t c = 0, least = 0;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
+    *code = c;
+    return length;
+}
+
+std::string TextAsUtf8(std::string bytes, size_t* replaced) {
     const auto at = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
-    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return bytes.substr(3);
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return ValidUtf8(bytes.substr(3), replaced);
     if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) ||
         (at(0) == 0 && at(1) == 0 && (at(2) == 0xFE || at(3) == '<')) || (at(0) == '<' && at(1) == 0 && at(2) == 0))
         throw SvgError("the file is in UTF-32, which is not read (UTF-8, UTF-16, ISO-8859-1 and windows-1252 are)");
-    if (at(0) == 0xFF && at(1) == 0xFE) return FromUtf16(std::string_view(bytes).substr(2), false);
-    if (at(0) == 0xFE && at(1) == 0xFF) return FromUtf16(std::string_view(bytes).substr(2), true);
-    if (at(0) == '<' && at(1) == 0) return FromUtf16(bytes, false);
-    if (at(0) == 0 && at(1) == '<') return FromUtf16(bytes, true);
+    if (at(0) == 0xFF && at(1) == 0xFE) return FromUtf16(std::string_view(bytes).substr(2), false, replaced);
+    if (at(0) == 0xFE && at(1) == 0xFF) return FromUtf16(std::string_view(bytes).substr(2), true, replaced);
+    if (at(0) == '<' && at(1) == 0) return FromUtf16(bytes, false, replaced);
+    if (at(0) == 0 && at(1) == '<') return FromUtf16(bytes, true, replaced);
     const std::string declared = DeclaredEncoding(bytes);
     std::string encoding = declared;
     for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (encoding.empty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii" ||
         encoding == "ascii" || encoding == "utf-16")
-        return bytes;
+        return ValidUtf8(std::move(bytes), replaced);
     if (encoding == "iso-8859-1" || encoding == "iso_8859-1" || encoding == "iso8859-1" || encoding == "latin1" ||
         encoding == "latin-1" || encoding == "l1" || encoding == "cp819" || encoding == "ibm819" ||
         encoding == "iso-ir-100")
@@ -335,6 +392,53 @@ std::string TextAsUtf8(std::string bytes) {
     if (encoding == "windows-1252" || encoding == "cp1252") return FromEightBit(bytes, true);
     throw SvgError("the file is in the encoding \"" + declared +
                    "\", which is not read (UTF-8, UTF-16, ISO-8859-1 and windows-1252 are)");
+}
+
+void LeaveOutNonXmlCharacters(std::string* text, size_t* leftOut) {
+    std::string& t = *text;
+    // Where the character at `at` (or the reference to one) ends when XML
+    // does not allow it; 0 when it does.
+    const auto notAllowed = [&t](size_t at) -> size_t {
+        const auto c = static_cast<unsigned char>(t[at]);
+        if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : at + 1;
+        uint32_t code = 0;
+        if (c >= 0x80) {
+            const size_t length = Utf8Sequence(t, at, &code);
+            return length > 0 && !IsXmlChar(code) ? at + length : 0;
+        }
+        if (c != '&' || at + 2 >= t.size() || t[at + 1] != '#') return 0;
+        const bool hex = t[at + 2] == 'x';
+        size_t end = at + (hex ? 3 : 2);
+        uint64_t value = 0;
+        const size_t digits = end;
+        for (; end < t.size() && end - digits < 12; ++end) {
+            const char d = t[end];
+            if (d >= '0' && d <= '9') value = value * (hex ? 16 : 10) + static_cast<uint64_t>(d - '0');
+            else if (hex && d >= 'a' && d <= 'f') value = value * 16 + static_cast<uint64_t>(d - 'a' + 10);
+            else if (hex && d >= 'A' && d <= 'F') value = value * 16 + static_cast<uint64_t>(d - 'A' + 10);
+            else break;
+        }
+        if (end == digits || end >= t.size() || t[end] != ';') return 0;
+        return IsXmlChar(static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFF))) ? 0 : end + 1;
+    };
+    // Up to the first character left out nothing moves; after it, what is
+    // kept moves down over what is left out.
+    size_t kept = 0;
+    bool moving = false;
+    for (size_t at = 0; at < t.size();) {
+        const auto c = static_cast<unsigned char>(t[at]);
+        size_t end = 0;
+        if ((c < 0x20 || c == '&' || c >= 0xEE) && (end = notAllowed(at)) != 0) {  // below U+E000: allowed
+            ++*leftOut;
+            moving = true;
+            at = end;
+            continue;
+        }
+        if (moving) t[kept] = t[at];
+        ++kept;
+        ++at;
+    }
+    t.resize(kept);
 }
 
 void ExpandEntities(std::string* text) {

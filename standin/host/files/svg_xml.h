@@ -4,7 +4,9 @@
 #pragma once
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace standin::svg {
 
@@ -12,8 +14,26 @@ struct ReadContext;
 
 // The bytes as UTF-8 text: UTF-8 and UTF-16 found by their byte order mark
 // or first bytes, an 8-bit file by its XML declaration's encoding (ISO-8859-1
-// and windows-1252 are read). SvgError naming an encoding that is not read.
-std::string TextAsUtf8(std::string bytes);
+// and windows-1252 are read). What is not UTF-8 (or UTF-16) there becomes
+// U+FFFD, each sequence counted in `replaced`. SvgError naming an encoding
+// that is not read.
+std::string TextAsUtf8(std::string bytes, size_t* replaced);
+
+// Leaves out of the UTF-8 text the characters XML does not allow (control
+// characters but tab and line ends, U+FFFE, U+FFFF) and the character
+// references to them (and to surrogates), counting each in `leftOut`: they
+// would not be saved, so they are not read.
+void LeaveOutNonXmlCharacters(std::string* text, size_t* leftOut);
+
+// The length of the UTF-8 sequence at text[at] and its code point; 0 where
+// the bytes there are not one (a stray or missing continuation, an overlong
+// form, a surrogate, beyond U+10FFFF).
+size_t Utf8Sequence(std::string_view text, size_t at, uint32_t* code);
+// Whether XML 1.0 allows the character in a document.
+inline bool IsXmlChar(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
 
 // The general entities the internal DTD subset declares, expanded where the
 // text after it refers to them (attribute values and content; comments,

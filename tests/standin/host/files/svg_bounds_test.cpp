@@ -1,7 +1,8 @@
 // The bounds on what a small file can make the reader take: <use> fan-outs,
 // a gzip bomb, what a pipe sends, folders and devices, art that lands
 // beyond what the writer can write; each refused with its own message,
-// the document left empty.
+// the document left empty. Past the bounds on one element (its clip paths,
+// its numbers, its gradient's chain), that element is left out and named.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -179,6 +180,89 @@ TEST(SvgBounds, ArtLandingBeyondTheWritersRangeIsRefused) {
         EXPECT_FALSE(standin::ReadSvg(r.text, &doc, &error));
         EXPECT_NE(error.find(r.message), std::string::npos) << error;
         EXPECT_EQ(doc.LayerCount(), 0);
+    }
+}
+
+// `n` clip paths, each clipped by the next.
+std::string ClipChain(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        s += "<clipPath id='c" + std::to_string(i) + "'" +
+             (i + 1 < n ? " clip-path='url(#c" + std::to_string(i + 1) + ")'" : std::string()) +
+             "><rect width='50' height='50'/></clipPath>";
+    }
+    return s;
+}
+
+// 40 clip paths, each of two shapes clipped by the next, the shapes in
+// user spaces that differ (one turned, one stretched): 2^40 ways through.
+std::string ClipFanOut() {
+    std::string s;
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = "clip-path='url(#c" + std::to_string(i + 1) + ")'";
+        s += "<clipPath id='c" + std::to_string(i) + "'><rect transform='rotate(1)' width='50' height='50' " + next +
+             "/><rect transform='scale(1.01 1)' width='50' height='50' " + next + "/></clipPath>";
+    }
+    return s + "<clipPath id='c40'><rect width='50' height='50'/></clipPath>";
+}
+
+// `n` gradients, each taking its stops from the next by href.
+std::string GradientChain(int n) {
+    std::string s = "<defs>";
+    for (int i = 0; i + 1 < n; ++i)
+        s += "<linearGradient id='g" + std::to_string(i) + "' xlink:href='#g" + std::to_string(i + 1) + "'/>";
+    return s + "<linearGradient id='g" + std::to_string(n - 1) +
+           "'><stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/></linearGradient></defs>";
+}
+
+// What passes a bound on one element (clip paths nested too deep or cutting
+// too much, a number beyond what the reader keeps, a gradient chain cut)
+// leaves that element out, or the part beyond it, named with its line in
+// the one warning; the rest of the drawing opens. Each ends at once.
+TEST(SvgBounds, AnElementPastABoundIsLeftOutAndNamed) {
+    const struct {
+        const char* name;
+        std::string body;     // on line 2, after a square that is always drawn
+        const char* warning;  // a part of it; empty: none
+        size_t paths;         // the paths drawn, the square's among them
+    } rows[] = {
+        {"10 000 clip paths in a chain", ClipChain(10000) + "<rect width='20' height='20' clip-path='url(#c0)'/>",
+         "1 element not drawn: <rect> at line 2 (its clip paths nest deeper than 200)", 1},
+        {"a clip path fanning out 2^40 ways", ClipFanOut() + "<rect width='20' height='20' clip-path='url(#c0)'/>",
+         "1 element not drawn: <rect> at line 2 (the drawing's clip paths cut more than 100000 shapes)", 1},
+        {"x beyond 1e9", "<rect x='1e308' width='20' height='20'/>",
+         "1 element not drawn: <rect> at line 2 (number out of range in <rect x>: 1e308 (at most 1e9))", 1},
+        {"r beyond a double", "<circle r='1e999'/>",
+         "1 element not drawn: <circle> at line 2 (number out of range in <circle r>: 1e999", 1},
+        {"a stroke width beyond 1e9", "<rect width='20' height='20' stroke='#000' stroke-width='1e300'/>",
+         "<rect> at line 2 (number out of range in stroke-width: 1e300", 1},
+        {"the same in a style", "<rect width='20' height='20' style='stroke:#000;stroke-width:1e300'/>",
+         "<rect> at line 2 (number out of range in stroke-width: 1e300", 1},
+        {"a scale beyond 1e9", "<g transform='scale(1e300)'><rect width='20' height='20'/></g>",
+         "<g> at line 2 (number out of range in transform \"scale(1e300)\": 1e300", 1},
+        {"path data beyond 1e9", "<path d='M0 0 L10 10 L1e300 0'/>",
+         "1 element drawn up to its error: <path> at line 2 (number out of range in path data: 1e300", 2},
+        {"an angle of 1e308 degrees", "<rect width='20' height='20' transform='rotate(1e308)'/>", "", 2},
+        {"a number nearer to zero than a double", "<rect x='1e-400' width='20' height='20'/>", "", 2},
+        {"17 gradients in a chain", GradientChain(17) + "<rect width='20' height='20' fill='url(#g0)'/>",
+         "1 element drawn up to its error: <linearGradient> at line 2 (its href chain is longer than 16", 2},
+        {"16 gradients in a chain", GradientChain(16) + "<rect width='20' height='20' fill='url(#g0)'/>", "", 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Document doc;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvg(kHead + "<rect width='5' height='5'/>\n" + r.body + "</svg>", &doc, &error,
+                                     &warning))
+            << error;
+        if (*r.warning == '\0') EXPECT_EQ(warning, "");
+        else EXPECT_NE(warning.find(r.warning), std::string::npos) << warning;
+        size_t paths = 0;
+        for (const standin::ArtId id : doc.AllArt()) {
+            const standin::Art* art = doc.GetArt(id);
+            paths += art->type == standin::ArtType::Path && !art->style->clip;
+        }
+        EXPECT_EQ(paths, r.paths);
     }
 }
 

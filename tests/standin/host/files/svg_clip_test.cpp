@@ -85,9 +85,25 @@ TEST_F(SvgClip, AClippedLogoIsAClipGroup) {
     ExpectLikeLibrsvg(file, 320, 240);
 }
 
+// `n` clip paths, each clipped by the next and each of two rectangles, one
+// of them `moved` to the right, both clipped by the next (`fan`): the
+// intersection of the last with all that lie before it.
+std::string ClipChain(int n, double moved, bool fan) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        const std::string next = i + 1 < n ? " clip-path='url(#c" + std::to_string(i + 1) + ")'" : std::string();
+        const std::string x = std::to_string(i * moved);
+        s += "<clipPath id='c" + std::to_string(i) + "'" + (fan ? "" : next) + "><rect x='" + x +
+             "' width='50' height='50'" + (fan ? next : "") + "/>" +
+             (fan ? "<rect x='" + std::to_string(i * moved + 1) + "' width='50' height='50'" + next + "/>" : "") +
+             "</clipPath>";
+    }
+    return s;
+}
+
 TEST_F(SvgClip, ClipPathsAsLibrsvgDrawsThem) {
     const struct {
-        const char* body;
+        std::string body;
         int groups;                     // clip groups made
         const char* drawnAs = nullptr;  // what librsvg draws as SVG has the body drawn, where it differs
     } rows[] = {
@@ -162,6 +178,14 @@ TEST_F(SvgClip, ClipPathsAsLibrsvgDrawsThem) {
         {"<clipPath id='c'><rect width='50' height='60' style='display:none'/><circle cx='50' cy='30' r='20'/>"
          "</clipPath><rect width='100' height='60' fill='#00f' clip-path='url(#c)'/>",
          1},
+        // 200 clip paths in a chain, as deep as they nest: their intersection,
+        // which librsvg leaves out; drawn as the element clipped by the last.
+        {ClipChain(200, 0.1, false) + "<rect width='100' height='60' fill='#0a0' clip-path='url(#c0)'/>", 1,
+         "<rect x='19.9' width='30.1' height='50' fill='#0a0'/>"},
+        // 40 clip paths, each of two shapes both clipped by the next: each
+        // piece the intersection of all that lie below it, drawn at once.
+        {ClipChain(40, 0.5, true) + "<rect width='100' height='60' fill='#0a0' clip-path='url(#c0)'/>", 1,
+         "<rect x='19.5' width='31.5' height='50' fill='#0a0'/>"},
         // A clipped layer, as a clipped group inside the layer.
         {"<clipPath id='c'><circle cx='50' cy='30' r='25'/></clipPath>"
          "<g inkscape:groupmode='layer' inkscape:label='L' clip-path='url(#c)'><rect width='100' height='60' "

@@ -1,11 +1,15 @@
 // Saving SVG: what a saved drawing keeps (ids, the definitions kept text
 // refers to, gradients, clip paths, namespaces, links from another folder),
 // checked by reading the saved file back and by a namespace-aware parser
-// (xmllint); how few bytes the writer writes for what it means; and the
-// save's temporary file (a link planted at a temporary's name, the replaced
-// file's mode, the reason of a failure).
+// (xmllint); how few bytes the writer writes for what it means; what saves
+// to the same bytes again; and the save's temporary file (a link planted at
+// a temporary's name, the replaced file's mode, the reason of a failure,
+// the temporaries of killed saves).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -390,6 +394,102 @@ TEST_F(SvgSave, TheTemporaryCannotBeTurnedAgainstTheUser) {
     std::snprintf(file.path, sizeof file.path, "%s", (dir_ / "a folder.eps").c_str());
     EXPECT_EQ(standin::detail::WriteDocument(&file, "Adobe Illustrator EPSF", false), hostsdk::kCantWriteFileError);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "a folder.eps"), fs::directory_iterator()), 0);
+}
+
+// Saved and opened again, the drawing is the same and saves to the same
+// bytes: a pattern's transform (one matrix, not one more at every save),
+// zero-length segments and a closing anchor that the written digits put on
+// the first, links under an xml:base (as they were read, not rebased as
+// files), and text that is not UTF-8 or holds characters XML does not allow
+// (read as U+FFFD, or left out, and counted; xmllint takes the file).
+TEST_F(SvgSave, SavedAgainTheDrawingIsTheSame) {
+    fs::create_directories(dir_ / "art");
+    fs::create_directories(dir_ / "out");
+    const struct {
+        const char* name;
+        std::string body;
+        const char* warning;  // a part of the warning; empty: none
+        const char* saved;    // a part of the saved file
+    } rows[] = {
+        {"a pattern's transform",
+         R"~(<defs><pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse" patternTransform="rotate(20)">)~"
+         R"~(<rect width="5" height="5" fill="#f00"/></pattern></defs><rect width="50" height="50" fill="url(#p)"/>)~"
+         R"~(<g transform="translate(10 10) scale(2)"><rect width="20" height="20" fill="url(#p)"/></g>)~",
+         "", "patternTransform=\"matrix("},
+        {"zero-length segments",
+         R"~(<path d="M0 0 L1e-320 1e-320 L4.9e-324 0z" stroke="#000"/>)~"
+         R"~(<path d="M10 10 L20 10 L20 10 L30 30 L10 10.0000001z" stroke="#000"/>)~",
+         "", "<path d=\"M0,0L0,0L0,0Z\""},
+        {"links under an xml:base",
+         R"~(<g xml:base="http://127.0.0.1:9/"><image width="50" height="50" xlink:href="a.png"/></g>)~"
+         R"~(<image xml:base="http://127.0.0.1:9/x/" width="50" height="50" xlink:href="b.png"/>)~"
+         R"~(<image width="50" height="50" xlink:href="c.png"/>)~",
+         "", "xlink:href=\"a.png\" xml:base=\"http://127.0.0.1:9/\""},
+        {"bytes that are not UTF-8",
+         "<text id=\"t\xc3\" x=\"10\" y=\"50\">ab\xff\xfe\xc3( "
+         "\xed\xa0\x80|\xef\xbf\xbe&#xFFFF;&#1;&#xD800;\x01|</text>",
+         "5 byte sequences not UTF-8, read as U+FFFD; 5 characters that XML does not allow left out",
+         ">ab\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd( \xef\xbf\xbd||</text>"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path original = dir_ / "art" / "drawing.svg", first = dir_ / "out" / "first.svg",
+                       second = dir_ / "out" / "second.svg";
+        std::ofstream(original, std::ios::binary) << kHead << r.body << "</svg>";
+        Document doc, again;
+        std::string error, warning;
+        ASSERT_TRUE(standin::ReadSvgFile(original.string(), &doc, &error, &warning)) << error;
+        if (*r.warning == '\0') EXPECT_EQ(warning, "");
+        else EXPECT_NE(warning.find(r.warning), std::string::npos) << warning;
+        ASSERT_TRUE(standin::WriteSvgFile(doc, first.string(), &error)) << error;
+        EXPECT_EQ(XmllintErrors(first), "");
+        EXPECT_NE(Contents(first).find(r.saved), std::string::npos) << Contents(first);
+        std::string quiet;
+        ASSERT_TRUE(standin::ReadSvgFile(first.string(), &again, &error, &quiet)) << error;
+        EXPECT_EQ(quiet, "");
+        std::string difference;
+        EXPECT_TRUE(standin::SameDocument(doc, again, &difference)) << difference;
+        ASSERT_TRUE(standin::WriteSvgFile(again, second.string(), &error)) << error;
+        EXPECT_EQ(Contents(first), Contents(second));
+    }
+}
+
+// The temporaries of saves that were killed are removed before a save, when
+// they are regular files that no save holds: "OUT.tmp", and those of the
+// name "OUT.tmp-PID-..." of a process that is gone. One a save holds (its
+// lock taken), one of a live process and a link stay.
+TEST_F(SvgSave, TemporariesOfKilledSavesAreRemoved) {
+    Document doc;
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvg(std::string(kHead) + R"~(<rect width="10" height="10"/></svg>)~", &doc, &error));
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const fs::path out = dir_ / "out.svg";
+    const std::string dead = "out.svg.tmp-" + std::to_string(gone) + "-0-abcdef",
+                      live = "out.svg.tmp-" + std::to_string(::getppid()) + "-0-abcdef";
+    const struct {
+        const char* name;
+        bool held;  // a save holds it
+        bool kept;
+    } temporaries[] = {{"out.svg.tmp", false, false}, {dead.c_str(), false, false}, {live.c_str(), false, true}};
+    for (const auto& t : temporaries) std::ofstream(dir_ / t.name) << "<svg";
+    fs::create_symlink(dir_ / "out.svg", dir_ / ("out.svg.tmp-" + std::to_string(gone) + "-1-abcdef"));
+    ASSERT_TRUE(standin::WriteSvgFile(doc, out.string(), &error)) << error;
+    for (const auto& t : temporaries) EXPECT_EQ(fs::exists(dir_ / t.name), t.kept) << t.name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / ("out.svg.tmp-" + std::to_string(gone) + "-1-abcdef")));
+    // A temporary a save holds locked, under the old fixed name, stays.
+    std::ofstream(dir_ / "out.svg.tmp") << "<svg";
+    const int held = ::open((dir_ / "out.svg.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_TRUE(standin::WriteSvgFile(doc, out.string(), &error)) << error;
+    EXPECT_TRUE(fs::exists(dir_ / "out.svg.tmp"));
+    ::close(held);
+    ASSERT_TRUE(standin::WriteSvgFile(doc, out.string(), &error)) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "out.svg.tmp"));
+    EXPECT_NE(Contents(out).find("<svg"), std::string::npos);
 }
 
 }  // namespace

@@ -297,8 +297,8 @@ TEST(SvgRead, GroupsNestUpToTheBound) {
     EXPECT_NE(error.find("groups nested deeper than 200"), std::string::npos) << error;
 }
 
-// What cannot be read as SVG, or holds numbers beyond what the reader keeps,
-// is refused whole, with one message and nothing half-read left.
+// What cannot be read as SVG is refused whole, with one message and nothing
+// half-read left.
 TEST(SvgRead, WhatIsNotSvgEndsInOneClearError) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<g>";
@@ -313,10 +313,7 @@ TEST(SvgRead, WhatIsNotSvgEndsInOneClearError) {
         {"empty", "", "not well-formed XML"},
         {"unclosed tag", "<svg><g>", "not well-formed XML at byte 7 (line 1)"},
         {"not svg", "<html/>", "root element is not <svg>"},
-        {"huge number", Svg(R"~(<rect width="1e400" height="1"/>)~"), "out of range"},
-        {"big coordinate", Svg(R"~(<path d="M0 0 L1e300 0"/>)~"), "out of range"},
         {"deep nesting", Svg(deep), "nested deeper"},
-        {"huge stroke width", Svg(R"~(<rect width="1" height="1" stroke-width="1e400"/>)~"), "out of range"},
     };
     for (const Case& c : cases) {
         Document doc;
