@@ -948,6 +948,8 @@ std::string MissingImages(const Document& doc, const std::string& documentPath) 
         if (art->type != ArtType::Placed && art->type != ArtType::Raster) continue;
         pugi::xml_document parsed;
         if (!parsed.load_string(art->leaf.get().opaque.c_str())) continue;
+        // A link under an xml:base resolves against that base, which the host does not follow.
+        if (parsed.first_child().attribute("xml:base")) continue;
         const std::string href = Href(parsed.first_child());
         const std::string file = LinkedFile(href, documentPath);
         if (file.empty() || !looked.insert(file).second) continue;

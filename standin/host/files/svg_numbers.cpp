@@ -190,7 +190,7 @@ Matrix ParseTransform(const std::string& text) {
         const size_t open = text.find('(', pos);
         const size_t close = text.find(')', pos);
         if (open == std::string::npos || close == std::string::npos || close < open)
-            throw SvgElementError("bad " + where);
+            throw SvgValueError("bad " + where);
         std::string name = text.substr(pos, open - pos);
         while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
         // An angle may be any finite number: it turns the art no further than 360 degrees.
@@ -201,7 +201,7 @@ Matrix ParseTransform(const std::string& text) {
         for (size_t i = 1; angle && i < v.size(); ++i) CheckedNumber(v[i], where);
         Matrix m;
         auto need = [&](size_t lo, size_t hi) {
-            if (v.size() < lo || v.size() > hi) throw SvgElementError("wrong argument count in " + where);
+            if (v.size() < lo || v.size() > hi) throw SvgValueError("wrong argument count in " + where);
         };
         if (name == "matrix") {
             need(6, 6);
@@ -215,7 +215,7 @@ Matrix ParseTransform(const std::string& text) {
             m.a = v[0];
             m.d = v.size() > 1 ? v[1] : v[0];
         } else if (name == "rotate") {
-            if (v.size() != 1 && v.size() != 3) throw SvgElementError("wrong argument count in " + where);
+            if (v.size() != 1 && v.size() != 3) throw SvgValueError("wrong argument count in " + where);
             const double r = v[0] * M_PI / 180;
             Matrix rot{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
             if (v.size() == 3) {
@@ -230,7 +230,7 @@ Matrix ParseTransform(const std::string& text) {
             need(1, 1);
             m.b = std::tan(v[0] * M_PI / 180);
         } else {
-            throw SvgElementError("unknown transform \"" + name + "\"");
+            throw SvgValueError("unknown transform \"" + name + "\"");
         }
         // Written left to right, applied right to left.
         result = m.Then(result);

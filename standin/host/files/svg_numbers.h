@@ -78,7 +78,8 @@ std::vector<double> NumberList(const std::string& text, const std::string& where
 bool NumberListUpToError(const std::string& text, const std::string& where, std::vector<double>* out,
                          double limit = kMaxSvgNumber);
 
-// The transform attribute; SvgElementError when it cannot be read.
+// The transform attribute; SvgValueError when it cannot be read, SvgElementError
+// for a number beyond the reader's range.
 Matrix ParseTransform(const std::string& text);
 
 }  // namespace standin::svg

@@ -145,7 +145,7 @@ void IgnoreUnreadableLengths(pugi::xml_node node, ReadContext& context) {
             continue;
         }
         try {
-            Length(a.value(), length.name, length.axis, LengthBase{});
+            Length(a.value(), "<" + std::string(node.name()) + " " + length.name + ">", length.axis, LengthBase{});
         } catch (const SvgValueError&) {
             IgnoreAttribute(node, length.name, context);
         }
@@ -660,7 +660,9 @@ Inherited Inherit(const pugi::xml_node& node, const Inherited& outer, ReadContex
         try {
             own = ParseTransform(t.value());
             transformed = true;
-        } catch (const SvgElementError&) {
+        } catch (const SvgValueError&) {
+            // A transform that cannot be read is not given; one beyond the
+            // reader's range leaves its element out, as any such number does.
             IgnoreAttribute(node, "transform", context);
         }
     }

@@ -405,6 +405,10 @@ TEST_F(SvgSave, TheTemporaryCannotBeTurnedAgainstTheUser) {
 TEST_F(SvgSave, SavedAgainTheDrawingIsTheSame) {
     fs::create_directories(dir_ / "art");
     fs::create_directories(dir_ / "out");
+    // The link beside the drawing names a file that is there, beside the drawing
+    // and beside its save (which this call writes as read), so no open warns of it.
+    std::ofstream(dir_ / "art" / "c.png") << "not read";
+    std::ofstream(dir_ / "out" / "c.png") << "not read";
     const struct {
         const char* name;
         std::string body;
