@@ -7,6 +7,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <clocale>
@@ -65,10 +66,23 @@ void EndByKey(WxADMDialog* dialog, const std::string& key) {
     if (key == "close" && IsLive(dialog) && !dialog->ended) EndDialog(dialog, dialog->cancelId);
 }
 
+// Whether the key went to a field that takes Enter itself: a spin edit's
+// text or a combo's.
+bool TakesEnter(WxADMDialog* dialog, const wxObject* key) {
+    const auto* window = dynamic_cast<const wxWindow*>(key);
+    if (window == nullptr) return false;
+    for (const auto& item : dialog->items)
+        if ((Is(item.get(), hostsdk::kSpinEditType) && SpinText(item.get()) == window) ||
+            (Is(item.get(), hostsdk::kTextEditPopupType) && item->control == window))
+            return true;
+    return false;
+}
+
 void OnCharHook(WxADMDialog* dialog, wxKeyEvent& event) {
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
     if (event.GetKeyCode() == WXK_ESCAPE) {
         EndByKey(dialog, "escape");
-    } else if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    } else if (enter && !TakesEnter(dialog, event.GetEventObject())) {
         EndByKey(dialog, "enter");
     } else {
         event.Skip();

@@ -107,8 +107,8 @@ struct WxADMItem {
     // re-shown in other units or precision while the user has not typed.
     float exactValue = 0.0f;
     std::string exactText;
-    // Spin edits: the arrows' step in the unit shown, and whether the user
-    // typed a text that has not been taken as the value yet.
+    // Spin edits: the arrows' step in the unit shown. Spin edits and combos:
+    // whether the user typed a text that the dialog has not taken yet.
     double spinStep = 1.0;
     bool typed = false;
     int32_t justify = 0;
@@ -298,8 +298,17 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
 // the typed number as the field is left (held to the limits, a text without
 // a number keeping the last value), then its notify proc and the key coming up.
 void TypeText(WxADMItem* item, const std::string& text);
+// What the user typed into the dialog's spin edits and combos and the dialog
+// has not taken yet, taken now as leaving the field takes it (but `except`'s):
+// a press on an item the dialog manager draws takes no keyboard focus, so no
+// field is left before the item acts on the values.
+void CommitTyping(WxADMDialog* dialog, const WxADMItem* except);
+// Whether leaving the item's field now takes its typing: it has some, and its
+// dialog still runs.
+bool TakesTypingOnLeaving(const WxADMItem* item);
 // A user's press, move and release in the item (its pixels), as the mouse
 // and the script make them: tracked, and clicked by the press or the release.
+// The press first commits the dialog's typing elsewhere.
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right);
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);

@@ -1,7 +1,9 @@
 // The emulated items' controls and their events: the control each item
 // shows on, the item's state synced onto it, and the user's clicks, picks,
 // typing, presses and moves (tracked through the item's mask) turned into
-// the item's notifications.
+// the item's notifications. Typing waits in a number field or a combo until
+// Enter, leaving the field or a press on another item takes it; a key
+// coming up in a field reaches the item's key tracking.
 //
 // Divisions: the user's events turned into notifications; the controls and
 // their state.
@@ -122,6 +124,28 @@ void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
     if (text == item->text) return;
     item->text = text;
     NotifyItem(item);
+}
+
+// A combo's typing is the item's text at once and is taken, notified, by
+// Enter or as the field is left; a pick from its list is taken as it is made.
+void OnComboText(WxADMItem* item, wxComboBox* combo) {
+    const std::string text = ToUtf8(combo->GetValue());
+    if (text == item->text) return;
+    item->text = text;
+    item->typed = true;
+}
+
+void CommitComboText(WxADMItem* item) {
+    if (!item->typed) return;
+    item->typed = false;
+    NotifyItem(item);
+}
+
+// A key coming up in the item's field reaches its track proc through the
+// mask, after the field took the key.
+void TrackKeyUp(WxADMItem* item, wxKeyEvent& event) {
+    event.Skip();
+    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {event.GetX(), event.GetY()}, 0, true);
 }
 
 bool IsScroller(const WxADMItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
@@ -263,7 +287,11 @@ bool ChooseEntry(WxADMItem* item, int32_t position) {
     WxADMEntry* entry = list->entries[position - 1].get();
     if (entry->separator) return false;
     list->active = position - 1;
-    if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
+    if (Is(item, hostsdk::kTextEditPopupType)) {
+        // The pick puts its text in the field, and is taken here, not as typing.
+        item->text = entry->text;
+        item->typed = false;
+    }
     SyncControl(item);
     NotifyEntry(list, entry);
     if (IsLive(item)) NotifyItem(item);
@@ -280,6 +308,7 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
 }
 
 void TypeText(WxADMItem* item, const std::string& text) {
+    item->typed = false;
     SetItemText(item, text);
     // Leaving the field commits what was typed before the dialog hears of it.
     if (Is(item, hostsdk::kSpinEditType)) {
@@ -291,8 +320,27 @@ void TypeText(WxADMItem* item, const std::string& text) {
     if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
 }
 
+bool TakesTypingOnLeaving(const WxADMItem* item) {
+    return IsLive(item) && item->typed && IsLive(item->dialog) && !item->dialog->ended && item->dialog->IsShown() &&
+           !item->dialog->IsBeingDeleted();
+}
+
+void CommitTyping(WxADMDialog* dialog, const WxADMItem* except) {
+    std::vector<WxADMItem*> typed;
+    for (const auto& item : dialog->items)
+        if (item->typed && item.get() != except) typed.push_back(item.get());
+    // Each notify proc may destroy items or end the dialog.
+    for (WxADMItem* item : typed) {
+        if (!IsLive(item) || !item->typed) continue;
+        if (Is(item, hostsdk::kSpinEditType)) SpinChanged(item);
+        else CommitComboText(item);
+    }
+}
+
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right) {
     WxADMDialog* dialog = item->dialog;
+    CommitTyping(dialog, item);
+    if (!IsLive(item)) return;
     const int32_t press = right ? hostsdk::kTrackRightDown : hostsdk::kTrackLeftDown;
     dialog->pressed = item;
     dialog->pressedButton = press;
@@ -364,6 +412,7 @@ void CreateControl(WxADMItem* item) {
     if (Is(item, hostsdk::kTextEditType)) {
         auto* edit = new wxTextCtrl(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         edit->Bind(wxEVT_TEXT, [item, edit](wxCommandEvent&) { OnUserText(item, edit); });
+        edit->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
         control = edit;
     } else if (Is(item, hostsdk::kSpinEditType)) {
         control = NewSpinEdit(dialog, item, r);
@@ -381,9 +430,18 @@ void CreateControl(WxADMItem* item) {
         choice->Bind(wxEVT_CHOICE, [item, choice](wxCommandEvent&) { ChooseEntry(item, choice->GetSelection() + 1); });
         control = choice;
     } else if (Is(item, hostsdk::kTextEditPopupType)) {
-        auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        // Enter is the combo's own (the dialog's Enter key passes it on).
+        auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize(), 0, nullptr,
+                                     wxTE_PROCESS_ENTER);
         PrepareToolkitPopup(combo);
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
+        combo->Bind(wxEVT_TEXT, [item, combo](wxCommandEvent&) { OnComboText(item, combo); });
+        combo->Bind(wxEVT_TEXT_ENTER, [item](wxCommandEvent&) { CommitComboText(item); });
+        combo->Bind(wxEVT_KILL_FOCUS, [item](wxFocusEvent& e) {
+            e.Skip();
+            if (TakesTypingOnLeaving(item)) CommitComboText(item);
+        });
+        combo->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
         control = combo;
     } else if (Is(item, hostsdk::kFrameType)) {
         // The toolkit's group box draws its outline and label on the dialog, under every item; a
@@ -420,6 +478,7 @@ void CreateControl(WxADMItem* item) {
     }
     control->SetFont(ItemFont(item));
     item->control = control;
+    if (wxTextCtrl* field = SpinText(item)) field->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
 }
 
 // What the toolkit's controls take of their width (the compact style of

@@ -124,9 +124,7 @@ private:
     }
     void OnFocusLost(wxFocusEvent& e) {
         e.Skip();
-        if (IsLive(item_) && item_->typed && IsLive(item_->dialog) && !item_->dialog->ended &&
-            item_->dialog->IsShown() && !item_->dialog->IsBeingDeleted())
-            SpinChanged(item_);
+        if (TakesTypingOnLeaving(item_)) SpinChanged(item_);
     }
 
     WxADMItem* item_;
