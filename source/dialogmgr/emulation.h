@@ -156,6 +156,7 @@ struct WxADMDialog : wxDialog {
     bool looping = false;              // inside ShowModal
     WxADMItem* pressed = nullptr;      // the item a button was pressed in
     int32_t pressedButton = 0;
+    bool doubleClicked = false;        // the held press is a double click's second
     hostsdk::DialogDrawProc drawProc = nullptr;
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<WxADMItem>> items;  // creation order
@@ -312,6 +313,10 @@ bool TakesTypingOnLeaving(const WxADMItem* item);
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right);
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
+// The second press of a double click, after the first click's press and
+// release, as the mouse and the script make it: tracked as a double click,
+// and its release (ReleaseItem) as a release, with no click of their own.
+void DoubleClickItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void FireTimer(WxADMItem* item);      // one tick of its timer
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it

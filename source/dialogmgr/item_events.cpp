@@ -344,18 +344,35 @@ void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, b
     const int32_t press = right ? hostsdk::kTrackRightDown : hostsdk::kTrackLeftDown;
     dialog->pressed = item;
     dialog->pressedButton = press;
+    dialog->doubleClicked = false;
     const bool taken = TrackEvent(item, press, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
                        press == hostsdk::kTrackLeftDown;
     if (taken && IsScroller(item)) PressScroller(item, point);
     else if (taken && ClicksOnPress(item)) ClickItem(item);
 }
 
+void DoubleClickItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
+    WxADMDialog* dialog = item->dialog;
+    CommitTyping(dialog, item);
+    if (!IsLive(item)) return;
+    dialog->pressed = item;
+    dialog->pressedButton = hostsdk::kTrackLeftDown;
+    dialog->doubleClicked = true;
+    TrackEvent(item, hostsdk::kTrackOther, point, modifiers);
+}
+
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
     WxADMDialog* dialog = item->dialog;
     const int32_t release = dialog->pressedButton == hostsdk::kTrackRightDown ? hostsdk::kTrackRightUp
                                                                               : hostsdk::kTrackLeftUp;
+    const bool doubleClicked = dialog->doubleClicked;
     dialog->pressed = nullptr;
     dialog->pressedButton = 0;
+    dialog->doubleClicked = false;
+    if (doubleClicked) {
+        TrackEvent(item, release, point, modifiers);
+        return;
+    }
     const bool taken = TrackEvent(item, release, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
                        release == hostsdk::kTrackLeftUp;
     if (taken && IsScroller(item)) ReleaseScroller(item);
