@@ -246,7 +246,22 @@ void OnToolkitScroll(WxADMItem* item, wxScrollEvent& event) {
     event.Skip();
     if (auto* bar = dynamic_cast<wxScrollBar*>(item->control))
         item->intValue = LowestPosition(item) + bar->GetThumbPosition();
-    else if (auto* slider = dynamic_cast<wxSlider*>(item->control)) item->intValue = slider->GetValue();
+    NotifyItem(item);
+}
+
+// A slider's: its release and its changes notify, and with a track proc its
+// thumb's drag and its pages as well, so that the dialog follows the thumb;
+// each change once (the toolkit follows a page with a change of the same
+// position), the thumb's release once more.
+void OnToolkitSlider(WxADMItem* item, wxSlider* slider, wxScrollEvent& event) {
+    event.Skip();
+    const wxEventType type = event.GetEventType();
+    const bool tracked =
+        type == wxEVT_SCROLL_THUMBTRACK || type == wxEVT_SCROLL_PAGEUP || type == wxEVT_SCROLL_PAGEDOWN;
+    if (tracked && item->trackProc == nullptr) return;
+    const int32_t position = slider->GetValue();
+    if (position == item->intValue && type != wxEVT_SCROLL_THUMBRELEASE) return;
+    item->intValue = position;
     NotifyItem(item);
 }
 
@@ -484,8 +499,9 @@ void CreateControl(WxADMItem* item) {
     } else if (Is(item, hostsdk::kSliderType)) {
         auto* slider = new wxSlider(dialog, wxID_ANY, 254, 2, 254, r.GetPosition(), r.GetSize(), wxSL_HORIZONTAL);
         slider->SetPageSize(1);
-        for (const auto& type : {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
-            slider->Bind(type, [item](wxScrollEvent& event) { OnToolkitScroll(item, event); });
+        for (const auto& type : {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_THUMBTRACK,
+                                 wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN})
+            slider->Bind(type, [item, slider](wxScrollEvent& event) { OnToolkitSlider(item, slider, event); });
         control = slider;
     } else {
         // Pictures and picture buttons too: a picture button's picture is its
@@ -514,6 +530,31 @@ void FitControlFont(const WxADMItem* item, wxWindow* control, const wxString& te
         control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
     }
     if (control->GetFont() != font) control->SetFont(font);
+}
+
+// A slider's thumb is placed where the toolkit lays the slider out. The
+// layout that a change of its value or range by the program asks for does not
+// reach every dialog's window (the cut preview's slider kept its old thumb on
+// the screen until the pointer passed over it), so the slider is laid out
+// again at once, where it stands.
+void PlaceThumb(wxSlider* slider) {
+#if defined(__WXGTK__)
+    static auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+    static auto allocation = Toolkit<void (*)(void*, int*)>("gtk_widget_get_allocation");
+    static auto measure = Toolkit<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
+    static auto allocate = Toolkit<void (*)(void*, int*)>("gtk_widget_size_allocate");
+    static auto queueDraw = Toolkit<void (*)(void*)>("gtk_widget_queue_draw");
+    void* widget = slider->GetHandle();
+    if (!mapped || !allocation || !measure || !allocate || !queueDraw || mapped(widget) == 0) return;
+    int box[4] = {};  // x, y, width, height
+    allocation(widget, box);
+    if (box[2] <= 1 || box[3] <= 1) return;
+    measure(widget, nullptr, nullptr);  // the toolkit lays out only what it has measured
+    allocate(widget, box);
+    queueDraw(widget);
+#else
+    slider->Refresh();
+#endif
 }
 
 // The item's state onto its control; programmatic changes send no events.
@@ -570,9 +611,16 @@ void SyncControl(WxADMItem* item) {
         }
 #endif
     } else if (auto* slider = dynamic_cast<wxSlider*>(control)) {
-        if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item))
+        bool moved = false;
+        if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item)) {
             slider->SetRange(LowestPosition(item), HighestPosition(item));
-        if (slider->GetValue() != item->intValue) slider->SetValue(item->intValue);
+            moved = true;
+        }
+        if (slider->GetValue() != item->intValue) {
+            slider->SetValue(item->intValue);
+            moved = true;
+        }
+        if (moved) PlaceThumb(slider);
     } else {
         control->Refresh(false);
     }
