@@ -285,6 +285,8 @@ void SpinChanged(WxADMItem* item);
 // The typed text committed as the value, held to the limits and shown with
 // its unit; an untyped text the dialog code set stays as it set it.
 void SyncSpin(WxADMItem* item);
+// Whether a held arrow of the spin edit steps again and again.
+bool SpinArrowRepeats(const WxADMItem* item);
 
 // ---- Controls and their events (item_events.cpp) ----------------------------------
 
