@@ -1,8 +1,10 @@
 // "ADM Dialog Suite" on the widget application: a modal dialog is a wxDialog
 // child of the hidden host window, filled by its init proc, run in the
 // toolkit's modal loop under the user's locale (on this thread only), and
-// destroyed before DialogModal returns. Enter clicks the default button,
-// Escape and the close box the cancel one.
+// destroyed before DialogModal returns. Enter clicks the default button
+// (except in a number field or a combo, which take it themselves), Escape
+// and the close box the cancel one; the item the init proc activated has the
+// keyboard once the window shows.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -89,6 +91,13 @@ void OnCharHook(WxADMDialog* dialog, wxKeyEvent& event) {
     }
 }
 
+// The item the init proc activated gets the keyboard once the window shows.
+void FocusActivatedItem(WxADMDialog* dialog) {
+    WxADMItem* item = dialog->focusItem;
+    dialog->focusItem = nullptr;
+    if (IsLive(item) && item->control != nullptr) item->control->SetFocus();
+}
+
 WxADMDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
                        void* userData) {
     auto* dialog = new WxADMDialog;
@@ -102,6 +111,10 @@ WxADMDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t reso
     dialog->style = style;
     dialog->userData = userData;
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) { OnCharHook(dialog, e); });
+    dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent& e) {
+        e.Skip();
+        FocusActivatedItem(dialog);
+    });
     dialog->Bind(wxEVT_CLOSE_WINDOW, [dialog](wxCloseEvent&) { EndByKey(dialog, "close"); });
     Live().insert(dialog);
     return dialog;

@@ -157,6 +157,7 @@ struct WxADMDialog : wxDialog {
     WxADMItem* pressed = nullptr;      // the item a button was pressed in
     int32_t pressedButton = 0;
     bool doubleClicked = false;        // the held press is a double click's second
+    WxADMItem* focusItem = nullptr;    // the item an ItemActivate asked the keyboard for before the window showed
     hostsdk::DialogDrawProc drawProc = nullptr;
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<WxADMItem>> items;  // creation order

@@ -661,6 +661,7 @@ void DestroyItemObject(WxADMItem* item) {
         for (auto& entry : item->list->entries) Live().erase(entry.get());
         Live().erase(item->list.get());
     }
+    if (IsLive(item->dialog) && item->dialog->focusItem == item) item->dialog->focusItem = nullptr;
     Live().erase(item);
 }
 
