@@ -233,6 +233,9 @@ hostsdk::HostError InjectedFault(const char* function);
 // Texts at the suite boundary are UTF-8; invalid bytes become U+FFFD.
 wxString FromUtf8(const std::string& text);
 std::string ToUtf8(const wxString& text);
+// How many of the toolkit's own checks have failed since the process began
+// (each is printed as it fails).
+int AssertCount();
 
 // ---- Items (item_suite.cpp) --------------------------------------------------------
 
