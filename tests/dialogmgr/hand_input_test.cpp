@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdio>
 #include <functional>
@@ -363,25 +364,37 @@ TEST_F(HandInputTest, ASlidersThumbDragNotifiesOnTheWayOnlyWithATrackProc) {
     }
 }
 
-// A number field's arrow held down steps on until it is let go, each step
-// notified; a short click steps once.
-TEST_F(HandInputTest, AHeldArrowStepsUntilItIsLetGo) {
-    bool repeatsAfter = true;
-    Run([&repeatsAfter] {
+// A number field's arrow held down repeats until it is let go: the press
+// steps once and starts the repeat, each tick while held steps again, the
+// release stops it; a tick with the pointer moved off the arrow does not
+// step. The ticks are the test's own, so that the press holds the display's
+// pointer no longer than a click does (real time: the end-to-end tests).
+TEST_F(HandInputTest, AHeldArrowStepsOnEachTickUntilItIsLetGo) {
+    bool repeatsWhileHeld = false, repeatsAfter = true;
+    Run([&repeatsWhileHeld, &repeatsAfter] {
         dm::WxADMItem* spin = ItemOf(kSpin);
         wxWindow* arrows = dm::SpinArrowButtons(spin);
         const int x = arrows->GetClientSize().x / 2;
-        Click(arrows, x, 2);
-        ASSERT_EQ(gLog, std::vector<std::string>{"notify 3 11 pt"}) << "a click: one step";
+        const auto tick = [arrows] {
+            wxTimer timer;
+            wxTimerEvent event(timer);
+            arrows->GetEventHandler()->ProcessEvent(event);
+        };
         Press(arrows, x, 2);
-        EXPECT_TRUE(RunUntil([] { return gLog.size() >= 5; })) << "still " << gLog.size() << " steps";
+        repeatsWhileHeld = dm::SpinArrowRepeats(spin);
+        tick();
+        tick();
+        MoveTo(arrows, x, -20, true);  // off the arrow: no step
+        tick();
+        MoveTo(arrows, x, 2, true);
+        tick();
         Release(arrows, x, 2);
         repeatsAfter = dm::SpinArrowRepeats(spin);
+        tick();  // a tick that was already due when the arrow was let go
     });
+    EXPECT_TRUE(repeatsWhileHeld);
     EXPECT_FALSE(repeatsAfter) << "let go, the arrow stops";
-    ASSERT_GE(gLog.size(), 5u);
-    for (size_t i = 0; i < gLog.size(); ++i)
-        EXPECT_EQ(gLog[i], "notify 3 " + std::to_string(11 + i) + " pt") << "one step each";
+    EXPECT_EQ(gLog, (std::vector<std::string>{"notify 3 11 pt", "notify 3 12 pt", "notify 3 13 pt", "notify 3 14 pt"}));
 }
 
 // ---- The keyboard focus -----------------------------------------------------------------

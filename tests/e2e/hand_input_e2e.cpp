@@ -4,7 +4,7 @@
 // dialog and its Plot picture button pressed plots at that scale; a hot
 // folder typed into the output dialog receives the jobs; a double click on a
 // medium of the tool set-up opens its name dialog, whose field has the
-// keyboard, and Return renames it.
+// keyboard, and Return renames it. A spin arrow held down repeats.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -172,6 +172,51 @@ TEST_F(HandPlotTest, AScaleTypedThenThePlotButtonPlotsAtThatScale) {
     // The sticker sheet is 63.5 mm high: at 50 % the sheet's length is half of it.
     EXPECT_NE(script.find("ZX31.75"), std::string::npos) << script.substr(0, 200);
     EXPECT_EQ(hand, script) << "the plot file made by hand is the one made by script";
+    EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
+}
+
+// The upper arrow of the copies held down by the pointer: the copies go up
+// one at a time while it is held, and stop when it is let go.
+TEST_F(HandPlotTest, AHeldCopiesArrowStepsUntilItIsLetGo) {
+    const int asserts = dm::AssertCount();
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvgFile(PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg", &standin::CurrentDocument(),
+                                     &error))
+        << error;
+    standin::SelectAll();
+    gSettings->copiesX = 1;
+    int32_t held = 0, after = 0;
+    bool repeatsAfter = true;
+    std::string shown;
+    standin::SetModalHook([&](const standin::ModalCall& call) {
+        if (call.name != kPlotDialogName) return 1;
+        dm::WxADMDialog* dialog = ShownDialog(call.name);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "the plot dialog on the screen";
+            return static_cast<int>(kCloseItem);
+        }
+        dm::WxADMItem* copies = dm::FindItem(dialog, kCopiesXItem);
+        wxWindow* arrows = dm::SpinArrowButtons(copies);
+        const wxPoint upper = arrows->ClientToScreen(wxPoint(arrows->GetClientSize().x / 2, 2));
+        EXPECT_EQ(Xdotool({"mousemove", "--sync", std::to_string(upper.x), std::to_string(upper.y)}), 0);
+        EXPECT_EQ(Xdotool({"mousedown", "1"}), 0);
+        EXPECT_TRUE(RunUntil([] { return gSettings->copiesX >= 5; })) << "still " << gSettings->copiesX;
+        held = gSettings->copiesX;
+        EXPECT_EQ(Xdotool({"mouseup", "1"}), 0);
+        EXPECT_TRUE(RunUntil([copies] { return !dm::SpinArrowRepeats(copies); })) << "let go";
+        RunPending();
+        after = gSettings->copiesX;
+        repeatsAfter = dm::SpinArrowRepeats(copies);
+        shown = ShownText(dialog, kCopiesXItem);
+        return static_cast<int>(kCloseItem);
+    });
+    standin::BeginTransaction();
+    OpenPlotDialog(kPlotWholeDocument);
+    standin::SetModalHook(nullptr);
+    EXPECT_GE(held, 5);
+    EXPECT_LE(after - held, 2) << "no more than the steps already due as it was let go";
+    EXPECT_FALSE(repeatsAfter);
+    EXPECT_EQ(shown, std::to_string(after)) << "the field shows the copies";
     EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
 }
 
