@@ -4,7 +4,8 @@
 // dialog and its Plot picture button pressed plots at that scale; a hot
 // folder typed into the output dialog receives the jobs; a double click on a
 // medium of the tool set-up opens its name dialog, whose field has the
-// keyboard, and Return renames it. A spin arrow held down repeats.
+// keyboard, and Return renames it; a firmware file's path typed into the
+// update wizard enables Next. A spin arrow held down repeats.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,12 +28,15 @@
 #include "dialogmgr/toolkit_input.h"
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_output.h"
+#include "setup/firmware_wizard.h"
 #include "setup/media_commands.h"
 #include "setup/output_condition_dialog.h"
+#include "shell/dialog_ids/firmware_wizard.h"
 #include "shell/dialog_ids/plot.h"
 #include "shell/settings_block.h"
 #include "shell/suites.h"
 #include "support/condition_fixture.h"
+#include "support/dialog_fixture.h"
 #include "support/files.h"
 #include "support/rip_export_fixture.h"
 
@@ -286,6 +291,57 @@ TEST_F(HandExportTest, AHotFolderTypedThenOutputSendsTheJobsThere) {
     EXPECT_EQ(Problems(byHand), "");
     EXPECT_EQ(JobNames().size(), scriptedJobs) << "the jobs the script's run sent";
     EXPECT_EQ(byHand.jobs.size(), scripted.jobs.size());
+    EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
+}
+
+// ---- The firmware file typed into the wizard ---------------------------------------------
+
+class HandWizardTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        std::snprintf(gSettings->plotter, sizeof gSettings->plotter, "%s", "<kRovaNSeries>");
+        std::snprintf(gSettings->command, sizeof gSettings->command, "%s", "<Korvel-2>");
+        std::snprintf(gSettings->language, sizeof gSettings->language, "%s", "JAPANESE");
+    }
+    void TearDown() override {
+        standin::SetModalHook(nullptr);
+        DialogTest::TearDown();
+    }
+    // The wizard's message as it ended (Cancel) after the actions.
+    static std::string EndedAt() { return ItemOf(standin::DialogRuns().back(), kWizardMessageItem).text; }
+    TempFolder files_{"hand-wizard"};
+};
+
+// The firmware file's path typed into its field enables Next, whose click
+// goes on to the next step, as the path set by script does.
+TEST_F(HandWizardTest, ATypedFilePathEnablesNext) {
+    const int asserts = dm::AssertCount();
+    const std::string rom = files_.File("rom.bin");
+    std::ofstream(rom) << "ROM";
+    QueueDialogActions(kFirmwareDialogName,
+                       std::vector<std::string>{"click 4", "click 4", "set 10 \"" + rom + "\"", "click 4", "end 2"});
+    EXPECT_EQ(RunFirmwareUpdateWizard(), 2);
+    const std::string scripted = EndedAt();
+
+    QueueDialogActions(kFirmwareDialogName, std::vector<std::string>{"click 4", "click 4"});
+    bool enabled = false;
+    standin::SetModalHook([&enabled, &rom](const standin::ModalCall& call) {
+        dm::WxADMDialog* dialog = ShownDialog(call.name);
+        if (call.name != kFirmwareDialogName || dialog == nullptr) return 2;
+        GiveKeyboard(dialog);
+        TypeIntoField(dialog, kWizardPathItem, rom);
+        wxWindow* next = dm::FindItem(dialog, kWizardNextItem)->control;
+        enabled = next->IsEnabled();
+        const std::string before = dm::FindItem(dialog, kWizardMessageItem)->text;
+        ClickOnScreen(next);
+        EXPECT_TRUE(RunUntil([dialog, &before] { return dm::FindItem(dialog, kWizardMessageItem)->text != before; }))
+            << "Next goes on";
+        return 2;
+    });
+    EXPECT_EQ(RunFirmwareUpdateWizard(), 2);
+    EXPECT_TRUE(enabled) << "Next, once the path is typed";
+    EXPECT_EQ(EndedAt(), scripted);
     EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
 }
 
