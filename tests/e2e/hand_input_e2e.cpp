@@ -1,11 +1,12 @@
 // The host-19 build's dialogs under the display's own pointer and keyboard
 // (xdotool's XTest events, on a display of the program's own), each run
 // beside the same run made by the dialog script: a scale typed into the plot
-// dialog and its Plot picture button pressed plots at that scale; a hot
-// folder typed into the output dialog receives the jobs; a double click on a
-// medium of the tool set-up opens its name dialog, whose field has the
-// keyboard, and Return renames it; a firmware file's path typed into the
-// update wizard enables Next. A spin arrow held down repeats.
+// dialog and its Plot picture button pressed plots at that scale, a zoom
+// typed into its zoom field zooms the preview; a hot folder typed into the
+// output dialog receives the jobs; a double click on a medium of the tool
+// set-up opens its name dialog, whose field has the keyboard, and Return
+// renames it; a firmware file's path typed into the update wizard enables
+// Next. A spin arrow held down repeats.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -177,6 +178,44 @@ TEST_F(HandPlotTest, AScaleTypedThenThePlotButtonPlotsAtThatScale) {
     // The sticker sheet is 63.5 mm high: at 50 % the sheet's length is half of it.
     EXPECT_NE(script.find("ZX31.75"), std::string::npos) << script.substr(0, 200);
     EXPECT_EQ(hand, script) << "the plot file made by hand is the one made by script";
+    EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
+}
+
+// A zoom typed into the zoom field and Return zooms the preview as the
+// script's set does.
+TEST_F(HandPlotTest, AZoomTypedThenReturnZoomsThePreview) {
+    const int asserts = dm::AssertCount();
+    std::string error;
+    ASSERT_TRUE(standin::ReadSvgFile(PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg", &standin::CurrentDocument(),
+                                     &error))
+        << error;
+    standin::SelectAll();
+    double scripted = 0, byHand = 0;
+    std::string shown;
+    standin::SetModalHook([&](const standin::ModalCall& call) {
+        if (call.name != kPlotDialogName) return 1;
+        dm::WxADMDialog* dialog = ShownDialog(call.name);
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "the plot dialog on the screen";
+            return static_cast<int>(kCloseItem);
+        }
+        dm::TypeText(dm::FindItem(dialog, kZoomFieldItem), "200");
+        scripted = gSettings->previewZoom;
+        dm::TypeText(dm::FindItem(dialog, kZoomFieldItem), "50");
+        GiveKeyboard(dialog);
+        TypeIntoField(dialog, kZoomFieldItem, "200");
+        Keys("Return");
+        EXPECT_TRUE(RunUntil([] { return gSettings->previewZoom != 0.5; })) << "zoomed";
+        byHand = gSettings->previewZoom;
+        shown = ShownText(dialog, kZoomFieldItem);
+        return static_cast<int>(kCloseItem);
+    });
+    standin::BeginTransaction();
+    OpenPlotDialog(kPlotWholeDocument);
+    standin::SetModalHook(nullptr);
+    EXPECT_DOUBLE_EQ(scripted, 2.0);
+    EXPECT_DOUBLE_EQ(byHand, scripted);
+    EXPECT_EQ(shown, "200.00%");
     EXPECT_EQ(dm::AssertCount(), asserts) << "the toolkit's own checks";
 }
 
