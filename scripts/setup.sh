@@ -9,11 +9,12 @@ DEMO_PACKAGES=(cmake ninja-build g++ pkg-config libwxgtk3.2-dev libpugixml-dev l
                xvfb xauth python3 fonts-dejavu-core)
 # What scripts/test needs besides: the test and benchmark frameworks, the tools
 # the tests read plot files and drawings with, a CJK font for vertical text,
+# the display's own pointer and keys (xdotool) and a comma locale's sources,
 # and clang's sanitizers, fuzzer and linker, and the formatter the changed
 # lines are held to.
 TEST_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev hp2xx ghostscript libxml2-utils
                socat strace inkscape librsvg2-bin python3-shapely python3-svgelements fonts-dejavu-extra fonts-droid-fallback clang
-               libclang-rt-dev lld llvm clang-format)
+               libclang-rt-dev lld llvm clang-format xdotool locales)
 
 # install_missing PACKAGE...
 install_missing() {

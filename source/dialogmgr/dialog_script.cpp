@@ -221,9 +221,9 @@ bool RunVerb(WxADMDialog* dialog, const hostsdk::DialogScriptAction& action, std
         PaintPending(dialog);
         if (IsLive(item)) ReleaseItem(item, point, action.modifiers);
         PaintPending(dialog);
-        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, point, action.modifiers);
+        if (IsLive(item)) DoubleClickItem(item, point, action.modifiers);
         PaintPending(dialog);
-        if (IsLive(item)) TrackEvent(item, hostsdk::kTrackLeftUp, point, action.modifiers);
+        if (IsLive(item)) ReleaseItem(item, point, action.modifiers);
     } else if (verb == "choose") {
         if (!list) {
             if (!ChooseEntry(item, action.value)) {

@@ -1,12 +1,15 @@
 // "ADM Dialog Suite" on the widget application: a modal dialog is a wxDialog
 // child of the hidden host window, filled by its init proc, run in the
 // toolkit's modal loop under the user's locale (on this thread only), and
-// destroyed before DialogModal returns. Enter clicks the default button,
-// Escape and the close box the cancel one.
+// destroyed before DialogModal returns. Enter clicks the default button
+// (except in a number field or a combo, which take it themselves), Escape
+// and the close box the cancel one; the item the init proc activated has the
+// keyboard once the window shows.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <clocale>
@@ -65,14 +68,34 @@ void EndByKey(WxADMDialog* dialog, const std::string& key) {
     if (key == "close" && IsLive(dialog) && !dialog->ended) EndDialog(dialog, dialog->cancelId);
 }
 
+// Whether the key went to a field that takes Enter itself: a spin edit's
+// text or a combo's.
+bool TakesEnter(WxADMDialog* dialog, const wxObject* key) {
+    const auto* window = dynamic_cast<const wxWindow*>(key);
+    if (window == nullptr) return false;
+    for (const auto& item : dialog->items)
+        if ((Is(item.get(), hostsdk::kSpinEditType) && SpinText(item.get()) == window) ||
+            (Is(item.get(), hostsdk::kTextEditPopupType) && item->control == window))
+            return true;
+    return false;
+}
+
 void OnCharHook(WxADMDialog* dialog, wxKeyEvent& event) {
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
     if (event.GetKeyCode() == WXK_ESCAPE) {
         EndByKey(dialog, "escape");
-    } else if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    } else if (enter && !TakesEnter(dialog, event.GetEventObject())) {
         EndByKey(dialog, "enter");
     } else {
         event.Skip();
     }
+}
+
+// The item the init proc activated gets the keyboard once the window shows.
+void FocusActivatedItem(WxADMDialog* dialog) {
+    WxADMItem* item = dialog->focusItem;
+    dialog->focusItem = nullptr;
+    if (IsLive(item) && item->control != nullptr) item->control->SetFocus();
 }
 
 WxADMDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t resourceId, int32_t style,
@@ -88,6 +111,10 @@ WxADMDialog* NewDialog(hostsdk::PluginRef plugin, const char* name, int32_t reso
     dialog->style = style;
     dialog->userData = userData;
     dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) { OnCharHook(dialog, e); });
+    dialog->Bind(wxEVT_INIT_DIALOG, [dialog](wxInitDialogEvent& e) {
+        e.Skip();
+        FocusActivatedItem(dialog);
+    });
     dialog->Bind(wxEVT_CLOSE_WINDOW, [dialog](wxCloseEvent&) { EndByKey(dialog, "close"); });
     Live().insert(dialog);
     return dialog;

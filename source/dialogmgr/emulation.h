@@ -107,8 +107,8 @@ struct WxADMItem {
     // re-shown in other units or precision while the user has not typed.
     float exactValue = 0.0f;
     std::string exactText;
-    // Spin edits: the arrows' step in the unit shown, and whether the user
-    // typed a text that has not been taken as the value yet.
+    // Spin edits: the arrows' step in the unit shown. Spin edits and combos:
+    // whether the user typed a text that the dialog has not taken yet.
     double spinStep = 1.0;
     bool typed = false;
     int32_t justify = 0;
@@ -156,6 +156,8 @@ struct WxADMDialog : wxDialog {
     bool looping = false;              // inside ShowModal
     WxADMItem* pressed = nullptr;      // the item a button was pressed in
     int32_t pressedButton = 0;
+    bool doubleClicked = false;        // the held press is a double click's second
+    WxADMItem* focusItem = nullptr;    // the item an ItemActivate asked the keyboard for before the window showed
     hostsdk::DialogDrawProc drawProc = nullptr;
     hostsdk::DialogNotifyProc notifyProc = nullptr;
     std::vector<std::unique_ptr<WxADMItem>> items;  // creation order
@@ -231,6 +233,9 @@ hostsdk::HostError InjectedFault(const char* function);
 // Texts at the suite boundary are UTF-8; invalid bytes become U+FFFD.
 wxString FromUtf8(const std::string& text);
 std::string ToUtf8(const wxString& text);
+// How many of the toolkit's own checks have failed since the process began
+// (each is printed as it fails).
+int AssertCount();
 
 // ---- Items (item_suite.cpp) --------------------------------------------------------
 
@@ -284,6 +289,8 @@ void SpinChanged(WxADMItem* item);
 // The typed text committed as the value, held to the limits and shown with
 // its unit; an untyped text the dialog code set stays as it set it.
 void SyncSpin(WxADMItem* item);
+// Whether a held arrow of the spin edit steps again and again.
+bool SpinArrowRepeats(const WxADMItem* item);
 
 // ---- Controls and their events (item_events.cpp) ----------------------------------
 
@@ -298,11 +305,24 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
 // the typed number as the field is left (held to the limits, a text without
 // a number keeping the last value), then its notify proc and the key coming up.
 void TypeText(WxADMItem* item, const std::string& text);
+// What the user typed into the dialog's spin edits and combos and the dialog
+// has not taken yet, taken now as leaving the field takes it (but `except`'s):
+// a press on an item the dialog manager draws takes no keyboard focus, so no
+// field is left before the item acts on the values.
+void CommitTyping(WxADMDialog* dialog, const WxADMItem* except);
+// Whether leaving the item's field now takes its typing: it has some, and its
+// dialog still runs.
+bool TakesTypingOnLeaving(const WxADMItem* item);
 // A user's press, move and release in the item (its pixels), as the mouse
 // and the script make them: tracked, and clicked by the press or the release.
+// The press first commits the dialog's typing elsewhere.
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right);
 void MoveItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
+// The second press of a double click, after the first click's press and
+// release, as the mouse and the script make it: tracked as a double click,
+// and its release (ReleaseItem) as a release, with no click of their own.
+void DoubleClickItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers);
 void FireTimer(WxADMItem* item);      // one tick of its timer
 bool TimerRunning(const WxADMItem* item);
 void CreateControl(WxADMItem* item);  // the control that shows it

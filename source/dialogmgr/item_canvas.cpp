@@ -154,11 +154,12 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &ItemCanvas::OnPaint, this);
         Bind(wxEVT_LEFT_DOWN, &ItemCanvas::OnLeftDown, this);
-        Bind(wxEVT_LEFT_DCLICK, &ItemCanvas::OnLeftDown, this);
+        Bind(wxEVT_LEFT_DCLICK, &ItemCanvas::OnLeftDoubleClick, this);
         Bind(wxEVT_LEFT_UP, &ItemCanvas::OnLeftUp, this);
         Bind(wxEVT_RIGHT_DOWN, &ItemCanvas::OnRightDown, this);
         Bind(wxEVT_RIGHT_UP, &ItemCanvas::OnLeftUp, this);
         Bind(wxEVT_MOTION, &ItemCanvas::OnMotion, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, &ItemCanvas::OnCaptureLost, this);
     }
 
     // What refreshes the canvas is the item's change; the draw proc runs for
@@ -179,6 +180,11 @@ private:
         if (HasCapture() == false) CaptureMouse();
         PressItem(item_, {e.GetX(), e.GetY()}, Modifiers(e), false);
     }
+    // The toolkit's second press of a double click (after the first's press and release).
+    void OnLeftDoubleClick(wxMouseEvent& e) {
+        if (HasCapture() == false) CaptureMouse();
+        DoubleClickItem(item_, {e.GetX(), e.GetY()}, Modifiers(e));
+    }
     void OnRightDown(wxMouseEvent& e) { PressItem(item_, {e.GetX(), e.GetY()}, Modifiers(e), true); }
     void OnLeftUp(wxMouseEvent& e) {
         if (HasCapture()) ReleaseMouse();
@@ -186,6 +192,14 @@ private:
     }
     void OnMotion(wxMouseEvent& e) {
         if (IsLive(item_)) MoveItem(item_, {e.GetX(), e.GetY()}, Modifiers(e));
+    }
+    // A press whose release the item never sees (a dialog the press opened
+    // took the mouse): the item is no longer pressed.
+    void OnCaptureLost(wxMouseCaptureLostEvent&) {
+        if (!IsLive(item_) || item_->dialog->pressed != item_) return;
+        item_->dialog->pressed = nullptr;
+        item_->dialog->pressedButton = 0;
+        item_->dialog->doubleClicked = false;
     }
 
     WxADMItem* item_;

@@ -1,7 +1,9 @@
 // The emulated items' controls and their events: the control each item
 // shows on, the item's state synced onto it, and the user's clicks, picks,
 // typing, presses and moves (tracked through the item's mask) turned into
-// the item's notifications.
+// the item's notifications. Typing waits in a number field or a combo until
+// Enter, leaving the field or a press on another item takes it; a key
+// coming up in a field reaches the item's key tracking.
 //
 // Divisions: the user's events turned into notifications; the controls and
 // their state.
@@ -124,6 +126,28 @@ void OnUserText(WxADMItem* item, wxTextCtrl* edit) {
     NotifyItem(item);
 }
 
+// A combo's typing is the item's text at once and is taken, notified, by
+// Enter or as the field is left; a pick from its list is taken as it is made.
+void OnComboText(WxADMItem* item, wxComboBox* combo) {
+    const std::string text = ToUtf8(combo->GetValue());
+    if (text == item->text) return;
+    item->text = text;
+    item->typed = true;
+}
+
+void CommitComboText(WxADMItem* item) {
+    if (!item->typed) return;
+    item->typed = false;
+    NotifyItem(item);
+}
+
+// A key coming up in the item's field reaches its track proc through the
+// mask, after the field took the key.
+void TrackKeyUp(WxADMItem* item, wxKeyEvent& event) {
+    event.Skip();
+    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {event.GetX(), event.GetY()}, 0, true);
+}
+
 bool IsScroller(const WxADMItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
 
 bool IsSlider(const WxADMItem* item) { return Is(item, hostsdk::kSliderType); }
@@ -222,7 +246,22 @@ void OnToolkitScroll(WxADMItem* item, wxScrollEvent& event) {
     event.Skip();
     if (auto* bar = dynamic_cast<wxScrollBar*>(item->control))
         item->intValue = LowestPosition(item) + bar->GetThumbPosition();
-    else if (auto* slider = dynamic_cast<wxSlider*>(item->control)) item->intValue = slider->GetValue();
+    NotifyItem(item);
+}
+
+// A slider's: its release and its changes notify, and with a track proc its
+// thumb's drag and its pages as well, so that the dialog follows the thumb;
+// each change once (the toolkit follows a page with a change of the same
+// position), the thumb's release once more.
+void OnToolkitSlider(WxADMItem* item, wxSlider* slider, wxScrollEvent& event) {
+    event.Skip();
+    const wxEventType type = event.GetEventType();
+    const bool tracked =
+        type == wxEVT_SCROLL_THUMBTRACK || type == wxEVT_SCROLL_PAGEUP || type == wxEVT_SCROLL_PAGEDOWN;
+    if (tracked && item->trackProc == nullptr) return;
+    const int32_t position = slider->GetValue();
+    if (position == item->intValue && type != wxEVT_SCROLL_THUMBRELEASE) return;
+    item->intValue = position;
     NotifyItem(item);
 }
 
@@ -263,7 +302,11 @@ bool ChooseEntry(WxADMItem* item, int32_t position) {
     WxADMEntry* entry = list->entries[position - 1].get();
     if (entry->separator) return false;
     list->active = position - 1;
-    if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
+    if (Is(item, hostsdk::kTextEditPopupType)) {
+        // The pick puts its text in the field, and is taken here, not as typing.
+        item->text = entry->text;
+        item->typed = false;
+    }
     SyncControl(item);
     NotifyEntry(list, entry);
     if (IsLive(item)) NotifyItem(item);
@@ -280,6 +323,7 @@ int32_t TrackEvent(WxADMItem* item, int32_t action, hostsdk::DialogPoint point, 
 }
 
 void TypeText(WxADMItem* item, const std::string& text) {
+    item->typed = false;
     SetItemText(item, text);
     // Leaving the field commits what was typed before the dialog hears of it.
     if (Is(item, hostsdk::kSpinEditType)) {
@@ -291,23 +335,59 @@ void TypeText(WxADMItem* item, const std::string& text) {
     if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
 }
 
+bool TakesTypingOnLeaving(const WxADMItem* item) {
+    return IsLive(item) && item->typed && IsLive(item->dialog) && !item->dialog->ended && item->dialog->IsShown() &&
+           !item->dialog->IsBeingDeleted();
+}
+
+void CommitTyping(WxADMDialog* dialog, const WxADMItem* except) {
+    std::vector<WxADMItem*> typed;
+    for (const auto& item : dialog->items)
+        if (item->typed && item.get() != except) typed.push_back(item.get());
+    // Each notify proc may destroy items or end the dialog.
+    for (WxADMItem* item : typed) {
+        if (!IsLive(item) || !item->typed) continue;
+        if (Is(item, hostsdk::kSpinEditType)) SpinChanged(item);
+        else CommitComboText(item);
+    }
+}
+
 void PressItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers, bool right) {
     WxADMDialog* dialog = item->dialog;
+    CommitTyping(dialog, item);
+    if (!IsLive(item)) return;
     const int32_t press = right ? hostsdk::kTrackRightDown : hostsdk::kTrackLeftDown;
     dialog->pressed = item;
     dialog->pressedButton = press;
+    dialog->doubleClicked = false;
     const bool taken = TrackEvent(item, press, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
                        press == hostsdk::kTrackLeftDown;
     if (taken && IsScroller(item)) PressScroller(item, point);
     else if (taken && ClicksOnPress(item)) ClickItem(item);
 }
 
+void DoubleClickItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
+    WxADMDialog* dialog = item->dialog;
+    CommitTyping(dialog, item);
+    if (!IsLive(item)) return;
+    dialog->pressed = item;
+    dialog->pressedButton = hostsdk::kTrackLeftDown;
+    dialog->doubleClicked = true;
+    TrackEvent(item, hostsdk::kTrackOther, point, modifiers);
+}
+
 void ReleaseItem(WxADMItem* item, hostsdk::DialogPoint point, int32_t modifiers) {
     WxADMDialog* dialog = item->dialog;
     const int32_t release = dialog->pressedButton == hostsdk::kTrackRightDown ? hostsdk::kTrackRightUp
                                                                               : hostsdk::kTrackLeftUp;
+    const bool doubleClicked = dialog->doubleClicked;
     dialog->pressed = nullptr;
     dialog->pressedButton = 0;
+    dialog->doubleClicked = false;
+    if (doubleClicked) {
+        TrackEvent(item, release, point, modifiers);
+        return;
+    }
     const bool taken = TrackEvent(item, release, point, modifiers) != 0 && IsLive(item) && !IsListBox(item) &&
                        release == hostsdk::kTrackLeftUp;
     if (taken && IsScroller(item)) ReleaseScroller(item);
@@ -364,6 +444,7 @@ void CreateControl(WxADMItem* item) {
     if (Is(item, hostsdk::kTextEditType)) {
         auto* edit = new wxTextCtrl(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
         edit->Bind(wxEVT_TEXT, [item, edit](wxCommandEvent&) { OnUserText(item, edit); });
+        edit->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
         control = edit;
     } else if (Is(item, hostsdk::kSpinEditType)) {
         control = NewSpinEdit(dialog, item, r);
@@ -381,9 +462,18 @@ void CreateControl(WxADMItem* item) {
         choice->Bind(wxEVT_CHOICE, [item, choice](wxCommandEvent&) { ChooseEntry(item, choice->GetSelection() + 1); });
         control = choice;
     } else if (Is(item, hostsdk::kTextEditPopupType)) {
-        auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize());
+        // Enter is the combo's own (the dialog's Enter key passes it on).
+        auto* combo = new wxComboBox(dialog, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize(), 0, nullptr,
+                                     wxTE_PROCESS_ENTER);
         PrepareToolkitPopup(combo);
         combo->Bind(wxEVT_COMBOBOX, [item, combo](wxCommandEvent&) { ChooseEntry(item, combo->GetSelection() + 1); });
+        combo->Bind(wxEVT_TEXT, [item, combo](wxCommandEvent&) { OnComboText(item, combo); });
+        combo->Bind(wxEVT_TEXT_ENTER, [item](wxCommandEvent&) { CommitComboText(item); });
+        combo->Bind(wxEVT_KILL_FOCUS, [item](wxFocusEvent& e) {
+            e.Skip();
+            if (TakesTypingOnLeaving(item)) CommitComboText(item);
+        });
+        combo->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
         control = combo;
     } else if (Is(item, hostsdk::kFrameType)) {
         // The toolkit's group box draws its outline and label on the dialog, under every item; a
@@ -409,8 +499,9 @@ void CreateControl(WxADMItem* item) {
     } else if (Is(item, hostsdk::kSliderType)) {
         auto* slider = new wxSlider(dialog, wxID_ANY, 254, 2, 254, r.GetPosition(), r.GetSize(), wxSL_HORIZONTAL);
         slider->SetPageSize(1);
-        for (const auto& type : {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
-            slider->Bind(type, [item](wxScrollEvent& event) { OnToolkitScroll(item, event); });
+        for (const auto& type : {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED, wxEVT_SCROLL_THUMBTRACK,
+                                 wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN})
+            slider->Bind(type, [item, slider](wxScrollEvent& event) { OnToolkitSlider(item, slider, event); });
         control = slider;
     } else {
         // Pictures and picture buttons too: a picture button's picture is its
@@ -420,6 +511,7 @@ void CreateControl(WxADMItem* item) {
     }
     control->SetFont(ItemFont(item));
     item->control = control;
+    if (wxTextCtrl* field = SpinText(item)) field->Bind(wxEVT_KEY_UP, [item](wxKeyEvent& e) { TrackKeyUp(item, e); });
 }
 
 // What the toolkit's controls take of their width (the compact style of
@@ -438,6 +530,31 @@ void FitControlFont(const WxADMItem* item, wxWindow* control, const wxString& te
         control->GetTextExtent(text, &wide, nullptr, nullptr, nullptr, &font);
     }
     if (control->GetFont() != font) control->SetFont(font);
+}
+
+// A slider's thumb is placed where the toolkit lays the slider out. The
+// layout that a change of its value or range by the program asks for does not
+// reach every dialog's window (the cut preview's slider kept its old thumb on
+// the screen until the pointer passed over it), so the slider is laid out
+// again at once, where it stands.
+void PlaceThumb(wxSlider* slider) {
+#if defined(__WXGTK__)
+    static auto mapped = Toolkit<int (*)(void*)>("gtk_widget_get_mapped");
+    static auto allocation = Toolkit<void (*)(void*, int*)>("gtk_widget_get_allocation");
+    static auto measure = Toolkit<void (*)(void*, void*, void*)>("gtk_widget_get_preferred_size");
+    static auto allocate = Toolkit<void (*)(void*, int*)>("gtk_widget_size_allocate");
+    static auto queueDraw = Toolkit<void (*)(void*)>("gtk_widget_queue_draw");
+    void* widget = slider->GetHandle();
+    if (!mapped || !allocation || !measure || !allocate || !queueDraw || mapped(widget) == 0) return;
+    int box[4] = {};  // x, y, width, height
+    allocation(widget, box);
+    if (box[2] <= 1 || box[3] <= 1) return;
+    measure(widget, nullptr, nullptr);  // the toolkit lays out only what it has measured
+    allocate(widget, box);
+    queueDraw(widget);
+#else
+    slider->Refresh();
+#endif
 }
 
 // The item's state onto its control; programmatic changes send no events.
@@ -494,9 +611,16 @@ void SyncControl(WxADMItem* item) {
         }
 #endif
     } else if (auto* slider = dynamic_cast<wxSlider*>(control)) {
-        if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item))
+        bool moved = false;
+        if (slider->GetMin() != LowestPosition(item) || slider->GetMax() != HighestPosition(item)) {
             slider->SetRange(LowestPosition(item), HighestPosition(item));
-        if (slider->GetValue() != item->intValue) slider->SetValue(item->intValue);
+            moved = true;
+        }
+        if (slider->GetValue() != item->intValue) {
+            slider->SetValue(item->intValue);
+            moved = true;
+        }
+        if (moved) PlaceThumb(slider);
     } else {
         control->Refresh(false);
     }
@@ -537,6 +661,7 @@ void DestroyItemObject(WxADMItem* item) {
         for (auto& entry : item->list->entries) Live().erase(entry.get());
         Live().erase(item->list.get());
     }
+    if (IsLive(item->dialog) && item->dialog->focusItem == item) item->dialog->focusItem = nullptr;
     Live().erase(item);
 }
 

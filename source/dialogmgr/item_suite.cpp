@@ -379,9 +379,17 @@ int32_t ItemIsEnabled(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);
     return item && item->enabled ? 1 : 0;
 }
+// Before its dialog shows (in its init proc) the item is remembered and gets
+// the keyboard as the window shows.
 void ItemActivate(hostsdk::ItemRef ref) {
     WxADMItem* item = ToItem(ref);
-    if (item != nullptr && item->control != nullptr && item->dialog->IsShown()) item->control->SetFocus();
+    if (item == nullptr || item->control == nullptr) return;
+    if (!item->dialog->IsShown()) {
+        item->dialog->focusItem = item;
+        return;
+    }
+    item->dialog->focusItem = nullptr;
+    item->control->SetFocus();
 }
 // Rectangles as the host answers them: the last pixel's coordinates on the
 // right and at the bottom, so a rectangle set as bounds reads back the same.

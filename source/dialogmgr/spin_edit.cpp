@@ -1,8 +1,9 @@
 // The emulated spin edit: a right-aligned text field with arrow buttons
-// drawn here, its typing committed as the item's value by Enter, an arrow
-// or leaving the field.
+// drawn here (a held arrow steps on until it is let go), its typing
+// committed as the item's value by Enter, an arrow or leaving the field.
 #include <wx/dcclient.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 
@@ -15,17 +16,24 @@ namespace {
 void StepSpin(WxADMItem* item, int direction);
 
 // The spin's arrow buttons, drawn here: the toolkit's own spin button needs
-// 116 x 34 pixels on GTK and loses an arrow in the dialogs' 80 x 20.
+// 116 x 34 pixels on GTK and loses an arrow in the dialogs' 80 x 20. An arrow
+// held down steps again after a pause, then at a steady pace, while the
+// pointer stays on it, as the toolkit's own spin buttons do.
 class SpinArrows : public wxWindow {
 public:
-    SpinArrows(wxWindow* parent, WxADMItem* item) : wxWindow(parent, wxID_ANY), item_(item) {
+    SpinArrows(wxWindow* parent, WxADMItem* item) : wxWindow(parent, wxID_ANY), item_(item), repeat_(this) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &SpinArrows::OnPaint, this);
         Bind(wxEVT_LEFT_DOWN, &SpinArrows::OnDown, this);
         Bind(wxEVT_LEFT_DCLICK, &SpinArrows::OnDown, this);
         Bind(wxEVT_LEFT_UP, &SpinArrows::OnUp, this);
+        Bind(wxEVT_MOTION, &SpinArrows::OnMotion, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, &SpinArrows::OnCaptureLost, this);
+        Bind(wxEVT_TIMER, &SpinArrows::OnRepeat, this);
     }
+    ~SpinArrows() override { repeat_.Stop(); }
     bool AcceptsFocus() const override { return false; }  // the typing stays in the field
+    bool Repeats() const { return repeat_.IsRunning(); }
 
 private:
     void OnPaint(wxPaintEvent&) {
@@ -52,19 +60,51 @@ private:
         dc.DrawPolygon(3, upper);
         dc.DrawPolygon(3, lower);
     }
+    // 1 the upper arrow, -1 the lower, 0 off the buttons.
+    int ArrowAt(const wxPoint& p) const {
+        const wxSize size = GetClientSize();
+        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y) return 0;
+        return p.y < size.y / 2 ? 1 : -1;
+    }
     void OnDown(wxMouseEvent& e) {
         if (!IsLive(item_)) return;
-        pressed_ = e.GetY() < GetClientSize().y / 2 ? 1 : -1;
+        // The typing of another field is taken first, as leaving it would.
+        CommitTyping(item_->dialog, item_);
+        if (!IsLive(item_)) return;
+        held_ = pressed_ = ArrowAt(e.GetPosition());
+        if (held_ == 0) return;
+        if (!HasCapture()) CaptureMouse();
         Refresh(false);
-        StepSpin(item_, pressed_);  // may destroy this window with its item
+        repeat_.StartOnce(kFirstRepeatMs);
+        StepSpin(item_, held_);  // may destroy this window with its item
     }
-    void OnUp(wxMouseEvent&) {
-        pressed_ = 0;
+    void OnUp(wxMouseEvent&) { Let(); }
+    void OnCaptureLost(wxMouseCaptureLostEvent&) { Let(); }
+    void Let() {
+        repeat_.Stop();
+        if (HasCapture()) ReleaseMouse();
+        held_ = pressed_ = 0;
         Refresh(false);
+    }
+    // The held arrow shows pressed, and steps, while the pointer is on it.
+    void OnMotion(wxMouseEvent& e) {
+        if (held_ == 0) return;
+        const int shown = ArrowAt(e.GetPosition()) == held_ ? held_ : 0;
+        if (shown == pressed_) return;
+        pressed_ = shown;
+        Refresh(false);
+    }
+    void OnRepeat(wxTimerEvent&) {
+        if (held_ == 0 || !IsLive(item_)) return;
+        repeat_.StartOnce(kRepeatMs);
+        if (pressed_ != 0) StepSpin(item_, pressed_);  // may destroy this window with its item
     }
 
+    static constexpr int kFirstRepeatMs = 400, kRepeatMs = 50;
     WxADMItem* item_;
-    int pressed_ = 0;  // 1 the upper arrow, -1 the lower
+    wxTimer repeat_;
+    int held_ = 0;     // the arrow the press took: 1 the upper, -1 the lower, 0 none
+    int pressed_ = 0;  // the arrow shown pressed: the held one while the pointer is on it
 };
 
 // A right-aligned text field that takes Enter itself, with the arrow
@@ -84,7 +124,7 @@ public:
         text_->Bind(wxEVT_KILL_FOCUS, &SpinEdit::OnFocusLost, this);
     }
     wxTextCtrl* Text() const { return text_; }
-    wxWindow* Arrows() const { return arrows_; }
+    SpinArrows* Arrows() const { return arrows_; }
     bool SetFont(const wxFont& font) override {
         wxWindow::SetFont(font);
         return text_->SetFont(font);
@@ -124,9 +164,7 @@ private:
     }
     void OnFocusLost(wxFocusEvent& e) {
         e.Skip();
-        if (IsLive(item_) && item_->typed && IsLive(item_->dialog) && !item_->dialog->ended &&
-            item_->dialog->IsShown() && !item_->dialog->IsBeingDeleted())
-            SpinChanged(item_);
+        if (TakesTypingOnLeaving(item_)) SpinChanged(item_);
     }
 
     WxADMItem* item_;
@@ -177,6 +215,11 @@ wxTextCtrl* SpinText(const WxADMItem* item) {
 wxWindow* SpinArrowButtons(const WxADMItem* item) {
     auto* spin = dynamic_cast<SpinEdit*>(item->control);
     return spin != nullptr ? spin->Arrows() : nullptr;
+}
+
+bool SpinArrowRepeats(const WxADMItem* item) {
+    auto* arrows = dynamic_cast<SpinArrows*>(SpinArrowButtons(item));
+    return arrows != nullptr && arrows->Repeats();
 }
 
 }  // namespace plexant::dm

@@ -5,12 +5,14 @@
 #include "plotdialog/preview_view.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/layout_model.h"
 #include "plotdialog/layout_items.h"
-#include "shell/c_locale.h"
 #include "shell/dialog_builder.h"
 #include "shell/dialog_items.h"
 #include "shell/error_frames.h"
@@ -81,6 +83,13 @@ void InvalidatePlotItem(int32_t id) {
     if (ItemRef item = PlotItem(id)) sADMItem->ItemInvalidate(item);
 }
 
+// The decimal separator of the calling thread's locale: the dialog's own
+// while its procedures run, as its number fields read and show numbers.
+char ThreadDecimalPoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point != nullptr && *point != '\0' ? *point : '.';
+}
+
 }  // namespace
 
 // ---- Exported: zoom texts and presets -------------------------------------------------------
@@ -89,7 +98,10 @@ bool ReadZoomPercent(const char* text, double* percent) {
     float value = 0;
     char next = '\0';
     if (text == nullptr) return false;
-    const int read = ScanC(text, "%f%c", &value, &next);
+    // Under a comma locale the point is read as the separator too.
+    std::string local = text;
+    if (ThreadDecimalPoint() == ',') std::replace(local.begin(), local.end(), '.', ',');
+    const int read = std::sscanf(local.c_str(), "%f%c", &value, &next);
     if (read < 1 || (read == 2 && next == ',')) return false;
     if (!std::isfinite(value)) return false;
     *percent = value;
@@ -128,7 +140,7 @@ void ShowZoomField(bool always) {
     if (field == nullptr) return;
     const double percent = gSettings->previewZoom * 100.0;
     char text[kZoomTextLength + 1];
-    FormatC(text, sizeof text, "%.2f%%", percent);
+    std::snprintf(text, sizeof text, "%.2f%%", percent);
     if (!always) {
         char current[kZoomTextLength + 1] = {};
         sADMItem->ItemGetText(field, current, sizeof current);

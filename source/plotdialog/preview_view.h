@@ -29,9 +29,11 @@ void OnPreviewNotify(hostsdk::ItemRef item, hostsdk::NotifierRef notifier) noexc
 
 // ---- The view, shared with the mouse tools ---------------------------------------------
 
-// A zoom text as "%f%%" reads it, in percent; false when it does not start
-// with a number, the number stops at a comma ("12,5%": the point is the
-// separator) or it is not finite ("nan", "inf", "1e999").
+// A zoom text as "%f%%" reads it in the calling thread's locale, in percent;
+// under a comma locale a point is read as the separator too. False when it
+// does not start with a number, the number stops at a comma the locale does
+// not read ("12,5%" under a point locale) or it is not finite ("nan", "inf",
+// "1e999").
 bool ReadZoomPercent(const char* text, double* percent);
 // The zoom field's number in percent; false as ReadZoomPercent.
 bool ZoomFieldPercent(double* percent);
@@ -39,8 +41,9 @@ bool ZoomFieldPercent(double* percent);
 // from the smallest preset, the first p > percent + tolerance (larger), or
 // from the largest, the first p < percent - tolerance; false when none.
 bool NextZoomPreset(double percent, double tolerance, bool larger, double* preset);
-// Writes previewZoom x 100 into the zoom field as "%.2f%%"; unless `always`,
-// a field that already holds that number and ends with "%" keeps its text.
+// Writes previewZoom x 100 into the zoom field as "%.2f%%" in the calling
+// thread's locale; unless `always`, a field that already holds that number
+// and ends with "%" keeps its text.
 void ShowZoomField(bool always);
 // The bars' ranges for the zoom: enabled with the visible extent's room
 // while it is under 51 m, disabled otherwise.
