@@ -14,6 +14,7 @@
 #include "host/dialogs/room.h"
 #include "host/runtime/room.h"
 #include "standin/host/host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -173,12 +174,12 @@ TEST_F(DialogEventsTest, ADialogPaintsEverythingOnceThenOnlyWhatChanged) {
     EXPECT_EQ(whole.At(105, 15), 0xFF500000u);
     EXPECT_EQ(whole.At(201, 11 + 17), 0xFF000064u);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "plexhost_snapshot_test.png";
+    const plexant::testing::TempFolder folder("plexhost-snapshot");
+    const std::filesystem::path file = folder.File("snapshot.png");
     EXPECT_EQ(Run({("snapshot 0 " + file.string()).c_str()}), "");
     char signature[8] = {};
     std::ifstream(file, std::ios::binary).read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(file);
     EXPECT_NE(Run({"snapshot 42 x.png"}).find("no such item"), std::string::npos);
 }
 
@@ -362,7 +363,8 @@ TEST_F(DialogEventsTest, ChoosersAndPopupMenusTakeTheScriptedAnswers) {
 }
 
 TEST_F(DialogEventsTest, ScriptAnswerLinesQueueTheAnswersInOrder) {
-    const std::string file = testing::TempDir() + "/answer_script.txt";
+    const plexant::testing::TempFolder folder("plexhost-answers");
+    const std::string file = folder.File("answer_script.txt");
     std::ofstream(file) << "popup 2\npopup \"Paste\"\npopup cancel\ncolour 255 128 0\ncolour cancel\n"
                            "folder \"/tmp/hot folder\"\nfolder cancel\n";
     std::vector<standin::ScriptLine> lines;

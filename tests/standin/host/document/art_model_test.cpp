@@ -12,6 +12,7 @@
 #include "host/document/document.h"
 #include "host/files/room.h"
 #include "standin/host/host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -379,7 +380,8 @@ TEST_F(ArtModelTest, CancelTestAndActionsAreScripted) {
 namespace {
 
 TEST_F(ArtModelTest, ScriptSelectLinesSelectAsTheUserDoes) {
-    const std::string file = testing::TempDir() + "/select_script.txt";
+    const plexant::testing::TempFolder folder("plexhost-select");
+    const std::string file = folder.File("select_script.txt");
     {
         std::ofstream out(file);
         out << "select all\nselect layer \"Inner\"\nselect none\nselect layer Art\n";

@@ -9,6 +9,7 @@
 #include "host/document/document.h"
 #include "host/files/room.h"
 #include "standin/host/host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -185,13 +186,13 @@ TEST_F(LayerStatesTest, TheDocumentsFileAndTheApplicationUnits) {
     PlatformFileSpec file{};
     ASSERT_EQ(document->GetDocumentFileSpec(&file), kNoError);
     EXPECT_STREQ(file.path, "Untitled-1");
-    const std::string saved = (std::filesystem::temp_directory_path() / "layer_states_test.svg").string();
+    const plexant::testing::TempFolder folder("plexant-layer-states");
+    const std::string saved = folder.File("layer_states_test.svg");
     std::string error;
     ASSERT_TRUE(standin::SaveDocument(saved, &error)) << error;
     ASSERT_TRUE(standin::OpenDocument(saved, &error)) << error;
     ASSERT_EQ(document->GetDocumentFileSpec(&file), kNoError);
     EXPECT_EQ(file.path, saved);
-    std::filesystem::remove(saved);
 
     // Host ruler codes and dialog unit codes, both ways.
     const struct {

@@ -56,8 +56,8 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
     EXPECT_NE(eps.find("findcmykcustomcolor 1 setcustomcolor"), std::string::npos);
 
     if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-writer-test";
-    std::filesystem::create_directories(dir);
+    const plexant::testing::TempFolder folder("plexant-eps-writer-test");
+    const std::filesystem::path dir = folder.path();
     const std::string file = (dir / "art.eps").string();
     std::ofstream(file, std::ios::binary) << eps;
     ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=tiffsep -o '" +
@@ -65,7 +65,6 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
                               .c_str()),
               0);
     EXPECT_TRUE(std::filesystem::exists(dir / "p(KRW_CD_0).tif"));
-    std::filesystem::remove_all(dir);
 }
 
 // The print job as ghostscript prints it, at 1 px a point: a linear and a
@@ -76,8 +75,8 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
 // PostScript cannot print, named in one line.
 TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-paint-test";
-    std::filesystem::create_directories(dir);
+    const plexant::testing::TempFolder folder("plexant-eps-paint-test");
+    const std::filesystem::path dir = folder.path();
     ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=jpeg -r72 -g16x8 -o '" +
                            (dir / "pic.jpg").string() + "' -c '0 0.5 1 setrgbcolor clippath fill showpage'")
                               .c_str()),
@@ -170,7 +169,6 @@ TEST_F(EpsWriterTest, GradientsAndImagesPrintAtTheirPlace) {
     EXPECT_NE(
         standin::WriteEps(standin::CurrentDocument(), {false, "art.svg"}).find("%%BoundingBox: 10 170 30 190\r\n"),
         std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 // The print job as ghostscript prints it at 2 pixels a point (smoothed, as
@@ -397,8 +395,8 @@ TEST_F(EpsWriterTest, WritingInAFormatKeepsTheDocumentsFileAndFormat) {
     EXPECT_EQ(now, eps);
     ASSERT_EQ(document->SetDocumentFileFormat(own), 0);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plexant-eps-write-test";
-    std::filesystem::create_directories(dir);
+    const plexant::testing::TempFolder folder("plexant-eps-write-test");
+    const std::filesystem::path dir = folder.path();
     hostsdk::PlatformFileSpec file{};
     std::snprintf(file.path, sizeof file.path, "%s", (dir / "out.eps").c_str());
     ASSERT_EQ(document->WriteDocument(&file, "Adobe Illustrator EPSF", false), 0);
@@ -408,7 +406,6 @@ TEST_F(EpsWriterTest, WritingInAFormatKeepsTheDocumentsFileAndFormat) {
     EXPECT_NE(bytes.str().find("%%Title: poster.svg\r\n"), std::string::npos);
     EXPECT_EQ(standin::CurrentDocument().filePath, "/somewhere/poster.svg");
     EXPECT_EQ(document->WriteDocument(&file, "No Such Format", false), hostsdk::kBadParameterError);
-    std::filesystem::remove_all(dir);
 }
 
 // Text kept as text prints each span in its own paint, as ghostscript shows

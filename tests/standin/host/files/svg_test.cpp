@@ -18,6 +18,7 @@
 #include "host/document/document.h"
 #include "host/files/room.h"
 #include "standin/host/host_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -628,14 +629,15 @@ TEST(SvgRead, StyleValuesAreTakenOrDroppedWithOneWarning) {
 // .svgz is written compressed and reads back the same.
 TEST_F(SvgRoundTrip, CompressedFilesAreReadAndWritten) {
     const std::string plain = std::string(PLEXANT_SOURCE_DIR) + "/examples/sticker_sheet.svg";
-    const std::string packed = testing::TempDir() + "/sheet.svgz";
+    const plexant::testing::TempFolder folder("plexhost-svgz");
+    const std::string packed = folder.File("sheet.svgz");
     ASSERT_EQ(std::system(("gzip -c '" + plain + "' > '" + packed + "'").c_str()), 0);
     Document a, b;
     std::string error, difference;
     ASSERT_TRUE(standin::ReadSvgFile(plain, &a, &error)) << error;
     ASSERT_TRUE(standin::ReadSvgFile(packed, &b, &error)) << error;
     EXPECT_TRUE(standin::SameDocument(a, b, &difference)) << difference;
-    const std::string saved = testing::TempDir() + "/saved.svgz";
+    const std::string saved = folder.File("saved.svgz");
     ASSERT_TRUE(standin::WriteSvgFile(a, saved, &error)) << error;
     std::ifstream in(saved, std::ios::binary);
     char magic[2] = {};
@@ -649,8 +651,6 @@ TEST_F(SvgRoundTrip, CompressedFilesAreReadAndWritten) {
     std::ofstream(packed, std::ios::binary | std::ios::trunc) << "\x1f\x8b\x08\x00";
     EXPECT_FALSE(standin::ReadSvgFile(packed, &c, &error));
     EXPECT_NE(error.find("compressed SVG (.svgz)"), std::string::npos) << error;
-    std::filesystem::remove(packed);
-    std::filesystem::remove(saved);
 }
 
 // Text and images are saved where they were and at their size, under any
@@ -680,7 +680,8 @@ TEST_F(SvgRoundTrip, TextAndImagesStayInPlace) {
     ASSERT_FALSE(textBefore.empty);
     EXPECT_NEAR(imageBefore.left, 50 * 72 / 25.4, 1e-9);
     EXPECT_NEAR(imageBefore.right - imageBefore.left, 40 * 72 / 25.4, 1e-9);
-    const std::string file = testing::TempDir() + "/in_place.svg";
+    const plexant::testing::TempFolder folder("plexhost-in-place");
+    const std::string file = folder.File("in_place.svg");
     ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
     Document again;
     ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
@@ -700,7 +701,6 @@ TEST_F(SvgRoundTrip, TextAndImagesStayInPlace) {
     ASSERT_TRUE(standin::ReadSvgFile(file, &again, &error)) << error;
     EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Text)), textMoved));
     EXPECT_TRUE(same(again.ArtBounds(find(again, ArtType::Placed)), doc.ArtBounds(find(doc, ArtType::Placed))));
-    std::filesystem::remove(file);
 }
 
 TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
@@ -729,7 +729,8 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
     doc.GetArt(art[0])->attributes |= standin::kArtHidden;
     doc.GetArt(art.back())->tags.edit()["kind"] = "text";
 
-    const std::string file = testing::TempDir() + "/round_trip.svg";
+    const plexant::testing::TempFolder folder("plexhost-round-trip");
+    const std::string file = folder.File("round_trip.svg");
     ASSERT_TRUE(standin::SaveDocument(file, &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     Document again;
@@ -751,14 +752,14 @@ TEST_F(SvgRoundTrip, WrittenFileReadsBackTheSameDocument) {
             EXPECT_EQ(status, 0) << output;
         }
     }
-    std::filesystem::remove(file);
 }
 
 // The writer writes only numbers the reader takes: a document with a
 // coordinate beyond them is not saved, and the file it would have replaced
 // stays as it was; one at the bound saves and opens again.
 TEST_F(SvgRoundTrip, OnlyWhatReadsBackIsWritten) {
-    const std::string file = testing::TempDir() + "/far_out.svg";
+    const plexant::testing::TempFolder folder("plexhost-far-out");
+    const std::string file = folder.File("far_out.svg");
     const struct {
         double x;
         bool saved;
@@ -779,7 +780,6 @@ TEST_F(SvgRoundTrip, OnlyWhatReadsBackIsWritten) {
         const double written = again.GetArt(again.LayerArt(again.NthLayer(0))[0])->segments[1].p.h;
         EXPECT_EQ(written, c.saved ? c.x : 10.0);
     }
-    std::filesystem::remove(file);
 }
 
 TEST_F(SvgRoundTrip, OpenFailureKeepsTheCurrentDocument) {
