@@ -76,6 +76,15 @@ protected:
         FreeConditionStore();
         LoadConditionStore();
     }
+    // The file read into the list as the list (loaded) or into a new list (imported).
+    void ReadList(int list, const std::string& file, bool imported) {
+        if (imported) {
+            ASSERT_EQ(NewConditionList(list), 0);
+            ASSERT_EQ(ImportConditionFile(list, file.c_str()), 0);
+        } else {
+            ASSERT_EQ(LoadConditionList(list, file.c_str()), 0);
+        }
+    }
 
     std::string RootName(int index) {
         XmlNodeRef root;
@@ -584,12 +593,7 @@ TEST_F(StoreTest, LoadedValuesAreHeldToTheirFieldsRanges) {
         Saved(c.list);
         for (bool imported : {false, true}) {
             SCOPED_TRACE(imported ? "imported" : "loaded");
-            if (imported) {
-                ASSERT_EQ(NewConditionList(c.list), 0);
-                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("list.xml").c_str()), 0);
-            } else {
-                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("list.xml").c_str()), 0);
-            }
+            ASSERT_NO_FATAL_FAILURE(ReadList(c.list, scratch_.File("list.xml"), imported));
             ASSERT_EQ(ReadConditionElementText(c.list, 0, 0, scope, c.element, text), 0);
             EXPECT_STREQ(text, c.loaded);
         }
@@ -638,12 +642,7 @@ TEST_F(StoreTest, ElementsARowLacksAreThoseOfANewEntry) {
                                                "<CutCondition>" + c.entry + "</CutCondition></" + root + ">");
         for (bool imported : {false, true}) {
             SCOPED_TRACE(imported ? "imported" : "loaded");
-            if (imported) {
-                ASSERT_EQ(NewConditionList(c.list), 0);
-                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("in.xml").c_str()), 0);
-            } else {
-                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("in.xml").c_str()), 0);
-            }
+            ASSERT_NO_FATAL_FAILURE(ReadList(c.list, scratch_.File("in.xml"), imported));
             char text[kConditionTextSize] = "";
             ASSERT_EQ(ReadConditionParam(c.list, 0, c.row, c.paramId, text), 0);
             EXPECT_STREQ(text, c.read);
@@ -696,12 +695,7 @@ TEST_F(StoreTest, ACompletedRowHoldsItsElementsInTheFamilysOrder) {
                                                ">");
         for (bool imported : {false, true}) {
             SCOPED_TRACE(imported ? "imported" : "loaded");
-            if (imported) {
-                ASSERT_EQ(NewConditionList(c.list), 0);
-                ASSERT_EQ(ImportConditionFile(c.list, scratch_.File("in.xml").c_str()), 0);
-            } else {
-                ASSERT_EQ(LoadConditionList(c.list, scratch_.File("in.xml").c_str()), 0);
-            }
+            ASSERT_NO_FATAL_FAILURE(ReadList(c.list, scratch_.File("in.xml"), imported));
             const std::string saved = Saved(c.list);
             EXPECT_EQ(XmlLint(scratch_.File("list.xml"), true), 0) << saved;
             std::string names;

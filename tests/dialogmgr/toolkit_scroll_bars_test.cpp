@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "dialogmgr/emulation.h"
+#include "dialogmgr/toolkit_input.h"
 #include "plotdialog/plot_dialog.h"
 #include "ripexport/rip_output.h"
 #include "ripexport/rip_output_dialog.h"
@@ -30,70 +31,6 @@
 
 namespace plexant::testing {
 namespace {
-
-// The toolkit's button event, as it lays it out.
-struct ButtonEvent {
-    int type;
-    void* window;
-    int8_t sendEvent;
-    uint32_t time;
-    double x, y;
-    double* axes;
-    unsigned state;
-    unsigned button;
-    void* device;
-    double xRoot, yRoot;
-};
-struct ListLink {
-    void* data;
-    ListLink* next;
-    ListLink* prev;
-};
-
-// The input window the toolkit gives the widget for its events: one of its
-// parent window's children that names the widget as its own.
-void* InputWindowOf(void* widget) {
-    auto windowOf = dm::Toolkit<void* (*)(void*)>("gtk_widget_get_window");
-    auto children = dm::Toolkit<ListLink* (*)(void*)>("gdk_window_peek_children");
-    auto owner = dm::Toolkit<void (*)(void*, void**)>("gdk_window_get_user_data");
-    if (!windowOf || !children || !owner) return nullptr;
-    for (ListLink* link = children(windowOf(widget)); link != nullptr; link = link->next) {
-        void* data = nullptr;
-        owner(link->data, &data);
-        if (data == widget) return link->data;
-    }
-    return nullptr;
-}
-
-// A press and a release of the first button at (x, y) of the control, as
-// toolkit events on its input window, each handled by the toolkit as it
-// handles the display's. Later than the last, so that no two make a double click.
-void PressAndRelease(wxWindow* control, int x, int y) {
-    static uint32_t time = 10000;
-    auto make = dm::Toolkit<ButtonEvent* (*)(int)>("gdk_event_new");
-    auto setDevice = dm::Toolkit<void (*)(ButtonEvent*, void*)>("gdk_event_set_device");
-    auto handle = dm::Toolkit<void (*)(ButtonEvent*)>("gtk_main_do_event");
-    auto release = dm::Toolkit<void (*)(ButtonEvent*)>("gdk_event_free");
-    auto ref = dm::Toolkit<void* (*)(void*)>("g_object_ref");
-    auto display = dm::Toolkit<void* (*)()>("gdk_display_get_default");
-    auto seat = dm::Toolkit<void* (*)(void*)>("gdk_display_get_default_seat");
-    auto pointer = dm::Toolkit<void* (*)(void*)>("gdk_seat_get_pointer");
-    ASSERT_TRUE(make && setDevice && handle && release && ref && display && seat && pointer);
-    void* window = InputWindowOf(control->GetHandle());
-    ASSERT_NE(window, nullptr) << "the bar's input window";
-    for (const int type : {4, 7}) {  // press, release
-        ButtonEvent* event = make(type);
-        event->window = ref(window);
-        event->time = time += 1000;
-        event->x = x;
-        event->y = y;
-        event->button = 1;
-        event->state = type == 7 ? 1u << 8 : 0u;  // the first button held at the release
-        setDevice(event, pointer(seat(display())));
-        handle(event);
-        release(event);
-    }
-}
 
 // The thumb's extent along the bar, as the toolkit lays it out, from the bar's start.
 std::pair<int, int> ThumbOf(wxScrollBar* bar) {
@@ -156,7 +93,7 @@ void PressArrowsAndTrack(hostsdk::ItemRef item, const std::function<void(int32_t
     const int farArrow = direction > 0 ? length - thick / 2 : thick / 2;
 
     const auto [x1, y1] = at(farArrow);
-    PressAndRelease(bar, x1, y1);
+    Click(bar, x1, y1);
     EXPECT_EQ(sADMItem->ItemGetIntValue(item), position + direction * step.arrow) << "the arrow's step";
     position = sADMItem->ItemGetIntValue(item);
     follows(position);
@@ -166,14 +103,14 @@ void PressArrowsAndTrack(hostsdk::ItemRef item, const std::function<void(int32_t
     EXPECT_GE(thumbEnd - thumbStart, 6) << "the thumb is no dot along the bar";
     const int track = direction > 0 ? (thumbEnd + length - thick) / 2 : (thumbStart + thick) / 2;
     const auto [x2, y2] = at(track);
-    PressAndRelease(bar, x2, y2);
+    Click(bar, x2, y2);
     EXPECT_EQ(sADMItem->ItemGetIntValue(item), position + direction * step.page) << "the track's page";
     position = sADMItem->ItemGetIntValue(item);
     follows(position);
 
     // The near arrow.
     const auto [x3, y3] = at(direction > 0 ? thick / 2 : length - thick / 2);
-    PressAndRelease(bar, x3, y3);
+    Click(bar, x3, y3);
     EXPECT_EQ(sADMItem->ItemGetIntValue(item), position - direction * step.arrow) << "the near arrow's step";
     follows(sADMItem->ItemGetIntValue(item));
     ExpectThumbAcrossTheTrack(item);

@@ -94,12 +94,6 @@ void GiveKeyboard(wxWindow* dialog) {
 void Keys(const std::string& keys) { ASSERT_EQ(Xdotool({"key", "--clearmodifiers", keys}), 0); }
 void TypeKeys(const std::string& text) { ASSERT_EQ(Xdotool({"type", "--delay", "1", text}), 0); }
 
-wxTextCtrl* FieldOf(dm::WxADMDialog* dialog, int32_t id) {
-    dm::WxADMItem* item = dm::FindItem(dialog, id);
-    if (wxTextCtrl* field = dm::SpinText(item)) return field;
-    return dynamic_cast<wxTextCtrl*>(item->control);
-}
-
 // The toolkit's own text of the field that a person types into.
 std::string ShownText(dm::WxADMDialog* dialog, int32_t id) {
     dm::WxADMItem* item = dm::FindItem(dialog, id);
@@ -134,19 +128,14 @@ protected:
         standin::SetModalHook(nullptr);
         DocumentTest::TearDown();
     }
-    // The sticker sheet plotted to the file through the plot dialog, Plot and
-    // then the parameter dialog's Plot to File; the dialog's own actions
-    // before Plot are the script's, or the hand's once it shows.
-    void PlotToFile(const std::string& file, const std::vector<std::string>& script,
-                    const std::function<void(dm::WxADMDialog*)>& hand) {
+    // The sticker sheet, all selected, in the plot dialog: `hand` acts on the
+    // dialog once it shows, then the dialog closes.
+    void InThePlotDialog(const std::function<void(dm::WxADMDialog*)>& hand) {
         std::string error;
         ASSERT_TRUE(standin::ReadSvgFile(PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg", &standin::CurrentDocument(),
                                          &error))
             << error;
         standin::SelectAll();
-        for (const std::string& action : script) QueueDialogLine("\"Plexant Plot Dialog\" " + action);
-        QueueDialogLine("\"Plexant Plot Param Dialog\" click 4");
-        standin::AnswerFileDialog(file);
         standin::SetModalHook([hand](const standin::ModalCall& call) {
             if (call.name != kPlotDialogName) return 1;
             dm::WxADMDialog* dialog = ShownDialog(call.name);
@@ -157,6 +146,16 @@ protected:
         standin::BeginTransaction();
         OpenPlotDialog(kPlotWholeDocument);
         standin::SetModalHook(nullptr);
+    }
+    // The sticker sheet plotted to the file through the plot dialog, Plot and
+    // then the parameter dialog's Plot to File; the dialog's own actions
+    // before Plot are the script's, or the hand's once it shows.
+    void PlotToFile(const std::string& file, const std::vector<std::string>& script,
+                    const std::function<void(dm::WxADMDialog*)>& hand) {
+        for (const std::string& action : script) QueueDialogLine("\"Plexant Plot Dialog\" " + action);
+        QueueDialogLine("\"Plexant Plot Param Dialog\" click 4");
+        standin::AnswerFileDialog(file);
+        InThePlotDialog(hand);
     }
     TempFolder files_{"hand-plot"};
 };
@@ -185,20 +184,9 @@ TEST_F(HandPlotTest, AScaleTypedThenThePlotButtonPlotsAtThatScale) {
 // script's set does.
 TEST_F(HandPlotTest, AZoomTypedThenReturnZoomsThePreview) {
     const int asserts = dm::AssertCount();
-    std::string error;
-    ASSERT_TRUE(standin::ReadSvgFile(PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg", &standin::CurrentDocument(),
-                                     &error))
-        << error;
-    standin::SelectAll();
     double scripted = 0, byHand = 0;
     std::string shown;
-    standin::SetModalHook([&](const standin::ModalCall& call) {
-        if (call.name != kPlotDialogName) return 1;
-        dm::WxADMDialog* dialog = ShownDialog(call.name);
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "the plot dialog on the screen";
-            return static_cast<int>(kCloseItem);
-        }
+    InThePlotDialog([&](dm::WxADMDialog* dialog) {
         dm::TypeText(dm::FindItem(dialog, kZoomFieldItem), "200");
         scripted = gSettings->previewZoom;
         dm::TypeText(dm::FindItem(dialog, kZoomFieldItem), "50");
@@ -208,11 +196,7 @@ TEST_F(HandPlotTest, AZoomTypedThenReturnZoomsThePreview) {
         EXPECT_TRUE(RunUntil([] { return gSettings->previewZoom != 0.5; })) << "zoomed";
         byHand = gSettings->previewZoom;
         shown = ShownText(dialog, kZoomFieldItem);
-        return static_cast<int>(kCloseItem);
     });
-    standin::BeginTransaction();
-    OpenPlotDialog(kPlotWholeDocument);
-    standin::SetModalHook(nullptr);
     EXPECT_DOUBLE_EQ(scripted, 2.0);
     EXPECT_DOUBLE_EQ(byHand, scripted);
     EXPECT_EQ(shown, "200.00%");
@@ -223,22 +207,11 @@ TEST_F(HandPlotTest, AZoomTypedThenReturnZoomsThePreview) {
 // one at a time while it is held, and stop when it is let go.
 TEST_F(HandPlotTest, AHeldCopiesArrowStepsUntilItIsLetGo) {
     const int asserts = dm::AssertCount();
-    std::string error;
-    ASSERT_TRUE(standin::ReadSvgFile(PLEXANT_SOURCE_DIR "/examples/sticker_sheet.svg", &standin::CurrentDocument(),
-                                     &error))
-        << error;
-    standin::SelectAll();
     gSettings->copiesX = 1;
     int32_t held = 0, after = 0;
     bool repeatsAfter = true;
     std::string shown;
-    standin::SetModalHook([&](const standin::ModalCall& call) {
-        if (call.name != kPlotDialogName) return 1;
-        dm::WxADMDialog* dialog = ShownDialog(call.name);
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "the plot dialog on the screen";
-            return static_cast<int>(kCloseItem);
-        }
+    InThePlotDialog([&](dm::WxADMDialog* dialog) {
         dm::WxADMItem* copies = dm::FindItem(dialog, kCopiesXItem);
         wxWindow* arrows = dm::SpinArrowButtons(copies);
         const wxPoint upper = arrows->ClientToScreen(wxPoint(arrows->GetClientSize().x / 2, 2));
@@ -252,11 +225,7 @@ TEST_F(HandPlotTest, AHeldCopiesArrowStepsUntilItIsLetGo) {
         after = gSettings->copiesX;
         repeatsAfter = dm::SpinArrowRepeats(copies);
         shown = ShownText(dialog, kCopiesXItem);
-        return static_cast<int>(kCloseItem);
     });
-    standin::BeginTransaction();
-    OpenPlotDialog(kPlotWholeDocument);
-    standin::SetModalHook(nullptr);
     EXPECT_GE(held, 5);
     EXPECT_LE(after - held, 2) << "no more than the steps already due as it was let go";
     EXPECT_FALSE(repeatsAfter);
