@@ -20,7 +20,7 @@
 namespace plexant::testing {
 namespace {
 
-constexpr const char* kRectangles = R"(<g inkscape:groupmode="layer" inkscape:label="A">
+constexpr const char* kTwoRectangles = R"(<g inkscape:groupmode="layer" inkscape:label="A">
       <rect x="20" y="20" width="100" height="50" fill="none" stroke="#000"/>
       <rect x="150" y="40" width="60" height="60" fill="none" stroke="#000"/>
     </g>)";
@@ -90,7 +90,7 @@ TEST_F(CutPreviewSliderTest, RewindShowsTheThumbAtTheStart) {
     gSettings->favoriteAutoApply = 0;
     gSettings->openPath = gSettings->lineWidth = gSettings->otherCheck = 0;
     standin::InstallImporterPlugin();
-    Load(kRectangles);
+    Load(kTwoRectangles);
     standin::SelectAll();
     bool ran = false;
     SliderSeen whole, rewound;

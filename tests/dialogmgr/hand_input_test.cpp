@@ -279,7 +279,9 @@ TEST_F(HandInputTest, EachTypedKeyReachesTheFieldsKeyTracking) {
             EXPECT_EQ(gKeyTracks[field] - before, 2) << "one per key, once each";
             text = TextOf(field);
         });
-        if (field == kText) EXPECT_EQ(text, "12") << "the text as typed when the keys are tracked";
+        if (field == kText) {
+            EXPECT_EQ(text, "12") << "the text as typed when the keys are tracked";
+        }
         EXPECT_EQ(gKeyTracks[kText] + gKeyTracks[kSpin] + gKeyTracks[kCombo], gKeyTracks[field]);
     }
 }

@@ -380,10 +380,13 @@ TEST_F(OutputConditionDialogTest, AMediumsSharedSettingsReachEveryRowOfIt) {
         EXPECT_EQ(Run(0), 166);
         EXPECT_TRUE(standin::DialogRuns().back().problems.empty()) << standin::DialogRuns().back().problems[0];
         // Every column shown at the end shows the first row's limit.
-        if (c.paramId == CondDivideCut)
-            for (const auto& item : standin::DialogRuns().back().items)
-                if ((item.id == 1093 || item.id == 1095 || item.id == 1097) && item.visible)
+        if (c.paramId == CondDivideCut) {
+            for (const auto& item : standin::DialogRuns().back().items) {
+                if ((item.id == 1093 || item.id == 1095 || item.id == 1097) && item.visible) {
                     EXPECT_EQ(std::stod(item.text), 60.0) << "item " << item.id;
+                }
+            }
+        }
         int removed = 0;
         for (const std::string& action : c.actions)
             removed += action == "click 78" || action == "click 106" || action == "click 134";

@@ -424,7 +424,9 @@ TEST_F(StylesTest, TextOutlinesPaintEachGlyphAsItsSpan) {
         EXPECT_NEAR(rgb[0], e.red, 1e-6);
         EXPECT_NEAR(rgb[1], e.green, 1e-6);
         EXPECT_NEAR(rgb[2], e.blue, 1e-6);
-        if (e.stroke) EXPECT_FLOAT_EQ(style.stroke.width, e.strokeWidth);
+        if (e.stroke) {
+            EXPECT_FLOAT_EQ(style.stroke.width, e.strokeWidth);
+        }
     }
 }
 
