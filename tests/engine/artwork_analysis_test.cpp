@@ -31,6 +31,8 @@ protected:
         EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
         return closed;
     }
+    // Where a path starts: a copy's bounds differ from its source's by the stroke.
+    static float StartH(hostsdk::ArtHandle path) { return Segments(path).at(0).p.h; }
 };
 
 TEST_F(AnalysisTest, EmptyDocumentGivesNoEntriesAndFreeingRemovesTheWorkingLayers) {
@@ -147,7 +149,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
     const auto top = Children(Root(Layer(0)));
     ASSERT_EQ(top.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(Left(top[i]), Left(Item(LayerAt(0), i).art)) << i;
+        EXPECT_FLOAT_EQ(StartH(top[i]), StartH(Item(LayerAt(0), i).art)) << i;
         EXPECT_FALSE(Attr(top[i], hostsdk::kArtSelected));
         if (Style(top[i]).strokePaint) {
             EXPECT_GE(Style(top[i]).stroke.width, 2.0f);
@@ -234,12 +236,12 @@ TEST_F(AnalysisTest, OpenPathsWithMeetingEndsAreClosedUntilTheCautionWasShown) {
         ClearCautions();
         Load(document);
         gSettings->openPath = openPath;
-        const float firstWalked = Left(Children(Root(Layer(0)))[0]);
+        const float firstWalked = StartH(Children(Root(Layer(0)))[0]);
         ASSERT_EQ(AnalyzeArtwork(), 0);
         ASSERT_EQ(LayerAt(0).itemCount, 3);
         for (int i = 0; i < 3; ++i) {
             const hostsdk::ArtHandle copy = Item(LayerAt(0), i).art;
-            EXPECT_EQ(Closed(copy), openPath == 1 && Left(copy) == firstWalked) << i;
+            EXPECT_EQ(Closed(copy), openPath == 1 && StartH(copy) == firstWalked) << i;
             if (!Closed(copy)) continue;
             int16_t count = 0;
             ASSERT_EQ(sAIPath->GetPathSegmentCount(copy, &count), 0);
