@@ -165,7 +165,8 @@ void OutlineStrokesOf(const std::vector<ArtHandle>& paths) {
     int32_t count = 0;
     RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
     RaiseIfError(DeselectAll());
-    for (ArtHandle path : paths) RaiseIfError(sAIArt->SetArtUserAttr(path, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    for (ArtHandle path : paths)
+        RaiseIfError(sAIArt->SetArtUserAttr(path, hostsdk::kArtSelected, hostsdk::kArtSelected));
     RaiseIfError(OutlineSelectedStrokes());
     RaiseIfError(SelectArtInSet(kept.get()));
 }

@@ -227,7 +227,8 @@ TEST_F(PreparationTest, RedundantGroupsGoAndClipGroupsAreAppliedByTheMerge) {
                 if (!style.fillPaint && style.strokePaint && Type(art) == hostsdk::kPathArt && !Closed(art)) {
                     const auto segments = Segments(art);
                     for (size_t k = 1; k < segments.size(); ++k)
-                        length += std::hypot(segments[k].p.h - segments[k - 1].p.h, segments[k].p.v - segments[k - 1].p.v);
+                        length +=
+                            std::hypot(segments[k].p.h - segments[k - 1].p.h, segments[k].p.v - segments[k - 1].p.v);
                 }
             }
             for (std::vector<hostsdk::ArtHandle> pending{Root(Layer(0))}; !pending.empty();) {

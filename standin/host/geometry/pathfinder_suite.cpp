@@ -74,8 +74,8 @@ constexpr double kCoverForRuns = 8;
 struct Operand {
     ArtId art = 0;
     bool filled = false;
-    bool open = false;                // an open path: trimmed as a line
-    geo::Rings region;                // fill region, cut to what the clips around it leave visible
+    bool open = false;                 // an open path: trimmed as a line
+    geo::Rings region;                 // fill region, cut to what the clips around it leave visible
     const geo::Rings* clip = nullptr;  // what the clip groups around it leave visible, if any
 };
 

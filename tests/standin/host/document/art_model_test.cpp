@@ -93,7 +93,9 @@ protected:
         return nullptr;
     }
     static std::string NameOf(ArtHandle a) {
-        return standin::CurrentDocument().GetArt(static_cast<standin::ArtId>(reinterpret_cast<uintptr_t>(a)))->name.get();
+        return standin::CurrentDocument()
+            .GetArt(static_cast<standin::ArtId>(reinterpret_cast<uintptr_t>(a)))
+            ->name.get();
     }
     static std::vector<std::string> Words(const std::string& text) {
         std::vector<std::string> out;

@@ -162,7 +162,9 @@ TEST(ArtBounds, HoldTheStrokesInkAsGhostscriptPrintsIt) {
                          std::to_string(static_cast<int>(s.cap)) + " setlinecap " +
                          std::to_string(static_cast<int>(s.join)) + " setlinejoin " + std::to_string(s.miterLimit) +
                          " setmiterlimit newpath\n";
-        const auto point = [](const standin::Point& p) { return std::to_string(p.h) + " " + std::to_string(p.v) + " "; };
+        const auto point = [](const standin::Point& p) {
+            return std::to_string(p.h) + " " + std::to_string(p.v) + " ";
+        };
         const auto& segs = path.segments;
         ps += point(segs[0].p) + "moveto\n";
         const size_t curves = path.closed ? segs.size() : segs.size() - 1;
@@ -180,7 +182,8 @@ TEST(ArtBounds, HoldTheStrokesInkAsGhostscriptPrintsIt) {
         double left = 0, bottom = 0, right = 0, top = 0;
         bool found = false;
         while (std::fgets(line, sizeof line, gs) != nullptr) {
-            found = found || std::sscanf(line, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &left, &bottom, &right, &top) == 4;
+            found =
+                found || std::sscanf(line, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &left, &bottom, &right, &top) == 4;
         }
         pclose(gs);
         std::remove(file.c_str());

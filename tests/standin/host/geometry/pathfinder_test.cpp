@@ -327,8 +327,8 @@ TEST_F(ArtOperationsTest, MergeCutsEveryOperandToWhatTheClipGroupsAroundItLeaveV
     struct Case {
         const char* name;
         std::string body;
-        double area;          // of the closed results
-        double openLength;    // of the open results
+        double area;        // of the closed results
+        double openLength;  // of the open results
         size_t openPieces;
         size_t closedShapes;  // closed paths left, clipping paths among them
         size_t clipGroups;    // clip groups left
@@ -338,11 +338,12 @@ TEST_F(ArtOperationsTest, MergeCutsEveryOperandToWhatTheClipGroupsAroundItLeaveV
     const Case cases[] = {
         {"a circle's clip inside a rectangle's",
          R"(<g plexant:clip="1" plexant:selected="1"><g plexant:clip="1"><rect x="0" y="0" width="200" height="200" fill="green"/>)" +
-                 circle + "</g>" + upperHalf + "</g>",
+             circle + "</g>" + upperHalf + "</g>",
          kPi * 625 / 2, 0, 0, 1, 0},
         {"three levels deep",
          R"(<g plexant:clip="1" plexant:selected="1"><g plexant:clip="1"><g plexant:clip="1"><rect x="0" y="0" width="200" height="200" fill="green"/>)" +
-                 circle + "</g>" + upperHalf + R"(</g><rect x="40" y="0" width="160" height="200" fill="none" plexant:clip="1"/></g>)",
+             circle + "</g>" + upperHalf +
+             R"(</g><rect x="40" y="0" width="160" height="200" fill="none" plexant:clip="1"/></g>)",
          734.037, 0, 0, 1, 0},
         {"an unfilled line cut to its visible part, its stroke kept",
          R"(<g plexant:clip="1" plexant:selected="1"><path d="M0,20 H100" fill="none" stroke="blue" stroke-width="10"/>
