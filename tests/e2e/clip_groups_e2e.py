@@ -63,13 +63,13 @@ class Case:
     """A clipped drawing and what shows of it (SVG user space, points, y down):
     painted, back to front, (colour, region) as the person sees it, strokes by
     their ink; cut, what a cutter follows: the outline of each visible piece of
-    a fill, each unfilled or open path's line, as far as they show; weed, the
-    box of what the weed tool counts (the areas of fills and closed outlines,
-    open lines, none of them with a stroke's ink)."""
+    a fill, each unfilled or open path's line, as far as they show; weed, what
+    the weed tool counts as art (the areas of fills and closed outlines, open
+    lines, none of them with a stroke's ink)."""
 
     def __init__(self, name, content, painted, cut, weed=None):
         self.name, self.content, self.painted, self.cut = name, content, painted, cut
-        self.weed = weed or shapely.ops.unary_union([r for _, r in painted]).bounds
+        self.weed = weed or shapely.ops.unary_union([r for _, r in painted])
 
 
 def cases():
@@ -119,7 +119,7 @@ def cases():
                       '<circle cx="100" cy="100" r="60" fill="#ff0000" plexant:clip="1"/></g>'
                       '<rect x="50" y="50" width="200" height="100" fill="none" plexant:clip="1"/></g>',
                       [("#ff0000", red), ("#00ff00", green)], [red.difference(green).boundary, green.boundary],
-                      weed=red.bounds))
+                      weed=red))
 
     line = shapely.geometry.LineString([(20, 100), (300, 100)])
     band = clipped(line.buffer(5, cap_style=FLAT), panel)
@@ -127,7 +127,7 @@ def cases():
                       '<defs><clipPath id="c"><rect x="50" y="50" width="200" height="100"/></clipPath></defs>'
                       '<g clip-path="url(#c)"><path d="M20,100 L300,100" fill="none" stroke="#0000ff" '
                       'stroke-width="10"/></g>',
-                      [("#0000ff", band)], [clipped(line, panel)], weed=clipped(line, panel).bounds))
+                      [("#0000ff", band)], [clipped(line, panel)], weed=clipped(line, panel)))
 
     outline = rect(100, 20, 50, 200)
     ring = clipped(outline.exterior.buffer(2, join_style=MITRE), panel)
@@ -136,7 +136,7 @@ def cases():
                       '<g clip-path="url(#c)"><rect x="100" y="20" width="50" height="200" fill="none" '
                       'stroke="#ff0000" stroke-width="4"/></g>',
                       [("#ff0000", ring)], [clipped(outline.exterior, panel)],
-                      weed=clipped(outline, panel).bounds))
+                      weed=clipped(outline, panel)))
 
     shape, cut_at = rect(100, 75, 200, 50), rect(0, 0, 250, 300)
     stroke = clipped(shape.exterior.buffer(5, join_style=MITRE), cut_at)
@@ -146,7 +146,7 @@ def cases():
                       '<g clip-path="url(#c)"><rect x="100" y="75" width="200" height="50" fill="#ffff00" '
                       'stroke="#0000ff" stroke-width="10"/></g>',
                       [("#ffff00", yellow), ("#0000ff", stroke)], [clipped(shape, cut_at).boundary],
-                      weed=clipped(shape, cut_at).bounds))
+                      weed=clipped(shape, cut_at)))
     return table
 
 
@@ -283,12 +283,19 @@ def shadow(case, path, name):
 def weed(case, path, name):
     dialog = 'dialog "Plexant Weed Tool Dialog"'
     saved = plexhost(name, path, ["select all", f"{dialog} click 17", f"{dialog} click 3", 'menu "Plexant Weed Tool"'])
-    frames = [s for s in geo.shapes(saved) if "OrventoPlexantWeedTag" in s.tags and s.closed]
+    tagged = [s for s in geo.shapes(saved) if "OrventoPlexantWeedTag" in s.tags]
+    frames = [s for s in tagged if s.closed]
     assert len(frames) == 1, f"{case.name}: {len(frames)} weed frames"
     m = 5 * MM
-    left, top, right, bottom = case.weed
+    left, top, right, bottom = case.weed.bounds
     for got, want in zip(shapely.geometry.Polygon(frames[0].rings[0]).bounds, (left - m, top - m, right + m, bottom + m)):
-        assert abs(got - want) <= 0.05, f"{case.name}: the weed frame {frames[0].rings[0]}, expected {case.weed} + 5 mm"
+        assert abs(got - want) <= 0.05, f"{case.name}: the weed frame {frames[0].rings[0]}, expected " \
+                                        f"{case.weed.bounds} + 5 mm"
+    # The lines through the middle run through waste only, never through what shows of the art.
+    pieces = [shapely.geometry.LineString(s.rings[0]) for s in tagged if not s.closed]
+    assert pieces, f"{case.name}: no weed line"
+    inside = sum(piece.intersection(case.weed).length for piece in pieces) if case.weed.area > 0 else 0
+    assert inside <= 0.05, f"{case.name}: weed lines run {inside:.2f} pt through the art"
 
 
 def oriented(points, turn):
