@@ -63,30 +63,7 @@ bool Unpainted(const hostsdk::PathStyle& style) { return !style.fillPaint && !st
 
 // ---- Clip groups ------------------------------------------------------------------
 
-// Pass 1: only the outermost clipping of each clip group stays.
-void ReleaseNestedClipping(int32_t selectedOnly) {
-    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
-        if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
-        bool releasing = false;
-        ArtHandle art = nullptr;
-        RaiseIfError(NextArtInTree(group, nullptr, &art));
-        for (; art != nullptr; RaiseIfError(NextArtInTree(group, art, &art))) {
-            const int16_t type = ArtTypeOf(art);
-            if (type == hostsdk::kGroupArt && GroupClipped(art)) {
-                RaiseIfError(sAIGroup->SetGroupClipped(art, false));
-                releasing = true;
-            } else if (releasing && type == hostsdk::kPathArt) {
-                hostsdk::PathStyle style = StyleOf(art);
-                if (style.clip) {
-                    style.clip = false;
-                    RaiseIfError(sAIPathStyle->SetPathStyle(art, &style));
-                }
-            }
-        }
-    }
-}
-
-// Pass 2: the visible paint of a clipping path survives outside its group.
+// Pass 1: the visible paint of a clipping path survives outside its group.
 void SplitPaintedClippingPaths(int32_t selectedOnly) {
     for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, selectedOnly)) {
         if (!sAIArt->ValidArt(path) || !IsArtVisible(path)) continue;
@@ -112,33 +89,128 @@ void SplitPaintedClippingPaths(int32_t selectedOnly) {
     }
 }
 
-// The host's merge applies the clipping of the group: it is run on the group
-// alone, and the selection is given back afterwards.
-void ApplyClipGroup(ArtHandle group) {
-    ScopedArtSet kept;
-    int32_t count = 0;
-    RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
-    RaiseIfError(DeselectAll());
-    RaiseIfError(SetAttrOverTree(group, hostsdk::kArtSelected, hostsdk::kArtSelected));
-    RaiseIfError(MergeSelection());
-    RaiseIfError(SelectArtInSet(kept.get()));
-}
-
-// Pass 3: redundant nesting removed and clip groups resolved.
-void FlattenGroups(int32_t selectedOnly) {
+// Pass 2: one level of redundant nesting removed wherever a group holds
+// nothing but one unclipped group.
+void RemoveRedundantNesting(int32_t selectedOnly) {
     for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly)) {
         if (!sAIArt->ValidArt(group) || !IsArtVisible(group)) continue;
         ArtHandle parent = ParentOf(group);
         ArtHandle first = FirstChildOf(group);
-        if (parent != nullptr && first == nullptr) continue;
-        if (parent != nullptr && NextSiblingOf(first) == nullptr && ArtTypeOf(first) == hostsdk::kGroupArt &&
-            !GroupClipped(first)) {
+        if (parent == nullptr || first == nullptr) continue;
+        if (NextSiblingOf(first) == nullptr && ArtTypeOf(first) == hostsdk::kGroupArt && !GroupClipped(first)) {
             RaiseIfError(sAIArt->ReorderArt(first, hostsdk::kPlaceAbove, group));
             RaiseIfError(sAIArt->DisposeArt(group));
+        }
+    }
+}
+
+// The clip groups the pass applies (visible; selected, partly too, or all),
+// every one after the clip groups inside it.
+std::vector<ArtHandle> ClipGroupsInnermostFirst(int32_t selectedOnly) {
+    std::vector<ArtHandle> groups;
+    ArtVisibility visibility;
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, selectedOnly))
+        if (sAIArt->ValidArt(group) && GroupClipped(group) && visibility.Visible(group)) groups.push_back(group);
+    // The walk meets a group before the groups inside it.
+    return {groups.rbegin(), groups.rend()};
+}
+
+bool IsPathOrCompound(int16_t type) { return type == hostsdk::kPathArt || type == hostsdk::kCompoundPathArt; }
+
+// What one clip group's merge works on: the group itself when all of it is
+// taken; else the selected paths and compound paths inside it that are no
+// clipping paths, cut to the clip while the group keeps it for the rest.
+std::vector<ArtHandle> ClippedOperands(ArtHandle group, int32_t selectedOnly) {
+    if (selectedOnly == 0 || UserAttrOf(group, hostsdk::kArtFullySelected) != 0) return {group};
+    std::vector<ArtHandle> operands;
+    ArtHandle art = nullptr;
+    RaiseIfError(NextArtInTree(group, nullptr, &art));
+    while (art != nullptr) {
+        const int16_t type = ArtTypeOf(art);
+        if (IsPathOrCompound(type)) {
+            if (UserAttrOf(art, hostsdk::kArtSelected) != 0 && !StyleOf(art).clip) operands.push_back(art);
+            // A compound path is taken whole: its members are not walked.
+            ArtHandle next = NextSiblingOf(art);
+            for (ArtHandle up = ParentOf(art); next == nullptr && up != nullptr && up != group; up = ParentOf(up))
+                next = NextSiblingOf(up);
+            art = next;
             continue;
         }
-        if (GroupClipped(group)) ApplyClipGroup(group);
+        RaiseIfError(NextArtInTree(group, art, &art));
     }
+    return operands;
+}
+
+// The selected paths inside the clip groups, stroke painted and no clipping path.
+std::vector<ArtHandle> StrokedPathsInside(const std::vector<ArtHandle>& groups) {
+    std::vector<ArtHandle> paths;
+    std::unordered_set<ArtHandle> seen;
+    for (ArtHandle group : groups) {
+        ArtHandle art = nullptr;
+        RaiseIfError(NextArtInTree(group, nullptr, &art));
+        for (; art != nullptr; RaiseIfError(NextArtInTree(group, art, &art))) {
+            if (ArtTypeOf(art) != hostsdk::kPathArt || UserAttrOf(art, hostsdk::kArtSelected) == 0) continue;
+            const hostsdk::PathStyle style = StyleOf(art);
+            if (style.strokePaint && !style.clip && seen.insert(art).second) paths.push_back(art);
+        }
+    }
+    return paths;
+}
+
+// The strokes of the paths made filled outlines, all in one outline command:
+// the paths alone are selected for it, and the rest of the selection is
+// selected again after it beside the outlines.
+void OutlineStrokesOf(const std::vector<ArtHandle>& paths) {
+    if (paths.empty()) return;
+    ScopedArtSet kept;
+    int32_t count = 0;
+    RaiseIfError(GetSelectedArtSet(kept.Receive(), &count));
+    RaiseIfError(DeselectAll());
+    for (ArtHandle path : paths)
+        RaiseIfError(sAIArt->SetArtUserAttr(path, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    RaiseIfError(OutlineSelectedStrokes());
+    RaiseIfError(SelectArtInSet(kept.get()));
+}
+
+// The group's clipping paths, to be looked at after its merge.
+std::vector<ArtHandle> ClippingPathsOf(ArtHandle group) {
+    std::vector<ArtHandle> clipping;
+    for (ArtHandle child = FirstChildOf(group); child != nullptr; child = NextSiblingOf(child))
+        if (IsPathOrCompound(ArtTypeOf(child)) && StyleOf(child).clip) clipping.push_back(child);
+    return clipping;
+}
+
+// The host's merge applies the clipping to the operands. A clipping path it
+// leaves behind that no longer clips and paints nothing is disposed: it
+// would be cut where nothing shows.
+void ApplyClipGroup(ArtHandle group, std::vector<ArtHandle> operands) {
+    const std::vector<ArtHandle> clipping = ClippingPathsOf(group);
+    hostsdk::PathfinderData data = PathfinderOptions();
+    data.artList = operands.data();
+    data.artCount = static_cast<int32_t>(operands.size());
+    RaiseIfError(RunPathfinderEffect(kPathfinderMerge, &data));
+    const bool stillClipped = sAIArt->ValidArt(group) && GroupClipped(group);
+    for (ArtHandle path : clipping) {
+        if (!sAIArt->ValidArt(path)) continue;
+        const hostsdk::PathStyle style = StyleOf(path);
+        if (!style.fillPaint && !style.strokePaint && (!style.clip || !stillClipped))
+            RaiseIfError(sAIArt->DisposeArt(path));
+    }
+}
+
+// Pass 3: every clip group applied, from the innermost outward, so that art
+// ends cut to the intersection of every clip around it, as it shows.
+void ApplyClipGroups(int32_t selectedOnly, ClippedStrokes strokes) {
+    const std::vector<ArtHandle> groups = ClipGroupsInnermostFirst(selectedOnly);
+    if (groups.empty()) return;
+    if (strokes == ClippedStrokes::kOutlined && selectedOnly != 0) OutlineStrokesOf(StrokedPathsInside(groups));
+    for (ArtHandle group : groups) {
+        if (!sAIArt->ValidArt(group) || !GroupClipped(group)) continue;
+        std::vector<ArtHandle> operands = ClippedOperands(group, selectedOnly);
+        if (!operands.empty()) ApplyClipGroup(group, std::move(operands));
+        if (sAIUser->CancelRequested()) RaiseIfError(UserCanceled);
+    }
+    RaiseIfError(NotifySelectionChanged());
 }
 
 // Paint that the strict mode refuses.
@@ -177,7 +249,7 @@ int32_t PrepareAndMergeSelection(int32_t errorMode, int32_t outlineMode) {
         RaiseIfError(ExpandSelectionToPlainArt(1));
         if (outlineMode != 0) RaiseIfError(ReplaceImagesWithBounds());
         RaiseIfError(CheckSelectionConvertible(errorMode));
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1, ClippedStrokes::kOutlined));
         RaiseIfError(DeselectUnpaintedPaths());
         if (CountSelectedPaths() < 1) {
             ShowCaution(kNothingSelectedCaution);
@@ -335,11 +407,11 @@ int32_t CheckSelectionConvertible(int32_t errorMode) {
     });
 }
 
-int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly) {
+int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly, ClippedStrokes strokes) {
     return CatchErrors([&] {
-        ReleaseNestedClipping(selectedOnly);
         SplitPaintedClippingPaths(selectedOnly);
-        FlattenGroups(selectedOnly);
+        RemoveRedundantNesting(selectedOnly);
+        ApplyClipGroups(selectedOnly, strokes);
     });
 }
 

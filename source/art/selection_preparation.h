@@ -61,10 +61,20 @@ int32_t ReplaceImagesWithBounds();
 // selected art that cannot be cut; errorMode 1 also refuses patterns,
 // gradients and opacity below 1 (the art's own times its groups').
 int32_t CheckSelectionConvertible(int32_t errorMode);
-// Nested clipping released, the paint of clipping paths split off into plain
-// copies, redundant single-member groups removed and clip groups applied by
-// the host's merge.
-int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly);
+// What the clip-group pass does with the strokes of clipped art before the
+// clip applies. kAsLines: the art is clipped as it is, an unfilled or open
+// path along its line (a cutter cuts the line, not the stroke's outline).
+// kOutlined: the strokes of the selected paths inside the clip groups become
+// filled outlines first, so the clip cuts the ink that shows (the tools that
+// work on areas).
+enum class ClippedStrokes { kAsLines, kOutlined };
+
+// The paint of clipping paths split off into plain copies, redundant
+// single-member groups removed, and the clip groups applied by the host's
+// merge from the innermost outward, each on its own tree: art ends cut to
+// every clip around it. A clip group that is partly selected cuts its
+// selected art and stays clipped. The host is told of the selection after.
+int32_t SplitFillStrokeAndFlattenClipGroups(int32_t selectedOnly, ClippedStrokes strokes);
 // Selected paths without fill, stroke or clip deselected, or disposed.
 int32_t DeselectUnpaintedPaths();
 int32_t DeleteUnpaintedPaths();

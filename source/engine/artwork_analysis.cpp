@@ -803,6 +803,19 @@ void CollectItems(int32_t kind, const CopySources* sources) {
     }
 }
 
+// A group flagged selected while nothing inside it is, taken with all it
+// holds: the host selects a group with its members, and a member selected
+// inside a group marks it selected in part, which this leaves as it is.
+void SelectMembersOfBareSelectedGroups() {
+    for (ArtHandle group : ArtOfTypes({hostsdk::kGroupArt}, 1)) {
+        if (!sAIArt->ValidArt(group) || ParentOf(group) == nullptr) continue;
+        bool holdsSelection = false;
+        for (ArtHandle child = FirstChildOf(group); child != nullptr && !holdsSelection; child = NextSiblingOf(child))
+            holdsSelection = UserAttrOf(child, hostsdk::kArtSelected) != 0;
+        if (!holdsSelection) RaiseIfError(SetAttrOverTree(group, hostsdk::kArtSelected, hostsdk::kArtSelected));
+    }
+}
+
 }  // namespace
 
 int32_t AnalyzeArtwork() {
@@ -812,8 +825,9 @@ int32_t AnalyzeArtwork() {
         RaiseIfError(UnlockAllArt());
         if (gSettings->dispLayerOnly == 0) RaiseIfError(ShowAllLayers());
 
+        if (selectedOnly != 0) SelectMembersOfBareSelectedGroups();
         RaiseIfError(ExpandSelectionToPlainArt(selectedOnly));
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(selectedOnly));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(selectedOnly, ClippedStrokes::kAsLines));
 
         gRun = RunFlags{gSettings->openPath != 0, gSettings->lineWidth != 0, gSettings->otherCheck != 0};
 

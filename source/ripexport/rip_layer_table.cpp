@@ -229,7 +229,7 @@ int32_t MakeCutLayer(LayerHandle layer, LayerHandle* cutLayer, RealRect* cutBoun
         RaiseIfError(ConvertTextToOutlines(1));
         CutCopyStep(3);
         RaiseIfError(DeleteUnpaintedPaths());
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1, ClippedStrokes::kAsLines));
         CutCopyStep(4);
         DeleteNonPathArt(copyLayer);
         PrepareCutCopyStyles(copyLayer, &bounds);

@@ -415,7 +415,7 @@ int32_t ShadowCommand() {
         RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(DeleteUnpaintedPaths());
         RaiseIfError(CheckSelectionConvertible(0));
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1, ClippedStrokes::kOutlined));
         DeselectWorkingArt();
         if (CountSelectedPaths() < 1) {
             ShowCaution(kNothingSelectedCaution);

@@ -376,7 +376,7 @@ int32_t TrappingCommand() {
         RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(CheckSelectionConvertible(1));
         RaiseIfError(ConfirmStrokedTrapArt());
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1, ClippedStrokes::kAsLines));
 
         ScopedArtList pieces;
         RaiseIfError(CollectSelectedPathsForTrap(&pieces.list));

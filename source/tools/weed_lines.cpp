@@ -427,15 +427,14 @@ int32_t IsClosedOrEndsMeet(ArtHandle path, bool* result) {
 
 int32_t FillUnfilledClosedPaths() {
     return CatchErrors([] {
-        bool asked = false;
         for (ArtHandle path : ArtOfTypes({hostsdk::kPathArt}, 1)) {
             hostsdk::PathStyle style{};
             RaiseIfError(sAIPathStyle->GetPathStyle(path, &style));
-            if (style.strokePaint && !asked) {
-                asked = true;
+            if (style.strokePaint && !gWeed.strokeCautionAsked) {
+                gWeed.strokeCautionAsked = true;
                 if (!AskCaution(kStrokeCaution)) RaiseIfError(UserCanceled);
             }
-            if (style.fillPaint) continue;
+            if (style.fillPaint || style.clip) continue;
             bool closed = false;
             RaiseIfError(IsClosedOrEndsMeet(path, &closed));
             if (!closed) continue;
@@ -562,7 +561,11 @@ int32_t WeedToolCommand() {
         RaiseIfError(ExpandSelectionToPlainArt(1));
         RaiseIfError(DeleteUnpaintedPaths());
         RaiseIfError(CheckSelectionConvertible(0));
-        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1));
+        // Closed outlines inside clip groups are filled before the clip
+        // cuts them, so that what shows of them counts as an area; the
+        // second pass fills the copies the clip pass splits off clipping paths.
+        RaiseIfError(FillUnfilledClosedPaths());
+        RaiseIfError(SplitFillStrokeAndFlattenClipGroups(1, ClippedStrokes::kAsLines));
         if (CountSelectedPaths() < 1) {
             ShowCaution(kNothingSelectedCaution);
             RaiseIfError(UserCanceled);

@@ -59,6 +59,7 @@ struct WeedWork {
     hostsdk::IntRect previewRect{};                   // the preview item's local rectangle (pixels)
     hostsdk::ArtHandle dragLine = nullptr;            // the line being dragged; null when none
     bool dragVertical = false;                        // dragLine is a vertical line
+    bool strokeCautionAsked = false;                  // caution 19 was asked in this command
 };
 extern WeedWork gWeed;
 
@@ -119,9 +120,9 @@ hostsdk::ArtHandle HitWeedLine(const hostsdk::RealMatrix& m, const std::vector<h
 
 // ---- The steps of the command ---------------------------------------------------------
 
-// Closed (or closed-looking) unfilled selected paths get a gray 0 fill, so
-// that they count as areas; the first stroked path asks caution 19 once
-// (Cancel: UserCanceled).
+// Closed (or closed-looking) unfilled selected paths that are no clipping
+// paths get a gray 0 fill, so that they count as areas; the first stroked
+// path asks caution 19, once in a command (Cancel: UserCanceled).
 int32_t FillUnfilledClosedPaths();
 // True when the path is closed, or has two anchors or more and its ends are equal.
 int32_t IsClosedOrEndsMeet(hostsdk::ArtHandle path, bool* result);

@@ -82,13 +82,13 @@ TEST_F(ArtSetsTest, SelectedSetsFollowTheirQueries) {
     ArtSetHandle set = nullptr;
     int32_t count = -1;
     ASSERT_EQ(GetSelectedArtSet(&set, &count), 0);
-    EXPECT_EQ(count, 3);  // the selected compound path and both selected rects
+    EXPECT_EQ(count, 5);  // the selected compound path with its two members, and both selected rects
     ASSERT_EQ(DisposeArtSet(&set), 0);
 
     ASSERT_EQ(GetSelectedPathSet(&set, &count), 0);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 4);
     ASSERT_EQ(DisposeArtSet(&set), 0);
-    EXPECT_EQ(CountSelectedPaths(), 2);
+    EXPECT_EQ(CountSelectedPaths(), 4);
 
     // Compound paths by their first member: top[2]'s first member is selected
     // (it counts although the compound itself is not); top[1] has only its
@@ -182,11 +182,11 @@ TEST_F(ArtSetsTest, ListsLeaveLayerGroupsOutAndAttributesCoverWholeTrees) {
     ArtList list;
     ASSERT_EQ(AppendToArtList(&list, top[0]), 0);  // cleared first
     ASSERT_EQ(ListSelectedObjects(&list), 0);
-    ASSERT_EQ(list.count, 3);
+    ASSERT_EQ(list.count, 5);  // the compound path with its two members, both rects
     for (int32_t i = 0; i < list.count; ++i) EXPECT_NE(ArtListAt(list, i), Root(Layer(0)));
-    EXPECT_EQ(ArtListAt(list, 3), nullptr);
+    EXPECT_EQ(ArtListAt(list, 5), nullptr);
     ASSERT_EQ(ListSelectedPaths(&list), 0);
-    EXPECT_EQ(list.count, 2);
+    EXPECT_EQ(list.count, 4);
 
     list.count = 0;
     ASSERT_EQ(AppendToArtList(&list, top[0]), 0);

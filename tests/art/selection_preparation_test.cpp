@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,52 +169,104 @@ TEST_F(PreparationTest, RedundantGroupsGoAndClipGroupsAreAppliedByTheMerge) {
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
               <g><g><rect width="5" height="5"/><rect x="10" width="5" height="5"/></g></g>
             </g>)");
-    ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0), 0);
+    ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0, ClippedStrokes::kAsLines), 0);
     const auto top = Children(Root(Layer(0)));
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(Children(top[0]).size(), 2u);  // the inner group took the outer one's place
 
-    // Clipping paths lie on top of their groups, as the host keeps them.
+    // Clipping paths lie on top of their groups, as the host keeps them. Each
+    // case runs on the selection in both modes, beside a selected square that
+    // lies apart. Expected figures are those of the visible art: its area in
+    // the intersection of every clip around it, the stroke's band where it is
+    // outlined first (2 pt wide), the visible length of a line cut as a line.
     struct Case {
         const char* name;
         const char* content;
-        double area;  // painted area left
+        double area;          // painted area left, clipped as lines
+        double lineLength;    // stroked open paths left, clipped as lines
+        double areaOutlined;  // painted area left, strokes outlined first
+        int clipGroups;       // clip groups left
     } cases[] = {
         {"clipped by a smaller rectangle",
-         R"(<g plexant:clip="1"><rect width="10" height="10" fill="red"/>
+         R"(<g plexant:clip="1" plexant:selected="1"><rect width="10" height="10" fill="red"/>
               <rect x="2" y="2" width="4" height="4" fill="none" plexant:clip="1"/></g>)",
-         16},
-        // Only the outer clipping stays: the inner clipping path becomes a plain unpainted path.
-        {"clip inside clip",
-         R"(<g plexant:clip="1">
+         16, 0, 16, 0},
+        {"clip inside clip: the intersection",
+         R"(<g plexant:clip="1" plexant:selected="1">
               <g plexant:clip="1"><rect width="10" height="10" fill="red"/>
                 <rect x="4" y="4" width="6" height="6" fill="none" plexant:clip="1"/></g>
               <rect width="6" height="6" fill="none" plexant:clip="1"/></g>)",
-         36},
+         4, 0, 4, 0},
+        {"three levels deep",
+         R"(<g plexant:clip="1" plexant:selected="1"><g plexant:clip="1">
+              <g plexant:clip="1"><rect width="10" height="10" fill="red"/>
+                <rect x="2" width="8" height="10" fill="none" plexant:clip="1"/></g>
+              <rect width="8" height="10" fill="none" plexant:clip="1"/></g>
+              <rect width="10" height="5" fill="none" plexant:clip="1"/></g>)",
+         30, 0, 30, 0},
+        // The inner clipping path's fill is split off below its group and
+        // clipped by the outer clip: 4 of it shows, 1 under the green.
+        {"a painted inner clipping path",
+         R"(<g plexant:clip="1" plexant:selected="1">
+              <g plexant:clip="1"><rect width="5" height="5" fill="#0f0"/>
+                <rect x="4" y="4" width="6" height="6" fill="red" plexant:clip="1"/></g>
+              <rect width="6" height="6" fill="none" plexant:clip="1"/></g>)",
+         4, 0, 4, 0},
+        {"an open line",
+         R"(<g plexant:clip="1" plexant:selected="1"><path d="M0,5 H20" fill="none" stroke="blue" stroke-width="2"/>
+              <rect x="5" width="10" height="10" fill="none" plexant:clip="1"/></g>)",
+         0, 10, 20, 0},
+        {"an unfilled outline",
+         R"(<g plexant:clip="1" plexant:selected="1"><rect width="10" height="10" fill="none" stroke="blue" stroke-width="2"/>
+              <rect x="-5" y="-5" width="10" height="20" fill="none" plexant:clip="1"/></g>)",
+         0, 20, 72 - 32, 0},
+        {"a filled and stroked shape",
+         R"(<g plexant:clip="1" plexant:selected="1"><rect width="10" height="10" fill="yellow" stroke="blue" stroke-width="2"/>
+              <rect x="-5" y="-5" width="10" height="20" fill="none" plexant:clip="1"/></g>)",
+         50, 0, 72, 0},
+        // The other member lies outside the clip: it stays as it was, unselected.
+        {"a member selected alone: cut, and the group keeps its clip",
+         R"(<g plexant:clip="1"><rect width="10" height="10" fill="red" plexant:selected="1"/>
+              <rect x="20" width="10" height="10" fill="red"/>
+              <rect x="2" y="2" width="4" height="4" fill="none" plexant:clip="1"/></g>)",
+         16 + 100, 0, 16 + 100, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content +
-             R"(<rect x="50" width="5" height="5" fill="blue" plexant:selected="1"/></g>)");
-        ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0), 0);
-        double painted = 0;
-        int clipped = 0;
-        for (hostsdk::ArtHandle art : ShapesBelow(Root(Layer(0)))) {
-            if (!Style(art).fillPaint || Left(art) >= 50) continue;
-            painted += AreaOf(art);
-            clipped += Style(art).clip ? 1 : 0;
-        }
-        EXPECT_NEAR(painted, c.area, 1e-3);
-        EXPECT_EQ(clipped, 0);
-        for (hostsdk::ArtHandle art : Children(Root(Layer(0)))) {
-            bool isClip = false;
-            if (Type(art) == hostsdk::kGroupArt) {
-                ASSERT_EQ(sAIGroup->GetGroupClipped(art, &isClip), 0);
+        for (const ClippedStrokes mode : {ClippedStrokes::kAsLines, ClippedStrokes::kOutlined}) {
+            const bool outlined = mode == ClippedStrokes::kOutlined;
+            SCOPED_TRACE(std::string(c.name) + (outlined ? ", strokes outlined" : ", as lines"));
+            Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art">)") + c.content +
+                 R"(<rect x="50" width="5" height="5" fill="blue" plexant:selected="1"/></g>)");
+            ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(1, mode), 0);
+            double painted = 0, length = 0;
+            int clipGroups = 0;
+            for (hostsdk::ArtHandle art : ShapesBelow(Root(Layer(0)))) {
+                const hostsdk::PathStyle style = Style(art);
+                EXPECT_TRUE(style.fillPaint || style.strokePaint || style.clip) << "an unpainted path left";
+                if (Left(art) >= 50) {
+                    EXPECT_TRUE(Attr(art, hostsdk::kArtSelected)) << "the selection is given back";
+                    continue;
+                }
+                if (style.fillPaint) painted += AreaOf(art);
+                if (!style.fillPaint && style.strokePaint && Type(art) == hostsdk::kPathArt && !Closed(art)) {
+                    const auto segments = Segments(art);
+                    for (size_t k = 1; k < segments.size(); ++k)
+                        length +=
+                            std::hypot(segments[k].p.h - segments[k - 1].p.h, segments[k].p.v - segments[k - 1].p.v);
+                }
             }
-            EXPECT_FALSE(isClip);
-            if (Left(art) >= 50) {
-                EXPECT_TRUE(Attr(art, hostsdk::kArtSelected));  // the selection is given back
+            for (std::vector<hostsdk::ArtHandle> pending{Root(Layer(0))}; !pending.empty();) {
+                const hostsdk::ArtHandle art = pending.back();
+                pending.pop_back();
+                if (Type(art) != hostsdk::kGroupArt) continue;
+                bool clipped = false;
+                EXPECT_EQ(sAIGroup->GetGroupClipped(art, &clipped), 0);
+                clipGroups += clipped ? 1 : 0;
+                for (hostsdk::ArtHandle child : Children(art)) pending.push_back(child);
             }
+            EXPECT_NEAR(painted, outlined ? c.areaOutlined : c.area, 1e-3);
+            EXPECT_NEAR(length, outlined ? 0 : c.lineLength, 1e-3);
+            EXPECT_EQ(clipGroups, c.clipGroups);
         }
     }
 
@@ -221,7 +274,7 @@ TEST_F(PreparationTest, RedundantGroupsGoAndClipGroupsAreAppliedByTheMerge) {
     Load(R"(<g inkscape:groupmode="layer" inkscape:label="Art">
               <g plexant:clip="1"><rect width="10" height="10" fill="#0f0"/>
                 <rect width="4" height="4" fill="#f00" stroke="#00f" plexant:clip="1"/></g></g>)");
-    ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0), 0);
+    ASSERT_EQ(SplitFillStrokeAndFlattenClipGroups(0, ClippedStrokes::kAsLines), 0);
     const auto art = Children(Root(Layer(0)));
     ASSERT_EQ(art.size(), 3u);
     EXPECT_TRUE(Style(art[0]).strokePaint && !Style(art[0]).fillPaint);

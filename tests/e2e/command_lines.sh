@@ -120,6 +120,11 @@ table() {
 2 | usage | bench/large_drawing.sh --bin $B 1e5 | "1e5"
 2 | usage | bench/large_drawing.sh --roads plot,cut | unknown road cut
 2 | line  | bench/large_drawing.sh --bin $F/nowhere | no plexhost in $F/nowhere
+0 | help  | bench/clipped_shapes.sh --help |
+2 | usage | bench/clipped_shapes.sh --bogus | --bogus
+2 | usage | bench/clipped_shapes.sh --bin $B 1e5 | "1e5"
+2 | usage | bench/clipped_shapes.sh --roads plot,cut | unknown road cut
+2 | line  | bench/clipped_shapes.sh --bin $F/nowhere | no plexhost in $F/nowhere
 0 | help  | bench/text_and_save.sh --help |
 2 | usage | bench/text_and_save.sh --bogus | --bogus
 2 | usage | bench/text_and_save.sh --lines -3 | -3

@@ -202,7 +202,8 @@ for job in "$hot"/*; do
     grep -aq '^%OrventoCopy: 330 1683000 ' "$job" || fail "copies not held to 330 x 5100: $(grep -a '^%OrventoCopy' "$job")"
 done
 grep -aq '^%OrventoWaitTimer: 32767' "$hot"/KRW_PR_* || fail "wait time not held to 32767"
-grep 'item 25 ' "$work/out.txt" | grep -qF '"39243.45 mm"' || fail "the total width shown is not that of 330 copies"
+# 330 copies of the art's 109.3 mm, the ink of its outer 1 pt strokes included, 10 mm apart.
+grep 'item 25 ' "$work/out.txt" | grep -qF '"39359.87 mm"' || fail "the total width shown is not that of 330 copies"
 rm -f "$hot"/*
 run "<kPella-BSeries>" "$output" "dialog $dialog set 50 -5" "dialog $dialog set 17 \"99999 mm\"" "dialog $dialog click 4"
 clean

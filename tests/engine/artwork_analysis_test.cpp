@@ -31,6 +31,8 @@ protected:
         EXPECT_EQ(sAIPath->GetPathClosed(path, &closed), 0);
         return closed;
     }
+    // Where a path starts: a copy's bounds differ from its source's by the stroke.
+    static float StartH(hostsdk::ArtHandle path) { return Segments(path).at(0).p.h; }
 };
 
 TEST_F(AnalysisTest, EmptyDocumentGivesNoEntriesAndFreeingRemovesTheWorkingLayers) {
@@ -60,6 +62,49 @@ TEST_F(AnalysisTest, ClipGroupsArePlottedClipped) {
     ASSERT_EQ(Model().layerCount, 1);
     ASSERT_EQ(LayerAt(0).itemCount, 1);
     EXPECT_NEAR(AreaOf(Item(LayerAt(0), 0).art), 80, 1e-3);
+}
+
+// A shape inside a clip group is cut as it shows however it is selected:
+// alone (its group then counts as selected in part), with its group, with
+// everything, or through its group flagged alone. The half disc's area is
+// pi r² / 2, within the circle's flattening.
+TEST_F(AnalysisTest, AShapeInAClipGroupIsPlottedClippedHoweverItIsSelected) {
+    struct Case {
+        const char* name;
+        const char* group;   // attributes of the clip group
+        const char* circle;  // attributes of the clipped circle
+        int32_t selectionOnly;
+        bool flagGroupAlone;
+        int32_t items;  // the half disc, and the square beside it when all art is plotted
+    } cases[] = {
+        {"the member alone", "", R"(plexant:selected="1")", 1, false, 1},
+        {"the clip group", R"(plexant:selected="1")", "", 1, false, 1},
+        {"all art", "", "", 0, false, 2},
+        {"the group flagged alone", "", "", 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(std::string(R"(<g inkscape:groupmode="layer" inkscape:label="Art"><g plexant:clip="1" )") + c.group +
+             R"(><circle cx="50" cy="50" r="25" fill="#ff0000" )" + c.circle +
+             R"(/><rect width="100" height="50" fill="none" plexant:clip="1"/></g>
+                <rect x="200" width="10" height="10" fill="#0000ff"/></g>)");
+        if (c.flagGroupAlone) {
+            const hostsdk::ArtHandle group = Children(Root(Layer(0))).back();  // below the square
+            ASSERT_EQ(Type(group), hostsdk::kGroupArt);
+            ASSERT_EQ(sAIArt->SetArtUserAttr(group, hostsdk::kArtSelected, hostsdk::kArtSelected), 0);
+        }
+        Model().plotSelectionOnly = c.selectionOnly;
+        ASSERT_EQ(AnalyzeArtwork(), 0);
+        ASSERT_EQ(Model().layerCount, 1);
+        ASSERT_EQ(LayerAt(0).itemCount, c.items);
+        double red = 0;
+        for (int32_t i = 0; i < LayerAt(0).itemCount; ++i) {
+            const hostsdk::ArtHandle art = Item(LayerAt(0), i).art;
+            if (Style(art).fillPaint && Style(art).fill.color.rgb.red > 0.5f) red += AreaOf(art);
+        }
+        EXPECT_NEAR(red, 3.14159265358979 * 625 / 2, 0.5);
+        ASSERT_EQ(FreeCollectedArtwork(), 0);
+    }
 }
 
 TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
@@ -147,7 +192,7 @@ TEST_F(AnalysisTest, EntriesByLayerAndByColourShareAndLinkTheirCopies) {
     const auto top = Children(Root(Layer(0)));
     ASSERT_EQ(top.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(Left(top[i]), Left(Item(LayerAt(0), i).art)) << i;
+        EXPECT_FLOAT_EQ(StartH(top[i]), StartH(Item(LayerAt(0), i).art)) << i;
         EXPECT_FALSE(Attr(top[i], hostsdk::kArtSelected));
         if (Style(top[i]).strokePaint) {
             EXPECT_GE(Style(top[i]).stroke.width, 2.0f);
@@ -234,12 +279,12 @@ TEST_F(AnalysisTest, OpenPathsWithMeetingEndsAreClosedUntilTheCautionWasShown) {
         ClearCautions();
         Load(document);
         gSettings->openPath = openPath;
-        const float firstWalked = Left(Children(Root(Layer(0)))[0]);
+        const float firstWalked = StartH(Children(Root(Layer(0)))[0]);
         ASSERT_EQ(AnalyzeArtwork(), 0);
         ASSERT_EQ(LayerAt(0).itemCount, 3);
         for (int i = 0; i < 3; ++i) {
             const hostsdk::ArtHandle copy = Item(LayerAt(0), i).art;
-            EXPECT_EQ(Closed(copy), openPath == 1 && Left(copy) == firstWalked) << i;
+            EXPECT_EQ(Closed(copy), openPath == 1 && StartH(copy) == firstWalked) << i;
             if (!Closed(copy)) continue;
             int16_t count = 0;
             ASSERT_EQ(sAIPath->GetPathSegmentCount(copy, &count), 0);

@@ -85,14 +85,13 @@ TEST_F(RegisterMarksTest, CropMarksInTheRegistrationColourCountOnMarkSearchFlatb
     EXPECT_FALSE(matched);
     ASSERT_TRUE(MatchCornerMarkPair(lines[1], &corner, &matched, 1));  // walked the other way
     EXPECT_TRUE(matched);
-    hostsdk::RealRect a{}, b{};
-    ASSERT_EQ(sAIArt->GetArtBounds(lines[0], &a), 0);
-    ASSERT_EQ(sAIArt->GetArtBounds(lines[1], &b), 0);
     // The corner: the x of the vertical line and the y of the horizontal one.
-    const hostsdk::RealRect& vertical = a.right - a.left < b.right - b.left ? a : b;
-    const hostsdk::RealRect& horizontal = a.right - a.left < b.right - b.left ? b : a;
-    EXPECT_FLOAT_EQ(corner.h, vertical.left);
-    EXPECT_FLOAT_EQ(corner.v, horizontal.top);
+    const auto a = Segments(lines[0]), b = Segments(lines[1]);
+    const bool aVertical = a[0].p.h == a[1].p.h;
+    const hostsdk::RealPoint& vertical = (aVertical ? a : b)[0].p;
+    const hostsdk::RealPoint& horizontal = (aVertical ? b : a)[0].p;
+    EXPECT_FLOAT_EQ(corner.h, vertical.h);
+    EXPECT_FLOAT_EQ(corner.v, horizontal.v);
 }
 
 // ---- The searches over the collected art ------------------------------------------------------

@@ -92,7 +92,8 @@ TEST_F(RipExportTest, CutColoursNameTheRecordsAndMarksStayOutOfTheCut) {
     // Four marks of 20 pt arms around a 180 x 160 pt corner rectangle.
     EXPECT_EQ(gRipLayerTable.registerMarksOn, 1);
     EXPECT_EQ(gRipMarkInfo.markType, 0);
-    EXPECT_FLOAT_EQ(gRipMarkInfo.markLength, 19.5f);
+    // The arm's length: a mark's bounds hold its stroke, half the 1 pt line beyond the corner.
+    EXPECT_FLOAT_EQ(gRipMarkInfo.markLength, 20.0f);
     EXPECT_FLOAT_EQ(gRipMarkInfo.marksRect.left, 20);
     EXPECT_FLOAT_EQ(gRipMarkInfo.marksRect.right, 200);
     EXPECT_FLOAT_EQ(gRipMarkInfo.marksBox.left, 20 - gRipLayerTable.records[0].printBounds.left);

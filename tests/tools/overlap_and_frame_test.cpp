@@ -95,7 +95,8 @@ TEST_F(FrameTest, ExtractFrameDrawsATaggedHairlineContourOnANewFrameLayer) {
     ASSERT_EQ(second.size(), 1u);
     hostsdk::RealRect bounds{};
     ASSERT_EQ(sAIArt->GetArtBounds(second[0], &bounds), 0);
-    EXPECT_NEAR(bounds.right - bounds.left, 56.692913 + 0.002, 2e-4);
+    // 0.001 pt outside on each side, and the hairline's ink half its width beyond.
+    EXPECT_NEAR(bounds.right - bounds.left, 56.692913 + 0.002 + 0.001, 2e-4);
 }
 
 // Typed values beyond the edits' limits are used and stored as the limits:

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document.h"
 #include "host/runtime/host_state.h"
@@ -44,11 +45,22 @@ inline hostsdk::HostError CopyText(const std::string& text, char* buffer, size_t
     return hostsdk::kNoError;
 }
 
-// The user attributes as the host answers them, with the fully-selected state
-// worked out: selected, and for a container every art inside it too. Only the
-// attributes of `wanted` count: without kArtFullySelected among them, the
-// walk of a container's art is not made.
+// The user attributes as the host answers them, the selection by the host's
+// rule: art carries a selected flag of its own, and a container is selected
+// in part too while any art inside it carries one; it is fully selected when
+// it and all it holds carry it. A layer's group is selected by its own flag
+// only. Only the attributes of `wanted` are worked out: without the selection
+// among them, the art inside a container is not looked at.
 uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted = ~0u);
+
+// The selection of every art below root (a layer's group), in walk order,
+// as UserAttributes answers it.
+struct SelectionState {
+    ArtId id;
+    bool selected;  // selected, or a container selected in part
+    bool full;      // selected with all it holds
+};
+std::vector<SelectionState> SelectionStates(const Document& doc, ArtId root);
 
 // Colours between the document and the host's records (style_suites.cpp);
 // ColorFromHost is false for a colour the document cannot hold.

@@ -775,6 +775,77 @@ const hostsdk::AIArtSetSuite* ArtSetSuiteRecord() { return &kArtSetSuite; }
 
 // ---- What the other art-side files share, and the reset ---------------------------
 
+// ---- The selection -------------------------------------------------------------------
+//
+// Art keeps a selected flag of its own, which the suite sets and clears for
+// that art alone. The host reads a container as selected in part while any
+// art inside it is selected, and as fully selected when it and all it holds
+// are. A layer's group is selected by its own flag only.
+
+namespace {
+
+bool IsLayerGroup(const Art& art) { return art.ownsLayer != 0; }
+
+// Whether any art inside carries the flag (sublayers are their own).
+bool HoldsSelection(const Document& doc, ArtId id) {
+    for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child)) {
+        const Art* art = doc.GetArt(child);
+        if (IsLayerGroup(*art)) continue;
+        if ((art->attributes & kArtSelected) || HoldsSelection(doc, child)) return true;
+    }
+    return false;
+}
+
+// SelectionStates' walk: each art entered in walk order before its
+// children, its state known once they are.
+struct SelectionWalk {
+    const Document& doc;
+    std::vector<SelectionState>* out;
+    // Whether art holds selected art: (selected, fully selected).
+    std::pair<bool, bool> Visit(ArtId id) {
+        const Art* art = doc.GetArt(id);
+        const size_t at = out->size();
+        out->push_back(SelectionState{id, false, false});
+        const bool own = (art->attributes & kArtSelected) != 0;
+        bool any = false, all = true;
+        for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child)) {
+            const auto [selected, full] = Visit(child);
+            if (IsLayerGroup(*doc.GetArt(child))) continue;
+            any = any || selected;
+            all = all && full;
+        }
+        (*out)[at].selected = own || (!IsLayerGroup(*art) && any);
+        (*out)[at].full = own && all;
+        return {(*out)[at].selected, (*out)[at].full};
+    }
+};
+
+}  // namespace
+
+std::vector<SelectionState> SelectionStates(const Document& doc, ArtId root) {
+    std::vector<SelectionState> out;
+    SelectionWalk walk{doc, &out};
+    for (ArtId child = doc.FirstChild(root); child != 0; child = doc.NextSibling(child)) walk.Visit(child);
+    return out;
+}
+
+void SelectWithAllItHolds(Document& doc) {
+    std::vector<std::pair<ArtId, bool>> pending;  // art, selected by a container around it
+    for (int i = 0; i < doc.LayerCount(); ++i) pending.emplace_back(doc.GetLayer(doc.NthLayer(i))->root, false);
+    while (!pending.empty()) {
+        const auto [id, carried] = pending.back();
+        pending.pop_back();
+        const Art* art = std::as_const(doc).GetArt(id);
+        bool selected = false;
+        if (!IsLayerGroup(*art)) {
+            if (carried && (art->attributes & kArtSelected) == 0) doc.GetArt(id)->attributes |= kArtSelected;
+            selected = carried || (art->attributes & kArtSelected) != 0;
+        }
+        for (ArtId child = doc.FirstChild(id); child != 0; child = doc.NextSibling(child))
+            pending.emplace_back(child, selected);
+    }
+}
+
 uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted) {
     const Art* art = doc.GetArt(id);
     if (art == nullptr) return 0;
@@ -783,12 +854,16 @@ uint32_t UserAttributes(const Document& doc, ArtId id, uint32_t wanted) {
     if ((art->type == ArtType::Path || art->type == ArtType::CompoundPath) && art->style->clip) {
         attributes |= hostsdk::kArtIsClippingPath;
     }
-    // A selected container is fully selected when all inside it is: a walk
-    // of everything below it, made only when the caller asks for it.
+    // The walks of the art inside, made only for what the caller asks.
+    if ((wanted & kArtSelected) != 0 && (attributes & kArtSelected) == 0 && !IsLayerGroup(*art) &&
+        HoldsSelection(doc, id)) {
+        attributes |= kArtSelected;
+    }
     if ((wanted & hostsdk::kArtFullySelected) == 0) return attributes;
-    bool full = (attributes & kArtSelected) != 0;
+    // A selected container is fully selected when all inside it is.
+    bool full = (art->attributes & kArtSelected) != 0;
     for (ArtId child = doc.FirstChild(id); full && child != 0; child = doc.NextSibling(child)) {
-        full = (UserAttributes(doc, child) & hostsdk::kArtFullySelected) != 0;
+        full = (UserAttributes(doc, child, hostsdk::kArtFullySelected) & hostsdk::kArtFullySelected) != 0;
     }
     if (full) attributes |= hostsdk::kArtFullySelected;
     return attributes;
@@ -858,10 +933,23 @@ std::vector<ArtId> MatchingArt(const hostsdk::MatchingArtSpec* specs, int16_t co
     std::vector<ArtId> out;
     uint32_t wanted = 0;
     for (int16_t i = 0; i < count; ++i) wanted |= static_cast<uint32_t>(specs[i].whichAttr);
-    for (ArtId id : doc.AllArt()) {
+    // Every art in walk order, its selection found in one walk where a spec asks for it.
+    std::vector<SelectionState> states;
+    if ((wanted & (kArtSelected | hostsdk::kArtFullySelected)) != 0) {
+        for (int i = 0; i < doc.LayerCount(); ++i) {
+            const std::vector<SelectionState> layer = SelectionStates(doc, doc.GetLayer(doc.NthLayer(i))->root);
+            states.insert(states.end(), layer.begin(), layer.end());
+        }
+    } else {
+        for (ArtId id : doc.AllArt()) states.push_back(SelectionState{id, false, false});
+    }
+    for (const SelectionState& state : states) {
+        const ArtId id = state.id;
         const Art* art = doc.GetArt(id);
         if (art->ownsLayer != 0) continue;
-        const auto attributes = static_cast<int32_t>(UserAttributes(doc, id, wanted));
+        auto attributes = static_cast<int32_t>(UserAttributes(doc, id, 0) & ~kArtSelected);
+        if (state.selected) attributes |= static_cast<int32_t>(kArtSelected);
+        if (state.full) attributes |= static_cast<int32_t>(hostsdk::kArtFullySelected);
         for (int16_t i = 0; i < count; ++i) {
             const hostsdk::MatchingArtSpec& spec = specs[i];
             const bool typeOk = spec.type == hostsdk::kAnyArt || spec.type == static_cast<int16_t>(art->type);

@@ -489,7 +489,12 @@ public:
     ArtId NextSibling(ArtId id) const;  // the art below it
     ArtId PreviousSibling(ArtId id) const;  // the art above it
     std::vector<ArtId> Children(ArtId id) const;  // top first
-    Bounds ArtBounds(ArtId id) const;  // exact extent of the curves
+    // The art's extent as the host gives it: the curves with the ink of their
+    // stroke (half its width to each side, further where a miter or a square
+    // cap reaches; a clipping path paints none), images by their frame.
+    Bounds ArtBounds(ArtId id) const;
+    // The exact extent of the curves alone.
+    Bounds CurveBounds(ArtId id) const;
 
     // Every art of every layer, depth first in paint order (groups before
     // their children), layer roots excluded.
@@ -531,6 +536,7 @@ public:
     void Restore(const Document& snapshot);
 
 private:
+    Bounds Extent(ArtId id, bool ink) const;
     // Slot index + 1 of linked art; 0 for none.
     using Link = uint32_t;
     // `highest` is the largest generation the slot ever had, kept across

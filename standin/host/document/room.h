@@ -18,6 +18,10 @@ int LiveArtSetCount();
 
 }  // namespace standin
 
+namespace standin {
+class Document;
+}
+
 namespace standin::detail {
 
 // The suite records this room serves, one getter per suite.
@@ -34,6 +38,11 @@ const hostsdk::AIMatchingArtSuite* MatchingArtSuiteRecord();
 const hostsdk::AIDrawArtSuite* DrawArtSuiteRecord();
 const hostsdk::AITransformArtSuite* TransformArtSuiteRecord();
 const hostsdk::AISwatchListSuite* SwatchListSuiteRecord();
+
+// A selected container selected with all it holds, as a person's selection
+// is: all art inside art whose flag is set gets the flag too (a layer's group
+// neither gives nor takes it). The SVG reader calls it on what it read.
+void SelectWithAllItHolds(Document& doc);
 
 // Forgets every Draw Art port (part of ResetHost).
 void ResetDrawPorts();

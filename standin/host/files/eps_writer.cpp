@@ -556,7 +556,7 @@ private:
                         if (c->style->clip && (c->type == ArtType::Path || c->type == ArtType::CompoundPath)) {
                             Outline(child);
                             Line(&body_, c->style->evenOdd ? "eoclip newpath" : "clip newpath");
-                            clip = clips ? Intersection(clip, doc_.ArtBounds(child)) : doc_.ArtBounds(child);
+                            clip = clips ? Intersection(clip, doc_.CurveBounds(child)) : doc_.CurveBounds(child);
                             clips = true;
                         }
                     }

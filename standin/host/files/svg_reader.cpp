@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/document/room.h"
 #include "host/runtime/host_state.h"
 #include "room.h"
 #include "svg_reader.h"
@@ -169,6 +170,7 @@ bool ReadSvg(std::string text, Document* doc, std::string* error, std::string* w
         reader.context().languages = svg::HostLanguages();
         svg::NameByNamespace(xml.document_element(), reader.context());
         reader.Read(xml.document_element());
+        detail::SelectWithAllItHolds(*doc);
         if (warning) {
             *warning = reader.Warning();
             if (replaced > 0) {

@@ -5,7 +5,8 @@
 // What the effects define, as the host's own would:
 // - Operands: the arts of the record's art list, or else the selected art;
 //   a path inside a compound path stands for its compound path, a group for
-//   every path and compound path inside it. They are taken front to back.
+//   every path and compound path inside it. They are taken front to back,
+//   looked for under the deepest art that holds every listed one.
 // - Regions: each operand's fill region by its own fill rule (open paths
 //   whose ends meet count as closed; other open paths
 //   closed by a straight line); between operands regions add up (non-zero).
@@ -21,8 +22,12 @@
 // - Merge: trim, then the visible pieces of equal fill colour (the rules of
 //   the plot engine's colour test) are united; each connected piece is one
 //   result, styled and placed as its frontmost source, carrying the tags of
-//   all its sources. Inside a clip group the pieces are first cut to the
-//   clipping path, which is then disposed, and the group is no longer clipped.
+//   all its sources. Every operand inside clip groups is first cut to what
+//   the clipping paths of all the clip groups around it leave visible (open
+//   filled paths as lines); an unfilled one there is cut as the line its
+//   stroke follows, keeping its style, and stays as it is when nothing of it
+//   lies outside. The clipping paths among the operands are disposed, and
+//   their groups are no longer clipped.
 // - Trap: for each pair of fill colours in contact, the band where the
 //   lighter colour's region grown by the trap thickness lies over the darker
 //   (the other way round with trapReverse) becomes a new path filled with the
@@ -69,9 +74,9 @@ constexpr double kCoverForRuns = 8;
 struct Operand {
     ArtId art = 0;
     bool filled = false;
-    bool open = false;       // an open path: trimmed as a line
-    geo::Rings region;       // fill region, cut to any clipping path around it
-    ArtId clipGroup = 0;     // the clip group that cuts it, if any
+    bool open = false;                 // an open path: trimmed as a line
+    geo::Rings region;                 // fill region, cut to what the clips around it leave visible
+    const geo::Rings* clip = nullptr;  // what the clip groups around it leave visible, if any
 };
 
 bool IsShape(const Art* art) {
@@ -86,65 +91,137 @@ bool FillRegions(const Document& doc, const std::vector<ArtId>& arts, std::vecto
     return std::all_of(taken.begin(), taken.end(), [](char t) { return t != 0; });
 }
 
-// The operands front to back, each once.
+// The art and its ancestors, the top-level layer's group first.
+std::vector<ArtId> ChainTo(const Document& doc, ArtId id) {
+    std::vector<ArtId> up;
+    for (ArtId at = id; at != 0; at = doc.GetArt(at)->parent) up.push_back(at);
+    std::reverse(up.begin(), up.end());
+    return up;
+}
+
+// The operands front to back, each once. Listed arts are looked for only
+// under the deepest art that holds them all, so that an effect on one group
+// costs that group's size, not the document's.
 std::vector<ArtId> OperandArts(const Document& doc, const hostsdk::PathfinderData& data) {
-    std::vector<ArtId> wanted;  // sorted, each once, to be looked up
-    if (data.artList != nullptr && data.artCount > 0) {
-        for (int32_t i = 0; i < data.artCount; ++i) {
-            const ArtId id = detail::ToId(data.artList[i]);
-            const Art* art = doc.GetArt(id);
-            if (art == nullptr) continue;
-            if (IsShape(art)) {
-                wanted.push_back(detail::ShapeOf(doc, id));
-                continue;
-            }
-            std::vector<ArtId> pending = doc.Children(id);
-            while (!pending.empty()) {
-                const ArtId child = pending.back();
-                pending.pop_back();
-                const Art* c = doc.GetArt(child);
-                if (IsShape(c)) {
-                    wanted.push_back(detail::ShapeOf(doc, child));
-                } else {
-                    const std::vector<ArtId> inside = doc.Children(child);
-                    pending.insert(pending.end(), inside.begin(), inside.end());
+    if (data.artList == nullptr || data.artCount <= 0) return detail::SelectedShapes(doc);
+    std::vector<ArtId> listed;  // sorted, each once, to be looked up
+    for (int32_t i = 0; i < data.artCount; ++i) {
+        const ArtId id = detail::ToId(data.artList[i]);
+        const Art* art = doc.GetArt(id);
+        if (art != nullptr) listed.push_back(IsShape(art) ? detail::ShapeOf(doc, id) : id);
+    }
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    if (listed.empty()) return {};
+    std::vector<ArtId> common = ChainTo(doc, listed.front());
+    for (ArtId id : listed) {
+        const std::vector<ArtId> chain = ChainTo(doc, id);
+        size_t n = 0;
+        while (n < common.size() && n < chain.size() && common[n] == chain[n]) ++n;
+        common.resize(n);
+    }
+    const auto isListed = [&](ArtId id) { return std::binary_search(listed.begin(), listed.end(), id); };
+    std::vector<ArtId> ordered;
+    if (common.empty()) {
+        // In different layers: the document in paint order, each art taken
+        // when it or an art around it is listed.
+        for (ArtId id : doc.AllArt()) {
+            if (!IsShape(doc.GetArt(id)) || detail::ShapeOf(doc, id) != id) continue;
+            for (ArtId at = id; at != 0; at = doc.GetArt(at)->parent) {
+                if (isListed(at)) {
+                    ordered.push_back(id);
+                    break;
                 }
             }
         }
-    } else {
-        wanted = detail::SelectedShapes(doc);
+        return ordered;
     }
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    std::vector<ArtId> ordered;
-    ordered.reserve(wanted.size());
-    for (ArtId id : doc.AllArt()) {
-        if (std::binary_search(wanted.begin(), wanted.end(), id)) ordered.push_back(id);
+    // Depth first from the deepest art around them all, top first, with
+    // whether a listed art lies around each.
+    const ArtId top = common.back();
+    bool topInside = false;
+    for (ArtId at = top; at != 0 && !topInside; at = doc.GetArt(at)->parent) topInside = isListed(at);
+    std::vector<std::pair<ArtId, bool>> pending{{top, topInside}};
+    while (!pending.empty()) {
+        const auto [id, inside] = pending.back();
+        pending.pop_back();
+        if (IsShape(doc.GetArt(id))) {
+            if (inside) ordered.push_back(id);
+            continue;
+        }
+        const std::vector<ArtId> children = doc.Children(id);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, inside || isListed(*child));
     }
     return ordered;
 }
 
-// The clipping path of a clip group: its clip-flagged path, else its first child.
-ArtId ClippingPathOf(const Document& doc, ArtId group) {
+bool IsClipGroup(const Art* art) { return art != nullptr && art->type == ArtType::Group && art->clipGroup; }
+
+// The clipping paths of a clip group: its clip-flagged shapes, else its first child.
+std::vector<ArtId> ClippingPathsOf(const Document& doc, ArtId group) {
+    std::vector<ArtId> out;
     for (ArtId child = doc.FirstChild(group); child != 0; child = doc.NextSibling(child)) {
         const Art* c = doc.GetArt(child);
-        if (IsShape(c) && c->style->clip) return child;
+        if (IsShape(c) && c->style->clip) out.push_back(child);
     }
-    return doc.FirstChild(group);
+    if (out.empty() && doc.FirstChild(group) != 0) out.push_back(doc.FirstChild(group));
+    return out;
 }
 
 // The innermost clip group around the art, 0 when none.
 ArtId ClipGroupAround(const Document& doc, ArtId id) {
     for (ArtId up = doc.GetArt(id)->parent; up != 0; up = doc.GetArt(up)->parent) {
-        const Art* a = doc.GetArt(up);
-        if (a->type == ArtType::Group && a->clipGroup) return up;
+        if (IsClipGroup(doc.GetArt(up))) return up;
     }
     return 0;
 }
 
-HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool clip, std::vector<Operand>* out,
-                       std::set<ArtId>* clippingPaths) {
-    std::map<ArtId, geo::Rings> clipRegions;
+// What each clip group leaves visible: the intersection of its clipping
+// paths and those of every clip group around it, taken once per group.
+class VisibleThroughClips {
+public:
+    explicit VisibleThroughClips(const Document& doc) : doc_(doc) {}
+
+    // Null when no clip group lies around the art, or when a clipping path's
+    // region cannot be taken (then failed() is true).
+    const geo::Rings* Around(ArtId id) {
+        const ArtId group = ClipGroupAround(doc_, id);
+        return group == 0 ? nullptr : Of(group);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    const geo::Rings* Of(ArtId group) {
+        if (auto found = shown_.find(group); found != shown_.end()) return &found->second;
+        geo::Rings region;
+        bool first = true;
+        for (ArtId clipping : ClippingPathsOf(doc_, group)) {
+            geo::Rings own;
+            if (!geo::FillRegion(doc_, clipping, &own)) {
+                failed_ = true;
+                return nullptr;
+            }
+            region = first ? std::move(own) : geo::Intersect(region, own);
+            first = false;
+        }
+        if (const ArtId outer = ClipGroupAround(doc_, group); outer != 0) {
+            const geo::Rings* around = Of(outer);
+            if (around == nullptr) return nullptr;
+            region = geo::Intersect(region, *around);
+        }
+        return &shown_.emplace(group, std::move(region)).first->second;
+    }
+
+    const Document& doc_;
+    std::map<ArtId, geo::Rings> shown_;  // map: its nodes stay where they are
+    bool failed_ = false;
+};
+
+// With clip, each operand is cut to what the clip groups around it leave
+// visible, and the clipping paths among the operands are set apart.
+HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool clip, VisibleThroughClips* clips,
+                       std::vector<Operand>* out, std::set<ArtId>* clippingPaths) {
     std::vector<geo::Rings> regions;
     if (!FillRegions(doc, arts, &regions)) return kBadParameterError;
     for (size_t k = 0; k < arts.size(); ++k) {
@@ -159,21 +236,16 @@ HostError MakeOperands(const Document& doc, const std::vector<ArtId>& arts, bool
         op.open = art->type == ArtType::Path && !art->closed && !endsMeet;
         op.region = std::move(regions[k]);
         if (clip) {
-            op.clipGroup = ClipGroupAround(doc, id);
-            if (op.clipGroup != 0) {
-                const ArtId clipping = ClippingPathOf(doc, op.clipGroup);
-                if (clipping == id) {
+            if (IsClipGroup(doc.GetArt(art->parent))) {
+                const std::vector<ArtId> own = ClippingPathsOf(doc, art->parent);
+                if (std::find(own.begin(), own.end(), id) != own.end()) {
                     clippingPaths->insert(id);
                     continue;
                 }
-                auto found = clipRegions.find(op.clipGroup);
-                if (found == clipRegions.end()) {
-                    geo::Rings region;
-                    if (!geo::FillRegion(doc, clipping, &region)) return kBadParameterError;
-                    found = clipRegions.emplace(op.clipGroup, std::move(region)).first;
-                }
-                op.region = geo::Intersect(op.region, found->second);
             }
+            op.clip = clips->Around(id);
+            if (clips->failed()) return kBadParameterError;
+            if (op.clip != nullptr) op.region = geo::Intersect(op.region, *op.clip);
         }
         out->push_back(std::move(op));
     }
@@ -331,6 +403,7 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
             *failed = true;
             return {};
         }
+        if (op.clip != nullptr) lines[i] = geo::ClipLines(lines[i], *op.clip, true);
         for (const geo::Polyline& line : lines[i]) boxes[i].Add(line.points);
     }
     // Which pieces go through the cut: all but the frontmost closed one.
@@ -375,7 +448,7 @@ std::vector<Visible> VisiblePieces(const Document& doc, const std::vector<Operan
 HostError Trim(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<Operand> ops;
     std::set<ArtId> clipping;
-    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), false, &ops, &clipping)) return e;
+    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), false, nullptr, &ops, &clipping)) return e;
     bool failed = false;
     const std::vector<Visible> pieces = VisiblePieces(doc, ops, false, &failed);
     if (failed) return kBadParameterError;
@@ -474,10 +547,54 @@ bool OneFillOfClosedOperands(const Document& doc, const std::vector<Operand>& op
     return true;
 }
 
+// The length of the polylines on the grid, closed ones round to their start.
+double LengthOf(const std::vector<geo::Polyline>& lines) {
+    double length = 0;
+    for (const geo::Polyline& line : lines) {
+        const geo::Ring& p = line.points;
+        for (size_t k = 1; k < p.size(); ++k)
+            length += std::hypot(static_cast<double>(p[k].X - p[k - 1].X), static_cast<double>(p[k].Y - p[k - 1].Y));
+        if (line.closed && p.size() >= 2)
+            length += std::hypot(static_cast<double>(p.front().X - p.back().X),
+                                 static_cast<double>(p.front().Y - p.back().Y));
+    }
+    return length;
+}
+
+// Pieces where one ends where another starts joined into one line: a closed
+// outline comes out of the cut opened at its first point.
+std::vector<geo::Polyline> Joined(std::vector<geo::Polyline> pieces) {
+    for (size_t a = 0; a < pieces.size(); ++a) {
+        for (size_t b = 0; b < pieces.size(); ++b) {
+            if (a == b || pieces[a].points.empty() || pieces[b].points.empty()) continue;
+            if (!(pieces[a].points.back() == pieces[b].points.front())) continue;
+            pieces[a].points.insert(pieces[a].points.end(), pieces[b].points.begin() + 1, pieces[b].points.end());
+            pieces[b].points.clear();
+            b = static_cast<size_t>(-1);  // look again from the start for what follows
+        }
+    }
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const geo::Polyline& p) { return p.points.empty(); }),
+                 pieces.end());
+    return pieces;
+}
+
+// An unfilled operand inside clip groups is cut as the line its stroke
+// follows, keeping its style: the pieces inside, in its place. False when it
+// cannot be flattened; *whole when nothing of it lies outside (it stays).
+bool ClippedLine(const Document& doc, const Operand& op, std::vector<geo::Polyline>* pieces, bool* whole) {
+    std::vector<geo::Polyline> lines;
+    if (!geo::FlattenArt(doc, op.art, &lines)) return false;
+    *pieces = Joined(geo::ClipLines(lines, *op.clip, true));
+    // Cutting a line moves nothing but its crossings, by a grid unit at most.
+    *whole = LengthOf(*pieces) >= LengthOf(lines) - 2.0 * static_cast<double>(pieces->size() + 1);
+    return true;
+}
+
 HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<Operand> ops;
     std::set<ArtId> clipping;
-    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), true, &ops, &clipping)) return e;
+    VisibleThroughClips clips(doc);
+    if (const HostError e = MakeOperands(doc, OperandArts(doc, data), true, &clips, &ops, &clipping)) return e;
     // Where every filled operand is closed and of one fill, the union of the
     // visible pieces is that of the whole regions, and the frontmost art
     // with area in a component lies whole in it: only what the pieces of
@@ -561,6 +678,21 @@ HostError Merge(Document& doc, const hostsdk::PathfinderData& data) {
             results.push_back(Result{sources.front(), FillOnly(front->style), TagsOf(doc, sources), component, {}});
         }
     }
+    for (const Operand& op : ops) {
+        if (op.filled || op.clip == nullptr) continue;
+        std::vector<geo::Polyline> pieces;
+        bool whole = false;
+        if (!ClippedLine(doc, op, &pieces, &whole)) return kBadParameterError;
+        if (whole) continue;
+        replaced.push_back(op.art);
+        const Art* art = doc.GetArt(op.art);
+        Result r;
+        r.place = op.art;
+        r.style = art->style;
+        r.tags = art->tags.get();
+        r.lines = std::move(pieces);
+        if (!r.lines.empty()) results.push_back(std::move(r));
+    }
     return Commit(doc, results, replaced, clipping);
 }
 
@@ -570,7 +702,7 @@ HostError Trap(Document& doc, const hostsdk::PathfinderData& data) {
     std::vector<Operand> ops;
     std::set<ArtId> clipping;
     const std::vector<ArtId> arts = OperandArts(doc, data);
-    if (const HostError e = MakeOperands(doc, arts, false, &ops, &clipping)) return e;
+    if (const HostError e = MakeOperands(doc, arts, false, nullptr, &ops, &clipping)) return e;
     // The operands' regions by fill colour, in the order colours first occur.
     struct ColourRegion {
         Color color;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ constexpr const char* kDrawing = R"~(<svg xmlns="http://www.w3.org/2000/svg"
     width="200pt" height="200pt" viewBox="0 0 200 200">
   <g inkscape:groupmode="layer" inkscape:label="Art">
     <rect x="10" y="10" width="20" height="20" plexant:locked="1"/>
-    <g plexant:selected="1">
+    <g>
       <rect x="50" y="50" width="10" height="10" plexant:selected="1"/>
       <rect x="70" y="50" width="10" height="10"/>
     </g>
@@ -82,6 +83,26 @@ protected:
         RealRect b{};
         EXPECT_EQ(art->GetArtBounds(a, &b), kNoError);
         return b.left;
+    }
+    // The art read from the element of that id.
+    static ArtHandle ById(const std::string& id) {
+        const standin::Document& doc = standin::CurrentDocument();
+        for (standin::ArtId a : doc.AllArt()) {
+            if (doc.GetArt(a)->name.get() == id) return reinterpret_cast<ArtHandle>(static_cast<uintptr_t>(a));
+        }
+        ADD_FAILURE() << "no art " << id;
+        return nullptr;
+    }
+    static std::string NameOf(ArtHandle a) {
+        return standin::CurrentDocument()
+            .GetArt(static_cast<standin::ArtId>(reinterpret_cast<uintptr_t>(a)))
+            ->name.get();
+    }
+    static std::vector<std::string> Words(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
     }
     std::vector<ArtHandle> Matching(int16_t type, int32_t which, int32_t attr) {
         ArtHandle* found = nullptr;
@@ -182,15 +203,18 @@ TEST_F(ArtModelTest, MatchingArtFollowsTypeAndAttributesInWalkOrder) {
     const auto locked = Matching(kAnyArt, kArtLocked, kArtLocked);
     ASSERT_EQ(locked.size(), 1u);
     EXPECT_EQ(locked[0], top[3]);
-    // Selected paths: the one in the group and the compound path's members are not flagged.
+    // Selected paths: the compound path's members, selected with it, and the one in the group.
     const auto selectedPaths = Matching(kPathArt, kArtSelected, kArtSelected);
-    ASSERT_EQ(selectedPaths.size(), 1u);
-    EXPECT_EQ(selectedPaths[0], Children(top[2])[1]);
+    EXPECT_EQ(selectedPaths, (std::vector<ArtHandle>{Children(top[1])[0], Children(top[1])[1], Children(top[2])[1]}));
+    // The group holds selected art: it is selected in part, not fully.
+    EXPECT_EQ(Matching(kGroupArt, kArtSelected, kArtSelected), std::vector<ArtHandle>{top[2]});
+    EXPECT_TRUE(Matching(kGroupArt, kArtFullySelected, kArtFullySelected).empty());
     EXPECT_TRUE(Matching(kMeshArt, 0, 0).empty());
     EXPECT_EQ(Matching(kAnyArt, 0, 0).size(), 8u);  // layer groups left out
 
-    // Fully selected: a group once all its members are selected.
+    // Fully selected: a selected group once all its members are selected.
     int32_t attr = 0;
+    ASSERT_EQ(art->SetArtUserAttr(top[2], kArtSelected, kArtSelected), kNoError);
     ASSERT_EQ(art->GetArtUserAttr(top[2], kArtFullySelected, &attr), kNoError);
     EXPECT_EQ(attr, 0);
     ASSERT_EQ(art->SetArtUserAttr(Children(top[2])[0], kArtSelected, kArtSelected), kNoError);
@@ -211,6 +235,74 @@ TEST_F(ArtModelTest, MatchingArtFollowsTypeAndAttributesInWalkOrder) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(sets->ReplaceArtInArtSet(set, top[3], top[2]), kBadParameterError);
     ASSERT_EQ(sets->DisposeArtSet(&set), kNoError);
+}
+
+// The host's selection: a member's selection marks its containers selected in
+// part; a container the drawing selects is selected with all it holds; the
+// art suite sets and clears one art's own flag (a group's alone leaves what
+// it holds selected). The selected art set holds the art that carries the
+// flag; matching art by the selected attribute the containers selected in
+// part too.
+TEST_F(ArtModelTest, SelectionFollowsTheHostsRuleForContainers) {
+    // clang-format off
+    struct Case {
+        const char* flagged;  // the art the file flags, by id
+        const char* action;   // "" or +id / -id through the art suite
+        const char* set;      // the selected art set, by id in walk order (top first)
+        const char* inPart;   // the containers selected, not fully
+    } cases[] = {
+        {"B",   "",   "B",         "G H"},
+        {"G",   "",   "G H C B A", ""},   // a group the drawing selects: its members too
+        {"G",   "-G", "H C B A",   "G"},
+        {"B C", "",   "C B",       "G H"},
+        {"A",   "+H", "H A",       "G H"},
+        {"G",   "-B", "G H C A",   "G H"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flagged) + " " + c.action);
+        std::string content = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:plexant="urn:plexant:document"
+            width="100pt" height="100pt" viewBox="0 0 100 100"><g id="G"><rect id="A" width="5" height="5"/>
+            <g id="H"><rect id="B" x="10" width="5" height="5"/><rect id="C" x="20" width="5" height="5"/></g></g></svg>)";
+        for (const std::string& id : Words(c.flagged)) {
+            const std::string at = "id=\"" + id + "\"";
+            content.replace(content.find(at), at.size(), at + " plexant:selected=\"1\"");
+        }
+        std::string error;
+        ASSERT_TRUE(standin::ReadSvg(content, &standin::CurrentDocument(), &error)) << error;
+        if (*c.action != '\0') {
+            ASSERT_EQ(art->SetArtUserAttr(ById(c.action + 1), kArtSelected, c.action[0] == '+' ? kArtSelected : 0),
+                      kNoError);
+        }
+        ArtSetHandle set = nullptr;
+        ASSERT_EQ(sets->NewArtSet(&set), kNoError);
+        ASSERT_EQ(sets->SelectedArtSet(set), kNoError);
+        int32_t count = 0;
+        ASSERT_EQ(sets->CountArtSet(set, &count), kNoError);
+        std::string inSet;
+        for (int32_t i = 0; i < count; ++i) {
+            ArtHandle member = nullptr;
+            ASSERT_EQ(sets->IndexArtSet(set, i, &member), kNoError);
+            inSet += (inSet.empty() ? "" : " ") + NameOf(member);
+        }
+        ASSERT_EQ(sets->DisposeArtSet(&set), kNoError);
+        EXPECT_EQ(inSet, c.set);
+        std::string inPart;
+        for (ArtHandle group : Matching(kGroupArt, kArtSelected, kArtSelected)) {
+            int32_t full = 0;
+            ASSERT_EQ(art->GetArtUserAttr(group, kArtFullySelected, &full), kNoError);
+            if (full == 0) inPart += (inPart.empty() ? "" : " ") + NameOf(group);
+        }
+        EXPECT_EQ(inPart, c.inPart);
+        // Each art answers alone as the walks do.
+        for (const char* id : {"G", "A", "H", "B", "C"}) {
+            int32_t attr = 0;
+            ASSERT_EQ(art->GetArtUserAttr(ById(id), kArtSelected, &attr), kNoError);
+            const bool listed = (" " + inSet + " ").find(std::string(" ") + id + " ") != std::string::npos;
+            const bool part = (" " + inPart + " ").find(std::string(" ") + id + " ") != std::string::npos;
+            EXPECT_EQ(attr != 0, listed || part) << id;
+        }
+    }
 }
 
 TEST_F(ArtModelTest, PathStylesHoldEveryColourKind) {

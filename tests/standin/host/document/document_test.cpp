@@ -3,8 +3,13 @@
 // document's linked child lists and its undo record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <vector>
@@ -115,6 +120,84 @@ TEST_F(DocumentTest, TreeWalksTopFirstWithParents) {
     EXPECT_NEAR(b.right, 55, 1e-3);
     EXPECT_NEAR(b.top, 55, 1e-3);  // v upward: 100 - (50 - 5)
     EXPECT_NEAR(b.bottom, 45, 1e-3);
+}
+
+// The art's bounds hold its stroke's ink: ghostscript's bounding box of the
+// same path stroked alike (its caps, joins and miter limit) is the oracle.
+TEST(ArtBounds, HoldTheStrokesInkAsGhostscriptPrintsIt) {
+    if (std::system("command -v gs >/dev/null") != 0) GTEST_SKIP() << "no ghostscript";
+    // clang-format off
+    struct Case {
+        const char* d;       // SVG path data, in a 400 pt high drawing
+        const char* stroke;  // the SVG stroke attributes
+    } cases[] = {
+        {"M20,100 L300,100", R"(stroke-width="10")"},
+        {"M20,100 L300,100", R"(stroke-width="5.67" stroke-linecap="round")"},
+        {"M20,100 L300,100", R"(stroke-width="5.67" stroke-linecap="square")"},
+        {"M40,40 L140,90", R"(stroke-width="20")"},
+        {"M50,200 L150,100 L250,200", R"(stroke-width="16" stroke-linejoin="round" stroke-linecap="round")"},
+        {"M50,200 L150,100 L250,200", R"(stroke-width="14.17")"},  // a miter within the limit
+        {"M10,10 L110,20 L10,30", R"(stroke-width="6" stroke-miterlimit="4")"},  // beyond it: beveled
+        {"M10,10 L110,40 L10,70", R"(stroke-width="6" stroke-miterlimit="4")"},  // a miter 3.5 widths long
+        {"M10,10 L110,40 L10,70", R"(stroke-width="6" stroke-miterlimit="3")"},
+        {"M20,20 L120,20 L70,100 Z", R"(stroke-width="8" stroke-miterlimit="10")"},
+        {"M20,20 L120,20 L120,80 L20,20 Z", R"(stroke-width="8" stroke-miterlimit="10")"},  // ends where it starts
+        {"M20,20 C120,200 220,-100 320,80", R"(stroke-width="12" stroke-linecap="round")"},
+        {"M30,30 C30,130 230,130 230,30", R"(stroke-width="12")"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.d) + " " + c.stroke);
+        const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="400pt" height="400pt")") +
+                                R"( viewBox="0 0 400 400"><path d=")" + c.d + R"(" fill="none" stroke="#000" )" +
+                                c.stroke + "/></svg>";
+        std::string error;
+        standin::Document doc;
+        ASSERT_TRUE(standin::ReadSvg(svg, &doc, &error)) << error;
+        const standin::Bounds ours = doc.ArtBounds(doc.AllArt().at(0));
+        const standin::Art& path = *doc.GetArt(doc.AllArt().at(0));
+        // The same path stroked in PostScript, in document points.
+        const standin::PathStyle& s = path.style;
+        std::string ps = "%!PS\n" + std::to_string(s.strokeWidth) + " setlinewidth " +
+                         std::to_string(static_cast<int>(s.cap)) + " setlinecap " +
+                         std::to_string(static_cast<int>(s.join)) + " setlinejoin " + std::to_string(s.miterLimit) +
+                         " setmiterlimit newpath\n";
+        const auto point = [](const standin::Point& p) {
+            return std::to_string(p.h) + " " + std::to_string(p.v) + " ";
+        };
+        const auto& segs = path.segments;
+        ps += point(segs[0].p) + "moveto\n";
+        const size_t curves = path.closed ? segs.size() : segs.size() - 1;
+        for (size_t i = 0; i < curves; ++i) {
+            const standin::Segment& a = segs[i];
+            const standin::Segment& z = segs[(i + 1) % segs.size()];
+            ps += point(a.out) + point(z.in) + point(z.p) + "curveto\n";
+        }
+        ps += std::string(path.closed ? "closepath " : "") + "stroke showpage\n";
+        const std::string file = ::testing::TempDir() + "ink_" + std::to_string(getpid()) + ".ps";
+        { std::ofstream(file) << ps; }
+        FILE* gs = popen(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox -r1440 '" + file + "' 2>&1").c_str(), "r");
+        ASSERT_NE(gs, nullptr);
+        char line[256];
+        double left = 0, bottom = 0, right = 0, top = 0;
+        bool found = false;
+        while (std::fgets(line, sizeof line, gs) != nullptr) {
+            found =
+                found || std::sscanf(line, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &left, &bottom, &right, &top) == 4;
+        }
+        pclose(gs);
+        std::remove(file.c_str());
+        ASSERT_TRUE(found);
+        // The box device counts the pixels it marks, a twentieth of a point each at 1440 dpi.
+        EXPECT_NEAR(ours.left, left, 0.1);
+        EXPECT_NEAR(ours.right, right, 0.1);
+        EXPECT_NEAR(ours.bottom, bottom, 0.1);
+        EXPECT_NEAR(ours.top, top, 0.1);
+        // The curves alone.
+        const standin::Bounds curves0 = doc.CurveBounds(doc.AllArt().at(0));
+        EXPECT_LE(ours.left, curves0.left);
+        EXPECT_GE(ours.right, curves0.right);
+    }
 }
 
 TEST_F(DocumentTest, SegmentsAndClosedFlagReadAndWrite) {

@@ -50,8 +50,10 @@ TEST_F(EpsWriterTest, WritesVisibleArtWithSpotColoursAndTheBoxOfEveryPath) {
     EXPECT_NE(eps.find("%%Title: t.svg\r\n"), std::string::npos);
     EXPECT_NE(eps.find("%%DocumentCustomColors: (KRW_CD_0)\r\n"), std::string::npos);
     EXPECT_NE(eps.find("%%CMYKCustomColor: 0 0 0 1 (KRW_CD_0)\r\n"), std::string::npos);
-    // The unpainted rectangle counts, the hidden layer and the hidden square do not (y up: 200 - SVG y).
-    EXPECT_NE(eps.find("%%BoundingBox: 5 90 60 180\r\n"), std::string::npos) << eps.substr(0, 400);
+    // The unpainted rectangle counts, the hidden layer and the hidden square do not (y up: 200 - SVG y);
+    // the stroke's ink reaches half its 1 pt width beyond its square.
+    EXPECT_NE(eps.find("%%BoundingBox: 5 90 61 181\r\n"), std::string::npos) << eps.substr(0, 400);
+    EXPECT_NE(eps.find("%%HiResBoundingBox: 5 90 60.5 180.5\r\n"), std::string::npos);
     EXPECT_EQ(eps.find("setrgbcolor"), std::string::npos);  // neither the blue nor the green fill
     EXPECT_NE(eps.find("findcmykcustomcolor 1 setcustomcolor"), std::string::npos);
 

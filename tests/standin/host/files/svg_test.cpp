@@ -229,7 +229,7 @@ TEST(SvgRead, LayersStylesAndViewBox) {
     EXPECT_TRUE(red->style->stroke);
     EXPECT_DOUBLE_EQ(red->style->strokeColor.values[2], 1);
     EXPECT_NEAR(red->style->strokeWidth, 2.5 * 72 / 25.4, 1e-9);  // 2.5 mm
-    EXPECT_NEAR(doc.ArtBounds(cut[2]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
+    EXPECT_NEAR(doc.CurveBounds(cut[2]).right, 10 * 72 / 25.4, 1e-9);  // viewBox units scaled to points
     const standin::Art* green = doc.GetArt(cut[1]);
     EXPECT_DOUBLE_EQ(green->style->fillColor.values[1], 1);  // style wins over the attribute
 

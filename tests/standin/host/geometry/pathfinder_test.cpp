@@ -320,19 +320,105 @@ TEST_F(ArtOperationsTest, BarsMeetingEdgeToEdgeUniteAndMergeIntoAnOutlineWithIts
     }
 }
 
-TEST_F(ArtOperationsTest, MergeInsideAClipGroupCutsToTheClippingPathAndUnclips) {
+TEST_F(ArtOperationsTest, MergeCutsEveryOperandToWhatTheClipGroupsAroundItLeaveVisible) {
+    // Expected figures are the visible art's own geometry: areas of the
+    // intersections (the half disc exactly; the three-level one by shapely
+    // on a 4096-gon circle), lengths of the lines' parts inside the clips.
+    struct Case {
+        const char* name;
+        std::string body;
+        double area;        // of the closed results
+        double openLength;  // of the open results
+        size_t openPieces;
+        size_t closedShapes;  // closed paths left, clipping paths among them
+        size_t clipGroups;    // clip groups left
+    };
+    const std::string circle = R"(<circle cx="50" cy="50" r="25" fill="none" plexant:clip="1"/>)";
+    const std::string upperHalf = R"(<rect x="0" y="0" width="100" height="50" fill="none" plexant:clip="1"/>)";
+    const Case cases[] = {
+        {"a circle's clip inside a rectangle's",
+         R"(<g plexant:clip="1" plexant:selected="1"><g plexant:clip="1"><rect x="0" y="0" width="200" height="200" fill="green"/>)" +
+             circle + "</g>" + upperHalf + "</g>",
+         kPi * 625 / 2, 0, 0, 1, 0},
+        {"three levels deep",
+         R"(<g plexant:clip="1" plexant:selected="1"><g plexant:clip="1"><g plexant:clip="1"><rect x="0" y="0" width="200" height="200" fill="green"/>)" +
+             circle + "</g>" + upperHalf +
+             R"(</g><rect x="40" y="0" width="160" height="200" fill="none" plexant:clip="1"/></g>)",
+         734.037, 0, 0, 1, 0},
+        {"an unfilled line cut to its visible part, its stroke kept",
+         R"(<g plexant:clip="1" plexant:selected="1"><path d="M0,20 H100" fill="none" stroke="blue" stroke-width="10"/>
+              <rect x="30" y="0" width="40" height="50" fill="none" plexant:clip="1"/></g>)",
+         0, 40, 1, 0, 0},
+        {"an unfilled outline opened where the clip cuts it, in one piece",
+         R"(<g plexant:clip="1" plexant:selected="1"><rect x="20" y="10" width="40" height="20" fill="none" stroke="red"/>
+              <rect x="0" y="0" width="40" height="100" fill="none" plexant:clip="1"/></g>)",
+         0, 60, 1, 0, 0},
+        {"an unfilled outline wholly inside stays as it was",
+         R"(<g plexant:clip="1" plexant:selected="1"><circle cx="20" cy="20" r="10" fill="none" stroke="red"/>
+              <rect x="0" y="0" width="100" height="100" fill="none" plexant:clip="1"/></g>)",
+         0, 0, 0, 1, 0},
+        {"a filled open path cut as a line",
+         R"(<g plexant:clip="1" plexant:selected="1"><path d="M0,20 H100" fill="gray"/>
+              <rect x="30" y="0" width="40" height="50" fill="none" plexant:clip="1"/></g>)",
+         0, 40, 1, 0, 0},
+        {"a member selected alone: cut, its group still clipped",
+         R"(<g plexant:clip="1"><rect x="0" y="0" width="40" height="40" fill="green" plexant:selected="1"/>
+              <rect x="10" y="10" width="10" height="10" fill="none" plexant:clip="1"/></g>)",
+         100 + 100, 0, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(std::string(R"(<g plexant:layer="1" plexant:title="L">)") + c.body + "</g>");
+        ASSERT_EQ(Effect(8, Record()), kNoError);
+        double area = 0, length = 0;
+        size_t open = 0, closed = 0, clipGroups = 0;
+        for (ArtId id : CurrentDocument().AllArt()) {
+            const Art& a = Get(id);
+            if (a.type == ArtType::Group && a.clipGroup) ++clipGroups;
+        }
+        for (ArtId id : Shapes()) {
+            const Art& a = Get(id);
+            if (a.type == ArtType::Path && !a.closed) {
+                ++open;
+                for (size_t k = 1; k < a.segments.size(); ++k)
+                    length += std::hypot(a.segments[k].p.h - a.segments[k - 1].p.h,
+                                         a.segments[k].p.v - a.segments[k - 1].p.v);
+                EXPECT_EQ(a.style->stroke, !a.style->fill) << "an unfilled source's stroke is kept, a fill's dropped";
+                continue;
+            }
+            ++closed;
+            if (a.style->fill || a.style->clip) area += AreaOf(id);
+        }
+        EXPECT_NEAR(area, c.area, 0.5) << "within the circle's flattening";
+        EXPECT_NEAR(length, c.openLength, 1e-3);
+        EXPECT_EQ(open, c.openPieces);
+        EXPECT_EQ(closed, c.closedShapes) << "no clipping path of an applied clip left";
+        EXPECT_EQ(clipGroups, c.clipGroups);
+    }
+}
+
+TEST_F(ArtOperationsTest, MergeOfAListedClipGroupLeavesTheArtAroundItAlone) {
+    // Two clip groups side by side: merging one by its art list applies that
+    // clip alone, and the other keeps its clipping path and its art whole.
     Load(R"(<g plexant:layer="1" plexant:title="L">
-              <g plexant:clip="1" plexant:selected="1">
-                <rect x="0" y="0" width="40" height="40" fill="green" plexant:selected="1"/>
-                <rect x="10" y="10" width="10" height="10" fill="none" plexant:clip="1" plexant:selected="1"/>
-              </g>
+              <g plexant:clip="1" id="a"><rect x="0" y="0" width="40" height="40" fill="green"/>
+                <rect x="10" y="10" width="10" height="10" fill="none" plexant:clip="1"/></g>
+              <g plexant:clip="1" id="b"><rect x="100" y="0" width="40" height="40" fill="green"/>
+                <rect x="110" y="10" width="10" height="10" fill="none" plexant:clip="1"/></g>
             </g>)");
-    ASSERT_EQ(Effect(8, Record()), kNoError);
-    const auto shapes = Shapes();
-    ASSERT_EQ(shapes.size(), 1u) << "the clipping path is gone";
-    EXPECT_NEAR(AreaOf(shapes[0]), 100, 1e-6);
-    const Art& group = Get(Get(shapes[0]).parent);
-    EXPECT_FALSE(group.clipGroup);
+    std::vector<ArtId> groups;
+    for (ArtId id : CurrentDocument().AllArt()) {
+        if (Get(id).type == ArtType::Group && Get(id).clipGroup) groups.push_back(id);
+    }
+    ASSERT_EQ(groups.size(), 2u);
+    std::vector<ArtHandle> list{standin::detail::ToHandle(groups[0])};
+    ASSERT_EQ(Effect(8, Record(&list)), kNoError);
+    EXPECT_FALSE(Get(groups[0]).clipGroup);
+    EXPECT_TRUE(Get(groups[1]).clipGroup);
+    std::vector<double> areas;
+    for (ArtId id : Shapes()) areas.push_back(AreaOf(id));
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<double>{100, 100, 1600})) << "the cut square; the other clip and its art whole";
 }
 
 // ---- Trap ------------------------------------------------------------------------------
