@@ -76,11 +76,15 @@ for i in 1 2 3 4 5; do
 done
 [ "$whole" -ge 1 ] || fail "none of the five plots made its file"
 
+# A program under strace: the sanitizer build's leak check, which traces the
+# process itself, cannot run under another tracer and is left off there.
+traced() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace "$@"; }
+
 # Four plots started while a fifth writes its plot file (its first write
 # into the temporary held back for two seconds): the four are told, the
 # fifth is whole.
 rm -f "$work"/out*.dat
-strace -f -o /dev/null --seccomp-bpf -P "$work/out1.dat.part" -e trace=write -e inject=write:delay_enter=2000000:when=1 \
+traced -f -o /dev/null --seccomp-bpf -P "$work/out1.dat.part" -e trace=write -e inject=write:delay_enter=2000000:when=1 \
     "$plexhost" --plugin "$plugin" --open "$work/d1.svg" --script "$work/plot1.script" "${preferences[@]}" \
     > "$work/plot1.out" 2>&1 &
 holder=$!
@@ -119,7 +123,7 @@ cmp -s "$work/alone1.dat" "$work/linked.dat" || fail "the plot file beside the l
 printf 'the previous plot\n' > "$work/killed.dat"
 plot_script "$work/killed.dat" > "$work/killed.script"
 status=0
-strace -f -o /dev/null -P "$work/killed.dat.part" -e trace=write -e inject=write:signal=SIGKILL:when=1 \
+traced -f -o /dev/null -P "$work/killed.dat.part" -e trace=write -e inject=write:signal=SIGKILL:when=1 \
     "$plexhost" --plugin "$plugin" --open "$drawing" --script "$work/killed.script" "${preferences[@]}" \
     > "$work/killed.out" 2>&1 || status=$?
 [ "$status" != 0 ] || fail "the plot was not killed"

@@ -259,7 +259,7 @@ TEST_F(EpsWriterTest, ImagesThatCannotBeReadAreNamedInTheLineOfWhatIsLeftOut) {
     svg_oracle::WriteText(folder.File("notes.png"), "not a picture\n");
     svg_oracle::WriteText(folder.File("logo.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg"/>)");
     const std::string png = "\x89PNG\r\n\x1a\n";
-    svg_oracle::WriteText(folder.File("cut.png"), png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0", 16));
+    svg_oracle::WriteText(folder.File("cut.png"), png + std::string("\0\0\0\x0dIHDR\0\0\0\x02\0\0", 14));
     // A header of 20 000 x 20 000 pixels, 1.6 GB decoded.
     svg_oracle::WriteText(folder.File("bomb.png"),
                           png + std::string("\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 21));
