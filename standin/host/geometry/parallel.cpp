@@ -60,7 +60,9 @@ public:
         job.unfinished = n;
         std::unique_lock<std::mutex> lock(mutex_);
         jobs_.push_back(&job);
-        wake_.notify_all();
+        // As many workers woken as there are items beside the caller's first:
+        // waking the whole pool for a job of two items costs more than the job.
+        for (size_t helpers = std::min(n - 1, threads_ - 1); helpers > 0; --helpers) wake_.notify_one();
         // The caller works on its own items until none is left unclaimed.
         while (job.next < job.count) {
             const size_t i = job.next++;
