@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/document/document.h"
-#include "host/document/text_layout.h"
+#include "host/text/room.h"
 #include "svg_css.h"
 #include "svg_numbers.h"
 

@@ -1,4 +1,4 @@
-// The SVG reader's text: what feeds the text layout (text_layout.h) from a
+// The SVG reader's text: what feeds the text layout (the text room) from a
 // <text> or <flowRoot> element, and what the texts of one file share.
 #pragma once
 #include <pugixml.hpp>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "host/document/document.h"
-#include "host/document/text_layout.h"
+#include "host/text/room.h"
 #include "svg_styles.h"
 
 namespace standin::svg {

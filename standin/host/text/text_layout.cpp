@@ -1,4 +1,4 @@
-// The text layout (text_layout.h), as the drawing program lays text out:
+// The text layout (room.h), as the drawing program lays text out:
 // each paragraph itemized by Pango over its whole text (fonts, scripts and
 // bidi levels), cut into spans (one source, one item, no change of
 // position inside, so that kerning and ligatures are the font's within a
@@ -13,7 +13,7 @@
 // units cost no precision at small sizes.
 // Divisions: the text stack; font families; faces and outlines; path lines; bidi controls;
 // paragraphs and spans; frames; placing; the layout.
-#include "text_layout.h"
+#include "room.h"
 
 #include <fontconfig/fontconfig.h>
 #include <hb.h>

@@ -1,9 +1,10 @@
-// Laying out SVG text as glyph outlines through the system's text stack
-// (Pango with HarfBuzz shaping, fonts found by fontconfig, outlines from the
-// font's own glyph data), as the drawing program lays text out: characters
-// with their styles, positions and spacing in; the placed glyphs (each a
-// shared outline in font units and a matrix) and the decoration lines out,
-// in the text's user units (y down).
+// What the text room offers the rooms above it and the tests: SVG text laid
+// out as glyph outlines through the system's text stack (Pango with HarfBuzz
+// shaping, fonts found by fontconfig, outlines from the font's own glyph
+// data), as the drawing program lays text out: characters with their styles,
+// positions and spacing in; the placed glyphs (each a shared outline in font
+// units and a matrix) and the decoration lines out, in the text's user units
+// (y down).
 #pragma once
 #include <array>
 #include <cmath>
@@ -14,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "document.h"
+#include "host/document/document.h"
 
 namespace standin {
 
