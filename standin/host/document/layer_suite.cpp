@@ -61,21 +61,33 @@ HostError SetLayerTitle(hostsdk::LayerHandle layer, const char* title) {
     return kNoError;
 }
 
-HostError GetLayerVisible(hostsdk::LayerHandle layer, bool* visible) {
-    if (visible) *visible = false;
-    STANDIN_ENTER("AI Layer Suite.GetLayerVisible");
+// A flag of a layer, read or written for the suite function `name`; `inverted`
+// where the suite's sense is the flag's opposite. The helpers' callers each
+// pass their own call site.
+HostError LayerFlag(detail::CallSite& site, const char* name, hostsdk::LayerHandle layer, bool* out, bool Layer::*flag,
+                    bool inverted) {
+    if (out) *out = false;
+    STANDIN_ENTER_AT(site, name);
     const Layer* l = FindL(layer);
-    if (l == nullptr || visible == nullptr) return kBadParameterError;
-    *visible = l->visible;
+    if (l == nullptr || out == nullptr) return kBadParameterError;
+    *out = (l->*flag) != inverted;
     return kNoError;
 }
 
-HostError SetLayerVisible(hostsdk::LayerHandle layer, bool visible) {
-    STANDIN_ENTER("AI Layer Suite.SetLayerVisible");
+HostError SetLayerFlag(detail::CallSite& site, const char* name, hostsdk::LayerHandle layer, bool value,
+                       bool Layer::*flag, bool inverted) {
+    STANDIN_ENTER_AT(site, name);
     Layer* l = EditL(layer);
     if (l == nullptr) return kBadParameterError;
-    l->visible = visible;
+    l->*flag = value != inverted;
     return kNoError;
+}
+
+HostError GetLayerVisible(hostsdk::LayerHandle layer, bool* visible) {
+    return LayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.GetLayerVisible", layer, visible, &Layer::visible, false);
+}
+HostError SetLayerVisible(hostsdk::LayerHandle layer, bool visible) {
+    return SetLayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.SetLayerVisible", layer, visible, &Layer::visible, false);
 }
 
 HostError InsertLayer(hostsdk::LayerHandle reference, int16_t paintOrder, hostsdk::LayerHandle* layer) {
@@ -139,34 +151,19 @@ HostError SetLayerColor(hostsdk::LayerHandle layer, const hostsdk::LayerColor* c
     return kNoError;
 }
 
-HostError LayerFlag(const char* name, hostsdk::LayerHandle layer, bool* out, bool Layer::*flag, bool inverted) {
-    if (out) *out = false;
-    STANDIN_ENTER(name);
-    const Layer* l = FindL(layer);
-    if (l == nullptr || out == nullptr) return kBadParameterError;
-    *out = (l->*flag) != inverted;
-    return kNoError;
-}
-
-HostError SetLayerFlag(const char* name, hostsdk::LayerHandle layer, bool value, bool Layer::*flag, bool inverted) {
-    STANDIN_ENTER(name);
-    Layer* l = EditL(layer);
-    if (l == nullptr) return kBadParameterError;
-    l->*flag = value != inverted;
-    return kNoError;
-}
-
 HostError GetLayerEditable(hostsdk::LayerHandle layer, bool* editable) {
-    return LayerFlag("AI Layer Suite.GetLayerEditable", layer, editable, &Layer::locked, true);
+    return LayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.GetLayerEditable", layer, editable, &Layer::locked, true);
 }
 HostError SetLayerEditable(hostsdk::LayerHandle layer, bool editable) {
-    return SetLayerFlag("AI Layer Suite.SetLayerEditable", layer, editable, &Layer::locked, true);
+    return SetLayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.SetLayerEditable", layer, editable, &Layer::locked, true);
 }
 HostError GetLayerPrintable(hostsdk::LayerHandle layer, bool* printable) {
-    return LayerFlag("AI Layer Suite.GetLayerPrintable", layer, printable, &Layer::printable, false);
+    return LayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.GetLayerPrintable", layer, printable, &Layer::printable,
+                     false);
 }
 HostError SetLayerPrintable(hostsdk::LayerHandle layer, bool printable) {
-    return SetLayerFlag("AI Layer Suite.SetLayerPrintable", layer, printable, &Layer::printable, false);
+    return SetLayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.SetLayerPrintable", layer, printable, &Layer::printable,
+                        false);
 }
 
 HostError DeleteLayer(hostsdk::LayerHandle layer) {
@@ -237,25 +234,19 @@ HostError GetLayerByTitle(hostsdk::LayerHandle* layer, const char* title) {
     return kNoError;
 }
 
-#define LAYER_FLAG(GET, SET, FIELD)                                      \
-    HostError GET(hostsdk::LayerHandle layer, bool* value) {             \
-        if (value) *value = false;                                       \
-        STANDIN_ENTER("AI Layer Suite." #GET);                           \
-        const Layer* l = FindL(layer);                                   \
-        if (l == nullptr || value == nullptr) return kBadParameterError; \
-        *value = l->FIELD;                                               \
-        return kNoError;                                                 \
-    }                                                                    \
-    HostError SET(hostsdk::LayerHandle layer, bool value) {              \
-        STANDIN_ENTER("AI Layer Suite." #SET);                           \
-        Layer* l = EditL(layer);                                         \
-        if (l == nullptr) return kBadParameterError;                     \
-        l->FIELD = value;                                                \
-        return kNoError;                                                 \
-    }
-LAYER_FLAG(GetLayerPreview, SetLayerPreview, preview)
-LAYER_FLAG(GetLayerIsTemplate, SetLayerIsTemplate, isTemplate)
-#undef LAYER_FLAG
+HostError GetLayerPreview(hostsdk::LayerHandle layer, bool* value) {
+    return LayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.GetLayerPreview", layer, value, &Layer::preview, false);
+}
+HostError SetLayerPreview(hostsdk::LayerHandle layer, bool value) {
+    return SetLayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.SetLayerPreview", layer, value, &Layer::preview, false);
+}
+HostError GetLayerIsTemplate(hostsdk::LayerHandle layer, bool* value) {
+    return LayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.GetLayerIsTemplate", layer, value, &Layer::isTemplate, false);
+}
+HostError SetLayerIsTemplate(hostsdk::LayerHandle layer, bool value) {
+    return SetLayerFlag(STANDIN_CALL_SITE(), "AI Layer Suite.SetLayerIsTemplate", layer, value, &Layer::isTemplate,
+                        false);
+}
 
 constexpr hostsdk::AILayerSuite kLayerSuite{CountLayers,        GetNthLayer,       GetLayerTitle,    SetLayerTitle,
                                             GetLayerVisible,    SetLayerVisible,   InsertLayer,      GetFirstArtOfLayer,
