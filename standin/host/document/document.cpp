@@ -1,13 +1,11 @@
-// The document model: slots with generations for art and layers, the undo
-// record, the tree operations, exact Bezier bounds with a stroke's ink and the
-// document comparison.
-// Divisions: bounds of curves; the stroke's ink; colours; slots and the undo record; layers; art;
-// copies; comparison; the current document.
+// The document model's tree: art and layers in slots with generations, the
+// undo record that keeps each slot's state before its first change, the
+// layers and their order, the art tree's operations and walks, and the
+// current document.
+// Divisions: slots and the undo record; layers; art; the current document.
 #include "document.h"
 
 #include <algorithm>
-#include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -18,226 +16,12 @@ using detail::IdGeneration;
 using detail::IdSlotNumber;
 using detail::MakeSlotId;
 
-// ---- Bounds of curves --------------------------------------------------------
-
-void Extend(Bounds* b, const Point& p) {
-    if (b->empty) {
-        *b = Bounds{p.h, p.v, p.h, p.v, false};
-        return;
-    }
-    b->left = std::min(b->left, p.h);
-    b->right = std::max(b->right, p.h);
-    b->top = std::max(b->top, p.v);
-    b->bottom = std::min(b->bottom, p.v);
-}
-
-double CubicAt(double a, double b, double c, double d, double t) {
-    const double u = 1 - t;
-    return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
-}
-
-// The parameters in (0,1) where the cubic's coordinates turn, at most two per
-// coordinate, in the order found.
-struct Turns {
-    double t[4];
-    int count = 0;
-};
-
-// The parameters in (0,1) where one coordinate of the cubic has a turning point.
-void Extrema(double a, double b, double c, double d, Turns* ts) {
-    const double qa = -a + 3 * b - 3 * c + d;
-    const double qb = 2 * (a - 2 * b + c);
-    const double qc = b - a;
-    auto keep = [ts](double t) {
-        if (t > 0 && t < 1) ts->t[ts->count++] = t;
-    };
-    if (std::fabs(qa) < 1e-12) {
-        if (std::fabs(qb) > 1e-12) keep(-qc / qb);
-        return;
-    }
-    const double disc = qb * qb - 4 * qa * qc;
-    if (disc < 0) return;
-    const double r = std::sqrt(disc);
-    keep((-qb + r) / (2 * qa));
-    keep((-qb - r) / (2 * qa));
-}
-
-void ExtendCurve(Bounds* b, const Point& p0, const Point& c1, const Point& c2, const Point& p1) {
-    Extend(b, p1);
-    Turns ts;
-    Extrema(p0.h, c1.h, c2.h, p1.h, &ts);
-    Extrema(p0.v, c1.v, c2.v, p1.v, &ts);
-    for (int i = 0; i < ts.count; ++i) {
-        const double t = ts.t[i];
-        Extend(b, Point{CubicAt(p0.h, c1.h, c2.h, p1.h, t), CubicAt(p0.v, c1.v, c2.v, p1.v, t)});
-    }
-}
-
-// ---- The stroke's ink --------------------------------------------------------------
-
-// A direction of unit length, or none.
-struct Direction {
-    double h = 0, v = 0;
-    bool any = false;
-};
-
-Direction Toward(const Point& from, const Point& to) {
-    const double dh = to.h - from.h, dv = to.v - from.v;
-    const double length = std::hypot(dh, dv);
-    if (!(length > 1e-12)) return {};
-    return Direction{dh / length, dv / length, true};
-}
-
-// The first of the candidates that is a direction.
-Direction FirstDirection(std::initializer_list<std::pair<Point, Point>> candidates) {
-    for (const auto& [from, to] : candidates) {
-        const Direction d = Toward(from, to);
-        if (d.any) return d;
-    }
-    return {};
-}
-
-// One curve of a path that has length: where it leaves its start and
-// arrives at its end.
-struct Run {
-    Point start, c1, c2, end;
-    Direction leaving, arriving;
-};
-
-void ExtendBy(Bounds* b, const Point& p, double dh, double dv) { Extend(b, Point{p.h + dh, p.v + dv}); }
-
-// The area a stroke of half width hw covers along the runs of one subpath
-// (a closed one joins its last run to its first), by the stroke's caps,
-// joins and miter limit: each run's sides at its ends and where the run
-// turns across an axis (where it is extreme in an axis its side is the
-// point moved by hw across), the joins at the corners between runs, the caps
-// at an open subpath's ends. Dashes are taken as a solid stroke.
-void ExtendByStroke(Bounds* b, const std::vector<Run>& runs, bool closed, const PathStyle& s) {
-    const double hw = s.strokeWidth / 2;
-    for (const Run& r : runs) {
-        ExtendBy(b, r.start, -r.leaving.v * hw, r.leaving.h * hw);
-        ExtendBy(b, r.start, r.leaving.v * hw, -r.leaving.h * hw);
-        ExtendBy(b, r.end, -r.arriving.v * hw, r.arriving.h * hw);
-        ExtendBy(b, r.end, r.arriving.v * hw, -r.arriving.h * hw);
-        for (int axis = 0; axis < 2; ++axis) {
-            Turns ts;
-            if (axis == 0) Extrema(r.start.h, r.c1.h, r.c2.h, r.end.h, &ts);
-            else Extrema(r.start.v, r.c1.v, r.c2.v, r.end.v, &ts);
-            for (int i = 0; i < ts.count; ++i) {
-                const double t = ts.t[i];
-                const Point at{CubicAt(r.start.h, r.c1.h, r.c2.h, r.end.h, t),
-                               CubicAt(r.start.v, r.c1.v, r.c2.v, r.end.v, t)};
-                ExtendBy(b, at, axis == 0 ? hw : 0, axis == 0 ? 0 : hw);
-                ExtendBy(b, at, axis == 0 ? -hw : 0, axis == 0 ? 0 : -hw);
-            }
-        }
-    }
-    // The corner from one run into the next.
-    const double miterLimit = std::max(1.0, s.miterLimit);
-    const auto join = [&](const Run& in, const Run& out) {
-        const Direction& a = in.arriving;
-        const Direction& d = out.leaving;
-        const double dot = a.h * d.h + a.v * d.v;
-        if (dot > 1 - 1e-12) return;  // goes straight on
-        const Point& p = out.start;
-        if (s.join == LineJoin::Round) {
-            ExtendBy(b, p, -hw, -hw);
-            ExtendBy(b, p, hw, hw);
-        } else if (s.join == LineJoin::Miter) {
-            // The miter's length over the width is 1 / sin(half the angle between the runs).
-            const double halfSine = std::sqrt(std::max(0.0, (1 + dot) / 2));
-            if (halfSine > 0 && 1 / halfSine <= miterLimit) {
-                const Direction outward = Toward(Point{d.h, d.v}, Point{a.h, a.v});
-                if (outward.any) ExtendBy(b, p, outward.h * hw / halfSine, outward.v * hw / halfSine);
-            }
-        }
-    };
-    for (size_t k = 1; k < runs.size(); ++k) join(runs[k - 1], runs[k]);
-    if (runs.empty()) return;
-    if (closed) {
-        join(runs.back(), runs.front());
-        return;
-    }
-    const auto cap = [&](const Point& p, const Direction& outward) {
-        if (s.cap == LineCap::Round) {
-            ExtendBy(b, p, -hw, -hw);
-            ExtendBy(b, p, hw, hw);
-        } else if (s.cap == LineCap::Square) {
-            const Point ahead{p.h + outward.h * hw, p.v + outward.v * hw};
-            ExtendBy(b, ahead, -outward.v * hw, outward.h * hw);
-            ExtendBy(b, ahead, outward.v * hw, -outward.h * hw);
-        }
-    };
-    cap(runs.front().start, Direction{-runs.front().leaving.h, -runs.front().leaving.v, true});
-    cap(runs.back().end, runs.back().arriving);
-}
-
-// The runs of a subpath's anchors: the curves that have length.
-std::vector<Run> RunsOf(const std::vector<Segment>& segs, bool closed) {
-    std::vector<Run> runs;
-    const size_t count = segs.size();
-    const size_t curves = count == 0 ? 0 : closed ? count : count - 1;
-    for (size_t i = 0; i < curves; ++i) {
-        const Segment& a = segs[i];
-        const Segment& z = segs[(i + 1) % count];
-        const Direction leaving = FirstDirection({{a.p, a.out}, {a.p, z.in}, {a.p, z.p}});
-        if (!leaving.any) continue;
-        const Direction arriving = FirstDirection({{z.in, z.p}, {a.out, z.p}, {a.p, z.p}});
-        runs.push_back(Run{a.p, a.out, z.in, z.p, leaving, arriving});
-    }
-    return runs;
-}
-
-// Whether the style paints a stroke.
-bool Stroked(const PathStyle& s) {
-    return s.stroke && !s.clip && s.strokeColor.kind != Color::Kind::None && s.strokeWidth > 0;
-}
-
-bool Near(const Point& a, const Point& b) { return std::fabs(a.h - b.h) <= 1e-6 && std::fabs(a.v - b.v) <= 1e-6; }
-
 bool IsContainer(ArtType type) {
     return type == ArtType::Group || type == ArtType::CompoundPath || type == ArtType::Plugin ||
            type == ArtType::Symbol;
 }
 
 }  // namespace
-
-// ---- Colours -----------------------------------------------------------------
-
-void ColorToScreen(const Color& c, double rgb[3]) {
-    double& r = rgb[0];
-    double& g = rgb[1];
-    double& b = rgb[2];
-    r = g = b = 0;
-    switch (c.kind) {
-        case Color::Kind::Grey: r = g = b = 1 - c.values[0]; break;
-        case Color::Kind::RGB: r = c.values[0]; g = c.values[1]; b = c.values[2]; break;
-        case Color::Kind::Spot:
-            if (c.spotRgb) {
-                r = c.values[0]; g = c.values[1]; b = c.values[2];
-            } else {
-                r = (1 - c.values[0]) * (1 - c.values[3]);
-                g = (1 - c.values[1]) * (1 - c.values[3]);
-                b = (1 - c.values[2]) * (1 - c.values[3]);
-            }
-            r = 1 - (1 - r) * (1 - c.tint);
-            g = 1 - (1 - g) * (1 - c.tint);
-            b = 1 - (1 - b) * (1 - c.tint);
-            break;
-        case Color::Kind::Process:
-            r = (1 - c.values[0]) * (1 - c.values[3]);
-            g = (1 - c.values[1]) * (1 - c.values[3]);
-            b = (1 - c.values[2]) * (1 - c.values[3]);
-            break;
-        case Color::Kind::Pattern:
-        case Color::Kind::Gradient:
-            r = c.values[0];
-            g = c.values[1];
-            b = c.values[2];
-            break;
-        case Color::Kind::None: break;
-    }
-}
 
 // ---- Slots and the undo record -------------------------------------------------
 
@@ -711,25 +495,18 @@ void Document::DisposeArt(ArtId id) {
     dispose(dispose, IdSlotNumber(id) - 1);
 }
 
-ArtId Document::FirstChild(ArtId id) const {
+ArtId Document::Linked(ArtId id, Link ArtSlot::*link) const {
     const ArtSlot* s = Slot(id);
-    return s == nullptr ? 0 : IdOf(s->first);
+    return s == nullptr ? 0 : IdOf(s->*link);
 }
 
-ArtId Document::LastChild(ArtId id) const {
-    const ArtSlot* s = Slot(id);
-    return s == nullptr ? 0 : IdOf(s->last);
-}
+ArtId Document::FirstChild(ArtId id) const { return Linked(id, &ArtSlot::first); }
 
-ArtId Document::NextSibling(ArtId id) const {
-    const ArtSlot* s = Slot(id);
-    return s == nullptr ? 0 : IdOf(s->next);
-}
+ArtId Document::LastChild(ArtId id) const { return Linked(id, &ArtSlot::last); }
 
-ArtId Document::PreviousSibling(ArtId id) const {
-    const ArtSlot* s = Slot(id);
-    return s == nullptr ? 0 : IdOf(s->previous);
-}
+ArtId Document::NextSibling(ArtId id) const { return Linked(id, &ArtSlot::next); }
+
+ArtId Document::PreviousSibling(ArtId id) const { return Linked(id, &ArtSlot::previous); }
 
 std::vector<ArtId> Document::Children(ArtId id) const {
     std::vector<ArtId> out;
@@ -754,95 +531,23 @@ void Document::ReverseChildren() {
     }
 }
 
-// ---- Copies ------------------------------------------------------------------------
-
-Document Document::Snapshot() const {
-    Document copy;
-    copy.width = width;
-    copy.height = height;
-    copy.filePath = filePath;
-    copy.currentLayer = currentLayer;
-    copy.spots = spots;
-    copy.paintServers = paintServers;
-    copy.definitions = definitions;
-    copy.namespaces = namespaces;
-    copy.colorModel = colorModel;
-    copy.swatches = swatches;
-    copy.nextSwatchId = nextSwatchId;
-    copy.art_.resize(art_.size());
-    for (size_t i = 0; i < art_.size(); ++i) {
-        const ArtSlot& from = art_[i];
-        ArtSlot& to = copy.art_[i];
-        to.generation = from.generation;
-        to.highest = from.highest;
-        to.first = from.first;
-        to.last = from.last;
-        to.previous = from.previous;
-        to.next = from.next;
-        if (from.art) to.art = std::make_unique<Art>(*from.art);
+void Document::Collect(ArtId id, std::vector<ArtId>* out) const {
+    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
+        out->push_back(child);
+        Collect(child, out);
     }
-    copy.layers_ = layers_;
-    for (LayerSlot& s : copy.layers_) s.kept = 0;
-    copy.order_ = order_;
-    copy.freeArt_ = freeArt_;
-    return copy;
 }
 
-void Document::Restore(const Document& snapshot) {
-    width = snapshot.width;
-    height = snapshot.height;
-    filePath = snapshot.filePath;
-    currentLayer = snapshot.currentLayer;
-    spots = snapshot.spots;
-    paintServers = snapshot.paintServers;
-    definitions = snapshot.definitions;
-    namespaces = snapshot.namespaces;
-    colorModel = snapshot.colorModel;
-    swatches = snapshot.swatches;
-    // Ids handed out since stay unused, as art ids do.
-    nextSwatchId = std::max(nextSwatchId, snapshot.nextSwatchId);
-    undo_ = UndoRecord{};
-    // Slots of the snapshot come back as they were; a slot that is free in it
-    // gets a generation no id was ever made with.
-    const size_t artCount = std::max(art_.size(), snapshot.art_.size());
-    detail::SlotBlocks<ArtSlot> art(artCount);
-    for (size_t i = 0; i < artCount; ++i) {
-        uint32_t highest = std::max(i < art_.size() ? art_[i].highest : 1u,
-                                    i < snapshot.art_.size() ? snapshot.art_[i].highest : 1u);
-        ArtSlot& to = art[i];
-        if (i < snapshot.art_.size() && snapshot.art_[i].art) {
-            const ArtSlot& from = snapshot.art_[i];
-            to.generation = from.generation;
-            to.first = from.first;
-            to.last = from.last;
-            to.previous = from.previous;
-            to.next = from.next;
-            to.art = std::make_unique<Art>(*from.art);
-        } else {
-            to.generation = ++highest;
-        }
-        to.highest = highest;
-    }
-    art_ = std::move(art);
-    const size_t layerCount = std::max(layers_.size(), snapshot.layers_.size());
-    std::vector<LayerSlot> layers(layerCount);
-    for (size_t i = 0; i < layerCount; ++i) {
-        uint32_t highest = std::max(i < layers_.size() ? layers_[i].highest : 1u,
-                                    i < snapshot.layers_.size() ? snapshot.layers_[i].highest : 1u);
-        if (i < snapshot.layers_.size() && snapshot.layers_[i].live) {
-            layers[i] = snapshot.layers_[i];
-            layers[i].kept = 0;
-        } else {
-            layers[i].generation = ++highest;
-        }
-        layers[i].highest = highest;
-    }
-    layers_ = std::move(layers);
-    order_ = snapshot.order_;
-    freeArt_.clear();
-    for (size_t i = art_.size(); i-- > 0;) {
-        if (!art_[i].art) freeArt_.push_back(static_cast<uint32_t>(i));
-    }
+std::vector<ArtId> Document::LayerArt(LayerId layer) const {
+    std::vector<ArtId> out;
+    if (const Layer* l = GetLayer(layer)) Collect(l->root, &out);
+    return out;
+}
+
+std::vector<ArtId> Document::AllArt() const {
+    std::vector<ArtId> out;
+    for (LayerId id : order_) Collect(GetLayer(id)->root, &out);
+    return out;
 }
 
 std::vector<GlyphRun> GlyphRuns(const Art& text) {
@@ -864,186 +569,6 @@ std::vector<GlyphRun> GlyphRuns(const Art& text) {
         i = j;
     }
     return runs;
-}
-
-void TransformLeaf(Art* art, const double m[6]) {
-    auto moved = [m](const Point& p) { return Point{m[0] * p.h + m[2] * p.v + m[4], m[1] * p.h + m[3] * p.v + m[5]}; };
-    LeafContent& leaf = art->leaf.edit();
-    for (GlyphContours& glyph : leaf.glyphs) {
-        for (std::vector<Segment>& contour : glyph) {
-            for (Segment& s : contour) {
-                s.p = moved(s.p);
-                s.in = moved(s.in);
-                s.out = moved(s.out);
-            }
-        }
-    }
-    if (!leaf.frame.empty) {
-        const Bounds f = leaf.frame;
-        Bounds b;
-        for (const Point& corner :
-             {Point{f.left, f.top}, Point{f.right, f.top}, Point{f.left, f.bottom}, Point{f.right, f.bottom}})
-            Extend(&b, moved(corner));
-        leaf.frame = b;
-    }
-    // The matrix the element is written under: its own, then m.
-    const double* k = leaf.matrix;
-    const double next[6] = {m[0] * k[0] + m[2] * k[1],        m[1] * k[0] + m[3] * k[1],
-                            m[0] * k[2] + m[2] * k[3],        m[1] * k[2] + m[3] * k[3],
-                            m[0] * k[4] + m[2] * k[5] + m[4], m[1] * k[4] + m[3] * k[5] + m[5]};
-    std::copy(next, next + 6, leaf.matrix);
-}
-
-Bounds Document::ArtBounds(ArtId id) const { return Extent(id, true); }
-
-Bounds Document::CurveBounds(ArtId id) const { return Extent(id, false); }
-
-Bounds Document::Extent(ArtId id, bool ink) const {
-    Bounds b;
-    const Art* art = GetArt(id);
-    if (art == nullptr) return b;
-    if (art->type == ArtType::Placed || art->type == ArtType::Raster || art->type == ArtType::Mesh)
-        return art->leaf.get().frame;
-    if (art->type == ArtType::Text || art->type == ArtType::LegacyText) {
-        const bool stroked = ink && Stroked(art->style);
-        for (const GlyphContours& glyph : art->leaf.get().glyphs) {
-            for (const std::vector<Segment>& contour : glyph) {
-                for (size_t i = 0; i < contour.size(); ++i) {
-                    const Segment& a = contour[i];
-                    const Segment& z = contour[(i + 1) % contour.size()];
-                    Extend(&b, a.p);
-                    ExtendCurve(&b, a.p, a.out, z.in, z.p);
-                }
-                if (stroked) ExtendByStroke(&b, RunsOf(contour, true), true, art->style);
-            }
-        }
-        return b;
-    }
-    if (art->type == ArtType::Path || art->type == ArtType::MysteryPath) {
-        const auto& segs = art->segments;
-        if (segs.empty()) return b;
-        Extend(&b, segs[0].p);
-        const size_t count = segs.size();
-        const size_t curves = art->closed ? count : count - 1;
-        for (size_t i = 0; i < curves; ++i) {
-            const Segment& a = segs[i];
-            const Segment& z = segs[(i + 1) % count];
-            ExtendCurve(&b, a.p, a.out, z.in, z.p);
-        }
-        if (!ink) return b;
-        // A compound path's member is painted with the compound path's style.
-        const Art* parent = GetArt(art->parent);
-        const PathStyle& style =
-            parent != nullptr && parent->type == ArtType::CompoundPath ? parent->style.get() : art->style.get();
-        if (Stroked(style)) ExtendByStroke(&b, RunsOf(segs.get(), art->closed), art->closed, style);
-        return b;
-    }
-    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
-        const Bounds c = Extent(child, ink);
-        if (c.empty) continue;
-        Extend(&b, Point{c.left, c.top});
-        Extend(&b, Point{c.right, c.bottom});
-    }
-    return b;
-}
-
-void Document::Collect(ArtId id, std::vector<ArtId>* out) const {
-    for (ArtId child = FirstChild(id); child != 0; child = NextSibling(child)) {
-        out->push_back(child);
-        Collect(child, out);
-    }
-}
-
-std::vector<ArtId> Document::LayerArt(LayerId layer) const {
-    std::vector<ArtId> out;
-    if (const Layer* l = GetLayer(layer)) Collect(l->root, &out);
-    return out;
-}
-
-std::vector<ArtId> Document::AllArt() const {
-    std::vector<ArtId> out;
-    for (LayerId id : order_) Collect(GetLayer(id)->root, &out);
-    return out;
-}
-
-// ---- Comparison -----------------------------------------------------------------
-
-namespace {
-
-bool SameLayer(const Layer& x, const Layer& y) {
-    return x.title == y.title && x.visible == y.visible && x.locked == y.locked && x.printable == y.printable &&
-           x.preview == y.preview && x.isTemplate == y.isTemplate &&
-           std::equal(std::begin(x.color), std::end(x.color), std::begin(y.color));
-}
-
-bool SameArt(const Document& da, ArtId a, const Document& db, ArtId b, std::string* why) {
-    const Art* x = da.GetArt(a);
-    const Art* y = db.GetArt(b);
-    auto fail = [why](const std::string& text) {
-        if (why) *why = text;
-        return false;
-    };
-    if (x->type != y->type) return fail("art types differ");
-    if (x->attributes != y->attributes) return fail("user attributes differ");
-    if (x->tags != y->tags) return fail("tags differ");
-    if (x->name != y->name) return fail("names differ");
-    if (x->leaf.get().opaque != y->leaf.get().opaque) return fail("opaque art differs");
-    if (x->leaf.get().effects != y->leaf.get().effects) return fail("markers, masks or filters differ");
-    for (int i = 0; i < 6; ++i) {
-        if (std::fabs(x->leaf.get().matrix[i] - y->leaf.get().matrix[i]) > 1e-6)
-            return fail("opaque art's place differs");
-    }
-    if (x->guide != y->guide || x->clipGroup != y->clipGroup || x->blendMode != y->blendMode ||
-        x->isolated != y->isolated || std::fabs(x->opacity - y->opacity) > 1e-9) {
-        return fail("art flags differ");
-    }
-    if ((x->ownsLayer == 0) != (y->ownsLayer == 0)) return fail("a sublayer differs");
-    if (x->ownsLayer != 0 && !SameLayer(*da.GetLayer(x->ownsLayer), *db.GetLayer(y->ownsLayer))) {
-        return fail("sublayers differ");
-    }
-    if (x->type == ArtType::Path || x->type == ArtType::CompoundPath) {
-        if (!(x->style == y->style)) {
-            if (std::fabs(x->style->strokeWidth - y->style->strokeWidth) > 1e-6) return fail("stroke widths differ");
-            PathStyle sx = x->style, sy = y->style;
-            sx.strokeWidth = sy.strokeWidth;
-            if (!(sx == sy)) return fail("path styles differ");
-        }
-    }
-    if (x->closed != y->closed) return fail("closed flags differ");
-    if (x->segments.size() != y->segments.size()) return fail("segment counts differ");
-    for (size_t i = 0; i < x->segments.size(); ++i) {
-        const Segment& s = x->segments[i];
-        const Segment& t = y->segments[i];
-        if (!Near(s.p, t.p) || !Near(s.in, t.in) || !Near(s.out, t.out) || s.corner != t.corner) {
-            return fail("segment " + std::to_string(i) + " differs");
-        }
-    }
-    ArtId cx = da.FirstChild(a), cy = db.FirstChild(b);
-    for (; cx != 0 && cy != 0; cx = da.NextSibling(cx), cy = db.NextSibling(cy)) {
-        if (!SameArt(da, cx, db, cy, why)) return false;
-    }
-    if (cx != cy) return fail("child counts differ");
-    return true;
-}
-
-}  // namespace
-
-bool SameDocument(const Document& a, const Document& b, std::string* difference) {
-    auto fail = [difference](const std::string& text) {
-        if (difference) *difference = text;
-        return false;
-    };
-    if (std::fabs(a.width - b.width) > 1e-6 || std::fabs(a.height - b.height) > 1e-6) return fail("sizes differ");
-    if (a.LayerCount() != b.LayerCount()) return fail("layer counts differ");
-    for (int i = 0; i < a.LayerCount(); ++i) {
-        const Layer* x = a.GetLayer(a.NthLayer(i));
-        const Layer* y = b.GetLayer(b.NthLayer(i));
-        if (!SameLayer(*x, *y)) {
-            return fail("layer " + std::to_string(i) + " differs");
-        }
-        if (!SameArt(a, x->root, b, y->root, difference)) return false;
-    }
-    return true;
 }
 
 // ---- The current document ---------------------------------------------------------

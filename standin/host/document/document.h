@@ -595,6 +595,7 @@ private:
 
     static Link LinkOf(uint32_t index) { return index + 1; }
     ArtId IdOf(Link link) const;
+    ArtId Linked(ArtId id, Link ArtSlot::*link) const;  // the art the slot's link names; 0 when none or invalid
     ArtSlot* Slot(ArtId id);  // nullptr when invalid
     const ArtSlot* Slot(ArtId id) const;
     void KeepLinks(uint32_t index);
