@@ -110,7 +110,7 @@ Surface LoadPluginPicture(int32_t id) {
     const std::string folder = PictureFolder();
     if (folder.empty()) return {};
     const std::string path = folder + "/" + std::to_string(id) + ".png";
-    struct stat file{};
+    struct stat file {};
     if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return {};
     struct Read {
         Surface surface;
@@ -122,8 +122,8 @@ Surface LoadPluginPicture(int32_t id) {
     Read& known = (*read)[path];
     if (!known.surface || known.modified.tv_sec != file.st_mtim.tv_sec ||
         known.modified.tv_nsec != file.st_mtim.tv_nsec || known.size != file.st_size || known.inode != file.st_ino) {
-        known = Read{Surface(cairo_image_surface_create_from_png(path.c_str())), file.st_mtim, file.st_size,
-                     file.st_ino};
+        known =
+            Read{Surface(cairo_image_surface_create_from_png(path.c_str())), file.st_mtim, file.st_size, file.st_ino};
     }
     if (cairo_surface_status(known.surface.get()) != CAIRO_STATUS_SUCCESS) {
         read->erase(path);

@@ -39,7 +39,7 @@ void GetAppName(char* buffer, int32_t size) {
 }
 
 const hostsdk::ADMNotifierSuite kNotifierSuite{NotifierGetItem, NotifierGetItem, NotifierIsType, NotifierGetType};
-const hostsdk::ADMTrackerSuite kTrackerSuite{TrackerGetPoint,     TrackerGetAction, TrackerGetModifiers, {nullptr},
+const hostsdk::ADMTrackerSuite kTrackerSuite{TrackerGetPoint,     TrackerGetAction,   TrackerGetModifiers, {nullptr},
                                              TrackerTestModifier, {nullptr, nullptr}, TrackerIsDragging};
 hostsdk::ADMHostSuite MakeHostSuite() {
     hostsdk::ADMHostSuite s{};
