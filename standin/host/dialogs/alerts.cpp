@@ -18,7 +18,10 @@ namespace {
 
 using detail::State;
 
-void Raise(const char* kind, const char* text) {
+// The alert of a suite function (its call counted under `call`), recorded
+// and shown to the observer.
+void Raise(const char* call, const char* kind, const char* text) {
+    detail::CountCall(call);
     const Alert alert{kind, text ? text : ""};
     State().alerts.push_back(alert);
     // A copy, so that an observer may replace itself.
@@ -28,19 +31,12 @@ void Raise(const char* kind, const char* text) {
 
 // ---- AI User Suite ----------------------------------------------------------
 
-void UserErrorAlert(const char* text) {
-    detail::CountCall("AI User Suite.ErrorAlert");
-    Raise("error", text);
-}
+void UserErrorAlert(const char* text) { Raise("AI User Suite.ErrorAlert", "error", text); }
 
-void UserMessageAlert(const char* text) {
-    detail::CountCall("AI User Suite.MessageAlert");
-    Raise("message", text);
-}
+void UserMessageAlert(const char* text) { Raise("AI User Suite.MessageAlert", "message", text); }
 
 bool UserYesNoAlert(const char* text) {
-    detail::CountCall("AI User Suite.YesNoAlert");
-    Raise("question", text);
+    Raise("AI User Suite.YesNoAlert", "question", text);
     return State().questionAnswer;
 }
 
@@ -107,15 +103,9 @@ hostsdk::HostError UserGetApplicationName(char* buffer, size_t size) {
 
 // ---- ADM Basic Suite ----------------------------------------------------------
 
-void ADMErrorAlert(const char* text) {
-    detail::CountCall("ADM Basic Suite.ShowErrorAlert");
-    Raise("error", text);
-}
+void ADMErrorAlert(const char* text) { Raise("ADM Basic Suite.ShowErrorAlert", "error", text); }
 
-void ADMMessageAlert(const char* text) {
-    detail::CountCall("ADM Basic Suite.ShowMessageAlert");
-    Raise("message", text);
-}
+void ADMMessageAlert(const char* text) { Raise("ADM Basic Suite.ShowMessageAlert", "message", text); }
 
 // The host's display: 1920 x 1080, its work area inset as the host insets it.
 constexpr hostsdk::DialogRect kScreen{0, 0, 1920, 1080};

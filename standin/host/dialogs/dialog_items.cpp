@@ -1,24 +1,23 @@
 // "ADM Item Suite" of the headless dialog manager: items of every type hold
-// their text, values, units, limits, pictures, bounds and procs; a user's
-// change calls the notify proc with a "ADM User Changed Notifier".
-// Divisions: items' types, units, numbers and text; the Item suite; events
-// (masks, list rows, tracking); what a user does to an item (text, clicks,
-// scrollers, entries); ItemState.
+// their text, values, units, limits, pictures, bounds and procs; and
+// ItemState, an item as a script reads it.
+// Divisions: the Item suite; ItemState.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "dialog_model.h"
-#include "hostsdk/adm_scroller.h"
 #include "room.h"
 
 namespace standin {
 namespace detail {
 namespace {
 
-// ---- Items' types, units, numbers and text ----------------------------------------
+// ---- Item suite -------------------------------------------------------------------
 
 // clang-format off
 const char* const kItemTypes[] = {
@@ -30,150 +29,6 @@ const char* const kItemTypes[] = {
     hostsdk::kSliderType,           hostsdk::kPictureCheckBoxButtonType,
 };
 // clang-format on
-
-bool Is(const DmItem* item, const char* type) { return item->type == type; }
-
-bool HasNoText(const DmItem* item) {
-    return Is(item, hostsdk::kPicturePushButtonType) || Is(item, hostsdk::kListBoxType) ||
-           Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureStaticType) ||
-           Is(item, hostsdk::kUserType) || Is(item, hostsdk::kScrollbarType) ||
-           Is(item, hostsdk::kPictureCheckBoxButtonType);
-}
-
-bool HasBoolean(const DmItem* item) {
-    return Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kTextRadioButtonType) ||
-           Is(item, hostsdk::kPictureRadioButtonType) || Is(item, hostsdk::kPictureCheckBoxButtonType);
-}
-
-bool HasPosition(const DmItem* item) { return Is(item, hostsdk::kSliderType) || Is(item, hostsdk::kScrollbarType); }
-
-bool IsPushButton(const DmItem* item) {
-    return Is(item, hostsdk::kTextPushButtonType) || Is(item, hostsdk::kPicturePushButtonType);
-}
-
-const char* UnitSuffix(int32_t unit) {
-    switch (unit) {
-        case hostsdk::kUnitPoints: return "pt";
-        case hostsdk::kUnitInches: return "in";
-        case hostsdk::kUnitMillimetres: return "mm";
-        case hostsdk::kUnitCentimetres: return "cm";
-        case hostsdk::kUnitPercent: return "%";
-        default: return "";
-    }
-}
-
-float ToUnit(float points, int32_t unit) {
-    switch (unit) {
-        case hostsdk::kUnitInches: return static_cast<float>(points * 0.013888888888888888);
-        case hostsdk::kUnitMillimetres: return static_cast<float>(points * 0.35277777777777775);
-        case hostsdk::kUnitCentimetres: return static_cast<float>(points * 0.035277777777777776);
-        default: return points;
-    }
-}
-
-float ToPoints(float value, int32_t unit) {
-    switch (unit) {
-        case hostsdk::kUnitInches: return static_cast<float>(value * 72.0);
-        case hostsdk::kUnitMillimetres: return static_cast<float>(value * 2.834645669291339);
-        case hostsdk::kUnitCentimetres: return static_cast<float>(value * 28.346456692913385);
-        default: return value;
-    }
-}
-
-std::string FormatItemNumber(const DmItem* item, float points) {
-    const float value = ToUnit(points, item->units);
-    char text[128];
-    if (value == std::trunc(value)) {
-        std::snprintf(text, sizeof text, "%.f", static_cast<double>(value));
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", std::clamp(item->precision, 0, 20), static_cast<double>(value));
-        std::string s = text;
-        if (s.find_first_of(".,") != std::string::npos) {
-            while (!s.empty() && s.back() == '0') s.pop_back();
-            if (!s.empty() && (s.back() == '.' || s.back() == ',')) s.pop_back();
-        }
-        std::snprintf(text, sizeof text, "%s", s.c_str());
-    }
-    return std::string(text) + " " + UnitSuffix(item->units);
-}
-
-// False for a text that holds no number (nothing read, or not a number at
-// all) and for one whose number stops at a comma, which the point locale does
-// not read ("0,4" is never 0); *points is then 0.
-bool ReadItemNumber(const DmItem* item, const std::string& text, float* points) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    int32_t unit = item->units;
-    if (text.size() > 2) {
-        const std::string tail = text.substr(text.size() - 2);
-        for (int32_t u = hostsdk::kUnitPoints; u <= hostsdk::kUnitCentimetres; ++u)
-            if (tail == UnitSuffix(u)) unit = u;
-    }
-    const bool number = end != text.c_str() && *end != ',' && !std::isnan(value);
-    *points = number ? ToPoints(static_cast<float>(value), unit) : 0.0f;
-    return number;
-}
-
-float ParseItemNumber(const DmItem* item, const std::string& text) {
-    float points = 0.0f;
-    ReadItemNumber(item, text, &points);
-    return points;
-}
-
-std::string GetText(const DmItem* item) {
-    if (HasNoText(item)) return "";
-    if (Is(item, hostsdk::kPopupListType)) {
-        const DmList* list = item->list.get();
-        if (list == nullptr || list->active < 0 || list->active >= static_cast<int32_t>(list->entries.size()))
-            return "";
-        return list->entries[list->active]->text;
-    }
-    return item->text;
-}
-
-void CopyOut(const std::string& text, char* buffer, int32_t length) {
-    if (buffer == nullptr || length <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;  // whole characters
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
-
-// The value a spin edit takes when the user leaves it: the exact value last
-// set while the text still shows it, the number typed, or, for a text that
-// holds none, the last value it was given.
-float CommittedValue(const DmItem* item) {
-    const std::string text = GetText(item);
-    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
-    float points = 0.0f;
-    return ReadItemNumber(item, text, &points) ? points : item->exactValue;
-}
-
-// What the item's value reads as: the exact value last set while the text
-// still shows it, else the text read; a spin edit's text that holds no
-// number reads as the value its commit keeps.
-float GetFloat(const DmItem* item) {
-    if (HasPosition(item)) return static_cast<float>(item->intValue);
-    if (Is(item, hostsdk::kSpinEditType)) return CommittedValue(item);
-    const std::string text = GetText(item);
-    if (!item->exactText.empty() && text == item->exactText) return item->exactValue;
-    return ParseItemNumber(item, text);
-}
-
-void SetFloat(DmItem* item, float points) {
-    float value = std::clamp(points, item->minimum, std::max(item->minimum, item->maximum));
-    if (HasPosition(item)) {
-        if (value == item->minimum) value = std::trunc(value);
-        else if (value == item->maximum) value = std::trunc(value + 0.9999f);
-        item->intValue = static_cast<int32_t>(value);
-        Invalidate(item);
-    }
-    SetItemText(item, FormatItemNumber(item, value));
-    item->exactValue = value;
-    item->exactText = GetText(item);
-}
-
-// ---- Item suite -------------------------------------------------------------------
 
 hostsdk::ItemRef ItemCreate(hostsdk::DialogRef dialogRef, int32_t id, const char* type, const hostsdk::DialogRect* rect,
                             hostsdk::ItemInitProc init, void* userData) {
@@ -674,223 +529,9 @@ hostsdk::ADMItemSuite MakeItemSuite() {
 
 const hostsdk::ADMItemSuite kADMItemSuite = MakeItemSuite();
 
-// ---- Events -----------------------------------------------------------------------
-
-// Whether a mask selects an event: the bits of the host's tracking mask.
-bool Selects(int32_t mask, int32_t action, bool key) {
-    const auto bits = static_cast<uint32_t>(mask);
-    if (key) return (bits & 0x80000000u) != 0;
-    switch (action) {
-        case hostsdk::kTrackLeftDown: return (bits & 0x4) != 0;
-        case hostsdk::kTrackOther: return (bits & 0x4) != 0;  // a left double click
-        case hostsdk::kTrackLeftUp: return (bits & 0x40000) != 0;
-        case hostsdk::kTrackRightDown: return (bits & 0x10) != 0;
-        case hostsdk::kTrackRightUp: return (bits & 0x100000) != 0;
-        case hostsdk::kTrackMouseDrag: return (bits & (0x2 | 0x20000)) != 0;
-        case hostsdk::kTrackMouseMove: return (bits & 0x20000) != 0;
-        default: return false;
-    }
-}
-
-// The modifier bits the event itself sets: the button of a press, the double click.
-int32_t EventBits(int32_t action, bool key) {
-    if (key) return 0;
-    switch (action) {
-        case hostsdk::kTrackLeftDown: return hostsdk::kModLeftButton;
-        case hostsdk::kTrackRightDown: return hostsdk::kModRightButton;
-        case hostsdk::kTrackOther: return hostsdk::kModDoubleClick;
-        default: return 0;
-    }
-}
-
-int32_t RowAt(const DmList* list, hostsdk::DialogPoint point) {
-    if (point.v < 0 || point.h < 0 || point.h >= list->entryRect.right) return -1;
-    const int32_t row = point.v / kListRowHeight;
-    return row < static_cast<int32_t>(list->entries.size()) ? row : -1;
-}
-
-int32_t RowIndex(const DmList* list, const DmEntry* entry) {
-    for (size_t i = 0; i < list->entries.size(); ++i)
-        if (list->entries[i].get() == entry) return static_cast<int32_t>(i);
-    return -1;
-}
-
-// The entry track proc's answer; without one the event goes on to the list.
-int32_t CallEntryTrack(DmList* list, DmEntry* entry, DmTracker* tracker) {
-    if (list->trackProc == nullptr) return 1;
-    tracker->object = list;
-    return list->trackProc(Ref(entry), reinterpret_cast<hostsdk::TrackerRef>(tracker));
-}
-
-// A list box's events: the entry under a press takes the drag and the
-// release with v relative to its row's top; after a press its track proc let
-// through the row is selected, and the release that ends that click
-// notifies the entry (the host's default handling of a tracked click).
-int32_t TrackListEvent(DmItem* item, DmTracker* tracker, bool key) {
-    DmList* list = item->list.get();
-    if (!Selects(list->mask, tracker->action, key)) return key ? 1 : 0;
-    if (key) {
-        const int32_t row = RowAt(list, tracker->point);
-        if (row >= 0) CallEntryTrack(list, list->entries[row].get(), tracker);
-        return 1;
-    }
-    const bool follows = tracker->action == hostsdk::kTrackMouseDrag || tracker->action == hostsdk::kTrackLeftUp ||
-                         tracker->action == hostsdk::kTrackRightUp;
-    if (follows && list->tracked != nullptr && IsLive(list->tracked)) {
-        DmEntry* entry = list->tracked;
-        tracker->point.v -= RowIndex(list, entry) * kListRowHeight;
-        const bool release = tracker->action != hostsdk::kTrackMouseDrag;
-        const int32_t result = CallEntryTrack(list, entry, tracker);
-        if (release && result != 0 && list->pressTaken && IsLive(list) && IsLive(entry)) {
-            list->pressTaken = false;
-            NotifyEntry(list, entry);
-        }
-        return result;
-    }
-    list->tracked = nullptr;
-    list->pressTaken = false;
-    const int32_t row = RowAt(list, tracker->point);
-    if (row < 0) return 0;
-    DmEntry* entry = list->entries[row].get();
-    list->tracked = entry;
-    const int32_t result = CallEntryTrack(list, entry, tracker);
-    const bool press = tracker->action != hostsdk::kTrackMouseMove && tracker->action != hostsdk::kTrackMouseDrag;
-    if (result != 0 && press && IsLive(list) && IsLive(entry)) {
-        for (auto& e : list->entries) e->selected = false;
-        entry->selected = true;
-        list->pressTaken = tracker->action == hostsdk::kTrackLeftDown;
-        Invalidate(item);
-    }
-    return result;
-}
-
 }  // namespace
 
 const hostsdk::ADMItemSuite* ADMItemSuiteRecord() { return &kADMItemSuite; }
-
-// ---- What a user does to an item --------------------------------------------------
-
-void SetItemText(DmItem* item, const std::string& text) {
-    if (HasNoText(item)) return;
-    Invalidate(item);
-    if (Is(item, hostsdk::kPopupListType)) {
-        DmList* list = item->list.get();
-        for (size_t i = 0; list && i < list->entries.size(); ++i) {
-            if (list->entries[i]->text == text) {
-                list->active = static_cast<int32_t>(i);
-                break;
-            }
-        }
-        return;
-    }
-    item->text = text;
-}
-
-void NotifyItem(DmItem* item) {
-    if (item->notifyProc == nullptr) return;
-    DmNotifier notifier{item, hostsdk::kUserChangedNotifier};
-    item->notifyProc(Ref(item), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
-}
-
-void NotifyEntry(DmList* list, DmEntry* entry) {
-    if (list->notifyProc == nullptr) return;
-    DmNotifier notifier{list, hostsdk::kUserChangedNotifier};
-    list->notifyProc(Ref(entry), reinterpret_cast<hostsdk::NotifierRef>(&notifier));
-}
-
-void ClickItem(DmItem* item) {
-    if (Is(item, hostsdk::kTextCheckBoxType) || Is(item, hostsdk::kPictureCheckBoxButtonType)) {
-        item->boolValue = !item->boolValue;
-        Invalidate(item);
-    } else if (Is(item, hostsdk::kTextRadioButtonType) || Is(item, hostsdk::kPictureRadioButtonType)) {
-        item->boolValue = 1;
-        Invalidate(item);
-    }
-    DmDialog* dialog = item->dialog;
-    const int32_t id = item->id;
-    const bool button = IsPushButton(item);
-    NotifyItem(item);  // may destroy the item
-    if (button && IsLive(dialog) && dialog->modal && !dialog->ended &&
-        (id == dialog->defaultId || id == dialog->cancelId)) {
-        dialog->ended = true;
-        dialog->endItem = id;
-    }
-}
-
-bool IsScroller(const DmItem* item) { return HasPosition(item); }
-
-namespace {
-
-bool IsSlider(const DmItem* item) { return Is(item, hostsdk::kSliderType); }
-
-// The position held to the range; the item shows and notifies a change.
-void MoveScrollerTo(DmItem* item, double position) {
-    const int32_t held = hostsdk::HeldScrollerPosition(*item, position);
-    if (held == item->intValue) return;
-    item->intValue = held;
-    Invalidate(item);
-    NotifyItem(item);
-}
-
-}  // namespace
-
-void PressScroller(DmItem* item, hostsdk::DialogPoint point) {
-    hostsdk::PressScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
-}
-
-void DragScroller(DmItem* item, hostsdk::DialogPoint point) {
-    hostsdk::DragScroller(*item, IsSlider(item), point, [item](double to) { MoveScrollerTo(item, to); });
-}
-
-void ReleaseScroller(DmItem* item) {
-    if (item->thumbTakenAt < 0) return;
-    item->thumbTakenAt = -1;
-    NotifyItem(item);  // the thumb's release
-}
-
-void TypeText(DmItem* item, const std::string& text) {
-    SetItemText(item, text);
-    // The host takes a spin edit's number as the field is left, held to its
-    // limits and shown again; a text without a number keeps the last value.
-    if (Is(item, hostsdk::kSpinEditType)) SetFloat(item, CommittedValue(item));
-    NotifyItem(item);
-    if (IsLive(item)) TrackEvent(item, hostsdk::kTrackOther, {}, 0, true);
-}
-
-bool ChooseEntry(DmItem* item, int32_t position) {
-    DmList* list = item->list.get();
-    if (list == nullptr || list->listBox || position < 1 || position > static_cast<int32_t>(list->entries.size()))
-        return false;
-    DmEntry* entry = list->entries[position - 1].get();
-    if (entry->separator) return false;
-    list->active = position - 1;
-    if (Is(item, hostsdk::kTextEditPopupType)) item->text = entry->text;
-    Invalidate(item);
-    NotifyEntry(list, entry);
-    if (IsLive(item)) NotifyItem(item);
-    return true;
-}
-
-void DestroyItemObject(DmItem* item) {
-    if (item->list) {
-        for (auto& entry : item->list->entries) Dm().live.erase(entry.get());
-        Dm().live.erase(item->list.get());
-    }
-    Dm().live.erase(item);
-}
-
-std::string ItemValueText(const DmItem* item) { return GetText(item); }
-
-bool IsListBox(const DmItem* item) { return item->list && item->list->listBox; }
-
-int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key) {
-    DmTracker tracker{item, point, key ? hostsdk::kTrackOther : action,
-                      key ? 0 : (modifiers | EventBits(action, key)), key};
-    if (IsListBox(item)) return TrackListEvent(item, &tracker, key);
-    if (item->trackProc == nullptr || !Selects(item->mask, tracker.action, key)) return 1;
-    const int32_t result = item->trackProc(Ref(item), reinterpret_cast<hostsdk::TrackerRef>(&tracker));
-    return key ? 1 : result;
-}
 
 }  // namespace detail
 

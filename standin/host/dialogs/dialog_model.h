@@ -308,6 +308,24 @@ bool IsListBox(const DmItem* item);
 // proc took the event, 0 when the event was consumed.
 int32_t TrackEvent(DmItem* item, int32_t action, hostsdk::DialogPoint point, int32_t modifiers, bool key = false);
 
+// Items' types, values and text, shared by the Item suite and a user's
+// actions (dialog_item_values.cpp).
+bool Is(const DmItem* item, const char* type);
+bool HasNoText(const DmItem* item);    // the types that show no text of their own
+bool HasBoolean(const DmItem* item);   // check boxes and radio buttons
+bool HasPosition(const DmItem* item);  // sliders and scroll bars
+bool IsPushButton(const DmItem* item);
+// The number the text holds, in points; 0 for a text that holds none.
+float ParseItemNumber(const DmItem* item, const std::string& text);
+// The text the item shows: a popup list's is its active entry's.
+std::string GetText(const DmItem* item);
+// The text into a caller's buffer of that length, cut to whole characters.
+void CopyOut(const std::string& text, char* buffer, int32_t length);
+float CommittedValue(const DmItem* item);  // a spin edit's value as the user leaves it
+float GetFloat(const DmItem* item);        // what the item's value reads as, in points
+// The value held to the item's limits, shown in its units and precision.
+void SetFloat(DmItem* item, float points);
+
 // Painting. An item needs painting again when it changed; the dialog then
 // paints it (after each user action, before the next event) through its
 // draw proc, or a list box its rows through the entry draw proc, each row

@@ -5,6 +5,7 @@
 // so that their handles remain detectably invalid.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/files/room.h"
@@ -83,6 +84,26 @@ Entry* FindEntry(std::vector<std::unique_ptr<Entry>>& entries, Handle handle) {
     return nullptr;
 }
 
+// A new entry with that information, kept at the end of its registry; its
+// handle in *out.
+template <class Entry, class Handle>
+hostsdk::HostError AddEntry(std::vector<std::unique_ptr<Entry>>& entries, decltype(Entry::info) info, Handle* out) {
+    auto entry = std::make_unique<Entry>();
+    entry->info = std::move(info);
+    *out = reinterpret_cast<Handle>(entry.get());
+    entries.push_back(std::move(entry));
+    return hostsdk::kNoError;
+}
+
+// Sets whether the entry of that handle is active: only an active one is called.
+template <class Entry, class Handle>
+hostsdk::HostError SetEntryActive(std::vector<std::unique_ptr<Entry>>& entries, Handle handle, bool active) {
+    Entry* entry = FindEntry(entries, handle);
+    if (entry == nullptr) return hostsdk::kBadParameterError;
+    entry->info.active = active;
+    return hostsdk::kNoError;
+}
+
 // ---- AI Menu Suite
 
 hostsdk::HostError CountMenuItems(int32_t* count) {
@@ -124,11 +145,7 @@ hostsdk::HostError AddMenuItem(hostsdk::PluginRef owner, const char* name, const
     STANDIN_ENTER("AI Menu Suite.AddMenuItem");
     if (name == nullptr || group == nullptr || text == nullptr || out == nullptr || FindGroup(group) == nullptr)
         return hostsdk::kBadParameterError;
-    auto item = std::make_unique<MenuItem>();
-    item->info = MenuItemInfo{name, group, text, options, true, false, 0, 0, owner};
-    *out = reinterpret_cast<hostsdk::MenuItemHandle>(item.get());
-    Reg().items.push_back(std::move(item));
-    return hostsdk::kNoError;
+    return AddEntry(Reg().items, MenuItemInfo{name, group, text, options, true, false, 0, 0, owner}, out);
 }
 
 hostsdk::HostError AddGroup(const char* name, int32_t options, const std::string& parentItem,
@@ -140,11 +157,7 @@ hostsdk::HostError AddGroup(const char* name, int32_t options, const std::string
         *out = reinterpret_cast<hostsdk::MenuGroupHandle>(existing);
         return hostsdk::kNoError;
     }
-    auto group = std::make_unique<MenuGroup>();
-    group->info = MenuGroupInfo{name, options, parentItem, nearGroup, false};
-    *out = reinterpret_cast<hostsdk::MenuGroupHandle>(group.get());
-    Reg().groups.push_back(std::move(group));
-    return hostsdk::kNoError;
+    return AddEntry(Reg().groups, MenuGroupInfo{name, options, parentItem, nearGroup, false}, out);
 }
 
 hostsdk::HostError AddMenuGroupAsSubMenu(const char* name, int32_t options, hostsdk::MenuItemHandle parent,
@@ -216,19 +229,12 @@ hostsdk::HostError AddNotifier(hostsdk::PluginRef owner, const char* name, const
     if (out != nullptr) *out = nullptr;
     STANDIN_ENTER("AI Notifier Suite.AddNotifier");
     if (name == nullptr || type == nullptr || out == nullptr) return hostsdk::kBadParameterError;
-    auto notifier = std::make_unique<Notifier>();
-    notifier->info = NotifierInfo{name, type, true, owner};
-    *out = reinterpret_cast<hostsdk::NotifierHandle>(notifier.get());
-    Reg().notifiers.push_back(std::move(notifier));
-    return hostsdk::kNoError;
+    return AddEntry(Reg().notifiers, NotifierInfo{name, type, true, owner}, out);
 }
 
 hostsdk::HostError SetNotifierActive(hostsdk::NotifierHandle handle, bool active) {
     STANDIN_ENTER("AI Notifier Suite.SetNotifierActive");
-    Notifier* notifier = FindEntry(Reg().notifiers, handle);
-    if (notifier == nullptr) return hostsdk::kBadParameterError;
-    notifier->info.active = active;
-    return hostsdk::kNoError;
+    return SetEntryActive(Reg().notifiers, handle, active);
 }
 
 hostsdk::HostError IsNotifierActive(hostsdk::NotifierHandle handle, bool* active) {
@@ -249,12 +255,10 @@ hostsdk::HostError AddTool(hostsdk::PluginRef owner, const char* name, const cha
     if (out != nullptr) *out = nullptr;
     STANDIN_ENTER("AI Tool Suite.AddTool");
     if (name == nullptr || title == nullptr || tip == nullptr || out == nullptr) return hostsdk::kBadParameterError;
-    auto tool = std::make_unique<Tool>();
-    tool->info = ToolInfo{name, title, tip, options, iconId, alternateIconId, group, toolset,
-                          static_cast<int32_t>(Reg().tools.size()), owner};
-    *out = reinterpret_cast<hostsdk::ToolHandle>(tool.get());
-    Reg().tools.push_back(std::move(tool));
-    return hostsdk::kNoError;
+    return AddEntry(Reg().tools,
+                    ToolInfo{name, title, tip, options, iconId, alternateIconId, group, toolset,
+                             static_cast<int32_t>(Reg().tools.size()), owner},
+                    out);
 }
 
 hostsdk::HostError GetToolNumberFromName(const char* name, int32_t* number) {
@@ -278,19 +282,12 @@ hostsdk::HostError AddAnnotator(hostsdk::PluginRef owner, const char* name, host
     if (out != nullptr) *out = nullptr;
     STANDIN_ENTER("AI Annotator Suite.AddAnnotator");
     if (name == nullptr || out == nullptr) return hostsdk::kBadParameterError;
-    auto annotator = std::make_unique<Annotator>();
-    annotator->info = AnnotatorInfo{name, true, owner};
-    *out = reinterpret_cast<hostsdk::AnnotatorHandle>(annotator.get());
-    Reg().annotators.push_back(std::move(annotator));
-    return hostsdk::kNoError;
+    return AddEntry(Reg().annotators, AnnotatorInfo{name, true, owner}, out);
 }
 
 hostsdk::HostError SetAnnotatorActive(hostsdk::AnnotatorHandle handle, bool active) {
     STANDIN_ENTER("AI Annotator Suite.SetAnnotatorActive");
-    Annotator* annotator = FindEntry(Reg().annotators, handle);
-    if (annotator == nullptr) return hostsdk::kBadParameterError;
-    annotator->info.active = active;
-    return hostsdk::kNoError;
+    return SetEntryActive(Reg().annotators, handle, active);
 }
 
 hostsdk::HostError InvalidateAnnotationRect(hostsdk::DocumentViewHandle view, const hostsdk::IntRect* rect) {
