@@ -60,19 +60,32 @@ std::string WithoutComments(std::string_view text) {
     return out;
 }
 
+// Whether the character at *i belongs to a string (its quotes included):
+// `quote` is the quote of the string open before it, 0 outside one, and is
+// kept up to date; an escape in a string takes the character after it too.
+bool InString(std::string_view text, size_t* i, char* quote) {
+    const char c = text[*i];
+    if (*quote != 0) {
+        if (c == '\\') ++*i;
+        else if (c == *quote) *quote = 0;
+        return true;
+    }
+    if (c == '"' || c == '\'') {
+        *quote = c;
+        return true;
+    }
+    return false;
+}
+
 // Where the first of `stops` stands in text from `at`, outside strings and
 // brackets; npos when none does.
 size_t FindOutside(std::string_view text, size_t at, std::string_view stops) {
     char quote = 0;
     int depth = 0;
     for (size_t i = at; i < text.size(); ++i) {
+        if (InString(text, &i, &quote)) continue;
         const char c = text[i];
-        if (quote != 0) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (depth == 0 && stops.find(c) != std::string_view::npos) {
+        if (depth == 0 && stops.find(c) != std::string_view::npos) {
             return i;
         } else if (c == '(' || c == '[') {
             ++depth;
@@ -89,13 +102,9 @@ size_t BlockEnd(std::string_view text, size_t open) {
     int depth = 0;
     char quote = 0;
     for (size_t i = open; i < text.size(); ++i) {
+        if (InString(text, &i, &quote)) continue;
         const char c = text[i];
-        if (quote != 0) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+        if (c == '{') {
             ++depth;
         } else if (c == '}' && --depth == 0) {
             return i;
