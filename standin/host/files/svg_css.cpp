@@ -372,13 +372,20 @@ int PropertyIndex(std::string_view name, bool attribute) {
 
 namespace {
 
+// The text of a block's declaration that starts at *at, up to the ';' that
+// ends it outside strings and brackets (or the block's end); *at past it.
+std::string_view NextDeclaration(std::string_view block, size_t* at) {
+    size_t end = FindOutside(block, *at, ";");
+    if (end == std::string_view::npos) end = block.size();
+    const std::string_view item = block.substr(*at, end - *at);
+    *at = end + 1;
+    return item;
+}
+
 // The declarations of a block without comments, appended to `out`.
 void AppendDeclarations(std::string_view all, std::vector<Declaration>* out) {
     for (size_t at = 0; at < all.size();) {
-        size_t end = FindOutside(all, at, ";");
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view item = all.substr(at, end - at);
-        at = end + 1;
+        const std::string_view item = NextDeclaration(all, &at);
         const size_t colon = item.find(':');
         if (colon == std::string_view::npos) continue;
         const std::string_view name = Trim(item.substr(0, colon));
@@ -424,10 +431,7 @@ std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* 
 std::string WithoutDeclarations(std::string_view block, std::initializer_list<Property> properties) {
     std::string out;
     for (size_t at = 0; at < block.size();) {
-        size_t end = FindOutside(block, at, ";");
-        if (end == std::string_view::npos) end = block.size();
-        const std::string_view item = block.substr(at, end - at);
-        at = end + 1;
+        const std::string_view item = NextDeclaration(block, &at);
         const size_t colon = item.find(':');
         const int property =
             colon == std::string_view::npos ? -1 : PropertyIndex(LowerAscii(Trim(item.substr(0, colon))), false);
