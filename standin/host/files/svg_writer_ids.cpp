@@ -1,8 +1,10 @@
 // How a written SVG file names things: its ids, each written once (an art's
-// name, a definition's id, or one made from it where that one is taken),
-// what a kept element's text declares and refers to, and its references
-// rewritten as the file writes them (ids as written, relative links from the
-// folder written into).
+// name, a definition's id, or one made from it where that one is taken), and
+// a kept element's references rewritten as the file writes them (ids as
+// written, relative links from the folder written into), with the matrices
+// that place what is written. The scans of a kept element's text for the ids
+// it declares, the prefixes it uses and what it refers to are templates in
+// svg_writer.h.
 // Divisions: ids; references.
 #include <algorithm>
 #include <cmath>
