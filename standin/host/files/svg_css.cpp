@@ -60,19 +60,32 @@ std::string WithoutComments(std::string_view text) {
     return out;
 }
 
+// Whether the character at *i belongs to a string (its quotes included):
+// `quote` is the quote of the string open before it, 0 outside one, and is
+// kept up to date; an escape in a string takes the character after it too.
+bool InString(std::string_view text, size_t* i, char* quote) {
+    const char c = text[*i];
+    if (*quote != 0) {
+        if (c == '\\') ++*i;
+        else if (c == *quote) *quote = 0;
+        return true;
+    }
+    if (c == '"' || c == '\'') {
+        *quote = c;
+        return true;
+    }
+    return false;
+}
+
 // Where the first of `stops` stands in text from `at`, outside strings and
 // brackets; npos when none does.
 size_t FindOutside(std::string_view text, size_t at, std::string_view stops) {
     char quote = 0;
     int depth = 0;
     for (size_t i = at; i < text.size(); ++i) {
+        if (InString(text, &i, &quote)) continue;
         const char c = text[i];
-        if (quote != 0) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (depth == 0 && stops.find(c) != std::string_view::npos) {
+        if (depth == 0 && stops.find(c) != std::string_view::npos) {
             return i;
         } else if (c == '(' || c == '[') {
             ++depth;
@@ -89,13 +102,9 @@ size_t BlockEnd(std::string_view text, size_t open) {
     int depth = 0;
     char quote = 0;
     for (size_t i = open; i < text.size(); ++i) {
+        if (InString(text, &i, &quote)) continue;
         const char c = text[i];
-        if (quote != 0) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '{') {
+        if (c == '{') {
             ++depth;
         } else if (c == '}' && --depth == 0) {
             return i;
@@ -363,13 +372,20 @@ int PropertyIndex(std::string_view name, bool attribute) {
 
 namespace {
 
+// The text of a block's declaration that starts at *at, up to the ';' that
+// ends it outside strings and brackets (or the block's end); *at past it.
+std::string_view NextDeclaration(std::string_view block, size_t* at) {
+    size_t end = FindOutside(block, *at, ";");
+    if (end == std::string_view::npos) end = block.size();
+    const std::string_view item = block.substr(*at, end - *at);
+    *at = end + 1;
+    return item;
+}
+
 // The declarations of a block without comments, appended to `out`.
 void AppendDeclarations(std::string_view all, std::vector<Declaration>* out) {
     for (size_t at = 0; at < all.size();) {
-        size_t end = FindOutside(all, at, ";");
-        if (end == std::string_view::npos) end = all.size();
-        const std::string_view item = all.substr(at, end - at);
-        at = end + 1;
+        const std::string_view item = NextDeclaration(all, &at);
         const size_t colon = item.find(':');
         if (colon == std::string_view::npos) continue;
         const std::string_view name = Trim(item.substr(0, colon));
@@ -415,10 +431,7 @@ std::vector<Declaration> ParseDeclarations(std::string_view block, std::string* 
 std::string WithoutDeclarations(std::string_view block, std::initializer_list<Property> properties) {
     std::string out;
     for (size_t at = 0; at < block.size();) {
-        size_t end = FindOutside(block, at, ";");
-        if (end == std::string_view::npos) end = block.size();
-        const std::string_view item = block.substr(at, end - at);
-        at = end + 1;
+        const std::string_view item = NextDeclaration(block, &at);
         const size_t colon = item.find(':');
         const int property =
             colon == std::string_view::npos ? -1 : PropertyIndex(LowerAscii(Trim(item.substr(0, colon))), false);
