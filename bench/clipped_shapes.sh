@@ -42,11 +42,7 @@ for road in "${roads[@]}"; do
 done
 BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/user"
-export PLEXHOST_CONFIG_DIR=$work/config
-export PLEXANT_USER_DATA_DIR=$work/user
+own_work
 
 drawing() {
     python3 - "$1" "$2" <<'EOF'
@@ -79,10 +75,7 @@ script() {
     esac
 }
 
-# The settings of the first run: a Rova on a serial port, which the File button needs not.
-printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
-printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
-    Port string COM1 SheetRead bool 0 Setup bool 1 >>"$work/config/preferences.txt"
+file_plot_settings "$work/config/preferences.txt"
 
 declare -A wall
 printf '%-8s' shapes
@@ -94,9 +87,7 @@ for n in "${COUNTS[@]}"; do
     printf '%-8s' "$n"
     for road in "${roads[@]}"; do
         script "$road"
-        rm -f "$work/times"
-        timed /dev/null --open "$doc" --script "$work/road.script"
-        for _ in $(seq "$REPEAT"); do timed "$work/times" --open "$doc" --script "$work/road.script"; done
+        runs "$work/times" --open "$doc" --script "$work/road.script"
         w=$(median "$work/times" 1) c=$(median "$work/times" 3) p=$(median "$work/times" 2 1)
         wall[$road.$n]=$w
         printf ' | %7s s %6s s %7s MB' "$w" "$c" "$p"

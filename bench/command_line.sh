@@ -8,12 +8,18 @@
 #   whole WHAT VALUE: refuses VALUE unless it is a whole number from 1.
 #   need_build BIN NAME...: exit 2, naming the first NAME missing from BIN
 #     (empty: build-rel/bin); else prints the folder.
+#   own_work: $work, a folder of the run's own removed at its exit, holding
+#     the settings (config) and the user data (user) plexhost is given.
 #   timed TIMES ARGS...: one whole run of $BIN/plexhost with the host-15
 #     plug-in and ARGS (behind the command in the array `pin`, if set, such
 #     as taskset), its output in $work/plexhost.out; appends "wall_s peak_mb
 #     cpu_s" to TIMES, as wait4 reports them; a failed run shows the end of
 #     its output and exits 1.
+#   runs TIMES ARGS...: TIMES emptied, one untimed run (it saves the
+#     settings), then $REPEAT timed ones.
 #   median FILE COLUMN [DIGITS]: the median of a column of FILE (3 digits).
+#   file_plot_settings FILE: the preference store of a first run that plots
+#     to a file: a Rova on a serial port, which the File button needs not.
 #   scattered_shapes N FILE: N shapes "M x,y c s/2,-s/3 s,s/3 s,s l-s,0 z" at
 #     random places (fixed seed) on a 1 m square sheet, in points.
 #
@@ -26,6 +32,13 @@ refuse() {
 }
 whole() { [[ $2 =~ ^[1-9][0-9]*$ ]] || refuse "$1 needs a whole number from 1, not \"$2\""; }
 need_build() { python3 "$(dirname "${BASH_SOURCE[0]}")/command_line.py" need-build "$@" || exit 2; }
+own_work() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    mkdir -p "$work/config" "$work/user"
+    export PLEXHOST_CONFIG_DIR=$work/config
+    export PLEXANT_USER_DATA_DIR=$work/user
+}
 timed() {
     local times=$1; shift
     python3 - "$times" "$work/plexhost.out" ${pin[@]+"${pin[@]}"} \
@@ -45,9 +58,20 @@ with open(times, "a") as out:
 EOF
         { grep -v "^progress:" "$work/plexhost.out" | tail -n 15 >&2; echo "plexhost failed" >&2; exit 1; }
 }
+runs() {
+    local times=$1; shift
+    rm -f "$times"
+    timed /dev/null "$@"
+    for _ in $(seq "$REPEAT"); do timed "$times" "$@"; done
+}
 median() {
     awk -v c="$2" '{ print $c }' "$1" | sort -g |
         awk -v d="${3:-3}" '{ v[NR] = $1 } END { printf "%.*f\n", d, v[int((NR + 1) / 2)] }'
+}
+file_plot_settings() {
+    printf 'plexhost preferences 1\n' >"$1"
+    printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
+        Port string COM1 SheetRead bool 0 Setup bool 1 >>"$1"
 }
 
 scattered_shapes() {

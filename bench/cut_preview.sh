@@ -85,9 +85,7 @@ run() {
         echo 'menu "Plexant Plot"'
     } >"$w/road.script"
     if [ ! -s "$w/prefs.saved" ]; then
-        printf 'plexhost preferences 1\n' >"$w/config/preferences.txt"
-        printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
-            Port string COM1 SheetRead bool 0 Setup bool 1 >>"$w/config/preferences.txt"
+        file_plot_settings "$w/config/preferences.txt"
     else
         cp "$w/prefs.saved" "$w/config/preferences.txt"
     fi

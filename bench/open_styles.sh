@@ -35,11 +35,7 @@ done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(200000)
 BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/user"
-export PLEXHOST_CONFIG_DIR=$work/config
-export PLEXANT_USER_DATA_DIR=$work/user
+own_work
 
 # drawing N STYLING PATH
 drawing() {
@@ -75,9 +71,7 @@ for n in "${COUNTS[@]}"; do
     for styling in attributes style classes; do
         doc=$work/drawing-$styling-$n.svg
         drawing "$n" "$styling" "$doc"
-        rm -f "$work/times"
-        timed /dev/null --open "$doc"
-        for _ in $(seq "$REPEAT"); do timed "$work/times" --open "$doc"; done
+        runs "$work/times" --open "$doc"
         cpu[$styling]=$(median "$work/times" 3)
         printf '%-8s | %-10s | %7s s | %7s s | %7s MB | %6s MB\n' "$n" "$styling" "$(median "$work/times" 1)" \
             "${cpu[$styling]}" "$(median "$work/times" 2 1)" "$(($(stat -c %s "$doc") / 1000000))"

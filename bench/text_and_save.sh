@@ -42,11 +42,7 @@ done
 [ ${#COUNTS[@]} -gt 0 ] || COUNTS=(100000 200000 400000)
 BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/user"
-export PLEXHOST_CONFIG_DIR=$work/config
-export PLEXANT_USER_DATA_DIR=$work/user
+own_work
 
 # drawing KIND N PATH: N triangles or N lines of text on a 1 000 pt page.
 drawing() {
@@ -71,17 +67,8 @@ printf 'file "%s"\n%s\n%s\n%s\n%s\n' "$work/out.dat" 'dialog "Plexant Plot Dialo
     'dialog "Plexant Plot Param Dialog" click 4' 'dialog "Plexant Plot Dialog" click 11' 'menu "Plexant Plot"' \
     >"$work/plot.script"
 
-# runs TIMES ARGS...: one untimed run (it saves the settings), then R timed ones.
-runs() {
-    local times=$1; shift
-    rm -f "$times"
-    timed /dev/null "$@"
-    for _ in $(seq "$REPEAT"); do timed "$times" "$@"; done
-}
 
-printf 'plexhost preferences 1\n' >"$work/config/preferences.txt"
-printf 'Plexant51\t%s\t%s\t%s\n' Plotter string "<kRovaSeries>" Command string "<Korvel-2>" PortType int 0 \
-    Port string COM1 SheetRead bool 0 Setup bool 1 >>"$work/config/preferences.txt"
+file_plot_settings "$work/config/preferences.txt"
 
 missed=0
 declare -A cpu

@@ -42,11 +42,7 @@ while [ $# -gt 0 ]; do
 done
 BIN=$(need_build "$BIN" plexhost OrventoPlexantAI15.so)
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/user"
-export PLEXHOST_CONFIG_DIR=$work/config
-export PLEXANT_USER_DATA_DIR=$work/user
+own_work
 
 # drawing characters C [placed] PATH | drawing path T K PATH | drawing families N distinct|same PATH
 drawing() {
@@ -85,8 +81,7 @@ open() {
     local name=$1; shift
     drawing "$@" "$work/$name.svg"
     rm -f "$work/times.$name"
-    timed /dev/null --open "$work/$name.svg"
-    for _ in $(seq "$REPEAT"); do timed "$work/times.$name" --open "$work/$name.svg"; done
+    runs "$work/times.$name" --open "$work/$name.svg"
     cpu[$name]=$(median "$work/times.$name" 3)
     printf 'open %-34s %7s s wall %7s s cpu %7s MB\n' "$name:" "$(median "$work/times.$name" 1)" "${cpu[$name]}" \
         "$(median "$work/times.$name" 2 1)"
